@@ -1,0 +1,135 @@
+#include "AvVideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+
+namespace tqplay_internal {
+
+AvVideoDecoder::~AvVideoDecoder()
+{
+    close();
+}
+
+bool AvVideoDecoder::open(bool hevc)
+{
+    close();
+    const AVCodec* codec = avcodec_find_decoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+    if (!codec)
+        return false;
+    m_ctx = avcodec_alloc_context3(codec);
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_ctx || !m_frame || !m_packet) {
+        close();
+        return false;
+    }
+    // Live video: decode on the calling work item, one picture out per frame in.
+    m_ctx->thread_count = 1;
+    m_ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    if (avcodec_open2(m_ctx, codec, nullptr) < 0) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void AvVideoDecoder::close()
+{
+    avcodec_free_context(&m_ctx);
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    av_frame_free(&m_converted);
+    sws_freeContext(m_sws);
+    m_sws = nullptr;
+    m_width = m_height = 0;
+}
+
+AvVideoDecoder::Result AvVideoDecoder::decode(const unsigned char* data, int size)
+{
+    if (!m_ctx || size <= 0)
+        return Result::Error;
+    // The parsers of libavcodec read past the end of their input: give them
+    // zeroed padding.
+    const size_t need = size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (m_input.size() < need)
+        m_input.resize(need);
+    std::memcpy(m_input.data(), data, size_t(size));
+    std::memset(m_input.data() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+
+    av_packet_unref(m_packet);
+    m_packet->data = m_input.data();
+    m_packet->size = size;
+    m_packet->pts = AV_NOPTS_VALUE;
+    m_packet->dts = AV_NOPTS_VALUE;
+    m_packet->pos = -1;
+
+    int rc = avcodec_send_packet(m_ctx, m_packet);
+    if (rc == AVERROR(EAGAIN)) {
+        // A picture is still waiting: take it out first, then hand the packet in.
+        av_frame_unref(m_frame);
+        avcodec_receive_frame(m_ctx, m_frame);
+        rc = avcodec_send_packet(m_ctx, m_packet);
+    }
+    if (rc < 0)
+        return Result::Error;
+
+    av_frame_unref(m_frame);
+    rc = avcodec_receive_frame(m_ctx, m_frame);
+    if (rc == AVERROR(EAGAIN))
+        return Result::NeedMore;
+    if (rc < 0)
+        return Result::Error;
+    return takePicture() ? Result::Picture : Result::Error;
+}
+
+bool AvVideoDecoder::takePicture()
+{
+    const AVPixelFormat fmt = AVPixelFormat(m_frame->format);
+    if (m_frame->width <= 0 || m_frame->height <= 0)
+        return false;
+    if (fmt == AV_PIX_FMT_YUV420P || fmt == AV_PIX_FMT_YUVJ420P) {
+        for (int i = 0; i < 3; ++i) {
+            m_plane[i] = m_frame->data[i];
+            m_pitch[i] = m_frame->linesize[i];
+        }
+    } else {
+        // Other layouts (4:2:2, 10-bit) are converted once into our own frame.
+        if (!m_converted || m_converted->width != m_frame->width ||
+            m_converted->height != m_frame->height) {
+            av_frame_free(&m_converted);
+            m_converted = av_frame_alloc();
+            if (!m_converted)
+                return false;
+            m_converted->format = AV_PIX_FMT_YUV420P;
+            m_converted->width = m_frame->width;
+            m_converted->height = m_frame->height;
+            if (av_frame_get_buffer(m_converted, 32) < 0) {
+                av_frame_free(&m_converted);
+                return false;
+            }
+        }
+        m_sws = sws_getCachedContext(m_sws, m_frame->width, m_frame->height, fmt, m_frame->width,
+                                     m_frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                     nullptr, nullptr);
+        if (!m_sws)
+            return false;
+        sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, m_frame->height,
+                  m_converted->data, m_converted->linesize);
+        for (int i = 0; i < 3; ++i) {
+            m_plane[i] = m_converted->data[i];
+            m_pitch[i] = m_converted->linesize[i];
+        }
+    }
+    if (m_pitch[0] == 0 || m_pitch[1] == 0)
+        return false;
+    m_width = m_frame->width;
+    m_height = m_frame->height;
+    return true;
+}
+
+} // namespace tqplay_internal

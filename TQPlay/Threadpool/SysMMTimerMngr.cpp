@@ -1,0 +1,92 @@
+#include "SysMMTimerMngr.h"
+
+#include "sl_task.h"
+
+#include <algorithm>
+
+CSysMMTimerMngr::CSysMMTimerMngr()
+{
+    m_running = 1;
+    m_stopped.Reset();
+    if (sl_task_add(&CSysMMTimerMngr::TimeLineWorkItem, this) != 0) {
+        m_running = 0;
+        m_failed = true;
+        m_stopped.Set();
+    }
+}
+
+CSysMMTimerMngr::~CSysMMTimerMngr()
+{
+    StopTimeWorkItem();
+    m_stopped.Wait(tq::kWaitForever);
+}
+
+long CSysMMTimerMngr::TimeLineWorkItem(void* self)
+{
+    static_cast<CSysMMTimerMngr*>(self)->TimeLine();
+    return 0;
+}
+
+void CSysMMTimerMngr::TimeLine()
+{
+    m_wake.Wait(tq::kWaitForever);
+    while (m_running) {
+        unsigned wait = tq::kWaitForever;
+        {
+            tq_lock_guard<tq_mutex> lock(m_listMutex);
+            const uint64_t now = tq::monotonic_ms();
+            while (!m_entries.empty()) {
+                const int32_t remaining = int32_t(m_entries.front().due - now);
+                if (remaining > 2) {
+                    wait = unsigned(remaining);
+                    break;
+                }
+                const _TIMELINE_INFO_ e = m_entries.front();
+                m_entries.erase(m_entries.begin());
+                e.fn(e.arg);
+            }
+        }
+        m_wake.Wait(wait);
+    }
+    m_stopped.Set();
+}
+
+int CSysMMTimerMngr::AddTimer(uint64_t due, int (*fn)(void*), void* arg)
+{
+    {
+        tq_lock_guard<tq_mutex> lock(m_listMutex);
+        auto at = std::upper_bound(m_entries.begin(), m_entries.end(), due,
+                                   [](uint64_t d, const _TIMELINE_INFO_& e) { return d < e.due; });
+        m_entries.insert(at, _TIMELINE_INFO_{due, fn, arg});
+    }
+    m_wake.Set();
+    return 0;
+}
+
+void CSysMMTimerMngr::NotifyStopPlay(void* arg)
+{
+    tq_lock_guard<tq_mutex> lock(m_listMutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->arg == arg) {
+            const _TIMELINE_INFO_ e = *it;
+            it = m_entries.erase(it);
+            e.fn(e.arg);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CSysMMTimerMngr::StopTimeWorkItem()
+{
+    if (m_running) {
+        m_running = 0;
+        m_wake.Set();
+    }
+}
+
+size_t CSysMMTimerMngr::pending()
+{
+    tq_lock_guard<tq_mutex> lock(m_listMutex);
+    return m_entries.size();
+}
