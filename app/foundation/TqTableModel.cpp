@@ -1,0 +1,6 @@
+#include "TqTableModel.h"
+
+TqTableModel::TqTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
