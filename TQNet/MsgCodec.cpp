@@ -1,0 +1,106 @@
+#include "MsgCodec.h"
+
+#include "SyncSocket.h"
+#include "YSFCodec.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kHeadLen = sizeof(MsgHeadWrap);
+// Only this much of header and extension is scrambled; bytes 0 and 1 never
+// are, so a receiver can read the mode and the extension length first.
+constexpr uint32_t kScrambledHeadMax = 128;
+
+std::atomic<uint32_t> g_seq{0};
+
+} // namespace
+
+uint32_t MsgHeadWrap::NextSeq()
+{
+    return g_seq.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+namespace tqnet {
+
+bool EncodeMsg(const MsgHeadWrap& head, const void* body, uint8_t* out)
+{
+    MsgHeadWrap h = head;
+    h.ModeExt &= 0x03;
+    memcpy(out, &h, kHeadLen);
+    const uint32_t size = h.MsgSize;
+    if (size && body)
+        memcpy(out + kHeadLen, body, size);
+    else if (size)
+        memset(out + kHeadLen, 0, size);
+    if (!h.Scrambled())
+        return true;
+    if (size > MsgBuf::kInlineSize)
+        return false;
+    if (ScrambleEncode(out + 2, kHeadLen - 2) != 0)
+        return false;
+    return size == 0 || ScrambleEncode(out + kHeadLen, size) == 0;
+}
+
+} // namespace tqnet
+
+bool SendMsg(SyncSocket& sock, const MsgHeadWrap& head, const void* body)
+{
+    const uint32_t size = head.MsgSize;
+    if (head.Scrambled() && size > MsgBuf::kInlineSize)
+        return false;
+    // Small messages are built on the stack; one send call keeps a message
+    // whole against the other senders of the socket.
+    uint8_t local[4096];
+    std::vector<uint8_t> big;
+    uint8_t* out = local;
+    if (kHeadLen + size > sizeof local) {
+        big.resize(kHeadLen + size);
+        out = big.data();
+    }
+    if (!tqnet::EncodeMsg(head, body, out))
+        return false;
+    return sock.Send(out, kHeadLen + size);
+}
+
+bool RecvMsg(SyncSocket& sock, MsgBuf& msg)
+{
+    msg.Clear();
+    MsgHeadWrap& h = msg.Head();
+    if (!sock.Recv(&h, int(kHeadLen)))
+        return false;
+    const uint32_t ext = h.ExtLen();
+    uint8_t extBuf[252];
+    if (!sock.Recv(extBuf, int(ext)))
+        return false;
+
+    if (h.Scrambled()) {
+        uint32_t l = kHeadLen + ext;
+        if (l > kScrambledHeadMax)
+            l = kScrambledHeadMax;
+        uint8_t work[kScrambledHeadMax] = {};
+        memcpy(work, &h, kHeadLen);
+        memcpy(work + kHeadLen, extBuf, l - kHeadLen);
+        if (tqnet::ScrambleDecode(work + 2, l - 2) != 0)
+            return false;
+        memcpy(&h, work, kHeadLen);
+        memcpy(extBuf, work + kHeadLen, l - kHeadLen);
+        // A scrambled body is limited to the inline area; refuse before
+        // reading rather than after.
+        if (h.MsgSize > MsgBuf::kInlineSize)
+            return false;
+    }
+
+    const uint64_t total = uint64_t(ext) + h.MsgSize;
+    if (total > MsgBuf::kInlineSize
+        && !msg.InitForMoreData(total > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(total)))
+        return false;
+    memcpy(msg.Data(), extBuf, ext);
+    if (!sock.Recv(msg.Body(), int(h.MsgSize)))
+        return false;
+    if (h.Scrambled() && h.MsgSize != 0 && tqnet::ScrambleDecode(msg.Body(), h.MsgSize) != 0)
+        return false;
+    return true;
+}

@@ -1,0 +1,86 @@
+// A blocking socket with time-outs, used for every TCP and UDP exchange of
+// the SDK. Not locked: one sender and one reader at a time; another thread
+// may Kill() it to wake a blocked call, and the owner Close()s it afterwards,
+// so a descriptor number is never reused under a thread still using it.
+#pragma once
+
+#include "SocketAddr.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+class SyncSocket {
+public:
+    SyncSocket() = default;
+    ~SyncSocket();
+    SyncSocket(const SyncSocket&) = delete;
+    SyncSocket& operator=(const SyncSocket&) = delete;
+
+    // Looks host up and creates a stream (tcp) or datagram socket for the
+    // family found. The object must hold no descriptor.
+    bool Socket(bool tcp, const char* host, uint16_t port);
+    // Connects to the address Socket looked up, waiting at most ms.
+    bool Connect(const char* host, uint16_t port, unsigned ms, bool = false);
+    // The two halves of Connect, for an owner that must order the start of
+    // the connect against a concurrent Kill: starts a non-blocking connect,
+    // then waits for it and switches back to blocking.
+    bool StartConnect();
+    bool FinishConnect(unsigned ms);
+    bool Bind();
+
+    bool Send(const void* p, size_t n);
+    bool Send(const void* a, size_t na, const void* b, size_t nb);
+    bool SendTo(const void* a, size_t na, const char* host, uint16_t port, const void* b,
+                size_t nb);
+    // Exactly size bytes.
+    bool Recv(void* buf, int size);
+    // At least atLeast bytes within capacity: the count, or -1.
+    int Recv(void* buf, int capacity, int atLeast);
+    bool RecvFrom(void* buf, int& len, sockaddr* from, int* fromLen);
+
+    // Waits for readability (write false) or writability. On a time-out or an
+    // error *timedOut (when given) says which. True only when ready and the
+    // socket has no pending error.
+    bool Select(bool write, unsigned ms, int* timedOut);
+
+    template <class T>
+    bool SetSockOpt(int option, T value, int level = SOL_SOCKET)
+    {
+        const int fd = m_fd.load();
+        return fd >= 0 && setsockopt(fd, level, option, &value, sizeof value) == 0;
+    }
+    template <class T>
+    bool GetSockopt(int option, T& value, int level = SOL_SOCKET)
+    {
+        socklen_t len = sizeof value;
+        const int fd = m_fd.load();
+        return fd >= 0 && getsockopt(fd, level, option, &value, &len) == 0;
+    }
+    bool SetTimeouts(unsigned sendSec, unsigned recvSec);
+    bool SetNonblocking(bool on);
+
+    // Wakes every call blocked on the socket (it stays open).
+    void KillSocket();
+    // Closes the descriptor; only its owner, once nothing else uses it.
+    void Close();
+
+    // Reads a text reply up to endMarker within limit: the text length up to
+    // the end of the marker, 0 or -1 when time ran out, -2 when the reply
+    // outgrew capacity.
+    int readHeadFlag(char* buf, int capacity, const char* endMarker, const timeval* limit);
+
+    int Fd() const { return m_fd.load(); }
+    bool IsOpen() const { return m_fd.load() >= 0; }
+
+private:
+    void Error(const char* op);
+    std::atomic<int> m_fd{-1};
+    SocketAddr m_addr;
+    bool m_connectDone = false;
+};
+
+// A free local UDP port number, 0 on failure.
+uint16_t GetAvailableSocketPort();
