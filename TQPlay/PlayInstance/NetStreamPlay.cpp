@@ -1,10 +1,58 @@
 #include "NetStreamPlay.h"
 
+#include "Audio/AudioOutputFactory.h"
+#include "Audio/BaseAudio.h"
+#include "Threadpool/Singleton.h"
+#include "Threadpool/SysMMTimerMngr.h"
+#include "Threadpool/sl_task.h"
+#include "Video/BaseRender.h"
+#include "Video/PictureSaver.h"
+
+#include <cassert>
+#include <cstring>
+#include <time.h>
+
 std::atomic<int64_t> CNetStreamPlay::s_lack_resource{0};
 std::atomic<int> CNetStreamPlay::s_total_player{0};
 bool CNetStreamPlay::s_has_send_to_app = false;
 tq_mutex CNetStreamPlay::s_mutex_has_send_to_app;
 int CNetStreamPlay::s_nDrawType = 0;
+
+namespace {
+
+// Bytes of zeros behind every queued frame: the decoders read a little past
+// the end of their input.
+constexpr int kFramePadding = 64;
+// A frame queue drained to this many frames after an overflow lets the sender
+// deliver again (message 1).
+constexpr size_t kDrainedFrames = 99;
+// Input beyond this many waiting frames is reported as overflow.
+constexpr size_t kOverflowFrames = 251;
+
+enum : unsigned {
+    kMsgWantData = 1,
+    kMsgEnd = 11,
+    kMsgShortage = 21,
+};
+
+uint64_t monotonicUsAtMs()
+{
+    return tq::monotonic_ms() * 1000u;
+}
+
+void sleepMs(unsigned ms)
+{
+    timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+size_t chromaRows(uint64_t height)
+{
+    return size_t((height + 1) / 2);
+}
+
+} // namespace
 
 void CNetStreamPlay::ClearFlag(int flags)
 {
@@ -12,4 +60,724 @@ void CNetStreamPlay::ClearFlag(int flags)
         s_lack_resource.store(0);
     tq_lock_guard<tq_mutex> lock(s_mutex_has_send_to_app);
     s_has_send_to_app = false;
+}
+
+CNetStreamPlay::CNetStreamPlay() : CPlayInstance(TQPLAY_LIVE_STREAM)
+{
+    Init();
+}
+
+CNetStreamPlay::CNetStreamPlay(int kind) : CPlayInstance(kind)
+{
+    Init();
+}
+
+void CNetStreamPlay::Init()
+{
+    const bool live = m_nKind == TQPLAY_LIVE_STREAM;
+    m_nFrameLimit = live ? 250 : 800;
+    m_bRealTime = live;
+    m_pAudio.reset(TQCreateAudioOutput());
+    Tidy();
+    // 32 x 32 black: Y 0 (not 16, as the original shows it), U and V 128.
+    std::memset(m_blackPixels, 0, 32 * 32);
+    std::memset(m_blackPixels + 32 * 32, 128, 2 * 16 * 16);
+    m_blackPicture.y = m_blackPixels;
+    m_blackPicture.u = m_blackPixels + 32 * 32;
+    m_blackPicture.v = m_blackPixels + 32 * 32 + 16 * 16;
+    m_blackPicture.width = 32;
+    m_blackPicture.height = 32;
+    m_blackPicture.yPitch = 32;
+    m_blackPicture.uvPitch = 16;
+}
+
+CNetStreamPlay::~CNetStreamPlay()
+{
+    // The caller stops first; stopping again is harmless and keeps work items
+    // off a freed object if it did not.
+    CNetStreamPlay::StopPlay();
+    Tidy();
+    std::vector<CBaseRender*> renders;
+    {
+        tq_lock_guard<tq_mutex> lock(m_renderMutex);
+        renders.swap(m_renders);
+        m_nRenders = 0;
+    }
+    for (CBaseRender* r : renders)
+        delete r;
+}
+
+// ---- Input ---------------------------------------------------------------
+
+CNetStreamPlay::Frame* CNetStreamPlay::CopyFrame(const __TQ_FRAME_S__* frame, int length)
+{
+    Frame* buf = m_framePool.alloc(length + kFramePadding);
+    if (!buf)
+        return nullptr;
+    std::memcpy(buf->bytes(), frame, size_t(length));
+    std::memset(buf->bytes() + length, 0, kFramePadding);
+    return buf;
+}
+
+CNetStreamPlay::Frame* CNetStreamPlay::JoinPacks(const unsigned char* chain, int length,
+                                                 bool& malformed)
+{
+    malformed = false;
+    Frame* buf = m_framePool.alloc(length + kFramePadding);
+    if (!buf)
+        return nullptr;
+    unsigned char* out = buf->bytes();
+    size_t pos = 0;
+    size_t joined = 0;
+    const size_t total = size_t(length);
+    // Pack sizes come from the device: a pack never reaches past the buffer.
+    while (pos + 12 <= total) {
+        const size_t size = size_t(chain[pos + 10]) | (size_t(chain[pos + 11]) << 8);
+        pos += 12;
+        const size_t take = size < total - pos ? size : total - pos;
+        std::memcpy(out + joined, chain + pos, take);
+        joined += take;
+        pos += take;
+    }
+    std::memset(out + joined, 0, kFramePadding);
+    const auto* f = reinterpret_cast<const __TQ_FRAME_S__*>(out);
+    if (joined < TQ_FRAME_HEAD_LEN || std::memcmp(f->magic, TQ_FRAME_MAGIC, 4) != 0 ||
+        uint64_t(TQ_FRAME_HEAD_LEN) + f->length > joined) {
+        malformed = true;
+        m_framePool.free(buf);
+        return nullptr;
+    }
+    return buf;
+}
+
+void CNetStreamPlay::NotifyShortage(CNetStreamPlay* self)
+{
+    bool send = false;
+    {
+        tq_lock_guard<tq_mutex> lock(s_mutex_has_send_to_app);
+        if (!s_has_send_to_app) {
+            s_has_send_to_app = true;
+            send = true;
+        }
+    }
+    if (send && self)
+        self->SendMessage(kMsgShortage);
+}
+
+int CNetStreamPlay::InputNetFrame(__TQ_FRAME_S__* frame, int length)
+{
+    if (m_nPlayMode.load() == TQ_MODE_PAUSE)
+        return 0;
+    if (frame && length <= 0)
+        return -1;
+    const bool chain = frame && std::memcmp(frame->magic, TQ_FRAME_MAGIC, 4) != 0;
+    // The header's payload length is the device's word: it must fit the
+    // buffer it came in.
+    if (frame && !chain &&
+        (length < TQ_FRAME_HEAD_LEN || uint64_t(TQ_FRAME_HEAD_LEN) + frame->length > uint64_t(length)))
+        return -1;
+
+    if (s_lack_resource.load() != 0) {
+        NotifyShortage(this);
+        return 0;
+    }
+
+    int result = 0;
+    bool decode = false;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        Frame* buf = nullptr;
+        if (frame) {
+            bool malformed = false;
+            buf = chain ? JoinPacks(reinterpret_cast<const unsigned char*>(frame), length, malformed)
+                        : CopyFrame(frame, length);
+            if (!buf) {
+                if (malformed)
+                    return -1;
+                s_lack_resource.fetch_add(1);
+                return -1;
+            }
+            // A 'P' frame out of sequence cannot be decoded, nor can any 'P'
+            // frame after it until a frame of another type; audio is exempt.
+            const __TQ_FRAME_S__* f = buf->data();
+            if (f->type == TQ_FRAME_P && f->seq != m_nLastSeq + 1) {
+                m_framePool.free(buf);
+                return 0;
+            }
+            if (f->type != TQ_FRAME_A)
+                m_nLastSeq = f->seq;
+        }
+
+        size_t n = m_frames.size();
+        if (n >= m_nFrameLimit) {
+            // Latency must not pile up: drop the older half, then up to the
+            // next key frame, which decoding can start from.
+            const size_t half = size_t(m_nFrameLimit / 2);
+            while (m_frames.size() > half) {
+                m_framePool.free(m_frames.front());
+                m_frames.pop_front();
+            }
+            while (!m_frames.empty() &&
+                   !(m_frames.front() && m_frames.front()->data()->type == TQ_FRAME_I)) {
+                m_framePool.free(m_frames.front());
+                m_frames.pop_front();
+            }
+            n = m_frames.size();
+        }
+        m_frames.push_back(buf);
+
+        if (m_nRenders.load() == 0) {
+            if (buf) {
+                tq_lock_guard<tq_mutex> t(m_timeMutex);
+                m_nCurPlayedTime = buf->data()->time;
+            }
+        } else if (MayDecodeLocked()) {
+            m_bDecodeScheduled = true;
+            decode = true;
+        }
+        if (n >= kOverflowFrames) {
+            m_bQueueOverflowed = true;
+            result = -1;
+        }
+        if (decode && AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled) != 0)
+            result = -1;
+    }
+    return result;
+}
+
+// ---- Work items -------------------------------------------------------------
+
+int CNetStreamPlay::AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled)
+{
+    if (sl_task_add(fn, this) == 0)
+        return 0;
+    scheduled = false;
+    s_lack_resource.fetch_add(1);
+    return -1;
+}
+
+bool CNetStreamPlay::MayDecodeLocked() const
+{
+    return m_bPlaying.load() && !m_frames.empty() && m_pictures.size() < m_nPictureLimit &&
+           !m_bDecodeScheduled.load();
+}
+
+void CNetStreamPlay::ScheduleDecodeLocked()
+{
+    if (!MayDecodeLocked())
+        return;
+    m_bDecodeScheduled = true;
+    AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled);
+}
+
+long CNetStreamPlay::DecodeWorkItem(void* self)
+{
+    static_cast<CNetStreamPlay*>(self)->Decode();
+    return 0;
+}
+
+long CNetStreamPlay::RenderWorkItem(void* self)
+{
+    static_cast<CNetStreamPlay*>(self)->Render();
+    return 0;
+}
+
+int CNetStreamPlay::TimeLineRenderWorkItem(void* self)
+{
+    // Runs on the timer thread with its list mutex held: the queue mutex may
+    // not be taken here, so a refused hand-over clears the flag on its own.
+    auto* p = static_cast<CNetStreamPlay*>(self);
+    if (sl_task_add(&CNetStreamPlay::RenderWorkItem, self) != 0) {
+        s_lack_resource.fetch_add(1);
+        p->m_bRenderScheduled = false;
+    }
+    return 0;
+}
+
+void CNetStreamPlay::QueueMessageLocked(unsigned code)
+{
+    for (int i = 0; i < m_nPendingMsgs; ++i)
+        if (m_pendingMsgs[i] == code)
+            return;
+    if (m_nPendingMsgs < int(sizeof(m_pendingMsgs) / sizeof(m_pendingMsgs[0])))
+        m_pendingMsgs[m_nPendingMsgs++] = code;
+}
+
+void CNetStreamPlay::SendMessage(unsigned code)
+{
+    TQPlayMessageCallback callback = nullptr;
+    void* user = nullptr;
+    {
+        tq_lock_guard<tq_mutex> lock(m_sinkMutex);
+        if (!m_pMsgWindow) {
+            callback = m_pMsgCallback;
+            user = m_pMsgUser;
+        }
+    }
+    if (callback)
+        callback(code, user);
+}
+
+void CNetStreamPlay::GetFrame(Frame*& frame)
+{
+    if (!frame) {
+        while (!m_frames.empty()) {
+            Frame* f = m_frames.front();
+            m_frames.pop_front();
+            if (!f) {
+                m_bEndSeen = true;
+                continue;
+            }
+            const uint8_t type = f->data()->type;
+            if (type == TQ_FRAME_A) {
+                const int mode = m_nPlayMode.load();
+                if (m_bSoundOn.load() && (mode == TQ_MODE_NORMAL || mode == TQ_MODE_FLUSH))
+                    m_pAudio->Update(f->data());
+                m_framePool.free(f);
+                continue;
+            }
+            if (type == TQ_FRAME_I || type == TQ_FRAME_V ||
+                (type == TQ_FRAME_P && !m_bSkipP)) {
+                frame = f;
+                break;
+            }
+            m_framePool.free(f);
+        }
+    }
+    if (m_frames.size() <= kDrainedFrames && m_bQueueOverflowed) {
+        if (m_nKind != TQPLAY_LOCAL_FILE)
+            QueueMessageLocked(kMsgWantData);
+        m_bQueueOverflowed = false;
+    }
+    if (m_bEndSeen)
+        QueueMessageLocked(kMsgEnd);
+}
+
+CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
+                                                     const __TQ_DEC_FRAME_S__& pic)
+{
+    const size_t ySize = size_t(pic.height) * size_t(pic.yPitch);
+    const size_t cSize = chromaRows(pic.height) * size_t(pic.uvPitch);
+    const size_t total = sizeof(__TQ_PICTURE_S__) + ySize + 2 * cSize;
+    if (total > size_t(INT32_MAX))
+        return nullptr;
+    Picture* buf = m_picturePool.alloc(int(total));
+    if (!buf)
+        return nullptr;
+    __TQ_PICTURE_S__* p = buf->data();
+    unsigned char* planes = buf->bytes() + sizeof(__TQ_PICTURE_S__);
+    p->head = head;
+    p->valid = 1;
+    p->pic = pic;
+    p->pic.y = planes;
+    p->pic.u = planes + ySize;
+    p->pic.v = planes + ySize + cSize;
+    std::memcpy(p->pic.y, pic.y, ySize);
+    std::memcpy(p->pic.u, pic.u, cSize);
+    std::memcpy(p->pic.v, pic.v, cSize);
+    return buf;
+}
+
+void CNetStreamPlay::Decode()
+{
+    Frame* frame = nullptr;
+    unsigned msgs[sizeof(m_pendingMsgs) / sizeof(m_pendingMsgs[0])];
+    int nMsgs;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        GetFrame(frame);
+        nMsgs = m_nPendingMsgs;
+        std::memcpy(msgs, m_pendingMsgs, sizeof(unsigned) * size_t(nMsgs));
+        m_nPendingMsgs = 0;
+    }
+    // Messages go out with no lock held: a receiver may call straight back
+    // into this instance or into the network SDK. The decode flag stays set
+    // meanwhile, so StopPlay cannot free the instance under the call.
+    for (int i = 0; i < nMsgs; ++i)
+        SendMessage(msgs[i]);
+    if (!frame) {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_bDecodeScheduled = false;
+        ScheduleDecodeLocked(); // input that came meanwhile saw the flag set
+        return;
+    }
+
+    __TQ_FRAME_S__ head;
+    std::memcpy(&head, frame->data(), sizeof(head));
+    __TQ_DEC_FRAME_S__ pic{};
+    int rc = -1;
+    switch (DecoderBackendFor(head.codec)) {
+    case DecoderBackend::FFmpeg:
+        rc = m_ffmpeg.DecodeFrame(frame->data(), &pic);
+        break;
+    case DecoderBackend::Kit265:
+        rc = m_hisi.DecodeFrame(frame->data(), &pic);
+        break;
+    case DecoderBackend::None:
+        break;
+    }
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        if (head.type == TQ_FRAME_I) {
+            m_framePool.free(m_pLastIFrame);
+            m_pLastIFrame = frame;
+        } else {
+            m_framePool.free(frame);
+        }
+    }
+
+    Picture* picture = nullptr;
+    bool shortage = false;
+    if (head.flags & TQ_FRAME_FLAG_DECODE_ONLY) {
+        // primes the decoder only
+    } else if (rc == -2) {
+        s_lack_resource.fetch_add(1);
+        shortage = true;
+    } else if (rc == 0 && s_lack_resource.load() == 0) {
+        m_bFirstPicDecoded = true;
+        TQPlayCapturePictureCallback capture;
+        void* captureUser;
+        {
+            tq_lock_guard<tq_mutex> lock(m_sinkMutex);
+            capture = m_pCaptureCallback;
+            captureUser = m_pCaptureUser;
+        }
+        if (capture) {
+            std::vector<unsigned char> png;
+            if (tqplay::SaveImageWithoutLockBuf(&pic, png))
+                capture(png.data(), int(png.size()), head.time, captureUser);
+        } else {
+            picture = MakePicture(head, pic);
+            if (!picture)
+                s_lack_resource.fetch_add(1);
+        }
+    }
+    if (shortage)
+        NotifyShortage(this);
+
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    m_bDecodeScheduled = false;
+    if (picture) {
+        m_pictures.push_back(picture);
+        TriggerRenderWithoutLock();
+    }
+    ScheduleDecodeLocked();
+}
+
+int CNetStreamPlay::TriggerRenderWithoutLock()
+{
+    const int mode = m_nPlayMode.load();
+    if (mode == TQ_MODE_PAUSE) {
+        if (m_bRenderScheduled.load())
+            return -1;
+        m_bRenderScheduled = true;
+        return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+    }
+    if (!m_bPlaying.load() || m_pictures.empty() || m_bRenderScheduled.load())
+        return -1;
+    m_bRenderScheduled = true;
+
+    CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
+    if (mode == TQ_MODE_HOLD && !timer->failed()) {
+        // A held picture is redrawn at a steady pace, not as fast as the
+        // renderers allow.
+        timer->AddTimer(tq::monotonic_ms() + TQ_HOLD_REDRAW_MS,
+                        &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        return 0;
+    }
+    if (m_bRealTime)
+        return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+
+    const __TQ_FRAME_S__& head = m_pictures.front()->data()->head;
+    TQPacingInput in;
+    in.type = char(head.type);
+    in.ts = head.timestamp;
+    in.nowUs = monotonicUsAtMs();
+    in.live = m_nKind == TQPLAY_LIVE_STREAM;
+    in.cushionMs = m_nCushion;
+    in.mode = mode;
+    for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
+        if (*it) {
+            in.framesQueued = true;
+            in.lastQueuedTs = (*it)->data()->timestamp;
+            break;
+        }
+    }
+    const TQPacingResult r = TQPaceStep(m_pace, in);
+    if (!r.atOnce && !timer->failed()) {
+        timer->AddTimer(r.dueMs, &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        return 0;
+    }
+    return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+}
+
+void CNetStreamPlay::UpdateRenders(__TQ_DEC_FRAME_S__* pic)
+{
+    tq_lock_guard<tq_mutex> lock(m_renderMutex);
+    for (CBaseRender* r : m_renders)
+        r->Update(pic);
+}
+
+void CNetStreamPlay::UpdateStatistics(const __TQ_FRAME_S__& head)
+{
+    tq_lock_guard<tq_mutex> lock(m_timeMutex);
+    m_nCurPlayedTime = head.time;
+    ++m_nFrameCount;
+    m_nByteCount += head.length;
+    if (head.time > m_nStatStart + 1000000u) {
+        const double elapsed = double(head.time - m_nStatStart);
+        m_nFrameRate = m_nFrameCount;
+        m_nBitRate = int(double(m_nByteCount) * 8.0 * 1000000.0 / elapsed);
+        m_nFrameCount = 0;
+        m_nByteCount = 0;
+        m_nStatStart = head.time;
+    }
+}
+
+void CNetStreamPlay::ReplaceCurrentPicture(Picture* picture)
+{
+    tq_lock_guard<tq_mutex> lock(m_curPicMutex);
+    m_picturePool.free(m_pCurPicture);
+    m_pCurPicture = picture;
+    m_bHasCurPicture = picture != nullptr;
+}
+
+void CNetStreamPlay::Render()
+{
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        if (m_bRenderRunning)
+            return;
+        m_bRenderRunning = true;
+    }
+
+    while (m_nPlayMode.load() == TQ_MODE_PAUSE && m_bPlaying.load()) {
+        UpdateRenders(&m_blackPicture);
+        sleepMs(30);
+    }
+
+    const int mode = m_nPlayMode.load();
+    if (mode != TQ_MODE_HOLD && m_bPlaying.load()) {
+        Picture* taken = nullptr;
+        {
+            tq_lock_guard<tq_mutex> lock(m_queueMutex);
+            if (!m_pictures.empty()) {
+                taken = m_pictures.front();
+                m_pictures.pop_front();
+                ScheduleDecodeLocked();
+            }
+        }
+        if (taken)
+            ReplaceCurrentPicture(taken);
+    }
+    if (mode == TQ_MODE_STEP) {
+        int expected = TQ_MODE_STEP;
+        m_nPlayMode.compare_exchange_strong(expected, TQ_MODE_HOLD);
+    }
+
+    {
+        tq_lock_guard<tq_mutex> lock(m_curPicMutex);
+        if (m_pCurPicture) {
+            __TQ_PICTURE_S__* p = m_pCurPicture->data();
+            UpdateRenders(&p->pic);
+            UpdateStatistics(p->head);
+        }
+    }
+
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    m_bRenderRunning = false;
+    m_bRenderScheduled = false;
+    if (m_bPlaying.load())
+        TriggerRenderWithoutLock();
+}
+
+// ---- Start and stop --------------------------------------------------------
+
+int CNetStreamPlay::StartPlay()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    if (!m_bPlaying.load()) {
+        m_bPlaying = true;
+        s_total_player.fetch_add(1);
+    }
+    if (m_nPlayMode.load() == TQ_MODE_PAUSE)
+        TriggerRenderWithoutLock();
+    else if (m_nRenders.load() > 0)
+        ScheduleDecodeLocked();
+    return 0;
+}
+
+int CNetStreamPlay::StopPlay()
+{
+    {
+        // Cleared under the queue mutex: every render trigger that saw the
+        // instance playing has added its timer entry by now, so the
+        // NotifyStopPlay below finds it.
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        if (!m_bPlaying.load())
+            return 0;
+        m_bPlaying = false;
+    }
+    for (;;) {
+        if (CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::peek())
+            timer->NotifyStopPlay(this);
+        if (!m_bDecodeScheduled.load() && !m_bRenderScheduled.load())
+            break;
+        sleepMs(3);
+    }
+    CloseSound();
+    Tidy();
+    if (s_total_player.fetch_sub(1) == 1) {
+        s_lack_resource.store(0);
+        tq_lock_guard<tq_mutex> lock(s_mutex_has_send_to_app);
+        s_has_send_to_app = false;
+    }
+    return 0;
+}
+
+void CNetStreamPlay::Tidy()
+{
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        for (Frame*& f : m_frames)
+            m_framePool.free(f);
+        m_frames.clear();
+        for (Picture*& p : m_pictures)
+            m_picturePool.free(p);
+        m_pictures.clear();
+        m_framePool.free(m_pLastIFrame);
+        m_nPictureLimit = 4;
+        m_bDecodeScheduled = false;
+        m_bRenderScheduled = false;
+        m_bSoundOn = false;
+        m_bFirstPicDecoded = false;
+        m_bQueueOverflowed = false;
+        m_pace = TQPacingState{};
+        m_nPlayMode = TQ_MODE_NORMAL;
+        m_bFromSkip = false;
+        m_nLastSeq = 0;
+        m_bSkipP = false;
+        m_nPendingMsgs = 0;
+        tq_lock_guard<tq_mutex> t(m_timeMutex);
+        m_nStatStart = 0;
+        m_nFrameRate = 25;
+        m_nFrameCount = 0;
+        m_nByteCount = 0;
+        m_nCurPlayedTime = 0;
+    }
+    ReplaceCurrentPicture(nullptr);
+}
+
+// ---- Modes and pacing ------------------------------------------------------
+
+int CNetStreamPlay::SetCushionRange(signed char enable, int ms)
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    if (enable) {
+        m_nCushion = ms < 200 ? 200 : ms > 5000 ? 5000 : ms;
+        m_bRealTime = false;
+    } else {
+        m_bRealTime = true;
+    }
+    return 0;
+}
+
+int CNetStreamPlay::SetPlayMode(int mode, int)
+{
+    if (mode == TQ_MODE_PAUSE) {
+        if (m_nPlayMode.load() != TQ_MODE_PAUSE) {
+            if (m_bPlaying.load()) {
+                StopPlay();
+                m_nPlayMode = TQ_MODE_PAUSE;
+                StartPlay();
+            } else {
+                m_nPlayMode = TQ_MODE_PAUSE;
+            }
+        }
+        return 0;
+    }
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        // Only playback changes speed; a live instance shows what comes.
+        assert(m_bRealTime == false);
+    }
+    const int stored = m_nPlayMode.load();
+    if (m_bPlaying.load() && mode != stored) {
+        if (mode == TQ_MODE_FLUSH) {
+            const bool sound = m_bSoundOn.load();
+            StopPlay();
+            StartPlay();
+            m_nPlayMode = stored;
+            if (sound)
+                OpenSound();
+        } else if (mode == TQ_MODE_HOLD && m_nKind == TQPLAY_LOCAL_FILE && m_bFromSkip) {
+            SetCurPlayedTime(GetCurPlayedTime());
+            m_nPlayMode = TQ_MODE_HOLD;
+        } else {
+            m_nPlayMode = mode;
+        }
+    }
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    const int now = m_nPlayMode.load();
+    if (now == TQ_MODE_FAST4 || now == TQ_MODE_FAST8 || now == TQ_MODE_FAST16) {
+        m_bSkipP = true;
+        m_bFromSkip = true;
+    } else {
+        m_bSkipP = false;
+    }
+    return 0;
+}
+
+int CNetStreamPlay::GetPlayMode()
+{
+    return m_nPlayMode.load();
+}
+
+// ---- Introspection ---------------------------------------------------------
+
+std::vector<__TQ_FRAME_S__> CNetStreamPlay::QueuedHeaders()
+{
+    std::vector<__TQ_FRAME_S__> out;
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    out.reserve(m_frames.size());
+    for (Frame* f : m_frames) {
+        __TQ_FRAME_S__ h{};
+        if (f)
+            std::memcpy(&h, f->data(), sizeof(h));
+        out.push_back(h);
+    }
+    return out;
+}
+
+std::vector<std::vector<unsigned char>> CNetStreamPlay::QueuedFrames()
+{
+    std::vector<std::vector<unsigned char>> out;
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    for (Frame* f : m_frames) {
+        if (!f) {
+            out.emplace_back();
+            continue;
+        }
+        const unsigned char* b = f->bytes();
+        out.emplace_back(b, b + TQ_FRAME_HEAD_LEN + f->data()->length);
+    }
+    return out;
+}
+
+size_t CNetStreamPlay::QueuedPictures()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    return m_pictures.size();
+}
+
+int CNetStreamPlay::Cushion()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    return m_nCushion;
+}
+
+bool CNetStreamPlay::IsRealTime()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    return m_bRealTime;
 }

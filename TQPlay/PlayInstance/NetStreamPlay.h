@@ -1,19 +1,32 @@
 // Live stream play instance (kind 2); base of the remote-playback and
-// local-file instances.
+// local-file instances. Frames come in on network threads, wait in a bounded
+// queue, are decoded on pool work items into a short picture queue and shown
+// through one renderer per view at the pace of their time stamps.
 #pragma once
 
+#include "BufferMng.h"
+#include "Decoder/FFmpegDecoder.h"
+#include "Decoder/Hisi265Decoder.h"
 #include "PlayInstance.h"
+#include "PlayPacing.h"
 #include "Threadpool/tq_sync.h"
 
 #include <atomic>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class CBaseAudio;
+class CBaseRender;
 
 class CNetStreamPlay : public CPlayInstance {
 public:
-    CNetStreamPlay() : CPlayInstance(TQPLAY_LIVE_STREAM) {}
-    ~CNetStreamPlay() override = default;
+    CNetStreamPlay();
+    ~CNetStreamPlay() override;
 
-    // Process-wide: resource shortages counted since the last re-arm; message
-    // 21 goes out once until TQPlayClearFlag re-arms it.
+    // Process-wide: resource shortages counted since the last re-arm (while
+    // non-zero every instance discards its input); instances playing; whether
+    // message 21 went out since the last re-arm.
     static std::atomic<int64_t> s_lack_resource;
     static std::atomic<int> s_total_player;
     static bool s_has_send_to_app;
@@ -24,6 +37,160 @@ public:
     // shortage counter too.
     static void ClearFlag(int flags);
 
+    int AddPlayWnd(void* view, int index) override;
+    int DelPlayWnd(void* view) override;
+    int StartPlay() override;
+    int StopPlay() override;
+    int InputNetFrame(__TQ_FRAME_S__* frame, int length) override;
+    int SetCushionRange(signed char enable, int ms) override;
+    int SetCallbackMessage(void* window, unsigned number, void* user) override;
+    int SetCallbackMessageEx(TQPlayMessageCallback callback, void* user) override;
+    int SetCrossDayCallbackMessageEx(TQPlayMessageCallback callback, void* user) override;
+    int SetPlayMode(int mode, int value) override;
+    int GetPlayMode() override;
+    int GetPlayPicSize(int* width, int* height) override;
+    int CapturePicture(const char* path) override;
+    int CapturePictureBuf(TQPlayCaptureBufCallback callback, void* user, int value) override;
+    uint64_t GetCurPlayedTime() override;
+    int OpenSound() override;
+    int CloseSound() override;
+    int SetVolume_s(int volume) override;
+    int GetVolume_s() override;
+    int SetMute_s(bool mute) override;
+    int GetMute_s() override;
+    int SetOsdString(int index, const __osd_info_t& item) override;
+    int RemoveOsdstring(int index) override;
+    int GetAllOsdstring(__osd_info_t* items, bool* used) override;
+    int RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* view) override;
+    int AdjustViewArea(int left, int right, int top, int bottom) override;
+    int SetRenderEffect(int effect) override;
+    int RenderActualProportion(int mode) override;
+    bool RePaint() override;
+    bool NSynchroRePaint() override;
+    int SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user,
+                                  int value) override;
+    int RegisterDecCallback(TQPlayDecCallback callback, void* user) override;
+    int GetFrameRate(signed char on) override;
+    int GetBitRate(signed char on) override;
+
+    // Headers of the frames waiting to be decoded, in order (an end marker
+    // gives a header of zeros); with bytes, whole frames. For tests and
+    // statistics: copies under the queue mutex.
+    std::vector<__TQ_FRAME_S__> QueuedHeaders();
+    std::vector<std::vector<unsigned char>> QueuedFrames();
+    size_t QueuedPictures();
+    int Cushion();
+    bool IsRealTime();
+
 protected:
-    explicit CNetStreamPlay(int kind) : CPlayInstance(kind) {}
+    using Frame = CBuffer<__TQ_FRAME_S__>;
+    using Picture = CBuffer<__TQ_PICTURE_S__>;
+
+    explicit CNetStreamPlay(int kind);
+
+    // Takes the next frame to decode from the frame queue; called with the
+    // queue mutex held. Messages it raises are queued with QueueMessageLocked
+    // and delivered by the caller once the mutex is released; the caller also
+    // clears the decode flag when no frame was taken.
+    virtual void GetFrame(Frame*& frame);
+
+    void QueueMessageLocked(unsigned code);
+    void SendMessage(unsigned code);
+
+    // Schedules the render of the first queued picture (queue mutex held):
+    // at once, or through the timer at its paced time. 0 when scheduled.
+    int TriggerRenderWithoutLock();
+
+    void Tidy();
+
+    tq_mutex m_queueMutex;
+    std::deque<Frame*> m_frames; // null: end of stream
+    std::deque<Picture*> m_pictures;
+    std::atomic<int> m_nPlayMode{TQ_MODE_NORMAL};
+    std::atomic<bool> m_bPlaying{false};
+    bool m_bEndSeen = false;
+
+private:
+    static long DecodeWorkItem(void* self);
+    static long RenderWorkItem(void* self);
+    static int TimeLineRenderWorkItem(void* self);
+
+    void Init();
+    void Decode();
+    void Render();
+    // Hands a work item to the pool; on failure clears its flag and counts a
+    // shortage, so that neither the stream nor StopPlay waits for work that
+    // will never run.
+    int AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled);
+    bool MayDecodeLocked() const;
+    void ScheduleDecodeLocked();
+    static void NotifyShortage(CNetStreamPlay* self);
+    Frame* JoinPacks(const unsigned char* chain, int length, bool& malformed);
+    Frame* CopyFrame(const __TQ_FRAME_S__* frame, int length);
+    Picture* MakePicture(const __TQ_FRAME_S__& head, const __TQ_DEC_FRAME_S__& pic);
+    bool CopyCurrentPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
+    void UpdateRenders(__TQ_DEC_FRAME_S__* pic);
+    void UpdateStatistics(const __TQ_FRAME_S__& head);
+    void ReplaceCurrentPicture(Picture* picture);
+
+    // Fixed per kind.
+    uint64_t m_nFrameLimit = 250;
+    bool m_bRealTime = true;
+
+    // Guarded by m_queueMutex. The two scheduled flags are atomic because the
+    // failure path of the timer thread clears them without the mutex (the
+    // timer may not take it) and StopPlay polls them.
+    std::atomic<bool> m_bDecodeScheduled{false};
+    std::atomic<bool> m_bRenderScheduled{false};
+    bool m_bRenderRunning = false;
+    std::atomic<bool> m_bFirstPicDecoded{false};
+    bool m_bQueueOverflowed = false;
+    TQPacingState m_pace;
+    int m_nCushion = 200;
+    uint32_t m_nLastSeq = 0;
+    bool m_bSkipP = false;
+    bool m_bFromSkip = false;
+    Frame* m_pLastIFrame = nullptr;
+    size_t m_nPictureLimit = 4;
+    unsigned m_pendingMsgs[8] = {};
+    int m_nPendingMsgs = 0;
+
+    tq_mutex m_timeMutex;
+    uint64_t m_nCurPlayedTime = 0;
+    uint64_t m_nStatStart = 0;
+    int m_nFrameCount = 0;
+    int64_t m_nByteCount = 0;
+    int m_nFrameRate = 25;
+    int m_nBitRate = 0;
+
+    tq_mutex m_curPicMutex;
+    Picture* m_pCurPicture = nullptr;
+    std::atomic<bool> m_bHasCurPicture{false};
+
+    CFFmpegDecoder m_ffmpeg;
+    CHisi265Decoder m_hisi;
+
+    std::unique_ptr<CBaseAudio> m_pAudio;
+    std::atomic<bool> m_bSoundOn{false};
+
+    tq_mutex m_renderMutex;
+    std::vector<CBaseRender*> m_renders;
+    std::atomic<int> m_nRenders{0};
+
+    tq_mutex m_sinkMutex; // message sink and capture callback
+    void* m_pMsgWindow = nullptr;
+    unsigned m_nMsgNumber = 0;
+    void* m_pMsgUser = nullptr;
+    TQPlayMessageCallback m_pMsgCallback = nullptr;
+    TQPlayMessageCallback m_pCrossDayCallback = nullptr;
+    void* m_pCrossDayUser = nullptr;
+    TQPlayCapturePictureCallback m_pCaptureCallback = nullptr;
+    void* m_pCaptureUser = nullptr;
+    int m_nCaptureValue = 0;
+
+    unsigned char m_blackPixels[32 * 32 * 3 / 2];
+    __TQ_DEC_FRAME_S__ m_blackPicture{};
+
+    CBufferMng<__TQ_FRAME_S__> m_framePool;
+    CBufferMng<__TQ_PICTURE_S__> m_picturePool;
 };

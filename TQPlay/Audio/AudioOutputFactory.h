@@ -1,0 +1,14 @@
+// Where play instances get their audio output. The default gives a
+// CNullAudioPlay; the real sound backend, or a test's fake, installs its own.
+#pragma once
+
+class CBaseAudio;
+
+using TQAudioOutputFactory = CBaseAudio* (*)();
+
+// Installs the factory for outputs made from now on; null restores the
+// default. Outputs already made are kept.
+void TQSetAudioOutputFactory(TQAudioOutputFactory factory);
+
+// A new output from the installed factory; never null.
+CBaseAudio* TQCreateAudioOutput();

@@ -1,0 +1,67 @@
+#include "PlayPacing.h"
+
+uint64_t TQScaleStepByMode(uint64_t step, int mode)
+{
+    switch (mode) {
+    case TQ_MODE_SLOW2: return step << 1;
+    case TQ_MODE_SLOW4: return step << 2;
+    case TQ_MODE_SLOW8: return step << 3;
+    case TQ_MODE_SLOW16: return step << 4;
+    case TQ_MODE_FAST2: return step >> 1;
+    case TQ_MODE_FAST4: return step >> 2;
+    case TQ_MODE_FAST8: return step >> 3;
+    case TQ_MODE_FAST16: return step >> 4;
+    default: return step;
+    }
+}
+
+TQPacingResult TQPaceStep(TQPacingState& s, const TQPacingInput& in)
+{
+    TQPacingResult r;
+    const bool isI = in.type == 'I';
+    if (s.nextDueUs == 0 || s.prevTs == 0) {
+        s.nextDueUs = in.nowUs;
+        s.prevTs = in.ts;
+        s.prevWasI = isI;
+        return r;
+    }
+
+    // A gap, a jump back or a wrapped stamp is shown as one ordinary step.
+    const uint64_t delta = in.ts - s.prevTs;
+    const uint64_t limit = (isI && s.prevWasI) ? 5000000u : 1200000u;
+    uint64_t step = delta > limit ? 40000u : delta;
+
+    if (in.live) {
+        if (in.cushionMs != 0 && in.framesQueued) {
+            const int32_t buffered = int32_t(int64_t(in.lastQueuedTs - s.prevTs) / 1000);
+            const int64_t cushion = in.cushionMs;
+            if (buffered >= cushion) {
+                if (buffered < cushion * 3 / 2)
+                    step = step * 19 / 20;
+                else if (buffered < cushion * 2)
+                    step = step * 17 / 20;
+                else
+                    step = step * 15 / 20;
+            }
+        }
+    } else {
+        step = TQScaleStepByMode(step, in.mode);
+    }
+
+    s.nextDueUs += step;
+    s.prevTs = in.ts;
+    s.prevWasI = isI;
+    r.step = step;
+
+    const int64_t diff = int64_t(s.nextDueUs - in.nowUs);
+    if (diff >= TQ_PACE_EARLY_US) {
+        r.atOnce = false;
+        r.dueMs = s.nextDueUs / 1000;
+        return r;
+    }
+    // More than 3 ms late: move the schedule to the present instead of
+    // rushing to catch up.
+    if (diff <= TQ_PACE_LATE_US)
+        s.nextDueUs = in.nowUs;
+    return r;
+}
