@@ -294,6 +294,7 @@ void DevConnection::Connection()
     while (!Stopping()) {
         if (resolve) {
             if (GetIPAndPortFromID()) {
+                resolve = false;
                 failures = 0;
                 if (m_tunnelKind == 1)
                     ReportStatus(TQNetTypeP2PRelay);

@@ -98,10 +98,14 @@ int TQPlayDestroyPlayInstance(void* h)
 {
     if (!h)
         return 0;
-    // An instance destroyed while playing would leave work items running on a
-    // freed object: stop it first.
-    I(h)->StopPlay();
-    delete I(h);
+    // An instance destroyed while it plays, talks or converts would leave its
+    // work items and tasks running on a freed object: stop all three first.
+    // Each stop does nothing on an instance that is not running it.
+    CPlayInstance* p = I(h);
+    p->StopPlay();
+    p->StopDualTalk();
+    p->PlayConvertFileStop();
+    delete p;
     return 0;
 }
 

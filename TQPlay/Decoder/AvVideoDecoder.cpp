@@ -6,6 +6,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <climits>
 #include <cstring>
 
 namespace tqplay_internal {
@@ -43,6 +44,7 @@ void AvVideoDecoder::close()
     avcodec_free_context(&m_ctx);
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
+    av_buffer_unref(&m_input);
     av_frame_free(&m_converted);
     sws_freeContext(m_sws);
     m_sws = nullptr;
@@ -51,18 +53,30 @@ void AvVideoDecoder::close()
 
 AvVideoDecoder::Result AvVideoDecoder::decode(const unsigned char* data, int size)
 {
-    if (!m_ctx || size <= 0)
+    if (!m_ctx || !data || size <= 0 || size > INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
         return Result::Error;
-    // The parsers of libavcodec read past the end of their input: give them
-    // zeroed padding.
-    const size_t need = size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE;
-    if (m_input.size() < need)
-        m_input.resize(need);
-    std::memcpy(m_input.data(), data, size_t(size));
-    std::memset(m_input.data() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    // The bitstream readers of libavcodec read up to 64 bytes past the end of
+    // their input, and a frame from the network ends wherever its pooled
+    // buffer does: copy it into our own buffer with zeroed padding. The buffer
+    // is reference-counted so that libavcodec takes it without a second copy,
+    // and it is reused once the decoder has let go of it.
+    const int need = size + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (!m_input || m_input->size < size_t(need) || !av_buffer_is_writable(m_input)) {
+        av_buffer_unref(&m_input);
+        // Grow in steps so a stream whose key frames creep up in size does
+        // not reallocate at each one.
+        m_input = av_buffer_alloc(size_t(need) + size_t(need) / 4);
+        if (!m_input)
+            return Result::Error;
+    }
+    std::memcpy(m_input->data, data, size_t(size));
+    std::memset(m_input->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
 
     av_packet_unref(m_packet);
-    m_packet->data = m_input.data();
+    m_packet->buf = av_buffer_ref(m_input);
+    if (!m_packet->buf)
+        return Result::Error;
+    m_packet->data = m_input->data;
     m_packet->size = size;
     m_packet->pts = AV_NOPTS_VALUE;
     m_packet->dts = AV_NOPTS_VALUE;
@@ -75,6 +89,7 @@ AvVideoDecoder::Result AvVideoDecoder::decode(const unsigned char* data, int siz
         avcodec_receive_frame(m_ctx, m_frame);
         rc = avcodec_send_packet(m_ctx, m_packet);
     }
+    av_packet_unref(m_packet);
     if (rc < 0)
         return Result::Error;
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
+struct AVBufferRef;
 struct SwsContext;
 
 namespace tqplay_internal {
@@ -41,7 +41,7 @@ private:
     AVCodecContext* m_ctx = nullptr;
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;
-    std::vector<unsigned char> m_input; // payload copy with zeroed padding
+    AVBufferRef* m_input = nullptr; // payload copy with zeroed padding
 
     // Conversion for streams that do not decode to 8-bit 4:2:0.
     SwsContext* m_sws = nullptr;

@@ -1,5 +1,7 @@
 #include "Hisi265Decoder.h"
 
+#include <algorithm>
+
 CHisi265Decoder::~CHisi265Decoder()
 {
     UnInit_();
@@ -55,8 +57,11 @@ int CHisi265Decoder::finish(__TQ_DEC_FRAME_S__* picture)
     picture->u = m_decoder.plane(1);
     picture->v = m_decoder.plane(2);
     picture->reserved = 0;
-    picture->width = m_nCreatedWidth;
-    picture->height = m_nCreatedHeight;
+    // The picture is described by the size the decoder was made for, as the
+    // kit does; a header that claims more than the stream holds must not send
+    // the caller past the end of the planes.
+    picture->width = std::min<uint64_t>(m_nCreatedWidth, uint64_t(m_decoder.width()));
+    picture->height = std::min<uint64_t>(m_nCreatedHeight, uint64_t(m_decoder.height()));
     picture->yPitch = uint64_t(m_decoder.pitch(0));
     picture->uvPitch = uint64_t(m_decoder.pitch(1));
     return 0;

@@ -147,6 +147,17 @@ int sl_pool_thread_count()
     return s_threads.load();
 }
 
+int sl_pool_idle_count()
+{
+    pthread_mutex_lock(&s_mutex);
+    idle_list_init();
+    int n = 0;
+    for (Worker* w = s_idle_thread.next; w != &s_idle_thread; w = w->next)
+        ++n;
+    pthread_mutex_unlock(&s_mutex);
+    return n;
+}
+
 void sl_set_idle_timeout_ms(unsigned ms)
 {
     s_idle_timeout_ms.store(ms);

@@ -11,6 +11,8 @@ int sl_task_add(sl_task_fn fn, void* arg);
 namespace tq {
 // Threads currently in the pool (working or idle); for tests and statistics.
 int sl_pool_thread_count();
+// Threads waiting idle for work; for tests and statistics.
+int sl_pool_idle_count();
 // Milliseconds an idle pool thread waits for work before it ends (30 by default);
 // tests shorten it.
 void sl_set_idle_timeout_ms(unsigned ms);

@@ -1,0 +1,237 @@
+// Decode cost of the play SDK's decoders against the ffmpeg CLI on the same
+// files, in one run: CPU time per frame of each and their ratio.
+//
+//   bench_decode [--fixtures DIR] [--seconds S] [--runs N]
+//
+// Each fixture clip is repeated into a longer Annex B file so that a
+// measurement lasts about S seconds of CPU. The SDK side decodes the file's
+// access units as media frames through CFFmpegDecoder / CHisi265Decoder on
+// this thread; the ffmpeg side is `ffmpeg -threads 1 -i FILE -f null -` in a
+// child process, measured by the child's rusage, less the cost of the same
+// command on a one-frame file (process start, probing, set-up). Each side
+// takes the best of N runs.
+#include "Decoder/FFmpegDecoder.h"
+#include "Decoder/Hisi265Decoder.h"
+#include "FrameSource.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <time.h>
+#include <vector>
+
+#ifndef TQ_DEFAULT_FIXTURES
+#define TQ_DEFAULT_FIXTURES "fixtures"
+#endif
+
+namespace {
+
+constexpr double kGoal = 1.10;
+
+double processCpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double rusageSeconds(const rusage& ru)
+{
+    return double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6 +
+           double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds of one `ffmpeg -threads 1 -i path -f null -`; negative on failure.
+double ffmpegCpuSeconds(const std::string& path)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDIN_FILENO);
+            dup2(devnull, STDOUT_FILENO);
+        }
+        execlp("ffmpeg", "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-threads",
+               "1", "-i", path.c_str(), "-f", "null", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage ru{};
+    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return rusageSeconds(ru);
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// The media frames of an Annex B file, built once outside the timing.
+std::vector<std::vector<uint8_t>> framesOf(const std::string& path, int width, int height,
+                                           uint8_t codec)
+{
+    tqtest::FrameSource src;
+    src.appendClip(path, width, height, codec);
+    std::vector<std::vector<uint8_t>> out;
+    out.reserve(src.frames().size());
+    for (const auto& f : src.frames())
+        out.push_back(f.bytes());
+    return out;
+}
+
+// CPU seconds to decode every frame once with a fresh decoder; pictures out.
+double sdkCpuSeconds(bool kit, std::vector<std::vector<uint8_t>>& frames, int* pictures)
+{
+    std::unique_ptr<CBaseDecoder> d;
+    if (kit)
+        d = std::make_unique<CHisi265Decoder>();
+    else
+        d = std::make_unique<CFFmpegDecoder>();
+    __TQ_DEC_FRAME_S__ pic{};
+    int shown = 0;
+    volatile unsigned sink = 0; // keeps the picture in use
+    const double t0 = processCpuSeconds();
+    for (auto& f : frames) {
+        if (d->DecodeFrame(reinterpret_cast<__TQ_FRAME_S__*>(f.data()), &pic) == 0) {
+            ++shown;
+            sink = sink + pic.y[0];
+        }
+    }
+    const double t = processCpuSeconds() - t0;
+    *pictures = shown;
+    return t;
+}
+
+struct RemoveOnExit {
+    std::string path;
+    ~RemoveOnExit() { unlink(path.c_str()); }
+};
+
+struct Clip {
+    const char* name;
+    int width;
+    int height;
+    uint8_t codec;
+    bool kit;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string dir = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
+    double seconds = 0.6;
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--fixtures" && i + 1 < argc)
+            dir = argv[++i];
+        else if (a == "--seconds" && i + 1 < argc)
+            seconds = std::max(0.05, std::atof(argv[++i]));
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--fixtures DIR] [--seconds S] [--runs N]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    const Clip clips[] = {
+        {"h264_cif.264", 352, 288, 1, false},   {"h264_d1.264", 704, 576, 1, false},
+        {"h264_1080p.264", 1920, 1080, 1, false}, {"h265_cif.265", 352, 288, 8, false},
+        {"h265_d1.265", 704, 576, 8, false},    {"h265_1080p.265", 1920, 1080, 8, false},
+        {"h265_cif.265", 352, 288, 7, true},    {"h265_d1.265", 704, 576, 7, true},
+        {"h265_1080p.265", 1920, 1080, 7, true},
+    };
+
+    char tmpl[] = "/tmp/tq-bench-decode-XXXXXX";
+    const char* work = mkdtemp(tmpl);
+    if (!work) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+
+    std::printf("%-16s %-7s %7s %12s %12s %7s\n", "clip", "decoder", "frames", "sdk ms/frm",
+                "ffmpeg ms/frm", "ratio");
+    int failures = 0;
+    int overGoal = 0;
+    for (const Clip& c : clips) {
+        const std::string path = dir + "/" + c.name;
+        // Same suffix as the clip: the access-unit splitter goes by it.
+        const std::string suffix = std::strrchr(c.name, '.');
+        const std::string looped = std::string(work) + "/looped" + suffix;
+        const std::string single = std::string(work) + "/single" + suffix;
+        const RemoveOnExit removeLooped{looped}, removeSingle{single};
+        const std::vector<uint8_t> clip = tqtest::ReadFile(path);
+        if (clip.empty()) {
+            std::fprintf(stderr, "%s: cannot read (build the fixtures target)\n", path.c_str());
+            ++failures;
+            continue;
+        }
+        // Size the loop from one pass so each measurement lasts about `seconds`.
+        auto once = framesOf(path, c.width, c.height, c.codec);
+        int pictures = 0;
+        const double onePass = std::max(1e-4, sdkCpuSeconds(c.kit, once, &pictures));
+        const int repeats = std::clamp(int(std::ceil(seconds / onePass)), 2, 200);
+
+        std::vector<uint8_t> bytes;
+        bytes.reserve(clip.size() * size_t(repeats));
+        for (int r = 0; r < repeats; ++r)
+            bytes.insert(bytes.end(), clip.begin(), clip.end());
+        const auto firstUnit = tqtest::SplitAccessUnits(clip, tqtest::CodecOfFile(path));
+        if (!writeFile(looped, bytes) || firstUnit.empty() ||
+            !writeFile(single, firstUnit.front().bytes)) {
+            std::fprintf(stderr, "%s: cannot write the looped file\n", c.name);
+            ++failures;
+            continue;
+        }
+        auto frames = framesOf(looped, c.width, c.height, c.codec);
+        const int n = int(frames.size());
+
+        double sdk = 1e30, ff = 1e30, ffBase = 1e30;
+        bool ok = true;
+        for (int r = 0; r < runs && ok; ++r) {
+            sdk = std::min(sdk, sdkCpuSeconds(c.kit, frames, &pictures));
+            ok = pictures == n;
+            const double f = ffmpegCpuSeconds(looped);
+            const double b = ffmpegCpuSeconds(single);
+            ok = ok && f >= 0 && b >= 0;
+            ff = std::min(ff, f);
+            ffBase = std::min(ffBase, b);
+        }
+        if (!ok) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: %s\n", c.name,
+                         pictures != n ? "the SDK decoder dropped pictures" : "ffmpeg failed");
+            ++failures;
+            continue;
+        }
+        const double sdkPer = sdk / n * 1000.0;
+        const double ffPer = std::max(ff - ffBase, 1e-6) / (n - 1) * 1000.0;
+        const double ratio = sdkPer / ffPer;
+        if (ratio > kGoal)
+            ++overGoal;
+        std::printf("%-16s %-7s %7d %12.3f %12.3f %7.3f%s\n", c.name, c.kit ? "kit" : "ffmpeg", n,
+                    sdkPer, ffPer, ratio, ratio > kGoal ? "  over goal" : "");
+        std::fflush(stdout);
+    }
+    rmdir(work);
+    std::printf("goal: sdk/ffmpeg CPU per frame within %.2f; %d over, %d failed\n", kGoal,
+                overGoal, failures);
+    return failures ? 1 : 0;
+}

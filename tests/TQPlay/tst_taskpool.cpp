@@ -1,0 +1,158 @@
+// The task pool that runs every SDK thread.
+#include "Threadpool/sl_task.h"
+#include "Threadpool/tq_sync.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+// A task that records its thread and then holds until the gate opens.
+struct Gate {
+    tq_event open{1, 0};
+    std::atomic<int> ran{0};
+    std::atomic<int> finished{0}; // past the gate: the task no longer touches it
+    std::mutex m;
+    std::set<std::thread::id> threads;
+};
+
+long heldTask(void* p)
+{
+    auto* g = static_cast<Gate*>(p);
+    {
+        std::lock_guard<std::mutex> lock(g->m);
+        g->threads.insert(std::this_thread::get_id());
+    }
+    ++g->ran;
+    g->open.Wait(tq::kWaitForever);
+    ++g->finished;
+    return 0;
+}
+
+struct Probe {
+    std::atomic<int> ran{0};
+    std::thread::id thread;
+    tq_event done{1, 0};
+};
+
+long probeTask(void* p)
+{
+    auto* pr = static_cast<Probe*>(p);
+    pr->thread = std::this_thread::get_id();
+    ++pr->ran;
+    pr->done.Set();
+    return 0;
+}
+
+} // namespace
+
+class TstTaskPool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void runsTaskOffTheCallersThread();
+    void growsWithoutBoundWhenNoWorkerIsIdle();
+    void reusesMostRecentlyIdledWorker();
+    void idleWorkersLeaveAfterTimeOut();
+    void refusedTaskDoesNotRun();
+};
+
+void TstTaskPool::init()
+{
+    // Each case starts with an empty pool so that counts and reuse are its own.
+    tq::sl_inject_create_failures(0);
+    tq::sl_set_idle_timeout_ms(50);
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_thread_count(), 0, 10000);
+}
+
+void TstTaskPool::runsTaskOffTheCallersThread()
+{
+    Probe p;
+    QCOMPARE(sl_task_add(probeTask, &p), 0);
+    QCOMPARE(p.done.Wait(5000), 1);
+    QCOMPARE(p.ran.load(), 1);
+    QVERIFY(p.thread != std::this_thread::get_id());
+}
+
+void TstTaskPool::growsWithoutBoundWhenNoWorkerIsIdle()
+{
+    // Every task blocks, so each add needs a thread of its own: the pool must
+    // not queue tasks behind busy workers.
+    const int n = 200;
+    Gate g;
+    for (int i = 0; i < n; ++i)
+        QCOMPARE(sl_task_add(heldTask, &g), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(g.ran.load(), n, 10000);
+    QCOMPARE(int(g.threads.size()), n);
+    QCOMPARE(tq::sl_pool_thread_count(), n);
+    g.open.Set();
+    QTRY_COMPARE_WITH_TIMEOUT(g.finished.load(), n, 10000);
+}
+
+void TstTaskPool::reusesMostRecentlyIdledWorker()
+{
+    tq::sl_set_idle_timeout_ms(30000);
+    Gate first, second;
+    QCOMPARE(sl_task_add(heldTask, &first), 0);
+    QCOMPARE(sl_task_add(heldTask, &second), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(first.ran.load() + second.ran.load(), 2, 5000);
+    const std::thread::id older = *first.threads.begin();
+    const std::thread::id newer = *second.threads.begin();
+    QVERIFY(older != newer);
+
+    // Idle in the order first, second.
+    first.open.Set();
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_idle_count(), 1, 5000);
+    second.open.Set();
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_idle_count(), 2, 5000);
+
+    // The newest idle worker takes the next task, the older one the task after.
+    Gate x, y;
+    QCOMPARE(sl_task_add(heldTask, &x), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(x.ran.load(), 1, 5000);
+    QCOMPARE(*x.threads.begin(), newer);
+    QCOMPARE(sl_task_add(heldTask, &y), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(y.ran.load(), 1, 5000);
+    QCOMPARE(*y.threads.begin(), older);
+    QCOMPARE(tq::sl_pool_thread_count(), 2);
+    QCOMPARE(tq::sl_pool_idle_count(), 0);
+    tq::sl_set_idle_timeout_ms(50);
+    x.open.Set();
+    y.open.Set();
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_thread_count(), 0, 5000);
+}
+
+void TstTaskPool::idleWorkersLeaveAfterTimeOut()
+{
+    tq::sl_set_idle_timeout_ms(300);
+    Gate g;
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(sl_task_add(heldTask, &g), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(g.ran.load(), 20, 10000);
+    QCOMPARE(tq::sl_pool_thread_count(), 20);
+    QElapsedTimer t;
+    t.start();
+    g.open.Set();
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_thread_count(), 0, 10000);
+    QVERIFY2(t.elapsed() >= 290, "idle workers left before their time-out");
+}
+
+void TstTaskPool::refusedTaskDoesNotRun()
+{
+    tq::sl_inject_create_failures(1);
+    Probe p;
+    QCOMPARE(sl_task_add(probeTask, &p), -1);
+    QCOMPARE(p.done.Wait(200), 0);
+    QCOMPARE(p.ran.load(), 0);
+    // The pool works again afterwards.
+    QCOMPARE(sl_task_add(probeTask, &p), 0);
+    QCOMPARE(p.done.Wait(5000), 1);
+}
+
+QTEST_GUILESS_MAIN(TstTaskPool)
+#include "tst_taskpool.moc"
