@@ -1,0 +1,362 @@
+#include "CommandSession.h"
+
+#include "LoginReply.h"
+#include "RequestDescriber.h"
+#include "SimDevice.h"
+
+#include <openssl/sha.h>
+
+#include <algorithm>
+
+namespace devsim {
+
+namespace {
+
+// Answer types of device-side tests: answered with AckFlag 0 and no body
+// unless the configuration scripts them.
+bool IsRemoteTestType(uint16_t t)
+{
+    static const uint16_t types[] = {301, 302, 303, 309, 321, 323, 327, 331, 333,
+                                     336, 337, 338, 339, 403, 412, 413, 710};
+    return std::find(std::begin(types), std::end(types), t) != std::end(types);
+}
+
+constexpr uint16_t kAckNoUser = 11;
+constexpr uint16_t kAckBadPassword = 12;
+constexpr uint16_t kAckRefused = 1;
+
+} // namespace
+
+CommandSession::CommandSession(SimDevice& device, Connection& connection)
+    : m_device(device), m_connection(connection)
+{
+}
+
+CommandSession::~CommandSession()
+{
+    if (m_registered)
+        m_device.unregisterSession(this);
+}
+
+std::string CommandSession::sha256Hex(const std::string& text)
+{
+    unsigned char d[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), d);
+    return ToHex(d, sizeof d);
+}
+
+bool CommandSession::sendNow(const Message& m)
+{
+    if (m_device.faults().settings().silent)
+        return false;
+    return m_connection.send(m);
+}
+
+void CommandSession::schedule(int delayMs, const Message& m)
+{
+    m_pending.push_back(
+        Pending{std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), m});
+}
+
+void CommandSession::sendDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    // In order of their due time, so that delayed answers keep their order.
+    std::stable_sort(m_pending.begin(), m_pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    size_t n = 0;
+    while (n < m_pending.size() && m_pending[n].due <= now)
+        sendNow(m_pending[n++].message);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + long(n));
+}
+
+int CommandSession::msUntilDue() const
+{
+    int ms = 1000;
+    const auto now = std::chrono::steady_clock::now();
+    for (const Pending& p : m_pending)
+        ms = std::min<int>(
+            ms, int(std::max<int64_t>(
+                    0, std::chrono::duration_cast<std::chrono::milliseconds>(p.due - now).count() + 1)));
+    return ms;
+}
+
+void CommandSession::reply(const Message& request, uint16_t ack, Bytes body)
+{
+    const FaultSettings f = m_device.faults().settings();
+    Message r = MakeReply(request, ack, std::move(body), m_scrambled);
+    if (f.wrongSeq.count(request.head.type))
+        r.head.seq += 1;
+    if (f.wrongSubtype.count(request.head.type))
+        r.head.subtype += 1;
+    int delay = 0;
+    if (auto it = f.replyDelayMs.find(request.head.type); it != f.replyDelayMs.end())
+        delay = it->second;
+    else if (auto all = f.replyDelayMs.find(0); all != f.replyDelayMs.end())
+        delay = all->second;
+    if (delay > 0)
+        schedule(delay, r);
+    else
+        sendNow(r);
+}
+
+bool CommandSession::sendReport(uint16_t type, uint16_t kind, const Bytes& body)
+{
+    return sendNow(MakeMessage(type, kind, m_device.nextSeq(), body, 0, m_scrambled));
+}
+
+bool CommandSession::login(const Message& m)
+{
+    const DeviceConfig& cfg = m_device.config();
+    const FaultSettings f = m_device.faults().settings();
+    m_scrambled = cfg.profile.scrambleMode == 2 ||
+                  (cfg.profile.scrambleMode == 0 && m.head.scrambled());
+    const bool hashed = m.head.subtype == 621;
+    const Bytes& b = m.body;
+    const Account* account = nullptr;
+    uint16_t ack = 0;
+    uint32_t flags = 0;
+    if (hashed ? b.size() < 520 : b.size() < 80) {
+        ack = kAckNoUser;
+    } else if (hashed) {
+        const std::string userHash = GetText(b.data(), 256);
+        const std::string passHash = GetText(b.data() + 256, 256);
+        flags = GetU32(b.data() + 516);
+        for (const Account& a : cfg.accounts)
+            if (sha256Hex(a.user) == userHash)
+                account = &a;
+        if (!account)
+            ack = kAckNoUser;
+        else if (sha256Hex(account->password) != passHash)
+            ack = kAckBadPassword;
+    } else {
+        const std::string user = GetText(b.data(), 36);
+        const std::string pass = GetText(b.data() + 36, 36);
+        flags = GetU32(b.data() + 76);
+        account = m_device.findAccount(user);
+        if (!account)
+            ack = kAckNoUser;
+        else if (account->password != pass)
+            ack = kAckBadPassword;
+    }
+    if (!ack && account->refuseAck)
+        ack = account->refuseAck;
+    if (!ack)
+        if (auto it = f.refuse.find(m.head.type); it != f.refuse.end())
+            ack = it->second;
+    if (!ack) {
+        m_userKey = m_device.registerSession(this, &ack);
+        m_registered = m_userKey != 0;
+    }
+    // Logged once the outcome is settled: a test that sees the entry sees
+    // the session registered (or refused).
+    Json::Value entry = RequestDescriber::describe(m, m_device.index(), "command");
+    if (ack) {
+        entry["refused"] = ack;
+        m_device.log().add(entry);
+        reply(m, ack);
+        sendDue();
+        return false;
+    }
+    entry["userKeyIssued"] = Json::UInt(m_userKey);
+    m_device.log().add(entry);
+    m_user = account->user;
+    m_subscribed = (flags & 1) != 0;
+    if (f.reportBeforeLogin >= 0) {
+        Bytes report(8, 0);
+        PutU32(report.data() + 4, 1);
+        sendReport(890, uint16_t(f.reportBeforeLogin), report);
+    }
+    reply(m, 0, LoginReply::build(cfg.profile, *account, m_userKey, f.wrongFamilyTag));
+    return true;
+}
+
+void CommandSession::run(const Message& first)
+{
+    if (!login(first))
+        return;
+    for (;;) {
+        sendDue();
+        Message m;
+        const auto r = m_connection.read(m, msUntilDue(), m_device.wakeFd());
+        if (r == Connection::ReadResult::Timeout)
+            continue;
+        if (r != Connection::ReadResult::Message)
+            break;
+        handle(m);
+    }
+}
+
+void CommandSession::handle(const Message& m)
+{
+    Json::Value entry = RequestDescriber::describe(m, m_device.index(), "command");
+    const uint16_t type = m.head.type;
+    const FaultSettings f = m_device.faults().settings();
+    if (type == 32) {
+        m_device.log().add(entry);
+        if (!f.noHeartbeatReply)
+            reply(m, 0);
+        return;
+    }
+    if (const auto* h = m_device.commandHandler(type)) {
+        m_device.log().add(entry);
+        (*h)(*this, m);
+        return;
+    }
+    if (auto it = f.refuse.find(type); it != f.refuse.end()) {
+        entry["refused"] = it->second;
+        m_device.log().add(entry);
+        reply(m, it->second);
+        return;
+    }
+    // Logged after the request took effect, so that a test that waits for
+    // the entry sees the device's new state.
+    switch (type) {
+    case 211:
+    case 216:
+    case 217:
+        handleParam(m);
+        break;
+    case 101:
+        // Only the position query is answered; every other PTZ command is
+        // fire-and-forget.
+        if (m.head.subtype == 52) {
+            Bytes body = m_device.config().ptzQueryReply;
+            body.resize(32, 0);
+            reply(m, 0, body);
+        }
+        break;
+    case 111:
+        handleRecordSearch(m);
+        break;
+    case 896:
+        if (m.head.subtype == 196 || m.head.subtype == 198)
+            m_subscribed = m.head.subtype == 196;
+        break;
+    case 890:
+    case 891:
+        handleSimpleCommand(m);
+        break;
+    case 87:
+        if (m.body.size() >= 5)
+            m_device.forceKeyFrame(GetU32(m.body.data()), m.body[4]);
+        break;
+    case 82:
+        handleUdpOpen(m);
+        break;
+    case 83:
+        if (m.body.size() >= 4)
+            m_device.stopUdpStream(GetU32(m.body.data()));
+        break;
+    case 320:
+        break;
+    default:
+        if (!handleScripted(m)) {
+            if (IsRemoteTestType(type))
+                reply(m, 0);
+            else
+                entry["unhandled"] = true;
+        }
+        break;
+    }
+    m_device.log().add(entry);
+}
+
+void CommandSession::handleParam(const Message& m)
+{
+    const uint16_t paramType = m.head.subtype;
+    ParamStore& store = m_device.params();
+    if (m.head.type == 216) {
+        std::string error;
+        reply(m, store.write(paramType, m.body, &error) ? 0 : kAckRefused);
+        return;
+    }
+    Bytes body;
+    if (!store.query(paramType, m.body, m.head.type == 217, body)) {
+        reply(m, kAckRefused);
+        return;
+    }
+    reply(m, 0, std::move(body));
+}
+
+void CommandSession::handleRecordSearch(const Message& m)
+{
+    const RecordCatalogue& c = m_device.catalogue();
+    Bytes search = m.body;
+    search.resize(std::max<size_t>(search.size(), 64), 0);
+    switch (m.head.subtype) {
+    case 101:
+        reply(m, 0, c.recordList(search));
+        break;
+    case 102:
+        reply(m, 0, c.dayOutline(search));
+        break;
+    case 104: // no pictures on a simulated device
+    case 105:
+        reply(m, 0);
+        break;
+    default:
+        reply(m, kAckRefused);
+        break;
+    }
+}
+
+void CommandSession::handleSimpleCommand(const Message& m)
+{
+    if (m.head.type != 890)
+        return;
+    const uint8_t channels = m_device.config().profile.channels;
+    switch (m.head.subtype) {
+    case 611:
+        sendReport(890, 611, m_device.channelStateReport());
+        break;
+    case 610:
+    case 614:
+        sendReport(890, m.head.subtype, Bytes(896, 0));
+        break;
+    case 616:
+        sendReport(890, 616, Bytes(size_t(channels) * 32, 0));
+        break;
+    default:
+        break;
+    }
+}
+
+void CommandSession::handleUdpOpen(const Message& m)
+{
+    if (m.body.size() < 72) {
+        reply(m, kAckRefused);
+        return;
+    }
+    uint16_t ack = 0;
+    const uint32_t id = m_device.startUdpStream(GetU32(m.body.data() + 4), GetU32(m.body.data() + 64),
+                                                m.body[68], this, &ack);
+    if (!id) {
+        reply(m, ack ? ack : kAckRefused);
+        return;
+    }
+    Bytes body(4);
+    PutU32(body.data(), id);
+    reply(m, 0, body);
+}
+
+bool CommandSession::handleScripted(const Message& m)
+{
+    for (const ScriptedReply& s : m_device.config().replies) {
+        if (s.type != m.head.type || (s.subtype >= 0 && s.subtype != m.head.subtype))
+            continue;
+        int delay = 0;
+        for (const ScriptedAnswer& a : s.answers) {
+            delay += a.delayMs;
+            Message r = MakeReply(m, a.ack, a.body, m_scrambled);
+            if (delay > 0)
+                schedule(delay, r);
+            else
+                sendNow(r);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace devsim

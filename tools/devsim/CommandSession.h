@@ -1,0 +1,68 @@
+// A logged-in command connection: answers the client's requests
+// (heartbeats, parameters, PTZ, record search, subscriptions, simple
+// commands, UDP stream set-up, scripted requests) with the device's faults
+// applied, and carries the device's reports.
+#pragma once
+
+#include "Connection.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+class SimDevice;
+
+class CommandSession {
+public:
+    CommandSession(SimDevice& device, Connection& connection);
+    ~CommandSession();
+
+    // Answers the login request; on success serves the session until it
+    // closes, the device drops it or stops.
+    void run(const Message& login);
+
+    // Answers a request: same type, subtype and sequence number, in the
+    // session's scramble mode, unless the faults say otherwise.
+    void reply(const Message& request, uint16_t ack, Bytes body = {});
+    // An unsolicited message (a report); false when not sent.
+    bool sendReport(uint16_t type, uint16_t kind, const Bytes& body);
+
+    uint32_t userKey() const { return m_userKey; }
+    bool subscribed() const { return m_subscribed; }
+    const std::string& user() const { return m_user; }
+    bool scrambled() const { return m_scrambled; }
+    SimDevice& device() { return m_device; }
+
+    static std::string sha256Hex(const std::string& text);
+
+private:
+    bool login(const Message& m);
+    void handle(const Message& m);
+    void handleParam(const Message& m);
+    void handleRecordSearch(const Message& m);
+    void handleSimpleCommand(const Message& m);
+    void handleUdpOpen(const Message& m);
+    bool handleScripted(const Message& m);
+    void schedule(int delayMs, const Message& m);
+    void sendDue();
+    int msUntilDue() const;
+    bool sendNow(const Message& m);
+
+    SimDevice& m_device;
+    Connection& m_connection;
+    uint32_t m_userKey = 0;
+    std::atomic<bool> m_subscribed{false};
+    std::string m_user;
+    bool m_scrambled = false;
+    bool m_registered = false;
+    struct Pending {
+        std::chrono::steady_clock::time_point due;
+        Message message;
+    };
+    std::vector<Pending> m_pending;
+};
+
+} // namespace devsim

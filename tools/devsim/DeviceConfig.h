@@ -1,0 +1,117 @@
+// What one simulated device is: its accounts, the profile its login reply is
+// built from, its clips, recordings, parameter records and scripted answers.
+// Filled by ConfigLoader from a file, or directly by tests.
+#pragma once
+
+#include "ByteOrder.h"
+#include "Faults.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+struct Account {
+    std::string user;
+    std::string password;
+    // Non-zero: every login of this account is refused with this AckFlag
+    // (14 disabled, 15 forced password change, 50 no right, ...).
+    uint16_t refuseAck = 0;
+    // Remote rights granted in the login reply: channel bits, all by default.
+    std::vector<uint32_t> liveMask, playbackMask, fourthMask, ptzMask; // one word per 32 channels
+    uint8_t rightFlags[4] = {1, 1, 1, 1};                               // reply bytes 140..143
+    uint32_t rightWord = 0;                                             // reply u32 at 120
+};
+
+// The login reply's device description (the fields the application reads).
+struct DeviceProfile {
+    uint8_t deviceClass = 0;     // the device kind, bits 40-43 of the u64 at 0
+    uint64_t deviceCode = 0;     // other bits of that u64 (kind and tag bits are overwritten)
+    uint8_t channels = 4;        // byte 166
+    uint8_t analogChannels = 0;  // byte 245
+    std::string name = "devsim"; // text at 80
+    uint8_t mustChangePassword = 0; // byte 173
+    uint32_t capability = 0;     // u32 at 228
+    uint8_t byte240 = 0, byte244 = 0, byte247 = 0, byte417 = 0, byte418 = 0;
+    size_t replyLength = 1232;   // bytes sent; above 1232 the rest is the trailing part
+    std::map<size_t, uint8_t> pokes; // any other byte, by offset
+    uint16_t maxUsers = 0;       // logged-in sessions at once; 0 = no limit
+    uint16_t maxStreams = 0;     // live streams at once; 0 = no limit
+    // Mode of the device's messages: 0 as the client's login request was
+    // sent, 1 always plain, 2 always scrambled.
+    uint8_t scrambleMode = 0;
+    // Search answer texts.
+    std::string mac = "02:00:00:00:00:01";
+    std::string deviceId;
+    std::string version = "devsim 1.0";
+    std::string typeText = "DVR";
+    uint16_t webPort = 80;
+};
+
+// One live stream of a channel: a clip played in a loop at its rate.
+struct StreamClip {
+    std::string clip;         // Annex B file (.264 or .265)
+    std::string audio;        // optional A-law file, 8 kHz mono, one frame per video frame
+    uint16_t width = 0, height = 0; // 0: from the clip's name
+    uint8_t fps = 25;
+    uint8_t codec = 0;        // frame header codec byte; 0: 1 for H.264, 8 for H.265
+    uint8_t unitCode = 1;     // pack unit: 0 = 1400 bytes, 1 = 8192
+    uint8_t udpUnitCode = 0;  // the same for UDP streams
+};
+
+// One recording of the catalogue that record searches read.
+struct Recording {
+    uint32_t channel = 0;
+    std::string start, end; // "yyyy-MM-dd hh:mm:ss"
+    uint32_t type = 1;      // record type bits
+    uint32_t size = 0;      // bytes
+};
+
+// A parameter record area: the parameter block and per-channel list items,
+// each starting with its own u32 size.
+struct ParamSeed {
+    uint16_t paramType = 0;
+    Bytes block;              // empty: a 4-byte block holding 4
+    std::vector<Bytes> items; // by channel
+};
+
+// Scripted answers to a request type (remote tests, control requests,
+// anything the simulator does not know by itself).
+struct ScriptedAnswer {
+    uint16_t ack = 0;
+    Bytes body;
+    int delayMs = 0; // after the request or after the previous answer
+};
+
+struct ScriptedReply {
+    uint16_t type = 0;
+    int32_t subtype = -1; // -1: any
+    std::vector<ScriptedAnswer> answers;
+};
+
+struct DeviceConfig {
+    std::string host = "127.0.0.1";
+    uint16_t port = 0; // 0: the system chooses
+    std::vector<Account> accounts;
+    DeviceProfile profile;
+    std::map<uint8_t, StreamClip> streams;                         // every channel, by stream type
+    std::map<uint32_t, std::map<uint8_t, StreamClip>> channelStreams; // overrides by channel
+    std::vector<Recording> recordings;
+    std::vector<ParamSeed> params;
+    std::vector<ScriptedReply> replies;
+    Bytes ptzQueryReply; // answer body of PTZ command 52 (32 bytes, zero when empty)
+    std::string talkAudio = "sine_alaw.raw"; // A-law the device speaks during talk
+    FaultSettings faults;
+
+    // The clip of a channel's stream, or null.
+    const StreamClip* streamOf(uint32_t channel, uint8_t type) const;
+};
+
+// A device with one account and an H.264 main and sub stream on every
+// channel, the usual start for tests.
+DeviceConfig MakeTestDevice(const std::string& user = "admin",
+                            const std::string& password = "sim-pass", uint8_t channels = 4);
+
+} // namespace devsim

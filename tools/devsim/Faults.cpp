@@ -1,0 +1,101 @@
+#include "Faults.h"
+
+namespace devsim {
+
+FaultSettings Faults::settings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_s;
+}
+
+void Faults::update(const std::function<void(FaultSettings&)>& change)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    change(m_s);
+}
+
+void Faults::reset(FaultSettings s)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_s = std::move(s);
+    m_armed.clear();
+    m_stallForever = false;
+    m_stallUntil = {};
+}
+
+void Faults::setSilent(bool on)
+{
+    update([on](FaultSettings& s) { s.silent = on; });
+}
+
+void Faults::setRefusal(uint16_t type, uint16_t ack)
+{
+    update([=](FaultSettings& s) {
+        if (ack)
+            s.refuse[type] = ack;
+        else
+            s.refuse.erase(type);
+    });
+}
+
+void Faults::setReplyDelay(uint16_t type, int ms)
+{
+    update([=](FaultSettings& s) {
+        if (ms > 0)
+            s.replyDelayMs[type] = ms;
+        else
+            s.replyDelayMs.erase(type);
+    });
+}
+
+void Faults::setWrongSeq(uint16_t type, bool on)
+{
+    update([=](FaultSettings& s) {
+        if (on)
+            s.wrongSeq.insert(type);
+        else
+            s.wrongSeq.erase(type);
+    });
+}
+
+void Faults::setWrongSubtype(uint16_t type, bool on)
+{
+    update([=](FaultSettings& s) {
+        if (on)
+            s.wrongSubtype.insert(type);
+        else
+            s.wrongSubtype.erase(type);
+    });
+}
+
+void Faults::arm(PackFault f, int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_armed[f] += count;
+}
+
+bool Faults::take(PackFault f)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_armed.find(f);
+    if (it == m_armed.end() || it->second <= 0)
+        return false;
+    --it->second;
+    return true;
+}
+
+void Faults::stall(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stallForever = ms < 0;
+    m_stallUntil = ms > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)
+                          : std::chrono::steady_clock::time_point{};
+}
+
+bool Faults::stalled() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stallForever || std::chrono::steady_clock::now() < m_stallUntil;
+}
+
+} // namespace devsim

@@ -1,0 +1,67 @@
+// Switches that make a simulated device misbehave on purpose. Settable at
+// any time from tests, the console or the configuration; read by the
+// device's connection threads.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace devsim {
+
+// One-shot faults of live media, consumed by the next frame any stream of
+// the device sends (count times).
+enum class PackFault {
+    DropPack,       // the frame goes out without its last pack
+    DuplicatePack,  // the frame's first pack goes out twice
+    OversizePack,   // a pack claiming 8193 data bytes (the client must end the stream)
+    InvalidPack,    // a pack whose PackNo equals its PackNum (likewise)
+    NonMediaPack,   // a pack of PackType 1 between two packs of the frame
+    TruncatedFrame, // the header promises 100 payload bytes more than are sent
+};
+
+struct FaultSettings {
+    std::map<uint16_t, int> replyDelayMs;   // by request type; type 0 = every reply
+    std::set<uint16_t> wrongSeq;            // replies to these types carry seq + 1
+    std::set<uint16_t> wrongSubtype;        // ... subtype + 1
+    std::map<uint16_t, uint16_t> refuse;    // request type -> AckFlag of the refusal
+    bool silent = false;                    // command connections send nothing at all
+    bool noHeartbeatReply = false;          // heartbeats go unanswered, the rest flows
+    int reportBeforeLogin = -1;             // a report of this kind precedes the login reply
+    bool wrongFamilyTag = false;            // the login reply names another device family
+};
+
+class Faults {
+public:
+    explicit Faults(FaultSettings s = {}) : m_s(std::move(s)) {}
+
+    FaultSettings settings() const;
+    void update(const std::function<void(FaultSettings&)>& change);
+    void reset(FaultSettings s = {});
+
+    void setSilent(bool on);
+    void setRefusal(uint16_t type, uint16_t ack); // ack 0 removes it
+    void setReplyDelay(uint16_t type, int ms);    // ms 0 removes it
+    void setWrongSeq(uint16_t type, bool on);
+    void setWrongSubtype(uint16_t type, bool on);
+
+    void arm(PackFault f, int count = 1);
+    bool take(PackFault f); // true once per armed count
+
+    // Streams stop sending (connections stay open) for ms; -1 until
+    // stall(0) ends it.
+    void stall(int ms);
+    bool stalled() const;
+
+private:
+    mutable std::mutex m_mutex;
+    FaultSettings m_s;
+    std::map<PackFault, int> m_armed;
+    bool m_stallForever = false;
+    std::chrono::steady_clock::time_point m_stallUntil{};
+};
+
+} // namespace devsim

@@ -1,0 +1,136 @@
+#include "RequestDescriber.h"
+
+#include <cstdio>
+
+namespace devsim {
+
+std::string RequestDescriber::recordTime(const uint8_t* t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", GetU16(t), t[2], t[3], t[4],
+                  t[5], t[6]);
+    return text;
+}
+
+Json::Value RequestDescriber::describe(const Message& m, int device, const char* connection)
+{
+    Json::Value e;
+    e["device"] = device;
+    e["conn"] = connection;
+    e["type"] = m.head.type;
+    e["subtype"] = m.head.subtype;
+    e["seq"] = Json::UInt(m.head.seq);
+    e["size"] = Json::UInt(m.head.size);
+    e["ack"] = m.head.ack;
+    e["scrambled"] = m.head.scrambled();
+    if (!m.ext.empty())
+        e["ext"] = Json::UInt(m.ext.size());
+    const Json::Value f = fields(m);
+    if (!f.empty())
+        e["fields"] = f;
+    return e;
+}
+
+Json::Value RequestDescriber::fields(const Message& m)
+{
+    Json::Value f(Json::objectValue);
+    const Bytes& b = m.body;
+    const uint8_t* p = b.data();
+    switch (m.head.type) {
+    case 31:
+    case 617:
+    case 619:
+        if (m.head.subtype == 621 && b.size() >= 520) {
+            f["hashed"] = true;
+            f["userHash"] = GetText(p, 256);
+            f["userKey"] = Json::UInt(GetU32(p + 512));
+            f["flags"] = Json::UInt(GetU32(p + 516));
+        } else if (b.size() >= 80) {
+            f["hashed"] = false;
+            f["user"] = GetText(p, 36);
+            f["passwordGiven"] = p[36] != 0;
+            f["userKey"] = Json::UInt(GetU32(p + 72));
+            f["flags"] = Json::UInt(GetU32(p + 76));
+        }
+        break;
+    case 71:
+        if (b.size() >= 12) {
+            f["channel"] = Json::UInt(GetU32(p));
+            f["stream"] = p[4];
+            f["content"] = p[5];
+            f["timepos"] = p[6];
+            f["userKey"] = Json::UInt(GetU32(p + 8));
+        }
+        break;
+    case 82:
+        if (b.size() >= 72) {
+            f["token"] = Json::UInt(GetU32(p + 4));
+            f["channel"] = Json::UInt(GetU32(p + 64));
+            f["stream"] = p[68];
+            f["content"] = p[69];
+            f["timepos"] = p[70];
+        }
+        break;
+    case 83:
+        if (b.size() >= 4)
+            f["streamId"] = Json::UInt(GetU32(p));
+        break;
+    case 87:
+        if (b.size() >= 5) {
+            f["channel"] = Json::UInt(GetU32(p));
+            f["stream"] = p[4];
+            f["form"] = b.size() >= 12 ? "iframe" : "join";
+        }
+        break;
+    case 101:
+        if (b.size() >= 8) {
+            f["channel"] = Json::UInt(GetU32(p));
+            f["flag"] = Json::UInt(GetU32(p + 4));
+        }
+        f["command"] = m.head.subtype;
+        break;
+    case 111:
+        if (b.size() >= 28) {
+            f["kind"] = Json::UInt(GetU32(p));
+            f["channel"] = Json::UInt(GetU32(p + 4));
+            f["start"] = recordTime(p + 8);
+            f["end"] = recordTime(p + 16);
+            f["recordType"] = Json::UInt(GetU32(p + 24));
+        }
+        if (b.size() >= 57)
+            f["option"] = p[56];
+        break;
+    case 141:
+        if (b.size() >= 4)
+            f["userKey"] = Json::UInt(GetU32(p));
+        break;
+    case 211:
+    case 216:
+    case 217:
+        f["paramType"] = m.head.subtype;
+        if (b.size() >= 8) {
+            f["blockSize"] = Json::UInt(GetU32(p + 4));
+            if (m.head.type != 216 && b.size() >= 12)
+                f["mask0"] = Json::UInt(GetU32(p + 8));
+        }
+        break;
+    case 896:
+        f["subscribe"] = m.head.subtype == 196;
+        break;
+    case 890:
+    case 891:
+        f["kind"] = m.head.subtype;
+        break;
+    case 12:
+        if (b.size() >= 16)
+            f["tag"] = GetText(p, 16);
+        if (b.size() >= 116)
+            f["mac"] = GetText(p + 80, 36);
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+} // namespace devsim

@@ -1,0 +1,143 @@
+#include "SearchResponder.h"
+
+#include "Message.h"
+#include "RequestDescriber.h"
+#include "SimDevice.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace devsim {
+
+SearchResponder::SearchResponder(std::vector<SimDevice*> devices, RequestLog& log)
+    : m_devices(std::move(devices)), m_log(log)
+{
+}
+
+SearchResponder::~SearchResponder()
+{
+    stop();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+bool SearchResponder::start(const std::string& host, uint16_t port, std::string* error)
+{
+    m_socket = Socket::bindUdp(host, port, error);
+    if (!m_socket.valid())
+        return false;
+    const int on = 1;
+    setsockopt(m_socket.fd(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    m_port = m_socket.localPort();
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_running = true;
+    m_thread = std::thread([this] { loop(); });
+    return true;
+}
+
+void SearchResponder::stop()
+{
+    if (!m_running.exchange(false))
+        return;
+    const uint64_t one = 1;
+    if (::write(m_wakeFd, &one, sizeof one) < 0) {
+        // Already signalled.
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    m_socket.close();
+}
+
+Bytes SearchResponder::answerFor(const SimDevice& d)
+{
+    const DeviceProfile& p = d.config().profile;
+    const std::string ip = d.host() == "0.0.0.0" ? "127.0.0.1" : d.host();
+    Bytes a(kAnswerSize, 0);
+    PutText(a.data() + 0, 52, ip);
+    PutText(a.data() + 52, 16, "255.0.0.0");
+    PutText(a.data() + 68, 16, ip);
+    PutText(a.data() + 84, 16, ip);
+    PutText(a.data() + 100, 16, "0.0.0.0");
+    PutU32(a.data() + 116, d.port());
+    PutU32(a.data() + 120, p.webPort);
+    PutText(a.data() + 128, 28, p.name);
+    PutText(a.data() + 164, 40, p.version);
+    PutText(a.data() + 204, 36, p.typeText);
+    PutText(a.data() + 240, 36, p.mac);
+    PutU32(a.data() + 276, p.channels);
+    PutText(a.data() + 282, 64, p.deviceId);
+    return a;
+}
+
+void SearchResponder::loop()
+{
+    for (;;) {
+        const int w = WaitReadable(m_socket.fd(), m_wakeFd, -1);
+        if (w < 0)
+            return;
+        if (w == 0)
+            continue;
+        uint8_t buf[102400];
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        const ssize_t n =
+            ::recvfrom(m_socket.fd(), buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n <= 0)
+            continue;
+        Message m;
+        if (!Message::decodeDatagram(buf, size_t(n), m)) {
+            Json::Value e;
+            e["conn"] = "search";
+            e["event"] = "invalid datagram";
+            e["detail"] = Json::UInt(n);
+            m_log.add(e);
+            continue;
+        }
+        Json::Value e = RequestDescriber::describe(m, -1, "search");
+        e["from"] = AddressText(from);
+        m_log.add(e);
+        const uint16_t t = m.head.type;
+        if (t == 12) {
+            onSettings(m, from);
+            continue;
+        }
+        if (t != 11 && t != 618 && t != 620)
+            continue;
+        // Search answers are never scrambled, whatever the request was.
+        for (SimDevice* d : m_devices) {
+            if (d->faults().settings().silent)
+                continue;
+            const Bytes wire = MakeReply(m, 0, answerFor(*d), false).encode();
+            m_socket.sendTo(wire.data(), wire.size(), from);
+        }
+    }
+}
+
+void SearchResponder::onSettings(const Message& m, const sockaddr_in& from)
+{
+    if (m.body.size() < 116)
+        return;
+    const std::string mac = GetText(m.body.data() + 80, 36);
+    for (SimDevice* d : m_devices) {
+        if (d->config().profile.mac != mac)
+            continue;
+        const std::string user = GetText(m.body.data() + 16, 10);
+        const std::string password = GetText(m.body.data() + 26, 14);
+        const Account* a = d->findAccount(user);
+        const uint16_t ack = !a ? 11 : a->password != password ? 12 : 0;
+        Json::Value e;
+        e["device"] = d->index();
+        e["conn"] = "search";
+        e["event"] = "settings";
+        e["ack"] = ack;
+        m_log.add(e);
+        // The answer begins with the request's tag: echo the record.
+        const Bytes wire = MakeReply(m, ack, m.body, false).encode();
+        m_socket.sendTo(wire.data(), wire.size(), from);
+        return;
+    }
+}
+
+} // namespace devsim

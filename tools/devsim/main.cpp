@@ -1,0 +1,148 @@
+// tqdevsim: plays the devices of a configuration file on loopback until
+// stdin closes or "quit". Console commands drive alarms and faults.
+#include "DevSim.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+
+using namespace devsim;
+
+namespace {
+
+const char* kHelp =
+    "commands (device index defaults to 0):\n"
+    "  alarm [dev] KIND [CHANNEL] [STATE]  send a report (191 motion, 192 input, 189 video loss)\n"
+    "  drop [dev]                          close every connection of the device\n"
+    "  silence [dev] on|off                the device stops or resumes answering\n"
+    "  reachable [dev] on|off              close or reopen the listening port\n"
+    "  stall [dev] MS                      live streams pause (-1 until 0)\n"
+    "  refuse [dev] TYPE ACK               refuse a request type (ACK 0 removes it)\n"
+    "  status                              ports and sessions\n"
+    "  quit\n";
+
+std::mutex g_out;
+
+void Say(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(g_out);
+    std::cout << line << std::endl;
+}
+
+// Reads an optional leading device index.
+size_t DeviceArg(std::istringstream& in, size_t count, std::vector<std::string>& rest)
+{
+    std::string w;
+    while (in >> w)
+        rest.push_back(w);
+    if (rest.size() >= 1 && count > 1) {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(rest[0].c_str(), &end, 10);
+        if (*end == 0 && v < count && rest.size() > 1) {
+            rest.erase(rest.begin());
+            return v;
+        }
+    }
+    return 0;
+}
+
+bool OnOff(const std::vector<std::string>& a, size_t i, bool& on)
+{
+    if (a.size() <= i || (a[i] != "on" && a[i] != "off"))
+        return false;
+    on = a[i] == "on";
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string config;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--config" && i + 1 < argc)
+            config = argv[++i];
+        else if (a == "--help" || a == "-h") {
+            std::cout << "usage: tqdevsim --config FILE\n" << kHelp;
+            return 0;
+        }
+    }
+    if (config.empty()) {
+        std::cerr << "usage: tqdevsim --config FILE\n";
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    SimFile file;
+    std::string error;
+    if (!ConfigLoader::loadFile(config, file, &error)) {
+        std::cerr << "tqdevsim: " << config << ": " << error << "\n";
+        return 2;
+    }
+    DevSim sim(file.settings);
+    std::ofstream logFile;
+    if (file.settings.requestLog == "-") {
+        sim.log().setSink([](const std::string& line) { Say(line); });
+    } else if (!file.settings.requestLog.empty()) {
+        logFile.open(file.settings.requestLog, std::ios::app);
+        sim.log().setSink([&logFile](const std::string& line) {
+            std::lock_guard<std::mutex> lock(g_out);
+            logFile << line << '\n' << std::flush;
+        });
+    }
+    for (DeviceConfig& d : file.devices)
+        sim.addDevice(std::move(d));
+    if (!sim.start(&error)) {
+        std::cerr << "tqdevsim: " << error << "\n";
+        return 1;
+    }
+    for (size_t i = 0; i < sim.size(); ++i)
+        Say("device " + std::to_string(i) + " \"" + sim.device(i).config().profile.name + "\" on " +
+            sim.device(i).host() + ":" + std::to_string(sim.device(i).port()));
+    if (sim.searchPort())
+        Say("LAN search on UDP port " + std::to_string(sim.searchPort()));
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string cmd;
+        if (!(in >> cmd))
+            continue;
+        std::vector<std::string> a;
+        const size_t dev = DeviceArg(in, sim.size(), a);
+        SimDevice& d = sim.device(dev);
+        bool on = false;
+        if (cmd == "quit" || cmd == "exit") {
+            break;
+        } else if (cmd == "alarm" && !a.empty()) {
+            Bytes body(8, 0);
+            PutU32(body.data(), a.size() > 1 ? uint32_t(std::stoul(a[1])) : 0);
+            PutU32(body.data() + 4, a.size() > 2 ? uint32_t(std::stoul(a[2])) : 1);
+            const int n = d.sendReport(uint16_t(std::stoul(a[0])), body);
+            Say("report sent to " + std::to_string(n) + " session(s)");
+        } else if (cmd == "drop") {
+            d.dropConnections();
+        } else if (cmd == "silence" && OnOff(a, 0, on)) {
+            d.faults().setSilent(on);
+        } else if (cmd == "reachable" && OnOff(a, 0, on)) {
+            d.setReachable(on);
+        } else if (cmd == "stall" && !a.empty()) {
+            d.faults().stall(std::stoi(a[0]));
+        } else if (cmd == "refuse" && a.size() >= 2) {
+            d.faults().setRefusal(uint16_t(std::stoul(a[0])), uint16_t(std::stoul(a[1])));
+        } else if (cmd == "status") {
+            for (size_t i = 0; i < sim.size(); ++i)
+                Say("device " + std::to_string(i) + " port " + std::to_string(sim.device(i).port()) +
+                    " sessions " + std::to_string(sim.device(i).sessionCount()) + " streams " +
+                    std::to_string(sim.device(i).streamCount()));
+        } else {
+            Say(kHelp);
+        }
+    }
+    sim.stop();
+    return 0;
+}
