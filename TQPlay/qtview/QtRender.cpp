@@ -1,0 +1,132 @@
+#include "QtRender.h"
+
+#include "TQPlayQtView.h"
+#include "TQVideoView.h"
+#include "VideoMailbox.h"
+#include "Video/RenderFactory.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance() &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void copyPlane(uint8_t* dst, const uint8_t* src, int width, int rows, uint64_t pitch)
+{
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(dst + size_t(r) * size_t(width), src + size_t(r) * pitch, size_t(width));
+}
+
+} // namespace
+
+CQtRender::CQtRender(void* host) : CBaseRender(host), m_box(std::make_shared<VideoMailbox>())
+{
+    m_box->render = this;
+    auto* widget = static_cast<QWidget*>(host);
+    auto make = [&] { new TQVideoView(widget, m_box); };
+    if (onGuiThread())
+        make();
+    else if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), make, Qt::BlockingQueuedConnection);
+}
+
+CQtRender::~CQtRender()
+{
+    TQVideoView* view = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_box->mutex);
+        m_box->render = nullptr;
+        view = m_box->view;
+        // Off the GUI thread the view goes later; the lock keeps it alive
+        // until the request is posted.
+        if (view && !onGuiThread())
+            QMetaObject::invokeMethod(view, "deleteLater", Qt::QueuedConnection);
+    }
+    // On the GUI thread nothing else can destroy the view meanwhile; its
+    // destructor takes the mailbox lock, so it runs unlocked.
+    if (view && onGuiThread())
+        delete view;
+}
+
+bool CQtRender::hasView() const
+{
+    std::lock_guard<std::mutex> lock(m_box->mutex);
+    return m_box->view != nullptr;
+}
+
+void CQtRender::postRedrawLocked()
+{
+    if (m_box->view && !m_box->redrawPosted) {
+        m_box->redrawPosted = true;
+        QCoreApplication::postEvent(m_box->view, new QEvent(TQVideoView::redrawEventType()));
+    }
+}
+
+int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
+{
+    if (!p || !p->y || !p->u || !p->v || p->width == 0 || p->height == 0)
+        return -1;
+    const int w = int(p->width);
+    const int h = int(p->height);
+    SetPicSize(w, h);
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
+    const size_t ySize = size_t(w) * size_t(h);
+    const size_t cSize = size_t(cw) * size_t(ch);
+    try {
+        m_fill.resize(ySize + 2 * cSize);
+    } catch (const std::bad_alloc&) {
+        return -1; // the previous picture stays
+    }
+    // One copy per picture, outside every lock; the GUI thread uploads it.
+    copyPlane(m_fill.data(), p->y, w, h, p->yPitch);
+    copyPlane(m_fill.data() + ySize, p->u, cw, ch, p->uvPitch);
+    copyPlane(m_fill.data() + ySize + cSize, p->v, cw, ch, p->uvPitch);
+
+    std::lock_guard<std::mutex> lock(m_box->mutex);
+    if (!m_box->view)
+        return 0;
+    m_box->pending.swap(m_fill);
+    m_box->width = w;
+    m_box->height = h;
+    m_box->fresh = true;
+    postRedrawLocked();
+    return 0;
+}
+
+void CQtRender::OnSettingsChanged()
+{
+    std::lock_guard<std::mutex> lock(m_box->mutex);
+    postRedrawLocked();
+}
+
+CBaseRender* CQtRender::Create(void* host)
+{
+    if (!host || !QCoreApplication::instance())
+        return nullptr;
+    auto* r = new (std::nothrow) CQtRender(host);
+    if (r && !r->hasView()) {
+        delete r;
+        return nullptr;
+    }
+    return r;
+}
+
+void TQPlayQtViewInstall()
+{
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        qWarning("TQPlay: Qt::AA_ShareOpenGLContexts should be set before the application "
+                 "object is made");
+    TQSetRenderFactory(&CQtRender::Create);
+}

@@ -1,0 +1,32 @@
+// A renderer that draws into a Qt widget through a TQVideoView child.
+#pragma once
+
+#include "Video/BaseRender.h"
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+struct VideoMailbox;
+
+class CQtRender : public CBaseRender {
+public:
+    // host is the QWidget* the application attached. Made on the GUI thread
+    // (from other threads the view is made there while the caller waits).
+    explicit CQtRender(void* host);
+    ~CQtRender() override;
+
+    bool hasView() const;
+    int Update(__TQ_DEC_FRAME_S__* picture) override;
+
+    static CBaseRender* Create(void* host);
+
+protected:
+    void OnSettingsChanged() override;
+
+private:
+    void postRedrawLocked();
+
+    std::shared_ptr<VideoMailbox> m_box;
+    std::vector<uint8_t> m_fill; // filled on the pool thread, then swapped in
+};

@@ -1,0 +1,366 @@
+// The Qt view layer under a real X server: pictures read back from the
+// framebuffer, letterbox bars, digital zoom, the overlay callback, on-screen
+// texts and the lifetime of views and renderers.
+#include "FrameSource.h"
+#include "LiveTestKit.h"
+#include "QtRender.h"
+#include "TQPlayQtView.h"
+#include "TQVideoView.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_1>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace {
+
+QColor bt601(int y, int u, int v)
+{
+    const double c = 1.164383 * (y - 16);
+    auto clip = [](double x) { return int(std::lround(std::min(255.0, std::max(0.0, x)))); };
+    return QColor(clip(c + 1.596027 * (v - 128)), clip(c - 0.391762 * (u - 128) - 0.812968 * (v - 128)),
+                  clip(c + 2.017232 * (u - 128)));
+}
+
+struct Yuv {
+    int y, u, v;
+};
+const Yuv kRed{81, 90, 240}, kGreen{145, 54, 34}, kBlue{41, 240, 110}, kYellow{210, 16, 146},
+    kBlack{16, 128, 128};
+
+// A picture painted by a function of the pixel, with padded rows.
+struct TestPicture {
+    int w, h, yPitch, uvPitch;
+    std::vector<unsigned char> y, u, v;
+    __TQ_DEC_FRAME_S__ pic{};
+    TestPicture(int width, int height, const std::function<Yuv(int, int)>& at)
+        : w(width), h(height), yPitch(width + 64), uvPitch(width / 2 + 32)
+    {
+        y.assign(size_t(yPitch) * h, 0);
+        u.assign(size_t(uvPitch) * (h / 2), 0);
+        v = u;
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+                y[size_t(r) * yPitch + c] = uint8_t(at(c, r).y);
+        for (int r = 0; r < h / 2; ++r)
+            for (int c = 0; c < w / 2; ++c) {
+                const Yuv p = at(2 * c, 2 * r);
+                u[size_t(r) * uvPitch + c] = uint8_t(p.u);
+                v[size_t(r) * uvPitch + c] = uint8_t(p.v);
+            }
+        pic = __TQ_DEC_FRAME_S__{y.data(), u.data(), v.data(), 0, uint64_t(w), uint64_t(h),
+                                 uint64_t(yPitch), uint64_t(uvPitch)};
+    }
+};
+
+TestPicture quadrants(int w, int h)
+{
+    return TestPicture(w, h, [=](int c, int r) {
+        const Yuv q[4] = {kRed, kGreen, kBlue, kYellow};
+        return q[(r >= h / 2 ? 2 : 0) + (c >= w / 2 ? 1 : 0)];
+    });
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+bool isBlack(QColor c)
+{
+    return c.red() < 8 && c.green() < 8 && c.blue() < 8;
+}
+
+QString name(QColor c)
+{
+    return c.name();
+}
+
+// A host widget with its renderer, shown on screen.
+struct Host {
+    QWidget widget;
+    std::unique_ptr<CQtRender> render;
+    explicit Host(QSize size)
+    {
+        widget.resize(size);
+        widget.show();
+        render.reset(new CQtRender(&widget));
+    }
+    TQVideoView* view() { return widget.findChild<TQVideoView*>(); }
+    QImage grab()
+    {
+        QCoreApplication::processEvents();
+        return view()->grabFramebuffer();
+    }
+};
+
+struct OverlayLog {
+    int calls = 0;
+    unsigned width = 0, height = 0;
+    void* context = nullptr;
+    bool leaveBlending = false;
+};
+
+void drawGreenLine(void* context, unsigned width, unsigned height, void* user, unsigned, unsigned)
+{
+    auto* log = static_cast<OverlayLog*>(user);
+    ++log->calls;
+    log->width = width;
+    log->height = height;
+    log->context = context;
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(QOpenGLContext::currentContext());
+    gl->glLineWidth(3);
+    gl->glBegin(GL_LINES);
+    gl->glColor3f(0, 1, 0);
+    gl->glVertex2f(0, 100); // GL coordinates: 100 up from the bottom
+    gl->glVertex2f(float(width), 100);
+    gl->glEnd();
+    // As the analysis overlay does: a blended quad, blending left on.
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glBegin(GL_QUADS);
+    gl->glColor4f(1, 1, 1, 0.5f);
+    gl->glVertex2f(0, 0);
+    gl->glVertex2f(20, 0);
+    gl->glVertex2f(20, 20);
+    gl->glVertex2f(0, 20);
+    gl->glEnd();
+}
+
+} // namespace
+
+class TestQtView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void quadrantColours();
+    void letterboxBars();
+    void zoomEnlargesTheCentre();
+    void overlayCallbackDrawsAndStateIsReset();
+    void textsPlacedFromTheBottom();
+    void viewDestroyedBeforeRenderer();
+    void rendererDestroyedOffTheGuiThread();
+    void liveInstanceIntoAWidget();
+};
+
+void TestQtView::quadrantColours()
+{
+    Host host(QSize(352, 288));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    TestPicture pic = quadrants(352, 288);
+    QCOMPARE(host.render->Update(&pic.pic), 0);
+    const QImage img = host.grab();
+    QCOMPARE(img.size(), QSize(352, 288));
+    const Yuv q[4] = {kRed, kGreen, kBlue, kYellow};
+    const QPoint centres[4] = {{88, 72}, {264, 72}, {88, 216}, {264, 216}};
+    for (int i = 0; i < 4; ++i) {
+        const QColor want = bt601(q[i].y, q[i].u, q[i].v);
+        for (QPoint d : {QPoint(0, 0), QPoint(-40, -30), QPoint(40, 30)}) {
+            const QColor got = img.pixelColor(centres[i] + d);
+            QVERIFY2(near(got, want, 2), qPrintable(name(got) + " " + name(want)));
+        }
+    }
+}
+
+void TestQtView::letterboxBars()
+{
+    Host host(QSize(400, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    TestPicture pic = quadrants(1920, 1080);
+    host.render->Update(&pic.pic);
+    host.render->RenderActualProportion(1);
+    const QImage img = host.grab();
+    // 400 x 225 picture, bars of 87 above and below.
+    for (int x : {5, 200, 395}) {
+        QVERIFY(isBlack(img.pixelColor(x, 2)));
+        QVERIFY(isBlack(img.pixelColor(x, 84)));
+        QVERIFY(!isBlack(img.pixelColor(x, 90)));
+        QVERIFY(!isBlack(img.pixelColor(x, 309)));
+        QVERIFY(isBlack(img.pixelColor(x, 316)));
+        QVERIFY(isBlack(img.pixelColor(x, 397)));
+    }
+    host.render->RenderActualProportion(0); // stretched again: no bars
+    const QImage full = host.grab();
+    QVERIFY(!isBlack(full.pixelColor(200, 2)));
+    QVERIFY(!isBlack(full.pixelColor(200, 397)));
+}
+
+void TestQtView::zoomEnlargesTheCentre()
+{
+    Host host(QSize(400, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    // Red in the centre half, blue around it.
+    TestPicture pic(1920, 1080, [](int c, int r) {
+        return (c >= 480 && c < 1440 && r >= 270 && r < 810) ? kRed : kBlue;
+    });
+    host.render->Update(&pic.pic);
+    const QColor red = bt601(kRed.y, kRed.u, kRed.v), blue = bt601(kBlue.y, kBlue.u, kBlue.v);
+    QImage img = host.grab();
+    QVERIFY(near(img.pixelColor(20, 20), blue, 2));
+    QVERIFY(near(img.pixelColor(200, 200), red, 2));
+
+    host.render->AdjustViewArea(480, 480, 270, 270);
+    img = host.grab();
+    for (QPoint p : {QPoint(4, 4), QPoint(395, 4), QPoint(4, 395), QPoint(395, 395), QPoint(200, 200)})
+        QVERIFY2(near(img.pixelColor(p), red, 2), qPrintable(name(img.pixelColor(p))));
+
+    host.render->AdjustViewArea(0, 1920, 0, 1080); // the whole picture: zoom off
+    img = host.grab();
+    QVERIFY(near(img.pixelColor(20, 20), blue, 2));
+}
+
+void TestQtView::overlayCallbackDrawsAndStateIsReset()
+{
+    Host host(QSize(400, 300));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    TestPicture pic(400, 300, [](int, int) { return kBlue; });
+    host.render->Update(&pic.pic);
+    OverlayLog log;
+    QCOMPARE(host.render->RegisterDrawFun(&drawGreenLine, &log, nullptr), 0);
+    QImage img = host.grab();
+    QVERIFY(log.calls >= 1);
+    QCOMPARE(log.width, 400u);
+    QCOMPARE(log.height, 300u);
+    QCOMPARE(log.context, static_cast<void*>(host.view()->context()));
+    // GL's y axis points up: 100 from the bottom is row 199 or 200.
+    const QColor line = img.pixelColor(200, 200);
+    QVERIFY2(line.green() > 200 && line.red() < 60 && line.blue() < 60, qPrintable(name(line)));
+    const QColor blue = bt601(kBlue.y, kBlue.u, kBlue.v);
+    QVERIFY(near(img.pixelColor(200, 100), blue, 2));
+
+    // What the callback left on (blending, colour, line width) does not
+    // reach the next picture.
+    QCOMPARE(host.render->RegisterDrawFun(nullptr, nullptr, nullptr), 0);
+    img = host.grab();
+    QVERIFY(near(img.pixelColor(200, 200), blue, 2));
+    QVERIFY(near(img.pixelColor(5, 295), blue, 2));
+}
+
+void TestQtView::textsPlacedFromTheBottom()
+{
+    Host host(QSize(400, 300));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    TestPicture pic(400, 300, [](int, int) { return kBlack; });
+    host.render->Update(&pic.pic);
+    auto litIn = [](const QImage& img, QRect r) {
+        int lit = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                lit += img.pixelColor(x, y).red() > 128;
+        return lit;
+    };
+    __osd_info_t item{};
+    std::strcpy(item.fontName, "DejaVu Sans");
+    item.fontSize = 20;
+    item.red = item.green = item.blue = 255;
+    item.left = 10;
+    item.top = 20; // from the bottom
+    item.right = 200;
+    item.bottom = 60;
+    std::strcpy(item.text, "HHHH");
+    QCOMPARE(host.render->SetOsdString(0, item), 0);
+    QImage img = host.grab();
+    const QRect below(10, 240, 190, 60); // rows 240 .. 299 in Qt's coordinates
+    const QRect above(10, 0, 190, 100);
+    QVERIFY(litIn(img, below) > 50);
+    QCOMPARE(litIn(img, above), 0);
+
+    // New text at the same place leaves the shown text as it is.
+    std::strcpy(item.text, "");
+    host.render->SetOsdString(0, item);
+    img = host.grab();
+    QVERIFY(litIn(img, below) > 50);
+
+    // Elsewhere, the item moves and shows its new text.
+    item.left = 220;
+    std::strcpy(item.text, "HH");
+    host.render->SetOsdString(0, item);
+    img = host.grab();
+    QCOMPARE(litIn(img, below), 0);
+    QVERIFY(litIn(img, QRect(220, 240, 170, 60)) > 20);
+
+    host.render->RemoveOsdstring(0);
+    img = host.grab();
+    QCOMPARE(litIn(img, QRect(0, 0, 400, 300)), 0);
+}
+
+void TestQtView::viewDestroyedBeforeRenderer()
+{
+    auto* widget = new QWidget;
+    widget->resize(200, 150);
+    widget->show();
+    CQtRender render(widget);
+    TestPicture pic = quadrants(64, 64);
+    QCOMPARE(render.Update(&pic.pic), 0); // a redraw request is in flight
+    delete widget;                        // and the view goes with its host
+    QVERIFY(!render.hasView());
+    QCOMPARE(render.Update(&pic.pic), 0); // dropped
+    QCoreApplication::processEvents();
+    int w = 0, h = 0;
+    render.GetPicSize(w, h);
+    QCOMPARE(w, 64);
+}
+
+void TestQtView::rendererDestroyedOffTheGuiThread()
+{
+    QWidget widget;
+    widget.resize(200, 150);
+    widget.show();
+    auto* render = new CQtRender(&widget);
+    TestPicture pic = quadrants(64, 64);
+    std::thread pool([&] {
+        render->Update(&pic.pic);
+        delete render;
+    });
+    pool.join();
+    QTRY_VERIFY_WITH_TIMEOUT(!widget.findChild<TQVideoView*>(), 5000);
+}
+
+void TestQtView::liveInstanceIntoAWidget()
+{
+    TQPlayQtViewInstall();
+    QWidget host;
+    host.resize(352, 288);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    void* h = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+    QCOMPARE(TQPlaySetPlayWnd(h, &host), 0);
+    QVERIFY(host.findChild<TQVideoView*>());
+    OverlayLog log;
+    QCOMPARE(TQPlayRegisterDrawFun(h, &drawGreenLine, &log), 0);
+    TQPlayStartPlay(h);
+    tqtest::FrameSource src;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
+    for (const auto& f : src.frames())
+        livetest::input(h, f);
+    QTRY_COMPARE_WITH_TIMEOUT(TQPlayGetCurPlayedTime(h), src.frames().back().fields.time, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.calls > 0, 5000);
+    QCOMPARE(log.width, 352u);
+    const QImage img = host.findChild<TQVideoView*>()->grabFramebuffer();
+    QVERIFY(!isBlack(img.pixelColor(40, 40)));
+    // The view follows its host's size.
+    host.resize(500, 400);
+    QTRY_COMPARE_WITH_TIMEOUT(host.findChild<TQVideoView*>()->size(), QSize(500, 400), 5000);
+    QTemporaryDir dir;
+    QCOMPARE(TQPlayCapturePicture(h, dir.filePath("s.png").toUtf8().constData()), 0);
+    TQPlayStopPlay(h);
+    TQPlayDestroyPlayInstance(h); // the view leaves the host
+    QVERIFY(!host.findChild<TQVideoView*>());
+    TQSetRenderFactory(nullptr);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestQtView test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_qtview.moc"
