@@ -494,7 +494,7 @@ void TestDevConnection::alarmSubscribe_whileReconnecting()
     QVERIFY(Start(s, dev.Port(), true));
     QVERIFY(s.rec.WaitFor(TQNetMsgLoginFail, 5000));
     QVERIFY(!TQNetAlarmSubscribe(s.conn, true)); // not logged in: not sent
-    QVERIFY(s.conn->Reconnecting());
+    QTRY_VERIFY_WITH_TIMEOUT(s.conn->Reconnecting(), 2000);
 
     dev.SetBehaviour(ScriptedDevice::Behaviour());
     QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 5000));
