@@ -1,0 +1,23 @@
+#include "TQAutoTransaction.h"
+#include "TQDataBaseConnection_p.h"
+
+TQAutoTransaction::TQAutoTransaction()
+{
+    m_began = m_db.begin();
+    if (m_began)
+        TQDataBaseConnection::current()->transactionFailed = false;
+}
+
+TQAutoTransaction::~TQAutoTransaction()
+{
+    if (!m_began)
+        return;
+    if (failed() || !m_db.end())
+        m_db.rollback();
+}
+
+bool TQAutoTransaction::failed() const
+{
+    const TQDataBaseConnection* c = TQDataBaseConnection::current();
+    return m_began && c && c->transactionFailed;
+}

@@ -1,0 +1,204 @@
+#include "TQDeviceTable.h"
+#include "TQDevice.h"
+#include "TQSecretBox.h"
+#include "TQSqlValue.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+enum class KeyKind { Name, DeviceID, AddressPort };
+
+KeyKind keyKind(const TQDevice* d)
+{
+    if (d->IsVirtualDevice)
+        return KeyKind::Name;
+    if (!d->DeviceID.isEmpty())
+        return KeyKind::DeviceID;
+    return KeyKind::AddressPort;
+}
+
+// Database files whose TDevice has been checked for FactoryType in this
+// process. Kept per file, not per process: a file opened later for the
+// device import may come from an older installation.
+QMutex s_checkedMutex;
+QSet<QString> s_checkedFiles;
+
+} // namespace
+
+TQDeviceTable::TQDeviceTable()
+{
+    const QString file = m_db.databaseName();
+    {
+        QMutexLocker lock(&s_checkedMutex);
+        if (file.isEmpty() || s_checkedFiles.contains(file))
+            return;
+    }
+    if (addFactoryColumnToTable()) {
+        QMutexLocker lock(&s_checkedMutex);
+        s_checkedFiles.insert(file);
+    }
+}
+
+bool TQDeviceTable::addFactoryColumnToTable()
+{
+    if (probe(QStringLiteral("SELECT FactoryType FROM TDevice")))
+        return true;
+    if (!probe(QStringLiteral("ALTER TABLE TDevice ADD FactoryType INTEGER")))
+        return true;
+    return run(QStringLiteral("UPDATE TDevice SET FactoryType = 0"));
+}
+
+bool TQDeviceTable::findKey(const TQDevice* d, bool* found)
+{
+    bool ok = false;
+    switch (keyKind(d)) {
+    case KeyKind::Name:
+        ok = run(QStringLiteral("SELECT ID FROM TDevice WHERE Name = ?"), {tqText(d->Name)});
+        break;
+    case KeyKind::DeviceID:
+        ok = run(QStringLiteral("SELECT ID FROM TDevice WHERE DeviceID = ?"), {tqText(d->DeviceID)});
+        break;
+    case KeyKind::AddressPort:
+        ok = run(QStringLiteral("SELECT ID FROM TDevice WHERE Address = ? AND Port = ?"),
+                 {tqText(d->Address), int(d->Port)});
+        break;
+    }
+    *found = ok && m_query.next();
+    m_query.finish();
+    return ok;
+}
+
+int TQDeviceTable::addDevice(TQDevice* d)
+{
+    if (!d)
+        return Failed;
+    bool found = false;
+    if (!findKey(d, &found))
+        return Failed;
+    if (found)
+        return Duplicate;
+    bool sealed = false;
+    const QString password = TQSecretBox::seal(d->Password, &sealed);
+    if (!sealed)
+        return Failed;
+    if (!run(QStringLiteral("INSERT INTO TDevice(Name, Address, DeviceID, IDType, Port, User, Password, "
+                            "ChannelNum, IsVirtualDevice, FactoryType) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
+              tqText(d->User), tqText(password), qint64(d->ChannelNum), tqFlag(d->IsVirtualDevice),
+              d->FactoryType}))
+        return Failed;
+    d->ID = m_query.lastInsertId().toLongLong();
+    return Stored;
+}
+
+int TQDeviceTable::modifyDevice(TQDevice* d)
+{
+    if (!d)
+        return Failed;
+    const KeyKind kind = keyKind(d);
+    bool ok = false;
+    switch (kind) {
+    case KeyKind::Name:
+        ok = run(QStringLiteral("SELECT Name FROM TDevice WHERE ID = ?"), {d->ID});
+        break;
+    case KeyKind::DeviceID:
+        ok = run(QStringLiteral("SELECT DeviceID FROM TDevice WHERE ID = ?"), {d->ID});
+        break;
+    case KeyKind::AddressPort:
+        ok = run(QStringLiteral("SELECT Address, Port FROM TDevice WHERE ID = ?"), {d->ID});
+        break;
+    }
+    if (!ok || !m_query.next())
+        return Failed;
+    bool sameKey = false;
+    switch (kind) {
+    case KeyKind::Name:
+        sameKey = m_query.value(0).toString() == d->Name;
+        break;
+    case KeyKind::DeviceID:
+        sameKey = m_query.value(0).toString() == d->DeviceID;
+        break;
+    case KeyKind::AddressPort:
+        sameKey = m_query.value(0).toString() == d->Address && m_query.value(1).toInt() == int(d->Port);
+        break;
+    }
+    m_query.finish();
+    if (!sameKey) {
+        bool found = false;
+        if (!findKey(d, &found))
+            return Failed;
+        if (found)
+            return Duplicate;
+    }
+    bool sealed = false;
+    const QString password = TQSecretBox::seal(d->Password, &sealed);
+    if (!sealed)
+        return Failed;
+    if (!run(QStringLiteral("UPDATE TDevice SET Name = ?, Address = ?, DeviceID = ?, IDType = ?, Port = ?, "
+                            "User = ?, Password = ?, ChannelNum = ?, IsVirtualDevice = ?, FactoryType = ? "
+                            "WHERE ID = ?"),
+             {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
+              tqText(d->User), tqText(password), qint64(d->ChannelNum), tqFlag(d->IsVirtualDevice),
+              d->FactoryType, d->ID}))
+        return Failed;
+    return Stored;
+}
+
+int TQDeviceTable::modifyDeviceName(TQDevice* d, const QString& name)
+{
+    if (!d)
+        return Failed;
+    return run(QStringLiteral("UPDATE TDevice SET Name = ? WHERE ID = ?"), {tqText(name), d->ID}) ? Stored
+                                                                                                 : Failed;
+}
+
+bool TQDeviceTable::deleteDevice(const TQDevice* d)
+{
+    if (!d)
+        return false;
+    return run(QStringLiteral("DELETE FROM TDevice WHERE ID = ?"), {d->ID});
+}
+
+QList<TQDevice*> TQDeviceTable::getDevices()
+{
+    QList<TQDevice*> devices;
+    if (!run(QStringLiteral("SELECT ID, Address, DeviceID, IDType, Port, User, Password, ChannelNum, Name, "
+                            "IsVirtualDevice, FactoryType FROM TDevice")))
+        return devices;
+    QList<QPair<qint64, QString>> legacy;
+    while (m_query.next()) {
+        auto* d = new TQDevice(nullptr);
+        d->ID = m_query.value(0).toLongLong();
+        d->Address = m_query.value(1).toString();
+        d->DeviceID = m_query.value(2).toString();
+        d->IDType = m_query.value(3).toInt();
+        d->Port = quint16(m_query.value(4).toInt());
+        d->User = m_query.value(5).toString();
+        const QString stored = m_query.value(6).toString();
+        d->Password = TQSecretBox::open(stored);
+        d->ChannelNum = quint32(m_query.value(7).toLongLong());
+        d->Name = m_query.value(8).toString();
+        d->IsVirtualDevice = m_query.value(9).toInt() != 0;
+        d->FactoryType = m_query.value(10).toInt();
+        if (!stored.isEmpty() && !TQSecretBox::isSealed(stored))
+            legacy.append({d->ID, stored});
+        devices.append(d);
+    }
+    m_query.finish();
+    // Passwords stored in the clear by older versions are encrypted now. Only
+    // in this installation's own file: a file read for the device import
+    // belongs to another installation, which could not read our key.
+    if (!legacy.isEmpty() && m_db.databaseName() == databasePath()) {
+        for (const auto& row : legacy) {
+            bool sealed = false;
+            const QString password = TQSecretBox::seal(row.second, &sealed);
+            if (sealed)
+                run(QStringLiteral("UPDATE TDevice SET Password = ? WHERE ID = ? AND Password = ?"),
+                    {tqText(password), row.first, tqText(row.second)});
+        }
+    }
+    return devices;
+}
