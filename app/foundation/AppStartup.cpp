@@ -1,0 +1,96 @@
+#include "AppStartup.h"
+
+#include "CXmlLanguage.h"
+#include "GlobalArg.h"
+#include "LanguageFile.h"
+#include "TQAppSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+QString s_languagePath;
+
+} // namespace
+
+namespace AppStartup {
+
+void prepareProcess(QApplication& app)
+{
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins");
+    // A peer closing a socket must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    GlobalArg::initFromExecutable(app.applicationFilePath());
+}
+
+void initEdition()
+{
+    QSettings startup(*GlobalArg::settingConfigPath(), QSettings::IniFormat);
+    *GlobalArg::companyName() = startup.value("function-customize/company_name", "quorbel").toString();
+    TQAppSettings* settings = TQAppSettings::instance();
+    const QString version = startup.value("function-customize/version", "1.0.0").toString();
+    const bool alarmSound = startup.value("function-customize/AlarmSound", false).toBool();
+    settings->InitCampany(*GlobalArg::companyName(), version, alarmSound);
+    // The merge of an updated settings file (a later start-up step) comes
+    // before this in the full start-up.
+    if (settings->bool_support_company_pekro)
+        *GlobalArg::supportPlayBackWnd() = 16;
+}
+
+QString loadLanguage(QTranslator& translator)
+{
+    const TQAppSettings* settings = TQAppSettings::instance();
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const LanguageFile chosen = LanguageFile::choose(settings->languageCurrent.value(), *settings);
+    s_languagePath = LanguageFile::resolve(appDir, chosen);
+    InitXmlLanguage(s_languagePath);
+    if (!chosen.qm.isEmpty())
+        (void)translator.load(appDir + chosen.qm, QString(), QString(), QString());
+    QCoreApplication::installTranslator(&translator);
+    return s_languagePath;
+}
+
+QString styleSheet()
+{
+    QFile file(":/qss/res/gray1/Quorbel_gray1.qss");
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void run(QApplication& app, QTranslator& translator)
+{
+    prepareProcess(app);
+    initEdition();
+    loadLanguage(translator);
+    app.setStyleSheet(styleSheet());
+}
+
+int printCheck()
+{
+    TQAppSettings* settings = TQAppSettings::instance();
+    settings->sync();
+    QTextStream out(stdout);
+    out << "program: " << *GlobalArg::programName() << '\n'
+        << "settings: " << settings->fileName() << '\n'
+        << "status: " << *GlobalArg::statusConfigPath() << '\n'
+        << "edition: " << settings->company << (settings->bool_support_company_neutral ? " (neutral)" : "")
+        << '\n'
+        << "version: " << settings->version << '\n'
+        << "playback windows: " << *GlobalArg::supportPlayBackWnd() << '\n'
+        << "language: " << s_languagePath << '\n'
+        << "texts: " << LoadedStringCount() << '\n'
+        << "text 1498: " << LoadStringFromID(1498) << '\n';
+    out.flush();
+    return QFile::exists(settings->fileName()) && LoadedStringCount() > 0 ? 0 : 1;
+}
+
+} // namespace AppStartup

@@ -1,0 +1,33 @@
+// The start-up steps that come before the first window, in the order main
+// runs them once the application object exists and no other instance runs.
+#pragma once
+
+#include <QString>
+
+class QApplication;
+class QTranslator;
+
+namespace AppStartup {
+
+// Plug-in folder, SIGPIPE ignored, the process-wide values of GlobalArg from
+// the executable's path.
+void prepareProcess(QApplication& app);
+// Reads the edition name, version and alarm-sound switch from the settings
+// file, makes the settings object and runs the edition switch; 16 playback
+// windows in edition pekro.
+void initEdition();
+// Loads the language file chosen by the settings and edition (English when
+// that file is missing) and installs the Qt translation when there is one.
+// Returns the path of the language file read.
+QString loadLanguage(QTranslator& translator);
+// The application style sheet from the resources.
+QString styleSheet();
+
+// All of the above, in order, and the style sheet set on app.
+void run(QApplication& app, QTranslator& translator);
+
+// Prints what the start-up set (for scripted checks); returns 0 when the
+// settings and the English texts are there.
+int printCheck();
+
+} // namespace AppStartup

@@ -1,0 +1,151 @@
+#include "Dialog_Base.h"
+
+#include "Dialog_TitleBar.h"
+#include "GlobalArg.h"
+#include "Widget_DialogBase.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QIcon>
+#include <QVBoxLayout>
+
+Dialog_Base::Dialog_Base(QWidget* content, const QString& title, QWidget* parent)
+    : QDialog(parent)
+    , m_titleBar(new Dialog_TitleBar)
+    , m_content(content)
+{
+    m_titleBar->setParent(this);
+    if (m_content)
+        m_content->setParent(this);
+
+    if (objectName().isEmpty())
+        setObjectName("Dialog_Base");
+    resize(400, 300);
+    m_pMainLayout = new QVBoxLayout(this);
+    m_pMainLayout->setObjectName("m_pMainLayout");
+    m_pMainLayout->setSpacing(0);
+    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->setSizeConstraint(QLayout::SetFixedSize);
+    m_pInnerLayout = new QVBoxLayout;
+    m_pInnerLayout->setObjectName("verticalLayout");
+    m_pInnerLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    m_pMainLayout->addLayout(m_pInnerLayout);
+    setWindowTitle("Dialog");
+
+    connect(m_titleBar, &Dialog_TitleBar::closeRequest, this, qOverload<>(&Dialog_Base::closeDialog));
+    connect(m_titleBar, &Dialog_TitleBar::moveWindowRequest, this, &Dialog_Base::MoveWindow);
+
+    CreateLayout();
+    SetStyle();
+    m_titleBar->setTitle(title);
+    setWindowTitle(title);
+
+    if (auto* dialogContent = qobject_cast<Widget_DialogBase*>(m_content))
+        connect(dialogContent, &Widget_DialogBase::doneRequest, this, &Dialog_Base::doneResponse);
+    if (auto* fileDialog = qobject_cast<QFileDialog*>(m_content)) {
+        // A native dialog cannot live inside our frame.
+        fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        fileDialog->setFixedSize(590, 365);
+        fileDialog->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(fileDialog, &QDialog::finished, this, qOverload<int>(&Dialog_Base::closeDialog));
+    }
+    setWindowFlags(frameFlags(true));
+}
+
+Dialog_Base::Dialog_Base(QWidget* parent)
+    : QDialog(parent)
+    , m_titleBar(new Dialog_TitleBar(this))
+{
+    connect(m_titleBar, &Dialog_TitleBar::closeRequest, this, qOverload<>(&Dialog_Base::closeDialog));
+    connect(m_titleBar, &Dialog_TitleBar::moveWindowRequest, this, &Dialog_Base::MoveWindow);
+    SetStyle();
+}
+
+Dialog_Base::~Dialog_Base() = default;
+
+void Dialog_Base::CreateLayout()
+{
+    m_pMainLayout->insertWidget(0, m_titleBar);
+    if (m_content)
+        m_pInnerLayout->addWidget(m_content);
+    m_pInnerLayout->setSpacing(0);
+    m_pInnerLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainLayout->setSpacing(0);
+    m_pMainLayout->setContentsMargins(1, 1, 1, 1);
+    if (m_content)
+        setFixedSize(m_content->width(), m_content->height() + m_titleBar->height());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+Qt::WindowFlags Dialog_Base::frameFlags(bool onTop) const
+{
+    // No bypass-window-manager flag: on X11 it keeps the window manager from
+    // giving the dialog keyboard focus.
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    if (onTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+void Dialog_Base::SetStyle()
+{
+    setWindowFlags(frameFlags(false));
+    setObjectName("dialog_base");
+    setWindowIcon(QIcon(*GlobalArg::windowIconPath()));
+}
+
+void Dialog_Base::setCloseEnabled(bool enabled)
+{
+    m_titleBar->setCloseBtnEnabled(enabled);
+}
+
+void Dialog_Base::setWindowStaysOnTopHint(bool on)
+{
+    setWindowFlags(frameFlags(on));
+}
+
+void Dialog_Base::closeDialog()
+{
+    emit sendCloseReq();
+    done(ResultCancel);
+}
+
+void Dialog_Base::closeDialog(int r)
+{
+    emit sendCloseReq();
+    done(r);
+}
+
+void Dialog_Base::doneResponse(ResultType r, QObject* out)
+{
+    if (r == ResultAccepted)
+        m_pResult = out;
+    emit sendCloseReq();
+    done(r);
+}
+
+void Dialog_Base::MoveWindow(QPoint point)
+{
+    move(pos() + point);
+}
+
+void Dialog_Base::reject()
+{
+    if (m_bCloseLocked)
+        return;
+    const auto* dialogContent = qobject_cast<Widget_DialogBase*>(m_content);
+    const int code = dialogContent ? dialogContent->rejectResult() : 0;
+    if (code == QDialog::Rejected)
+        QDialog::reject();
+    else
+        done(code);
+}
+
+void Dialog_Base::closeEvent(QCloseEvent* event)
+{
+    if (m_bCloseLocked) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

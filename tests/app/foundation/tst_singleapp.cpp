@@ -1,0 +1,181 @@
+// The single-instance guard with real processes, and the executable's start.
+#include "CSingleApp.h"
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSingleApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void secondStartExitsAndRaisesFirst();
+    void staleSocketAfterKillIsRecovered();
+    void copiesUnderOtherNamesDoNotSeeEachOther();
+    void executableCheckRun();
+    void executableSecondStartExits();
+
+private:
+    QString copyProbe(const QString& name);
+    QProcess* startFirst(const QString& exe, const QStringList& args = {});
+    static QString runSecond(const QString& exe, int* exitCode);
+    // Waits until the process has printed word (output kept across calls).
+    bool printed(QProcess* p, const QByteArray& word);
+    QMap<QProcess*, QByteArray> m_output;
+
+    QTemporaryDir m_dir;
+    QList<QProcess*> m_running;
+};
+
+void TestSingleApp::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString TestSingleApp::copyProbe(const QString& name)
+{
+    // A name of its own per run, so parallel runs and a developer's own
+    // instances stay apart.
+    const QString path = m_dir.path() + "/" + name + "-" + QString::number(QCoreApplication::applicationPid());
+    QFile::copy(QStringLiteral(PROBE_PATH), path);
+    QFile(path).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+QProcess* TestSingleApp::startFirst(const QString& exe, const QStringList& args)
+{
+    auto* p = new QProcess(this);
+    p->setProgram(exe);
+    p->setArguments(args);
+    p->start();
+    m_running << p;
+    return p;
+}
+
+QString TestSingleApp::runSecond(const QString& exe, int* exitCode)
+{
+    QProcess p;
+    p.start(exe, {});
+    p.waitForFinished(10000);
+    *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1000;
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+bool TestSingleApp::printed(QProcess* p, const QByteArray& word)
+{
+    QByteArray& out = m_output[p];
+    QDeadlineTimer deadline(10000);
+    while (!out.contains(word) && !deadline.hasExpired() && p->state() != QProcess::NotRunning) {
+        p->waitForReadyRead(100);
+        out += p->readAllStandardOutput();
+    }
+    out += p->readAllStandardOutput();
+    return out.contains(word);
+}
+
+static bool listening(const QString& exe)
+{
+    QLocalSocket s;
+    s.connectToServer(CSingleApp::serverName(exe));
+    return s.waitForConnected(200);
+}
+
+void TestSingleApp::secondStartExitsAndRaisesFirst()
+{
+    const QString exe = copyProbe("probe");
+    QProcess* first = startFirst(exe);
+    QVERIFY(printed(first, "first"));
+    int code = 0;
+    QCOMPARE(runSecond(exe, &code), QString("second"));
+    QCOMPARE(code, 0);
+    QVERIFY(printed(first, "activated"));
+    QCOMPARE(first->state(), QProcess::Running);
+    first->terminate();
+    QVERIFY(first->waitForFinished(10000));
+}
+
+void TestSingleApp::staleSocketAfterKillIsRecovered()
+{
+    const QString exe = copyProbe("killed");
+    QProcess* first = startFirst(exe);
+    QVERIFY(printed(first, "first"));
+    first->kill(); // SIGKILL: the socket file stays behind
+    QVERIFY(first->waitForFinished(10000));
+    QVERIFY(!listening(exe));
+
+    QProcess* next = startFirst(exe);
+    QVERIFY(printed(next, "first"));
+    QTRY_VERIFY_WITH_TIMEOUT(listening(exe), 10000);
+    int code = 0;
+    QCOMPARE(runSecond(exe, &code), QString("second"));
+    QCOMPARE(code, 0);
+    next->kill();
+    next->waitForFinished(10000);
+}
+
+void TestSingleApp::copiesUnderOtherNamesDoNotSeeEachOther()
+{
+    const QString a = copyProbe("copyA");
+    const QString b = copyProbe("copyB");
+    QProcess* first = startFirst(a);
+    QVERIFY(printed(first, "first"));
+    QProcess* other = startFirst(b);
+    QVERIFY(printed(other, "first"));
+    first->kill();
+    other->kill();
+    first->waitForFinished(10000);
+    other->waitForFinished(10000);
+}
+
+static QString installClient(const QString& dir)
+{
+    const QString bin = qEnvironmentVariable("TQ_BUILD_DIR") + "/bin";
+    QDir().mkpath(dir + "/Language");
+    const QString exe = dir + "/TQCMS";
+    QFile::copy(bin + "/TQCMS", exe);
+    QFile::copy(bin + "/Language/ENU.xml", dir + "/Language/ENU.xml");
+    return exe;
+}
+
+void TestSingleApp::executableCheckRun()
+{
+    QTemporaryDir app;
+    const QString exe = installClient(app.path() + "/check" + QString::number(QCoreApplication::applicationPid()));
+    const QString dir = QFileInfo(exe).absolutePath();
+    {
+        QSettings ini(dir + "/tqcms.ini", QSettings::IniFormat);
+        ini.setValue("function-customize/company_name", "pekro");
+        ini.setValue("function-customize/LanguageCurrent", 8); // German: not shipped
+    }
+    QProcess p;
+    p.start(exe, {"--check"});
+    QVERIFY(p.waitForFinished(20000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(p.exitCode() == 0, qPrintable(out + p.readAllStandardError()));
+    QVERIFY2(out.contains("edition: pekro (neutral)"), qPrintable(out));
+    QVERIFY(out.contains("playback windows: 16"));
+    QVERIFY(out.contains("language: " + dir + "/Language/ENU.xml"));
+    QVERIFY(out.contains("text 1498: Yes"));
+    QVERIFY(out.contains("settings: " + dir + "/tqcms.ini"));
+}
+
+void TestSingleApp::executableSecondStartExits()
+{
+    QTemporaryDir app;
+    const QString exe = installClient(app.path() + "/run" + QString::number(QCoreApplication::applicationPid()));
+    QProcess* first = startFirst(exe);
+    QTRY_VERIFY_WITH_TIMEOUT(listening(exe), 20000);
+    QProcess second;
+    second.start(exe, {});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    first->terminate();
+    QVERIFY(first->waitForFinished(10000));
+}
+
+QTEST_GUILESS_MAIN(TestSingleApp)
+#include "tst_singleapp.moc"
