@@ -4,10 +4,10 @@
 #include "TQPasswordHash.h"
 #include "TQUserTable.h"
 
-#include <GlobalArg.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
 
 #include <QDateTime>
-#include <QSettings>
 
 namespace {
 
@@ -101,13 +101,8 @@ QString TQUser::typeToString(int type, bool twoLevel)
 
 QString TQUser::changeTypeToString() const
 {
-    bool twoLevel = false;
-    const QString settings = *GlobalArg::settingConfigPath();
-    if (!settings.isEmpty())
-        twoLevel = QSettings(settings, QSettings::IniFormat)
-                       .value(QStringLiteral("function-customize/two_level_permission"), false)
-                       .toBool();
-    return typeToString(Type, twoLevel);
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    return typeToString(Type, settings && settings->twoLevelPermission.value());
 }
 
 QList<TQChannelRight*> TQUser::getChannelRights()

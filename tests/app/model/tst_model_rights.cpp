@@ -5,7 +5,6 @@
 #include <TQChannelRight.h>
 #include <TQChannelRightTable.h>
 #include <TQCurUserRight.h>
-#include <TQCurrentUser.h>
 #include <TQDevice.h>
 #include <TQDeviceRight.h>
 #include <TQDeviceRightTable.h>
@@ -13,6 +12,9 @@
 #include <TQUser.h>
 #include <TQUserBaseRight.h>
 #include <TQUserBaseRightTable.h>
+#include <TQUserServices.h>
+
+#include <Model_ServiceLocator.h>
 
 #include <QtTest>
 
@@ -258,8 +260,9 @@ private slots:
         ModelTestDb fixture;
         auto root = user(-1, TQUser::SuperUser);
         TQUser* admin = user(root->ID, TQUser::Administrator).release();
-        TQCurrentUser::set(admin);
-        TQCurUserRight* r = TQCurrentUser::right();
+        TQUserServices::install();
+        Model_ServiceLocator::setCurUser(admin);
+        TQCurUserRight* r = Model_ServiceLocator::getCurUserRight();
         QVERIFY(r);
         TQDevice dev;
         dev.ID = device(); // the trigger grants it in the table, not in memory
@@ -285,12 +288,10 @@ private slots:
 
         // A new login reads what the triggers stored.
         TQUser* again = new TQUser(*admin);
-        TQCurrentUser::set(again);
-        QVERIFY(TQCurrentUser::right()->isPermissionDevConfig(&dev));
-        QVERIFY(TQCurrentUser::right()->isPermissionChannelLocalplayBack(&ch));
-        TQCurrentUser::clear();
-        QVERIFY(!TQCurrentUser::user());
-        QVERIFY(!TQCurrentUser::right());
+        Model_ServiceLocator::setCurUser(again);
+        QCOMPARE(Model_ServiceLocator::getCurUser(), again);
+        QVERIFY(Model_ServiceLocator::getCurUserRight()->isPermissionDevConfig(&dev));
+        QVERIFY(Model_ServiceLocator::getCurUserRight()->isPermissionChannelLocalplayBack(&ch));
     }
 
     void recordsCopy()

@@ -1,0 +1,194 @@
+// The users model: logging in, switching the current user, the list of the
+// users below it.
+#include "ModelTestDb.h"
+
+#include <Model_ServiceLocator.h>
+#include <TQCurUserRight.h>
+#include <TQUser.h>
+#include <TQUserServices.h>
+#include <TQUserTable.h>
+#include <TQUsersModel.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+qint64 add(const QString& name, const QString& password, quint8 type, qint64 parent = -1)
+{
+    TQUser u;
+    u.Name = name;
+    u.setPlainPassword(password);
+    u.Type = type;
+    u.ParentUserID = parent;
+    TQUserTable table;
+    return table.addUser(&u) == 0 ? u.ID : -1;
+}
+
+qint64 loginTimes(const ModelTestDb& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT LoginTimes FROM TUser WHERE Name = '%1'").arg(name)).toLongLong();
+}
+
+} // namespace
+
+class TstModelUsersModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ModelTestDb> m_db;
+    int m_leaveCalls = 0;
+    bool m_allowLeave = true;
+
+private slots:
+    void initTestCase()
+    {
+        TQUserServices::install();
+        TQUsersModel::hooks().leaveCurrentUser = [this] {
+            ++m_leaveCalls;
+            return m_allowLeave;
+        };
+    }
+
+    // Users: root (super) > adm (admin) > op1, op2 (operators); other
+    // (admin) beside adm.
+    void init()
+    {
+        m_db = std::make_unique<ModelTestDb>();
+        m_leaveCalls = 0;
+        m_allowLeave = true;
+        const qint64 root = add(QStringLiteral("root"), QStringLiteral("rootpw"), TQUser::SuperUser);
+        const qint64 adm = add(QStringLiteral("adm"), QStringLiteral("admpw"), TQUser::Administrator, root);
+        add(QStringLiteral("op1"), QStringLiteral("op1pw"), TQUser::Operator, adm);
+        add(QStringLiteral("op2"), QStringLiteral("op2pw"), TQUser::Operator, adm);
+        add(QStringLiteral("other"), QStringLiteral("otherpw"), TQUser::Administrator, root);
+    }
+
+    void firstLoginSetsTheCurrentUserAndTheList()
+    {
+        TQUsersModel model;
+        QCOMPARE(model.rowCount(), 0);
+        QSignalSpy changed(&model, &TQUsersModel::curUserChangeSingal);
+        QVERIFY(!model.login(QStringLiteral("adm"), QStringLiteral("wrong")));
+        QVERIFY(!model.login(QStringLiteral("x' OR '1'='1"), QStringLiteral("x' OR '1'='1")));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(model.login(QStringLiteral("adm"), QStringLiteral("admpw")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_leaveCalls, 0);
+        QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QStringLiteral("adm"));
+        QVERIFY(Model_ServiceLocator::getCurUserRight());
+        QCOMPARE(model.curuserDescendantName(), (QList<QString>{"adm", "op1", "op2"}));
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.data(model.index(2, 0)).toInt(), 3);
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("op1"));
+        QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("Administrator"));
+        QVERIFY(!model.data(model.index(1, 1), Qt::BackgroundRole).isValid());
+        model.hoverRow = 1;
+        QCOMPARE(model.data(model.index(1, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(251, 251, 194));
+        QVERIFY(!model.index(0, 0, model.index(0, 0)).isValid());
+        QVERIFY(!model.index(3, 0).isValid());
+    }
+
+    void sameUserAgainKeepsEverything()
+    {
+        TQUsersModel model;
+        QVERIFY(model.login(QStringLiteral("adm"), QStringLiteral("admpw")));
+        TQUser* user = Model_ServiceLocator::getCurUser();
+        TQCurUserRight* right = Model_ServiceLocator::getCurUserRight();
+        QSignalSpy changed(&model, &TQUsersModel::curUserChangeSingal);
+        QVERIFY(model.login(QStringLiteral("adm"), QStringLiteral("admpw")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_leaveCalls, 0);
+        QCOMPARE(Model_ServiceLocator::getCurUser(), user);
+        QCOMPARE(Model_ServiceLocator::getCurUserRight(), right);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(loginTimes(*m_db, QStringLiteral("adm")), qint64(2));
+    }
+
+    void switchingAsksAndCanBeDeclined()
+    {
+        TQUsersModel model;
+        QVERIFY(model.login(QStringLiteral("adm"), QStringLiteral("admpw")));
+        m_allowLeave = false;
+        QVERIFY(!model.login(QStringLiteral("other"), QStringLiteral("otherpw")));
+        QCOMPARE(m_leaveCalls, 1);
+        QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QStringLiteral("adm"));
+        QCOMPARE(model.rowCount(), 3);
+        // The refused switch still counted the login.
+        QCOMPARE(loginTimes(*m_db, QStringLiteral("other")), qint64(1));
+        m_allowLeave = true;
+        QSignalSpy changed(&model, &TQUsersModel::curUserChangeSingal);
+        QVERIFY(model.login(QStringLiteral("root"), QStringLiteral("rootpw")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QStringLiteral("root"));
+        QVERIFY(Model_ServiceLocator::getCurUserRight()->isSuperUser());
+        QCOMPARE(model.curuserDescendantName(), (QList<QString>{"root", "adm", "op1", "op2", "other"}));
+    }
+
+    void autoLoginByName()
+    {
+        TQUsersModel model;
+        QVERIFY(!model.autoLogin(QStringLiteral("nobody")));
+        QVERIFY(model.autoLogin(QStringLiteral("op1")));
+        QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QStringLiteral("op1"));
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(!Model_ServiceLocator::getCurUserRight()->isPermissionAddUser());
+    }
+
+    void addModifyAndDelete()
+    {
+        TQUsersModel model;
+        QVERIFY(model.login(QStringLiteral("adm"), QStringLiteral("admpw")));
+        const qint64 admId = Model_ServiceLocator::getCurUser()->ID;
+
+        auto* fresh = new TQUser;
+        fresh->Name = QStringLiteral("new 'one' %1");
+        fresh->setPlainPassword(QStringLiteral("newpw"));
+        fresh->ParentUserID = admId;
+        QCOMPARE(model.adduser(fresh), 0);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.data(model.index(3, 1)).toString(), QStringLiteral("new 'one' %1"));
+        // "other" is not below adm, but its name is taken all the same.
+        QCOMPARE(model.checkuser(QStringLiteral("other")), 0);
+        auto* dup = new TQUser;
+        dup->Name = QStringLiteral("other");
+        dup->ParentUserID = admId;
+        QCOMPARE(model.adduser(dup), -2);
+        QCOMPARE(model.rowCount(), 4);
+
+        TQUser edited;
+        QModelIndex idx = model.index(3, 0);
+        QVERIFY(model.userFromIndexFormodify(idx, edited));
+        edited.setPlainPassword(QStringLiteral("changed"));
+        QCOMPARE(model.modifyUser(edited), 0);
+        QVERIFY(std::unique_ptr<TQUser>(TQUser::login(QStringLiteral("new 'one' %1"), QStringLiteral("changed"))));
+        edited.ID = 9999;
+        QCOMPARE(model.modifyUser(edited), -1);
+
+        // Deleting op1's parent chain: a new user below op1, then op1 goes
+        // with everything below it.
+        auto* below = new TQUser;
+        below->Name = QStringLiteral("below");
+        below->ParentUserID = model.getChildUsers(admId).first()->ID;
+        QCOMPARE(model.adduser(below), 0);
+        QList<TQUser*> gone{model.getChildUsers(admId).first()};
+        QCOMPARE(model.deleteuser(gone), 0);
+        QCOMPARE(model.curuserDescendantName(), (QList<QString>{"adm", "op2", "new 'one' %1"}));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM TUser WHERE Name IN ('op1', 'below')")).toInt(), 0);
+
+        TQUser stranger;
+        QList<TQUser*> notMine{&stranger};
+        QCOMPARE(model.deleteuser(notMine), -1);
+    }
+
+    void superUserLookup()
+    {
+        std::unique_ptr<TQUser> su(TQUsersModel::getSuperUser());
+        QVERIFY(su);
+        QCOMPARE(su->Name, QStringLiteral("root"));
+        QCOMPARE(su->changeTypeToString(), QStringLiteral("SuperUser"));
+    }
+};
+
+QTEST_MAIN(TstModelUsersModel)
+#include "tst_model_usersmodel.moc"
