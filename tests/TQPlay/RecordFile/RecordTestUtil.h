@@ -1,0 +1,81 @@
+// Helpers shared by the record-file tests: frames by their documented bytes,
+// whole-file write and read through the record-file interface, the ffmpeg
+// command-line tools as oracle.
+#pragma once
+
+#include "FrameWriter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CBaseRecordFile;
+
+namespace rftest {
+
+using Bytes = std::vector<uint8_t>;
+
+// A video or audio frame with a payload of n bytes counting up from seed.
+Bytes VideoFrame(char type, uint32_t seq, uint64_t time, size_t n, uint8_t codec = 1,
+                 uint16_t refDistance = 0, uint8_t seed = 0);
+Bytes AudioFrame(uint64_t time, size_t n, uint8_t codec = 1, uint16_t packetLength = 164);
+// Annex B payload: the given NAL units each behind 00 00 00 01.
+Bytes AnnexB(const std::vector<Bytes>& nals);
+
+struct WriteResult {
+    std::vector<int> results; // WriteFrame's result per frame
+    int closeResult = 0;
+};
+WriteResult WriteAll(const std::string& path, const std::vector<Bytes>& frames);
+// Every frame the file gives back, with the size ReadFrame reported.
+std::vector<Bytes> ReadAll(const std::string& path, int* openResult = nullptr,
+                           int capacity = 2 * 1024 * 1024 + 40);
+std::vector<Bytes> ReadAll(CBaseRecordFile& file, int max = -1, int capacity = 2 * 1024 * 1024 + 40);
+
+Bytes ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const Bytes& b);
+
+uint32_t Le32(const Bytes& b, size_t at);
+uint64_t Le64(const Bytes& b, size_t at);
+uint32_t Be32(const Bytes& b, size_t at);
+std::string Tag(const Bytes& b, size_t at);
+// Offset of the first occurrence of a four-character tag at or after from.
+size_t FindTag(const Bytes& b, const char* tag, size_t from = 0);
+
+// Runs a shell command line (fixed arguments and test-made paths only);
+// its standard output, and its exit status in *status.
+std::string Run(const std::string& command, int* status = nullptr);
+
+struct ProbePacket {
+    int stream;
+    int size;
+    bool key;
+};
+std::vector<ProbePacket> ProbePackets(const std::string& path);
+// Per-frame MD5 of ffmpeg's decode of the file's video stream.
+std::vector<std::string> DecodeMd5(const std::string& path);
+
+// While it lives, files of this process cannot grow past the given size: a
+// write beyond it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes);
+    ~FileSizeLimit();
+
+private:
+    uint64_t m_soft = 0;
+    uint64_t m_hard = 0;
+};
+
+// A fresh temporary directory for one test object, removed with it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+
+private:
+    std::string m_dir;
+};
+
+} // namespace rftest
