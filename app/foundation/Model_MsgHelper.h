@@ -39,5 +39,6 @@ private:
 // The process-wide toast service of the service locator.
 Model_MsgHelper* Msg();
 // Msg() << text << more: shows each text as a toast for 3000 ms; nothing
-// before the service locator has made the service.
+// before the service locator has made the service. Texts must be QStrings
+// (LoadStringFromID(n), QString("...")): a bare literal has no class type.
 Model_MsgHelper* operator<<(Model_MsgHelper* helper, const QString& text);

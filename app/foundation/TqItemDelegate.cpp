@@ -20,8 +20,6 @@ void TqItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 void TqItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (option->version < 4)
-        return;
     option->index = index;
     const QVariant value = index.data(ExtraDecorationRole);
     if (!value.isValid() || value.isNull())

@@ -1,8 +1,8 @@
 // The language text table, the generated English file, and that every text
 // number the program uses has a text.
 #include "CXmlLanguage.h"
+#include "SourceScan.h"
 
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -129,22 +129,11 @@ void TestTexts::everyTextNumberUsedInCodeHasAText()
     const QRegularExpression use(QStringLiteral(R"(\bLoadStringFromID\s*\(\s*(\d+)\s*\))"));
     QStringList missing;
     int uses = 0;
-    QDirIterator it(QStringLiteral(TQ_SOURCE_DIR "/app"), {"*.cpp", "*.h"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString source = QString::fromUtf8(f.readAll());
-        auto matches = use.globalMatch(source);
-        while (matches.hasNext()) {
-            const int n = matches.next().captured(1).toInt();
-            ++uses;
-            if (table.LoadStringFromID(n).isEmpty())
-                missing << QString("%1 (%2)").arg(n).arg(QDir(TQ_SOURCE_DIR).relativeFilePath(path));
-        }
-    }
+    scanAppSources(use, [&](const QString& number, const QString& file) {
+        ++uses;
+        if (table.LoadStringFromID(number.toInt()).isEmpty())
+            missing << QString("%1 (%2)").arg(number, file);
+    });
     QVERIFY(uses > 0);
     missing.removeDuplicates();
     QVERIFY2(missing.isEmpty(),
