@@ -5,6 +5,7 @@
 #include "MsgTransaction.h"
 #include "ScriptedDevice.h"
 #include "StatusRecorder.h"
+#include "TestSession.h"
 #include "TQNet.h"
 #include "Threadpool/sl_task.h"
 
@@ -24,31 +25,12 @@ namespace {
 
 using Statuses = std::vector<uint32_t>;
 
-struct Session {
-    StatusRecorder rec;
-    DevConnection* conn = nullptr;
-    ~Session() { TQNetConnectionStop(&conn); }
-};
+using Session = TestSession;
 
 bool Start(Session& s, uint16_t port, bool autoReconnect,
            const std::function<void(TQNetConnectionParamEx&)>& tweak = {})
 {
-    static char host[] = "127.0.0.1";
-    static char user[] = "admin";
-    static char password[] = "pw-1234";
-    TQNetConnectionParamEx p{};
-    p.host = host;
-    p.port = port;
-    p.user = user;
-    p.password = password;
-    p.userParam = &s.rec;
-    p.autoReconnect = autoReconnect ? 1 : 0;
-    p.alarmCallback = &StatusRecorder::OnAlarm;
-    p.statusCallback = &StatusRecorder::OnStatus;
-    if (tweak)
-        tweak(p);
-    s.conn = TQNetConnectionStartEx(&p);
-    return s.conn != nullptr;
+    return s.Start(port, "pw-1234", autoReconnect, tweak);
 }
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t off)

@@ -3,6 +3,7 @@
 #include "DevConnection.h"
 #include "DevSim.h"
 #include "StatusRecorder.h"
+#include "TestSession.h"
 #include "protocol_constants.h"
 #include "TQNet.h"
 
@@ -17,31 +18,12 @@ using Statuses = std::vector<uint32_t>;
 const Statuses kGoodLogin = {TQNetTypeP2P, TQNetMsgConnectStart, TQNetMsgConnectSuccess,
                              TQNetMsgLoginRequest, TQNetMsgLoginSuccess};
 
-struct Session {
-    StatusRecorder rec;
-    DevConnection* conn = nullptr;
-    ~Session() { TQNetConnectionStop(&conn); }
-};
+using Session = TestSession;
 
 bool Start(Session& s, uint16_t port, bool autoReconnect,
            const std::function<void(TQNetConnectionParamEx&)>& tweak = {})
 {
-    static char host[] = "127.0.0.1";
-    static char user[] = "admin";
-    static char password[] = "sim-pass";
-    TQNetConnectionParamEx p{};
-    p.host = host;
-    p.port = port;
-    p.user = user;
-    p.password = password;
-    p.userParam = &s.rec;
-    p.autoReconnect = autoReconnect ? 1 : 0;
-    p.alarmCallback = &StatusRecorder::OnAlarm;
-    p.statusCallback = &StatusRecorder::OnStatus;
-    if (tweak)
-        tweak(p);
-    s.conn = TQNetConnectionStartEx(&p);
-    return s.conn != nullptr;
+    return s.Start(port, "sim-pass", autoReconnect, tweak);
 }
 
 devsim::RequestLog::Predicate Login()
