@@ -26,6 +26,14 @@ KeyKind keyKind(const TQDevice* d)
 QMutex s_checkedMutex;
 QSet<QString> s_checkedFiles;
 
+// The stored columns in the order both the insert and the update name them.
+QVariantList storedValues(const TQDevice* d, const QString& sealedPassword)
+{
+    return {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
+            tqText(d->User), tqText(sealedPassword), qint64(d->ChannelNum), tqFlag(d->IsVirtualDevice),
+            d->FactoryType};
+}
+
 } // namespace
 
 TQDeviceTable::TQDeviceTable()
@@ -86,9 +94,7 @@ int TQDeviceTable::addDevice(TQDevice* d)
         return Failed;
     if (!run(QStringLiteral("INSERT INTO TDevice(Name, Address, DeviceID, IDType, Port, User, Password, "
                             "ChannelNum, IsVirtualDevice, FactoryType) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
-              tqText(d->User), tqText(password), qint64(d->ChannelNum), tqFlag(d->IsVirtualDevice),
-              d->FactoryType}))
+             storedValues(d, password)))
         return Failed;
     d->ID = m_query.lastInsertId().toLongLong();
     return Stored;
@@ -140,9 +146,7 @@ int TQDeviceTable::modifyDevice(TQDevice* d)
     if (!run(QStringLiteral("UPDATE TDevice SET Name = ?, Address = ?, DeviceID = ?, IDType = ?, Port = ?, "
                             "User = ?, Password = ?, ChannelNum = ?, IsVirtualDevice = ?, FactoryType = ? "
                             "WHERE ID = ?"),
-             {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
-              tqText(d->User), tqText(password), qint64(d->ChannelNum), tqFlag(d->IsVirtualDevice),
-              d->FactoryType, d->ID}))
+             storedValues(d, password) << d->ID))
         return Failed;
     return Stored;
 }
