@@ -19,10 +19,10 @@ inline constexpr uint32_t kScrambleStart = 19;
 // still in the circle). Kept small: every elimination walks this many nodes.
 inline constexpr uint32_t kScrambleStep = 7;
 
-// The u16 at offset 6 of every login reply of this device family
-// (little-endian, so the bytes read "TQ"). A reply with another value comes
-// from a device of another family and is refused.
-inline constexpr uint16_t kDeviceFamilyTag = 0x5154;
+// The u16 at offset 6 of every login reply of this device family: the top
+// 16 bits of the 64-bit device code (high words read 0x5451xxxx). A reply
+// with another value comes from a device of another family and is refused.
+inline constexpr uint16_t kDeviceFamilyTag = 0x5451;
 
 // Offset of that tag in the login reply body.
 inline constexpr uint32_t kDeviceFamilyTagOffset = 6;
