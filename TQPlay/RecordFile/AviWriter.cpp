@@ -40,9 +40,13 @@ uint64_t LoadTime(const void* stored)
     return t;
 }
 
+// A failed flush of the stream buffer does not always shorten fwrite's
+// count; the stream's error flag tells it.
 bool WriteAll(avi_t* avi, const void* data, size_t len)
 {
-    return len == 0 || std::fwrite(data, 1, len, avi->file) == len;
+    if (len != 0 && std::fwrite(data, 1, len, avi->file) != len)
+        return false;
+    return !std::ferror(avi->file);
 }
 
 // The 2048-byte header block with the values known now, written at offset 0;

@@ -120,7 +120,11 @@ int CBaseRecordFile::Write(const void* buf, int len)
         return -1;
     if (len == 0)
         return 0;
-    return std::fwrite(buf, 1, size_t(len), m_file) == size_t(len) ? 0 : -1;
+    // A failed flush of the stream buffer does not always shorten fwrite's
+    // count; the stream's error flag tells it.
+    if (std::fwrite(buf, 1, size_t(len), m_file) != size_t(len) || std::ferror(m_file))
+        return -1;
+    return 0;
 }
 
 int CBaseRecordFile::Seek(long offset, int whence)

@@ -27,7 +27,7 @@ bool mp4file::drain()
 {
     if (m_fill == 0)
         return true;
-    const bool ok = std::fwrite(m_buffer.data(), 1, m_fill, m_fp) == m_fill;
+    const bool ok = std::fwrite(m_buffer.data(), 1, m_fill, m_fp) == m_fill && !std::ferror(m_fp);
     m_fill = 0;
     if (!ok)
         m_failed = true;
@@ -69,7 +69,7 @@ long long mp4file::write(const void* data, size_t len)
     if (len >= kBufferSize - m_fill && !drain())
         return -1;
     if (len >= kBufferSize) {
-        if (std::fwrite(data, 1, len, m_fp) != len) {
+        if (std::fwrite(data, 1, len, m_fp) != len || std::ferror(m_fp)) {
             m_failed = true;
             return -1;
         }

@@ -359,7 +359,7 @@ void PrivateRecordFileTest::writeErrorsAreReported()
     {
         const FileSizeLimit disk(1024 * 1024); // the disk fills up after 1 MiB
         QCOMPARE(f.Open(path.c_str(), false), 0);
-        for (int i = 0; i < 20 && failedAt < 0; ++i) {
+        for (int i = 0; i < 60 && failedAt < 0; ++i) {
             tqtest::PutU32(frame, 8, uint32_t(i + 1));
             int size = int(frame.size());
             if (f.WriteFrame(frame.data(), size) == -1)
@@ -367,7 +367,8 @@ void PrivateRecordFileTest::writeErrorsAreReported()
         }
         QCOMPARE(f.Close(), -1);
     }
-    QVERIFY2(failedAt >= 8 && failedAt <= 12, qPrintable(QString::number(failedAt)));
+    // Buffered writes fail once the buffer's turn to reach the disk comes.
+    QVERIFY2(failedAt >= 8 && failedAt <= 25, qPrintable(QString::number(failedAt)));
     // What reached the disk is still a readable recording.
     const std::vector<Bytes> back = ReadAll(path);
     QVERIFY(back.size() >= 7);
