@@ -325,8 +325,8 @@ void SimDevice::serveLiveTcp(Connection& c, const Message& open)
     d["stream"] = stream->streamType();
     d["frames"] = Json::UInt64(stream->videoFramesSent());
     d["reason"] = stream->endReason();
-    logEvent("stream", "closed", d);
     closeStream(stream);
+    logEvent("stream", "closed", d);
 }
 
 void SimDevice::serveTalk(Connection& c, const Message& open)
@@ -700,8 +700,8 @@ uint32_t SimDevice::startUdpStream(uint32_t token, uint32_t channel, uint8_t typ
         d["stream"] = stream->streamType();
         d["frames"] = Json::UInt64(stream->videoFramesSent());
         d["reason"] = stream->endReason();
-        logEvent("udp", "closed", d);
         closeStream(stream);
+        logEvent("udp", "closed", d);
     });
     m_udpStreams[id] = std::move(u);
     return id;

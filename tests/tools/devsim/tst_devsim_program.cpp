@@ -1,0 +1,132 @@
+// The configuration format (the demo file and faulty files) and the
+// tqdevsim program driven through its console.
+#include "ConfigLoader.h"
+#include "DevSim.h"
+#include "RawClient.h"
+
+#include <QtTest>
+
+using namespace rawclient;
+
+class TestDevSimProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void demoConfigDescribesTheDemoDevice()
+    {
+        devsim::SimFile f;
+        std::string error;
+        QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, f, &error), error.c_str());
+        QCOMPARE(f.devices.size(), size_t(1));
+        const devsim::DeviceConfig& d = f.devices[0];
+        QCOMPARE(int(d.profile.channels), 4);
+        QCOMPARE(d.accounts.at(0).user, std::string("admin"));
+        QCOMPARE(d.accounts.at(0).password, std::string("demo1234"));
+        QCOMPARE(f.settings.searchPort, 9333);
+        for (uint32_t ch = 0; ch < 4; ++ch) {
+            QVERIFY(d.streamOf(ch, 0));
+            QVERIFY(d.streamOf(ch, 1));
+            QCOMPARE(d.streamOf(ch, 1)->clip, std::string("h264_cif.264"));
+        }
+        QCOMPARE(d.streamOf(0, 0)->clip, std::string("h264_1080p.264"));
+        QCOMPARE(d.streamOf(3, 0)->clip, std::string("h264_d1.264"));
+        QCOMPARE(d.recordings.size(), size_t(3));
+        // Every clip it names exists.
+        devsim::DevSim sim(f.settings);
+        for (uint32_t ch = 0; ch < 4; ++ch)
+            for (uint8_t t = 0; t < 2; ++t)
+                QVERIFY2(sim.clips().video(d.streamOf(ch, t)->clip, &error), error.c_str());
+    }
+
+    void recordsAndStreamsFromText()
+    {
+        const char* text = R"({
+          // comment
+          "devices": [{
+            "accounts": [{"user": "u", "password": "p", "liveMask": [3]}],
+            "profile": {"channels": 2, "capability": "0x400000", "scramble": "plain"},
+            "streams": {"1": {"clip": "a.264", "unitCode": 0}},
+            "params": [{"type": 526, "items": {"size": 24, "u8": {"8": 7}, "channelAt": 4}}],
+            "replies": [{"type": 321, "answers": [{"ack": 0, "body": "0102", "delayMs": 5}]}],
+            "faults": {"refuse": {"71": 65}, "wrongSeq": [211], "replyDelayMs": {"0": 10}}
+          }]})";
+        devsim::SimFile f;
+        std::string error;
+        QVERIFY2(devsim::ConfigLoader::loadText(text, "", f, &error), error.c_str());
+        const devsim::DeviceConfig& d = f.devices[0];
+        QCOMPARE(d.profile.capability, 0x400000u);
+        QCOMPARE(int(d.profile.scrambleMode), 1);
+        QCOMPARE(d.accounts[0].liveMask, std::vector<uint32_t>({3}));
+        QCOMPARE(int(d.streamOf(0, 1)->unitCode), 0);
+        QCOMPARE(d.params[0].items.size(), size_t(2));
+        QCOMPARE(int(d.params[0].items[1][0]), 24);
+        QCOMPARE(int(d.params[0].items[1][4]), 1);
+        QCOMPARE(int(d.params[0].items[1][8]), 7);
+        QCOMPARE(d.replies[0].answers[0].body, devsim::Bytes({1, 2}));
+        QCOMPARE(int(d.faults.refuse.at(71)), 65);
+        QVERIFY(d.faults.wrongSeq.count(211));
+        QCOMPARE(d.faults.replyDelayMs.at(0), 10);
+    }
+
+    void faultyConfigs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not JSON") << "{";
+        QTest::newRow("no devices") << "{}";
+        QTest::newRow("no accounts") << R"({"devices": [{}]})";
+        QTest::newRow("number as text") << R"({"devices": [{"accounts": [{"user": "u"}], "port": "x"}]})";
+        QTest::newRow("bad scramble") << R"({"devices": [{"accounts": [{"user": "u"}], "profile": {"scramble": "maybe"}}]})";
+        QTest::newRow("unknown stream") << R"({"devices": [{"accounts": [{"user": "u"}], "streams": {"side": {"clip": "a"}}}]})";
+        QTest::newRow("bad hex") << R"({"devices": [{"accounts": [{"user": "u"}], "ptzQueryReply": "xyz"}]})";
+        QTest::newRow("field outside record") << R"({"devices": [{"accounts": [{"user": "u"}], "params": [{"type": 1, "block": {"size": 8, "u32": {"6": 1}}}]}]})";
+    }
+    void faultyConfigs()
+    {
+        QFETCH(QString, text);
+        devsim::SimFile f;
+        std::string error;
+        QVERIFY(!devsim::ConfigLoader::loadText(text.toStdString(), "", f, &error));
+        QVERIFY(!error.empty());
+    }
+
+    void programServesAndTakesConsoleCommands()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath("one.conf");
+        QFile out(conf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"requestLog": "", "devices": [{"port": 0,
+            "accounts": [{"user": "admin", "password": "pw"}],
+            "streams": {"main": {"clip": "h264_cif.264"}}}]})");
+        out.close();
+        QProcess p;
+        p.start(QString(TQ_BUILD_BIN) + "/tqdevsim", {"--config", conf});
+        QVERIFY(p.waitForStarted(5000));
+        QVERIFY(p.waitForReadyRead(5000));
+        const QString banner = QString::fromUtf8(p.readLine());
+        const QRegularExpressionMatch m = QRegularExpression(":(\\d+)\\s*$").match(banner);
+        QVERIFY2(m.hasMatch(), qPrintable(banner));
+        const uint16_t port = uint16_t(m.captured(1).toUInt());
+
+        RawClient c;
+        Msg r;
+        QVERIFY(c.login(port, "admin", "pw", r));
+        QVERIFY(c.send(32, 0, 5));
+        QVERIFY(c.recv(r, 5000));
+        QCOMPARE(r.seq, 5u);
+        p.write("alarm 191 2 1\n");
+        QVERIFY(p.waitForBytesWritten(5000));
+        QVERIFY(c.recvType(890, r, 5000));
+        QCOMPARE(int(r.subtype), 191);
+        QCOMPARE(Get32(&r.body[0]), 2u);
+        p.write("drop\n");
+        QVERIFY(p.waitForBytesWritten(5000));
+        QVERIFY(c.closedWithin(5000));
+        p.write("quit\n");
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevSimProgram)
+#include "tst_devsim_program.moc"
