@@ -2,7 +2,6 @@
 
 #include "CommandSession.h"
 #include "FrameWriter.h"
-#include "MediaStream.h"
 #include "PackJoiner.h"
 #include "Packer.h"
 #include "RequestDescriber.h"
@@ -319,6 +318,12 @@ void SimDevice::serveLiveTcp(Connection& c, const Message& open)
         return;
     MediaStream::Sink sink;
     sink.tcp = &c.socket();
+    runStream(stream, sink, "stream");
+}
+
+void SimDevice::runStream(const std::shared_ptr<MediaStream>& stream, const MediaStream::Sink& sink,
+                          const char* conn)
+{
     stream->run(sink);
     Json::Value d;
     d["channel"] = stream->channel();
@@ -326,7 +331,7 @@ void SimDevice::serveLiveTcp(Connection& c, const Message& open)
     d["frames"] = Json::UInt64(stream->videoFramesSent());
     d["reason"] = stream->endReason();
     closeStream(stream);
-    logEvent("stream", "closed", d);
+    logEvent(conn, "closed", d);
 }
 
 void SimDevice::serveTalk(Connection& c, const Message& open)
@@ -694,14 +699,7 @@ uint32_t SimDevice::startUdpStream(uint32_t token, uint32_t channel, uint8_t typ
         MediaStream::Sink sink;
         sink.udp = &m_udp;
         sink.to = client;
-        stream->run(sink);
-        Json::Value d;
-        d["channel"] = stream->channel();
-        d["stream"] = stream->streamType();
-        d["frames"] = Json::UInt64(stream->videoFramesSent());
-        d["reason"] = stream->endReason();
-        closeStream(stream);
-        logEvent("udp", "closed", d);
+        runStream(stream, sink, "udp");
     });
     m_udpStreams[id] = std::move(u);
     return id;

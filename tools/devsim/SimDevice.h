@@ -7,6 +7,7 @@
 #include "Connection.h"
 #include "DeviceConfig.h"
 #include "Faults.h"
+#include "MediaStream.h"
 #include "ParamStore.h"
 #include "RecordCatalogue.h"
 #include "RequestLog.h"
@@ -23,7 +24,6 @@
 namespace devsim {
 
 class CommandSession;
-class MediaStream;
 
 class SimDevice {
 public:
@@ -110,6 +110,9 @@ private:
     void serve(const std::shared_ptr<Connection>& c);
     void serveLiveTcp(Connection& c, const Message& open);
     void serveTalk(Connection& c, const Message& open);
+    // Sends until the stream ends, then unregisters and logs it.
+    void runStream(const std::shared_ptr<MediaStream>& stream, const MediaStream::Sink& sink,
+                   const char* conn);
     void onDatagram();
     void reapWorkers(bool all);
     void logEvent(const char* conn, const char* event, Json::Value extra = {});

@@ -55,34 +55,36 @@ static Socket Fail(std::string* error, const std::string& what)
     return Socket();
 }
 
-Socket Socket::listenTcp(const std::string& host, uint16_t port, std::string* error)
+// A socket of the given type bound to host:port.
+static Socket Bound(int type, const std::string& host, uint16_t port, std::string* error)
 {
     sockaddr_in a;
     if (!ParseAddress(host, port, a))
         return Fail(error, "bad address " + host);
-    Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Socket s(::socket(AF_INET, type | SOCK_CLOEXEC, 0));
     if (!s.valid())
         return Fail(error, "socket");
-    const int on = 1;
-    setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (type == SOCK_STREAM) {
+        const int on = 1;
+        setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-        return Fail(error, "bind " + host + ":" + std::to_string(port));
-    if (::listen(s.fd(), 64) != 0)
+        return Fail(error, std::string(type == SOCK_STREAM ? "bind " : "bind udp ") + host + ":" +
+                               std::to_string(port));
+    return s;
+}
+
+Socket Socket::listenTcp(const std::string& host, uint16_t port, std::string* error)
+{
+    Socket s = Bound(SOCK_STREAM, host, port, error);
+    if (s.valid() && ::listen(s.fd(), 64) != 0)
         return Fail(error, "listen");
     return s;
 }
 
 Socket Socket::bindUdp(const std::string& host, uint16_t port, std::string* error)
 {
-    sockaddr_in a;
-    if (!ParseAddress(host, port, a))
-        return Fail(error, "bad address " + host);
-    Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!s.valid())
-        return Fail(error, "socket");
-    if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-        return Fail(error, "bind udp " + host + ":" + std::to_string(port));
-    return s;
+    return Bound(SOCK_DGRAM, host, port, error);
 }
 
 Socket Socket::connectTcp(const std::string& host, uint16_t port, int timeoutMs, std::string* error)

@@ -87,6 +87,24 @@ private:
         return b;
     }
 
+    // Messages 81 and 82 for a UDP stream; its id, or 0.
+    uint32_t openUdp(RawUdp& u, uint32_t channel, uint8_t stream, Bytes* token = nullptr)
+    {
+        Msg a, r;
+        const Bytes d = u.sendTo(Encode(81, 0, 600, {}), m_port) ? u.recv(5000) : Bytes();
+        if (!Decode(d.data(), d.size(), a) || a.type != 81 || a.seq != 600 || a.body.size() != 64)
+            return 0;
+        Bytes open(72, 0);
+        std::copy(a.body.begin(), a.body.end(), open.begin());
+        Put32(open, 64, channel);
+        open[68] = stream;
+        if (token)
+            *token = open;
+        if (!m_cmd.send(82, 0, 601, open) || !m_cmd.recvType(82, r, 5000) || r.seq != 601 || r.ack != 0)
+            return 0;
+        return Get32(&r.body[0]);
+    }
+
     bool readFrame(RawClient& c, Joiner& j, Frame& f)
     {
         Pack p;
@@ -263,24 +281,10 @@ private slots:
     void udpStream()
     {
         RawUdp u;
-        QVERIFY(u.sendTo(Encode(81, 0, 600, {}), m_port));
-        Msg a;
-        const Bytes d = u.recv(5000);
-        QVERIFY(Decode(d.data(), d.size(), a));
-        QCOMPARE(a.type, uint16_t(81));
-        QCOMPARE(a.seq, 600u);
-        QCOMPARE(a.body.size(), size_t(64));
-        Bytes open(72, 0);
-        std::copy(a.body.begin(), a.body.end(), open.begin());
-        Put32(open, 64, 1);
-        open[68] = 1;
-        QVERIFY(m_cmd.send(82, 0, 601, open));
-        Msg r;
-        QVERIFY(m_cmd.recvType(82, r, 5000));
-        QCOMPARE(r.ack, uint16_t(0));
-        QCOMPARE(r.seq, 601u);
-        const uint32_t id = Get32(&r.body[0]);
+        Bytes open;
+        const uint32_t id = openUdp(u, 1, 1, &open);
         QVERIFY(id != 0);
+        Msg r;
 
         Joiner j;
         Frame f;
@@ -320,16 +324,7 @@ private slots:
     void udpStreamEndsWithItsSession()
     {
         RawUdp u;
-        QVERIFY(u.sendTo(Encode(81, 0, 1, {}), m_port));
-        Msg a;
-        const Bytes d = u.recv(5000);
-        QVERIFY(Decode(d.data(), d.size(), a));
-        Bytes open(72, 0);
-        std::copy(a.body.begin(), a.body.end(), open.begin());
-        QVERIFY(m_cmd.send(82, 0, 2, open));
-        Msg r;
-        QVERIFY(m_cmd.recvType(82, r, 5000));
-        QCOMPARE(r.ack, uint16_t(0));
+        QVERIFY(openUdp(u, 0, 0) != 0);
         QTRY_COMPARE_WITH_TIMEOUT(dev().streamCount(), size_t(1), 2000);
         m_cmd.close();
         QTRY_COMPARE_WITH_TIMEOUT(dev().streamCount(), size_t(0), 5000);
