@@ -380,6 +380,15 @@ CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
 
 void CNetStreamPlay::Decode()
 {
+    // Frames that wait are decoded on this thread one after another, and a
+    // picture due at once is shown from here too: a hand-over to another pool
+    // thread costs two context switches per frame.
+    while (DecodeOne()) {
+    }
+}
+
+bool CNetStreamPlay::DecodeOne()
+{
     Frame* frame = nullptr;
     unsigned msgs[sizeof(m_pendingMsgs) / sizeof(m_pendingMsgs[0])];
     int nMsgs;
@@ -399,7 +408,7 @@ void CNetStreamPlay::Decode()
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_bDecodeScheduled = false;
         ScheduleDecodeLocked(); // input that came meanwhile saw the flag set
-        return;
+        return false;
     }
 
     __TQ_FRAME_S__ head;
@@ -455,16 +464,28 @@ void CNetStreamPlay::Decode()
     if (shortage)
         NotifyShortage(this);
 
-    tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    m_bDecodeScheduled = false;
-    if (picture) {
-        m_pictures.push_back(picture);
-        TriggerRenderWithoutLock();
+    bool renderHere = false;
+    bool again = false;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_bDecodeScheduled = false;
+        if (picture) {
+            m_pictures.push_back(picture);
+            TriggerRenderWithoutLock(&renderHere);
+        }
+        if (MayDecodeLocked()) {
+            m_bDecodeScheduled = true;
+            again = true;
+        }
     }
-    ScheduleDecodeLocked();
+    // Past this point the instance may only be touched while one of the two
+    // flags this thread holds is set: StopPlay frees it once both are clear.
+    if (renderHere)
+        Render();
+    return again;
 }
 
-int CNetStreamPlay::TriggerRenderWithoutLock()
+int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
 {
     const int mode = m_nPlayMode.load();
     if (mode == TQ_MODE_PAUSE) {
@@ -486,7 +507,7 @@ int CNetStreamPlay::TriggerRenderWithoutLock()
         return 0;
     }
     if (m_bRealTime)
-        return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+        return RenderNowLocked(runHere);
 
     const __TQ_FRAME_S__& head = m_pictures.front()->data()->head;
     TQPacingInput in;
@@ -506,6 +527,15 @@ int CNetStreamPlay::TriggerRenderWithoutLock()
     const TQPacingResult r = TQPaceStep(m_pace, in);
     if (!r.atOnce && !timer->failed()) {
         timer->AddTimer(r.dueMs, &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        return 0;
+    }
+    return RenderNowLocked(runHere);
+}
+
+int CNetStreamPlay::RenderNowLocked(bool* runHere)
+{
+    if (runHere) {
+        *runHere = true; // the calling work item renders once it has let go of the mutex
         return 0;
     }
     return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
@@ -544,10 +574,16 @@ void CNetStreamPlay::ReplaceCurrentPicture(Picture* picture)
 
 void CNetStreamPlay::Render()
 {
+    while (RenderOne()) {
+    }
+}
+
+bool CNetStreamPlay::RenderOne()
+{
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         if (m_bRenderRunning)
-            return;
+            return false;
         m_bRenderRunning = true;
     }
 
@@ -584,11 +620,13 @@ void CNetStreamPlay::Render()
         }
     }
 
+    bool again = false;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     m_bRenderRunning = false;
     m_bRenderScheduled = false;
     if (m_bPlaying.load())
-        TriggerRenderWithoutLock();
+        TriggerRenderWithoutLock(&again);
+    return again;
 }
 
 // ---- Start and stop --------------------------------------------------------

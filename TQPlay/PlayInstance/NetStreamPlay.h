@@ -98,8 +98,10 @@ protected:
     void SendMessage(unsigned code);
 
     // Schedules the render of the first queued picture (queue mutex held):
-    // at once, or through the timer at its paced time. 0 when scheduled.
-    int TriggerRenderWithoutLock();
+    // at once, or through the timer at its paced time. 0 when scheduled. With
+    // runHere, a render due at once is left to the calling work item, which
+    // runs it after releasing the mutex (*runHere set).
+    int TriggerRenderWithoutLock(bool* runHere = nullptr);
 
     void Tidy();
 
@@ -117,7 +119,10 @@ private:
 
     void Init();
     void Decode();
+    bool DecodeOne(); // true: another frame is to be decoded on this thread
     void Render();
+    bool RenderOne(); // true: the next picture is due at once
+    int RenderNowLocked(bool* runHere);
     // Hands a work item to the pool; on failure clears its flag and counts a
     // shortage, so that neither the stream nor StopPlay waits for work that
     // will never run.

@@ -53,13 +53,19 @@ void CSysMMTimerMngr::TimeLine()
 
 int CSysMMTimerMngr::AddTimer(uint64_t due, int (*fn)(void*), void* arg)
 {
+    bool first;
     {
         tq_lock_guard<tq_mutex> lock(m_listMutex);
         auto at = std::upper_bound(m_entries.begin(), m_entries.end(), due,
                                    [](uint64_t d, const _TIMELINE_INFO_& e) { return d < e.due; });
+        first = at == m_entries.begin();
         m_entries.insert(at, _TIMELINE_INFO_{due, fn, arg});
     }
-    m_wake.Set();
+    // The thread sleeps until the first entry: only a new first entry
+    // changes that. Waking it for every entry costs a context switch per
+    // paced picture of every stream.
+    if (first)
+        m_wake.Set();
     return 0;
 }
 
