@@ -1,0 +1,195 @@
+// Record files at 1080p: our writers and readers against `ffmpeg -c copy`
+// remuxing the same stream to the same container, in one run.
+//
+//   bench_recordfile [--size-mb N] [--dir DIR] [--fixtures DIR]
+//
+// The input is the 1080p H.264 fixture repeated to N MiB (default 1024).
+// Our side writes the frames from memory through WriteFrame (per-frame
+// latency measured, p50/p99/max reported) and reads them back through
+// ReadFrame; ffmpeg remuxes the raw stream file to the container and reads
+// the result back with `-c copy -f null`. The private format has no ffmpeg
+// counterpart; it is compared with ffmpeg's copy to a raw stream file.
+#include "AnnexB.h"
+#include "FrameSource.h"
+#include "FrameWriter.h"
+#include "RecordFile/BaseRecordFile.h"
+#include "RecordFile/RecordFileFactory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#ifndef TQ_DEFAULT_FIXTURES
+#define TQ_DEFAULT_FIXTURES "fixtures"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double FileMiB(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? double(st.st_size) / (1024.0 * 1024.0) : 0;
+}
+
+double TimeCommand(const std::string& command)
+{
+    const auto t0 = Clock::now();
+    const int rc = std::system(command.c_str());
+    const auto t1 = Clock::now();
+    if (rc != 0)
+        std::fprintf(stderr, "command failed: %s\n", command.c_str());
+    return Seconds(t0, t1);
+}
+
+struct Result {
+    double writeSeconds = 0;
+    double readSeconds = 0;
+    double p50us = 0, p99us = 0, maxus = 0;
+    long frames = 0;
+    double mib = 0;
+};
+
+Result RunOurs(const std::string& path, const std::vector<tqtest::AccessUnit>& units, long repeats)
+{
+    Result r;
+    std::unique_ptr<CBaseRecordFile> file(TQCreateRecordFile(path.c_str()));
+    if (!file || file->Open(path.c_str(), false) != 0) {
+        std::fprintf(stderr, "%s: cannot create\n", path.c_str());
+        return r;
+    }
+    std::vector<double> latency;
+    latency.reserve(size_t(repeats) * units.size());
+    std::vector<uint8_t> frame;
+    uint32_t seq = 1;
+    uint64_t time = 1700000000000000ull;
+    double busy = 0;
+    for (long rep = 0; rep < repeats; ++rep)
+        for (const tqtest::AccessUnit& au : units) {
+            tqtest::FrameFields f;
+            f.type = au.key ? 'I' : 'P';
+            f.codec = 1;
+            f.seq = seq++;
+            f.time = f.timestamp = time;
+            f.width = 1920;
+            f.height = 1080;
+            f.fps = 25;
+            time += 40000;
+            frame = tqtest::MakeFrame(f, au.bytes);
+            int size = int(frame.size());
+            const auto t0 = Clock::now();
+            const int rc = file->WriteFrame(frame.data(), size);
+            const auto t1 = Clock::now();
+            if (rc < 0) {
+                std::fprintf(stderr, "%s: write failed\n", path.c_str());
+                return r;
+            }
+            latency.push_back(Seconds(t0, t1) * 1e6);
+            busy += Seconds(t0, t1);
+        }
+    const auto c0 = Clock::now();
+    if (file->Close() != 0)
+        std::fprintf(stderr, "%s: close failed\n", path.c_str());
+    busy += Seconds(c0, Clock::now());
+    r.writeSeconds = busy;
+    r.frames = long(latency.size());
+    std::sort(latency.begin(), latency.end());
+    r.p50us = latency[latency.size() / 2];
+    r.p99us = latency[latency.size() * 99 / 100];
+    r.maxus = latency.back();
+    r.mib = FileMiB(path);
+
+    std::unique_ptr<CBaseRecordFile> reader(TQCreateRecordFile(path.c_str()));
+    std::vector<uint8_t> buf(4 * 1024 * 1024);
+    const auto t0 = Clock::now();
+    long read = 0;
+    if (reader->Open(path.c_str(), true) == 0) {
+        int size = int(buf.size());
+        while (reader->ReadFrame(buf.data(), size) == 0) {
+            ++read;
+            size = int(buf.size());
+        }
+        reader->Close();
+    }
+    r.readSeconds = Seconds(t0, Clock::now());
+    if (read != r.frames)
+        std::fprintf(stderr, "%s: %ld frames read of %ld\n", path.c_str(), read, r.frames);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    double sizeMb = 1024;
+    std::string dir = "/tmp";
+    std::string fixtures = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--size-mb"))
+            sizeMb = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--dir"))
+            dir = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--fixtures"))
+            fixtures = argv[i + 1];
+    }
+    const std::string clip = fixtures + "/h264_1080p.264";
+    const std::vector<uint8_t> stream = tqtest::ReadFile(clip);
+    if (stream.empty()) {
+        std::fprintf(stderr, "no fixture %s (build the fixtures target)\n", clip.c_str());
+        return 1;
+    }
+    const auto units = tqtest::SplitAccessUnits(stream, tqtest::VideoCodec::H264);
+    const long repeats = std::max(1L, long(sizeMb * 1024 * 1024 / double(stream.size())));
+
+    // The same frames as one raw stream for ffmpeg.
+    const std::string raw = dir + "/bench_recordfile_input.264";
+    {
+        std::ofstream out(raw, std::ios::binary | std::ios::trunc);
+        for (long i = 0; i < repeats; ++i)
+            out.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    }
+    std::printf("input: %ld frames of 1080p H.264, %.0f MiB\n\n", repeats * long(units.size()), FileMiB(raw));
+    std::printf("%-8s %10s %10s %9s %9s %9s | %10s %10s\n", "format", "write MB/s", "read MB/s", "p50 us",
+                "p99 us", "max us", "ffmpeg w", "ffmpeg r");
+
+    struct Format {
+        const char* name;
+        const char* ours;
+        const char* ffmpegOut;
+        const char* ffmpegMuxer;
+    };
+    const Format formats[] = {{"private", "rf", "h264", "h264"}, {"avi", "avi", "avi", "avi"},
+                              {"mp4", "mp4", "mp4", "mp4"}};
+    for (const Format& f : formats) {
+        const std::string ours = dir + "/bench_recordfile_ours." + f.ours;
+        const std::string theirs = dir + "/bench_recordfile_ffmpeg." + f.ffmpegOut;
+        const Result r = RunOurs(ours, units, repeats);
+        const double ffWrite = TimeCommand("ffmpeg -v error -nostdin -y -f h264 -framerate 25 -i '" + raw +
+                                           "' -c copy -f " + f.ffmpegMuxer + " '" + theirs + "'");
+        const double ffRead =
+            TimeCommand("ffmpeg -v error -nostdin -i '" + theirs + "' -c copy -f null - 2>/dev/null");
+        const double mib = r.mib;
+        const double ffMib = FileMiB(theirs);
+        std::printf("%-8s %10.0f %10.0f %9.1f %9.1f %9.0f | %10.0f %10.0f\n", f.name, mib / r.writeSeconds,
+                    mib / r.readSeconds, r.p50us, r.p99us, r.maxus, ffMib / ffWrite, ffMib / ffRead);
+        std::remove(ours.c_str());
+        std::remove(theirs.c_str());
+    }
+    std::remove(raw.c_str());
+    std::printf("\nMB/s of the file written or read; ffmpeg columns: `ffmpeg -c copy` from the raw stream "
+                "to the same container (private: to a raw stream), and reading that back.\n");
+    return 0;
+}
