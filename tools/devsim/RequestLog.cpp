@@ -13,6 +13,11 @@ void RequestLog::add(Json::Value entry)
                                      std::chrono::steady_clock::now() - m_start)
                                      .count());
         m_entries.push_back(entry);
+        if (m_limit && m_entries.size() > m_limit) {
+            const size_t drop = m_entries.size() - m_limit / 2;
+            m_entries.erase(m_entries.begin(), m_entries.begin() + long(drop));
+            m_first += drop;
+        }
         sink = m_sink;
     }
     m_cv.notify_all();
@@ -23,15 +28,22 @@ void RequestLog::add(Json::Value entry)
 size_t RequestLog::size() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.size();
+    return m_first + m_entries.size();
 }
 
 std::vector<Json::Value> RequestLog::entries(size_t from) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (from >= m_entries.size())
+    const size_t at = from > m_first ? from - m_first : 0;
+    if (at >= m_entries.size())
         return {};
-    return std::vector<Json::Value>(m_entries.begin() + long(from), m_entries.end());
+    return std::vector<Json::Value>(m_entries.begin() + long(at), m_entries.end());
+}
+
+void RequestLog::setMemoryLimit(size_t entries)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_limit = entries;
 }
 
 std::vector<Json::Value> RequestLog::find(const Predicate& pred, size_t from) const
@@ -52,17 +64,19 @@ bool RequestLog::waitForCount(const Predicate& pred, size_t n, int timeoutMs, si
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    size_t scanned = from, matched = 0;
-    for (;;) {
-        for (; scanned < m_entries.size(); ++scanned)
-            if (pred(m_entries[scanned]) && ++matched >= n)
+    size_t scanned = from, matched = 0; // absolute indexes
+    auto scan = [&] {
+        scanned = std::max(scanned, m_first);
+        for (; scanned < m_first + m_entries.size(); ++scanned)
+            if (pred(m_entries[scanned - m_first]) && ++matched >= n)
                 return true;
-        if (m_cv.wait_until(lock, deadline) == std::cv_status::timeout) {
-            for (; scanned < m_entries.size(); ++scanned)
-                if (pred(m_entries[scanned]) && ++matched >= n)
-                    return true;
-            return false;
-        }
+        return false;
+    };
+    for (;;) {
+        if (scan())
+            return true;
+        if (m_cv.wait_until(lock, deadline) == std::cv_status::timeout)
+            return scan();
     }
 }
 

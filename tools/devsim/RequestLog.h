@@ -39,6 +39,10 @@ public:
     // Every entry is also handed to the sink as one line (without newline).
     void setSink(std::function<void(const std::string&)> sink);
 
+    // Keeps at most this many entries in memory (the oldest go first; their
+    // indexes stay counted), for a simulator that runs for days. 0: all.
+    void setMemoryLimit(size_t entries);
+
     static std::string toLine(const Json::Value& v);
 
     // Matches entries of a message type (and subtype, unless -1).
@@ -47,7 +51,9 @@ public:
 private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;
-    std::vector<Json::Value> m_entries;
+    std::vector<Json::Value> m_entries; // m_entries[0] has index m_first
+    size_t m_first = 0;
+    size_t m_limit = 0;
     std::function<void(const std::string&)> m_sink;
     std::chrono::steady_clock::time_point m_start;
 };

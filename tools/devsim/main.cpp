@@ -84,6 +84,7 @@ int main(int argc, char** argv)
         return 2;
     }
     DevSim sim(file.settings);
+    sim.log().setMemoryLimit(20000);
     std::ofstream logFile;
     if (file.settings.requestLog == "-") {
         sim.log().setSink([](const std::string& line) { Say(line); });

@@ -89,6 +89,24 @@ private slots:
         QVERIFY(!error.empty());
     }
 
+    void requestLogKeepsIndexesWhenTrimmed()
+    {
+        devsim::RequestLog log;
+        log.setMemoryLimit(10);
+        for (int i = 0; i < 25; ++i) {
+            Json::Value e;
+            e["type"] = i;
+            log.add(e);
+        }
+        QCOMPARE(log.size(), size_t(25));
+        const auto tail = log.entries(20);
+        QCOMPARE(tail.size(), size_t(5));
+        QCOMPARE(tail.front()["type"].asInt(), 20);
+        QVERIFY(log.waitFor(devsim::RequestLog::ofType(24), 0, 20));
+        QVERIFY(!log.waitFor(devsim::RequestLog::ofType(1), 0)); // trimmed away
+        QVERIFY(log.entries(0).size() <= 10);
+    }
+
     void programServesAndTakesConsoleCommands()
     {
         QTemporaryDir dir;
