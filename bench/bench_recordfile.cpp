@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #ifndef TQ_DEFAULT_FIXTURES
@@ -161,6 +162,7 @@ int main(int argc, char** argv)
         for (long i = 0; i < repeats; ++i)
             out.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
     }
+    ::sync(); // the input's write-back must not land in the first format's time
     std::printf("input: %ld frames of 1080p H.264, %.0f MiB\n\n", repeats * long(units.size()), FileMiB(raw));
     std::printf("%-8s %10s %10s %9s %9s %9s | %10s %10s\n", "format", "write MB/s", "read MB/s", "p50 us",
                 "p99 us", "max us", "ffmpeg w", "ffmpeg r");
@@ -187,6 +189,7 @@ int main(int argc, char** argv)
                     mib / r.readSeconds, r.p50us, r.p99us, r.maxus, ffMib / ffWrite, ffMib / ffRead);
         std::remove(ours.c_str());
         std::remove(theirs.c_str());
+        ::sync();
     }
     std::remove(raw.c_str());
     std::printf("\nMB/s of the file written or read; ffmpeg columns: `ffmpeg -c copy` from the raw stream "

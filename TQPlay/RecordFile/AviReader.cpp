@@ -1,4 +1,5 @@
 // The reading half of the AVI library.
+#include "LittleEndian_p.h"
 #include "AviLib.h"
 
 #include "TQPlay.h"
@@ -9,25 +10,12 @@
 
 namespace {
 
+using namespace tqrec;
+
 constexpr size_t kStreamBufferSize = 256 * 1024;
 constexpr uint32_t kMaxHeaderListSize = 64 * 1024;
 constexpr uint32_t kVideoStoredHead = 40;
 constexpr uint32_t kAudioStoredHead = 48;
-
-uint32_t Get32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t Get16(const unsigned char* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint64_t Get64(const unsigned char* p)
-{
-    return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32;
-}
 
 bool ReadAt(avi_t* avi, uint64_t pos, void* buf, size_t len)
 {
@@ -60,7 +48,7 @@ void ParseHdrl(avi_t* avi, const unsigned char* p, uint32_t size, HdrlInfo& info
     uint32_t at = 0;
     while (at + 8 <= size) {
         const unsigned char* c = p + at;
-        const uint32_t len = Get32(c + 4);
+        const uint32_t len = Le32(c + 4);
         if (len > size - at - 8)
             break;
         const unsigned char* body = c + 8;
@@ -75,24 +63,24 @@ void ParseHdrl(avi_t* avi, const unsigned char* p, uint32_t size, HdrlInfo& info
             if (std::memcmp(body, "vids", 4) == 0 && info.videoStream < 0) {
                 info.videoStream = stream;
                 std::memcpy(avi->handler, body + 4, 4);
-                const uint32_t scale = Get32(body + 20);
-                const uint32_t rate = Get32(body + 24);
+                const uint32_t scale = Le32(body + 20);
+                const uint32_t rate = Le32(body + 24);
                 avi->fps = scale ? double(rate) / scale : 0;
-                info.videoFrames = Get32(body + 32);
+                info.videoFrames = Le32(body + 32);
             } else if (std::memcmp(body, "auds", 4) == 0 && info.audioStream < 0) {
                 info.audioStream = stream;
             }
         } else if (std::memcmp(c, "strf", 4) == 0) {
             if (std::memcmp(streamType, "vids", 4) == 0 && stream == info.videoStream && len >= 16) {
-                avi->width = Get32(body + 4);
-                avi->height = Get32(body + 8);
+                avi->width = Le32(body + 4);
+                avi->height = Le32(body + 8);
             } else if (std::memcmp(streamType, "auds", 4) == 0 && stream == info.audioStream &&
                        len >= 16) {
                 avi->haveAudio = true;
-                avi->audioFormat = Get16(body);
-                avi->audioChannels = Get16(body + 2);
-                avi->audioRate = Get32(body + 4);
-                avi->audioBits = Get16(body + 14);
+                avi->audioFormat = Le16(body);
+                avi->audioChannels = Le16(body + 2);
+                avi->audioRate = Le32(body + 4);
+                avi->audioBits = Le16(body + 14);
             }
         }
         at += 8 + len + (len & 1);
@@ -137,8 +125,8 @@ bool IndexFromIdx1(avi_t* avi, const std::vector<unsigned char>& idx1, uint64_t 
     bool found = false;
     for (uint64_t candidate : {uint64_t(0), moviList}) {
         unsigned char head[8];
-        if (ReadAt(avi, candidate + Get32(e + 8), head, 8) && std::memcmp(head, e, 4) == 0 &&
-            Get32(head + 4) == Get32(e + 12)) {
+        if (ReadAt(avi, candidate + Le32(e + 8), head, 8) && std::memcmp(head, e, 4) == 0 &&
+            Le32(head + 4) == Le32(e + 12)) {
             base = candidate;
             found = true;
             break;
@@ -148,8 +136,8 @@ bool IndexFromIdx1(avi_t* avi, const std::vector<unsigned char>& idx1, uint64_t 
         return false;
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* x = &idx1[i * 16];
-        const uint64_t chunk = base + Get32(x + 8);
-        const uint32_t len = Get32(x + 12);
+        const uint64_t chunk = base + Le32(x + 8);
+        const uint32_t len = Le32(x + 12);
         if (chunk + 8 + uint64_t(len) > avi->fileSize)
             break;
         AddChunk(avi, x, chunk, len);
@@ -164,7 +152,7 @@ void IndexByWalking(avi_t* avi)
     uint64_t pos = avi->moviStart;
     unsigned char head[8];
     while (ReadAt(avi, pos, head, 8)) {
-        const uint32_t len = Get32(head + 4);
+        const uint32_t len = Le32(head + 4);
         uint32_t stored = 0;
         if (IsVideoTag(avi, head))
             stored = kVideoStoredHead;
@@ -191,14 +179,14 @@ bool ReadRefFrameInfo(avi_t* avi)
         avi_video_chunk& c = avi->video[i];
         unsigned char h[kVideoStoredHead];
         if (!ReadAt(avi, c.pos + c.len, h, sizeof h) || std::memcmp(h, TQ_FRAME_MAGIC, 4) != 0 ||
-            Get32(h + 12) != c.len) {
+            Le32(h + 12) != c.len) {
             if (i == 0)
                 return false;
             avi->video.resize(i);
             break;
         }
         const char type = char(h[4]);
-        const uint32_t seq = Get32(h + 8);
+        const uint32_t seq = Le32(h + 8);
         if (type == TQ_FRAME_I) {
             lastI = int64_t(i);
             lastISeq = seq;
@@ -206,7 +194,7 @@ bool ReadRefFrameInfo(avi_t* avi)
             c.key = true;
             // A first 'I' that only serves the 'V' right after it is a hidden
             // reference: decoded, not shown, and the file starts at the 'V'.
-            const uint32_t ref = seq - ((Get16(h + 38) >> 2) & 0x7FFu);
+            const uint32_t ref = seq - ((Le16(h + 38) >> 2) & 0x7FFu);
             if (i == 1 && lastI == 0 && ref == lastISeq) {
                 avi->shownStart = false;
                 avi->markPending = false;
@@ -214,7 +202,7 @@ bool ReadRefFrameInfo(avi_t* avi)
         }
         c.refIndex = lastI;
         c.refPos = lastI >= 0 ? avi->video[size_t(lastI)].pos : c.pos;
-        avi->times.push_back(Get64(h + 16));
+        avi->times.push_back(Le64(h + 16));
     }
     return true;
 }
@@ -246,7 +234,7 @@ avi_t* AVI_open_input_file(const char* path, int getIndex)
     std::vector<unsigned char> idx1;
     uint64_t pos = 12;
     while (ok && ReadAt(avi, pos, head, 8) && IsFourCC(head)) {
-        const uint32_t len = Get32(head + 4);
+        const uint32_t len = Le32(head + 4);
         const uint64_t body = pos + 8;
         if (body + len > avi->fileSize && std::memcmp(head, "LIST", 4) != 0)
             break;
@@ -303,7 +291,7 @@ int AVI_read_data(avi_t* avi, void* buf, int capacity)
     for (;;) {
         if (!ReadAt(avi, avi->readPos, head, 8))
             return -1;
-        const uint32_t len = Get32(head + 4);
+        const uint32_t len = Le32(head + 4);
         const uint64_t body = avi->readPos + 8;
         if (std::memcmp(head, "LIST", 4) == 0) {
             avi->readPos = body + 4;
@@ -331,7 +319,7 @@ int AVI_read_data(avi_t* avi, void* buf, int capacity)
             return -1;
         // A chunk is only taken when its stored header is a frame header of
         // the declared size: anything else is damage or another writer's file.
-        const uint32_t declared = Get32(sh + 12);
+        const uint32_t declared = Le32(sh + 12);
         if (std::memcmp(sh, TQ_FRAME_MAGIC, 4) != 0 || declared != (video ? len : len + 4))
             return -1;
         std::memcpy(out, sh, video ? 40 : 44);

@@ -1,4 +1,5 @@
 // The writing half of the AVI library.
+#include "LittleEndian_p.h"
 #include "AviLib.h"
 
 #include <cstring>
@@ -7,21 +8,11 @@
 
 namespace {
 
+using namespace tqrec;
+
 constexpr size_t kStreamBufferSize = 1024 * 1024;
 constexpr uint32_t kHdrlVideoOnly = 192;
 constexpr uint32_t kHdrlWithAudio = 300;
-
-void Put32(unsigned char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
-void Put16(unsigned char* p, uint16_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
 
 void PutTag(unsigned char* p, const char* tag)
 {
@@ -58,71 +49,71 @@ bool avi_flush_header(avi_t* avi, bool withIndex, uint64_t moviEnd, uint64_t fil
     const uint32_t usPerFrame = MicrosecondsPerFrame(avi->fps);
 
     PutTag(h + 0, "RIFF");
-    Put32(h + 4, uint32_t(fileEnd - 8));
+    PutLe32(h + 4, uint32_t(fileEnd - 8));
     PutTag(h + 8, "AVI ");
     PutTag(h + 12, "LIST");
-    Put32(h + 16, audio ? kHdrlWithAudio : kHdrlVideoOnly);
+    PutLe32(h + 16, audio ? kHdrlWithAudio : kHdrlVideoOnly);
     PutTag(h + 20, "hdrl");
     PutTag(h + 24, "avih");
-    Put32(h + 28, 56);
-    Put32(h + 32, usPerFrame);
-    Put32(h + 36, 10000000);
-    Put32(h + 44, withIndex ? 0x10030 : 0x10020);
-    Put32(h + 48, avi->videoChunks);
-    Put32(h + 56, audio ? 2 : 1);
-    Put32(h + 64, avi->width);
-    Put32(h + 68, avi->height);
+    PutLe32(h + 28, 56);
+    PutLe32(h + 32, usPerFrame);
+    PutLe32(h + 36, 10000000);
+    PutLe32(h + 44, withIndex ? 0x10030 : 0x10020);
+    PutLe32(h + 48, avi->videoChunks);
+    PutLe32(h + 56, audio ? 2 : 1);
+    PutLe32(h + 64, avi->width);
+    PutLe32(h + 68, avi->height);
 
     PutTag(h + 88, "LIST");
-    Put32(h + 92, 116);
+    PutLe32(h + 92, 116);
     PutTag(h + 96, "strl");
     PutTag(h + 100, "strh");
-    Put32(h + 104, 56);
+    PutLe32(h + 104, 56);
     PutTag(h + 108, "vids");
     std::memcpy(h + 112, avi->handler, 4);
-    Put32(h + 116, 1);
-    Put32(h + 128, usPerFrame);
-    Put32(h + 132, 1000000);
-    Put32(h + 140, avi->videoChunks);
-    Put32(h + 152, 0xFFFFFFFFu);
+    PutLe32(h + 116, 1);
+    PutLe32(h + 128, usPerFrame);
+    PutLe32(h + 132, 1000000);
+    PutLe32(h + 140, avi->videoChunks);
+    PutLe32(h + 152, 0xFFFFFFFFu);
     PutTag(h + 164, "strf");
-    Put32(h + 168, 40);
-    Put32(h + 172, 40);
-    Put32(h + 176, avi->width);
-    Put32(h + 180, avi->height);
-    Put16(h + 184, 1);
-    Put16(h + 186, avi->bitCount);
+    PutLe32(h + 168, 40);
+    PutLe32(h + 172, 40);
+    PutLe32(h + 176, avi->width);
+    PutLe32(h + 180, avi->height);
+    PutLe16(h + 184, 1);
+    PutLe16(h + 186, avi->bitCount);
     std::memcpy(h + 188, avi->handler, 4);
-    Put32(h + 192, avi->width * avi->height * 4);
+    PutLe32(h + 192, avi->width * avi->height * 4);
 
     uint32_t junkAt = 212;
     if (audio) {
         PutTag(h + 212, "LIST");
-        Put32(h + 216, 100);
+        PutLe32(h + 216, 100);
         PutTag(h + 220, "strl");
         PutTag(h + 224, "strh");
-        Put32(h + 228, 64);
+        PutLe32(h + 228, 64);
         PutTag(h + 232, "auds");
-        Put32(h + 252, avi->audioBlockAlign);
-        Put32(h + 256, avi->audioBitRate / 8);
-        Put32(h + 264, avi->audioBlockAlign ? uint32_t(avi->audioBytes / avi->audioBlockAlign) : 0);
-        Put32(h + 272, 0xFFFFFFFFu);
-        Put32(h + 276, avi->audioBlockAlign);
+        PutLe32(h + 252, avi->audioBlockAlign);
+        PutLe32(h + 256, avi->audioBitRate / 8);
+        PutLe32(h + 264, avi->audioBlockAlign ? uint32_t(avi->audioBytes / avi->audioBlockAlign) : 0);
+        PutLe32(h + 272, 0xFFFFFFFFu);
+        PutLe32(h + 276, avi->audioBlockAlign);
         PutTag(h + 296, "strf");
-        Put32(h + 300, 16);
-        Put16(h + 304, avi->audioFormat);
-        Put16(h + 306, avi->audioChannels);
-        Put32(h + 308, avi->audioRate);
-        Put32(h + 312, avi->audioBitRate / 8);
-        Put16(h + 316, avi->audioBlockAlign);
-        Put16(h + 318, avi->audioBits);
+        PutLe32(h + 300, 16);
+        PutLe16(h + 304, avi->audioFormat);
+        PutLe16(h + 306, avi->audioChannels);
+        PutLe32(h + 308, avi->audioRate);
+        PutLe32(h + 312, avi->audioBitRate / 8);
+        PutLe16(h + 316, avi->audioBlockAlign);
+        PutLe16(h + 318, avi->audioBits);
         junkAt = 320;
     }
     PutTag(h + junkAt, "JUNK");
-    Put32(h + junkAt + 4, 2028 - junkAt);
-    Put32(h + junkAt + 12, uint32_t(avi->lastTimeSec - avi->firstTimeSec));
+    PutLe32(h + junkAt + 4, 2028 - junkAt);
+    PutLe32(h + junkAt + 12, uint32_t(avi->lastTimeSec - avi->firstTimeSec));
     PutTag(h + 2036, "LIST");
-    Put32(h + 2040, uint32_t(moviEnd - 2044));
+    PutLe32(h + 2040, uint32_t(moviEnd - 2044));
     PutTag(h + 2044, "movi");
 
     if (std::fseek(avi->file, 0, SEEK_SET) != 0 || !WriteAll(avi, h, sizeof h))
@@ -155,7 +146,7 @@ bool avi_write_data(avi_t* avi, const char tag[4], const void* data, uint32_t le
 
     unsigned char head[8];
     std::memcpy(head, tag, 4);
-    Put32(head + 4, len);
+    PutLe32(head + 4, len);
     const bool pad = ((len + storedLen) & 1) != 0;
     static const unsigned char zero = 0;
     if (!WriteAll(avi, head, 8) || !WriteAll(avi, data, len) || !WriteAll(avi, stored, storedLen) ||
@@ -266,17 +257,17 @@ bool avi_finish(avi_t* avi)
     std::vector<unsigned char> tail(8 + 16 * avi->idx.size() + 8 + 8 * avi->times.size());
     unsigned char* p = tail.data();
     PutTag(p, "idx1");
-    Put32(p + 4, uint32_t(16 * avi->idx.size()));
+    PutLe32(p + 4, uint32_t(16 * avi->idx.size()));
     p += 8;
     for (const avi_index_entry& e : avi->idx) {
         std::memcpy(p, e.tag, 4);
-        Put32(p + 4, e.flags);
-        Put32(p + 8, e.offset);
-        Put32(p + 12, e.size);
+        PutLe32(p + 4, e.flags);
+        PutLe32(p + 8, e.offset);
+        PutLe32(p + 12, e.size);
         p += 16;
     }
     PutTag(p, "JUNK");
-    Put32(p + 4, uint32_t(8 * avi->times.size()));
+    PutLe32(p + 4, uint32_t(8 * avi->times.size()));
     p += 8;
     for (uint64_t t : avi->times) {
         for (int i = 0; i < 8; ++i)

@@ -1,5 +1,6 @@
 #include "TQAVIRecordFile.h"
 
+#include "LittleEndian_p.h"
 #include "AviLib.h"
 #include "TQPlay.h"
 
@@ -8,20 +9,7 @@
 
 namespace {
 
-uint16_t Load16(const unsigned char* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t Load32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint64_t Load64(const unsigned char* p)
-{
-    return uint64_t(Load32(p)) | uint64_t(Load32(p + 4)) << 32;
-}
+using namespace tqrec;
 
 uint16_t FormatTagOf(uint8_t codec)
 {
@@ -56,10 +44,10 @@ CTQAVIRecordFile::AudioFormat CTQAVIRecordFile::AudioFormatOf(const unsigned cha
     AudioFormat f;
     const uint8_t codec = h[5];
     const uint8_t bits = h[37];
-    const uint16_t packet = Load16(h + 38);
+    const uint16_t packet = Le16(h + 38);
     f.formatTag = FormatTagOf(codec);
     f.channels = h[36];
-    f.sampleRate = Load32(h + 32);
+    f.sampleRate = Le32(h + 32);
     f.blockAlign = uint16_t(packet - 4);
     if (codec == TQ_ACODEC_G711A || codec == TQ_ACODEC_G711U) {
         f.bitsPerSample = uint16_t(bits / 2);
@@ -107,7 +95,7 @@ int CTQAVIRecordFile::ReadFrame(void* frame, int& size)
 
 int CTQAVIRecordFile::WriteAudio(const unsigned char* frame)
 {
-    const uint16_t packet = Load16(frame + 38);
+    const uint16_t packet = Le16(frame + 38);
     // Packets are cut by their length; one shorter than its own 4-byte head
     // cannot be cut at all.
     if (packet < 4)
@@ -117,7 +105,7 @@ int CTQAVIRecordFile::WriteAudio(const unsigned char* frame)
         AVI_set_audio(m_avi, f.channels, f.sampleRate, f.bitsPerSample, f.formatTag, f.blockAlign,
                       f.bitRate);
     }
-    const uint32_t length = Load32(frame + 12);
+    const uint32_t length = Le32(frame + 12);
     const unsigned char* payload = frame + TQ_FRAME_HEAD_LEN;
     unsigned char stored[48];
     std::memcpy(stored, frame, TQ_FRAME_HEAD_LEN);
@@ -140,7 +128,7 @@ int CTQAVIRecordFile::WriteFrame(void* frame, int&)
         return -1;
     const unsigned char* h = static_cast<const unsigned char*>(frame);
     const char type = char(h[4]);
-    const uint64_t time = Load64(h + 16);
+    const uint64_t time = Le64(h + 16);
     if (m_waitKeyFrame) {
         if (type != TQ_FRAME_I)
             return 0;
@@ -155,9 +143,9 @@ int CTQAVIRecordFile::WriteFrame(void* frame, int&)
     if (type == TQ_FRAME_I && !m_avi->haveVideo) {
         const uint8_t codec = h[5];
         const char* handler = (codec == TQ_CODEC_H265_KIT || codec == TQ_CODEC_H265) ? "H265" : "H264";
-        AVI_set_video(m_avi, Load16(h + 32), Load16(h + 34), h[36], handler);
+        AVI_set_video(m_avi, Le16(h + 32), Le16(h + 34), h[36], handler);
     }
-    if (AVI_write_frame(m_avi, h + TQ_FRAME_HEAD_LEN, Load32(h + 12), type == TQ_FRAME_I, h,
+    if (AVI_write_frame(m_avi, h + TQ_FRAME_HEAD_LEN, Le32(h + 12), type == TQ_FRAME_I, h,
                         TQ_FRAME_HEAD_LEN) != 0)
         return -1;
     return (type == TQ_FRAME_I && CrossDay(m_endTime)) ? 2 : 0;

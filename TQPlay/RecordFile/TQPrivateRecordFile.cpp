@@ -1,5 +1,6 @@
 #include "TQPrivateRecordFile.h"
 
+#include "LittleEndian_p.h"
 #include "TQPlay.h"
 
 #include <algorithm>
@@ -8,47 +9,22 @@
 
 namespace {
 
+using namespace tqrec;
+
 const char kFileMagic[8] = {'A', 'L', 'T', 'Q', 'F', 'i', 'l', 'e'};
 const char kIndexTag[8] = {'L', 'i', 's', 't', 'I', 'd', 'x', '\0'};
 constexpr uint32_t kBlockHeadSize = 16;
 constexpr uint32_t kIndexItemSize = 16;
 
-uint16_t LoadU16(const unsigned char* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t LoadU32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint64_t LoadU64(const unsigned char* p)
-{
-    return uint64_t(LoadU32(p)) | uint64_t(LoadU32(p + 4)) << 32;
-}
-
-void StoreU32(unsigned char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
-void StoreU64(unsigned char* p, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
 struct HeadView {
     const unsigned char* p;
     bool magic() const { return std::memcmp(p, TQ_FRAME_MAGIC, 4) == 0; }
     char type() const { return char(p[4]); }
-    uint32_t seq() const { return LoadU32(p + 8); }
-    uint32_t length() const { return LoadU32(p + 12); }
-    uint64_t time() const { return LoadU64(p + 16); }
+    uint32_t seq() const { return Le32(p + 8); }
+    uint32_t length() const { return Le32(p + 12); }
+    uint64_t time() const { return Le64(p + 16); }
     // The 'I' frame a 'V' frame refers to, by sequence number.
-    uint32_t refSeq() const { return seq() - ((LoadU16(p + 38) >> 2) & 0x7FFu); }
+    uint32_t refSeq() const { return seq() - ((Le16(p + 38) >> 2) & 0x7FFu); }
 };
 
 } // namespace
@@ -92,7 +68,7 @@ int CTQPrivateRecordFile::OpenForWrite(const char* path)
         return -1;
     unsigned char head[kHeaderSize + kExtensionSize] = {};
     std::memcpy(head, kFileMagic, 8);
-    StoreU32(head + 8, kExtensionSize);
+    PutLe32(head + 8, kExtensionSize);
     std::memcpy(head + 12, "Data", 4);
     if (Write(head, sizeof head) != 0) {
         CBaseRecordFile::Close();
@@ -144,22 +120,22 @@ int CTQPrivateRecordFile::WriteFrame(void* frame, int& size)
 int CTQPrivateRecordFile::WriteTrailer()
 {
     unsigned char word[16];
-    StoreU64(word, m_FileOffset);
+    PutLe64(word, m_FileOffset);
     if (Seek(16, SEEK_SET) != 0 || Write(word, 8) != 0)
         return -1;
-    StoreU64(word, m_startTime);
-    StoreU64(word + 8, m_endTime);
+    PutLe64(word, m_startTime);
+    PutLe64(word + 8, m_endTime);
     if (Seek(40, SEEK_SET) != 0 || Write(word, 16) != 0)
         return -1;
 
     std::vector<unsigned char> block(kBlockHeadSize + kIndexItemSize * m_index.size(), 0);
     std::memcpy(block.data(), kIndexTag, 8);
     block[10] = uint8_t(kIndexItemSize);
-    StoreU32(block.data() + 12, uint32_t(kIndexItemSize * m_index.size()));
+    PutLe32(block.data() + 12, uint32_t(kIndexItemSize * m_index.size()));
     unsigned char* item = block.data() + kBlockHeadSize;
     for (const TQFileFrameIndexItem& e : m_index) {
-        StoreU64(item, e.time);
-        StoreU64(item + 8, e.offset);
+        PutLe64(item, e.time);
+        PutLe64(item + 8, e.offset);
         item += kIndexItemSize;
     }
     if (Seek(long(m_FileOffset), SEEK_SET) != 0 || Write(block.data(), int(block.size())) != 0)
@@ -201,14 +177,14 @@ int CTQPrivateRecordFile::OpenForRead(const char* path)
     unsigned char ext[kExtensionSize];
     if (fileSize >= long(kFirstFrameOffset) && Read(m_header, kHeaderSize) == 0 &&
         std::memcmp(m_header, kFileMagic, 8) == 0) {
-        m_extensionLength = LoadU32(m_header + 8);
+        m_extensionLength = Le32(m_header + 8);
         if (m_extensionLength >= kExtensionSize &&
             uint64_t(kHeaderSize) + m_extensionLength <= uint64_t(fileSize) &&
             Read(ext, kExtensionSize) == 0) {
-            m_startTime = LoadU64(ext);
-            m_endTime = LoadU64(ext + 8);
+            m_startTime = Le64(ext);
+            m_endTime = Le64(ext + 8);
             if (std::memcmp(m_header + 12, "Full", 4) == 0) {
-                rc = ReadTrailer(LoadU64(m_header + 16), fileSize);
+                rc = ReadTrailer(Le64(m_header + 16), fileSize);
                 if (rc == 0)
                     rc = CheckKeyFrames();
                 if (rc == 0)
@@ -238,9 +214,9 @@ int CTQPrivateRecordFile::ReadTrailer(uint64_t trailerOffset, long fileSize)
         if (pos + kBlockHeadSize > end || Seek(long(pos), SEEK_SET) != 0 ||
             Read(head, kBlockHeadSize) != 0)
             return -1;
-        const uint32_t extra = LoadU16(head + 8);
-        const uint32_t itemSize = LoadU16(head + 10);
-        const uint32_t length = LoadU32(head + 12);
+        const uint32_t extra = Le16(head + 8);
+        const uint32_t itemSize = Le16(head + 10);
+        const uint32_t length = Le32(head + 12);
         pos += kBlockHeadSize;
         // Every length is checked against the file before it is trusted.
         if (length < extra || pos + length > end)
@@ -261,8 +237,8 @@ int CTQPrivateRecordFile::ReadTrailer(uint64_t trailerOffset, long fileSize)
         // Only the first 16 bytes of a longer item are defined.
         for (uint32_t i = 0; i < count; ++i) {
             const unsigned char* item = items.data() + size_t(i) * itemSize;
-            const uint64_t offset = LoadU64(item + 8);
-            m_index.push_back({LoadU64(item), offset, offset});
+            const uint64_t offset = Le64(item + 8);
+            m_index.push_back({Le64(item), offset, offset});
         }
         break;
     }

@@ -1,5 +1,6 @@
 #include "mp4_demuxer.h"
 
+#include "../LittleEndian_p.h"
 #include "TQPlay.h"
 #include "atom_trak.h"
 #include "avc_nal.h"
@@ -11,22 +12,11 @@
 
 namespace {
 
+using namespace tqrec;
+
 // Containers nest five deep in this writer's files; anything deeper is not
 // one of them and would only exhaust the stack.
 constexpr int kMaxDepth = 8;
-
-uint16_t Le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint64_t Le64(const uint8_t* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
 
 bool IsContainer(const char* t)
 {

@@ -1,5 +1,6 @@
 #include "mp4_muxer.h"
 
+#include "../LittleEndian_p.h"
 #include "Audio/G726Decoder.h"
 #include "TQPlay.h"
 #include "atom_trak.h"
@@ -11,20 +12,7 @@
 
 namespace {
 
-uint16_t Le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint64_t Le64(const uint8_t* p)
-{
-    return uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32;
-}
+using namespace tqrec;
 
 void Be32(uint8_t* p, uint64_t v)
 {

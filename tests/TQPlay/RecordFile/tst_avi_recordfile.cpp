@@ -82,7 +82,6 @@ private slots:
     void ffmpegReadsOurFile_data();
     void ffmpegReadsOurFile();
     void foreignAviIsRefused();
-    void writeErrorsAreReported();
 
 private:
     TempDir m_tmp;
@@ -382,27 +381,6 @@ void AviRecordFileTest::foreignAviIsRefused()
     int rc = 0;
     QVERIFY(ReadAll(path, &rc).empty());
     QCOMPARE(rc, -1);
-}
-
-void AviRecordFileTest::writeErrorsAreReported()
-{
-    const std::string path = m_tmp.path("full.avi");
-    Bytes frame = VideoFrame('I', 1, kT0, 100 * 1024);
-    CTQAVIRecordFile f;
-    int failedAt = -1;
-    {
-        const FileSizeLimit disk(1024 * 1024);
-        QCOMPARE(f.Open(path.c_str(), false), 0);
-        for (int i = 0; i < 60 && failedAt < 0; ++i) {
-            tqtest::PutU32(frame, 8, uint32_t(i + 1));
-            int size = int(frame.size());
-            if (f.WriteFrame(frame.data(), size) == -1)
-                failedAt = i;
-        }
-        QCOMPARE(f.Close(), -1);
-    }
-    // Buffered writes fail once the buffer's turn to reach the disk comes.
-    QVERIFY2(failedAt >= 8 && failedAt <= 25, qPrintable(QString::number(failedAt)));
 }
 
 QTEST_APPLESS_MAIN(AviRecordFileTest)

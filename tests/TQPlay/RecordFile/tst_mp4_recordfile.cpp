@@ -135,7 +135,6 @@ private slots:
     void configurationRecordsMatchFfmpeg();
     void filesWeCannotReadAreRefused_data();
     void filesWeCannotReadAreRefused();
-    void writeErrorsAreReported();
 
 private:
     TempDir m_tmp;
@@ -578,32 +577,6 @@ void Mp4RecordFileTest::filesWeCannotReadAreRefused()
     int rc = 0;
     QVERIFY(ReadAll(path, &rc).empty());
     QCOMPARE(rc, -1);
-}
-
-void Mp4RecordFileTest::writeErrorsAreReported()
-{
-    const std::string path = m_tmp.path("full.mp4");
-    std::vector<Bytes> frames = Sequence("I");
-    Bytes big = frames[0];
-    const Bytes payload = AnnexB({Bytes(100 * 1024, 0x41)});
-    big.resize(40);
-    big.insert(big.end(), payload.begin(), payload.end());
-    tqtest::PutU32(big, 12, uint32_t(payload.size()));
-    CTQMP4RecordFile f;
-    int failedAt = -1;
-    {
-        const FileSizeLimit disk(1024 * 1024);
-        QCOMPARE(f.Open(path.c_str(), false), 0);
-        for (int i = 0; i < 60 && failedAt < 0; ++i) {
-            tqtest::PutU64(big, 16, At(i));
-            int size = int(big.size());
-            if (f.WriteFrame(big.data(), size) == -1)
-                failedAt = i;
-        }
-        QCOMPARE(f.Close(), -1);
-    }
-    // Buffered writes fail once the buffer's turn to reach the disk comes.
-    QVERIFY2(failedAt >= 8 && failedAt <= 25, qPrintable(QString::number(failedAt)));
 }
 
 QTEST_APPLESS_MAIN(Mp4RecordFileTest)

@@ -72,7 +72,6 @@ private slots:
     void fileWithoutFramesKeepsDataState();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
-    void writeErrorsAreReported();
 
 private:
     std::string write(const std::vector<Bytes>& frames, const char* name = "f.rf");
@@ -348,30 +347,6 @@ void PrivateRecordFileTest::damagedFilesAreRefused()
     int rc = 0;
     QVERIFY(ReadAll(path, &rc).empty());
     QCOMPARE(rc, -1);
-}
-
-void PrivateRecordFileTest::writeErrorsAreReported()
-{
-    const std::string path = m_tmp.path("full.rf");
-    Bytes frame = VideoFrame('I', 1, kT0, 100 * 1024);
-    CTQPrivateRecordFile f;
-    int failedAt = -1;
-    {
-        const FileSizeLimit disk(1024 * 1024); // the disk fills up after 1 MiB
-        QCOMPARE(f.Open(path.c_str(), false), 0);
-        for (int i = 0; i < 60 && failedAt < 0; ++i) {
-            tqtest::PutU32(frame, 8, uint32_t(i + 1));
-            int size = int(frame.size());
-            if (f.WriteFrame(frame.data(), size) == -1)
-                failedAt = i;
-        }
-        QCOMPARE(f.Close(), -1);
-    }
-    // Buffered writes fail once the buffer's turn to reach the disk comes.
-    QVERIFY2(failedAt >= 8 && failedAt <= 25, qPrintable(QString::number(failedAt)));
-    // What reached the disk is still a readable recording.
-    const std::vector<Bytes> back = ReadAll(path);
-    QVERIFY(back.size() >= 7);
 }
 
 QTEST_APPLESS_MAIN(PrivateRecordFileTest)

@@ -42,6 +42,8 @@ private slots:
     void crossDayStartsAfreshAfterClose();
     void writersReportTheNewDay_data();
     void writersReportTheNewDay();
+    void writeErrorsAreReported_data();
+    void writeErrorsAreReported();
 
 private:
     TempDir m_tmp;
@@ -263,6 +265,40 @@ void RecordFileBaseTest::writersReportTheNewDay()
     }
     QCOMPARE(newDays, 1);
     QVERIFY(Le64(frames[size_t(newDayAt)], 16) >= kMidnight);
+}
+
+void RecordFileBaseTest::writeErrorsAreReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("private") << "full.rf";
+    QTest::newRow("avi") << "full.avi";
+    QTest::newRow("mp4") << "full.mp4";
+}
+
+void RecordFileBaseTest::writeErrorsAreReported()
+{
+    QFETCH(QString, name);
+    const std::string path = m_tmp.path(name.toStdString());
+    Bytes frame = VideoFrame('I', 1, kMidnight, 0);
+    const Bytes payload = AnnexB({Bytes(100 * 1024, 0x41)});
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    tqtest::PutU32(frame, 12, uint32_t(payload.size()));
+    std::unique_ptr<CBaseRecordFile> f(TQCreateRecordFile(path.c_str()));
+    int failedAt = -1;
+    {
+        const FileSizeLimit disk(1024 * 1024); // the disk fills up after 1 MiB
+        QCOMPARE(f->Open(path.c_str(), false), 0);
+        for (int i = 0; i < 60 && failedAt < 0; ++i) {
+            tqtest::PutU32(frame, 8, uint32_t(i + 1));
+            tqtest::PutU64(frame, 16, kMidnight + uint64_t(i) * 40000);
+            int size = int(frame.size());
+            if (f->WriteFrame(frame.data(), size) == -1)
+                failedAt = i;
+        }
+        QCOMPARE(f->Close(), -1);
+    }
+    // Buffered writes fail once the buffer's turn to reach the disk comes.
+    QVERIFY2(failedAt >= 8 && failedAt <= 25, qPrintable(QString::number(failedAt)));
 }
 
 QTEST_APPLESS_MAIN(RecordFileBaseTest)
