@@ -165,6 +165,9 @@ void TQVideoView::upload()
             m_gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pw, ph, GL_LUMINANCE, GL_UNSIGNED_BYTE,
                                   planes[i]);
     }
+    // Back to the defaults: the text pass uploads glyphs with them.
+    m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    m_gl->glBindTexture(GL_TEXTURE_2D, 0);
     m_texWidth = w;
     m_texHeight = h;
     m_needUpload = false;
@@ -217,6 +220,13 @@ void TQVideoView::paintGL()
     drawOverlay(blt, W, H);
     updateTexts(H);
     drawTexts();
+    // Blended overlays and glyphs leave alpha below 1 in the framebuffer;
+    // the window would then show through the video where they are.
+    m_gl->glDisable(GL_SCISSOR_TEST);
+    m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    m_gl->glClearColor(0, 0, 0, 1);
+    m_gl->glClear(GL_COLOR_BUFFER_BIT);
+    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void TQVideoView::drawPicture(const TQRect& blt, int W, int H)

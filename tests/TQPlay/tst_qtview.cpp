@@ -11,6 +11,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -264,13 +265,33 @@ void TestQtView::textsPlacedFromTheBottom()
     item.top = 20; // from the bottom
     item.right = 200;
     item.bottom = 60;
-    std::strcpy(item.text, "HHHH");
+    std::strcpy(item.text, "Cam 1920x1080 g42");
     QCOMPARE(host.render->SetOsdString(0, item), 0);
     QImage img = host.grab();
-    const QRect below(10, 240, 190, 60); // rows 240 .. 299 in Qt's coordinates
-    const QRect above(10, 0, 190, 100);
+    const QRect below(10, 240, 300, 60); // rows 240 .. 299 in Qt's coordinates
+    const QRect above(10, 0, 300, 100);
     QVERIFY(litIn(img, below) > 50);
     QCOMPARE(litIn(img, above), 0);
+
+    // The glyphs come out whole, as the raster engine draws them: GL state
+    // left by the picture upload must not skew the glyph cache.
+    QImage reference(img.size(), QImage::Format_RGB32);
+    reference.fill(Qt::black);
+    {
+        QPainter p(&reference);
+        QFont font("DejaVu Sans");
+        font.setPointSize(20);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(10, 240, 190, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   "Cam 1920x1080 g42");
+    }
+    int differ = 0;
+    for (int y = below.top(); y <= below.bottom(); ++y)
+        for (int x = below.left(); x <= below.right(); ++x)
+            differ += (img.pixelColor(x, y).red() > 128) != (reference.pixelColor(x, y).red() > 128);
+    const int lit = litIn(reference, below);
+    QVERIFY2(differ * 10 < lit, qPrintable(QString("%1 of %2").arg(differ).arg(lit)));
 
     // New text at the same place leaves the shown text as it is.
     std::strcpy(item.text, "");
@@ -279,12 +300,12 @@ void TestQtView::textsPlacedFromTheBottom()
     QVERIFY(litIn(img, below) > 50);
 
     // Elsewhere, the item moves and shows its new text.
-    item.left = 220;
+    item.left = 330;
     std::strcpy(item.text, "HH");
     host.render->SetOsdString(0, item);
     img = host.grab();
-    QCOMPARE(litIn(img, below), 0);
-    QVERIFY(litIn(img, QRect(220, 240, 170, 60)) > 20);
+    QCOMPARE(litIn(img, QRect(10, 240, 310, 60)), 0);
+    QVERIFY(litIn(img, QRect(330, 240, 69, 60)) > 20);
 
     host.render->RemoveOsdstring(0);
     img = host.grab();
