@@ -1,6 +1,7 @@
 #include "DevConnection.h"
 
 #include "../tools/devsim/protocol_constants.h"
+#include "DevPreview.h"
 #include "MsgCodec.h"
 #include "MsgTransaction.h"
 #include "Sha256Str.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using tqnet::TraceCategory;
 
@@ -23,6 +25,8 @@ enum : uint16_t {
     kMsgAlarmReport = 890,
     kMsgStateReport = 891,
     kMsgAlarmSubscription = 896,
+    kMsgRecordSearch = 111,
+    kMsgPushParam = 335,
 };
 constexpr uint16_t kSubHashedLogin = 621;
 constexpr uint16_t kSubSubscribe = 196;
@@ -111,6 +115,7 @@ DevConnection::~DevConnection()
 {
     if (m_taskStarted)
         Stop();
+    StopAllPreviews();
 }
 
 bool DevConnection::CopyCommon(const char* host, uint32_t port, const char* user,
@@ -238,6 +243,9 @@ void DevConnection::Stop()
         m_taskEnded.Wait(tq::kWaitForever);
         m_taskStarted = false;
     }
+    m_pushData.clear();
+    m_pushData.shrink_to_fit();
+    m_pushMode = false;
     TraceStatus(TraceCategory::ConnStatus, TQNetMsgConnectStop);
 }
 
@@ -302,6 +310,11 @@ void DevConnection::Connection()
                     ReportStatus(TQNetTypeP2P);
             } else {
                 ReportStatus(TQNetMsgConnectFail);
+                if (m_lookupFailures >= 3 && m_pushMode) {
+                    m_autoReconnect = false;
+                    ReportStatus(TQNetMsgSendP2PInfoFailed);
+                }
+                ++m_lookupFailures;
                 if (!m_autoReconnect)
                     break;
                 m_reconnecting = 1;
@@ -311,6 +324,8 @@ void DevConnection::Connection()
         }
 
         if (!Connect() || !Login()) {
+            if (m_pushMode)
+                m_autoReconnect = false;
             if (!m_autoReconnect)
                 break;
             m_reconnecting = 1;
@@ -382,6 +397,10 @@ bool DevConnection::Connect()
 
 bool DevConnection::Login()
 {
+    if (m_pushMode) {
+        SendPushParam();
+        return false;
+    }
     const uint8_t mode = tqnet::ScrambleSwitch() ? MsgHeadWrap::kModeScrambled
                                                  : MsgHeadWrap::kModePlain;
     m_scrambleMode = mode;
@@ -529,10 +548,17 @@ void DevConnection::Dispatch(MsgBuf& msg)
                     int(msg.Head().ExtLen() / 4));
         return;
     }
-    // Remote-test answers, and record-search answers nobody waits for, belong
-    // to the remote-test table, which this build does not have: dropped.
-    if (IsRemoteTestAnswer(type))
+    if (type == kMsgRecordSearch) {
+        // A synchronous search waits for it, else an asynchronous one; an
+        // answer that neither wants is dropped.
+        if (!m_transactions.Rsp(msg))
+            m_remoteTests.ReportMsgHead(msg);
         return;
+    }
+    if (IsRemoteTestAnswer(type)) {
+        m_remoteTests.ReportMsgHead(msg);
+        return;
+    }
     m_transactions.Rsp(msg);
 }
 
@@ -557,7 +583,14 @@ void DevConnection::EndTransaction()
         m_sock.KillSocket();
     }
     m_transactions.Clear();
+    {
+        // The streams stay listed and open again after the next login.
+        tq_lock_guard<tq_mutex> lock(m_previewMutex);
+        for (DevPreview* s : m_previews)
+            s->DevStopPreview();
+    }
     CloseCommandSocket();
+    m_remoteTests.ClearAllMsgHead();
 }
 
 void DevConnection::CloseCommandSocket()
@@ -581,8 +614,13 @@ bool DevConnection::Transaction(const MsgHeadWrap& head, const void* body, MsgBu
                                 unsigned ms)
 {
     MsgTransaction t(head, reply);
+    return Transaction(t, body, ms);
+}
+
+bool DevConnection::Transaction(MsgTransaction& t, const void* body, unsigned ms)
+{
     m_transactions.Req(t);
-    const bool sent = SendReq(head, body);
+    const bool sent = SendReq(t.Request(), body);
     bool result = sent;
     if (sent && ms != 0) {
         t.Wait(ms);
@@ -628,4 +666,48 @@ bool DevConnection::GetDevInfoEx(void* out, unsigned len)
         n = trailing;
     memcpy(out, m_loginRsp + (m_loginRspLen - n), n);
     return true;
+}
+
+// ---- push mode ---------------------------------------------------------------
+
+bool DevConnection::StartPush(const TQNetPushParam* param)
+{
+    if (!param || !param->data || param->length == 0 || m_taskStarted)
+        return false;
+    const uint8_t* data = static_cast<const uint8_t*>(param->data);
+    m_pushData.assign(data, data + param->length);
+    m_pushMode = true;
+    m_lookupFailures = 0;
+    TQNetConnectionParamEx ex{};
+    ex.host = param->host;
+    ex.port = param->port;
+    ex.userParam = param->userParam;
+    ex.autoReconnect = 1;
+    ex.statusCallback = param->statusCallback;
+    ex.loginType = param->loginType;
+    ex.idServer = param->idServer;
+    return StartEx(&ex);
+}
+
+void DevConnection::SendPushParam()
+{
+    const MsgHeadWrap head = MakeHead(kMsgPushParam, 0, uint32_t(m_pushData.size()));
+    bool sent;
+    {
+        tq_lock_guard<tq_mutex> lock(m_sendMutex);
+        sent = SendMsg(m_sock, head, m_pushData.data());
+    }
+    std::unique_ptr<MsgBuf> reply(new MsgBuf);
+    const bool accepted = sent && RecvMsg(m_sock, *reply) && reply->Head().AckFlag == 0;
+    const uint32_t status = accepted ? TQNetMsgPushAccepted : TQNetMsgSendP2PInfoFailed;
+    ReportStatus(status);
+    if (tqnet::TQNetLog::Enabled(TraceCategory::LoginStatus)) {
+        std::string host;
+        uint16_t port;
+        Address(host, port);
+        tqnet::TQNetLog::Write("TQNetLog", TraceCategory::LoginStatus,
+                               "dev(%s,%u) autoreconnect=%d %s\n", host.c_str(), unsigned(port),
+                               m_autoReconnect.load() ? 1 : 0, "MsgInfo");
+    }
+    CloseCommandSocket();
 }

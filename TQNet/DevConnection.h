@@ -8,6 +8,7 @@
 #include "MsgBuf.h"
 #include "MsgHeadWrap.h"
 #include "MsgTransactionQueue.h"
+#include "RemoteTest.h"
 #include "SyncSocket.h"
 #include "TQNet.h"
 #include "TQNetLog.h"
@@ -15,7 +16,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <string>
+#include <vector>
+
+class MsgTransaction;
 
 class DevConnection {
 public:
@@ -23,6 +28,11 @@ public:
     static constexpr unsigned kHeartbeatMs = 5000;
     static constexpr unsigned kMissedHeartbeats = 4; // the fifth silent tick ends a session
     static constexpr unsigned kFailuresBeforeResolve = 5;
+
+    // One live stream of the connection and one consumer of it (the handle
+    // of TQNetStartPreview); see DevPreview.h.
+    class DevPreview;
+    struct PreviewClient;
 
     DevConnection();
     ~DevConnection();
@@ -43,6 +53,9 @@ public:
     // its type, subtype and sequence number. The result is whether it was
     // answered (with ms 0: whether it was sent). The caller checks AckFlag.
     bool Transaction(const MsgHeadWrap& head, const void* body, MsgBuf& reply, unsigned ms);
+    // The same with a transaction the caller owns, so that another thread
+    // can wake its wait (MsgTransaction::Wake) before the reply comes.
+    bool Transaction(MsgTransaction& t, const void* body, unsigned ms);
     // Sends a request without waiting; false while not logged in.
     bool SendReq(const MsgHeadWrap& head, const void* body);
     // A request header with a new sequence number and the session's mode.
@@ -54,6 +67,42 @@ public:
     bool GetDevInfo(LoginRsp* out, unsigned len);
     bool GetDevInfoEx(void* out, unsigned len);
     bool AlarmSubscribe(bool on);
+
+    // Live streams: one stream per distinct identity, shared by its clients.
+    PreviewClient* StartPreview(const TQNetPreviewParam* param);
+    void StopPreview(PreviewClient* client);
+    uint64_t PreviewBitRate(PreviewClient* client);
+    size_t PreviewStreamCount();
+    uint32_t PreviewClientCount();
+    bool ForceIFrame(uint32_t channel, uint8_t stream);
+    bool PTZControl(uint32_t command, PTZControlReq* req);
+    // A stream status for a client without a status callback of its own:
+    // the connection's callback with the client's user pointer.
+    void ReportClientStatus(uint32_t code, void* user);
+
+    // Parameters (message 211, 216, 217 and free types).
+    bool QueryParam(const TQNetQueryParamParam* param, unsigned msgType);
+    bool QueryParamEx(const TQNetQueryParamParamEx* param, unsigned msgType);
+    bool QueryTemporaryParam(const TQNetQueryTemporaryParamParam* param);
+    bool SetParam(const TQNetSetParamParam* param);
+    bool SetParamEx(const TQNetSetParamParamEx* param);
+    bool ReqControl(const TQNetReqParam* param);
+
+    // Commands, remote tests and record searches.
+    int SimpleCmd(const TQNetCmdParam* param);
+    uint32_t RemoteTest(const TQNetRemoteTestParam* param);
+    bool RemoteTestStopEx(uint32_t handle, const TQNetRemoteTestParam* param);
+    bool QueryRecord(const TQNetQueryRecordParam* param);
+    bool QueryRecordEx(const TQNetQueryRecordParamEx* param);
+    uint32_t AsyncQueryRecord(const TQNetQueryRecordParam* param);
+    uint32_t AsyncQueryRecordEx(const TQNetQueryRecordParamEx* param);
+    uint32_t QueryOrDelPicture(const TQNetQueryOrDelPictureParam* param);
+    // Forgets an asynchronous search or picture request without a callback.
+    void AsyncQueryStop(uint32_t handle);
+    size_t PendingAnswers() { return m_remoteTests.Count(); }
+
+    // Push mode: delivers the push data once in place of a login.
+    bool StartPush(const TQNetPushParam* param);
 
     // Facts that the media sessions take from the connection.
     bool IsLoggedIn() { return m_loggedIn.Wait(0) == 1; }
@@ -69,6 +118,7 @@ public:
     unsigned ResolutionCount() const { return m_resolutions.load(); }
 
     static long ConnectionFun(void* self);
+    bool Stopping() { return m_stopEvent.Wait(0) == 1; }
 
 private:
     bool CopyCommon(const char* host, uint32_t port, const char* user, const char* password,
@@ -88,7 +138,13 @@ private:
     void CloseCommandSocket();
     void ReportStatus(uint32_t code);
     void TraceStatus(tqnet::TraceCategory category, uint32_t code);
-    bool Stopping() { return m_stopEvent.Wait(0) == 1; }
+    bool QueryRecordCommon(uint32_t kind, const uint8_t* body, TQNetRecordDetailCallback detail,
+                           TQNetRecordOutlineCallback outline, void* user, const char* name);
+    uint32_t AsyncRecordRequest(uint32_t kind, const uint8_t* body,
+                                TQNetRecordDetailCallback first, TQNetRecordOutlineCallback second,
+                                void* user);
+    void SendPushParam();
+    void StopAllPreviews();
 
     std::atomic<uint8_t> m_scrambleMode{0};
 
@@ -134,4 +190,15 @@ private:
     uint32_t m_loginOptionB = 0;
     uint32_t m_hashedCredentials = 0;
     std::atomic<unsigned> m_resolutions{0};
+
+    // The live streams; taken before a stream's client mutex.
+    tq_mutex m_previewMutex;
+    std::list<DevPreview*> m_previews;
+    uint32_t m_previewClients = 0;
+
+    CRemoteTest m_remoteTests;
+
+    std::vector<uint8_t> m_pushData;
+    bool m_pushMode = false;
+    unsigned m_lookupFailures = 0;
 };

@@ -104,3 +104,31 @@ bool RecvMsg(SyncSocket& sock, MsgBuf& msg)
         return false;
     return true;
 }
+
+namespace tqnet {
+
+bool DecodeDatagram(uint8_t* buf, uint32_t len, MsgHeadWrap& head, uint8_t*& body)
+{
+    if (!buf || len < kHeadLen)
+        return false;
+    memcpy(&head, buf, kHeadLen);
+    const uint32_t ext = head.ExtLen();
+    if (len < kHeadLen + ext)
+        return false;
+    if (head.Scrambled()) {
+        uint32_t l = kHeadLen + ext;
+        if (l > kScrambledHeadMax)
+            l = kScrambledHeadMax;
+        if (ScrambleDecode(buf + 2, l - 2) != 0)
+            return false;
+        memcpy(&head, buf, kHeadLen);
+        if (head.MsgSize > MsgBuf::kInlineSize)
+            return false;
+    }
+    if (uint64_t(kHeadLen) + ext + head.MsgSize != len)
+        return false;
+    body = buf + kHeadLen + ext;
+    return !head.Scrambled() || head.MsgSize == 0 || ScrambleDecode(body, head.MsgSize) == 0;
+}
+
+} // namespace tqnet

@@ -20,3 +20,10 @@ namespace tqnet {
 // could not be encoded. For tests and the benchmark.
 bool EncodeMsg(const MsgHeadWrap& head, const void* body, uint8_t* out);
 } // namespace tqnet
+
+namespace tqnet {
+// Reads a whole message out of one datagram, unscrambling header, extension
+// and body in place when its mode bits say so: false when the datagram is
+// shorter than a header or its length disagrees with the header.
+bool DecodeDatagram(uint8_t* buf, uint32_t len, MsgHeadWrap& head, uint8_t*& body);
+} // namespace tqnet

@@ -55,7 +55,18 @@ typedef enum TQNetMsg {
     TQNetTypeP2P = 121,           /* address resolved, direct */
     TQNetTypeP2PRelay = 122,      /* address resolved through a relay */
     TQNetMsgPushAccepted = 123,   /* push mode: the device took the push data */
-    TQNetMsgSendP2PInfoFailed = 124
+    TQNetMsgSendP2PInfoFailed = 124,
+
+    /* Live streams; a refusal reports its own code, then 203. */
+    TQNetMsgPreviewWaitLogin = 200,
+    TQNetMsgPreviewOpenStream = 201,
+    TQNetMsgPreviewOpenStreamSuccess = 202,
+    TQNetMsgPreviewOpenStreamFail = 203,
+    TQNetMsgPreviewStreamClosed = 204,
+    TQNetMsgPreviewMaxPrevNumErr = 208,   /* AckFlag 65: too many live streams */
+    TQNetMsgRecordPlayDevicePlayback = 306, /* AckFlag 322 */
+    TQNetMsgNoBandWidth = 308,            /* AckFlag 68 */
+    TQNetMsgNoPreviewAuth = 309           /* AckFlag 408 */
 } TQNetMsg;
 
 /* How a device is reached (TQNetConnectionParamEx::loginType). */

@@ -43,6 +43,15 @@ const char* StatusName(unsigned code)
     case TQNetTypeP2P: return "TQNetTypeP2P";
     case TQNetTypeP2PRelay: return "TQNetTypeP2PRelay";
     case TQNetMsgSendP2PInfoFailed: return "TQNetMsgSendP2PInfoFailed";
+    case TQNetMsgPreviewWaitLogin: return "TQNetMsgPreviewWaitLogin";
+    case TQNetMsgPreviewOpenStream: return "TQNetMsgPreviewOpenStream";
+    case TQNetMsgPreviewOpenStreamSuccess: return "TQNetMsgPreviewOpenStreamSuccess";
+    case TQNetMsgPreviewOpenStreamFail: return "TQNetMsgPreviewOpenStreamFail";
+    case TQNetMsgPreviewStreamClosed: return "TQNetMsgPreviewStreamClosed";
+    case TQNetMsgPreviewMaxPrevNumErr: return "TQNetMsgPreviewMaxPrevNumErr";
+    case TQNetMsgRecordPlayDevicePlayback: return "TQNetMsgRecordPlayDevicePlayback";
+    case TQNetMsgNoBandWidth: return "TQNetMsgNoBandWidth";
+    case TQNetMsgNoPreviewAuth: return "TQNetMsgNoPreviewAuth";
     default: return "TQNetMsgUnknown";
     }
 }

@@ -1,0 +1,147 @@
+// The live-view side of a device connection: its list of streams, key-frame
+// requests and PTZ commands.
+#include "DevConnection.h"
+#include "DevPreview.h"
+
+#include <cstring>
+
+namespace {
+
+enum : uint16_t {
+    kMsgForceIFrame = 87,
+    kMsgPtz = 101,
+};
+constexpr uint32_t kPtzQuery = 52;
+constexpr unsigned kPtzQueryMs = 5000;
+constexpr uint32_t kPtzAnswerMax = 32;
+
+static_assert(sizeof(PTZControlReq) == 44, "PTZ request body");
+static_assert(sizeof(IFrameReq) == 12, "key-frame request body");
+
+} // namespace
+
+DevConnection::PreviewClient* DevConnection::StartPreview(const TQNetPreviewParam* param)
+{
+    if (!param)
+        return nullptr;
+    tq_lock_guard<tq_mutex> lock(m_previewMutex);
+    DevPreview* stream = nullptr;
+    for (DevPreview* s : m_previews)
+        if (s->IsSameStream(param)) {
+            stream = s;
+            break;
+        }
+    const bool joined = stream != nullptr;
+    if (!joined) {
+        stream = new DevPreview(*this);
+        m_previews.push_back(stream);
+    }
+    PreviewClient* client = stream->Start(param);
+    if (!client) {
+        // The pool could not run the stream's task.
+        if (!joined) {
+            m_previews.pop_back();
+            delete stream;
+        }
+        return nullptr;
+    }
+    ++m_previewClients;
+    if (joined && IsLoggedIn()) {
+        // The newcomer starts at a key frame: ask the device for one soon.
+        uint8_t body[8] = {};
+        memcpy(body, &param->channel, 4);
+        body[4] = param->type;
+        body[5] = param->content;
+        body[6] = param->timepos;
+        body[7] = param->reserved;
+        SendReq(MakeHead(kMsgForceIFrame, 0, sizeof body), body);
+    }
+    return client;
+}
+
+void DevConnection::StopPreview(PreviewClient* client)
+{
+    if (!client)
+        return;
+    DevPreview* ended = nullptr;
+    {
+        tq_lock_guard<tq_mutex> lock(m_previewMutex);
+        DevPreview* stream = client->stream;
+        if (stream->Stop(client)) {
+            m_previews.remove(stream);
+            ended = stream;
+        }
+        if (m_previewClients)
+            --m_previewClients;
+    }
+    // Waited for without any lock: the task reports under its client lock
+    // and may need the connection task (the UDP open) to finish.
+    if (ended) {
+        ended->WaitEnded();
+        delete ended;
+    }
+}
+
+void DevConnection::StopAllPreviews()
+{
+    std::list<DevPreview*> streams;
+    {
+        tq_lock_guard<tq_mutex> lock(m_previewMutex);
+        streams.swap(m_previews);
+        m_previewClients = 0;
+    }
+    for (DevPreview* s : streams)
+        s->ForceStop();
+    for (DevPreview* s : streams)
+        delete s;
+}
+
+uint64_t DevConnection::PreviewBitRate(PreviewClient* client)
+{
+    return client ? client->stream->BitRate() : 0;
+}
+
+size_t DevConnection::PreviewStreamCount()
+{
+    tq_lock_guard<tq_mutex> lock(m_previewMutex);
+    return m_previews.size();
+}
+
+uint32_t DevConnection::PreviewClientCount()
+{
+    tq_lock_guard<tq_mutex> lock(m_previewMutex);
+    return m_previewClients;
+}
+
+void DevConnection::ReportClientStatus(uint32_t code, void* user)
+{
+    if (m_statusCb && !Stopping())
+        m_statusCb(code, user);
+}
+
+bool DevConnection::ForceIFrame(uint32_t channel, uint8_t stream)
+{
+    IFrameReq req{};
+    req.channel = channel;
+    req.stream = stream;
+    return SendReq(MakeHead(kMsgForceIFrame, 0, sizeof req), &req);
+}
+
+bool DevConnection::PTZControl(uint32_t command, PTZControlReq* req)
+{
+    if (!req)
+        return false;
+    const MsgHeadWrap head = MakeHead(kMsgPtz, uint16_t(command), sizeof *req);
+    TQNET_TRACE(MsgStatus, "PTZ MsgType=%u, MsgSubType=%u, flag=%u\n", unsigned(kMsgPtz),
+                unsigned(command), req->flag);
+    if (command != kPtzQuery) {
+        SendReq(head, req);
+        return true;
+    }
+    MsgBuf reply;
+    if (!Transaction(head, req, reply, kPtzQueryMs) || reply.Head().AckFlag != 0)
+        return false;
+    const uint32_t n = reply.BodySize() < kPtzAnswerMax ? reply.BodySize() : kPtzAnswerMax;
+    memcpy(reinterpret_cast<uint8_t*>(req) + sizeof(uint32_t), reply.Body(), n);
+    return true;
+}

@@ -1,0 +1,95 @@
+// One live stream of a device connection: one connection to the device
+// (TCP, or UDP set up through the command connection) carrying one channel's
+// frames to every client that asked for the same stream identity. Its task
+// on the SDK pool waits for the login, opens the stream, joins packs into
+// frames and hands each frame to the clients; with auto-reconnect it opens
+// the stream again after every loss until the last client leaves.
+#pragma once
+
+#include "DevConnection.h"
+#include "LiveFrameJoiner.h"
+#include "MsgHeadWrap.h"
+#include "PackBuf.h"
+#include "TransDataRateStat.h"
+
+#include <atomic>
+#include <sys/socket.h>
+
+struct DevConnection::PreviewClient {
+    TQNetPreviewParam param{};
+    bool waitIFrame = true; // frames reach the client from its first I frame on
+    DevPreview* stream = nullptr;
+};
+
+class DevConnection::DevPreview final : private LiveFrameJoiner::Sink {
+public:
+    explicit DevPreview(DevConnection& conn);
+    ~DevPreview();
+    DevPreview(const DevPreview&) = delete;
+    DevPreview& operator=(const DevPreview&) = delete;
+
+    // Channel, type, content, timepos, protocol and auto-reconnect all equal.
+    bool IsSameStream(const TQNetPreviewParam* p) const;
+
+    // Adds a client; the first one starts the stream's task. Null when the
+    // pool cannot run the task (the client is not kept).
+    PreviewClient* Start(const TQNetPreviewParam* p);
+    // Removes and frees the client. True when it was the last: the stream is
+    // then told to stop, and its owner waits with WaitEnded outside its own
+    // locks before destroying it (the task reports under the client lock).
+    bool Stop(PreviewClient* client);
+    void WaitEnded();
+    // Closes the stream socket so that a blocked receive returns, and wakes a
+    // wait for the device's answer to the UDP open.
+    void DevStopPreview();
+    // Ends the stream whatever clients it has (the connection is going).
+    void ForceStop();
+
+    uint64_t BitRate() { return m_rate.Stat(); }
+    bool Udp() const { return m_protocol == 1; }
+
+private:
+    static long PreviewFun(void* self);
+    void Preview();
+    bool OpenStream();
+    bool OpenTcp();
+    bool OpenUdp();
+    void RecvStream();
+    void CloseSocket();
+    void CloseUdpStream();
+    void ReportStatus(uint32_t code);
+    void OnFrame(uint8_t* frame, uint32_t length, bool lostGap) override;
+    bool Stopped() { return m_stopEvent.Wait(0) == 1; }
+
+    DevConnection& m_conn;
+
+    // Identity.
+    uint32_t m_protocol = 0;
+    uint32_t m_channel = 0;
+    uint8_t m_type = 0;
+    uint8_t m_content = 0;
+    uint8_t m_timepos = 0;
+    std::atomic<uint8_t> m_autoreconnect{0};
+
+    tq_mutex m_clientMutex;
+    std::list<PreviewClient*> m_clients;
+
+    tq_mutex m_sockMutex; // creation, kill and close of the socket
+    SyncSocket m_sock;
+    sockaddr_storage m_peer{};
+    socklen_t m_peerLen = 0;
+    MsgTransaction* m_udpOpen = nullptr; // the pending answer to 82, under m_sockMutex
+
+    tq_event m_stopEvent{1, 0};
+    tq_event m_taskEnded{1, 0};
+    bool m_taskStarted = false;
+
+    bool m_udpStreamOpen = false;
+    uint32_t m_udpStreamId = 0;
+
+    TransDataRateStat m_rate;
+
+    // Receive state, task only.
+    PackBuf m_pack;
+    LiveFrameJoiner m_joiner{*this};
+};

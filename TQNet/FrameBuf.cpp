@@ -1,0 +1,137 @@
+#include "FrameBuf.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kGrowStep = 65536;
+
+uint32_t ReadU32(const uint8_t* p)
+{
+    uint32_t v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+bool IsKeyType(uint8_t t)
+{
+    return t == 'I' || t == 'V';
+}
+
+} // namespace
+
+FrameBuf::~FrameBuf()
+{
+    free(m_buf);
+}
+
+void FrameBuf::Release()
+{
+    free(m_buf);
+    m_buf = nullptr;
+    m_cap = 0;
+    m_noFrame = true;
+    m_missing = 0;
+}
+
+void FrameBuf::LoseFrame()
+{
+    m_noFrame = true;
+    m_needKey = true;
+}
+
+bool FrameBuf::Grow(uint32_t need)
+{
+    if (need <= m_cap)
+        return true;
+    free(m_buf);
+    m_buf = nullptr;
+    m_cap = 0;
+    if (need > kMaxFrameBytes)
+        return false;
+    m_buf = static_cast<uint8_t*>(malloc(need));
+    if (!m_buf)
+        return false;
+    m_cap = need;
+    return true;
+}
+
+uint8_t* FrameBuf::Place(const PackHead& h)
+{
+    if (!h.IsMedia()) {
+        LoseFrame();
+        return nullptr;
+    }
+    if (h.PackNum == 0 || h.PackNo >= h.PackNum)
+        return nullptr;
+    const uint32_t unit = h.Unit();
+
+    if (h.FrameNo != m_frameNo || m_noFrame) {
+        // An unfinished key frame (or one whose type never arrived) leaves
+        // the frames after it undecodable.
+        if (!m_noFrame && m_missing > 0 && (!m_havePack0 || IsKeyType(m_buf[4])))
+            m_needKey = true;
+        const uint64_t want = (uint64_t(h.PackNum) * unit + kGrowStep - 1) / kGrowStep * kGrowStep;
+        if (want > kMaxFrameBytes || !Grow(uint32_t(want))) {
+            LoseFrame();
+            return nullptr;
+        }
+        const size_t words = (size_t(h.PackNum) + 63) / 64;
+        if (m_seen.size() < words)
+            m_seen.resize(words);
+        memset(m_seen.data(), 0, words * sizeof(uint64_t));
+        m_noFrame = false;
+            m_frameNo = h.FrameNo;
+        m_packCount = m_missing = h.PackNum;
+        m_bytes = 0;
+        m_unit = unit;
+        m_havePack0 = false;
+    }
+
+    // Every pack must agree with the frame it joins, and end inside it.
+    const uint64_t end = uint64_t(h.PackNo) * unit + h.PackSize;
+    if (h.PackNum != m_packCount || unit != m_unit || end > uint64_t(m_packCount) * unit
+        || end > m_cap) {
+        LoseFrame();
+        return nullptr;
+    }
+    if (m_seen[h.PackNo / 64] & (uint64_t(1) << (h.PackNo % 64)))
+        return nullptr;
+    return m_buf + size_t(h.PackNo) * unit;
+}
+
+bool FrameBuf::Stored(const PackHead& h, bool check)
+{
+    m_seen[h.PackNo / 64] |= uint64_t(1) << (h.PackNo % 64);
+    if (h.PackNo == 0)
+        m_havePack0 = true;
+    m_bytes += h.PackSize;
+    if (--m_missing > 0)
+        return false;
+
+    m_noFrame = true;
+    if (!check)
+        return true;
+    if (m_bytes <= kHeaderSize || uint64_t(m_bytes) < kHeaderSize + uint64_t(ReadU32(m_buf + 12))) {
+        m_needKey = true;
+        return false;
+    }
+    if (!m_needKey)
+        return true;
+    if (IsKeyType(m_buf[4])) {
+        m_needKey = false;
+        m_lastKeySeq = ReadU32(m_buf + 8);
+        return true;
+    }
+    return false;
+}
+
+bool FrameBuf::FrameComplete(const PackBuf& pack, bool check)
+{
+    uint8_t* to = Place(pack.head);
+    if (!to)
+        return false;
+    memcpy(to, pack.Data(), pack.head.PackSize);
+    return Stored(pack.head, check);
+}

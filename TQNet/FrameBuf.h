@@ -1,0 +1,73 @@
+// Joins the packs of a media connection into whole frames ("TQFm" header
+// and payload) in one buffer that grows in 64 KiB steps and is reused for
+// every frame. Each pack's data belong at PackNo x unit of its frame.
+//
+// The frame being joined is lost when a non-media pack arrives, when packs of
+// a newer frame arrive first, or when a pack does not fit it (outside the
+// frame or the buffer, or claiming another pack count); after such a loss, or
+// after a frame shorter than its header says, frames are dropped until the
+// next key frame ('I' or 'V'). A pack number seen twice within a frame is
+// ignored, so a repeated pack can neither complete a frame early nor write
+// past it.
+#pragma once
+
+#include "PackBuf.h"
+
+#include <cstdint>
+#include <vector>
+
+class FrameBuf {
+public:
+    static constexpr uint32_t kHeaderSize = 40;
+    // No frame a device sends comes near this; a pack count that asks for
+    // more is treated like a failed allocation instead of taking the memory.
+    static constexpr uint32_t kMaxFrameBytes = 32u << 20;
+
+    FrameBuf() = default;
+    ~FrameBuf();
+    FrameBuf(const FrameBuf&) = delete;
+    FrameBuf& operator=(const FrameBuf&) = delete;
+
+    // Where a pack's PackSize data bytes go: into the frame at its offset
+    // (beginning a new frame when the pack belongs to another one), or null
+    // when the pack has no place (its data are then read elsewhere and
+    // dropped, and Stored is not called).
+    uint8_t* Place(const PackHead& h);
+    // After the data are at the place: true when this completed the frame.
+    // With check, a frame shorter than its header and payload is dropped,
+    // and so is everything but a key frame while one is needed.
+    bool Stored(const PackHead& h, bool check);
+
+    // Place, copy and Stored for a pack whose data are already in memory.
+    bool FrameComplete(const PackBuf& pack, bool check);
+
+    // The finished frame and its length (the sum of its packs' data); null
+    // while a frame is being joined or before the first.
+    uint8_t* GetFrame() { return m_noFrame && m_buf ? m_buf : nullptr; }
+    uint32_t FrameBytes() const { return m_bytes; }
+    uint32_t FrameNo() const { return m_frameNo; }
+
+    bool NeedKeyFrame() const { return m_needKey; }
+    uint32_t LastKeySeq() const { return m_lastKeySeq; }
+    uint32_t Capacity() const { return m_cap; }
+
+    // Forgets the frame in progress and frees the buffer.
+    void Release();
+
+private:
+    void LoseFrame();
+    bool Grow(uint32_t need);
+
+    uint8_t* m_buf = nullptr;
+    uint32_t m_cap = 0;
+    bool m_noFrame = true;        // no frame is being joined
+    uint32_t m_frameNo = 0;
+    uint32_t m_lastKeySeq = 0;
+    uint16_t m_packCount = 0;
+    uint16_t m_missing = 0;
+    uint32_t m_bytes = 0;
+    uint32_t m_unit = 0;
+    bool m_needKey = false;
+    bool m_havePack0 = false;
+    std::vector<uint64_t> m_seen; // one bit per pack number of the frame
+};

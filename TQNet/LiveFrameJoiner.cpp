@@ -1,0 +1,92 @@
+#include "LiveFrameJoiner.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t kFlagDecodeOnly = 0x100;
+
+uint32_t U32(const uint8_t* p)
+{
+    uint32_t v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+bool BeginsFrame(const PackBuf& pack)
+{
+    return pack.head.IsMedia() && pack.head.PackSize >= FrameBuf::kHeaderSize
+           && memcmp(pack.Data(), "TQFm", 4) == 0;
+}
+
+} // namespace
+
+void LiveFrameJoiner::Reset()
+{
+    m_frame.Release();
+    m_pending = false;
+    m_lastSeq = 0;
+    m_lost = false;
+}
+
+bool LiveFrameJoiner::Direct(const PackHead& h, uint8_t** to)
+{
+    if (m_pending && h.IsMedia())
+        return false;
+    *to = m_frame.Place(h);
+    return true;
+}
+
+void LiveFrameJoiner::DirectStored(const PackHead& h)
+{
+    if (m_frame.Stored(h, true))
+        m_pending = true;
+}
+
+void LiveFrameJoiner::Offer(const PackBuf& pack)
+{
+    const PackHead& h = pack.head;
+    if (m_pending && h.IsMedia()) {
+        const bool first = BeginsFrame(pack);
+        const uint8_t* held = m_frame.GetFrame();
+        if (h.FrameNo == m_frame.FrameNo()
+            && (h.PackNo != 0 || (first && U32(pack.Data() + 8) == U32(held + 8))))
+            return; // a repeated pack of the held frame
+        // A pack of a later frame other than its first (reordered or lost on
+        // UDP) would overwrite the held frame before it could go out: the
+        // held frame is dropped instead.
+        if (first)
+            Deliver(pack.Data());
+        m_pending = false;
+    }
+    if (m_frame.FrameComplete(pack, true))
+        m_pending = true;
+}
+
+void LiveFrameJoiner::Deliver(const uint8_t* next)
+{
+    uint8_t* f = m_frame.GetFrame();
+    const uint8_t type = f[4];
+    const uint32_t seq = U32(f + 8);
+    bool gap = false;
+    if (type == 'I' || type == 'V') {
+        // Either key frame restarts the sequence that P frames follow.
+        m_lastSeq = seq;
+        m_lost = false;
+        // A refresh frame two or more numbers later means the device skipped
+        // ahead from this key frame: it is decoded but not shown.
+        if (type == 'I' && next && next[4] == 'V' && U32(next + 8) - seq >= 2) {
+            uint16_t flags;
+            memcpy(&flags, f + 6, 2);
+            flags |= kFlagDecodeOnly;
+            memcpy(f + 6, &flags, 2);
+        }
+    } else if (type == 'P') {
+        if (m_lost || seq != m_lastSeq + 1) {
+            m_lost = true;
+            gap = true;
+        }
+        m_lastSeq = seq;
+    }
+    m_sink.OnFrame(f, m_frame.FrameBytes(), gap);
+}

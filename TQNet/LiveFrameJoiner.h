@@ -1,0 +1,54 @@
+// The receive side of a live stream between the packs and the clients: a
+// finished frame is held until the first pack of the next frame shows
+// whether the frame was a key frame that the device skipped ahead from (it
+// is then marked decode-only), and P frames after a gap are marked lost.
+//
+// While a frame is held, the next media pack must be read aside (its data
+// would overwrite the held frame); every other pack goes straight to its
+// place in the frame buffer.
+#pragma once
+
+#include "FrameBuf.h"
+#include "PackBuf.h"
+
+#include <cstdint>
+
+class LiveFrameJoiner {
+public:
+    class Sink {
+    public:
+        // One whole frame, in place; lostGap: a P frame after a sequence gap
+        // (the play side discards it until the next key frame).
+        virtual void OnFrame(uint8_t* frame, uint32_t length, bool lostGap) = 0;
+
+    protected:
+        ~Sink() = default;
+    };
+
+    explicit LiveFrameJoiner(Sink& sink) : m_sink(sink) {}
+
+    // A new stream: nothing held, no sequence seen, the buffer freed.
+    void Reset();
+
+    // Where the data of a pack with this head go when read from a stream:
+    // true with *to the place (null: read and drop them), then DirectStored
+    // when *to was set; false when they must be read into the pack's own
+    // buffer and handed to Offer.
+    bool Direct(const PackHead& h, uint8_t** to);
+    void DirectStored(const PackHead& h);
+
+    // A pack whose data are in the pack's buffer (a datagram, or read aside).
+    void Offer(const PackBuf& pack);
+
+    bool Holding() const { return m_pending; }
+    const FrameBuf& Frame() const { return m_frame; }
+
+private:
+    void Deliver(const uint8_t* nextHeader);
+
+    Sink& m_sink;
+    FrameBuf m_frame;
+    bool m_pending = false;
+    uint32_t m_lastSeq = 0;
+    bool m_lost = false;
+};

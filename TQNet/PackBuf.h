@@ -1,0 +1,58 @@
+// One media pack as it arrives on a stream, talk or download connection: the
+// 12-byte pack head, its extension (skipped) and at most 8192 data bytes.
+#pragma once
+
+#include <cstdint>
+#include <sys/socket.h>
+
+class SyncSocket;
+
+struct PackHead {
+    uint8_t UnitExt = 0;  // bits 0-1: 0 = 1400-byte units, else 8192; bits 2-7: extension
+    uint8_t PackType = 0; // 0 = media, anything else ends the frame in progress
+    uint16_t PackNum = 0; // packs of the frame
+    uint32_t FrameNo = 0; // the same in every pack of one frame
+    uint16_t PackNo = 0;  // index within the frame, from 0
+    uint16_t PackSize = 0;
+
+    uint32_t Unit() const { return (UnitExt & 0x03) == 0 ? 1400u : 8192u; }
+    uint32_t ExtLen() const { return UnitExt & 0xFCu; }
+    bool IsMedia() const { return PackType == 0; }
+};
+static_assert(sizeof(PackHead) == 12, "the pack head is 12 bytes on the wire");
+
+class PackBuf {
+public:
+    static constexpr uint32_t kMaxData = 8192;
+    static constexpr uint32_t kMaxExt = 252;
+    // The largest datagram a UDP stream accepts.
+    static constexpr uint32_t kMaxDatagram = 8460;
+
+    PackHead head;
+
+    // TCP in two steps, so that the data can go straight to where they belong:
+    // the head and its extension (false when PackSize exceeds 8192), then the
+    // data into `to`, or into this buffer when `to` is null.
+    bool RecvHeadTcp(SyncSocket& sock);
+    bool RecvDataTcp(SyncSocket& sock, uint8_t* to);
+    bool RecvPackTcp(SyncSocket& sock) { return RecvHeadTcp(sock) && RecvDataTcp(sock, nullptr); }
+
+    // One datagram whose length agrees with its head. Datagrams from any
+    // address but `peer` are skipped: only the device may feed the stream.
+    bool RecvPackUdp(SyncSocket& sock, const sockaddr* peer, socklen_t peerLen);
+
+    // Non-media packs are valid; a media pack needs PackNo < PackNum and at
+    // most 8192 data bytes. An invalid pack is reported on standard output.
+    bool ValidPack() const;
+
+    // The pack's data after RecvPackUdp, or after RecvDataTcp into this buffer.
+    const uint8_t* Data() const { return m_data; }
+
+    // Places a whole pack (head, extension, data) already in memory; false
+    // when its length disagrees with its head. For tests and replays.
+    bool SetPack(const uint8_t* bytes, uint32_t len);
+
+private:
+    uint8_t m_wire[kMaxDatagram];  // a datagram, or the extension and data of a TCP pack
+    const uint8_t* m_data = m_wire;
+};

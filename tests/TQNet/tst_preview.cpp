@@ -1,0 +1,351 @@
+// Live streams against the device simulator: one device stream per stream
+// identity shared by its clients, a joining client starting at a key frame,
+// UDP streams and their close, refusals, reopening after a lost session, and
+// the simulator's clips arriving whole and unchanged over TCP and UDP.
+#include "AnnexB.h"
+#include "DevConnection.h"
+#include "DevSim.h"
+#include "FrameSource.h"
+#include "PreviewRecorder.h"
+#include "TestSession.h"
+#include "TQNet.h"
+
+#include <QtTest>
+
+struct _TQ_PREVIEW_ {
+    void* handle;
+};
+
+namespace {
+
+constexpr uint32_t kTcp = 0;
+constexpr uint32_t kUdp = 1;
+
+struct Preview {
+    DevConnection* conn = nullptr;
+    _TQ_PREVIEW_ record{nullptr};
+    ~Preview() { Stop(); }
+    bool Start(DevConnection* c, const TQNetPreviewParam& p)
+    {
+        conn = c;
+        record.handle = TQNetStartPreview(c, &p);
+        return record.handle != nullptr;
+    }
+    void Stop() { TQNetStopPreview(conn, &record); }
+};
+
+bool StartSim(devsim::DevSim& sim, const devsim::DeviceConfig& cfg, std::string& error)
+{
+    sim.addDevice(cfg);
+    return sim.start(&error);
+}
+
+bool Login(TestSession& s, devsim::DevSim& sim)
+{
+    return s.Start(sim.device(0).port(), "sim-pass", true)
+           && s.rec.WaitFor(TQNetMsgLoginSuccess, 5000);
+}
+
+bool Contiguous(const std::vector<ReceivedFrame>& f)
+{
+    for (size_t i = 1; i < f.size(); ++i)
+        if (f[i].seq != f[i - 1].seq + 1)
+            return false;
+    return true;
+}
+
+devsim::RequestLog::Predicate StreamClosed()
+{
+    return [](const Json::Value& e) {
+        return e["event"].asString() == "closed"
+               && (e["conn"].asString() == "stream" || e["conn"].asString() == "udp");
+    };
+}
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { TQNetSetEncription(0); }
+
+    void sharedStream_data();
+    void sharedStream();
+    void otherIdentity_opensSecondStream_data();
+    void otherIdentity_opensSecondStream();
+    void stopLastUdpClient_sends83AndWaits();
+    void refusal_data();
+    void refusal();
+    void lostSession_reopensStream();
+    void clipFrames_data();
+    void clipFrames();
+    void bitRateAndKeyFrameRequest();
+};
+
+void TestPreview::sharedStream_data()
+{
+    QTest::addColumn<uint>("protocol");
+    QTest::newRow("tcp") << uint(kTcp);
+    QTest::newRow("udp") << uint(kUdp);
+}
+
+void TestPreview::sharedStream()
+{
+    QFETCH(uint, protocol);
+    devsim::DevSim sim;
+    std::string error;
+    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
+    TestSession s;
+    QVERIFY(Login(s, sim));
+
+    PreviewRecorder a, b;
+    Preview pa, pb;
+    QVERIFY(pa.Start(s.conn, a.Param(1, 0, protocol, true)));
+    // Join in the middle of a group of pictures, so that the newcomer has
+    // to wait for the key frame it asks for.
+    QVERIFY(a.WaitFrames(6, 5000));
+    const size_t from = sim.log().size();
+    TQNetPreviewParam joinParam = b.Param(1, 0, protocol, true);
+    joinParam.reserved = 0x5A;
+    QVERIFY(pb.Start(s.conn, joinParam));
+    QCOMPARE(pb.record.handle == pa.record.handle, false);
+
+    Json::Value join;
+    QVERIFY(sim.log().waitFor(devsim::RequestLog::ofType(87), 3000, from, &join));
+    QCOMPARE(join["fields"]["form"].asString(), std::string("join"));
+    QCOMPARE(join["fields"]["channel"].asUInt(), 1u);
+    QCOMPARE(join["size"].asUInt(), 8u);
+    QVERIFY(b.WaitFrames(10, 5000));
+
+    const auto fa = a.Frames();
+    const auto fb = b.Frames();
+    QCOMPARE(fb.front().type, 'I');
+    QVERIFY(Contiguous(fb));
+    QVERIFY2(Contiguous(fa), "the first client saw a gap when the second joined");
+    QCOMPARE(fa.front().type, 'I');
+    // The key frame came on request, well before the clip's next one.
+    QVERIFY(fb.front().seq < fa.front().seq + 25);
+    // One stream at the device, one open request for it.
+    QCOMPARE(sim.device(0).streamCount(), size_t(1));
+    QCOMPARE(s.conn->PreviewStreamCount(), size_t(1));
+    QCOMPARE(sim.log().count(devsim::RequestLog::ofType(protocol == kUdp ? 82 : 71)), size_t(1));
+
+    // The first client leaving keeps the stream for the second.
+    pa.Stop();
+    QVERIFY(!pa.record.handle);
+    const size_t had = b.Frames().size();
+    QVERIFY(b.WaitFrames(had + 5, 3000));
+    QCOMPARE(sim.device(0).streamCount(), size_t(1));
+    QCOMPARE(s.conn->PreviewClientCount(), 1u);
+}
+
+void TestPreview::otherIdentity_opensSecondStream_data()
+{
+    QTest::addColumn<uint>("protocol2");
+    QTest::addColumn<bool>("autoreconnect2");
+    QTest::addColumn<int>("type2");
+    QTest::newRow("other protocol") << uint(kUdp) << true << 0;
+    QTest::newRow("other auto-reconnect") << uint(kTcp) << false << 0;
+    QTest::newRow("other stream type") << uint(kTcp) << true << 1;
+}
+
+void TestPreview::otherIdentity_opensSecondStream()
+{
+    QFETCH(uint, protocol2);
+    QFETCH(bool, autoreconnect2);
+    QFETCH(int, type2);
+    devsim::DevSim sim;
+    std::string error;
+    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
+    TestSession s;
+    QVERIFY(Login(s, sim));
+
+    PreviewRecorder a, b;
+    Preview pa, pb;
+    QVERIFY(pa.Start(s.conn, a.Param(0, 0, kTcp, true)));
+    QVERIFY(pb.Start(s.conn, b.Param(0, uint8_t(type2), protocol2, autoreconnect2)));
+    QVERIFY(a.WaitFrames(3, 5000));
+    QVERIFY(b.WaitFrames(3, 5000));
+    QCOMPARE(s.conn->PreviewStreamCount(), size_t(2));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.device(0).streamCount(), size_t(2), 3000);
+    QCOMPARE(sim.log().count(devsim::RequestLog::ofType(87)), size_t(0));
+}
+
+void TestPreview::stopLastUdpClient_sends83AndWaits()
+{
+    devsim::DevSim sim;
+    std::string error;
+    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
+    TestSession s;
+    QVERIFY(Login(s, sim));
+
+    auto a = std::make_unique<PreviewRecorder>();
+    Preview pa;
+    QVERIFY(pa.Start(s.conn, a->Param(2, 1, kUdp, true)));
+    QVERIFY(a->WaitFrames(5, 5000));
+    Json::Value open;
+    QVERIFY(sim.log().waitFor(devsim::RequestLog::ofType(82), 1000, 0, &open));
+
+    pa.Stop();
+    // The task has ended: nothing reaches the client any more, so it can go.
+    a.reset();
+    QCOMPARE(s.conn->PreviewStreamCount(), size_t(0));
+    Json::Value close;
+    QVERIFY(sim.log().waitFor(devsim::RequestLog::ofType(83), 3000, 0, &close));
+    QCOMPARE(close["size"].asUInt(), 4u);
+    QVERIFY(sim.log().waitFor(StreamClosed(), 3000));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.device(0).streamCount(), size_t(0), 3000);
+}
+
+void TestPreview::refusal_data()
+{
+    QTest::addColumn<uint>("protocol");
+    QTest::addColumn<bool>("autoreconnect");
+    QTest::newRow("tcp, retried") << uint(kTcp) << true;
+    QTest::newRow("tcp, once") << uint(kTcp) << false;
+    QTest::newRow("udp, retried") << uint(kUdp) << true;
+}
+
+void TestPreview::refusal()
+{
+    QFETCH(uint, protocol);
+    QFETCH(bool, autoreconnect);
+    devsim::DevSim sim;
+    auto cfg = devsim::MakeTestDevice("admin", "sim-pass");
+    cfg.profile.maxStreams = 1;
+    std::string error;
+    QVERIFY2(StartSim(sim, cfg, error), error.c_str());
+    TestSession s;
+    QVERIFY(Login(s, sim));
+
+    PreviewRecorder a, b;
+    Preview pa, pb;
+    QVERIFY(pa.Start(s.conn, a.Param(0, 0, kTcp, true)));
+    QVERIFY(a.WaitFrames(1, 5000));
+    QVERIFY(pb.Start(s.conn, b.Param(1, 0, protocol, autoreconnect)));
+    QVERIFY(b.WaitStatus(TQNetMsgPreviewOpenStreamFail, 8000));
+    const std::vector<uint32_t> once = {TQNetMsgPreviewOpenStream, TQNetMsgPreviewMaxPrevNumErr,
+                                        TQNetMsgPreviewOpenStreamFail};
+    auto got = b.Statuses();
+    QCOMPARE(std::vector<uint32_t>(got.begin(), got.begin() + 3), once);
+    if (!autoreconnect) {
+        // The task ended; stopping the client still works and sends nothing.
+        QVERIFY(!b.WaitStatus(TQNetMsgPreviewOpenStream, 3500, 2));
+        return;
+    }
+    // The device answered with a refusal: 2000 ms, then the pass's own
+    // 1000 ms, before the next attempt.
+    QVERIFY(b.WaitStatus(TQNetMsgPreviewOpenStream, 6000, 2));
+    const uint64_t pause = b.TimeOf(TQNetMsgPreviewOpenStream, 2) - b.TimeOf(TQNetMsgPreviewMaxPrevNumErr);
+    QVERIFY2(pause >= 2900 && pause < 4500, qPrintable(QString("pause %1 ms").arg(pause)));
+
+    // Once the device has room the retry succeeds.
+    pa.Stop();
+    QVERIFY(b.WaitFrames(3, 10000));
+    QCOMPARE(b.Frames().front().type, 'I');
+}
+
+void TestPreview::lostSession_reopensStream()
+{
+    devsim::DevSim sim;
+    std::string error;
+    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
+    TestSession s;
+    QVERIFY(Login(s, sim));
+    PreviewRecorder a;
+    Preview pa;
+    QVERIFY(pa.Start(s.conn, a.Param(0, 1, kTcp, true)));
+    QVERIFY(a.WaitStatus(TQNetMsgPreviewOpenStreamSuccess, 5000));
+    QVERIFY(a.WaitFrames(2, 5000));
+
+    sim.device(0).dropConnections();
+    QVERIFY(a.WaitStatus(TQNetMsgPreviewStreamClosed, 5000));
+    QVERIFY(a.WaitStatus(TQNetMsgPreviewOpenStreamSuccess, 10000, 2));
+    const size_t had = a.Frames().size();
+    QVERIFY(a.WaitFrames(had + 3, 5000));
+    QCOMPARE(sim.log().count(devsim::RequestLog::ofType(71)), size_t(2));
+}
+
+void TestPreview::clipFrames_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<uint>("protocol");
+    QTest::addColumn<int>("codec");
+    QTest::newRow("H.264 D1, tcp") << "h264_d1.264" << uint(kTcp) << 1;
+    QTest::newRow("H.264 D1, udp") << "h264_d1.264" << uint(kUdp) << 1;
+    QTest::newRow("H.265 D1, tcp") << "h265_d1.265" << uint(kTcp) << 8;
+    QTest::newRow("H.265 D1, udp") << "h265_d1.265" << uint(kUdp) << 8;
+    QTest::newRow("H.265 1080p, tcp") << "h265_1080p.265" << uint(kTcp) << 8;
+}
+
+void TestPreview::clipFrames()
+{
+    QFETCH(QString, clip);
+    QFETCH(uint, protocol);
+    QFETCH(int, codec);
+    const std::string name = clip.toStdString();
+    const std::string path = tqtest::FixturePath(name);
+    const auto units = tqtest::SplitAccessUnits(tqtest::ReadFile(path), tqtest::CodecOfFile(path));
+    QVERIFY2(units.size() == 50, path.c_str());
+
+    devsim::DevSim sim;
+    auto cfg = devsim::MakeTestDevice("admin", "sim-pass");
+    cfg.streams[0].clip = name;
+    cfg.streams[0].fps = 100; // the clip four times faster: the test is about bytes
+    std::string error;
+    QVERIFY2(StartSim(sim, cfg, error), error.c_str());
+    TestSession s;
+    QVERIFY(Login(s, sim));
+
+    PreviewRecorder a;
+    a.keepPayload = true;
+    Preview pa;
+    QVERIFY(pa.Start(s.conn, a.Param(0, 0, protocol, true)));
+    // More than one pass of the clip, across its loop.
+    QVERIFY(a.WaitFrames(70, 20000));
+    pa.Stop();
+
+    const auto frames = a.Frames();
+    QVERIFY(Contiguous(frames));
+    for (const ReceivedFrame& f : frames) {
+        const auto& au = units[(f.seq - 1) % units.size()];
+        QCOMPARE(f.type, au.key ? 'I' : 'P');
+        QCOMPARE(int(f.codec), codec);
+        QVERIFY2(f.payload == au.bytes,
+                 qPrintable(QString("frame %1 differs from its access unit").arg(f.seq)));
+    }
+}
+
+void TestPreview::bitRateAndKeyFrameRequest()
+{
+    devsim::DevSim sim;
+    std::string error;
+    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
+    TestSession s;
+    QVERIFY(Login(s, sim));
+    PreviewRecorder a;
+    Preview pa;
+    QVERIFY(pa.Start(s.conn, a.Param(3, 0, kTcp, true)));
+    QVERIFY(a.WaitFrames(30, 5000));
+    // The D1 clip is about 1.1 Mbit/s; the rate is of the last period.
+    const uint64_t rate = TQNetGetPreviewBitRate(s.conn, pa.record.handle);
+    QVERIFY2(rate > 200000 && rate < 20000000, qPrintable(QString::number(rate)));
+    QCOMPARE(TQNetGetPreviewBitRate(s.conn, nullptr), uint64_t(0));
+    QCOMPARE(TQNetGetPreviewBitRate(nullptr, pa.record.handle), uint64_t(0));
+
+    QVERIFY(TQNetForceIFrame(s.conn, 3, 0));
+    Json::Value req;
+    QVERIFY(sim.log().waitFor(devsim::RequestLog::ofType(87), 3000, 0, &req));
+    QCOMPARE(req["fields"]["form"].asString(), std::string("iframe"));
+    QCOMPARE(req["size"].asUInt(), 12u);
+
+    // A record whose handle is null is left alone.
+    _TQ_PREVIEW_ empty{nullptr};
+    TQNetStopPreview(s.conn, &empty);
+    TQNetStopPreview(s.conn, nullptr);
+    QCOMPARE(s.conn->PreviewStreamCount(), size_t(1));
+}
+
+QTEST_GUILESS_MAIN(TestPreview)
+#include "tst_preview.moc"
