@@ -73,6 +73,10 @@ public:
     int GetFrameRate(signed char on) override;
     int GetBitRate(signed char on) override;
 
+    // Gives every view the black picture unless a render is scheduled (a
+    // member leaving a synchronised playback).
+    void RenderWithBlack();
+
     // Headers of the frames waiting to be decoded, in order (an end marker
     // gives a header of zeros); with bytes, whole frames. For tests and
     // statistics: copies under the queue mutex.

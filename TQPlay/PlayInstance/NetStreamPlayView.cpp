@@ -147,6 +147,12 @@ bool CNetStreamPlay::NSynchroRePaint()
     return true;
 }
 
+void CNetStreamPlay::RenderWithBlack()
+{
+    if (!m_bRenderScheduled.load())
+        UpdateRenders(&m_blackPicture);
+}
+
 // ---- Snapshots ---------------------------------------------------------------
 
 bool CNetStreamPlay::CopyCurrentPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic)

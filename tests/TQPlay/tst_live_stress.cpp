@@ -67,12 +67,16 @@ void TestLiveStress::startStopDestroyUnderLoad()
                 }
                 const size_t n = 25 + rng() % 75;
                 for (size_t k = 0; k < n && !stop; ++k) {
-                    // The handle is only ours here: the poker takes the lock too.
-                    std::lock_guard<std::mutex> lock(s.m);
-                    auto& bytes = frames[k % frames.size()];
-                    TQPlayInputNetFrame(s.h, reinterpret_cast<__TQ_FRAME_S__*>(bytes.data()),
-                                        int(bytes.size()));
-                    ++fed;
+                    {
+                        // The poker takes the lock too: the handle lives while it is held.
+                        std::lock_guard<std::mutex> lock(s.m);
+                        auto& bytes = frames[k % frames.size()];
+                        TQPlayInputNetFrame(s.h, reinterpret_cast<__TQ_FRAME_S__*>(bytes.data()),
+                                            int(bytes.size()));
+                        ++fed;
+                    }
+                    // A burst, not a flood: the poker gets its turns.
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
                 }
                 std::lock_guard<std::mutex> lock(s.m);
                 if (rng() % 2)
@@ -90,8 +94,8 @@ void TestLiveStress::startStopDestroyUnderLoad()
         std::strcpy(item.text, "12:00:00");
         while (!stop) {
             Slot& s = cells[rng() % kInstances];
-            std::unique_lock<std::mutex> lock(s.m, std::try_to_lock);
-            if (!lock.owns_lock() || !s.h)
+            std::unique_lock<std::mutex> lock(s.m);
+            if (!s.h)
                 continue;
             switch (rng() % 9) {
             case 0: TQPlaySetOsdString(s.h, int(rng() % 36), &item); break;
