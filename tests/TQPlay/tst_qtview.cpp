@@ -1,6 +1,7 @@
 // The Qt view layer under a real X server: pictures read back from the
 // framebuffer, letterbox bars, digital zoom, the overlay callback, on-screen
 // texts and the lifetime of views and renderers.
+#include "Bt601Oracle.h"
 #include "FrameSource.h"
 #include "LiveTestKit.h"
 #include "QtRender.h"
@@ -21,13 +22,6 @@
 
 namespace {
 
-QColor bt601(int y, int u, int v)
-{
-    const double c = 1.164383 * (y - 16);
-    auto clip = [](double x) { return int(std::lround(std::min(255.0, std::max(0.0, x)))); };
-    return QColor(clip(c + 1.596027 * (v - 128)), clip(c - 0.391762 * (u - 128) - 0.812968 * (v - 128)),
-                  clip(c + 2.017232 * (u - 128)));
-}
 
 struct Yuv {
     int y, u, v;
@@ -68,11 +62,6 @@ TestPicture quadrants(int w, int h)
     });
 }
 
-bool near(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 bool isBlack(QColor c)
 {
@@ -162,10 +151,10 @@ void TestQtView::quadrantColours()
     const Yuv q[4] = {kRed, kGreen, kBlue, kYellow};
     const QPoint centres[4] = {{88, 72}, {264, 72}, {88, 216}, {264, 216}};
     for (int i = 0; i < 4; ++i) {
-        const QColor want = bt601(q[i].y, q[i].u, q[i].v);
+        const QColor want = bt601::rgb(q[i].y, q[i].u, q[i].v);
         for (QPoint d : {QPoint(0, 0), QPoint(-40, -30), QPoint(40, 30)}) {
             const QColor got = img.pixelColor(centres[i] + d);
-            QVERIFY2(near(got, want, 2), qPrintable(name(got) + " " + name(want)));
+            QVERIFY2(bt601::near(got, want, 2), qPrintable(name(got) + " " + name(want)));
         }
     }
 }
@@ -202,19 +191,19 @@ void TestQtView::zoomEnlargesTheCentre()
         return (c >= 480 && c < 1440 && r >= 270 && r < 810) ? kRed : kBlue;
     });
     host.render->Update(&pic.pic);
-    const QColor red = bt601(kRed.y, kRed.u, kRed.v), blue = bt601(kBlue.y, kBlue.u, kBlue.v);
+    const QColor red = bt601::rgb(kRed.y, kRed.u, kRed.v), blue = bt601::rgb(kBlue.y, kBlue.u, kBlue.v);
     QImage img = host.grab();
-    QVERIFY(near(img.pixelColor(20, 20), blue, 2));
-    QVERIFY(near(img.pixelColor(200, 200), red, 2));
+    QVERIFY(bt601::near(img.pixelColor(20, 20), blue, 2));
+    QVERIFY(bt601::near(img.pixelColor(200, 200), red, 2));
 
     host.render->AdjustViewArea(480, 480, 270, 270);
     img = host.grab();
     for (QPoint p : {QPoint(4, 4), QPoint(395, 4), QPoint(4, 395), QPoint(395, 395), QPoint(200, 200)})
-        QVERIFY2(near(img.pixelColor(p), red, 2), qPrintable(name(img.pixelColor(p))));
+        QVERIFY2(bt601::near(img.pixelColor(p), red, 2), qPrintable(name(img.pixelColor(p))));
 
     host.render->AdjustViewArea(0, 1920, 0, 1080); // the whole picture: zoom off
     img = host.grab();
-    QVERIFY(near(img.pixelColor(20, 20), blue, 2));
+    QVERIFY(bt601::near(img.pixelColor(20, 20), blue, 2));
 }
 
 void TestQtView::overlayCallbackDrawsAndStateIsReset()
@@ -233,15 +222,15 @@ void TestQtView::overlayCallbackDrawsAndStateIsReset()
     // GL's y axis points up: 100 from the bottom is row 199 or 200.
     const QColor line = img.pixelColor(200, 200);
     QVERIFY2(line.green() > 200 && line.red() < 60 && line.blue() < 60, qPrintable(name(line)));
-    const QColor blue = bt601(kBlue.y, kBlue.u, kBlue.v);
-    QVERIFY(near(img.pixelColor(200, 100), blue, 2));
+    const QColor blue = bt601::rgb(kBlue.y, kBlue.u, kBlue.v);
+    QVERIFY(bt601::near(img.pixelColor(200, 100), blue, 2));
 
     // What the callback left on (blending, colour, line width) does not
     // reach the next picture.
     QCOMPARE(host.render->RegisterDrawFun(nullptr, nullptr, nullptr), 0);
     img = host.grab();
-    QVERIFY(near(img.pixelColor(200, 200), blue, 2));
-    QVERIFY(near(img.pixelColor(5, 295), blue, 2));
+    QVERIFY(bt601::near(img.pixelColor(200, 200), blue, 2));
+    QVERIFY(bt601::near(img.pixelColor(5, 295), blue, 2));
 }
 
 void TestQtView::textsPlacedFromTheBottom()

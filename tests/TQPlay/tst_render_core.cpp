@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include "Bt601Oracle.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -15,14 +17,6 @@
 
 namespace {
 
-// BT.601 video range in floating point: the oracle.
-QColor bt601(int y, int u, int v)
-{
-    const double c = 1.164383 * (y - 16);
-    auto clip = [](double x) { return int(std::lround(std::min(255.0, std::max(0.0, x)))); };
-    return QColor(clip(c + 1.596027 * (v - 128)), clip(c - 0.391762 * (u - 128) - 0.812968 * (v - 128)),
-                  clip(c + 2.017232 * (u - 128)));
-}
 
 // A 4:2:0 picture whose four quadrants have one colour each, with padded rows.
 struct QuadPicture {
@@ -57,15 +51,10 @@ struct QuadPicture {
     QColor expected(int c, int r) const
     {
         const int* q = yuv[quadrant(c, r)];
-        return bt601(q[0], q[1], q[2]);
+        return bt601::rgb(q[0], q[1], q[2]);
     }
 };
 
-bool near(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 } // namespace
 
@@ -272,10 +261,10 @@ void TestRenderCore::yuvToRgb()
     yuv420_2_rgb888(rgb.data(), Y.data(), U.data(), V.data(), w, h, w, 3);
     std::vector<uint32_t> argb(w * h);
     yuv420_2_rgb8888(argb.data(), Y.data(), U.data(), V.data(), w, h, w, 3, w * 4);
-    const QColor want = bt601(y, u, v);
+    const QColor want = bt601::rgb(y, u, v);
     for (int i = 0; i < w * h; ++i) {
         const QColor got(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
-        QVERIFY2(near(got, want, 1), qPrintable(QString("%1 %2").arg(got.name(), want.name())));
+        QVERIFY2(bt601::near(got, want, 1), qPrintable(QString("%1 %2").arg(got.name(), want.name())));
         QCOMPARE(argb[i], got.rgb() & 0x00FFFFFFu);
     }
 }
@@ -309,7 +298,7 @@ void TestRenderCore::pngSnapshot()
             // block's colour is the oracle's.
             const QColor want = q.expected(c & ~1, r & ~1);
             const QColor got = file.pixelColor(c, r);
-            QVERIFY2(near(got, want, 1), qPrintable(QString("(%1,%2) %3 %4").arg(c).arg(r).arg(got.name(), want.name())));
+            QVERIFY2(bt601::near(got, want, 1), qPrintable(QString("(%1,%2) %3 %4").arg(c).arg(r).arg(got.name(), want.name())));
         }
 }
 
