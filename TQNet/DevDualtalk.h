@@ -36,6 +36,7 @@ public:
     void Stop();
 
     size_t Queued();
+    bool SendEnded() const { return m_sendEnded; }
 
     // One frame as packs: 12-byte head and up to 1400 bytes each, all in one
     // send. A frame with an empty payload is not sent (true). wire is the
