@@ -149,8 +149,9 @@ struct Stream {
 
 struct RunResult {
     double cpu = 0;
-    long inputs = 0;
-    long shown = 0;
+    long inputs = 0;  // after the warm-up
+    long shown = 0;   // after the warm-up
+    long dropped = 0; // over the whole run, which ends with every picture out
     std::vector<double> latencyMs;
     long peakKb = 0;
 };
@@ -173,6 +174,8 @@ RunResult runLive(const std::vector<const Clip*>& clips, double seconds, int cus
         s.fed.reserve(size_t((seconds + kWarmSeconds) * 25) + 8);
     }
     long shown0 = 0;
+    std::atomic<long> inputs{0};
+    long inputs0 = 0;
     RunResult r;
     r.cpu = feedAtRealTime(
         streams.size(), seconds,
@@ -185,10 +188,12 @@ RunResult runLive(const std::vector<const Clip*>& clips, double seconds, int cus
             tqtest::PutU64(s.buffer, 16, t);
             tqtest::PutU64(s.buffer, 24, t);
             s.fed.push_back(Clock::now());
+            inputs.fetch_add(1, std::memory_order_relaxed);
             TQPlayInputNetFrame(s.handle, reinterpret_cast<__TQ_FRAME_S__*>(s.buffer.data()),
                                 int(s.buffer.size()));
         },
         [&] {
+            inputs0 = inputs.load();
             for (Stream& s : streams)
                 shown0 += s.render->count.load();
         });
@@ -199,16 +204,17 @@ RunResult runLive(const std::vector<const Clip*>& clips, double seconds, int cus
         TQPlayStopPlay(s.handle);
     long shownAll = 0;
     for (Stream& s : streams) {
-        r.inputs += long(s.fed.size());
         shownAll += long(s.render->shown.size());
+        r.dropped += long(s.fed.size()) - long(s.render->shown.size());
         if (s.render->shown.size() == s.fed.size())
             for (size_t k = 0; k < s.fed.size(); ++k)
                 r.latencyMs.push_back(
                     std::chrono::duration<double, std::milli>(s.render->shown[k] - s.fed[k]).count());
         TQPlayDestroyPlayInstance(s.handle);
     }
+    // Both counted from the warm-up's end.
     r.shown = shownAll - shown0;
-    r.inputs -= shownAll - r.shown; // both counted from the warm-up's end
+    r.inputs = inputs.load() - inputs0;
     return r;
 }
 
@@ -325,8 +331,8 @@ int main(int argc, char** argv)
     const double ratio = refPer > 0 ? sdkPer / refPer : 0;
     std::printf("live: %d x 1080p + %d x CIF, %.0f s at 25 fps, cushion %d ms\n", hd, cif, seconds,
                 cushion);
-    std::printf("  frames in %ld, pictures shown %ld, dropped %ld\n", live.inputs, live.shown,
-                live.inputs - live.shown);
+    std::printf("  frames in %ld, pictures shown %ld after the warm-up; dropped %ld in all\n",
+                live.inputs, live.shown, live.dropped);
     std::printf("  CPU per picture: SDK %.3f ms, libavcodec %.3f ms, ratio %.3f (goal <= %.2f)\n",
                 sdkPer * 1e3, refPer * 1e3, ratio, kGoalCpu);
     std::printf("  latency input->render: median %.1f ms, 95th %.1f ms, max %.1f ms%s\n",
