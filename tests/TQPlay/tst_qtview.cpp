@@ -131,6 +131,7 @@ class TestQtView : public QObject {
 
 private slots:
     void quadrantColours();
+    void pictureSizeChange();
     void letterboxBars();
     void zoomEnlargesTheCentre();
     void overlayCallbackDrawsAndStateIsReset();
@@ -157,6 +158,24 @@ void TestQtView::quadrantColours()
             QVERIFY2(bt601::near(got, want, 2), qPrintable(name(got) + " " + name(want)));
         }
     }
+}
+
+void TestQtView::pictureSizeChange()
+{
+    Host host(QSize(320, 240));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    TestPicture d1 = quadrants(704, 576);
+    host.render->Update(&d1.pic);
+    QImage img = host.grab();
+    QVERIFY(bt601::near(img.pixelColor(40, 30), bt601::rgb(kRed.y, kRed.u, kRed.v), 2));
+    TestPicture hd(1920, 1080, [](int, int) { return kGreen; });
+    host.render->Update(&hd.pic);
+    img = host.grab();
+    for (QPoint p : {QPoint(40, 30), QPoint(280, 210), QPoint(160, 120)})
+        QVERIFY(bt601::near(img.pixelColor(p), bt601::rgb(kGreen.y, kGreen.u, kGreen.v), 2));
+    int w = 0, h = 0;
+    host.render->GetPicSize(w, h);
+    QCOMPARE(QSize(w, h), QSize(1920, 1080));
 }
 
 void TestQtView::letterboxBars()
