@@ -1,0 +1,33 @@
+#include "TQAlarmLogTable.h"
+#include "TQAlarmLog.h"
+
+#include <CXmlLanguage.h>
+
+TQAlarmLogTable::TQAlarmLogTable()
+    : TQLogTable("TAlarmLog", true)
+{
+}
+
+QList<TQLogStruct*> TQAlarmLogTable::getAlarmLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
+                                                  qint64 groupChannelId, AlarmSubType subType,
+                                                  const QDateTime& start, const QDateTime& end)
+{
+    return readPlaceRows<TQAlarmLog>(userId, groupId, groupDeviceId, groupChannelId, subType, AlarmAll, start,
+                                     end, [](const TQAlarmLog& r) { return getAlarmString(r.logType); });
+}
+
+QString TQAlarmLogTable::getAlarmString(quint8 subType)
+{
+    // Texts 1709 to 1720 follow the sub types 1 to 12.
+    return subType >= 1 && subType <= 12 ? LoadStringFromID(1708 + subType) : QString();
+}
+
+void TQAlarmLogTable::addAlarmLog(const TQAlarmLog* log, TQLogStruct::LogLevel level)
+{
+    insertPlaceRecord(*log, level, qint64(log->contentCode));
+}
+
+void TQAlarmLogTable::deleteAlarmLogsByTime(const QDateTime& time)
+{
+    execute(constructQueryString(time));
+}

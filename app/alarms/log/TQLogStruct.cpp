@@ -1,0 +1,12 @@
+#include "TQLogStruct.h"
+
+TQLogStruct::TQLogStruct(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TQLogStruct::~TQLogStruct() = default;
+
+void TQLogStruct::writeLog()
+{
+}

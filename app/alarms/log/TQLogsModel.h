@@ -1,0 +1,45 @@
+// The table of log rows of the log page and the device information window:
+// the rows of a query or of a backup file, in seven fixed columns. The model
+// owns the records it shows.
+#pragma once
+
+#include "TQLogTypes.h"
+
+#include <TqTableModel.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+
+class TQLogStruct;
+
+class TQLogsModel : public TqTableModel
+{
+    Q_OBJECT
+public:
+    explicit TQLogsModel(QObject* parent = nullptr);
+    ~TQLogsModel() override;
+
+    // Replaces the rows by the result of TQLog::getLogs with the same
+    // arguments.
+    void getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                 int subTypeIndex, const QDateTime& start, const QDateTime& end, int mainType);
+    // Replaces the rows by the given records and takes their ownership; an
+    // empty list clears the model.
+    void resetLogModel(const QList<TQLogStruct*>& records);
+    // The record of a row (0 to rowCount() - 1), still owned by the model:
+    // valid until the next replacement.
+    TQLogStruct* getLogForIndex(int row) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void init();
+
+    QList<TQLogStruct*> m_logs;
+    QStringList m_headers;
+};

@@ -1,0 +1,20 @@
+#include "TQOperationLog.h"
+#include "TQOperationLogTable.h"
+
+TQOperationLog::TQOperationLog(QObject* parent)
+    : TQLogStruct(parent)
+{
+}
+
+TQOperationLog::TQOperationLog(OperationSubType type, OperationManner how, LogLevel lvl)
+    : TQLogStruct(nullptr)
+    , subType(type)
+    , manner(how)
+    , level(lvl)
+{
+}
+
+void TQOperationLog::writeLog()
+{
+    TQOperationLogTable().addOperationLog(this, level);
+}

@@ -1,0 +1,421 @@
+// The logs at scale, side by side with a reference in one run:
+//
+// 1. Search: TQLog::getLogs over a log of 1,000,000 operation rows against
+//    the sqlite3 CLI running the same SELECT on the same file (output to
+//    /dev/null), and against a bare QSqlQuery walk of that SELECT. Three
+//    searches: everything (super user), an administrator's rows of one
+//    group, and one channel on one day.
+// 2. Writer: rows logged at 1,000 per second for S seconds through TQLog and
+//    the writer thread, against the same rate written one autocommitted
+//    INSERT at a time on a thread of its own. CPU of the writing thread per
+//    row, and the lag from the log call to the row being readable.
+//
+//   bench_log [--dir DIR] [--rows N] [--seconds S]
+//
+// DIR holds the database (default: a temporary folder); it should be on the
+// disk the program would use, since commits are bound by its flushes.
+#include <GlobalArg.h>
+#include <TQDataBase.h>
+#include <TQLog.h>
+#include <TQLogCurrentUser.h>
+#include <TQLogWriter.h>
+#include <TQOperationLogTable.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const kPlaces[] = {
+    "INSERT INTO TUser(ID, Name, Type, ParentUserID) VALUES(1, 'admin', 0, NULL)",
+    "INSERT INTO TUser(ID, Name, Type, ParentUserID) VALUES(2, 'manager', 1, 1)",
+    "INSERT INTO TUser(ID, Name, Type, ParentUserID) VALUES(3, 'clerk', 2, 2)",
+    "INSERT INTO TUser(ID, Name, Type, ParentUserID) VALUES(4, 'guard', 2, 1)",
+    "INSERT INTO TGroup(ID, Name) VALUES(1, 'Lobby')",
+    "INSERT INTO TGroup(ID, Name) VALUES(2, 'Yard')",
+    "INSERT INTO TDevice(ID, Name) VALUES(1, 'recorder')",
+    "INSERT INTO TGroupDevice(ID, Name, DeviceID, GroupID) VALUES(10, 'NVR-A', 1, 1)",
+    "INSERT INTO TGroupDevice(ID, Name, DeviceID, GroupID) VALUES(20, 'Gate', 1, 2)",
+    "INSERT INTO TGroupChannel(ID, Name, GroupDeviceID, NO) VALUES(100, 'Cam 1', 10, 0)",
+    "INSERT INTO TGroupChannel(ID, Name, GroupDeviceID, NO) VALUES(101, 'Cam 2', 10, 1)",
+    "INSERT INTO TGroupChannel(ID, Name, GroupDeviceID, NO) VALUES(200, 'Door', 20, 0)",
+};
+
+// One row every two seconds from 2026-01-01 on: 1,000,000 rows span 23
+// days. Users 1 to 4 in turn; channels 100, 101 and 200 in turn.
+const char kFill[] =
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+    "INSERT INTO TOperationLog(UserID, GroupID, GroupDeviceID, GroupChannelID, HappenTime, LogType, Content, Comment) "
+    "SELECT 1 + i % 4, CASE i % 3 WHEN 2 THEN 2 ELSE 1 END, CASE i % 3 WHEN 2 THEN 20 ELSE 10 END, "
+    "CASE i % 3 WHEN 0 THEN 100 WHEN 1 THEN 101 ELSE 200 END, "
+    "strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || (i * 2) || ' seconds'), 3, '3', '' FROM n";
+
+double threadCpuSeconds(long tid)
+{
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray s = f.readAll();
+    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+long currentTid()
+{
+    return long(syscall(SYS_gettid));
+}
+
+double selfThreadCpu()
+{
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    return double(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6 + double(ru.ru_stime.tv_sec) +
+           ru.ru_stime.tv_usec / 1e6;
+}
+
+// The statement with its bound values written in, for the CLI.
+QString literalSql(const TQLogQuery& q)
+{
+    QString out;
+    int next = 0;
+    for (QChar c : q.sql) {
+        if (c != QLatin1Char('?')) {
+            out += c;
+            continue;
+        }
+        const QVariant v = q.values.value(next++);
+        if (v.typeId() == QMetaType::QString)
+            out += QLatin1Char('\'') + v.toString().replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+        else
+            out += v.toString();
+    }
+    return out;
+}
+
+struct Search
+{
+    const char* name;
+    qint64 current;
+    bool superUser;
+    qint64 group, groupDevice, channel;
+    QDateTime start, end;
+};
+
+class Fixture
+{
+public:
+    explicit Fixture(const QString& dir)
+    {
+        *GlobalArg::settingConfigPath() = dir + QStringLiteral("/bench.ini");
+        QFile::remove(TQDataBase::databasePath());
+        TQDataBase db;
+        db.ResetPath(TQDataBase::databasePath());
+    }
+
+    QString path() const { return TQDataBase::databasePath(); }
+
+    bool exec(const QString& sql) const
+    {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-fill"));
+            db.setDatabaseName(path());
+            if (db.open()) {
+                QSqlQuery q(db);
+                ok = q.exec(sql);
+                if (!ok)
+                    std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
+        return ok;
+    }
+};
+
+void benchSearch(const Fixture& fx, int rows)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const char* s : kPlaces)
+        fx.exec(QString::fromLatin1(s));
+    if (!fx.exec(QString::fromLatin1(kFill).arg(rows)))
+        return;
+    std::printf("search: %d operation rows made in %.1f s\n\n", rows, t.elapsed() / 1000.0);
+    std::printf("%-34s %9s %11s %11s %11s %8s\n", "search", "rows", "getLogs ms", "walk ms", "sqlite3 ms",
+                "ratio");
+
+    const QDateTime from(QDate(2026, 1, 1), QTime(0, 0));
+    const QDateTime to(QDate(2026, 12, 31), QTime(23, 59, 59));
+    const Search searches[] = {
+        {"everything, super user", 1, true, TQLogNoId, TQLogNoId, TQLogNoId, from, to},
+        {"administrator, group 1", 2, false, 1, TQLogNoId, TQLogNoId, from, to},
+        {"one channel, one day", 1, true, 1, 10, 101, QDateTime(QDate(2026, 1, 5), QTime(0, 0)),
+         QDateTime(QDate(2026, 1, 5), QTime(23, 59, 59))},
+    };
+    for (const Search& s : searches) {
+        TQLogCurrentUser::install([s] { return TQLogCurrentUser{s.current, s.superUser}; });
+        const TQLogQuery q = TQOperationLogTable().constructQueryString(TQLogNoId, s.group, s.groupDevice,
+                                                                        s.channel, -1, s.start, s.end);
+        // Warm the page cache for all three alike.
+        {
+            QProcess p;
+            p.start(QStringLiteral("sqlite3"), {fx.path(), literalSql(q)});
+            p.waitForFinished(-1);
+        }
+
+        t.restart();
+        const QList<TQLogStruct*> found =
+            TQLog::getLogs(TQLogNoId, s.group, s.groupDevice, s.channel, 0, s.start, s.end, LogMainOperation);
+        const double ours = t.nsecsElapsed() / 1e6;
+        const qsizetype n = found.size();
+        qDeleteAll(found);
+
+        struct Walk : TQDataBase
+        {
+            qsizetype walk(const TQLogQuery& q)
+            {
+                query().setForwardOnly(true);
+                qsizetype rows = 0;
+                if (!run(q.sql, q.values))
+                    return -1;
+                while (query().next()) {
+                    for (int c = 0; c < 9; ++c)
+                        query().value(c);
+                    ++rows;
+                }
+                return rows;
+            }
+        };
+        t.restart();
+        const qsizetype walked = Walk().walk(q);
+        const double walk = t.nsecsElapsed() / 1e6;
+
+        QProcess cli;
+        cli.setStandardOutputFile(QProcess::nullDevice());
+        t.restart();
+        cli.start(QStringLiteral("sqlite3"), {fx.path(), literalSql(q)});
+        cli.waitForFinished(-1);
+        const double ref = t.nsecsElapsed() / 1e6;
+        if (walked != n)
+            std::printf("  (walk found %lld rows)\n", static_cast<long long>(walked));
+        std::printf("%-34s %9lld %11.1f %11.1f %11.1f %8.2f\n", s.name, static_cast<long long>(n), ours, walk, ref,
+                    ours / ref);
+    }
+    std::printf("\n");
+}
+
+struct LagStats
+{
+    double mean = 0, p99 = 0, max = 0;
+    qsizetype seen = 0;
+};
+
+// Stamps each row as it is logged, and on a thread and connection of its
+// own polls MAX(ID) of TAlarmLog until every row is readable: the lag of row
+// n is when it was first seen less when it was logged.
+class LagWatch
+{
+public:
+    LagWatch(const QString& path, qsizetype total)
+        : m_at(size_t(total), 0)
+    {
+        m_clock.start();
+        m_thread = std::thread([this, path, total] { watch(path, total); });
+    }
+
+    void logged(qsizetype i)
+    {
+        m_at[size_t(i)] = m_clock.nsecsElapsed();
+        m_logged.store(i + 1);
+    }
+    qsizetype count() const { return m_logged.load(); }
+    qint64 elapsedUs() const { return m_clock.nsecsElapsed() / 1000; }
+
+    LagStats finish()
+    {
+        m_thread.join();
+        return m_stats;
+    }
+
+private:
+    void watch(const QString& path, qsizetype total)
+    {
+        std::vector<double> lag;
+        const QString name = QStringLiteral("bench-watch");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            db.open();
+            QSqlQuery q(db);
+            qsizetype seen = 0;
+            const qint64 deadline = m_clock.elapsed() + 30000 + total;
+            while (seen < total && m_clock.elapsed() < deadline) {
+                if (q.exec(QStringLiteral("SELECT MAX(ID) FROM TAlarmLog")) && q.next()) {
+                    const qsizetype visible = std::min<qsizetype>(q.value(0).toLongLong(), m_logged.load());
+                    const qint64 at = m_clock.nsecsElapsed();
+                    for (qsizetype i = seen; i < visible; ++i)
+                        lag.push_back(double(at - m_at[size_t(i)]) / 1e6);
+                    seen = std::max(seen, visible);
+                }
+                q.finish();
+                QThread::msleep(5);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        m_stats.seen = qsizetype(lag.size());
+        if (lag.empty())
+            return;
+        double sum = 0;
+        for (double v : lag)
+            sum += v;
+        m_stats.mean = sum / double(lag.size());
+        std::sort(lag.begin(), lag.end());
+        m_stats.p99 = lag[size_t(double(lag.size() - 1) * 0.99)];
+        m_stats.max = lag.back();
+    }
+
+    std::vector<qint64> m_at;
+    std::atomic<qsizetype> m_logged{0};
+    QElapsedTimer m_clock;
+    LagStats m_stats;
+    std::thread m_thread;
+};
+
+void printWriterRow(const char* name, double cpu, qsizetype rows, double seconds, const LagStats& lag)
+{
+    std::printf("%-34s %12.1f %12.1f %10.1f %10.1f %10.1f %8lld\n", name, cpu * 1e6 / double(rows),
+                cpu * 100.0 / seconds, lag.mean, lag.p99, lag.max, static_cast<long long>(lag.seen));
+}
+
+void benchWriter(const Fixture& fx, int seconds)
+{
+    const int rate = 1000;
+    const qsizetype total = qsizetype(rate) * seconds;
+    fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
+    TQLogCurrentUser::install([] { return TQLogCurrentUser{1, true}; });
+
+    std::printf("writer: %d rows/s for %d s\n", rate, seconds);
+    std::printf("%-34s %12s %12s %10s %10s %10s %8s\n", "writer", "CPU us/row", "CPU % core", "lag mean",
+                "lag p99", "lag max", "stored");
+
+    // Ours: TQLog calls on this thread, the writer on its own.
+    {
+        TQLogWriter* writer = TQLogWriter::instance();
+        TQLog::instance();
+        writer->startThread();
+        long tid = 0;
+        QMetaObject::invokeMethod(writer, [&tid] { tid = currentTid(); }, Qt::BlockingQueuedConnection);
+        const double cpu0 = threadCpuSeconds(tid);
+        const double gui0 = selfThreadCpu();
+
+        LagWatch watch(fx.path(), total);
+        // The rows due so far, every 10 ms.
+        QTimer pace;
+        pace.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pace, &QTimer::timeout, [&] {
+            const qsizetype due = std::min(total, qsizetype(watch.elapsedUs() * rate / 1000000));
+            for (qsizetype i = watch.count(); i < due; ++i) {
+                TQLog::MotionDetectionAlarm(1, 10, 100);
+                watch.logged(i);
+            }
+            if (watch.count() == total)
+                QCoreApplication::exit(0);
+        });
+        pace.start(10);
+        QCoreApplication::exec();
+        const double gui = selfThreadCpu() - gui0;
+        const LagStats lag = watch.finish();
+        const double cpu = threadCpuSeconds(tid) - cpu0;
+        writer->flushAndStop();
+        printWriterRow("batched writer thread", cpu, total, seconds, lag);
+        std::printf("%-34s %12.1f %12.1f\n", "  log calls on the GUI thread", gui * 1e6 / double(total),
+                    gui * 100.0 / seconds);
+    }
+
+    // Reference: one autocommitted INSERT per row, as it comes.
+    {
+        fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
+        LagWatch watch(fx.path(), total);
+        double cpu = 0;
+        const QString name = QStringLiteral("bench-ref");
+        std::thread inserter([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(fx.path());
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+                db.open();
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+                const double cpu0 = selfThreadCpu();
+                QSqlQuery q(db);
+                for (qsizetype i = 0; i < total; ++i) {
+                    const qint64 due = qint64(i) * 1000000 / rate;
+                    const qint64 now = watch.elapsedUs();
+                    if (due > now)
+                        std::this_thread::sleep_for(std::chrono::microseconds(due - now));
+                    watch.logged(i);
+                    q.prepare(QStringLiteral("INSERT INTO TAlarmLog(UserID, GroupID, GroupDeviceID, GroupChannelID, "
+                                             "HappenTime, LogType, Content, Comment) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+                    for (const QVariant& v : {QVariant(1), QVariant(1), QVariant(10), QVariant(100),
+                                              QVariant(QStringLiteral("2026-03-20 10:00:00")), QVariant(4),
+                                              QVariant(4), QVariant(QString(""))})
+                        q.addBindValue(v);
+                    q.exec();
+                }
+                cpu = selfThreadCpu() - cpu0;
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        inserter.join();
+        const double wall = watch.elapsedUs() / 1e6;
+        printWriterRow("one INSERT per row (autocommit)", cpu, total, wall, watch.finish());
+        if (wall > seconds * 1.05)
+            std::printf("  fell behind: %lld rows took %.1f s\n", static_cast<long long>(total), wall);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString dir;
+    int rows = 1000000;
+    int seconds = 10;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--dir"))
+            dir = args[i + 1];
+        else if (args[i] == QLatin1String("--rows"))
+            rows = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--seconds"))
+            seconds = args[i + 1].toInt();
+    }
+    QTemporaryDir tmp;
+    if (dir.isEmpty())
+        dir = tmp.path();
+    qputenv("QT_LOGGING_RULES", "default.debug=false");
+    Fixture fx(dir);
+    benchSearch(fx, rows);
+    benchWriter(fx, seconds);
+    return 0;
+}
