@@ -350,6 +350,7 @@ void DevConnection::DevPreview::RecvStream()
     const bool tcp = m_protocol != 1;
     const sockaddr* peer = reinterpret_cast<const sockaddr*>(&m_peer);
     m_joiner.Reset();
+    m_pack.Reset();
     for (;;) {
         if (tcp ? !m_pack.RecvHeadTcp(m_sock) : !m_pack.RecvPackUdp(m_sock, peer, m_peerLen))
             break;

@@ -30,7 +30,11 @@ bool SameAddress(const sockaddr* a, socklen_t aLen, const sockaddr* b, socklen_t
 
 bool PackBuf::RecvHeadTcp(SyncSocket& sock)
 {
-    if (!sock.Recv(&head, int(sizeof head)))
+    auto* h = reinterpret_cast<uint8_t*>(&head);
+    memcpy(h, m_ahead, m_aheadLen);
+    const uint32_t have = m_aheadLen;
+    m_aheadLen = 0;
+    if (!sock.Recv(h + have, int(sizeof head - have)))
         return false;
     if (!sock.Recv(m_wire, int(head.ExtLen())))
         return false;
@@ -40,7 +44,11 @@ bool PackBuf::RecvHeadTcp(SyncSocket& sock)
 bool PackBuf::RecvDataTcp(SyncSocket& sock, uint8_t* to)
 {
     m_data = m_wire;
-    return sock.Recv(to ? to : m_wire, int(head.PackSize));
+    const int ahead = sock.RecvAhead(to ? to : m_wire, int(head.PackSize), m_ahead, int(sizeof m_ahead));
+    if (ahead < 0)
+        return false;
+    m_aheadLen = uint32_t(ahead);
+    return true;
 }
 
 bool PackBuf::RecvPackUdp(SyncSocket& sock, const sockaddr* peer, socklen_t peerLen)

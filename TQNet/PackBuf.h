@@ -32,7 +32,8 @@ public:
 
     // TCP in two steps, so that the data can go straight to where they belong:
     // the head and its extension (false when PackSize exceeds 8192), then the
-    // data into `to`, or into this buffer when `to` is null.
+    // data into `to`, or into this buffer when `to` is null. What has already
+    // arrived of the next head is taken with the data.
     bool RecvHeadTcp(SyncSocket& sock);
     bool RecvDataTcp(SyncSocket& sock, uint8_t* to);
     bool RecvPackTcp(SyncSocket& sock) { return RecvHeadTcp(sock) && RecvDataTcp(sock, nullptr); }
@@ -52,7 +53,12 @@ public:
     // when its length disagrees with its head. For tests and replays.
     bool SetPack(const uint8_t* bytes, uint32_t len);
 
+    // Forgets a head read ahead (a new connection).
+    void Reset() { m_aheadLen = 0; }
+
 private:
+    uint8_t m_ahead[sizeof(PackHead)]; // the start of the next head, read with the data
+    uint32_t m_aheadLen = 0;
     uint8_t m_wire[kMaxDatagram];  // a datagram, or the extension and data of a TCP pack
     const uint8_t* m_data = m_wire;
 };

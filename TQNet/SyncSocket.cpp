@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -185,6 +186,33 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast)
         }
     }
     return got;
+}
+
+int SyncSocket::RecvAhead(void* a, int na, void* b, int nb)
+{
+    if (na < 0 || na > kMaxRecv || nb < 0)
+        return -1;
+    const int fd = m_fd.load();
+    if (fd < 0)
+        return -1;
+    int got = 0;
+    while (got < na) {
+        iovec iov[2] = {{static_cast<uint8_t*>(a) + got, size_t(na - got)}, {b, size_t(nb)}};
+        msghdr msg{};
+        msg.msg_iov = iov;
+        msg.msg_iovlen = nb > 0 ? 2 : 1;
+        const ssize_t rc = ::recvmsg(fd, &msg, 0);
+        if (rc > 0) {
+            got += int(rc);
+        } else if (rc == 0) {
+            TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
+            return -1;
+        } else if (errno != EINTR) {
+            Error("Recv");
+            return -1;
+        }
+    }
+    return got - na;
 }
 
 bool SyncSocket::RecvFrom(void* buf, int& len, sockaddr* from, int* fromLen)

@@ -39,6 +39,11 @@ public:
     bool Recv(void* buf, int size);
     // At least atLeast bytes within capacity: the count, or -1.
     int Recv(void* buf, int capacity, int atLeast);
+    // Exactly na bytes into a, and in the same calls whatever of the next nb
+    // bytes has already arrived into b, without waiting for them: the count
+    // put into b, or -1. Saves a call per message where small headers and
+    // their data alternate.
+    int RecvAhead(void* a, int na, void* b, int nb);
     bool RecvFrom(void* buf, int& len, sockaddr* from, int* fromLen);
 
     // Waits for readability (write false) or writability. On a time-out or an

@@ -1,0 +1,363 @@
+// Live streams of the network SDK against a client that only reads the same
+// sockets, in one run, on loopback:
+//  - 64 and 128 streams at 4 Mbit/s and 25 frames a second: client CPU per
+//    Mbit/s of the SDK (packs joined into frames, handed to a callback)
+//    against a null client (one thread per socket reading into a buffer);
+//    goal: at most 1.5 times the null client;
+//  - one stream of 1 MiB frames sent as fast as the socket takes them:
+//    the SDK's throughput against raw loopback TCP; goal: at least 0.8 times.
+// The streams come from a small device in a child process, so that only the
+// client's CPU is measured here.
+#include "TQNet.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t kFamilyTag = 0x5451;
+constexpr uint32_t kFastChannel = 1000; // channels from here on are sent unpaced
+constexpr uint16_t kRawStream = 7100;   // the reference: the same packs, no protocol
+constexpr uint32_t kBitsPerSecond = 4000000;
+constexpr int kFps = 25;
+constexpr size_t kLargeFrame = 1 << 20;
+
+struct Head {
+    uint8_t mode = 0, reserved = 0;
+    uint16_t ack = 0, type = 0, subtype = 0;
+    uint32_t size = 0, seq = 0;
+};
+static_assert(sizeof(Head) == 16, "message header");
+
+bool ReadAll(int fd, void* p, size_t n)
+{
+    auto* b = static_cast<uint8_t*>(p);
+    while (n) {
+        const ssize_t rc = ::recv(fd, b, n, 0);
+        if (rc <= 0)
+            return false;
+        b += rc;
+        n -= size_t(rc);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* p, size_t n)
+{
+    auto* b = static_cast<const uint8_t*>(p);
+    while (n) {
+        const ssize_t rc = ::send(fd, b, n, MSG_NOSIGNAL);
+        if (rc <= 0)
+            return false;
+        b += rc;
+        n -= size_t(rc);
+    }
+    return true;
+}
+
+bool Reply(int fd, const Head& req, const Bytes& body)
+{
+    Head h = req;
+    h.size = uint32_t(body.size());
+    Bytes wire(sizeof h);
+    memcpy(wire.data(), &h, sizeof h);
+    wire.insert(wire.end(), body.begin(), body.end());
+    return WriteAll(fd, wire.data(), wire.size());
+}
+
+// One frame as 8192-byte packs, header "TQFm" first.
+void AppendFrame(Bytes& out, char type, uint32_t seq, size_t payload)
+{
+    Bytes f(40 + payload, uint8_t(seq));
+    memcpy(f.data(), "TQFm", 4);
+    f[4] = uint8_t(type);
+    f[5] = 1;
+    memcpy(f.data() + 8, &seq, 4);
+    const uint32_t p = uint32_t(payload);
+    memcpy(f.data() + 12, &p, 4);
+    const size_t unit = 8192;
+    const uint16_t n = uint16_t((f.size() + unit - 1) / unit);
+    for (uint16_t i = 0; i < n; ++i) {
+        const size_t size = std::min(unit, f.size() - i * unit);
+        uint8_t h[12] = {1, 0};
+        memcpy(h + 2, &n, 2);
+        memcpy(h + 4, &seq, 4);
+        memcpy(h + 8, &i, 2);
+        const uint16_t s = uint16_t(size);
+        memcpy(h + 10, &s, 2);
+        out.insert(out.end(), h, h + 12);
+        out.insert(out.end(), f.begin() + long(i * unit), f.begin() + long(i * unit + size));
+    }
+}
+
+void Stream(int fd, bool fast)
+{
+    uint32_t seq = 1;
+    auto next = Clock::now();
+    const size_t perFrame = kBitsPerSecond / 8 / kFps;
+    const size_t keyFrame = perFrame * 4;
+    const size_t otherFrame = (perFrame * kFps - keyFrame) / (kFps - 1);
+    Bytes wire;
+    for (;;) {
+        wire.clear();
+        if (fast)
+            AppendFrame(wire, 'I', seq, kLargeFrame);
+        else
+            AppendFrame(wire, (seq - 1) % kFps == 0 ? 'I' : 'P', seq, (seq - 1) % kFps == 0 ? keyFrame : otherFrame);
+        ++seq;
+        if (!WriteAll(fd, wire.data(), wire.size()))
+            return;
+        if (!fast) {
+            next += std::chrono::microseconds(1000000 / kFps);
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+void Serve(int fd)
+{
+    Head h;
+    if (!ReadAll(fd, &h, sizeof h))
+        return;
+    Bytes body(h.size);
+    if (!ReadAll(fd, body.data(), body.size()))
+        return;
+    if (h.type == 31) {
+        Bytes rsp(1232, 0);
+        memcpy(rsp.data() + 6, &kFamilyTag, 2);
+        const uint32_t key = 0x1234;
+        memcpy(rsp.data() + 160, &key, 4);
+        Reply(fd, h, rsp);
+        for (;;) {
+            if (!ReadAll(fd, &h, sizeof h))
+                return;
+            body.resize(h.size);
+            if (!ReadAll(fd, body.data(), body.size()))
+                return;
+            if (h.type == 32)
+                Reply(fd, h, {});
+        }
+    }
+    if (h.type == 71) {
+        uint32_t channel = 0;
+        memcpy(&channel, body.data(), 4);
+        Reply(fd, h, {});
+        Stream(fd, channel >= kFastChannel);
+    }
+    if (h.type == kRawStream)
+        Stream(fd, true);
+}
+
+[[noreturn]] void Device(int listener)
+{
+    for (;;) {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0)
+            _exit(0);
+        const int big = 4 << 20;
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &big, sizeof big);
+        std::thread([fd] {
+            Serve(fd);
+            ::close(fd);
+        }).detach();
+    }
+}
+
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+           + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+int Connect(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sin.sin_port = htons(port);
+    const int buf = 262144;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buf, sizeof buf);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct Measure {
+    double cpu;     // seconds
+    double seconds; // wall
+    uint64_t bytes;
+    double MbitPerSec() const { return double(bytes) * 8 / 1e6 / seconds; }
+    double CpuPerMbit() const { return cpu / (double(bytes) * 8 / 1e6); }
+};
+
+template <class Counter>
+Measure Window(double seconds, Counter bytesSoFar)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // warm up
+    const double c0 = CpuSeconds();
+    const uint64_t b0 = bytesSoFar();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double c1 = CpuSeconds();
+    const uint64_t b1 = bytesSoFar();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    return {c1 - c0, wall, b1 - b0};
+}
+
+// The reference: one thread per socket reading into a buffer.
+Measure NullClient(uint16_t port, int streams, bool fast, double seconds, uint16_t type = 71)
+{
+    std::atomic<uint64_t> bytes{0};
+    std::atomic<bool> stop{false};
+    std::vector<int> fds;
+    std::vector<std::thread> readers;
+    for (int i = 0; i < streams; ++i) {
+        const int fd = Connect(port);
+        Head h;
+        h.type = type;
+        h.size = 12;
+        h.seq = uint32_t(i + 1);
+        uint8_t body[12] = {};
+        const uint32_t channel = fast ? kFastChannel : uint32_t(i);
+        memcpy(body, &channel, 4);
+        WriteAll(fd, &h, sizeof h);
+        WriteAll(fd, body, sizeof body);
+        if (type == 71) {
+            Head r;
+            ReadAll(fd, &r, sizeof r);
+        }
+        fds.push_back(fd);
+        readers.emplace_back([fd, &bytes, &stop] {
+            std::vector<uint8_t> buf(262144);
+            while (!stop) {
+                const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
+                if (n <= 0)
+                    break;
+                bytes.fetch_add(uint64_t(n), std::memory_order_relaxed);
+            }
+        });
+    }
+    const Measure m = Window(seconds, [&] { return bytes.load(); });
+    stop = true;
+    for (int fd : fds)
+        ::shutdown(fd, SHUT_RDWR);
+    for (auto& t : readers)
+        t.join();
+    for (int fd : fds)
+        ::close(fd);
+    return m;
+}
+
+std::atomic<uint64_t> g_sdkBytes{0};
+
+bool OnFrame(void*, uint32_t length, void*)
+{
+    g_sdkBytes.fetch_add(length, std::memory_order_relaxed);
+    return true;
+}
+
+struct Record {
+    void* handle;
+};
+
+Measure SdkClient(uint16_t port, int streams, bool fast, double seconds)
+{
+    char host[] = "127.0.0.1";
+    char user[] = "admin";
+    char pass[] = "pw";
+    TQNetConnectionParam cp{};
+    cp.host = host;
+    cp.port = port;
+    cp.user = user;
+    cp.password = pass;
+    DevConnection* conn = TQNetConnectionStart(&cp);
+    std::vector<Record> previews;
+    for (int i = 0; i < 100 && previews.empty(); ++i) {
+        LoginRsp rsp;
+        if (TQNetGetDevInfo(conn, &rsp, sizeof rsp)) {
+            for (int s = 0; s < streams; ++s) {
+                TQNetPreviewParam p{};
+                p.channel = fast ? kFastChannel : uint32_t(s);
+                p.autoreconnect = 1;
+                p.dataCallback = &OnFrame;
+                previews.push_back({TQNetStartPreview(conn, &p)});
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    const Measure m = Window(seconds, [] { return g_sdkBytes.load(); });
+    for (Record& r : previews)
+        TQNetStopPreview(conn, reinterpret_cast<_TQ_PREVIEW_*>(&r));
+    TQNetConnectionStop(&conn);
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? atof(argv[1]) : 5.0;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sin;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
+    ::listen(listener, 256);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&sin), &len);
+    const uint16_t port = ntohs(sin.sin_port);
+    // The device forks before this process starts any thread.
+    const pid_t device = fork();
+    if (device == 0)
+        Device(listener);
+    ::close(listener);
+    TQNetInit();
+
+    // "large" runs only the large-frame comparison.
+    const bool onlyLarge = argc > 2 && strcmp(argv[2], "large") == 0;
+    printf("live streams on loopback, %.1f s windows, client CPU only\n", seconds);
+    printf("%-28s %12s %12s %14s %8s\n", "", "Mbit/s", "CPU s", "CPU ms/Mbit", "ratio");
+    for (int streams : {64, 128}) {
+        if (onlyLarge)
+            break;
+        const Measure ref = NullClient(port, streams, false, seconds);
+        const Measure sdk = SdkClient(port, streams, false, seconds);
+        printf("%3d streams, null client     %12.1f %12.3f %14.4f\n", streams, ref.MbitPerSec(), ref.cpu,
+               ref.CpuPerMbit() * 1e3);
+        printf("%3d streams, SDK             %12.1f %12.3f %14.4f %8.2f  (goal <= 1.50)\n", streams,
+               sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, sdk.CpuPerMbit() / ref.CpuPerMbit());
+    }
+    const Measure raw = NullClient(port, 1, true, seconds, kRawStream);
+    g_sdkBytes = 0;
+    const Measure sdk = SdkClient(port, 1, true, seconds);
+    printf("1 MiB frames, raw TCP        %12.1f\n", raw.MbitPerSec());
+    printf("1 MiB frames, SDK            %12.1f %12s %14s %8.2f  (goal >= 0.80)\n", sdk.MbitPerSec(), "", "",
+           sdk.MbitPerSec() / raw.MbitPerSec());
+
+    kill(device, SIGKILL);
+    waitpid(device, nullptr, 0);
+    TQNetRelease();
+    return 0;
+}
