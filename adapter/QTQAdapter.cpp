@@ -1,0 +1,156 @@
+// Start and release, handles, connection and live preview.
+#include "QTQAdapter.h"
+
+#include "QTQFactory.h"
+#include "QTQWin.h"
+
+namespace {
+
+QTQosAdapter* AdapterOf(void* handle)
+{
+    QTQFactory* factory = QTQFactory::FromHandle(handle);
+    return factory ? factory->adapter() : nullptr;
+}
+
+// The handle's connection when it has an adapter and a connection, else null.
+void* ConnectionOf(void* handle)
+{
+    return AdapterOf(handle) ? QTQFactory::FromHandle(handle)->connection() : nullptr;
+}
+
+// A new handle of the kind; null for kind -1 (before the SDKs start), when
+// the SDKs cannot start, or when the kind makes no adapter.
+QTQFactory* MakeHandle(int kind)
+{
+    if (kind == QTQKindNone)
+        return nullptr;
+    if (!QTQWin::InitLib())
+        return nullptr;
+    return QTQFactory::Make(kind);
+}
+
+template <typename Param, typename Start>
+void* StartConnection(int kind, Param* param, Start start)
+{
+    if (!param)
+        return nullptr;
+    QTQFactory* factory = MakeHandle(kind);
+    if (!factory)
+        return nullptr;
+    factory->setConnection((factory->adapter()->*start)(param));
+    return factory;
+}
+
+} // namespace
+
+int QTQAdapterInit()
+{
+    return 0;
+}
+
+void QTQAdapterRelease()
+{
+    QTQWin::ReleaseLib();
+}
+
+int QTQAdapterSetEncription(int kind, bool on)
+{
+    if (!QTQWin::InitLib())
+        return 1;
+    if (kind == QTQKindDevice || kind == QTQKindNone)
+        QTQSdk().TQNetSetEncription(on ? 1 : 0);
+    return 0;
+}
+
+void* QTQAdapterConnectionStart(int kind, QTQNetConnectionParam* param)
+{
+    return StartConnection(kind, param, &QTQosAdapter::ConnectionStart);
+}
+
+void* QTQAdapterConnectionStartEx(int kind, QTQNetConnectionParamEx* param)
+{
+    return StartConnection(kind, param, &QTQosAdapter::ConnectionStartEx);
+}
+
+void QTQAdapterConnectionStop(void* handle)
+{
+    QTQFactory* factory = QTQFactory::FromHandle(handle);
+    if (!factory)
+        return;
+    if (factory->adapter() && factory->connection())
+        factory->adapter()->ConnectionStop(factory->connectionSlot());
+    delete factory;
+}
+
+int QTQAdapterGetDevInfo(void* handle, LoginRsp* reply, int length)
+{
+    void* connection = ConnectionOf(handle);
+    if (!connection || !reply)
+        return 1;
+    return AdapterOf(handle)->GetDevInfo(connection, reply, length) ? 0 : 1;
+}
+
+bool QTQAdapterAlarmSubscribe(void* handle, int on)
+{
+    QTQosAdapter* adapter = AdapterOf(handle);
+    if (!adapter)
+        return false;
+    // The connection goes as the handle holds it; the SDK refuses a null one.
+    return adapter->AlarmSubscribe(QTQFactory::FromHandle(handle)->connection(), on);
+}
+
+_TQ_PREVIEW_* QTQAdapterStartPreview(void* handle, const QTQNetPreviewParam* preview,
+                                     const PlayPreviewParam* play)
+{
+    void* connection = ConnectionOf(handle);
+    if (!connection || !preview || !play)
+        return nullptr;
+    return AdapterOf(handle)->StartPreview(connection, preview, play);
+}
+
+void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record)
+{
+    void* connection = ConnectionOf(handle);
+    if (!connection || !record)
+        return;
+    AdapterOf(handle)->StopPreview(connection, record);
+}
+
+// ---- Entries without an effect on this platform ------------------------------
+
+int QTQAdapterSetMicPlayVolume(void* handle, int)
+{
+    return AdapterOf(handle) ? 1 : 0;
+}
+
+int QTQAdapterGetMicPlayVolume(void* handle)
+{
+    return AdapterOf(handle) ? 1 : 0;
+}
+
+int QTQAdapterSetMicMute(void* handle, int)
+{
+    return AdapterOf(handle) ? 1 : 0;
+}
+
+int QTQAdapterGetMicMute(void* handle)
+{
+    return AdapterOf(handle) ? 1 : 0;
+}
+
+int QTQAdapterPlay264ToAviStart(void*, unsigned long, const char*, const char*)
+{
+    return 1;
+}
+
+int QTQAdapterPlay264ToAviStop(void*, unsigned long)
+{
+    return 1;
+}
+
+int QTQAdapterShowWaterMark(void*, unsigned long)
+{
+    return 1;
+}
+
+void QTQAdapterUseWaterMarkDecorder(void*, int) {}

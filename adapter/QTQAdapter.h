@@ -1,0 +1,171 @@
+// The application's only door to the device network SDK and the media play
+// SDK. Handles are opaque (void*): a connection or local-play handle made by
+// a start of the given adapter kind (QTQAdapterKind) and ended by its stop.
+// Results that arrive later come as events (QTQAdapterEvents.h) posted to
+// the receiver named in the start's record, on the receiver's own thread.
+//
+// Results: unless a function says otherwise, 0 on success and 1 on failure,
+// or a handle or record that is null on failure. "play" functions take a
+// play-instance handle (a record's play field as unsigned long) and return
+// the play SDK's result (0 success, -1 failure), or their own failure value
+// for a bad argument. Stops return nothing meaningful.
+//
+// Call them on the thread of the calling object (the GUI thread, or the
+// local-recording worker's thread). The SDKs start with the first call that
+// needs them and are released by QTQAdapterRelease at the end of the process.
+#pragma once
+
+#include "QTQAdapterEvents.h"
+#include "QTQAdapterRecords.h"
+#include "QTQSdkRecords.h"
+
+#include <cstdint>
+
+class QObject;
+
+// ---- Start and release ----------------------------------------------------
+
+// Does nothing; the SDKs start lazily. 0.
+int QTQAdapterInit();
+// Releases both SDKs when they were started; later calls start them again.
+void QTQAdapterRelease();
+// Starts the SDKs when needed, then for kind 0 or -1 switches the scrambling
+// of the device protocol. 0; 1 when the SDKs cannot start.
+int QTQAdapterSetEncription(int kind, bool on);
+
+// ---- Connection ------------------------------------------------------------
+
+// A new connection handle, or null for kind -1 or 1, an unknown kind, a null
+// record or SDKs that cannot start. The handle is kept even when the network
+// SDK refused the start; the connection functions then fail on it. Status
+// codes arrive as event 1000, alarm reports as 1006 (analysis reports 566 and
+// 568 as 1015), each with the record's user.
+void* QTQAdapterConnectionStart(int kind, QTQNetConnectionParam* param);
+void* QTQAdapterConnectionStartEx(int kind, QTQNetConnectionParamEx* param);
+// Stops the connection (its previews, playbacks, downloads and talks must be
+// stopped before) and destroys the handle.
+void QTQAdapterConnectionStop(void* handle);
+// Copies the login reply (ask for 1232 bytes): 0, or 1 before the login.
+int QTQAdapterGetDevInfo(void* handle, LoginRsp* reply, int length);
+// The network SDK's result: true on success; false without a handle.
+bool QTQAdapterAlarmSubscribe(void* handle, int on);
+
+// ---- Live preview ----------------------------------------------------------
+
+// A live stream into play->widget (none: the instance is neither bound nor
+// started, the stream still runs). Two previews of one stream identity
+// (channel, type, content, timepos, protocol, autoreconnect) share one
+// device stream. Null, with nothing left behind, on failure. Event 1020
+// (QPreviewStatus) comes with high priority; 1012 when its local recording
+// crosses into a new day.
+_TQ_PREVIEW_* QTQAdapterStartPreview(void* handle, const QTQNetPreviewParam* preview,
+                                     const PlayPreviewParam* play);
+void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record);
+
+// ---- Parameters, tests, search, capture, commands ----------------------------
+
+int QTQAdapterPTZControl(void* handle, uint32_t command, const PTZControlReq* req);
+int QTQAdapterQueryParam(void* handle, const TQNetQueryParamParam* param);
+int QTQAdapterQueryParamEx(void* handle, const TQNetQueryParamParamEx* param);
+int QTQAdapterQueryDefaultParam(void* handle, const TQNetQueryParamParam* param);
+int QTQAdapterQueryDefaultParamEx(void* handle, const TQNetQueryParamParamEx* param);
+int QTQAdapterQueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param);
+int QTQAdapterSetParam(void* handle, const TQNetSetParamParam* param);
+int QTQAdapterSetParamEx(void* handle, const TQNetSetParamParamEx* param);
+int QTQAdapterRemoteTest(void* handle, const QTQNetRemoteTestParam* param);
+void QTQAdapterRemoteTestStop(void* handle, int type);
+bool QTQAdapterGetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type);
+void* QTQAdapterStartRemoteUpgrade(void* handle, const QTQNetRemoteUpgradeParam* param);
+void QTQAdapterStopRemoteUpgrade(void* handle, void** upgrade);
+int QTQAdapterSearchDev(int kind, const QTQUserParam* param);
+int QTQAdapterStopSearch(int kind);
+// 1 on success, 0 on failure.
+int QTQAdapterSetNewDevInfo(const _NewNetMDevInfoReq_* req);
+// Kind 0: device snapshot; kind 1: picture of a play instance.
+int QTQAdapterCapture(void* handle, const QTQNetDevCaptureParam* param, int kind,
+                      unsigned long play);
+// 1 on success, 0 on failure.
+int QTQAdapterQueryLog(void* handle, QTQNetQueryLogParam* param);
+void QTQAdapterSimpleCmd(void* handle, int subtype, int type, void* data, int length);
+void* QTQAdapterStartGetIpAndPortFromID(void* handle, QTQIDConnectionParam* param);
+void QTQAdapterStoptGetIpAndPortFromID(void* handle, void* lookup);
+
+// ---- Record search, playback, download, talk ---------------------------------
+
+int QTQAdapterQueryRecord(void* handle, const QTQNetQueryRecordParam* param, int flag);
+_TQ_PREVIEW_* QTQAdapterStartNetRecordPlay(void* handle, QTQNetRecordPlayParam* param,
+                                           const PlayPreviewParam* play);
+void QTQAdapterStopNetRecordPlay(void* handle, _TQ_PREVIEW_* record, int);
+void QTQAdapterReposRecordData(void* handle, _TQ_PREVIEW_* record, const ReposRecordDataReq* req);
+void QTQAdapterReqRecordPlayCtrol(void* handle, _TQ_PREVIEW_* record, int command);
+_TQ_PREVIEW_* QTQAdapterCreateSysRecordPlay(int kind, void*& handle, QTQUserParam* param, int mode);
+int QTQAdapterStartSysRecordPlay(void* handle, _TQ_PREVIEW_* record, int mode);
+void QTQAdapterStopSysRecordPlay(void* handle, _TQ_PREVIEW_* record, int mode);
+int QTQAdapterDestroySysRecordPlay(void*& handle, _TQ_PREVIEW_* record, int mode);
+_TQ_DOWNLOAD_* QTQAdapterStartDownloadRecord(void* handle, const QTQNetDownloadRecordParam* param);
+_TQ_DOWNLOAD_* QTQAdapterStartDownloadRecordEx(void* handle,
+                                               const QTQNetDownloadRecordParamEx* param);
+void QTQAdapterStopDownloadRecord(void* handle, _TQ_DOWNLOAD_* record);
+_TQ_DUALTALk_* QTQAdapterStartDualtalk(void* handle, QTQUserParam* param);
+void QTQAdapterStopDualtalk(void* handle, _TQ_DUALTALk_* record);
+
+// ---- Local recording, local play, conversion ---------------------------------
+
+int QTQAdapterStartlocalrecord(void* handle, unsigned long play, const TQLocalRecordParam* param);
+int QTQAdapterStartlocalrecordEx(void* handle, unsigned long play,
+                                 const TQLocalRecordParamEx* param);
+int QTQAdapterCreatePicbylocalFile(TQLocalRecordParamEx* param);
+int QTQAdapterStoplocalrecord(void* handle, unsigned long play, uint64_t& start, uint64_t& end, int,
+                              int);
+int QTQAdapterSwitchRecordFile(void* handle, unsigned long play, const TQLocalRecordParam* param);
+void* QTQAdapterStartLocalPlayHandle(int kind, PlayPreviewParam* play,
+                                     QTQLocalRecordPlayParam* param);
+void* QTQAdapterStartLocalFileListPlay(int kind, PlayPreviewParam* play,
+                                       QTQLocalRecordPlayFileListParam* param);
+int QTQAdapterGetPlayTimeRange(void* handle, unsigned long play, uint64_t& start, uint64_t& end);
+int QTQAdapterSetPlayTimePos(void* handle, unsigned long play, uint64_t time);
+int QTQAdapterSetPlayTimePosEx(void* handle, unsigned long play, uint64_t time);
+void QTQAdapterStopLocalPlayHandle(void* handle);
+// A play-instance handle, or 0.
+unsigned long QTQAdapterStartConvertFile(const char* source, const char* target, void* user,
+                                         int (*progress)(int, void*));
+void QTQAdapterStopConvertFile(unsigned long play);
+
+// ---- Controls of a play instance ----------------------------------------------
+
+uint64_t QTQAdapterGetCurPlayedTime(void* handle, unsigned long play, int, int);
+int QTQAdapterSetPlayMode(void* handle, unsigned long play, int mode, int, int, int value);
+int QTQAdapterGetPlayMode(void* handle, unsigned long play, int, int);
+int QTQAdapterPlayRePaint(void* handle, unsigned long play);
+int QTQAdapterPlayNSynchroRePaint(void* handle, unsigned long play);
+int QTQAdapterPlayRegisterDrawFun(void* handle, unsigned long play, QTQDrawCallback callback,
+                                  void* user, void* widget);
+int QTQAdapterPlayOpenSound(void* handle, unsigned long play, int, int);
+int QTQAdapterPlayCloseSound(void* handle, unsigned long play, int, int);
+int QTQAdapterSetPlayVolume(void* handle, unsigned long play, int volume, int, int);
+int QTQAdapterGetPlayVolume(void* handle, unsigned long play, int, int);
+int QTQAdapterPlaySetMute(void* handle, unsigned long play, int mute, int, int);
+int QTQAdapterPlayGetMute(void* handle, unsigned long play, int, int);
+int QTQAdapterSetOsdString(void* handle, unsigned long play, int index, __osd_info_t* item);
+int QTQAdapterRemoveOsdstring(void* handle, unsigned long play, int index);
+int QTQAdapterSetViewArea(void* handle, unsigned long play, tagMYRECT& rect, int width, int height,
+                          int);
+int QTQAdapterVideoDisplayscale(void* handle, unsigned long play, int mode);
+int QTQAdapterGetImageInfo(void* handle, unsigned long play, int& width, int& height, int& bits,
+                           int);
+int QTQAdapterGetPosImageData(void* handle, unsigned long play, uint64_t time,
+                              ImageHandle* (*allocator)(int, int, void*), void* user, int);
+
+// ---- Entries without an effect on this platform --------------------------------
+
+// The play SDK has no microphone volume or mute: 1 with an adapter, 0 without.
+int QTQAdapterSetMicPlayVolume(void* handle, int volume);
+int QTQAdapterGetMicPlayVolume(void* handle);
+int QTQAdapterSetMicMute(void* handle, int mute);
+int QTQAdapterGetMicMute(void* handle);
+// Always 1.
+int QTQAdapterPlay264ToAviStart(void* handle, unsigned long play, const char* source,
+                                const char* target);
+int QTQAdapterPlay264ToAviStop(void* handle, unsigned long play);
+int QTQAdapterShowWaterMark(void* handle, unsigned long play);
+void QTQAdapterUseWaterMarkDecorder(void* handle, int on);

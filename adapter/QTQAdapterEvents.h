@@ -1,0 +1,44 @@
+// The events in which the adapter hands SDK results to the application. Each
+// is built on an SDK thread, carries its own copy of what the SDK reported,
+// and is posted to the receiver named when the operation started; the
+// receiver's customEvent runs on the receiver's thread.
+#pragma once
+
+#include "QAlaramEvent.h"
+#include "QConnectEvent.h"
+#include "QCrossDayEvent.h"
+#include "QDevDataEvent.h"
+#include "QFileEvent.h"
+#include "QIDLoginEvent.h"
+#include "QInAnalysisEvent.h"
+#include "QP2PLoginEvent.h"
+#include "QPlayEvent.h"
+#include "QPreviewStatus.h"
+#include "QQueryLogEvent.h"
+#include "QRGBImageEvent.h"
+#include "QTalkEvent.h"
+
+#include <QEvent>
+
+// Event types: plain values from 1000, not offsets from QEvent::User.
+namespace QTQEvent {
+constexpr QEvent::Type ConnectStatus = QEvent::Type(1000);  // QConnectEvent: connection status 0..122
+constexpr QEvent::Type SearchResult = QEvent::Type(1001);   // QDevDataEvent: a LAN search answer, or its end
+constexpr QEvent::Type StreamStatus = QEvent::Type(1002);   // QConnectEvent: live status of a stream without its own callback
+constexpr QEvent::Type RecordDetail = QEvent::Type(1003);   // QDevDataEvent, sent synchronously
+constexpr QEvent::Type RecordOutline = QEvent::Type(1004);  // QDevDataEvent, sent synchronously
+constexpr QEvent::Type PlayMessage = QEvent::Type(1005);    // QConnectEvent: playback instance message
+constexpr QEvent::Type Alarm = QEvent::Type(1006);          // QAlaramEvent: the device's alarm report
+constexpr QEvent::Type UpgradeStatus = QEvent::Type(1007);  // QFileEvent
+constexpr QEvent::Type DownloadStatus = QEvent::Type(1008); // QFileEvent
+constexpr QEvent::Type RGBImage = QEvent::Type(1009);       // QRGBImageEvent
+constexpr QEvent::Type RemoteTest = QEvent::Type(1010);     // QAlaramEvent: a device-side test's answer
+constexpr QEvent::Type TalkEnd = QEvent::Type(1011);        // QTalkEvent: code 350
+constexpr QEvent::Type CrossDay = QEvent::Type(1012);       // QCrossDayEvent
+constexpr QEvent::Type IDLogin = QEvent::Type(1013);        // QIDLoginEvent
+constexpr QEvent::Type P2PLogin = QEvent::Type(1014);       // QP2PLoginEvent
+constexpr QEvent::Type InAnalysis = QEvent::Type(1015);     // QInAnalysisEvent: report types 566 and 568
+constexpr QEvent::Type PlaybackStatus = QEvent::Type(1016); // QPlayEvent: 303, 306, 307
+constexpr QEvent::Type QueryLog = QEvent::Type(1017);       // QQueryLogEvent
+constexpr QEvent::Type PreviewStatus = QEvent::Type(1020);  // QPreviewStatus, high priority
+} // namespace QTQEvent

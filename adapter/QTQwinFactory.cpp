@@ -1,0 +1,8 @@
+#include "QTQwinFactory.h"
+
+#include "QTQWin.h"
+
+QTQosAdapter* QTQwinFactory::CreateAdaptetLib()
+{
+    return new QTQWin;
+}
