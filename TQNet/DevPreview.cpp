@@ -360,10 +360,11 @@ void DevConnection::DevPreview::RecvStream()
         m_rate.Add(uint64_t(h.PackSize) + sizeof(PackHead));
         uint8_t* to = nullptr;
         if (tcp && m_joiner.Direct(h, &to)) {
-            if (!m_pack.RecvDataTcp(m_sock, to))
+            uint64_t more = 0;
+            if (to ? !m_joiner.RecvDirect(m_sock, m_pack, to, more) : !m_pack.RecvDataTcp(m_sock, nullptr))
                 break;
-            if (to)
-                m_joiner.DirectStored(h);
+            if (more)
+                m_rate.Add(more);
         } else {
             if (tcp && !m_pack.RecvDataTcp(m_sock, nullptr))
                 break;

@@ -135,3 +135,25 @@ bool FrameBuf::FrameComplete(const PackBuf& pack, bool check)
     memcpy(to, pack.Data(), pack.head.PackSize);
     return Stored(pack.head, check);
 }
+
+bool FrameBuf::Predict(uint16_t packNo, uint8_t*& to, uint32_t& size) const
+{
+    if (m_noFrame || packNo >= m_packCount || (m_seen[packNo / 64] >> (packNo % 64)) & 1)
+        return false;
+    if (packNo + 1 < m_packCount) {
+        size = m_unit;
+    } else {
+        if (!m_havePack0)
+            return false;
+        const uint64_t total = kHeaderSize + uint64_t(ReadU32(m_buf + 12));
+        const uint64_t before = uint64_t(packNo) * m_unit;
+        if (total <= before || total - before > m_unit)
+            return false;
+        size = uint32_t(total - before);
+    }
+    const uint64_t at = uint64_t(packNo) * m_unit;
+    if (at + size > m_cap || size > PackBuf::kMaxData)
+        return false;
+    to = m_buf + at;
+    return true;
+}

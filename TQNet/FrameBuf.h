@@ -38,6 +38,12 @@ public:
     // and so is everything but a key frame while one is needed.
     bool Stored(const PackHead& h, bool check);
 
+    // The place and size of a pack of the frame being joined that has not
+    // arrived yet, assuming the device sends whole units in order: every pack
+    // but the last fills its unit, the last holds the rest of the frame (known
+    // once pack 0 with the frame header is in). False when it cannot be told.
+    bool Predict(uint16_t packNo, uint8_t*& to, uint32_t& size) const;
+
     // Place, copy and Stored for a pack whose data are already in memory.
     bool FrameComplete(const PackBuf& pack, bool check);
 

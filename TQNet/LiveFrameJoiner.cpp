@@ -1,6 +1,9 @@
 #include "LiveFrameJoiner.h"
 
+#include "SyncSocket.h"
+
 #include <cstring>
+#include <sys/uio.h>
 
 namespace {
 
@@ -89,4 +92,62 @@ void LiveFrameJoiner::Deliver(const uint8_t* next)
         m_lastSeq = seq;
     }
     m_sink.OnFrame(f, m_frame.FrameBytes(), gap);
+}
+
+bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes)
+{
+    // Packs foreseen per call: about the socket's receive buffer in 8 KiB units.
+    constexpr int kAhead = 24;
+    const PackHead h = pack.head;
+    const uint32_t have = pack.TakeBack(to, h.PackSize);
+    if (have == h.PackSize) {
+        DirectStored(h);
+        return true;
+    }
+
+    PackHead want[kAhead];
+    PackHead got[kAhead];
+    uint8_t tail[sizeof(PackHead)];
+    iovec iov[2 + 2 * kAhead];
+    int n = 0;
+    iov[n++] = {to + have, size_t(h.PackSize - have)};
+    int k = 0;
+    for (; k < kAhead; ++k) {
+        const uint32_t no = uint32_t(h.PackNo) + 1 + uint32_t(k);
+        uint8_t* place;
+        uint32_t size;
+        if (no > 0xFFFF || !m_frame.Predict(uint16_t(no), place, size))
+            break;
+        want[k] = h;
+        want[k].UnitExt = uint8_t(h.UnitExt & 0x03);
+        want[k].PackNo = uint16_t(no);
+        want[k].PackSize = uint16_t(size);
+        iov[n++] = {&got[k], sizeof got[k]};
+        iov[n++] = {place, size};
+    }
+    iov[n++] = {tail, sizeof tail};
+
+    const long received = sock.RecvV(iov, n, h.PackSize - have);
+    if (received < 0)
+        return false;
+    DirectStored(h);
+
+    // Walk what arrived behind the pack, in stream order.
+    size_t left = size_t(received) - (h.PackSize - have);
+    int seg = 1;
+    for (int i = 0; i < k && left >= sizeof(PackHead) + want[i].PackSize; ++i) {
+        if (memcmp(&got[i], &want[i], sizeof(PackHead)) != 0)
+            break;
+        DirectStored(want[i]);
+        wireBytes += sizeof(PackHead) + want[i].PackSize;
+        left -= sizeof(PackHead) + want[i].PackSize;
+        seg += 2;
+    }
+    // The rest (a head not foreseen, or a pack cut short) is read again.
+    for (; left > 0 && seg < n; ++seg) {
+        const size_t take = left < iov[seg].iov_len ? left : iov[seg].iov_len;
+        pack.PushBack(static_cast<const uint8_t*>(iov[seg].iov_base), take);
+        left -= take;
+    }
+    return true;
 }

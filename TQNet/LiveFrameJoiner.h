@@ -11,6 +11,8 @@
 #include "FrameBuf.h"
 #include "PackBuf.h"
 
+class SyncSocket;
+
 #include <cstdint>
 
 class LiveFrameJoiner {
@@ -36,6 +38,14 @@ public:
     // buffer and handed to Offer.
     bool Direct(const PackHead& h, uint8_t** to);
     void DirectStored(const PackHead& h);
+
+    // Reads the data of the pack in `pack` straight to `to` (its place from
+    // Direct) and, in the same calls, the following packs of its frame that
+    // have already arrived, each straight to its place; packs that turn out
+    // other than foreseen are kept in `pack` to be read again. wireBytes
+    // grows by the heads and data of the following packs taken. False when
+    // the socket fails.
+    bool RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes);
 
     // A pack whose data are in the pack's buffer (a datagram, or read aside).
     void Offer(const PackBuf& pack);

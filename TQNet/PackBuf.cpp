@@ -28,15 +28,30 @@ bool SameAddress(const sockaddr* a, socklen_t aLen, const sockaddr* b, socklen_t
 
 } // namespace
 
+uint32_t PackBuf::TakeBack(uint8_t* to, uint32_t n)
+{
+    const size_t have = BackLen();
+    const uint32_t take = have < n ? uint32_t(have) : n;
+    if (take) {
+        memcpy(to, m_back.data() + m_backPos, take);
+        m_backPos += take;
+        if (m_backPos == m_back.size())
+            Reset();
+    }
+    return take;
+}
+
+bool PackBuf::Read(SyncSocket& sock, uint8_t* to, uint32_t n)
+{
+    const uint32_t taken = TakeBack(to, n);
+    return taken == n || sock.Recv(to + taken, int(n - taken));
+}
+
 bool PackBuf::RecvHeadTcp(SyncSocket& sock)
 {
-    auto* h = reinterpret_cast<uint8_t*>(&head);
-    memcpy(h, m_ahead, m_aheadLen);
-    const uint32_t have = m_aheadLen;
-    m_aheadLen = 0;
-    if (!sock.Recv(h + have, int(sizeof head - have)))
+    if (!Read(sock, reinterpret_cast<uint8_t*>(&head), sizeof head))
         return false;
-    if (!sock.Recv(m_wire, int(head.ExtLen())))
+    if (!Read(sock, m_wire, head.ExtLen()))
         return false;
     return head.PackSize <= kMaxData;
 }
@@ -44,10 +59,16 @@ bool PackBuf::RecvHeadTcp(SyncSocket& sock)
 bool PackBuf::RecvDataTcp(SyncSocket& sock, uint8_t* to)
 {
     m_data = m_wire;
-    const int ahead = sock.RecvAhead(to ? to : m_wire, int(head.PackSize), m_ahead, int(sizeof m_ahead));
-    if (ahead < 0)
+    uint8_t* dst = to ? to : m_wire;
+    const uint32_t taken = TakeBack(dst, head.PackSize);
+    if (taken == head.PackSize)
+        return true;
+    // What has already arrived of the next head comes along.
+    uint8_t ahead[sizeof(PackHead)];
+    const int n = sock.RecvAhead(dst + taken, int(head.PackSize - taken), ahead, int(sizeof ahead));
+    if (n < 0)
         return false;
-    m_aheadLen = uint32_t(ahead);
+    PushBack(ahead, size_t(n));
     return true;
 }
 

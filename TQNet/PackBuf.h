@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <sys/socket.h>
 
 class SyncSocket;
@@ -53,12 +54,19 @@ public:
     // when its length disagrees with its head. For tests and replays.
     bool SetPack(const uint8_t* bytes, uint32_t len);
 
-    // Forgets a head read ahead (a new connection).
-    void Reset() { m_aheadLen = 0; }
+    // Bytes of the stream read ahead of the current pack: taken before the
+    // socket by the next reads. A new connection forgets them.
+    void Reset() { m_back.clear(); m_backPos = 0; }
+    void PushBack(const uint8_t* p, size_t n) { m_back.insert(m_back.end(), p, p + n); }
+    size_t BackLen() const { return m_back.size() - m_backPos; }
+    // Moves up to n read-ahead bytes to `to`; the count.
+    uint32_t TakeBack(uint8_t* to, uint32_t n);
 
 private:
-    uint8_t m_ahead[sizeof(PackHead)]; // the start of the next head, read with the data
-    uint32_t m_aheadLen = 0;
+    bool Read(SyncSocket& sock, uint8_t* to, uint32_t n);
+
+    std::vector<uint8_t> m_back;
+    size_t m_backPos = 0;
     uint8_t m_wire[kMaxDatagram];  // a datagram, or the extension and data of a TCP pack
     const uint8_t* m_data = m_wire;
 };

@@ -215,6 +215,44 @@ int SyncSocket::RecvAhead(void* a, int na, void* b, int nb)
     return got - na;
 }
 
+long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast)
+{
+    const int fd = m_fd.load();
+    if (fd < 0 || n <= 0 || n > 64)
+        return -1;
+    iovec left[64];
+    memcpy(left, iov, sizeof(iovec) * size_t(n));
+    iovec* cur = left;
+    int count = n;
+    size_t got = 0;
+    while (got < atLeast) {
+        msghdr msg{};
+        msg.msg_iov = cur;
+        msg.msg_iovlen = size_t(count);
+        const ssize_t rc = ::recvmsg(fd, &msg, 0);
+        if (rc > 0) {
+            got += size_t(rc);
+            size_t used = size_t(rc);
+            while (count > 0 && used >= cur->iov_len) {
+                used -= cur->iov_len;
+                ++cur;
+                --count;
+            }
+            if (count == 0)
+                break;
+            cur->iov_base = static_cast<uint8_t*>(cur->iov_base) + used;
+            cur->iov_len -= used;
+        } else if (rc == 0) {
+            TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
+            return -1;
+        } else if (errno != EINTR) {
+            Error("Recv");
+            return -1;
+        }
+    }
+    return long(got);
+}
+
 bool SyncSocket::RecvFrom(void* buf, int& len, sockaddr* from, int* fromLen)
 {
     const int fd = m_fd.load();

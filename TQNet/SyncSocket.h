@@ -44,6 +44,9 @@ public:
     // put into b, or -1. Saves a call per message where small headers and
     // their data alternate.
     int RecvAhead(void* a, int na, void* b, int nb);
+    // Scatters into the n buffers in order until at least atLeast bytes have
+    // arrived, taking what else is already there: the count, or -1.
+    long RecvV(const struct iovec* iov, int n, size_t atLeast);
     bool RecvFrom(void* buf, int& len, sockaddr* from, int* fromLen);
 
     // Waits for readability (write false) or writability. On a time-out or an

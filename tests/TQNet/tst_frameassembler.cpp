@@ -6,13 +6,16 @@
 // TCP stream is read (data straight into the frame where they can go).
 #include "FrameWriter.h"
 #include "LiveFrameJoiner.h"
+#include "LoopbackPair.h"
 #include "PackBuf.h"
 
 #include <QtTest>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,6 +70,8 @@ Pack NonMedia(uint32_t frameNo)
     p.data.assign(4, 0xAB);
     return p;
 }
+
+enum Mode { Datagrams, Stream, Socket };
 
 struct Delivered {
     uint32_t seq;
@@ -261,18 +266,19 @@ private slots:
 void TestFrameAssembler::joiner_data()
 {
     QTest::addColumn<int>("scenario");
-    QTest::addColumn<bool>("stream");
+    QTest::addColumn<int>("mode");
     const auto& t = Scenarios();
     for (size_t i = 0; i < t.size(); ++i) {
-        QTest::newRow((std::string(t[i].name) + ", datagrams").c_str()) << int(i) << false;
-        QTest::newRow((std::string(t[i].name) + ", stream").c_str()) << int(i) << true;
+        QTest::newRow((std::string(t[i].name) + ", datagrams").c_str()) << int(i) << int(Datagrams);
+        QTest::newRow((std::string(t[i].name) + ", stream").c_str()) << int(i) << int(Stream);
+        QTest::newRow((std::string(t[i].name) + ", socket").c_str()) << int(i) << int(Socket);
     }
 }
 
 void TestFrameAssembler::joiner()
 {
     QFETCH(int, scenario);
-    QFETCH(bool, stream);
+    QFETCH(int, mode);
     const Scenario& s = Scenarios()[size_t(scenario)];
     std::vector<Pack> packs;
     std::map<uint32_t, Bytes> frames;
@@ -280,8 +286,40 @@ void TestFrameAssembler::joiner()
 
     Recorder rec;
     LiveFrameJoiner joiner(rec);
-    PackBuf pack;
-    for (const Pack& p : packs) {
+    auto owned = std::make_unique<PackBuf>();
+    PackBuf& pack = *owned;
+    const bool stream = mode == Stream;
+    if (mode == Socket) {
+        // The receive loop of a TCP stream: data straight into the frame,
+        // with the following packs of a frame read in the same calls.
+        LoopbackPair pair;
+        QVERIFY(pair.ok);
+        Bytes all;
+        for (const Pack& p : packs) {
+            const auto* h = reinterpret_cast<const uint8_t*>(&p.head);
+            all.insert(all.end(), h, h + sizeof p.head);
+            all.insert(all.end(), p.data.begin(), p.data.end());
+        }
+        std::thread writer([&] {
+            pair.Write(all);
+            pair.ClosePeer();
+        });
+        while (pack.RecvHeadTcp(pair.sock)) {
+            uint8_t* to = nullptr;
+            if (joiner.Direct(pack.head, &to)) {
+                uint64_t more = 0;
+                if (to ? !joiner.RecvDirect(pair.sock, pack, to, more)
+                       : !pack.RecvDataTcp(pair.sock, nullptr))
+                    break;
+            } else {
+                if (!pack.RecvDataTcp(pair.sock, nullptr))
+                    break;
+                joiner.Offer(pack);
+            }
+        }
+        writer.join();
+    }
+    for (const Pack& p : mode == Socket ? std::vector<Pack>() : packs) {
         Bytes wire(sizeof p.head);
         memcpy(wire.data(), &p.head, sizeof p.head);
         wire.insert(wire.end(), p.data.begin(), p.data.end());
