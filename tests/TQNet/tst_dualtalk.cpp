@@ -70,6 +70,24 @@ devsim::RequestLog::Predicate TalkFrame(uint32_t seq)
     };
 }
 
+// A simulated device with a logged-in session.
+bool LoggedIn(devsim::DevSim& sim, TestSession& s, bool autoReconnect)
+{
+    sim.addDevice(devsim::MakeTestDevice("admin", "sim-pass"));
+    std::string error;
+    return sim.start(&error) && s.Start(sim.device(0).port(), "sim-pass", autoReconnect)
+           && s.rec.WaitFor(TQNetMsgLoginSuccess, 5000);
+}
+
+// A talk whose audio goes to rec.
+void* StartTalk(DevConnection* conn, TalkRecorder& rec)
+{
+    TQNetDualtalkParam p{};
+    p.dataCallback = &TalkRecorder::OnData;
+    p.userParam = &rec;
+    return TQNetStartDualtalk(conn, &p);
+}
+
 } // namespace
 
 class TestDualtalk : public QObject {
@@ -135,18 +153,11 @@ void TestDualtalk::split()
 void TestDualtalk::atSimulator_bothWays()
 {
     devsim::DevSim sim;
-    sim.addDevice(devsim::MakeTestDevice("admin", "sim-pass"));
-    std::string error;
-    QVERIFY2(sim.start(&error), error.c_str());
     TestSession s;
-    QVERIFY(s.Start(sim.device(0).port(), "sim-pass", true));
-    QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 5000));
+    QVERIFY(LoggedIn(sim, s, true));
 
     TalkRecorder rec;
-    TQNetDualtalkParam p{};
-    p.dataCallback = &TalkRecorder::OnData;
-    p.userParam = &rec;
-    _TQ_DUALTALk_ talk{TQNetStartDualtalk(s.conn, &p)};
+    _TQ_DUALTALk_ talk{StartTalk(s.conn, rec)};
     QVERIFY(talk.handle);
     Json::Value open;
     QVERIFY(sim.log().waitFor(devsim::RequestLog::ofType(141), 2000, 0, &open));
@@ -181,18 +192,11 @@ void TestDualtalk::atSimulator_bothWays()
 void TestDualtalk::deviceCloses_oneEndNotice()
 {
     devsim::DevSim sim;
-    sim.addDevice(devsim::MakeTestDevice("admin", "sim-pass"));
-    std::string error;
-    QVERIFY2(sim.start(&error), error.c_str());
     TestSession s;
-    QVERIFY(s.Start(sim.device(0).port(), "sim-pass", false));
-    QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 5000));
+    QVERIFY(LoggedIn(sim, s, false));
 
     TalkRecorder rec;
-    TQNetDualtalkParam p{};
-    p.dataCallback = &TalkRecorder::OnData;
-    p.userParam = &rec;
-    _TQ_DUALTALk_ talk{TQNetStartDualtalk(s.conn, &p)};
+    _TQ_DUALTALk_ talk{StartTalk(s.conn, rec)};
     QVERIFY(talk.handle);
     QTRY_VERIFY_WITH_TIMEOUT(rec.Frames() >= 1, 3000);
 
@@ -213,18 +217,11 @@ void TestDualtalk::deviceCloses_oneEndNotice()
 void TestDualtalk::localStop_noEndNotice()
 {
     devsim::DevSim sim;
-    sim.addDevice(devsim::MakeTestDevice("admin", "sim-pass"));
-    std::string error;
-    QVERIFY2(sim.start(&error), error.c_str());
     TestSession s;
-    QVERIFY(s.Start(sim.device(0).port(), "sim-pass", true));
-    QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 5000));
+    QVERIFY(LoggedIn(sim, s, true));
     for (int i = 0; i < 3; ++i) {
         TalkRecorder rec;
-        TQNetDualtalkParam p{};
-        p.dataCallback = &TalkRecorder::OnData;
-        p.userParam = &rec;
-        _TQ_DUALTALk_ talk{TQNetStartDualtalk(s.conn, &p)};
+        _TQ_DUALTALk_ talk{StartTalk(s.conn, rec)};
         QVERIFY(talk.handle);
         const auto f = AudioFrame(uint32_t(i + 1), 320);
         TQNetSendDualtalkData(talk.handle, f.data(), uint32_t(f.size()));

@@ -34,15 +34,12 @@ struct Preview {
     void Stop() { TQNetStopPreview(conn, &record); }
 };
 
-bool StartSim(devsim::DevSim& sim, const devsim::DeviceConfig& cfg, std::string& error)
+// A simulated device with a logged-in session.
+bool LoggedIn(devsim::DevSim& sim, const devsim::DeviceConfig& cfg, TestSession& s)
 {
     sim.addDevice(cfg);
-    return sim.start(&error);
-}
-
-bool Login(TestSession& s, devsim::DevSim& sim)
-{
-    return s.Start(sim.device(0).port(), "sim-pass", true)
+    std::string error;
+    return sim.start(&error) && s.Start(sim.device(0).port(), "sim-pass", true)
            && s.rec.WaitFor(TQNetMsgLoginSuccess, 5000);
 }
 
@@ -94,10 +91,8 @@ void TestPreview::sharedStream()
 {
     QFETCH(uint, protocol);
     devsim::DevSim sim;
-    std::string error;
-    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
     TestSession s;
-    QVERIFY(Login(s, sim));
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
 
     PreviewRecorder a, b;
     Preview pa, pb;
@@ -156,10 +151,8 @@ void TestPreview::otherIdentity_opensSecondStream()
     QFETCH(bool, autoreconnect2);
     QFETCH(int, type2);
     devsim::DevSim sim;
-    std::string error;
-    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
     TestSession s;
-    QVERIFY(Login(s, sim));
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
 
     PreviewRecorder a, b;
     Preview pa, pb;
@@ -175,10 +168,8 @@ void TestPreview::otherIdentity_opensSecondStream()
 void TestPreview::stopLastUdpClient_sends83AndWaits()
 {
     devsim::DevSim sim;
-    std::string error;
-    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
     TestSession s;
-    QVERIFY(Login(s, sim));
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
 
     auto a = std::make_unique<PreviewRecorder>();
     Preview pa;
@@ -214,10 +205,8 @@ void TestPreview::refusal()
     devsim::DevSim sim;
     auto cfg = devsim::MakeTestDevice("admin", "sim-pass");
     cfg.profile.maxStreams = 1;
-    std::string error;
-    QVERIFY2(StartSim(sim, cfg, error), error.c_str());
     TestSession s;
-    QVERIFY(Login(s, sim));
+    QVERIFY(LoggedIn(sim, cfg, s));
 
     PreviewRecorder a, b;
     Preview pa, pb;
@@ -249,10 +238,8 @@ void TestPreview::refusal()
 void TestPreview::lostSession_reopensStream()
 {
     devsim::DevSim sim;
-    std::string error;
-    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
     TestSession s;
-    QVERIFY(Login(s, sim));
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
     PreviewRecorder a;
     Preview pa;
     QVERIFY(pa.Start(s.conn, a.Param(0, 1, kTcp, true)));
@@ -296,10 +283,8 @@ void TestPreview::clipFrames()
     auto cfg = devsim::MakeTestDevice("admin", "sim-pass");
     cfg.streams[0].clip = name;
     cfg.streams[0].fps = 100; // the clip four times faster: the test is about bytes
-    std::string error;
-    QVERIFY2(StartSim(sim, cfg, error), error.c_str());
     TestSession s;
-    QVERIFY(Login(s, sim));
+    QVERIFY(LoggedIn(sim, cfg, s));
 
     PreviewRecorder a;
     a.keepPayload = true;
@@ -323,10 +308,8 @@ void TestPreview::clipFrames()
 void TestPreview::bitRateAndKeyFrameRequest()
 {
     devsim::DevSim sim;
-    std::string error;
-    QVERIFY2(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), error), error.c_str());
     TestSession s;
-    QVERIFY(Login(s, sim));
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
     PreviewRecorder a;
     Preview pa;
     QVERIFY(pa.Start(s.conn, a.Param(3, 0, kTcp, true)));
