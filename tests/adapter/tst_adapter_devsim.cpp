@@ -124,6 +124,18 @@ void TestAdapterDevSim::devInfo_copiesTheLoginReply()
     QCOMPARE(int(bytes[166]), 9);
     QCOMPARE(reply.userKey, c.sim.device(0).lastUserKey());
     QVERIFY(QTQAdapterAlarmSubscribe(c.handle, 1));
+
+    // After a loss the session logs in again and keeps the new reply; the
+    // caller's copy is its own.
+    const QByteArray copy(reinterpret_cast<const char*>(&reply), sizeof reply);
+    log.clear();
+    c.sim.device(0).dropConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(log.has(1000, 3) && log.has(1000, 101), kLoginMs);
+    QVERIFY(c.sim.device(0).lastUserKey() != reply.userKey);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&reply), sizeof reply), copy);
+    LoginRsp again;
+    QCOMPARE(QTQAdapterGetDevInfo(c.handle, &again, int(sizeof again)), 0);
+    QCOMPARE(again.userKey, c.sim.device(0).lastUserKey());
 }
 
 void TestAdapterDevSim::alarms_eachReportKeepsItsBytes()
