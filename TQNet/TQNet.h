@@ -297,7 +297,9 @@ typedef struct TQNetQueryRecordParamEx {
     uint32_t option; /* low byte replaces byte 56 of the body */
 } TQNetQueryRecordParamEx;
 
-/* Kind 104 lists pictures (first callback), 105 deletes them (second). */
+/* Kind 104 lists pictures (first callback), 105 deletes them (second); the
+ * deletion's answer passes the device's AckFlag in the record argument and the
+ * answer body in the user argument. */
 typedef TQNetQueryRecordParam TQNetQueryOrDelPictureParam;
 
 typedef struct TQNetRecordPlayParamEx {
