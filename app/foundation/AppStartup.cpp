@@ -39,8 +39,6 @@ void initEdition()
     const QString version = startup.value("function-customize/version", "1.0.0").toString();
     const bool alarmSound = startup.value("function-customize/AlarmSound", false).toBool();
     settings->InitCampany(*GlobalArg::companyName(), version, alarmSound);
-    // The merge of an updated settings file (a later start-up step) comes
-    // before this in the full start-up.
     if (settings->bool_support_company_pekro)
         *GlobalArg::supportPlayBackWnd() = 16;
 }
@@ -64,14 +62,6 @@ QString styleSheet()
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
-}
-
-void run(QApplication& app, QTranslator& translator)
-{
-    prepareProcess(app);
-    initEdition();
-    loadLanguage(translator);
-    app.setStyleSheet(styleSheet());
 }
 
 int printCheck()

@@ -1,5 +1,6 @@
-// The start-up steps that come before the first window, in the order main
-// runs them once the application object exists and no other instance runs.
+// The foundation's start-up steps, which the client's start-up
+// (ClientStartup, app/shell) runs in its order once the application object
+// exists and no other instance runs.
 #pragma once
 
 #include <QString>
@@ -22,9 +23,6 @@ void initEdition();
 QString loadLanguage(QTranslator& translator);
 // The application style sheet from the resources.
 QString styleSheet();
-
-// All of the above, in order, and the style sheet set on app.
-void run(QApplication& app, QTranslator& translator);
 
 // Prints what the start-up set (for scripted checks); returns 0 when the
 // settings and the English texts are there.

@@ -1,0 +1,178 @@
+#include "ClientStartup.h"
+#include "SdkLifecycle.h"
+#include "StartupLogin.h"
+#include "TqProxyStyle.h"
+#include "TqSplashScreen.h"
+#include "UpdateMerge.h"
+#include "Window_Main.h"
+
+#include <AppStartup.h>
+#include <CSingleApp.h>
+#include <CXmlLanguage.h>
+#include <GlobalArg.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+#include <TQDataBase.h>
+#include <TQLog.h>
+#include <TQLogCurrentUser.h>
+#include <TQLogTimer.h>
+#include <TQLogWriter.h>
+#include <TQUser.h>
+#include <TQUserServices.h>
+#include <TQUsersModel.h>
+#include <UrlOpener.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+namespace {
+
+QString backupFolder()
+{
+    return QDir::homePath() + "/" + *GlobalArg::programName() + "/backup";
+}
+
+// Before the language file is read there are no numbered texts; the notice
+// is in English. Without a screen (offscreen, minimal) nobody could answer
+// a message box, so only the log gets it.
+void tellOperator(const QString& text)
+{
+    qWarning().noquote() << text;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    QMessageBox::warning(nullptr, *GlobalArg::programName(), text);
+}
+
+// Copies the settings file and the database into the backup folder, where
+// the next start of the new installation merges them, then opens the
+// installer.
+void handOverToInstaller(const TQAppSettings& settings)
+{
+    if (settings.downloadedInstallerUrl.isEmpty())
+        return;
+    const QDir backup(backupFolder());
+    QDir().mkpath(backup.path());
+    for (const QString& file : {settings.fileName(), TQDataBase::databasePath()}) {
+        if (!QFile::exists(file))
+            continue;
+        const QString target = backup.filePath(QFileInfo(file).fileName());
+        QFile::remove(target);
+        QFile::copy(file, target);
+    }
+    UrlOpener::current()->openUrl(QUrl(settings.downloadedInstallerUrl));
+}
+
+} // namespace
+
+namespace ClientStartup {
+
+void installServices()
+{
+    TQUserServices::install();
+    Model_ServiceLocator::Factories& f = Model_ServiceLocator::factories();
+    f.logTimer = [](QObject* parent) { return new TQLogTimer(parent); };
+    TQLogCurrentUser::install([] {
+        TQLogCurrentUser who;
+        if (const TQUser* user = Model_ServiceLocator::getCurUser()) {
+            who.id = user->ID;
+            who.superUser = user->Type == TQUser::SuperUser;
+        }
+        return who;
+    });
+    TQUsersModel::Hooks& hooks = TQUsersModel::hooks();
+    hooks.userAdded = [] { TQLog::AddUserAccountOperation(); };
+    hooks.userModified = [] { TQLog::ModifyUserAccountOperation(); };
+    // The previous user's log-off row comes before the switch, so it
+    // carries that user's id.
+    hooks.leaveCurrentUser = [] {
+        TQLog::UserLogoff();
+        return true;
+    };
+}
+
+int run(CSingleApp& app)
+{
+    app.setStyle(new TqProxyStyle);
+    AppStartup::prepareProcess(app);
+    AppStartup::initEdition();
+    TQAppSettings* settings = Model_ServiceLocator::getSettings();
+
+    const UpdateMerge::Result merge = UpdateMerge::run(backupFolder(), settings->fileName(),
+                                                       TQDataBase::databasePath(), QCoreApplication::applicationDirPath());
+    if (merge.outcome == UpdateMerge::Fatal) {
+        tellOperator(UpdateMerge::noticeFor(merge));
+        return -1;
+    }
+
+    QTranslator translator;
+    AppStartup::loadLanguage(translator);
+    SdkLifecycle::start();
+    installServices();
+    Model_ServiceLocator locator;
+    locator.init();
+
+    if (app.arguments().contains(QStringLiteral("--check"))) {
+        const int rc = AppStartup::printCheck();
+        UnInitXmlLanguage();
+        return rc;
+    }
+
+    TQLog::delLogsAndSetLogTimer();
+    app.setStyleSheet(AppStartup::styleSheet());
+    if (merge.outcome == UpdateMerge::DefaultInstalled)
+        tellOperator(UpdateMerge::noticeFor(merge));
+
+    StartupLogin login(*Model_ServiceLocator::getUsers(), *settings, StartupLogin::realDialogs());
+    if (!login.run()) {
+        qCInfo(lcStartup) << "login given up";
+        UnInitXmlLanguage();
+        return 0;
+    }
+    qCInfo(lcStartup) << "logged in, road" << login.road();
+
+    auto* splash = new TqSplashScreen;
+    locator.createServices();
+    splash->setPixmap(QPixmap(QStringLiteral(":/icons/res/gray1/Start.png")));
+    splash->show();
+
+    auto window = std::make_unique<Window_Main>();
+    locator.setModelAlarmWinMain(window.get());
+    window->setObjectName(QStringLiteral("mainwindow"));
+    window->setWindowIcon(QIcon(*GlobalArg::windowIconPath()));
+    window->setWindowTitle(*GlobalArg::programName());
+    window->show();
+    app.activationWindow = window.get();
+    qCInfo(lcStartup) << "main window shown";
+
+    const TQUser* user = Model_ServiceLocator::getCurUser();
+    if (user && user->Type == TQUser::SuperUser && user->LoginTimes == 1)
+        window->showWizard();
+    splash->finish(window.get());
+    delete splash;
+
+    const int rc = app.exec();
+    app.activationWindow = nullptr;
+    window.reset();
+
+    if (rc == 0) {
+        TQLog::UserLogoff();
+        SdkLifecycle::release();
+    }
+    // Every queued log row, the log-off included, reaches the database.
+    TQLogWriter::instance()->flushAndStop();
+    UnInitXmlLanguage();
+    handOverToInstaller(*settings);
+    return rc;
+}
+
+} // namespace ClientStartup

@@ -1,0 +1,357 @@
+// The start-up of the real client binary, each run in an installation of
+// its own: the executable copied into a temporary folder (its settings and
+// database go beside it), $HOME, the runtime folder of the single-instance
+// socket and the key folder pointed at further temporary folders. The
+// process reports its start-up steps on the "tq.startup" logging category.
+// Also the log-in roads in this process, with the real dialogs filled in.
+#include <BuiltInSuperUser.h>
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <GlobalArg.h>
+#include <Model_ServiceLocator.h>
+#include <StartupLogin.h>
+#include <TQAppSettings.h>
+#include <TQDataBase.h>
+#include <TQLogWriter.h>
+#include <TQSecretBox.h>
+#include <TQUser.h>
+#include <TQUserServices.h>
+#include <TQUserTable.h>
+#include <TQUsersModel.h>
+#include <Widget_Account_AddSupper.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// One installation of the client and the process running it.
+class Install
+{
+public:
+    explicit Install(bool withDefaultDb = true)
+    {
+        const QString bin = qEnvironmentVariable("TQ_BUILD_DIR") + "/bin";
+        QDir().mkpath(app("Language"));
+        QDir().mkpath(m_root.filePath("home"));
+        QDir().mkpath(m_root.filePath("run"));
+        QFile(m_root.filePath("run")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner);
+        QFile::copy(bin + "/TQCMS", app("TQCMS"));
+        QFile::copy(bin + "/Language/ENU.xml", app("Language/ENU.xml"));
+        if (withDefaultDb)
+            QFile::copy(bin + "/default.db", app("default.db"));
+    }
+    ~Install()
+    {
+        for (QProcess* p : m_processes) {
+            p->kill();
+            p->waitForFinished(5000);
+            delete p;
+        }
+    }
+
+    QString app(const QString& name) const { return m_root.filePath("app/" + name); }
+    QString backup(const QString& name) const { return m_root.filePath("home/TQCMS/backup/" + name); }
+    QString ini() const { return app("tqcms.ini"); }
+    QString db() const { return app("tqcms.db"); }
+
+    QProcess* start()
+    {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_root.filePath("home"));
+        env.insert("XDG_RUNTIME_DIR", m_root.filePath("run"));
+        env.insert("XDG_DATA_HOME", m_root.filePath("home/.local/share"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "tq.startup.info=true");
+        p->setProcessEnvironment(env);
+        p->setProgram(app("TQCMS"));
+        p->start();
+        m_processes << p;
+        return p;
+    }
+
+    // Waits until the process has written text to its error output (where
+    // the logging goes), or has ended.
+    bool reported(QProcess* p, const QString& text)
+    {
+        QByteArray& out = m_output[p];
+        QDeadlineTimer deadline(20000);
+        while (!out.contains(text.toUtf8()) && !deadline.hasExpired() && p->state() != QProcess::NotRunning) {
+            p->waitForReadyRead(100);
+            out += p->readAllStandardError();
+        }
+        out += p->readAllStandardError();
+        return out.contains(text.toUtf8());
+    }
+    QString output(QProcess* p) { return QString::fromUtf8(m_output[p] + p->readAllStandardError()); }
+
+    // Stores users in the installation's database before the client runs.
+    void addUsers(const QList<QPair<QString, QString>>& superUsers)
+    {
+        *GlobalArg::settingConfigPath() = ini();
+        {
+            TQDataBase db;
+            db.ResetPath(TQDataBase::databasePath());
+            TQUserTable table;
+            for (const auto& [name, password] : superUsers) {
+                TQUser u;
+                u.Name = name;
+                u.Type = TQUser::SuperUser;
+                u.setPlainPassword(password);
+                QCOMPARE(table.addUser(&u), int(TQUserTable::Inserted));
+            }
+            db.ResetPath(m_root.filePath("elsewhere.db"));
+        }
+    }
+
+    void setting(const QString& key, const QVariant& value)
+    {
+        QSettings s(ini(), QSettings::IniFormat);
+        s.setValue(key, value);
+    }
+
+    QVariant scalar(const QString& path, const QString& sql) const
+    {
+        QVariant v;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(sql) && q.next())
+                    v = q.value(0);
+            }
+        }
+        QSqlDatabase::removeDatabase("peek");
+        return v;
+    }
+
+private:
+    QTemporaryDir m_root;
+    QList<QProcess*> m_processes;
+    QMap<QProcess*, QByteArray> m_output;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void secondInstanceLeavesTheSettingsAlone();
+    void loginRoads_data();
+    void loginRoads();
+    void builtInSuperUserIsCreatedWithTheEditionPassword();
+    void failedMergeWithoutDefaultDbEndsAndKeepsEveryFile();
+    void failedMergeFallsBackToDefaultDb();
+    void firstSuperUserThenAutomaticLogin();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestStartup::initTestCase()
+{
+    qputenv("HOME", m_home.path().toUtf8());
+    QVERIFY(QFile::exists(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/TQCMS"));
+}
+
+void TestStartup::secondInstanceLeavesTheSettingsAlone()
+{
+    Install install;
+    QProcess* first = install.start();
+    QVERIFY2(install.reported(first, "first super user dialog"), qPrintable(install.output(first)));
+    const QByteArray settings = bytesOf(install.ini());
+    const QDateTime modified = QFileInfo(install.ini()).lastModified();
+    QVERIFY(!settings.isEmpty());
+
+    QProcess* second = install.start();
+    QVERIFY(second->waitForFinished(15000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(bytesOf(install.ini()), settings);
+    QCOMPARE(QFileInfo(install.ini()).lastModified(), modified);
+    QVERIFY(!install.output(second).contains("tq.startup"));
+    QCOMPARE(first->state(), QProcess::Running);
+}
+
+void TestStartup::loginRoads_data()
+{
+    QTest::addColumn<QStringList>("superUsers"); // stored before the start
+    QTest::addColumn<QString>("autoLoginName");
+    QTest::addColumn<QString>("reported");
+
+    QTest::newRow("fresh folder: first super user") << QStringList{} << "" << "first super user dialog";
+    QTest::newRow("no stored name: login dialog") << QStringList{"alice"} << "" << "login dialog";
+    QTest::newRow("unknown stored name: login dialog") << QStringList{"alice"} << "ghost" << "login dialog";
+    QTest::newRow("stored name: logged in by itself") << QStringList{"alice"} << "alice" << "main window shown";
+}
+
+void TestStartup::loginRoads()
+{
+    QFETCH(QStringList, superUsers);
+    QFETCH(QString, autoLoginName);
+    QFETCH(QString, reported);
+    Install install;
+    QList<QPair<QString, QString>> users;
+    for (const QString& name : superUsers)
+        users << qMakePair(name, QString("secret1"));
+    if (!users.isEmpty())
+        install.addUsers(users);
+    if (!autoLoginName.isEmpty())
+        install.setting("autoLogin/username", autoLoginName);
+
+    QProcess* p = install.start();
+    QVERIFY2(install.reported(p, reported), qPrintable(install.output(p)));
+    QCOMPARE(p->state(), QProcess::Running);
+    const QString out = install.output(p);
+    if (reported == "main window shown") {
+        QVERIFY(!out.contains("dialog"));
+        QCOMPARE(install.scalar(install.db(), "SELECT LoginTimes FROM TUser WHERE Name = 'alice'").toInt(), 1);
+    }
+}
+
+void TestStartup::builtInSuperUserIsCreatedWithTheEditionPassword()
+{
+    Install install;
+    install.setting("function-customize/company_name", "VANTRIKS");
+    install.setting("function-customize/auto_create_super", true);
+    QProcess* p = install.start();
+    QVERIFY2(install.reported(p, "main window shown"), qPrintable(install.output(p)));
+    QVERIFY(!install.output(p).contains("dialog"));
+    QCOMPARE(install.scalar(install.db(), "SELECT COUNT(*) FROM TUser").toInt(), 1);
+    QCOMPARE(install.scalar(install.db(), "SELECT Name FROM TUser WHERE Type = 0").toString(), QString("admin"));
+    QCOMPARE(install.scalar(install.db(), "SELECT LoginTimes FROM TUser").toInt(), 1);
+    // The edition's password, stored hashed.
+    QVERIFY(install.scalar(install.db(), "SELECT Password FROM TUser").toString() != "531642");
+    *GlobalArg::settingConfigPath() = install.ini();
+    TQDataBase db;
+    db.ResetPath(TQDataBase::databasePath());
+    std::unique_ptr<TQUser> admin(TQUserTable().getUser(QString("admin"), QString("531642")));
+    QVERIFY(admin);
+    db.ResetPath(m_home.filePath("elsewhere.db"));
+}
+
+void TestStartup::failedMergeWithoutDefaultDbEndsAndKeepsEveryFile()
+{
+    Install install(false);
+    QDir().mkpath(install.backup(""));
+    {
+        QSettings old(install.backup("tqcms.ini"), QSettings::IniFormat);
+        old.setValue("gen/autolive", true);
+    }
+    // The old user table has a column the new one lacks: it cannot merge.
+    QSqlDatabase::addDatabase("QSQLITE", "old").setDatabaseName(install.backup("tqcms.db"));
+    {
+        QSqlDatabase old = QSqlDatabase::database("old");
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        QVERIFY(q.exec("CREATE TABLE TUser(ID INTEGER PRIMARY KEY, Name TEXT, Retired TEXT)"));
+        QVERIFY(q.exec("INSERT INTO TUser VALUES(1, 'root', 'x')"));
+    }
+    QSqlDatabase::removeDatabase("old");
+    const QByteArray oldDb = bytesOf(install.backup("tqcms.db"));
+
+    QProcess* p = install.start();
+    QVERIFY(p->waitForFinished(20000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 255); // -1
+    const QString out = install.output(p);
+    QVERIFY2(out.contains("could not be carried over"), qPrintable(out));
+    QVERIFY(!out.contains("tq.startup"));
+    // The settings merged, the old database kept aside, the new one in place.
+    QCOMPARE(QSettings(install.ini(), QSettings::IniFormat).value("gen/autolive").toBool(), true);
+    const QStringList kept = QDir(install.backup("")).entryList({"tqcms.db.failed-*"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(bytesOf(install.backup(kept.first())), oldDb);
+    QVERIFY(QFile::exists(install.db()));
+    QVERIFY(QDir(install.app("")).entryList({"tqcms.db.failed-*"}).isEmpty());
+
+    // The next start finds nothing left to merge and starts.
+    QProcess* again = install.start();
+    QVERIFY2(install.reported(again, "first super user dialog"), qPrintable(install.output(again)));
+}
+
+void TestStartup::failedMergeFallsBackToDefaultDb()
+{
+    Install install;
+    QDir().mkpath(install.backup(""));
+    QSqlDatabase::addDatabase("QSQLITE", "old").setDatabaseName(install.backup("tqcms.db"));
+    {
+        QSqlDatabase old = QSqlDatabase::database("old");
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        QVERIFY(q.exec("CREATE TABLE TUser(ID INTEGER PRIMARY KEY, Name TEXT, Retired TEXT)"));
+    }
+    QSqlDatabase::removeDatabase("old");
+    QProcess* p = install.start();
+    QVERIFY2(install.reported(p, "first super user dialog"), qPrintable(install.output(p)));
+    QVERIFY(install.output(p).contains("could not be carried over"));
+    QCOMPARE(QDir(install.backup("")).entryList({"tqcms.db.failed-*"}, QDir::Files).size(), 1);
+    QCOMPARE(QDir(install.app("")).entryList({"tqcms.db.failed-*"}, QDir::Files).size(), 1);
+}
+
+void TestStartup::firstSuperUserThenAutomaticLogin()
+{
+    // The first start in this process: the first super user dialog, filled
+    // in, with automatic login ticked.
+    Install install;
+    *GlobalArg::settingConfigPath() = install.ini();
+    TQSecretBox::setKeyFolder(m_home.filePath("keys"));
+    InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/Language/ENU.xml");
+    TQLogWriter::instance()->flushAndStop();
+    TQUserServices::install();
+    {
+        TQDataBase db;
+        db.ResetPath(TQDataBase::databasePath());
+        Model_ServiceLocator locator;
+        locator.init();
+        QTimer::singleShot(0, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* content = modal ? modal->findChild<Widget_Account_AddSupper*>() : nullptr;
+            QVERIFY(content);
+            const QList<QLineEdit*> edits = content->findChildren<QLineEdit*>();
+            QCOMPARE(edits.size(), 3);
+            edits[0]->setText("root");
+            edits[1]->setText("s3cret!");
+            edits[2]->setText("s3cret!");
+            content->findChild<QCheckBox*>()->setChecked(true);
+            for (QPushButton* b : content->findChildren<QPushButton*>())
+                if (b->text() == LoadStringFromID(807))
+                    b->click();
+        });
+        StartupLogin login(*Model_ServiceLocator::getUsers(), *TQAppSettings::instance(),
+                           StartupLogin::realDialogs());
+        QVERIFY(login.run());
+        QCOMPARE(login.road(), StartupLogin::FirstSuperUser);
+        QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QString("root"));
+        TQAppSettings::instance()->sync();
+        db.ResetPath(m_home.filePath("elsewhere.db"));
+    }
+    // The next start of the real client logs root in by itself.
+    QProcess* p = install.start();
+    QVERIFY2(install.reported(p, "main window shown"), qPrintable(install.output(p)));
+    QVERIFY(!install.output(p).contains("dialog"));
+    QCOMPARE(install.scalar(install.db(), "SELECT LoginTimes FROM TUser WHERE Name = 'root'").toInt(), 2);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
