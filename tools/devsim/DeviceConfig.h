@@ -103,6 +103,10 @@ struct DeviceConfig {
     std::vector<ScriptedReply> replies;
     Bytes ptzQueryReply; // answer body of PTZ command 52 (32 bytes, zero when empty)
     std::string talkAudio = "sine_alaw.raw"; // A-law the device speaks during talk
+    // Non-empty: the device runs a web server on a port of its own that serves
+    // this XML as /cgi-bin/mediaport.cgi; the network record (511) then names
+    // that port as the device's HTTP port.
+    std::string mediaPortXml;
     FaultSettings faults;
 
     // The clip of a channel's stream, or null.

@@ -5,7 +5,6 @@
 #include "SimDevice.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,8 +18,6 @@ SearchResponder::SearchResponder(std::vector<SimDevice*> devices, RequestLog& lo
 SearchResponder::~SearchResponder()
 {
     stop();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
 }
 
 bool SearchResponder::start(const std::string& host, uint16_t port, std::string* error)
@@ -31,22 +28,13 @@ bool SearchResponder::start(const std::string& host, uint16_t port, std::string*
     const int on = 1;
     setsockopt(m_socket.fd(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     m_port = m_socket.localPort();
-    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_running = true;
-    m_thread = std::thread([this] { loop(); });
+    m_thread.start([this] { loop(); });
     return true;
 }
 
 void SearchResponder::stop()
 {
-    if (!m_running.exchange(false))
-        return;
-    const uint64_t one = 1;
-    if (::write(m_wakeFd, &one, sizeof one) < 0) {
-        // Already signalled.
-    }
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.stop();
     m_socket.close();
 }
 
@@ -74,7 +62,7 @@ Bytes SearchResponder::answerFor(const SimDevice& d)
 void SearchResponder::loop()
 {
     for (;;) {
-        const int w = WaitReadable(m_socket.fd(), m_wakeFd, -1);
+        const int w = WaitReadable(m_socket.fd(), m_thread.wakeFd(), -1);
         if (w < 0)
             return;
         if (w == 0)

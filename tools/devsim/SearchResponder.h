@@ -7,9 +7,8 @@
 #include "Message.h"
 #include "RequestLog.h"
 #include "Socket.h"
+#include "WakeableThread.h"
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace devsim {
@@ -39,9 +38,7 @@ private:
     RequestLog& m_log;
     Socket m_socket;
     uint16_t m_port = 0;
-    int m_wakeFd = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_running{false};
+    WakeableThread m_thread;
 };
 
 } // namespace devsim

@@ -89,6 +89,14 @@ bool SimDevice::start(std::string* error)
     for (const std::string& b : bad)
         logEvent("device", "bad recording", Json::Value(b));
     m_params.seed(m_config.params);
+    uint16_t httpPort = m_config.profile.webPort;
+    if (!m_config.mediaPortXml.empty()) {
+        m_http = std::make_unique<HttpResponder>(m_index, m_log);
+        m_http->setPage("/cgi-bin/mediaport.cgi", "text/xml", m_config.mediaPortXml);
+        if (!m_http->start(m_config.host, 0, error))
+            return false;
+        httpPort = m_http->port();
+    }
     if (!m_params.has(511)) {
         // The network record: the application reads the device's HTTP port
         // at byte 20.
@@ -96,7 +104,7 @@ bool SimDevice::start(std::string* error)
         net.paramType = 511;
         net.block.assign(272, 0);
         PutU32(net.block.data(), 272);
-        PutU32(net.block.data() + 20, m_config.profile.webPort);
+        PutU32(net.block.data() + 20, httpPort);
         m_params.seed({net});
     }
     m_channelStates.assign(m_config.profile.channels, {uint8_t(2), false});
@@ -143,6 +151,8 @@ void SimDevice::stop()
     }
     m_listen.close();
     m_udp.close();
+    if (m_http)
+        m_http->stop();
 }
 
 void SimDevice::logEvent(const char* conn, const char* event, Json::Value extra)

@@ -7,6 +7,7 @@
 #include "Connection.h"
 #include "DeviceConfig.h"
 #include "Faults.h"
+#include "HttpResponder.h"
 #include "MediaStream.h"
 #include "ParamStore.h"
 #include "RecordCatalogue.h"
@@ -44,6 +45,8 @@ public:
 
     int index() const { return m_index; }
     uint16_t port() const { return m_port; }
+    // The web server's port, 0 when the device has none.
+    uint16_t httpPort() const { return m_http ? m_http->port() : 0; }
     const std::string& host() const { return m_config.host; }
     const DeviceConfig& config() const { return m_config; }
     Faults& faults() { return m_faults; }
@@ -154,6 +157,7 @@ private:
     std::map<uint16_t, CommandHandler> m_commandHandlers;
     std::map<uint16_t, ConnectionHandler> m_connectionHandlers;
     std::vector<std::pair<uint8_t, bool>> m_channelStates; // state byte, video loss
+    std::unique_ptr<HttpResponder> m_http;
 };
 
 } // namespace devsim

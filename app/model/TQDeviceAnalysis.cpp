@@ -1,0 +1,192 @@
+// Intelligent-analysis geometry of a device: each report is converted once
+// into drawing-ready records per channel, which live view copies while it
+// draws. Lock order: the device's mutex, then a record's own lock.
+#include "TQDevice.h"
+
+#include "TQInAnalysis.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct PeaGeometry
+{
+    QVector<_LINE_INFO_> lines;
+    QVector<_PERIMETER_INFO_> perimeters;
+};
+
+PeaGeometry convert(const SolePEAAlarmRpt& block)
+{
+    PeaGeometry g;
+    if (!block.hasRules)
+        return g;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned bit = 1u << i;
+        if (!(block.ruleMask & bit))
+            continue;
+        if (block.perimeterMask & bit) {
+            _PERIMETER_INFO_ p;
+            std::memcpy(p.bytes, block.rules[i], sizeof p.bytes);
+            g.perimeters.append(p);
+            continue;
+        }
+        const int x1 = qFromLittleEndian<qint16>(block.rules[i] + 0);
+        const int y1 = qFromLittleEndian<qint16>(block.rules[i] + 2);
+        const int x2 = qFromLittleEndian<qint16>(block.rules[i] + 4);
+        const int y2 = qFromLittleEndian<qint16>(block.rules[i] + 6);
+        // The arrows stand perpendicular to the line at its midpoint, one
+        // eighth of its length long; each value is truncated toward zero.
+        const int mx = int((x1 + x2) * 0.5);
+        const int my = int((y1 + y2) * 0.5);
+        const int ax = int(x1 * 0.625 + x2 * 0.375);
+        const int ay = int(y1 * 0.625 + y2 * 0.375);
+        _LINE_INFO_ l;
+        l.startX = qint16(x1);
+        l.startY = qint16(y1);
+        l.endX = qint16(x2);
+        l.endY = qint16(y2);
+        l.midX = qint16(mx);
+        l.midY = qint16(my);
+        l.arrow1X = qint16(mx - ay + my);
+        l.arrow1Y = qint16(ax - mx + my);
+        if (block.bothWaysMask & bit) {
+            l.arrow2X = qint16(ay + mx - my);
+            l.arrow2Y = qint16(mx - ax + my);
+        } else {
+            l.arrow2X = -1;
+            l.arrow2Y = -1;
+        }
+        g.lines.append(l);
+    }
+    return g;
+}
+
+QVector<_GOODSLOST_INFO_> convert(const SoleGoodsLostMsg& block)
+{
+    QVector<_GOODSLOST_INFO_> regions;
+    if (!block.hasRules)
+        return regions;
+    for (int i = 0; i < 8; ++i) {
+        if (!(block.ruleMask & (1u << i)))
+            continue;
+        for (int j = 0; j < 4; ++j) {
+            if (!(block.regionMask[i] & (1u << j)))
+                continue;
+            _GOODSLOST_INFO_ r;
+            for (int k = 0; k < 4; ++k)
+                r.values[k] = qFromLittleEndian<quint16>(block.regions[i][j] + 2 * k);
+            regions.append(r);
+        }
+    }
+    return regions;
+}
+
+} // namespace
+
+// Applies one report: for each channel whose block the report holds, keeps,
+// replaces or drops the channel's record. Channels whose blocks lie past the
+// report's end keep what they had.
+template <typename Block, typename Apply>
+void TQDevice::applyAnalysis(const Block* blocks, int blockCount, Apply apply)
+{
+    if (!blocks || blockCount <= 0)
+        return;
+    const int channels = int(std::min<quint64>(ChannelNum, quint64(blockCount)));
+    for (int c = 0; c < channels; ++c) {
+        // The report buffer has no alignment promise: copy the block out.
+        Block block;
+        std::memcpy(&block, reinterpret_cast<const char*>(blocks) + sizeof(Block) * size_t(c),
+                    sizeof block);
+        QMutexLocker lock(&m_inAnalysisMutex);
+        apply(c, block);
+    }
+}
+
+void TQDevice::SetPeaInfo(const SolePEAAlarmRpt* blocks, int blockCount)
+{
+    applyAnalysis(blocks, blockCount, [this](int c, const SolePEAAlarmRpt& block) {
+        const PeaGeometry g = convert(block);
+        const bool found = !g.lines.isEmpty() || !g.perimeters.isEmpty();
+        TQInAnalysis* r = m_inAnalysis.value(c);
+        if (r && (found || r->HasOSCInfo())) {
+            r->SetPEAInfo(g.lines, g.perimeters);
+        } else if (r) {
+            m_inAnalysis.remove(c);
+            delete r;
+        } else if (found) {
+            r = new TQInAnalysis;
+            r->SetPEAInfo(g.lines, g.perimeters);
+            m_inAnalysis.insert(c, r);
+        }
+    });
+}
+
+void TQDevice::SetOscInfo(const SoleGoodsLostMsg* blocks, int blockCount)
+{
+    applyAnalysis(blocks, blockCount, [this](int c, const SoleGoodsLostMsg& block) {
+        const QVector<_GOODSLOST_INFO_> regions = convert(block);
+        const bool found = !regions.isEmpty();
+        TQInAnalysis* r = m_inAnalysis.value(c);
+        if (r && (found || r->HasPEAInfo())) {
+            r->SetOSCInfo(regions);
+        } else if (r) {
+            m_inAnalysis.remove(c);
+            delete r;
+        } else if (found) {
+            r = new TQInAnalysis;
+            r->SetOSCInfo(regions);
+            m_inAnalysis.insert(c, r);
+        }
+    });
+}
+
+bool TQDevice::GetPEAInfo(unsigned channel, QVector<_LINE_INFO_>& lines,
+                          QVector<_PERIMETER_INFO_>& perimeters)
+{
+    if (channel >= ChannelNum)
+        return false;
+    lines.clear();
+    perimeters.clear();
+    QMutexLocker lock(&m_inAnalysisMutex);
+    TQInAnalysis* r = m_inAnalysis.value(int(channel));
+    if (!r)
+        return false;
+    r->GetPEAInfo(lines, perimeters);
+    return true;
+}
+
+bool TQDevice::GetOSCInfo(unsigned channel, QVector<_GOODSLOST_INFO_>& regions)
+{
+    if (channel >= ChannelNum)
+        return false;
+    regions.clear();
+    QMutexLocker lock(&m_inAnalysisMutex);
+    TQInAnalysis* r = m_inAnalysis.value(int(channel));
+    if (!r)
+        return false;
+    r->GetOSCInfo(regions);
+    return true;
+}
+
+void TQDevice::ClearHashInAnalysis()
+{
+    QMutexLocker lock(&m_inAnalysisMutex);
+    qDeleteAll(m_inAnalysis);
+    m_inAnalysis.clear();
+}
+
+void TQDevice::GetVerticalLine(const _POINT_INFO_& a, _POINT_INFO_& b, bool clockwise)
+{
+    const quint16 bx = b.x;
+    const quint16 by = b.y;
+    if (clockwise) {
+        b.x = quint16(a.x + a.y - by);
+        b.y = quint16(a.y + bx - a.x);
+    } else {
+        b.x = quint16(a.x - a.y + by);
+        b.y = quint16(a.y - bx + a.x);
+    }
+}
