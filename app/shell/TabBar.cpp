@@ -30,6 +30,21 @@ void TabBar::setindicator(int position)
     m_indicator->show();
 }
 
+// A bar changed while hidden, whose tab sizes were already read, tells its
+// layout nothing when it is shown: the row would keep the height of a bar
+// without tabs.
+void TabBar::tabInserted(int index)
+{
+    QTabBar::tabInserted(index);
+    updateGeometry();
+}
+
+void TabBar::tabRemoved(int index)
+{
+    QTabBar::tabRemoved(index);
+    updateGeometry();
+}
+
 QWidget* TabBar::pageAt(int index) const
 {
     const QVariant data = tabData(index);

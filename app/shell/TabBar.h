@@ -21,6 +21,10 @@ public:
     void setPage(int index, QWidget* page);
     int totalTabWidth() const;
 
+protected:
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
+
 private:
     QWidget* m_indicator;
 };

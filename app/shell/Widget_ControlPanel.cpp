@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -197,6 +199,14 @@ QString Widget_ControlPanel::descriptionFor(const QString& buttonText, const QSt
         if (row.first == buttonText)
             return row.second;
     return QString();
+}
+
+void Widget_ControlPanel::paintEvent(QPaintEvent*)
+{
+    QStyleOption opt;
+    opt.initFrom(this);
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
 }
 
 void Widget_ControlPanel::showInfo(ToolButton* const btn)

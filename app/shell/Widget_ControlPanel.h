@@ -43,6 +43,10 @@ signals:
     void AlarmConfigReq();
     void GetDevInfoReq();
 
+protected:
+    // Lets the style sheet's background show on the page.
+    void paintEvent(QPaintEvent* event) override;
+
 private slots:
     void showInfo(ToolButton* const btn);
 

@@ -81,6 +81,7 @@ Window_Base::Window_Base(QWidget* parent)
     m_tabBar->installEventFilter(this);
 
     auto* scroll = new TqScrollArea(this);
+    m_pageArea->setObjectName("pagearea");
     auto* pageLayout = new QVBoxLayout(m_pageArea);
     pageLayout->setSpacing(0);
     // The bottom band is where the main window's folded status dock lies.

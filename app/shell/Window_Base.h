@@ -69,7 +69,7 @@ public:
 
     // A torn-off tab that nobody took opens in a new secondary window at the
     // cursor; the window is returned.
-    Window_Base* openInNewWindow(QWidget* page, const QIcon& icon, const QString& title);
+    static Window_Base* openInNewWindow(QWidget* page, const QIcon& icon, const QString& title);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,6 +12,7 @@
 #include <TabBar.h>
 #include <Widget_ConfirmBox.h>
 #include <Widget_ControlPanel.h>
+#include <Widget_TabBar.h>
 #include <Widget_TabWidget.h>
 #include <Widget_TitleBar.h>
 #include <Window_Main.h>
@@ -86,6 +87,8 @@ private slots:
     void closingASecondaryWindowAsks_data();
     void closingASecondaryWindowAsks();
     void closingTheLastTabClosesASecondaryWindow();
+    void panelAndLastTabNeverLeaveTheMainWindow();
+    void aTabNobodyTookOpensANewWindow();
     void sizes();
     void moveIsClampedToTheScreen();
     void singlePagesAreReusedWhileRegistered();
@@ -208,7 +211,7 @@ void TestWindows::closingASecondaryWindowAsks()
     window->setSubWindowFlag();
     QPointer<Window_Base> alive(window);
     QList<QPointer<QWidget>> pages;
-    for (const QString& name : {"mainview", "playback", "localplayback"}) {
+    for (const char* name : {"mainview", "playback", "localplayback"}) {
         QWidget* page = makePage(name);
         pages << page;
         window->addTab(page, QIcon(), name);
@@ -254,6 +257,46 @@ void TestWindows::closingTheLastTabClosesASecondaryWindow()
     emit window->tabBar()->tabCloseRequested(0);
     QVERIFY(!page);
     QTRY_VERIFY(!alive);
+}
+
+void TestWindows::panelAndLastTabNeverLeaveTheMainWindow()
+{
+    Window_Main main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    TabBar* bar = main.tabBar();
+    const QPoint onPanel = bar->tabRect(0).center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, onPanel);
+    // Dragged far below the bar: refused, and refused again while held.
+    for (int y : {bar->height() + 40, bar->height() + 200}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(onPanel.x(), y), bar->mapToGlobal(QPointF(onPanel.x(), y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, onPanel);
+    QCOMPARE(bar->count(), 1);
+    QCOMPARE(bar->pageAt(0), main.controlPanel());
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows += qobject_cast<Window_Base*>(w) != nullptr;
+    QCOMPARE(windows, 1);
+}
+
+void TestWindows::aTabNobodyTookOpensANewWindow()
+{
+    QWidget* page = makePage("log");
+    QCursor::setPos(QGuiApplication::primaryScreen()->availableGeometry().bottomRight());
+    Window_Base* window = Window_Base::openInNewWindow(page, QIcon(), "Log");
+    QVERIFY(window->isSubWindow());
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(window->size(), QSize(1024, 768));
+    QCOMPARE(PageCatalog::host(page), window);
+    QCOMPARE(window->tabBar()->pageAt(window->tabBar()->currentIndex()), page);
+    // Opened near the corner: it starts inside the screen's area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, -3, -3);
+    QVERIFY(area.contains(window->pos()));
+    delete window;
+    QVERIFY(!Window_Base::isRegistered(page));
 }
 
 void TestWindows::sizes()
@@ -389,6 +432,11 @@ void TestWindows::controlPanelOffersOnlyWhatExists()
     log.create = [](QWidget* parent) { return new QWidget(parent); };
     PageCatalog::add(log);
     Window_Main main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // The tab row shows under the title bar, with the panel's tab.
+    QVERIFY(main.tabBar()->isVisible());
+    QVERIFY(main.tabBar()->height() >= 38);
     QCOMPARE(main.tabBar()->count(), 1);
     QCOMPARE(main.tabBar()->pageAt(0), main.controlPanel());
     QCOMPARE(main.tabBar()->tabText(0), LoadStringFromID(1319));
