@@ -1,0 +1,225 @@
+#include "TQDevicesModel.h"
+#include "TQDevice.h"
+#include "TQVirtualChannel.h"
+#include "TQDeviceTable.h"
+
+#include <CXmlLanguage.h>
+#include <Model_IconProvider.h>
+
+#include <QBrush>
+#include <QDebug>
+
+TQDevicesModel::TQDevicesModel(QObject* parent)
+    : TqTableModel(parent)
+{
+    qRegisterMetaType<QList<TQDevice*>>("QList<TQDevice*>");
+    init();
+    createConnect();
+}
+
+TQDevicesModel::~TQDevicesModel()
+{
+    releaseDevices();
+}
+
+void TQDevicesModel::releaseDevices()
+{
+    for (int i = m_deviceList.size() - 1; i >= 0; --i) {
+        TQDevice* d = m_deviceList.at(i);
+        d->setParent(nullptr);
+        delete d;
+    }
+    m_deviceList.clear();
+}
+
+void TQDevicesModel::init()
+{
+    beginResetModel();
+    releaseDevices();
+    {
+        TQDeviceTable table;
+        m_deviceList = table.getDevices();
+    }
+    for (TQDevice* d : std::as_const(m_deviceList))
+        d->Init();
+    for (TQDevice* d : std::as_const(m_deviceList))
+        if (d->IsVirtualDevice)
+            for (TQVirtualChannel* member : d->GetVirtualChsList())
+                member->RealDevice = getDevice(member->RealDeviceID);
+    qDebug() << "devices:" << m_deviceList.size();
+    m_columnTitles = QStringList{LoadStringFromID(447), LoadStringFromID(448), LoadStringFromID(449),
+                                 LoadStringFromID(450), LoadStringFromID(451)};
+    endResetModel();
+    loginAllDevice();
+    m_onlineIcon = QIcon(Model_IconProvider::GetByName(QStringLiteral("device")));
+    m_connectingIcon = QIcon(Model_IconProvider::GetByName(QStringLiteral("device-offline")));
+    m_offlineIcon = QIcon(Model_IconProvider::GetByName(QStringLiteral("device-logout")));
+}
+
+TQDevice* TQDevicesModel::getDevice(qint64 id) const
+{
+    for (TQDevice* d : m_deviceList)
+        if (d->ID == id)
+            return d;
+    return nullptr;
+}
+
+TQDevice* TQDevicesModel::getDevice(QString& address) const
+{
+    for (TQDevice* d : m_deviceList)
+        if (d->Address == address)
+            return d;
+    return nullptr;
+}
+
+TQDevice* TQDevicesModel::getDevice(int row) const
+{
+    return m_deviceList.at(row);
+}
+
+TQDevice* TQDevicesModel::getDevice(void* handle) const
+{
+    if (!handle)
+        return nullptr;
+    for (TQDevice* d : m_deviceList)
+        if (d->devConnection() == handle)
+            return d;
+    return nullptr;
+}
+
+TQDevice* TQDevicesModel::devFromIndex(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<TQDevice*>(index.internalPointer()) : nullptr;
+}
+
+bool TQDevicesModel::devFromIndexFormodify(QModelIndex& index, TQDevice& out) const
+{
+    TQDevice* d = devFromIndex(index);
+    if (!d)
+        return false;
+    out = *d;
+    return true;
+}
+
+int TQDevicesModel::checkDevice(TQDevice* device, bool byName) const
+{
+    if (!device)
+        return 0;
+    for (const TQDevice* d : m_deviceList) {
+        if (d->ID == device->ID)
+            continue;
+        if (byName ? d->Name == device->Name : d->Address == device->Address && d->Port == device->Port)
+            return 1;
+    }
+    return 0;
+}
+
+int TQDevicesModel::checkDevice(const qint64& id, const QString& text, bool byName) const
+{
+    for (const TQDevice* d : m_deviceList)
+        if (d->ID != id && (byName ? d->Name : d->DeviceID) == text)
+            return 1;
+    return 0;
+}
+
+int TQDevicesModel::checkDevice(const qint64& id, const QString& address, int port) const
+{
+    for (const TQDevice* d : m_deviceList)
+        if (d->ID != id && d->Address == address && int(d->Port) == port)
+            return 1;
+    return 0;
+}
+
+void TQDevicesModel::loginAllDevice()
+{
+    for (TQDevice* d : std::as_const(m_deviceList))
+        d->login();
+}
+
+void TQDevicesModel::createConnect()
+{
+    for (TQDevice* d : std::as_const(m_deviceList))
+        connect(d, &TQDevice::updataChannelNum, this, &TQDevicesModel::updateChannelNumRes, Qt::UniqueConnection);
+}
+
+void TQDevicesModel::updataDevState(TQDevice* device)
+{
+    const int row = m_deviceList.indexOf(device);
+    if (row < 0)
+        return;
+    const QModelIndex cell = index(row, StatusColumn);
+    emit dataChanged(cell, cell);
+    emit refresh(QList<TQDevice*>{device}, DevicesChanged);
+}
+
+void TQDevicesModel::updateChannelNumRes(int flag)
+{
+    auto* device = qobject_cast<TQDevice*>(sender());
+    const int row = m_deviceList.indexOf(device);
+    if (row >= 0)
+        emit dataChanged(index(row, StatusColumn), index(row, ChannelColumn));
+    // A fallen count also takes the channels past it out of the group tree
+    // (TQGroupsModel::updateDevChannelNum), which comes with the tree's
+    // removal of channel rows.
+    emit refresh(QList<TQDevice*>{device}, flag);
+}
+
+QModelIndex TQDevicesModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent) || parent.isValid())
+        return QModelIndex();
+    return createIndex(row, column, m_deviceList.at(row));
+}
+
+int TQDevicesModel::rowCount(const QModelIndex& parent) const
+{
+    // A table: only the root has rows.
+    return parent.isValid() ? 0 : int(m_deviceList.size());
+}
+
+int TQDevicesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columnTitles.size());
+}
+
+QVariant TQDevicesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_deviceList.size())
+        return QVariant();
+    const TQDevice* d = m_deviceList.at(index.row());
+    if (role == Qt::BackgroundRole && index.row() == hoverRow)
+        return QBrush(hoverColor());
+    if (role == Qt::DecorationRole && index.column() == StatusColumn) {
+        switch (d->devStatus()) {
+        case TQDevice::DEV_ONLINE:
+            return m_onlineIcon;
+        case TQDevice::DEV_CONNECTING:
+            return m_connectingIcon;
+        case TQDevice::DEV_OFFLINE:
+            return m_offlineIcon;
+        default:
+            return QVariant();
+        }
+    }
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (index.column()) {
+    case NameColumn:
+        return d->Name;
+    case AddressColumn:
+        return d->Address;
+    case PortColumn:
+        return int(d->Port);
+    case ChannelColumn:
+        return uint(d->ChannelNum);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TQDevicesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columnTitles.size())
+        return QVariant();
+    return m_columnTitles.at(section);
+}

@@ -1,0 +1,86 @@
+// The one list of the stored devices, real and virtual. It owns every
+// TQDevice, loads them at start-up and logs each real device in, answers
+// lookups by row id, address, connection handle and row, offers the
+// duplicate tests of the device dialogs, and shows the devices as the
+// five-column table of the device-management page. Every placed device of
+// the group tree points at one of these objects.
+#pragma once
+
+#include <TqTableModel.h>
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TQDevice;
+
+class TQDevicesModel : public TqTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { StatusColumn = 0, NameColumn, AddressColumn, PortColumn, ChannelColumn, ColumnCount };
+    // Flags of refresh() besides a fallen channel count.
+    enum RefreshFlag { DevicesChanged = -2, DevicesDeleted = -3 };
+
+    // Loads every stored device and starts the login of each real one.
+    explicit TQDevicesModel(QObject* parent = nullptr);
+    // Deletes the devices, last first, without logging them out: the main
+    // window logs every device out at shutdown.
+    ~TQDevicesModel() override;
+
+    void init();
+
+    // Lookups: the first device in row order that matches, null for none.
+    TQDevice* getDevice(qint64 id) const;
+    TQDevice* getDevice(QString& address) const;
+    // The row must be valid.
+    TQDevice* getDevice(int row) const;
+    // Null for a null handle.
+    TQDevice* getDevice(void* handle) const;
+    QList<TQDevice*> toDeviceList() const { return m_deviceList; }
+    TQDevice* devFromIndex(const QModelIndex& index) const;
+    // Copies the settings of the index's device into out; false for an
+    // invalid index.
+    bool devFromIndexFormodify(QModelIndex& index, TQDevice& out) const;
+
+    // Duplicate tests against the other devices (another row id): 1 taken,
+    // 0 free. By name (byName) or by address text and port.
+    int checkDevice(TQDevice* device, bool byName) const;
+    // By name (byName) or by device ID text.
+    int checkDevice(const qint64& id, const QString& text, bool byName) const;
+    int checkDevice(const qint64& id, const QString& address, int port) const;
+    void searchDevForName(const QString& name) { Q_UNUSED(name); }
+    QString getLastError() const { return m_lastError; }
+
+    // Starts the login of every device in row order (online and virtual
+    // devices skip it).
+    void loginAllDevice();
+    void createConnect();
+    // A device's state changed: repaints its status cell and passes it on.
+    void updataDevState(TQDevice* device);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // flag: DevicesChanged, DevicesDeleted (the pointers may only be
+    // compared), or the new channel count of a device whose count fell.
+    void refresh(QList<TQDevice*> devices, int flag);
+    void modifyDev();
+
+public slots:
+    // From a device whose stored channel count changed.
+    void updateChannelNumRes(int flag);
+
+private:
+    void releaseDevices();
+
+    QList<TQDevice*> m_deviceList; // owned; row = position
+    QStringList m_columnTitles;
+    QString m_lastError;
+    QIcon m_onlineIcon, m_connectingIcon, m_offlineIcon;
+};

@@ -1,0 +1,179 @@
+// The one item model of the operator's device tree: groups at the root, the
+// devices placed in each group below them, each placed device's channels
+// below that. Every channel tree of the application shows this model; each
+// view reads its own facet of a row through its own data role.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QMutex>
+
+#include <functional>
+
+class TQGroup;
+class TQGroupChannel;
+class TQGroupDevice;
+class TQLocalRecordStrategy;
+struct LoginRsp;
+
+class TQGroupsModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    // Data roles beyond Qt's display, decoration and tool tip. The delegate
+    // of each view reads its own.
+    enum Role {
+        PlaybackCheckRole = Qt::UserRole + 1,      // remote-playback check: 0 or 2
+        LiveDecorationRole = Qt::UserRole + 2,     // icon by live-view status
+        DropLineRole = Qt::UserRole + 3,           // drop line above (true) or below the row
+        EmapDecorationRole = Qt::UserRole + 4,     // e-map tree icon
+        RecordScheduleRole = Qt::UserRole + 5,     // record-schedule mark
+        LocalPlaybackCheckRole = Qt::UserRole + 6, // local-playback check: 0, 1 or 2
+        AlarmStrategyRole = Qt::UserRole + 8,      // alarm-strategy mark
+    };
+
+    // Object types of objectTypeFromindex() and modifyItemRequest().
+    enum OBJECT_TYPE_E { GROUP_TYPE = 1, GROUP_DEVICE_TYPE = 2, GROUP_CHANNEL_TYPE = 3 };
+
+    // What the tree asks of the subsystems above the data model (local
+    // recording, alarm linkage, the local-playback tree); the start-up sets
+    // them. Unset steps are skipped.
+    struct Hooks
+    {
+        // The local-recording worker's lock over the channels it records;
+        // held while a placed device's channels are destroyed.
+        std::function<QMutex*()> recordingLock;
+        // Stops the recording of a channel about to be deleted and drops its
+        // running row; called with the lock held.
+        std::function<void(TQGroupChannel*)> stopRecordForDelChannel;
+        // Takes a channel out of its local-record strategy's channel list.
+        std::function<void(TQLocalRecordStrategy*, TQGroupChannel*)> removeFromRecordStrategy;
+        // The alarm list stops and forgets the channel's linkage.
+        std::function<void(TQGroupChannel*)> forgetAlarmLinkage;
+        // Model_Alarms::addAlarm: one alarm record of a placed device.
+        std::function<void(TQGroupDevice*, char*, int)> addAlarm;
+        // Row id of a local-record strategy.
+        std::function<quint64(const TQLocalRecordStrategy*)> recordStrategyId;
+        // Destroys the record-schedule manager's strategies; run once the
+        // schedules are written at shutdown.
+        std::function<void()> destroyRecordStrategies;
+        // The local-playback tree's mark of a channel: 2 checked there, 1
+        // listed there, 0 neither.
+        std::function<int(const TQGroupChannel*)> localPlaybackMark;
+    };
+    static Hooks& hooks();
+
+    // The text of a playback selection past the number of playback windows.
+    static QString playbackLimitText();
+
+    // Loads the tree from the database.
+    explicit TQGroupsModel(QObject* parent = nullptr);
+    // Writes the channels' record schedules and alarm strategies and the
+    // changed order numbers in one transaction, then frees the tree.
+    ~TQGroupsModel() override;
+
+    void Init();
+
+    QList<TQGroup*> toList() const { return m_groups; }
+    // A new group, last, stored; null (with a toast) when the name is taken
+    // exactly or the row cannot be stored.
+    TQGroup* addGroup(const QString& name);
+    bool exist(const QString& name) const;
+    TQGroup* getGroup(const qint64& id) const;
+
+    // The remote-playback selection in checking order; the first clears it.
+    QList<TQGroupChannel*> getAllCheckedChannels();
+    QList<TQGroupChannel*> getCurCheckedChannels() const { return m_checkedChannels; }
+    // Drops a channel that is going away from the playback selection.
+    bool removeCheckedChannel(TQGroupChannel* channel);
+
+    bool updateAllData();
+    // 0 invalid, 1 group, 2 group device, 3 channel.
+    int objectTypeFromindex(const QModelIndex& index) const;
+    void* objectPointFromIndex(const QModelIndex& index) const;
+    QModelIndex indexFromObjectPoint(void* object) const;
+
+    void saveRecordScheAndAlarmconfig();
+    void updataOrderNum();
+    int m_GroupDevsRemoveLtem(TQGroupDevice* device);
+
+    // Item model.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    using QObject::parent;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    QModelIndex indexFromObject(TQGroup* group) const;
+    QModelIndex indexFromObject(TQGroupDevice* device) const;
+    QModelIndex indexFromObject(TQGroupChannel* channel) const;
+    QModelIndex childIndex(QModelIndex index, int n) const;
+    QModelIndex getDefaultIndex() const;
+    QList<QModelIndex> getAllGroupIndexs() const;
+    QList<QModelIndex> getAllDeviceIndexs() const;
+    QList<QModelIndex> getAllDeviceIndexs(const QModelIndex& index) const;
+    TQGroup* previousGroup(TQGroup* group) const;
+    TQGroup* nextGroup(TQGroup* group) const;
+    TQGroupDevice* getLastDevice(TQGroup* group) const;
+    TQGroup* changeModelIndex(const QModelIndex& index) const;
+
+    TQGroupChannel* searchChannelWithnames(const QString& groupName, const QString& deviceName,
+                                           const QString& channelName) const;
+    TQGroupDevice* searchGroupDevById(int id) const { return m_GroupDevs.value(id, nullptr); }
+    TQGroupChannel* getChannelById(TQGroupDevice* device, qint64 id) const;
+    // True when the channel is one of a hybrid recorder's analog channels.
+    static bool IsAnalogChannel(const TQGroupChannel* channel, const LoginRsp& reply);
+
+    // Repaints; none of them changes data.
+    void update(TQGroup* group);
+    void updateIndex(const QModelIndex& index);
+    void updateAllChanelsSatte();
+    void updateChannelsForModel(QList<TQGroupChannel*> channels);
+    void updateDevChIcon(TQGroup* group, TQGroupDevice* device);
+    void updateChIcon(TQGroupDevice* device, TQGroupChannel* channel);
+    void updateChannelhotSpot(TQGroupChannel* channel);
+
+    // Written by the device-management tree while a drag hovers over a row.
+    QModelIndex m_dragOverIndex;
+    bool m_dropAbove = false;
+
+signals:
+    void modelCheckBoxChange();
+    void deleteItemForhotSpotDeleted(QList<int> channelIds);
+    void localRecordScheduleStateChange(QModelIndex index);
+    void modifyItemRequest(TQGroupsModel::OBJECT_TYPE_E itemType, qint64 id, QString newName);
+
+public slots:
+    void checkStateChangeResponce();
+    void localRecordScheduleStateChangeRes(QModelIndex index);
+
+private:
+    int groupRow(const TQGroup* group) const;
+    QVariant deviceIcon(const TQGroupDevice* device) const;
+    QVariant channelIcon(int status) const;
+    bool setPlaybackCheck(TQGroupChannel* channel, int value);
+    void releaseGroups();
+
+    int m_checkedCount = 0;
+    QList<TQGroupChannel*> m_checkedChannels; // not owned, in checking order
+
+public:
+    // Selected on the record-schedule and alarm-configuration pages.
+    TQLocalRecordStrategy* m_curRecordStrategy = nullptr;
+    quint64 m_curAlarmStrategyID = quint64(-1);
+
+private:
+    QList<TQGroup*> m_groups; // owned
+    QIcon m_groupIcon;
+    QIcon m_deviceIcon, m_deviceOfflineIcon, m_deviceLogoutIcon;
+    QIcon m_channelDisconnectIcon, m_channelIcon, m_channelPreviewIcon, m_channelOfflineOnPreviewIcon;
+    QIcon m_channelAlarmIcons[4];
+    QHash<int, TQGroupDevice*> m_GroupDevs; // every placed device by its id's low 32 bits
+};

@@ -1,0 +1,288 @@
+// The devices model and the group tree at scale, side by side with a
+// reference in one run: a database of D devices placed in G groups with C
+// channels each (default 500 devices in 10 groups, 32 channels).
+//
+// 1. Floor: the sqlite3 CLI reading the same rows (devices, groups, placed
+//    devices, channels, in the order the models read them) from the same
+//    file, output to /dev/null, process start included; and the same
+//    statements walked with QSqlQuery in this process, objects left out.
+// 2. Model ready: the service locator making the devices model (every device
+//    loaded and its login started, on an adapter that connects nowhere) and
+//    the group tree model (the whole tree loaded and linked); the memory the
+//    two take (resident set growth of the first load).
+// 3. A tree view on the model: expand every row and paint the viewport, at
+//    the top and scrolled to the bottom; and a walk of every row asking the
+//    roles a view asks, which is what keeps parent() and rowCount() honest.
+//
+//   bench_grouptree [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
+#include <GlobalArg.h>
+#include <Model_ServiceLocator.h>
+#include <TQDataBase.h>
+#include <TQDeviceAdapter.h>
+#include <TQDeviceTreeServices.h>
+#include <TQDevicesModel.h>
+#include <TQGroupsModel.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Devices that are loaded and asked to log in, but connect nowhere: the
+// model's own work is measured, not the network's.
+class NowhereAdapter : public TQDeviceAdapter
+{
+public:
+    void* ConnectionStartEx(int, QTQNetConnectionParamEx*) override { return nullptr; }
+    void ConnectionStop(void*) override {}
+    int GetDevInfo(void*, LoginRsp*, int) override { return 1; }
+    void AlarmSubscribe(void*, int) override {}
+    void SimpleCmd(void*, int, int, void*, int) override {}
+    int QueryParamEx(void*, TQNetQueryParamParamEx*) override { return 1; }
+    void StopDualtalk(void*, _TQ_DUALTALk_*) override {}
+};
+
+long residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool fill(const QString& path, int devices, int groups, int channels)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-fill"));
+    db.setDatabaseName(path);
+    bool ok = db.open();
+    const QStringList statements = {
+        QStringLiteral("BEGIN"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO TDevice(ID, Address, Port, User, Password, ChannelNum, Name, DeviceID, IDType, "
+                       "IsVirtualDevice, FactoryType) SELECT i, '10.' || (i / 250) || '.' || (i % 250) || '.1', "
+                       "5000, 'admin', '', %2, 'Recorder ' || i, '', 0, 0, 0 FROM n")
+            .arg(devices)
+            .arg(channels),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO TGroup(ID, Name, OrderNum) SELECT i, 'Site ' || i, i - 1 FROM n")
+            .arg(groups),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO TGroupDevice(ID, Name, DeviceID, GroupID, OrderNum) "
+                       "SELECT i, 'Recorder ' || i, i, 1 + (i - 1) % %2, (i - 1) / %2 FROM n")
+            .arg(devices)
+            .arg(groups),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                       "INSERT INTO TGroupChannel(Name, GroupDeviceID, NO, StreamType, StreamContent, "
+                       "StreamProtocol, OrderNum, VirtualChID) "
+                       "SELECT 'Camera ' || (i % %2 + 1), 1 + i / %2, i % %2, 2, 1, 1, i % %2, 0 FROM n")
+            .arg(devices * channels)
+            .arg(channels),
+        QStringLiteral("COMMIT"),
+    };
+    for (const QString& sql : statements) {
+        if (!ok)
+            break;
+        QSqlQuery q(db);
+        ok = q.exec(sql);
+        if (!ok)
+            std::fprintf(stderr, "fill: %s\n", qPrintable(q.lastError().text()));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
+    return ok;
+}
+
+// What the two models read, as one script for the CLI.
+const char kReadAll[] =
+    "SELECT ID, Address, DeviceID, IDType, Port, User, Password, ChannelNum, Name, IsVirtualDevice, FactoryType "
+    "FROM TDevice;"
+    "SELECT ID, Name, OrderNum FROM TGroup ORDER BY OrderNum;"
+    "SELECT ID, Name, DeviceID, GroupID, OrderNum FROM TGroupDevice ORDER BY GroupID, OrderNum;"
+    "SELECT ID, Name, GroupDeviceID, NO, StreamType, StreamContent, StreamProtocol, OrderNum, VirtualChID "
+    "FROM TGroupChannel ORDER BY GroupDeviceID, OrderNum;";
+
+int walk(QAbstractItemModel* m, const QModelIndex& parent)
+{
+    int rows = 0;
+    const int n = m->rowCount(parent);
+    for (int r = 0; r < n; ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        if (m->parent(i) != parent || !m->data(i).isValid())
+            return -1;
+        m->data(i, Qt::DecorationRole);
+        m->data(i, TQGroupsModel::LiveDecorationRole);
+        m->flags(i);
+        const int below = walk(m, i);
+        if (below < 0)
+            return -1;
+        rows += 1 + below;
+    }
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString dir;
+    int devices = 500, groups = 10, channels = 32, runs = 5;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--dir"))
+            dir = args[i + 1];
+        else if (args[i] == QLatin1String("--devices"))
+            devices = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--groups"))
+            groups = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--channels"))
+            channels = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--runs"))
+            runs = args[i + 1].toInt();
+    }
+    QTemporaryDir temp;
+    if (dir.isEmpty())
+        dir = temp.path();
+    *GlobalArg::settingConfigPath() = dir + QStringLiteral("/bench.ini");
+    const QString path = TQDataBase::databasePath();
+    QFile::remove(path);
+    {
+        TQDataBase db;
+        db.ResetPath(path); // makes the tables
+    }
+    if (!fill(path, devices, groups, channels))
+        return 1;
+    const int totalRows = groups + devices + devices * channels;
+    std::printf("%d devices in %d groups, %d channels each: %d tree rows\n", devices, groups, channels, totalRows);
+
+    std::vector<double> cli;
+    for (int r = 0; r < runs; ++r) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("sqlite3"), {path, QString::fromLatin1(kReadAll)});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            std::fprintf(stderr, "sqlite3 failed\n");
+            return 1;
+        }
+        cli.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    // The same reads in this process, every column fetched, without objects.
+    std::vector<double> bare;
+    for (int r = 0; r < runs; ++r) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-read"));
+        db.setDatabaseName(path);
+        db.open();
+        QElapsedTimer t;
+        t.start();
+        for (const QString& sql : QString::fromLatin1(kReadAll).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(sql);
+            while (q.next())
+                for (int c = 0; c < q.record().count(); ++c)
+                    q.value(c);
+        }
+        bare.push_back(double(t.nsecsElapsed()) / 1e6);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-read"));
+    }
+
+    NowhereAdapter adapter;
+    TQDeviceAdapter::setCurrent(&adapter);
+    TQDeviceTreeServices::install();
+    std::vector<double> ready;
+    long rssGrowth = 0;
+    for (int r = 0; r < runs; ++r) {
+        const long before = residentKiB();
+        QElapsedTimer t;
+        t.start();
+        Model_ServiceLocator locator;
+        locator.createServices();
+        ready.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (r == 0)
+            rssGrowth = residentKiB() - before;
+        if (Model_ServiceLocator::getGroups()->rowCount() != groups ||
+            Model_ServiceLocator::getDevices()->rowCount() != devices) {
+            std::fprintf(stderr, "the models did not load every row\n");
+            return 1;
+        }
+    }
+
+    std::printf("%-44s %10s\n", "", "median ms");
+    std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows (floor)", median(cli));
+    std::printf("%-44s %10.1f\n", "QSqlQuery reading the same rows in process", median(bare));
+    std::printf("%-44s %10.1f   (resident set +%.1f MiB)\n", "devices model + group tree ready", median(ready),
+                double(rssGrowth) / 1024.0);
+
+    Model_ServiceLocator locator;
+    locator.createServices();
+    TQGroupsModel* model = Model_ServiceLocator::getGroups();
+    std::vector<double> walked;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const int rows = walk(model, QModelIndex());
+        walked.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (rows != totalRows) {
+            std::fprintf(stderr, "walk found %d rows\n", rows);
+            return 1;
+        }
+    }
+    std::printf("%-44s %10.1f\n", "walk every row (index, parent, data, flags)", median(walked));
+
+    QTreeView view;
+    view.setUniformRowHeights(true);
+    view.setModel(model);
+    view.resize(400, 900);
+    view.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    view.expandAll();
+    view.viewport()->grab();
+    const double expanded = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    view.viewport()->grab();
+    const double bottom = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    view.collapseAll();
+    view.expandAll();
+    view.viewport()->grab();
+    const double again = double(t.nsecsElapsed()) / 1e6;
+    std::printf("%-44s %10.1f\n", "tree view: expand all and paint", expanded);
+    std::printf("%-44s %10.1f\n", "tree view: scroll to the last row and paint", bottom);
+    std::printf("%-44s %10.1f\n", "tree view: collapse, expand all, paint", again);
+    TQDeviceAdapter::setCurrent(nullptr);
+    return 0;
+}
