@@ -7,6 +7,8 @@
 #include <GlobalArg.h>
 #include <TQLog.h>
 #include <TQOperationLog.h>
+#include <TQVirtualChannel.h>
+#include <TQVirtualChannelTable.h>
 #include <TQAutoTransaction.h>
 
 #include <QAbstractItemModelTester>
@@ -450,6 +452,48 @@ private slots:
         TQGroupChannel* fourth = south->getDevice(0)->getChannel(3);
         QVERIFY(TQGroupsModel::IsAnalogChannel(third, *reinterpret_cast<const LoginRsp*>(reply)));
         QVERIFY(!TQGroupsModel::IsAnalogChannel(fourth, *reinterpret_cast<const LoginRsp*>(reply)));
+    }
+
+    // A placed virtual device's channels lead to the member channels' real
+    // devices and numbers; a channel whose member is gone stays without one.
+    void virtualPlacementsLeadToTheMembers()
+    {
+        const qint64 v = storeDevice(QStringLiteral("V"), QString(), 0, 0, true);
+        TQVirtualChannel member;
+        member.VirtualDeviceID = v;
+        member.RealDeviceID = m_ids.d2;
+        member.ChannelNo = 1;
+        member.RowNo = 0;
+        TQVirtualChannelTable members;
+        QVERIFY(members.addVirtualChannel(&member));
+        const qint64 placed = storeGroupDevice(QStringLiteral("PV"), v, m_ids.empty, 0);
+        storeChannel(QStringLiteral("member"), placed, 0, 0, quint64(member.ID));
+        storeChannel(QStringLiteral("gone"), placed, 7, 1, quint64(member.ID) + 1000);
+
+        TreeServices services;
+        TQGroupsModel* m = services.groups();
+        TQGroupDevice* gd = m->searchGroupDevById(int(placed));
+        QVERIFY(gd);
+        QVERIFY(gd->m_isVirtual);
+        QCOMPARE(gd->getRealDevice(), services.devices()->getDevice(v));
+        TQGroupChannel* c = gd->getChannel(0);
+        QVERIFY(c->m_inVirtualDevice);
+        QCOMPARE(c->m_device, services.devices()->getDevice(m_ids.d2));
+        QCOMPARE(int(c->NO), 1);
+        QCOMPARE(c->m_virtualDevice, gd->getRealDevice());
+        QVERIFY(!gd->getChannel(1)->m_device);
+        QCOMPARE(gd->getVirtualChannelIndex(quint64(member.ID)), 0);
+        QVERIFY(gd->DeviceInVirtualDevice(services.devices()->getDevice(m_ids.d2)));
+        QVERIFY(!gd->DeviceInVirtualDevice(services.devices()->getDevice(m_ids.d1)));
+        QCOMPARE(m->index(0, 0, m->index(2, 0)).data(Qt::ToolTipRole).toString(), QString("PV"));
+
+        // Deleting the channels of one member takes their rows too.
+        QCOMPARE(gd->deletVirtualChannels(quint64(member.ID)), QList<int>{int(c->ID)});
+        QCOMPARE(gd->getChannels()->size(), 1);
+        QCOMPARE(m_env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupChannel WHERE GroupDeviceID = %1")
+                                       .arg(placed))
+                     .toInt(),
+                 1);
     }
 
     // Destroyed, the model stores every channel's schedule and alarm
