@@ -1,5 +1,7 @@
 // The client: the single-instance guard, then the start-up, the event loop
-// and the shutdown.
+// and the shutdown. The libraries of the application's pages register their
+// page kinds and dialogs in the shell's PageCatalog here, before the
+// start-up runs (each with its own install function).
 #include <CSingleApp.h>
 #include <ClientStartup.h>
 
