@@ -1,0 +1,224 @@
+// The device message hub: one per process, made first of all services by the
+// service locator. Device sessions call it (through TQDeviceHub) whenever
+// their state changes or a report arrives; it finds every group device that
+// shows the device and forwards the change, turns alarm reports into alarm
+// records that it hands to the alarm list in batches every 500 ms, plays the
+// alarm sounds at once, keeps the live view's 1 s page-switch clock, relays
+// FTP upgrades, answers whether channels are in use, paints status marks on
+// live cells and writes the status report files of two editions. GUI thread
+// only.
+#pragma once
+
+#include "DevAllStatusRpt.h"
+#include "TQAlarmSoundConfig.h"
+#include "TQDeviceHub.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QVector>
+
+#include <functional>
+
+class DevMsgViews;
+class QTimer;
+class SoundPlayer;
+class TQDevice;
+class TQGroup;
+class TQGroupChannel;
+class TQGroupDevice;
+
+class DevMsgDistributor : public QObject, public TQDeviceHub
+{
+    Q_OBJECT
+public:
+    // One cached alarm record.
+    struct AlarmCache
+    {
+        int kind;          // ALARM_TYPE
+        QByteArray record; // as the alarm list reads it
+    };
+
+    static constexpr int AlarmCachePeriodMs = 500;
+    static constexpr int ScreenSwitchTickMs = 1000;
+    // Sound-player channels of the alarm sounds: one per alarm kind, apart
+    // from the channels of the alarm list's own sounds.
+    static constexpr int AlarmSoundChannelBase = 100;
+
+    // Starts the alarm-cache timer and installs itself as the device
+    // sessions' hub.
+    explicit DevMsgDistributor(QObject* parent = nullptr);
+    // Stops every alarm sound; the sessions fall back to the idle hub.
+    ~DevMsgDistributor() override;
+
+    // --- collaborators (each has a default; tests hand in their own)
+    // The windows; null: none are open.
+    void setViews(DevMsgViews* views);
+    // The groups in tree order; by default those of the service locator's
+    // groups model. A source that returns false stands for "no groups model".
+    void setGroupsSource(std::function<bool(QList<TQGroup*>&)> source);
+    // The player of the alarm sounds (not owned); null: the process-wide one.
+    void setSoundPlayer(SoundPlayer* player);
+    // The clock of the status report export; by default the local time.
+    void setClock(std::function<QDateTime()> clock);
+    // What the sound switches are made from. The alarm configuration page
+    // calls invalidate() on it after saving.
+    TQAlarmSoundConfig& alarmSoundConfig() { return m_soundConfig; }
+
+    // --- group devices that show a device
+    // Appends the group devices whose real device is device; withVirtual
+    // also the virtual group devices holding one of its channels.
+    void getDevList(TQDevice* device, QList<TQGroupDevice*>& list, bool withVirtual);
+    // Appends the group devices whose real device has that database id.
+    void getDevList(unsigned long long deviceId, QList<TQGroupDevice*>& list);
+
+    // --- status fan-out
+    void updateGroupDevStatus(TQDevice* device) override;
+    void updateNvrDevStatus(TQDevice* device, unsigned int* statusBits) override;
+    void updateNvrChStatus(TQDevice* device, int channel, int state) override;
+    void UpdateInAnalysisStatus(TQDevice* device, unsigned short type) override;
+    void emitLoginSuccessByChannel(TQDevice* device) override;
+    // Refreshes the devices model's row (unless skipModel) and adds to the
+    // device's sound switches what the alarm linkage asks for.
+    void updataDevModelDevState(TQDevice* device, bool skipModel) override;
+
+    // --- closing channels
+    void prepareLogoutDev(TQDevice* device) override;
+    // Every channel of the device's plain group devices.
+    void closeAllChannel(TQDevice* device);
+    void closeAllChannel(TQGroupDevice* groupDevice);
+    void closeAllChannel(TQGroup* group);
+    // Stops the channel's live view and removes it from remote and local
+    // playback.
+    void closeChannel(TQGroupChannel* channel);
+    // The channels of virtual group devices that show one member channel.
+    void prepareLogouChannel(qint64 virtualDeviceId, qint64 virtualChannelId) override;
+    // The device plays back recordings itself: its main-stream live cells
+    // and all remote playback stop.
+    void turnoffPreviewAndPlayback(TQDevice* device) override;
+    // The device formats its disk: downloads and remote playback stop.
+    void StopDownloadAndPlayback() override;
+
+    // --- alarms
+    // Motion, alarm-input and video-loss reports (189, 191, 192): one record
+    // per channel, cached; the sound plays now where the channel asks for it.
+    void distributeAlarm(TQDevice* device, QAlaramEvent* event, DevChnInfo* info) override;
+    // A disk report (213): one 44-byte record, cached; no sound.
+    void distributeHddAlarm(TQDevice* device, QAlaramEvent* event) override;
+    // Caches one record of a channel. subscribed: whether a group device
+    // showing the device takes its alarms. True when the record asks for
+    // the sound of its kind (the channel's switch, or an edition that sounds
+    // every alarm).
+    bool insertAlarmData(TQDevice* device, const QByteArray& record, int channel, int kind, bool subscribed);
+    // Drops the device's cached records; the devices model calls it before
+    // it destroys a device.
+    void clearAlarmCache(TQDevice* device);
+    bool IsGroupDeviceSubscribeAlarm(TQDevice* device);
+    void videoloss_process(TQDevice* device, int channel, int state);
+    // Restarts the sound of an alarm kind, when sounds are on and the kind
+    // has a sound file.
+    void playAlarmSound(int kind);
+    void alarmSoundControl(bool on);
+    bool alarmSoundOn() const { return m_alarmSoundOn; }
+    // Opens a stream's audio; without "gen/enablemultisound" every other
+    // stream then closes its own.
+    void openSound(void* adapter, const unsigned long& playHandle, int kind);
+    void closeSound();
+    // The devices with cached records, in the order of their first record.
+    QVector<TQDevice*> pendingDevices() const { return m_pendingDevices; }
+    // A device's cached records, newest first.
+    QList<AlarmCache> cachedRecords(TQDevice* device) const;
+
+    // --- page-switch clock of the live view
+    void startMultiScreenSwitch(int ms);
+    void stopMultiScreenSwitch();
+    bool screenSwitchRunning() const;
+
+    // --- FTP firmware upgrade
+    void StartFtpUpgrade(TQDevice* device) override;
+    void InstantFtpUpgrade(TQDevice* device) override;
+    bool UpdateFtpUpgradeStatus(TQDevice* device, unsigned char status, unsigned char progress,
+                                bool remove) override;
+
+    // --- in use: a channel open in live view or remote playback
+    bool groupChIsInUse(TQGroupChannel* channel);
+    bool groupDevIsInUse(TQGroupDevice* groupDevice);
+    bool groupIsInUse(TQGroup* group);
+    // Channels of the device inside virtual devices do not count.
+    bool realDevIsInUse(TQDevice* device);
+    bool IsVirtualDevInUse(unsigned long long virtualDeviceId);
+    bool IsVirtualChannelInUse(unsigned long long virtualDeviceId, unsigned long long realDeviceId, int channel);
+    bool groupDevIsInUse(TQGroupDevice* groupDevice, unsigned long long realDeviceId, int channel);
+
+    // --- all-status reports
+    // Status marks on the live cells that show the device's channels.
+    void InitOsdIPCPreview(void* report, int length, TQDevice* device) override;
+    // Keeps the device's latest report for the status report file.
+    void RecordStatusReport(void* report, int length, TQDevice* device) override;
+    void LastRecordReport() override;
+    // How many devices were asked for reports.
+    void QueryDeviceCount(int count);
+    // Writes the kept reports into the report folder (VUPO and QJ only).
+    void ExportStatusReportToFile();
+    bool statusReportsComplete() const { return m_statusReportsComplete; }
+    bool lastRecordReportsComplete() const { return m_lastRecordReportsComplete; }
+    int keptStatusReports() const { return m_reportRecords.size(); }
+
+    QTimer* cacheTimer() const { return m_cacheTimer; }
+    QTimer* switchTimer() const { return m_switchTimer; }
+
+signals:
+    void multiScreenSwitchRequest();
+    void screenSwitchRemainTick(int remaining);
+    void syncAllScreenSwitchRequest();
+    void closeSoundRequest();
+    void StatusReportAllGet();
+    void LastReportAllGet();
+
+public slots:
+    // Hands every cached record to the group devices that show its device,
+    // newest first per device; the 500 ms timer and every status fan-out run
+    // it.
+    void processAlarmCache();
+    // One second of the page-switch count-down.
+    void processScreenSwitch();
+
+private:
+    bool groups(QList<TQGroup*>& out) const;
+    // Each group device showing the device, plain or virtual, in tree order.
+    void fanOut(TQDevice* device, const std::function<void(TQGroupDevice*)>& plain,
+                const std::function<void(TQGroupDevice*)>& virtualOne);
+    DevMsgViews* views() const;
+    SoundPlayer* soundPlayer() const;
+    // Watches the device so that nothing kept of it outlives it.
+    void track(TQDevice* device);
+    void forgetDevice(QObject* device);
+    void cacheRecord(TQDevice* device, int kind, const QByteArray& record);
+    bool soundSwitch(const TQDevice* device, int channel, int kind) const;
+    void stopAlarmSounds();
+
+    bool m_statusReportsComplete = false;
+    bool m_lastRecordReportsComplete = false;
+    QTimer* m_cacheTimer;
+    QVector<TQDevice*> m_pendingDevices;
+    // Per pending device its records, oldest first.
+    QHash<TQDevice*, QVector<AlarmCache>> mAlarmCache;
+    int m_expectedDevices = 0;
+    int m_lastRecordReports = 0;
+    QVector<TQDevice*> m_reportDevices;
+    QMap<TQDevice*, DevAllStatusRpt> m_reportRecords;
+    QTimer* m_switchTimer;
+    int m_switchPeriod = 0;
+    int m_switchRemaining = 0;
+    bool m_alarmSoundOn = false;
+    bool m_soundStarted = false;
+
+    TQAlarmSoundConfig m_soundConfig;
+    DevMsgViews* m_views = nullptr;
+    SoundPlayer* m_soundPlayer = nullptr;
+    std::function<bool(QList<TQGroup*>&)> m_groupsSource;
+    std::function<QDateTime()> m_clock;
+};
