@@ -13,6 +13,7 @@
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQDataBase.h>
+#include <TQDeviceTreeServices.h>
 #include <TQLog.h>
 #include <TQLogCurrentUser.h>
 #include <TQLogTimer.h>
@@ -79,6 +80,7 @@ namespace ClientStartup {
 void installServices()
 {
     TQUserServices::install();
+    TQDeviceTreeServices::install();
     Model_ServiceLocator::Factories& f = Model_ServiceLocator::factories();
     f.logTimer = [](QObject* parent) { return new TQLogTimer(parent); };
     TQLogCurrentUser::install([] {
