@@ -1,0 +1,63 @@
+#include "LiveRights.h"
+
+#include <Model_ServiceLocator.h>
+#include <TQCurUserRight.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+
+namespace {
+
+LiveRights* s_current = nullptr;
+
+TQCurUserRight* userRight()
+{
+    return Model_ServiceLocator::getCurUserRight();
+}
+
+} // namespace
+
+bool LiveRights::userLiveView(const TQGroupChannel* channel) const
+{
+    TQCurUserRight* r = userRight();
+    return r && r->isPermissionChannelLiveview(channel);
+}
+
+bool LiveRights::userCapture(const TQGroupChannel* channel) const
+{
+    TQCurUserRight* r = userRight();
+    return r && r->isPermissionChannelCapture(channel);
+}
+
+bool LiveRights::userRecord(const TQGroupChannel* channel) const
+{
+    TQCurUserRight* r = userRight();
+    return r && r->isPermissionChannelRecord(channel);
+}
+
+bool LiveRights::userPtz(const TQGroupChannel* channel) const
+{
+    TQCurUserRight* r = userRight();
+    return r && r->isPermissionChannelPTZCtrl(channel);
+}
+
+bool LiveRights::deviceLiveView(const TQGroupChannel* channel) const
+{
+    TQGroupDevice* groupDevice = channel ? channel->getGroupDev() : nullptr;
+    return groupDevice && groupDevice->devRemoteRight(0, channel);
+}
+
+LiveRights* LiveRights::real()
+{
+    static LiveRights rights;
+    return &rights;
+}
+
+LiveRights* LiveRights::current()
+{
+    return s_current ? s_current : real();
+}
+
+void LiveRights::setCurrent(LiveRights* rights)
+{
+    s_current = rights;
+}

@@ -1,0 +1,31 @@
+// The rights the live view checks before it opens, snapshots, records or
+// steers a channel: the logged-in user's channel rights and the rights the
+// device grants its login. The real one asks the current user's rights and
+// the channel's group device; tests hand in their own.
+#pragma once
+
+class TQGroupChannel;
+
+class LiveRights
+{
+public:
+    virtual ~LiveRights() = default;
+
+    // The user's channel rights; false while nobody is logged in.
+    virtual bool userLiveView(const TQGroupChannel* channel) const;
+    virtual bool userCapture(const TQGroupChannel* channel) const;
+    virtual bool userRecord(const TQGroupChannel* channel) const;
+    virtual bool userPtz(const TQGroupChannel* channel) const;
+    // The device's live-view right for the channel (from its login reply).
+    virtual bool deviceLiveView(const TQGroupChannel* channel) const;
+
+    bool liveView(const TQGroupChannel* channel) const
+    {
+        return userLiveView(channel) && deviceLiveView(channel);
+    }
+
+    static LiveRights* real();
+    static LiveRights* current();
+    // Null goes back to real().
+    static void setCurrent(LiveRights* rights);
+};

@@ -1,0 +1,330 @@
+#include "PreviewVideo.h"
+
+#include "LiveAdapter.h"
+#include "LiveEdition.h"
+#include "LiveStreamRule.h"
+#include "LiveToast.h"
+#include "PreviewMap.h"
+#include "PreviewVideoFrame.h"
+#include "TQVideoScreen.h"
+#include "VideoScreen.h"
+
+#include <QTQAdapterEvents.h>
+#include <QTQAdapterRecords.h>
+#include <TQDevice.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const IdleStyle = "QWidget{background-color: #ffffff;}";
+const char* const LogoStyle = "QWidget{background-color: #ffffff;image: url(:/icons/res/gray1/GIRU.png);}";
+
+} // namespace
+
+PreviewVideo::PreviewVideo(PreviewVideoFrame* cell, QWidget* parent)
+    : QWidget(parent)
+    , m_surface(new VideoScreen(this))
+    , m_cell(cell)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_surface);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(row);
+}
+
+PreviewVideo::~PreviewVideo()
+{
+    releaseStream();
+    PreviewMap::forgetVideo(this);
+}
+
+TQGroupChannel* PreviewVideo::channel() const
+{
+    return m_channel;
+}
+
+unsigned long PreviewVideo::playHandle() const
+{
+    return m_preview ? reinterpret_cast<unsigned long>(m_preview->play) : 0;
+}
+
+int PreviewVideo::groupDeviceStatus() const
+{
+    return m_groupDevice ? m_groupDevice->devStatus() : int(TQDevice::DEV_CONNECTING);
+}
+
+void PreviewVideo::bindDevice(TQGroupChannel* channel)
+{
+    m_groupDevice = channel->getGroupDev();
+    if (channel->m_inVirtualDevice) {
+        m_device = channel->m_device;
+        m_adapterHandle = m_device ? m_device->devConnection() : nullptr;
+    } else {
+        m_device = m_groupDevice ? m_groupDevice->getRealDevice() : nullptr;
+        m_adapterHandle = m_groupDevice ? m_groupDevice->devConnection() : nullptr;
+    }
+}
+
+void PreviewVideo::listenTo(TQDevice* device)
+{
+    if (m_listened == device)
+        return;
+    if (m_listened)
+        disconnect(m_listened, nullptr, this, nullptr);
+    m_listened = device;
+    if (device) {
+        connect(device, &TQDevice::loginSuccessful, this, &PreviewVideo::deviceLoginState);
+        connect(device, &TQDevice::devVideolossState, this, &PreviewVideo::notifyvideolossState);
+    }
+}
+
+void PreviewVideo::setPreviewChannel(TQGroupChannel* channel)
+{
+    if (!channel)
+        return;
+    if (m_channel != channel) {
+        disconnect(m_channelGone);
+        // A channel deleted while shown takes its stream and map entries
+        // along; its members are gone by then, so nothing of it is read.
+        m_channelGone = connect(channel, &QObject::destroyed, this, [this] {
+            releaseStream();
+            PreviewMap::forgetVideo(this);
+            m_surface->detach();
+        });
+    }
+    m_channel = channel;
+    m_channelNo = channel->NO;
+    m_streamType = channel->StreamType;
+    PreviewMap::mapChToVideo(channel, this);
+    bindDevice(channel);
+    if (m_device)
+        listenTo(m_device);
+}
+
+void PreviewVideo::play()
+{
+    if (!m_channel || groupDeviceStatus() != TQDevice::DEV_ONLINE || m_preview)
+        return;
+    // The session may have a new connection since the channel was bound.
+    bindDevice(m_channel);
+
+    if (m_device && m_device->channelVideoLoss(m_channelNo)) {
+        setStyleSheet(QString::fromLatin1(LiveEdition::showsLogo() ? LogoStyle : IdleStyle));
+        return;
+    }
+
+    m_channel->setPreviewStatus(TQGroupChannel::OpenOnline, true);
+
+    LiveStreamRule::Inputs in;
+    in.streamType = m_streamType;
+    in.channelNo = m_channelNo;
+    in.hasDevice = m_device != nullptr;
+    if (m_device) {
+        in.zeroChannelSupport = m_device->hasZeroChannel();
+        in.deviceClass = m_device->devKind();
+        in.hybridNibble = m_device->loginReply().byte(244) & 0x0F;
+        in.hasChannelRecord = m_device->channelInfo(m_channelNo) != nullptr;
+        in.capability = m_device->channelCapability(m_channelNo);
+    }
+    const LiveStreamRule::Request request = LiveStreamRule::choose(in);
+
+    QTQNetPreviewParam preview{};
+    preview.channel = request.channel;
+    preview.type = request.stream;
+    preview.protocol = 0;
+    preview.autoreconnect = 1;
+    preview.user = this;
+    preview.receiver = this;
+    preview.previewMode = request.previewMode;
+    m_channel->StreamType = request.stream;
+
+    PlayPreviewParam play{};
+    play.widget = m_surface;
+
+    if (TQDevice* owner = m_channel->m_device)
+        owner->sendChstatusReq(false);
+
+    started(LiveAdapter::current()->startPreview(m_adapterHandle, &preview, &play));
+}
+
+void PreviewVideo::started(_TQ_PREVIEW_* record)
+{
+    m_preview = record;
+    m_surface->attach(m_adapterHandle, record);
+    m_playing = true;
+    m_paused = false;
+}
+
+void PreviewVideo::stop()
+{
+    stopVideo(false);
+}
+
+void PreviewVideo::releaseStream()
+{
+    if (m_recording)
+        stopRecording(false);
+    // A stream runs on its device's connection: once the session has
+    // stopped that connection (or the device is gone), the stream went with
+    // it and its record must not be touched again.
+    const bool connectionAlive = m_device ? m_device->devConnection() == m_adapterHandle : !m_adapterHandle;
+    if (m_preview && connectionAlive) {
+        LiveAdapter* adapter = LiveAdapter::current();
+        if (m_soundPlaying)
+            adapter->closeSound(m_adapterHandle, playHandle());
+        adapter->stopPreview(m_adapterHandle, m_preview);
+    }
+    m_preview = nullptr;
+    m_soundOn = m_soundPlaying = false;
+    m_playing = false;
+}
+
+PreviewVideo::Halt PreviewVideo::haltStream()
+{
+    const int status = groupDeviceStatus();
+    m_surface->detach();
+    // The session stopped every stream before the device went offline.
+    if (status == TQDevice::DEV_OFFLINE)
+        return Halt::Offline;
+    if (m_recording)
+        record();
+    if (!m_preview)
+        return Halt::NoStream;
+    if (m_soundOn && m_soundPlaying)
+        closeSound();
+    LiveAdapter::current()->stopPreview(m_adapterHandle, m_preview);
+    m_preview = nullptr;
+    m_playing = false;
+    return Halt::Stopped;
+}
+
+void PreviewVideo::stopVideo(bool keepChannel)
+{
+    if (haltStream() == Halt::Offline) {
+        // Only the binding is left. The map entry goes with it, or the
+        // channel could never be opened in another cell again.
+        if (m_channel)
+            PreviewMap::breakChToVideoMap(m_channel);
+        m_channel = nullptr;
+        return;
+    }
+    m_playing = false; // also after a start that was refused
+
+    if (!keepChannel && m_channel) {
+        PreviewMap::breakChToVideoMap(m_channel);
+        m_channel->setPreviewStatus(groupDeviceStatus() == TQDevice::DEV_CONNECTING
+                                        ? TQGroupChannel::ClosedOffline
+                                        : TQGroupChannel::ClosedOnline,
+                                    true);
+        m_channel = nullptr;
+        // A sound left switched on but silenced must not come back with
+        // the next channel of this tile.
+        m_soundOn = false;
+        setStyleSheet(QString::fromLatin1(IdleStyle));
+    }
+    update();
+}
+
+void PreviewVideo::setMainStream(int stream)
+{
+    if (stream == m_streamType || !m_playing)
+        return;
+    const bool soundWasOn = m_soundOn;
+    m_paused = true;
+    stopVideo(true);
+    m_streamType = ushort(stream);
+    play();
+    if (soundWasOn && !m_soundOn && m_playing)
+        openSound();
+}
+
+void PreviewVideo::deviceLoginState(bool ok)
+{
+    if (!ok)
+        m_surface->detach();
+}
+
+void PreviewVideo::notifyvideolossState(int channel, bool lost)
+{
+    if (channel == m_channelNo)
+        videolossState(lost);
+}
+
+void PreviewVideo::videolossState(bool lost)
+{
+    if (lost) {
+        m_paused = true;
+        stopVideo(true);
+    } else {
+        play();
+    }
+}
+
+void PreviewVideo::customEvent(QEvent* event)
+{
+    if (int(event->type()) != QTQEvent::PreviewStatus)
+        return;
+    LiveToast::show(QStringLiteral("Computer resources shortage"));
+    if (static_cast<QPreviewStatus*>(event)->code() != QPreviewStatus::DecodeResourcesShort)
+        return;
+    if (m_wall)
+        m_wall->stopLastOpening(this);
+    LiveAdapter::current()->clearDecodeShortage();
+}
+
+// ---- stand-alone window -------------------------------------------------------
+
+void PreviewVideo::setPreviewChannelForEMap(TQGroupChannel* channel)
+{
+    if (!channel)
+        return;
+    m_device = nullptr;
+    m_channel = channel;
+    m_channelNo = channel->NO;
+    m_streamType = channel->StreamType <= 1 ? channel->StreamType : 0;
+    m_groupDevice = channel->getGroupDev();
+    TQDevice* device = channel->m_inVirtualDevice
+                           ? channel->m_device
+                           : (m_groupDevice ? m_groupDevice->getRealDevice() : nullptr);
+    m_adapterHandle = device ? device->devConnection() : nullptr;
+}
+
+void PreviewVideo::playForEmap()
+{
+    if (!m_channel || groupDeviceStatus() != TQDevice::DEV_ONLINE || m_preview)
+        return;
+    QTQNetPreviewParam preview{};
+    preview.channel = uint32_t(m_channelNo);
+    preview.type = m_streamType == 0 ? LiveStreamRule::Main : LiveStreamRule::Sub;
+    preview.autoreconnect = 1;
+    preview.user = this;
+    preview.receiver = this;
+    preview.previewMode = LiveStreamRule::Plain;
+    PlayPreviewParam play{};
+    play.widget = m_surface;
+    started(LiveAdapter::current()->startPreview(m_adapterHandle, &preview, &play));
+}
+
+void PreviewVideo::stopForEmap()
+{
+    switch (haltStream()) {
+    case Halt::Offline:
+        m_channel = nullptr;
+        return;
+    case Halt::NoStream:
+        return;
+    case Halt::Stopped:
+        break;
+    }
+    if (!m_paused)
+        m_channel = nullptr;
+    update();
+}

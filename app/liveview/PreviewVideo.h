@@ -1,0 +1,162 @@
+// The live tile: one widget that shows the live stream of one channel and
+// carries every per-channel live action. It starts and stops the device
+// stream through the SDK adapter into its surface, takes snapshots, records
+// manually, switches its sound, reads and writes the channel's colour
+// settings and reacts to its device (login lost, video loss) and to the play
+// SDK's decoding-shortage report.
+//
+// A tile lives in a wall cell, which binds channels to it, or alone in the
+// stand-alone live window, which uses the ...ForEMap variants (no cell, no
+// wall, no channel maps).
+//
+// States: empty (no channel); bound (channel set, entered in PreviewMap);
+// playing (a start was attempted: a refused start plays with a null
+// preview record); paused (stopped for a stream switch or video loss, the
+// channel kept). Recording ends and the sound closes at every stop.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+class PreviewVideoFrame;
+class TQDevice;
+class TQGroupChannel;
+class TQGroupDevice;
+class TQVideoScreen;
+class VideoScreen;
+struct _TQ_PREVIEW_;
+
+class PreviewVideo : public QWidget
+{
+    Q_OBJECT
+public:
+    // The colour record of the device's live colour parameter (type 508).
+    struct ColourRecord
+    {
+        uint32_t size = 16;
+        uint32_t channelMask = 0;
+        uint8_t colour = 0;
+        uint8_t brightness = 0;
+        uint8_t contrast = 0;
+        uint8_t saturation = 0;
+        uint8_t restoreDefaults = 0;
+        uint8_t sharpness = 0;
+        uint8_t range = 0;
+        uint8_t unused = 0;
+    };
+    static_assert(sizeof(ColourRecord) == 16, "the device's record is 16 bytes");
+
+    static constexpr int LiveColorParam = 508;
+
+    // cell: the owning wall cell, null in the stand-alone window.
+    explicit PreviewVideo(PreviewVideoFrame* cell, QWidget* parent = nullptr);
+    // Stops a stream still running and leaves the channel maps, so neither
+    // the play instance nor a map entry outlives the tile.
+    ~PreviewVideo() override;
+
+    // --- binding
+    void setPreviewChannel(TQGroupChannel* channel);
+    void setPreviewChannelForEMap(TQGroupChannel* channel);
+    TQGroupChannel* channel() const;
+    PreviewVideoFrame* videoFrame() const { return m_cell; }
+    void setWall(TQVideoScreen* wall) { m_wall = wall; }
+    TQVideoScreen* wall() const { return m_wall; }
+
+    // --- stream
+    void stopVideo(bool keepChannel);
+    void playForEmap();
+    void stopForEmap();
+
+    // --- state others read
+    bool isPlaying() const { return m_playing; }
+    bool isPaused() const { return m_paused; }
+    bool isRecording() const { return m_recording; }
+    bool isSoundOn() const { return m_soundOn; }
+    bool isSoundPlaying() const { return m_soundPlaying; }
+    bool isMagnifier() const { return m_magnifier; }
+    int streamType() const { return m_streamType; }
+    int displayScale() const { return m_displayScale; }
+    void* adapterHandle() const { return m_adapterHandle; }
+    _TQ_PREVIEW_* previewRecord() const { return m_preview; }
+    // The play-instance handle of the preview record, 0 without one.
+    unsigned long playHandle() const;
+    VideoScreen* surface() const { return m_surface; }
+    const QString& recordPath() const { return m_recordPath; }
+
+    // --- actions
+    void switchMode();
+    // Colour settings on the device; each blocks for the device's answer.
+    void queryRgbInfo();
+    void getRgbInfo(uchar& colour, uchar& brightness, uchar& contrast, uchar& saturation, uchar& sharpness,
+                    uchar& range);
+    void setRgbInfo(uchar colour, uchar brightness, uchar contrast, uchar saturation, uchar sharpness,
+                    bool restoreDefaults);
+    const ColourRecord& colourRecord() const { return m_colour; }
+
+    // --- device reactions
+    // Called by the device message hub for the tile it found by device
+    // channel.
+    void videolossState(bool lost);
+
+public slots:
+    void play();
+    void stop();
+    void capture();
+    void record();
+    void switchRecord();
+    void openOrCloseSound();
+    void openSound();
+    void closeSound();
+    void openSoundSwitchVideo();
+    void closeSoundSwitchVideo();
+    void setMainStream(int stream);
+    void deviceLoginState(bool ok);
+    void notifyvideolossState(int channel, bool lost);
+
+signals:
+    void videoStatusChanged();
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    static void RgbInfoCallback(void* item, void* user);
+    int groupDeviceStatus() const;
+    void bindDevice(TQGroupChannel* channel);
+    void listenTo(TQDevice* device);
+    // Attaches the result of a start to the surface and the tile.
+    void started(_TQ_PREVIEW_* record);
+    void closeSoundOutput();
+    void openSoundOutput();
+    void stopRecording(bool report);
+    // Stops the stream and the recording without touching the channel.
+    void releaseStream();
+    // The stream part of both stops: the device offline (nothing to stop),
+    // no stream, or the stream stopped (recording and sound with it).
+    enum class Halt { Offline, NoStream, Stopped };
+    Halt haltStream();
+
+    bool m_playing = false;
+    VideoScreen* m_surface;
+    TQVideoScreen* m_wall = nullptr;
+    QPointer<TQGroupDevice> m_groupDevice;
+    QPointer<TQGroupChannel> m_channel;
+    PreviewVideoFrame* m_cell;
+    QPointer<TQDevice> m_device;
+    QPointer<TQDevice> m_listened; // the device whose signals reach the tile
+    QMetaObject::Connection m_channelGone;
+    bool m_recording = false;
+    bool m_paused = false;
+    bool m_soundOn = false;
+    bool m_soundPlaying = false;
+    bool m_magnifier = false;
+    int m_channelNo = 0;
+    ushort m_streamType = 0;
+    void* m_adapterHandle = nullptr;
+    _TQ_PREVIEW_* m_preview = nullptr;
+    ColourRecord m_colour;
+    QString m_recordPath;
+    int m_displayScale = 0;
+};

@@ -1,0 +1,454 @@
+#include "TQVideoScreen.h"
+
+#include "LiveAdapter.h"
+#include "LiveChannelMask.h"
+#include "LiveEdition.h"
+#include "LiveRights.h"
+#include "PreviewMap.h"
+#include "PreviewVideo.h"
+#include "PreviewVideoFrame.h"
+#include "TQVideoScreenLayout.h"
+#include "TQVideoScreenLayoutManager.h"
+#include "WallPaging.h"
+
+#include <CXmlLanguage.h>
+#include <Model_IconProvider.h>
+#include <Model_ServiceLocator.h>
+#include <QTQAdapterRecords.h>
+#include <TQDevice.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQGroupsModel.h>
+
+#include <QAction>
+#include <QCursor>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+QList<TQVideoScreen*>& wallList()
+{
+    static QList<TQVideoScreen*> walls;
+    return walls;
+}
+
+const char* const UnselectedStyle = ".PreviewVideoFrame { border: 1px solid rgb(0, 0, 0); }";
+const char* const ClearedStyle =
+    "PreviewVideoFrame {background-color: rgb(78,76,87);border: 1px solid rgb(0, 0, 0);}";
+const char* const SelectedStyle = ".PreviewVideoFrame { border:1px solid rgb(255,255,0); }";
+const char* const SelectedRelayStyle = ".PreviewVideoFrame { border:1px solid rgb(255,0,0); }";
+const char* const SelectedPelmaStyle = ".PreviewVideoFrame { border:1px solid rgb(255,153,0); }";
+
+QIcon icon(const char* name)
+{
+    return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+TQVideoScreen::TQVideoScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_menu(new QMenu(this))
+    , m_relayTimer(new QTimer(this))
+{
+    QPalette black = palette();
+    black.setColor(QPalette::All, QPalette::Window, QColor(0, 0, 0));
+    setPalette(black);
+    setAutoFillBackground(true);
+    setAcceptDrops(true);
+
+    m_single = TQVideoScreenLayoutManager::instance()->getLayout(0);
+
+    m_stopAction = m_menu->addAction(icon("playback-exit"), LoadStringFromID(563));
+    m_captureAction = m_menu->addAction(icon("playback-capture"), LoadStringFromID(564));
+    m_recordAction = m_menu->addAction(icon("playback-record"), LoadStringFromID(565));
+    m_ptzAction = m_menu->addAction(icon("playback-ptz"), LoadStringFromID(567));
+    m_menu->addSeparator();
+    m_previousAction =
+        m_menu->addAction(icon("playback-back"), LoadStringFromID(LiveEdition::shared() ? 568 : 569));
+    m_nextAction = m_menu->addAction(icon("playback-forward"), LoadStringFromID(570));
+    m_menu->addSeparator();
+    m_fullScreenAction = m_menu->addAction(icon("mainview-fullscreen"), LoadStringFromID(583));
+    m_ptzAction->setVisible(!LiveEdition::brelvane());
+
+    connect(m_stopAction, &QAction::triggered, this, &TQVideoScreen::stopCurPreview);
+    connect(m_captureAction, &QAction::triggered, this, &TQVideoScreen::startCapture);
+    connect(m_recordAction, &QAction::triggered, this, &TQVideoScreen::startOrStopRecord);
+    connect(m_ptzAction, &QAction::triggered, this, &TQVideoScreen::openPtzPanel);
+    connect(m_previousAction, &QAction::triggered, this, &TQVideoScreen::lastScreenPage);
+    connect(m_nextAction, &QAction::triggered, this, &TQVideoScreen::nextScreenPage);
+    connect(m_fullScreenAction, &QAction::triggered, this, &TQVideoScreen::dofullOrRestoreScreen);
+    connect(m_relayTimer, &QTimer::timeout, this, &TQVideoScreen::doStopRelayPreview);
+
+    wallList().append(this);
+}
+
+TQVideoScreen::~TQVideoScreen()
+{
+    wallList().removeAll(this);
+}
+
+const QList<TQVideoScreen*>& TQVideoScreen::walls()
+{
+    return wallList();
+}
+
+// ---- cells -------------------------------------------------------------------------
+
+PreviewVideoFrame* TQVideoScreen::createCell()
+{
+    auto* cell = new PreviewVideoFrame(this);
+    cell->hide();
+    cell->tile()->setWall(this);
+    connect(cell, &PreviewVideoFrame::videoStatusChanged, this, &TQVideoScreen::doVideoStatusChanged);
+    connect(cell, &PreviewVideoFrame::previewStoped, this, &TQVideoScreen::doPreviewStoped);
+    connect(cell, &PreviewVideoFrame::switchVideoFrame, this, &TQVideoScreen::doSwitchVideoFrame);
+    cell->installEventFilter(this);
+    m_cells.append(cell);
+    return cell;
+}
+
+PreviewVideoFrame* TQVideoScreen::ensureCell(int number)
+{
+    if (number < 0 || number >= MaxCells)
+        return nullptr;
+    while (m_cells.size() <= number)
+        createCell();
+    return m_cells.at(number);
+}
+
+int TQVideoScreen::cellNumber(const PreviewVideoFrame* cell) const
+{
+    return m_cells.indexOf(const_cast<PreviewVideoFrame*>(cell));
+}
+
+int TQVideoScreen::getOpenedVideoCount() const
+{
+    int n = 0;
+    for (PreviewVideoFrame* cell : m_cells)
+        n += cell->getChannel() != nullptr;
+    return n;
+}
+
+int TQVideoScreen::lastOccupiedCell() const
+{
+    for (int i = m_cells.size() - 1; i >= 0; --i) {
+        if (m_cells.at(i)->getChannel())
+            return i;
+    }
+    return 0;
+}
+
+int TQVideoScreen::shownCount() const
+{
+    return m_shown ? m_shown->count() : 1;
+}
+
+bool TQVideoScreen::isEnlarged() const
+{
+    return m_shown == m_single && m_chosen != m_single;
+}
+
+// ---- layout and pages -----------------------------------------------------------------
+
+void TQVideoScreen::setLayout(TQVideoScreenLayout& layout)
+{
+    m_chosen = m_shown = &layout;
+    m_pageStart = 0;
+    restoreLayout(0);
+    if (!m_cells.isEmpty() && (!m_selected || !m_selected->isVisibleTo(this)))
+        setSelectedVideo(m_cells.first());
+}
+
+int TQVideoScreen::restoreLayout()
+{
+    return restoreLayout(m_pageStart);
+}
+
+int TQVideoScreen::restoreLayout(int start)
+{
+    if (!m_shown)
+        return start;
+    // A start from a saved state may be anything; the pool never grows
+    // past the largest layout.
+    start = qBound(0, start, MaxCells - shownCount());
+    m_pageStart = start;
+
+    for (PreviewVideoFrame* cell : m_cells)
+        cell->hide();
+    delete m_grid;
+    m_grid = new QGridLayout;
+    m_grid->setContentsMargins(1, 1, 1, 1);
+    m_grid->setHorizontalSpacing(0);
+    m_grid->setVerticalSpacing(0);
+
+    unsigned char rows = 0;
+    unsigned char cols = 0;
+    m_shown->dimension(rows, cols);
+    int k = start;
+    QList<PreviewVideoFrame*> placed;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int s = m_shown->cellSize(uchar(r), uchar(c));
+            if (s == 0)
+                continue;
+            PreviewVideoFrame* cell = ensureCell(k++);
+            m_grid->addWidget(cell, r, c, s, s);
+            placed.append(cell);
+        }
+    }
+
+    // Showing the cells before the grid is installed saves a relayout of
+    // every cell on multi-cell pages.
+    const bool showFirst = m_shown == m_chosen && m_shown != m_single;
+    if (showFirst) {
+        for (PreviewVideoFrame* cell : placed)
+            cell->show();
+    }
+    QWidget::setLayout(m_grid);
+    updatePageInfo();
+    if (!showFirst) {
+        for (PreviewVideoFrame* cell : placed)
+            cell->show();
+    }
+    sendChannelReport(placed);
+    return k;
+}
+
+void TQVideoScreen::sendChannelReport(const QList<PreviewVideoFrame*>& placed)
+{
+    // Devices that ask for it learn which of their channels are on screen;
+    // a device with nothing on this page hears nothing.
+    QList<TQDevice*> devices;
+    QList<QList<int>> numbers;
+    for (PreviewVideoFrame* cell : placed) {
+        TQGroupChannel* channel = cell->getChannel();
+        TQDevice* device = channel ? channel->m_device : nullptr;
+        if (!device)
+            continue;
+        int i = devices.indexOf(device);
+        if (i < 0) {
+            devices.append(device);
+            numbers.append(QList<int>());
+            i = devices.size() - 1;
+        }
+        numbers[i].append(channel->NO);
+    }
+    for (int i = 0; i < devices.size(); ++i) {
+        TQDevice* device = devices.at(i);
+        if (device->loginReply().byte(220) == 0)
+            continue;
+        uint32_t body[9] = {36, LiveChannelMask::reportMask(numbers.at(i)), 0, 0, 0, 0, 0, 0, 0};
+        QTQNetRemoteTestParam param{};
+        param.msgType = 402;
+        param.data = body;
+        param.length = sizeof body;
+        param.user = this;
+        LiveAdapter::current()->remoteTest(device->devConnection(), &param);
+    }
+}
+
+QString TQVideoScreen::pageText() const
+{
+    const int n = shownCount();
+    return LoadStringFromID(580)
+        .arg(WallPaging::currentPage(m_pageStart, n))
+        .arg(WallPaging::lastPage(n, lastOccupiedCell()));
+}
+
+void TQVideoScreen::updatePageInfo()
+{
+    const int n = shownCount();
+    const int last = lastOccupiedCell();
+    if (m_pageStart > last) {
+        m_pageStart = WallPaging::pageOf(last, n);
+        restoreLayout(m_pageStart);
+        if (last < m_cells.size())
+            setSelectedVideo(m_cells.at(last));
+    }
+    emit updatePageInfoRequest(pageText());
+}
+
+void TQVideoScreen::nextScreenPage()
+{
+    const int n = shownCount();
+    if (m_pageStart < m_cells.size())
+        m_cells.at(m_pageStart)->tile()->setMainStream(1);
+    m_pageStart = WallPaging::next(m_pageStart, n, lastOccupiedCell());
+    restoreLayout(m_pageStart);
+    if ((!m_selected || !m_selected->isVisibleTo(this)) && m_pageStart < m_cells.size()) {
+        setSelectedVideo(m_cells.at(m_pageStart));
+        m_cells.at(m_pageStart)->tile()->setMainStream(0);
+    }
+}
+
+void TQVideoScreen::lastScreenPage()
+{
+    m_pageStart = WallPaging::previous(m_pageStart, shownCount(), lastOccupiedCell());
+    restoreLayout(m_pageStart);
+    if ((!m_selected || !m_selected->isVisibleTo(this)) && m_pageStart < m_cells.size())
+        setSelectedVideo(m_cells.at(m_pageStart));
+}
+
+// ---- selection, enlarging, full screen ---------------------------------------------------
+
+void TQVideoScreen::setSelectedVideo(PreviewVideoFrame* cell)
+{
+    if (!cell) {
+        if (m_selected) {
+            m_selected->setStyleSheet(QString::fromLatin1(ClearedStyle));
+            m_selected->openSoundSwitchVideo(false);
+        }
+        m_selected = nullptr;
+        syncGroupTree();
+        emit curVideoStatusChanged(nullptr);
+        updatePageInfo();
+        return;
+    }
+    if (cell == m_selected) {
+        syncGroupTree();
+        emit curVideoStatusChanged(cell);
+        return;
+    }
+    PreviewVideoFrame* old = m_selected;
+    if (old) {
+        old->setStyleSheet(QString::fromLatin1(UnselectedStyle));
+        old->openSoundSwitchVideo(false);
+    }
+    m_selected = cell;
+    cell->openSoundSwitchVideo(true); // the sound follows the selection
+    syncGroupTree();
+    emit curVideoStatusChanged(cell);
+    updatePageInfo();
+
+    if (LiveEdition::pelma()) {
+        cell->setStyleSheet(QString::fromLatin1(SelectedPelmaStyle));
+    } else {
+        TQGroupChannel* channel = cell->getChannel();
+        if (channel && channel->m_device && channel->m_device->m_p2pRelay) {
+            cell->setStyleSheet(QString::fromLatin1(SelectedRelayStyle));
+            return;
+        }
+        cell->setStyleSheet(QString::fromLatin1(SelectedStyle));
+    }
+    if (!cell->isVisibleTo(this)) {
+        m_pageStart = WallPaging::pageOf(cellNumber(cell), shownCount());
+        restoreLayout(m_pageStart);
+    }
+}
+
+void TQVideoScreen::maxmizeOrRestoreVideo(bool bIgnoreZeroChn)
+{
+    Q_UNUSED(bIgnoreZeroChn) // the zero channel's own double click comes with its switch
+    if (!m_selected || m_chosen == m_single)
+        return;
+    const int number = cellNumber(m_selected);
+    if (m_shown == m_chosen) {
+        if (!m_selected->getChannel())
+            return;
+        m_shown = m_single;
+        m_pageStart = number;
+        restoreLayout(m_pageStart);
+        if (!LiveEdition::brelvane())
+            m_selected->tile()->setMainStream(LiveEdition::enlargeToSubStream() ? 1 : 0);
+    } else {
+        m_shown = m_chosen;
+        m_pageStart = WallPaging::pageOf(number, m_chosen->count());
+        restoreLayout(m_pageStart);
+        if (!LiveEdition::brelvane())
+            m_selected->tile()->setMainStream(1);
+    }
+}
+
+void TQVideoScreen::dofullOrRestoreScreen()
+{
+    if (!m_stackedParent)
+        m_stackedParent = qobject_cast<QStackedWidget*>(parentWidget());
+    if (!m_stackedParent)
+        return;
+    if (isFullScreen()) {
+        showNormal();
+        setWindowFlags(Qt::WindowFlags());
+        setParent(m_stackedParent);
+        m_stackedParent->addWidget(this);
+        m_stackedParent->setCurrentWidget(this);
+        m_stackedParent->window()->show();
+    } else {
+        m_stackedParent->removeWidget(this);
+        setParent(nullptr);
+        setWindowFlags(Qt::SubWindow);
+        m_stackedParent->window()->hide();
+        // Full screen on the screen under the mouse.
+        move(QCursor::pos());
+        showFullScreen();
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ---- mouse, keys, menu ---------------------------------------------------------------
+
+bool TQVideoScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* cell = qobject_cast<PreviewVideoFrame*>(watched);
+    if (cell && m_cells.contains(cell)) {
+        if (event->type() == QEvent::MouseButtonPress)
+            setSelectedVideo(cell);
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            maxmizeOrRestoreVideo(false);
+    }
+    return false;
+}
+
+void TQVideoScreen::prepareMenu()
+{
+    TQGroupChannel* channel = m_selected ? m_selected->getChannel() : nullptr;
+    m_stopAction->setEnabled(channel != nullptr);
+    bool recording = false;
+    bool live = false;
+    if (channel) {
+        PreviewVideo* tile = PreviewMap::getPreviewVideo(channel);
+        recording = tile && tile->isRecording();
+        live = channel->getPreviewStatus() == TQGroupChannel::OpenOnline;
+    }
+    m_recordAction->setText(LoadStringFromID(recording ? 581 : 565));
+    m_recordAction->setIcon(icon(recording ? "playback-record_r" : "playback-record"));
+    LiveRights* rights = LiveRights::current();
+    m_captureAction->setEnabled(live && rights->userCapture(channel));
+    m_recordAction->setEnabled(live && rights->userRecord(channel));
+    m_ptzAction->setEnabled(live && rights->userPtz(channel));
+    m_fullScreenAction->setText(LoadStringFromID(isFullScreen() ? 582 : 583));
+}
+
+void TQVideoScreen::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+        return;
+    TQGroupChannel* channel = m_selected ? m_selected->getChannel() : nullptr;
+    if (channel && !PreviewMap::getPreviewVideo(channel))
+        return;
+    prepareMenu();
+    m_menu->popup(event->globalPosition().toPoint());
+}
+
+void TQVideoScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        dofullOrRestoreScreen();
+    event->ignore();
+}
+
+void TQVideoScreen::syncGroupTree()
+{
+    if (!m_selected)
+        return;
+    QModelIndex index;
+    TQGroupsModel* model = Model_ServiceLocator::getGroups();
+    if (model && m_selected->getChannel())
+        index = model->indexFromObjectPoint(m_selected->getChannel());
+    emit syncGroupTreeRequest(index);
+}

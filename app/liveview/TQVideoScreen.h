@@ -1,0 +1,172 @@
+// The video wall of a live-view page: a black widget that shows a pool of
+// live cells in one of the 18 live layouts, one page at a time. The cells are
+// numbered 0, 1, 2, ...; a page is the run of consecutive cells that fills
+// the shown layout. The pool only grows (up to 128 cells) and its cells keep
+// streaming while their page is not on screen: turning a page only rebuilds
+// the grid and shows or hides cells.
+//
+// The shown layout is the chosen one, or the single-cell layout while one
+// cell is enlarged. Channels come in one at a time (to the selected cell,
+// else the first empty one, else the last), or as lists into free cells up
+// to the cell limit (64, or 128 in editions that allow it).
+//
+// GUI thread only. The saved state, drops from the channel tree and the
+// wall-wide commands build on the public members below.
+#pragma once
+
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+
+#include <QList>
+#include <QModelIndex>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class PreviewVideo;
+class PreviewVideoFrame;
+class QAction;
+class QGridLayout;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class TQDevice;
+class TQVideoScreenLayout;
+
+class TQVideoScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    // How channels were last opened; a decoding shortage stops that much.
+    enum OpeningKind { OpenedGroup = 1, OpenedDevice = 2, OpenedChannel = 3 };
+    static constexpr int MaxCells = 128;
+    static constexpr int RelayLimitMs = 180000;
+
+    explicit TQVideoScreen(QWidget* parent = nullptr);
+    ~TQVideoScreen() override;
+
+    // Every wall that exists, in order of creation.
+    static const QList<TQVideoScreen*>& walls();
+
+    // What runs before every opening in edition Brelvane: stop remote
+    // playback when it plays. The shell installs it; unset, nothing runs.
+    static void setPlaybackStopper(std::function<void()> stopper);
+    // The forced password change of a device that must change its factory
+    // password before use. Unset, the change counts as refused.
+    static void setPasswordPrompt(std::function<void(TQDevice*)> prompt);
+
+    // --- layout and pages
+    using QWidget::setLayout;
+    // Makes the layout chosen and shown, goes to page 0 and keeps a visible
+    // cell selected.
+    void setLayout(TQVideoScreenLayout& layout);
+    // Places the page that begins at cell start (brought into the pool's
+    // range); returns one past the last cell placed.
+    int restoreLayout(int start);
+    int restoreLayout();
+    TQVideoScreenLayout* chosenLayout() const { return m_chosen; }
+    TQVideoScreenLayout* shownLayout() const { return m_shown; }
+    bool isEnlarged() const;
+    int pageStart() const { return m_pageStart; }
+    void setPageStart(int start) { m_pageStart = start; }
+    // "n of m" for the page on screen.
+    QString pageText() const;
+
+    // --- cells
+    const QVector<PreviewVideoFrame*>& cells() const { return m_cells; }
+    // Cell number, creating the missing cells before it; null past the
+    // pool's limit or for a negative number.
+    PreviewVideoFrame* ensureCell(int number);
+    PreviewVideoFrame* selectedVideo() const { return m_selected; }
+    int getOpenedVideoCount() const;
+    // The highest occupied cell number, 0 when none is occupied.
+    int lastOccupiedCell() const;
+
+    // --- the last opening
+    int lastOpeningKind() const { return m_lastOpeningKind; }
+    QObject* lastOpeningObject() const { return m_lastOpeningObject; }
+    void setLastOpening(int kind, QObject* object);
+    // A tile reported a decoding shortage: stop what the last opening
+    // started (the tile's own cell, the device's cells, or the whole wall).
+    void stopLastOpening(PreviewVideo* tile);
+
+public slots:
+    void setSelectedVideo(PreviewVideoFrame* cell);
+    void maxmizeOrRestoreVideo(bool bIgnoreZeroChn);
+    void maxmizeOrRestoreVideo() { maxmizeOrRestoreVideo(false); }
+    void dofullOrRestoreScreen();
+    void nextScreenPage();
+    void lastScreenPage();
+    void updatePageInfo();
+
+    void openChannel(TQGroupChannel* channel);
+    void openChannels(const QList<TQGroupChannel*>& channels, int num);
+    void openChannels(const QList<TQGroupChannel*>& channels) { openChannels(channels, -1); }
+    void openDeviceRequest(TQGroupDevice* device, const QModelIndex& index = QModelIndex());
+    void openGroupRequest(TQGroup* group, const QModelIndex& index = QModelIndex());
+    void openAllPreview();
+
+    void syncGroupTree();
+    void stopCurPreview();
+    void stopAllPreview();
+    void startCapture();
+    void startOrStopRecord();
+    void openPtzPanel();
+    void doPreviewStoped(PreviewVideoFrame* cell);
+    void doVideoStatusChanged();
+    // Two cells dragged onto each other change places; across walls their
+    // channels move instead.
+    void doSwitchVideoFrame(PreviewVideoFrame* a, PreviewVideoFrame* b);
+    void doStopRelayPreview();
+    bool LivePlaybackMutex();
+
+signals:
+    void curVideoStatusChanged(PreviewVideoFrame* cell);
+    void syncGroupTreeRequest(QModelIndex index);
+    void updatePageInfoRequest(QString text);
+    void ChangeScreenLayoutRequest(int chCount);
+    void openChannelRequest(TQGroupChannel* channel, QModelIndex index);
+    void openAllChannelRequest(TQGroupDevice* device, QModelIndex index);
+    // The context menu's PTZ entry: the floating control bar opens its panel.
+    void ptzPanelRequest();
+    // Video of the cell changed (sound, recording): the control bar follows.
+    void videoStatusChangedRequest();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    PreviewVideoFrame* createCell();
+    int cellNumber(const PreviewVideoFrame* cell) const;
+    int shownCount() const;
+    void sendChannelReport(const QList<PreviewVideoFrame*>& placed);
+    void prepareMenu();
+    void restartRelayLimit(const TQGroupChannel* channel);
+    // The refused-channels toast of a device or group opening.
+    void showRefused(const QList<TQGroupChannel*>& refused, const QString& ending);
+
+    int m_lastOpeningKind = OpenedChannel;
+    QPointer<QObject> m_lastOpeningObject;
+    PreviewVideoFrame* m_selected = nullptr;
+    QStackedWidget* m_stackedParent = nullptr;
+    TQVideoScreenLayout* m_chosen = nullptr;
+    TQVideoScreenLayout* m_shown = nullptr;
+    TQVideoScreenLayout* m_single = nullptr;
+    int m_pageStart = 0;
+    QVector<PreviewVideoFrame*> m_cells;
+    QGridLayout* m_grid = nullptr;
+    QMenu* m_menu;
+    QAction* m_stopAction;
+    QAction* m_captureAction;
+    QAction* m_recordAction;
+    QAction* m_ptzAction;
+    QAction* m_previousAction;
+    QAction* m_nextAction;
+    QAction* m_fullScreenAction;
+    QTimer* m_relayTimer;
+};

@@ -1,0 +1,38 @@
+#include "VideoScreen.h"
+
+#include "LiveEdition.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+VideoScreen::VideoScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_logo(LiveEdition::showsLogo())
+{
+}
+
+void VideoScreen::attach(void* adapterHandle, _TQ_PREVIEW_* record)
+{
+    m_adapterHandle = adapterHandle;
+    m_record = record;
+    m_videoAttached = true;
+    update();
+}
+
+void VideoScreen::detach()
+{
+    m_videoAttached = false;
+    m_record = nullptr;
+    update();
+}
+
+void VideoScreen::paintEvent(QPaintEvent*)
+{
+    if (m_videoAttached && m_record)
+        return; // the stream's view covers the surface
+    if (m_logo) {
+        if (m_logoPixmap.isNull())
+            m_logoPixmap.load(QStringLiteral(":/icons/res/gray1/GIRU.png"));
+        QPainter(this).drawPixmap(rect(), m_logoPixmap);
+    }
+}

@@ -1,0 +1,236 @@
+// Fixtures of the live-view tests: a fake adapter that hands out preview
+// records and records every call, rights that allow or refuse, a toast
+// recorder, settings in a temporary folder, and devices with group devices
+// and channels built in memory (no database, no session).
+#pragma once
+
+#include <LiveAdapter.h>
+#include <LiveRights.h>
+#include <LiveToast.h>
+
+#include <GlobalArg.h>
+#include <TQAppSettings.h>
+#include <TQDevice.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+class FakeLiveAdapter : public LiveAdapter
+{
+public:
+    struct Start
+    {
+        void* handle;
+        QTQNetPreviewParam preview;
+        QWidget* widget;
+    };
+    struct Report
+    {
+        void* handle;
+        uint16_t type;
+        QByteArray body;
+    };
+
+    _TQ_PREVIEW_* startPreview(void* handle, const QTQNetPreviewParam* preview,
+                               const PlayPreviewParam* play) override
+    {
+        starts.append({handle, *preview, play->widget});
+        if (refuseStarts)
+            return nullptr;
+        auto record = std::make_unique<_TQ_PREVIEW_>();
+        std::memset(record.get(), 0, sizeof(_TQ_PREVIEW_));
+        record->play = reinterpret_cast<void*>(quintptr(0x100 + starts.size()));
+        _TQ_PREVIEW_* r = record.get();
+        live.append(r);
+        records.push_back(std::move(record));
+        return r;
+    }
+    void stopPreview(void*, _TQ_PREVIEW_* record) override
+    {
+        stops.append(record);
+        live.removeAll(record);
+    }
+    uint64_t curPlayedTime(void*, unsigned long) override { return playedTime; }
+    int capture(void*, const QTQNetDevCaptureParam* param, unsigned long) override
+    {
+        capturePaths.append(QString::fromUtf8(param->path));
+        return captureResult;
+    }
+    int startLocalRecord(void*, unsigned long, const TQLocalRecordParamEx* param) override
+    {
+        recordPaths.append(QString::fromUtf8(param->path));
+        recordKinds.append(param->option1);
+        return recordResult;
+    }
+    int stopLocalRecord(void*, unsigned long, uint64_t& first, uint64_t& last) override
+    {
+        ++recordStops;
+        first = stopFirst;
+        last = stopLast;
+        return 0;
+    }
+    int switchRecordFile(void*, unsigned long, const TQLocalRecordParam*) override { return 0; }
+    int openSound(void*, unsigned long play) override
+    {
+        soundOpens.append(play);
+        return 0;
+    }
+    int closeSound(void*, unsigned long play) override
+    {
+        soundCloses.append(play);
+        return 0;
+    }
+    int setOsd(void*, unsigned long, int slot, __osd_info_t* item) override
+    {
+        osd.append({slot, *item});
+        return 0;
+    }
+    int removeOsd(void*, unsigned long, int slot) override
+    {
+        osdRemoved.append(slot);
+        return 0;
+    }
+    int displayScale(void*, unsigned long, int mode) override
+    {
+        scales.append(mode);
+        return 0;
+    }
+    int queryParam(void*, const TQNetQueryParamParam* param) override
+    {
+        queries.append(*param);
+        queryRequests.append(QByteArray(static_cast<const char*>(param->request), 36));
+        if (queryResult == 0 && param->itemCallback)
+            param->itemCallback(colourReply, param->userParam);
+        return queryResult;
+    }
+    int setParam(void*, const TQNetSetParamParam* param) override
+    {
+        sets.append(QByteArray(static_cast<const char*>(param->list), 16));
+        return setResult;
+    }
+    int remoteTest(void* handle, const QTQNetRemoteTestParam* param) override
+    {
+        reports.append({handle, param->msgType, QByteArray(static_cast<const char*>(param->data), int(param->length))});
+        return 0;
+    }
+    void clearDecodeShortage() override { ++shortageClears; }
+
+    QList<Start> starts;
+    QList<_TQ_PREVIEW_*> stops;
+    QList<_TQ_PREVIEW_*> live; // started and not stopped
+    std::vector<std::unique_ptr<_TQ_PREVIEW_>> records;
+    bool refuseStarts = false;
+    uint64_t playedTime = 0;
+    int captureResult = 0;
+    int recordResult = 0;
+    uint64_t stopFirst = 1;
+    uint64_t stopLast = 2;
+    int recordStops = 0;
+    QStringList capturePaths, recordPaths;
+    QList<uint32_t> recordKinds;
+    QList<unsigned long> soundOpens, soundCloses;
+    QList<QPair<int, __osd_info_t>> osd;
+    QList<int> osdRemoved;
+    QList<int> scales;
+    QList<TQNetQueryParamParam> queries;
+    QList<QByteArray> queryRequests;
+    unsigned char colourReply[16] = {16, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30, 40, 0, 50, 0x07, 0};
+    int queryResult = 0;
+    QList<QByteArray> sets;
+    int setResult = 0;
+    QList<Report> reports;
+    int shortageClears = 0;
+};
+
+class FakeLiveRights : public LiveRights
+{
+public:
+    bool userLiveView(const TQGroupChannel*) const override { return live; }
+    bool userCapture(const TQGroupChannel*) const override { return capture; }
+    bool userRecord(const TQGroupChannel*) const override { return record; }
+    bool userPtz(const TQGroupChannel*) const override { return ptz; }
+    bool deviceLiveView(const TQGroupChannel* channel) const override
+    {
+        return !refusedChannels.contains(channel);
+    }
+
+    bool live = true, capture = true, record = true, ptz = true;
+    QList<const TQGroupChannel*> refusedChannels;
+};
+
+// Every toast shown, in order.
+struct ToastLog
+{
+    ToastLog()
+    {
+        LiveToast::setSink([this](const QString& text, int kind, int) {
+            texts.append(text);
+            kinds.append(kind);
+        });
+    }
+    ~ToastLog() { LiveToast::setSink(nullptr); }
+    QStringList texts;
+    QList<int> kinds;
+};
+
+// Settings in a folder of their own; made before anything reads them.
+inline QTemporaryDir& liveTestHome()
+{
+    static QTemporaryDir home;
+    static bool set = false;
+    if (!set) {
+        set = true;
+        qputenv("HOME", home.path().toUtf8());
+        *GlobalArg::settingConfigPath() = home.filePath(QStringLiteral("livetest.ini"));
+        TQAppSettings* s = TQAppSettings::instance();
+        s->filePicture.setValue(home.filePath(QStringLiteral("picture")));
+        s->fileVideo.setValue(home.filePath(QStringLiteral("video")));
+    }
+    return home;
+}
+
+// One online device placed in a group with count channels, all closed and
+// openable, each knowing its device.
+struct TestDevice
+{
+    TestDevice(TQGroup* group, qint64 id, int count, TQDevice::STATUS status = TQDevice::DEV_ONLINE)
+    {
+        device = new TQDevice;
+        device->ID = id;
+        device->Name = QStringLiteral("dev%1").arg(id);
+        device->setDevStatus(status);
+        groupDevice = new TQGroupDevice(device, 0, group);
+        groupDevice->ID = id * 10;
+        if (group)
+            group->toList()->append(groupDevice);
+        groupDevice->cerateGroupChannels(uint(count), groupDevice);
+        qint64 next = id * 1000;
+        for (TQGroupChannel* ch : *groupDevice->getChannels()) {
+            ch->m_device = device;
+            ch->ID = next++;
+            ch->Name = QStringLiteral("ch%1").arg(ch->NO + 1);
+            ch->setPreviewStatus(status == TQDevice::DEV_ONLINE ? TQGroupChannel::ClosedOnline
+                                                                 : TQGroupChannel::ClosedOffline,
+                                 false);
+        }
+    }
+    ~TestDevice()
+    {
+        if (!groupDevice->parent())
+            delete groupDevice;
+        delete device;
+    }
+    TQGroupChannel* channel(int i) const { return groupDevice->getChannel(i); }
+    QList<TQGroupChannel*> channels() const { return *groupDevice->getChannels(); }
+
+    TQDevice* device;
+    TQGroupDevice* groupDevice;
+};

@@ -1,0 +1,704 @@
+// The video wall, its cells and tiles against a fake adapter: openings,
+// moving channels, paging with its text, enlarging, the channel maps, the
+// tile's stream requests, actions and device reactions.
+#include "LiveTestSupport.h"
+
+#include <LiveStreamRule.h>
+#include <PreviewMap.h>
+#include <PreviewVideo.h>
+#include <PreviewVideoFrame.h>
+#include <TQVideoScreen.h>
+#include <TQVideoScreenLayout.h>
+#include <TQVideoScreenLayoutManager.h>
+#include <VideoScreen.h>
+
+#include <CXmlLanguage.h>
+#include <QPreviewStatus.h>
+#include <QTQAdapterEvents.h>
+#include <TQLog.h>
+#include <TQOperationLog.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+TQVideoScreenLayout& layout(int index)
+{
+    return *TQVideoScreenLayoutManager::instance()->getLayout(index);
+}
+
+} // namespace
+
+class TestLiveWall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void seventyChannelsFillSixtyFourCells();
+    void eightChannelsAskForNineCells();
+    void layoutRequestIsCappedByTheLayoutGiven();
+    void openingTwiceDoesNotDuplicate();
+    void movingAChannelStopsItInTheFirstCell();
+    void sameChannelAgainOnlyClearsMarks();
+    void openChannelGoesToSelectedThenFirstEmptyThenLast();
+    void openChannelRefusals_data();
+    void openChannelRefusals();
+    void deviceOpeningReportsRefusedChannels();
+    void pagingTurnsAndWrapsWithItsText();
+    void stoppingTheLastPageMovesBack();
+    void selectingACellOnAnotherPageTurnsThere();
+    void enlargeAndBack();
+    void enlargeRefusals();
+    void restoreLayoutClampsTheStart();
+    void streamRequestOfATile();
+    void streamSwitchRestartsAndEndsRecording();
+    void videoLossPausesAndResumes();
+    void decodeShortageStopsTheLastOpening();
+    void captureAndRecordNeedTheRights();
+    void recordingWithoutFramesIsDeleted();
+    void statusMarksReachThePlayInstance();
+    void colourMaskOfHighChannels();
+    void previewMapKeepsFirstTileAndSharesDeviceChannel();
+    void destroyedTileStopsAndLeavesTheMaps();
+    void deletedChannelLeavesTheMaps();
+
+private:
+    FakeLiveAdapter* m_adapter = nullptr;
+    FakeLiveRights* m_rights = nullptr;
+    TQGroup* m_group = nullptr;
+    QList<TQOperationLog*> m_logs;
+};
+
+void TestLiveWall::initTestCase()
+{
+    liveTestHome();
+    const QString language = qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml");
+    QVERIFY2(QFile::exists(language), qPrintable(language));
+    InitXmlLanguage(language);
+    connect(TQLog::instance(), &TQLog::writeLog, this, [this](TQLogStruct* record) {
+        if (auto* op = dynamic_cast<TQOperationLog*>(record))
+            m_logs.append(op);
+        else
+            delete record;
+    });
+}
+
+void TestLiveWall::init()
+{
+    m_adapter = new FakeLiveAdapter;
+    m_rights = new FakeLiveRights;
+    LiveAdapter::setCurrent(m_adapter);
+    LiveRights::setCurrent(m_rights);
+    m_group = new TQGroup(QStringLiteral("g"), 0, nullptr);
+    m_group->ID = 7;
+    qDeleteAll(m_logs);
+    m_logs.clear();
+}
+
+void TestLiveWall::cleanup()
+{
+    // Walls are deleted by each test before its devices.
+    delete m_group;
+    m_group = nullptr;
+    LiveAdapter::setCurrent(nullptr);
+    LiveRights::setCurrent(nullptr);
+    delete m_adapter;
+    delete m_rights;
+    QVERIFY(PreviewMap::channels().isEmpty());
+}
+
+void TestLiveWall::seventyChannelsFillSixtyFourCells()
+{
+    TestDevice dev(m_group, 1, 70);
+    {
+        TQVideoScreen wall;
+        wall.setLayout(layout(10));
+        QSignalSpy ask(&wall, &TQVideoScreen::ChangeScreenLayoutRequest);
+        wall.openChannels(dev.channels());
+        QCOMPARE(wall.getOpenedVideoCount(), 64);
+        QCOMPARE(wall.cells().size(), 64);
+        for (int i = 0; i < 64; ++i)
+            QCOMPARE(wall.cells().at(i)->getChannel(), dev.channel(i));
+        QVERIFY(!PreviewMap::getPreviewVideo(dev.channel(64)));
+        QCOMPARE(m_adapter->starts.size(), 64);
+        QCOMPARE(ask.size(), 1);
+        QCOMPARE(ask.first().at(0).toInt(), 64);
+    }
+    QVERIFY(m_adapter->live.isEmpty()); // the wall's tiles stopped their streams
+}
+
+void TestLiveWall::eightChannelsAskForNineCells()
+{
+    TestDevice dev(m_group, 1, 8);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    QSignalSpy ask(&wall, &TQVideoScreen::ChangeScreenLayoutRequest);
+    wall.openChannels(dev.channels());
+    QCOMPARE(wall.getOpenedVideoCount(), 8);
+    QCOMPARE(ask.size(), 1);
+    QCOMPARE(ask.first().at(0).toInt(), 9);
+}
+
+void TestLiveWall::layoutRequestIsCappedByTheLayoutGiven()
+{
+    TestDevice dev(m_group, 1, 20);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    QSignalSpy ask(&wall, &TQVideoScreen::ChangeScreenLayoutRequest);
+    wall.openChannels(dev.channels(), 4); // layout 4: 9 cells
+    QCOMPARE(wall.getOpenedVideoCount(), 20);
+    QCOMPARE(ask.first().at(0).toInt(), 9);
+}
+
+void TestLiveWall::openingTwiceDoesNotDuplicate()
+{
+    TestDevice dev(m_group, 1, 4);
+    TQVideoScreen wall;
+    wall.setLayout(layout(10));
+    wall.openDeviceRequest(dev.groupDevice);
+    wall.openDeviceRequest(dev.groupDevice);
+    QCOMPARE(wall.getOpenedVideoCount(), 4);
+    QCOMPARE(m_adapter->starts.size(), 4);
+}
+
+void TestLiveWall::movingAChannelStopsItInTheFirstCell()
+{
+    TestDevice dev(m_group, 1, 2);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    PreviewVideoFrame* a = wall.cells().at(0);
+    PreviewVideoFrame* b = wall.cells().at(2);
+    TQGroupChannel* ch = dev.channel(1);
+    a->setChannel(ch);
+    QCOMPARE(m_adapter->live.size(), 1);
+    _TQ_PREVIEW_* first = m_adapter->live.first();
+    QCOMPARE(ch->getPreviewStatus(), TQGroupChannel::OpenOnline);
+
+    QSignalSpy stopped(&wall, &TQVideoScreen::curVideoStatusChanged);
+    b->setChannel(ch);
+    QCOMPARE(m_adapter->stops, QList<_TQ_PREVIEW_*>{first});
+    QVERIFY(!a->getChannel());
+    QVERIFY(!a->tile()->channel());
+    QVERIFY(!a->tile()->surface()->videoAttached());
+    QCOMPARE(b->getChannel(), ch);
+    QCOMPARE(PreviewMap::getPreviewVideo(ch), b->tile());
+    QCOMPARE(m_adapter->live.size(), 1);
+    QCOMPARE(ch->getPreviewStatus(), TQGroupChannel::OpenOnline);
+    // Start, stop (logged by the first cell), start.
+    QCOMPARE(m_logs.size(), 3);
+    QCOMPARE(int(m_logs.at(1)->contentCode), int(MannerStop));
+    QCOMPARE(m_logs.at(1)->groupChannelID, ch->ID);
+    QCOMPARE(m_logs.at(1)->groupID, qint64(7));
+}
+
+void TestLiveWall::sameChannelAgainOnlyClearsMarks()
+{
+    TestDevice dev(m_group, 1, 1);
+    TQVideoScreen wall;
+    wall.setLayout(layout(0));
+    wall.resize(400, 300);
+    wall.show(); // cells get their resize events
+    PreviewVideoFrame* cell = wall.cells().at(0);
+    cell->setChannel(dev.channel(0));
+    cell->SetOsdStatus(213, 1, 0, 1);
+    m_adapter->osd.clear();
+    cell->setChannel(dev.channel(0));
+    QCOMPARE(m_adapter->starts.size(), 1);
+    QVERIFY(m_adapter->stops.isEmpty());
+    cell->resize(500, 300); // the marks are re-sent with their stored states: all off now
+    QVERIFY(m_adapter->osd.isEmpty());
+}
+
+void TestLiveWall::openChannelGoesToSelectedThenFirstEmptyThenLast()
+{
+    TestDevice dev(m_group, 1, 6);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1)); // selects cell 0
+    QCOMPARE(wall.selectedVideo(), wall.cells().at(0));
+    wall.setSelectedVideo(wall.cells().at(2));
+    wall.openChannel(dev.channel(0));
+    QCOMPARE(wall.cells().at(2)->getChannel(), dev.channel(0));
+
+    wall.setSelectedVideo(nullptr);
+    wall.openChannel(dev.channel(1));
+    QCOMPARE(wall.cells().at(0)->getChannel(), dev.channel(1));
+    QCOMPARE(wall.selectedVideo(), wall.cells().at(0));
+
+    wall.setSelectedVideo(nullptr);
+    wall.openChannel(dev.channel(2));
+    wall.setSelectedVideo(nullptr);
+    wall.openChannel(dev.channel(3));
+    QCOMPARE(wall.getOpenedVideoCount(), 4);
+    wall.setSelectedVideo(nullptr);
+    wall.openChannel(dev.channel(4)); // every cell occupied: the last is replaced
+    QCOMPARE(wall.cells().at(3)->getChannel(), dev.channel(4));
+    QVERIFY(!PreviewMap::getPreviewVideo(dev.channel(3)));
+    QCOMPARE(wall.getOpenedVideoCount(), 4);
+    QCOMPARE(dev.channel(0)->StreamType, ushort(LiveStreamRule::Sub));
+}
+
+void TestLiveWall::openChannelRefusals_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("userRight");
+    QTest::addColumn<bool>("deviceRight");
+    QTest::addColumn<int>("text");
+    QTest::newRow("device offline") << int(TQGroupChannel::ClosedOffline) << true << true << 578;
+    QTest::newRow("open but device gone") << int(TQGroupChannel::OpenOffline) << true << true << 578;
+    QTest::newRow("no user right") << int(TQGroupChannel::ClosedOnline) << false << true << 1482;
+    QTest::newRow("device refuses") << int(TQGroupChannel::ClosedOnline) << true << false << 1482;
+}
+
+void TestLiveWall::openChannelRefusals()
+{
+    QFETCH(int, status);
+    QFETCH(bool, userRight);
+    QFETCH(bool, deviceRight);
+    QFETCH(int, text);
+    TestDevice dev(m_group, 1, 1);
+    TQGroupChannel* ch = dev.channel(0);
+    ch->setPreviewStatus(TQGroupChannel::STATUS(status), false);
+    m_rights->live = userRight;
+    if (!deviceRight)
+        m_rights->refusedChannels.append(ch);
+    ToastLog toasts;
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannel(ch);
+    QCOMPARE(wall.getOpenedVideoCount(), 0);
+    QVERIFY(m_adapter->starts.isEmpty());
+    QCOMPARE(toasts.texts, QStringList{LoadStringFromID(text)});
+    QVERIFY(!LoadStringFromID(text).isEmpty());
+}
+
+void TestLiveWall::deviceOpeningReportsRefusedChannels()
+{
+    TestDevice dev(m_group, 1, 3);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    {
+        ToastLog toasts;
+        m_rights->refusedChannels = {dev.channel(1)};
+        wall.openDeviceRequest(dev.groupDevice);
+        QCOMPARE(toasts.texts, QStringList{LoadStringFromID(576) + "ch2 " + LoadStringFromID(1482)});
+        QCOMPARE(wall.getOpenedVideoCount(), 2);
+    }
+    wall.stopAllPreview();
+    {
+        ToastLog toasts;
+        m_rights->refusedChannels.clear();
+        dev.channel(0)->setPreviewStatus(TQGroupChannel::ClosedOffline, false);
+        dev.channel(2)->setPreviewStatus(TQGroupChannel::ClosedOffline, false);
+        wall.openDeviceRequest(dev.groupDevice);
+        QCOMPARE(toasts.texts, QStringList{LoadStringFromID(577) + "Channel offline!"});
+        QCOMPARE(wall.getOpenedVideoCount(), 1);
+    }
+    {
+        ToastLog toasts;
+        dev.device->setDevStatus(TQDevice::DEV_OFFLINE);
+        wall.openDeviceRequest(dev.groupDevice);
+        QCOMPARE(toasts.texts, QStringList{LoadStringFromID(579)});
+        dev.device->setDevStatus(TQDevice::DEV_ONLINE);
+    }
+}
+
+void TestLiveWall::pagingTurnsAndWrapsWithItsText()
+{
+    TestDevice dev(m_group, 1, 20);
+    TQVideoScreen wall;
+    wall.setLayout(layout(4)); // 9 cells
+    QSignalSpy text(&wall, &TQVideoScreen::updatePageInfoRequest);
+    wall.openChannels(dev.channels());
+    const QString format = LoadStringFromID(580);
+    QVERIFY(format.contains("%1") && format.contains("%2"));
+    QCOMPARE(text.last().at(0).toString(), format.arg(1).arg(3));
+
+    QList<int> starts;
+    QStringList texts;
+    for (int i = 0; i < 3; ++i) {
+        wall.nextScreenPage();
+        starts.append(wall.pageStart());
+        texts.append(text.last().at(0).toString());
+    }
+    QCOMPARE(starts, (QList<int>{9, 18, 0}));
+    QCOMPARE(texts, (QStringList{format.arg(2).arg(3), format.arg(3).arg(3), format.arg(1).arg(3)}));
+    // Only the page's cells are shown; the others keep streaming.
+    for (int i = 0; i < wall.cells().size(); ++i)
+        QCOMPARE(wall.cells().at(i)->isVisibleTo(&wall), i < 9);
+    QCOMPARE(m_adapter->live.size(), 20);
+
+    wall.lastScreenPage();
+    QCOMPARE(wall.pageStart(), 18);
+    QVERIFY(wall.selectedVideo()->isVisibleTo(&wall));
+    QCOMPARE(wall.pageText(), format.arg(3).arg(3));
+}
+
+void TestLiveWall::stoppingTheLastPageMovesBack()
+{
+    TestDevice dev(m_group, 1, 11);
+    TQVideoScreen wall;
+    wall.setLayout(layout(4));
+    wall.openChannels(dev.channels());
+    wall.nextScreenPage();
+    QCOMPARE(wall.pageStart(), 9);
+    wall.cells().at(9)->stopPreview();
+    wall.cells().at(10)->stopPreview();
+    QCOMPARE(wall.pageStart(), 0);
+    QCOMPARE(wall.selectedVideo(), wall.cells().at(8));
+    QCOMPARE(wall.pageText(), LoadStringFromID(580).arg(1).arg(1));
+}
+
+void TestLiveWall::selectingACellOnAnotherPageTurnsThere()
+{
+    TestDevice dev(m_group, 1, 6);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannels(dev.channels());
+    wall.setSelectedVideo(wall.cells().at(5));
+    QCOMPARE(wall.pageStart(), 4);
+    // A relayed device's cell is marked, and the wall stays where it is.
+    dev.device->m_p2pRelay = true;
+    wall.setSelectedVideo(wall.cells().at(1));
+    QCOMPARE(wall.pageStart(), 4);
+    QVERIFY(wall.cells().at(1)->styleSheet().contains("255,0,0"));
+    dev.device->m_p2pRelay = false;
+}
+
+void TestLiveWall::enlargeAndBack()
+{
+    TestDevice dev(m_group, 1, 6);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannels(dev.channels());
+    wall.setSelectedVideo(wall.cells().at(5));
+    const int startsBefore = m_adapter->starts.size();
+    wall.maxmizeOrRestoreVideo();
+    QVERIFY(wall.isEnlarged());
+    QCOMPARE(wall.pageStart(), 5);
+    QCOMPARE(wall.shownLayout()->count(), 1);
+    // The enlarged cell switches to the main stream.
+    QCOMPARE(m_adapter->starts.size(), startsBefore + 1);
+    QCOMPARE(int(m_adapter->starts.last().preview.type), int(LiveStreamRule::Main));
+    QCOMPARE(wall.pageText(), LoadStringFromID(580).arg(6).arg(6));
+
+    wall.maxmizeOrRestoreVideo();
+    QVERIFY(!wall.isEnlarged());
+    QCOMPARE(wall.pageStart(), 4);
+    QCOMPARE(int(m_adapter->starts.last().preview.type), int(LiveStreamRule::Sub));
+}
+
+void TestLiveWall::enlargeRefusals()
+{
+    TestDevice dev(m_group, 1, 1);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.setSelectedVideo(wall.cells().at(1)); // empty
+    wall.maxmizeOrRestoreVideo();
+    QVERIFY(!wall.isEnlarged());
+    wall.setLayout(layout(0));
+    wall.openChannel(dev.channel(0));
+    wall.maxmizeOrRestoreVideo();
+    QVERIFY(!wall.isEnlarged());
+    QCOMPARE(wall.shownLayout(), &layout(0));
+}
+
+void TestLiveWall::restoreLayoutClampsTheStart()
+{
+    TQVideoScreen wall;
+    wall.setLayout(layout(17));
+    QCOMPARE(wall.cells().size(), 128);
+    QCOMPARE(wall.restoreLayout(5000), 128);
+    QCOMPARE(wall.cells().size(), 128);
+    QCOMPARE(wall.restoreLayout(-7), 128);
+    QCOMPARE(wall.pageStart(), 0);
+    wall.setLayout(layout(10));
+    QCOMPARE(wall.restoreLayout(1 << 30), 128);
+    QCOMPARE(wall.cells().size(), 128);
+    QCOMPARE(wall.pageStart(), 0); // paging brings an empty wall back to its one page
+    QVERIFY(!wall.ensureCell(128));
+    QVERIFY(!wall.ensureCell(-1));
+}
+
+void TestLiveWall::streamRequestOfATile()
+{
+    TestDevice dev(m_group, 1, 2);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannel(dev.channel(1));
+    QCOMPARE(m_adapter->starts.size(), 1);
+    const FakeLiveAdapter::Start& s = m_adapter->starts.first();
+    PreviewVideo* tile = wall.cells().at(0)->tile();
+    QCOMPARE(s.preview.channel, 1u);
+    QCOMPARE(int(s.preview.type), int(LiveStreamRule::Sub));
+    QCOMPARE(s.preview.protocol, 0u);
+    QCOMPARE(int(s.preview.autoreconnect), 1);
+    QCOMPARE(s.preview.receiver, static_cast<QObject*>(tile));
+    QCOMPARE(s.preview.user, static_cast<void*>(tile));
+    QCOMPARE(s.preview.previewMode, uint32_t(LiveStreamRule::Plain));
+    QCOMPARE(s.widget, static_cast<QWidget*>(tile->surface()));
+    QVERIFY(tile->isPlaying());
+    QVERIFY(tile->surface()->videoAttached());
+}
+
+void TestLiveWall::streamSwitchRestartsAndEndsRecording()
+{
+    TestDevice dev(m_group, 1, 1);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannel(dev.channel(0));
+    PreviewVideo* tile = wall.cells().at(0)->tile();
+    tile->setMainStream(1); // the current stream: nothing
+    QCOMPARE(m_adapter->starts.size(), 1);
+
+    m_adapter->playedTime = 1700000000000000ull;
+    tile->record();
+    QVERIFY(tile->isRecording());
+    tile->setMainStream(0);
+    QVERIFY(!tile->isRecording());
+    QCOMPARE(m_adapter->recordStops, 1);
+    QCOMPARE(m_adapter->starts.size(), 2);
+    QCOMPARE(int(m_adapter->starts.last().preview.type), int(LiveStreamRule::Main));
+    QCOMPARE(m_adapter->live.size(), 1);
+    QCOMPARE(PreviewMap::getPreviewVideo(dev.channel(0)), tile);
+
+    tile->stop();
+    tile->setMainStream(1); // not playing: nothing
+    QCOMPARE(m_adapter->starts.size(), 2);
+}
+
+void TestLiveWall::videoLossPausesAndResumes()
+{
+    TestDevice dev(m_group, 1, 4);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannel(dev.channel(2));
+    PreviewVideo* tile = wall.cells().at(0)->tile();
+    emit dev.device->devVideolossState(1, true); // another channel
+    QCOMPARE(m_adapter->live.size(), 1);
+    emit dev.device->devVideolossState(2, true);
+    QVERIFY(m_adapter->live.isEmpty());
+    QVERIFY(tile->isPaused());
+    QCOMPARE(tile->channel(), dev.channel(2));
+    QCOMPARE(wall.cells().at(0)->getChannel(), dev.channel(2));
+    emit dev.device->devVideolossState(2, false);
+    QCOMPARE(m_adapter->live.size(), 1);
+    QVERIFY(!tile->isPaused());
+}
+
+void TestLiveWall::decodeShortageStopsTheLastOpening()
+{
+    TestDevice dev(m_group, 1, 3);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannels(dev.channels());
+    ToastLog toasts;
+    PreviewVideo* tile = wall.cells().at(1)->tile();
+    QPreviewStatus other(QTQEvent::PreviewStatus, 5);
+    QApplication::sendEvent(tile, &other);
+    QCOMPARE(wall.getOpenedVideoCount(), 3);
+    QCOMPARE(toasts.texts, QStringList{"Computer resources shortage"});
+    QCOMPARE(m_adapter->shortageClears, 0);
+
+    wall.setLastOpening(TQVideoScreen::OpenedChannel, nullptr);
+    QPreviewStatus shortage(QTQEvent::PreviewStatus, QPreviewStatus::DecodeResourcesShort);
+    QApplication::sendEvent(tile, &shortage);
+    QCOMPARE(wall.getOpenedVideoCount(), 2);
+    QVERIFY(!wall.cells().at(1)->getChannel());
+    QCOMPARE(m_adapter->shortageClears, 1);
+
+    wall.setLastOpening(TQVideoScreen::OpenedDevice, dev.groupDevice);
+    QApplication::sendEvent(wall.cells().at(0)->tile(), &shortage);
+    QCOMPARE(wall.getOpenedVideoCount(), 0);
+}
+
+void TestLiveWall::captureAndRecordNeedTheRights()
+{
+    TestDevice dev(m_group, 1, 1);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannel(dev.channel(0));
+    PreviewVideoFrame* cell = wall.cells().at(0);
+    m_adapter->playedTime = 1700000000000000ull;
+    {
+        ToastLog toasts;
+        m_rights->capture = false;
+        m_rights->record = false;
+        cell->startCapture();
+        cell->startOrStopRecord();
+        QCOMPARE(toasts.texts, (QStringList{LoadStringFromID(1482), LoadStringFromID(1482)}));
+        QVERIFY(m_adapter->capturePaths.isEmpty());
+        QVERIFY(m_adapter->recordPaths.isEmpty());
+    }
+    m_rights->capture = m_rights->record = true;
+    ToastLog toasts;
+    cell->startCapture();
+    QCOMPARE(m_adapter->capturePaths.size(), 1);
+    const QString path = m_adapter->capturePaths.first();
+    QVERIFY2(path.endsWith(".png") && path.contains("dev1_CH1_2_10_1000_"), qPrintable(path));
+    QCOMPARE(toasts.texts.last(), path);
+    QCOMPARE(toasts.kinds.last(), 1);
+
+    m_adapter->captureResult = 1;
+    cell->startCapture();
+    QCOMPARE(toasts.texts.last(), LoadStringFromID(417));
+
+    cell->startOrStopRecord();
+    QVERIFY(cell->tile()->isRecording());
+    QCOMPARE(m_adapter->recordKinds.last(), 1u); // the private format by default
+    QVERIFY(m_adapter->recordPaths.last().contains("_CH1_5_"));
+    cell->startOrStopRecord();
+    QVERIFY(!cell->tile()->isRecording());
+    QCOMPARE(toasts.kinds.last(), 2);
+}
+
+void TestLiveWall::recordingWithoutFramesIsDeleted()
+{
+    TestDevice dev(m_group, 1, 1);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannel(dev.channel(0));
+    PreviewVideo* tile = wall.cells().at(0)->tile();
+    ToastLog toasts;
+    tile->record(); // no picture shown yet
+    QCOMPARE(toasts.texts.last(), LoadStringFromID(418));
+    QVERIFY(!tile->isRecording());
+
+    m_adapter->playedTime = 1700000000000000ull;
+    tile->record();
+    QVERIFY(tile->isRecording());
+    QFile file(tile->recordPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_adapter->stopFirst = 0;
+    tile->record();
+    QVERIFY(!QFile::exists(tile->recordPath()));
+    QCOMPARE(toasts.texts.last(), LoadStringFromID(421));
+}
+
+void TestLiveWall::statusMarksReachThePlayInstance()
+{
+    TestDevice dev(m_group, 1, 1);
+    TQVideoScreen wall;
+    wall.setLayout(layout(0));
+    wall.show(); // cells get their resize events
+    QVERIFY(QTest::qWaitForWindowExposed(&wall));
+    PreviewVideoFrame* cell = wall.cells().at(0);
+    cell->resize(210, 160);
+    cell->SetOsdStatus(213, 1, 0, 1); // no channel: stored nowhere
+    QVERIFY(m_adapter->osd.isEmpty());
+    cell->setChannel(dev.channel(0));
+    cell->SetOsdStatus(191, 1, 3, 1);
+    cell->SetOsdStatus(204, 0, 6, 0);
+    cell->SetOsdStatus(191, 1, 9, 1); // no such slot
+    QCOMPARE(m_adapter->osd.size(), 1);
+    QCOMPARE(m_adapter->osd.first().first, 3);
+    const __osd_info_t& m = m_adapter->osd.first().second;
+    QCOMPARE(QByteArray(m.text), QByteArray("M"));
+    QCOMPARE(QByteArray(m.fontName), QByteArray("Arial"));
+    QCOMPARE(m.fontSize, 14);
+    QCOMPARE(int(m.red), 255);
+    QCOMPARE(m.left, 210 / 2 - 14 - 2 * 28);
+    QCOMPARE(m_adapter->osdRemoved, QList<int>{6});
+
+    m_adapter->osd.clear();
+    cell->resize(400, 300); // re-sent at the new width
+    QCOMPARE(m_adapter->osd.size(), 1);
+    QCOMPARE(m_adapter->osd.first().second.fontSize, 22);
+    QCOMPARE(m_adapter->osd.first().second.left, 200 - 15 - 60);
+}
+
+void TestLiveWall::colourMaskOfHighChannels()
+{
+    TestDevice dev(m_group, 1, 41);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    for (int no : {31, 40}) {
+        wall.cells().at(0)->setChannel(dev.channel(no));
+        PreviewVideo* tile = wall.cells().at(0)->tile();
+        uchar c, b, k, s, h, r;
+        tile->getRgbInfo(c, b, k, s, h, r);
+        const QByteArray request = m_adapter->queryRequests.last();
+        const quint32 expected = no < 32 ? 1u << no : quint32(no - 0x10000);
+        QCOMPARE(qFromLittleEndian<quint32>(request.constData() + 4), expected);
+        QCOMPARE(m_adapter->queries.last().paramType, 508u);
+        QCOMPARE(int(c), 10);
+        QCOMPARE(int(h), 50);
+        QCOMPARE(int(r), 3);
+        tile->setRgbInfo(1, 2, 3, 4, 120, true);
+        const QByteArray set = m_adapter->sets.last();
+        QCOMPARE(qFromLittleEndian<quint32>(set.constData() + 4), expected);
+        QCOMPARE(int(uchar(set.at(12))), 1);
+        QCOMPARE(int(uchar(set.at(13))), 120);
+    }
+}
+
+void TestLiveWall::previewMapKeepsFirstTileAndSharesDeviceChannel()
+{
+    TestDevice dev(m_group, 1, 2);
+    TQGroup other(QStringLiteral("h"), 1, nullptr);
+    TestDevice again(&other, 2, 2);
+    // The same device placed in a second group.
+    for (TQGroupChannel* ch : again.channels())
+        ch->m_device = dev.device;
+    PreviewVideo a(nullptr);
+    PreviewVideo b(nullptr);
+    PreviewMap::mapChToVideo(dev.channel(0), &a);
+    PreviewMap::mapChToVideo(dev.channel(0), &b);
+    QCOMPARE(PreviewMap::getPreviewVideo(dev.channel(0)), &a);
+    PreviewMap::mapChToVideo(again.channel(0), &b);
+    QCOMPARE(PreviewMap::getPreviewVideo(devch_index{1, 0}), &b);
+    PreviewMap::breakChToVideoMap(dev.channel(0));
+    QVERIFY(!PreviewMap::getPreviewVideo(devch_index{1, 0}));
+    QCOMPARE(PreviewMap::getPreviewVideo(again.channel(0)), &b);
+    // A device not yet stored has no device-channel entry.
+    dev.device->ID = -1;
+    PreviewMap::mapChToVideo(dev.channel(1), &a);
+    QCOMPARE(PreviewMap::deviceChannelCount(), 0);
+    dev.device->ID = 1;
+    PreviewMap::breakChToVideoMap(again.channel(0));
+    PreviewMap::breakChToVideoMap(dev.channel(1));
+    for (TQGroupChannel* ch : again.channels())
+        ch->m_device = again.device;
+}
+
+void TestLiveWall::destroyedTileStopsAndLeavesTheMaps()
+{
+    TestDevice dev(m_group, 1, 3);
+    auto* wall = new TQVideoScreen;
+    wall->setLayout(layout(1));
+    wall->openChannels(dev.channels());
+    m_adapter->playedTime = 1700000000000000ull;
+    wall->cells().at(0)->tile()->record();
+    QCOMPARE(m_adapter->live.size(), 3);
+    QCOMPARE(PreviewMap::channels().size(), 3);
+    delete wall;
+    QVERIFY(m_adapter->live.isEmpty());
+    QCOMPARE(m_adapter->recordStops, 1);
+    QVERIFY(PreviewMap::channels().isEmpty());
+    QCOMPARE(PreviewMap::deviceChannelCount(), 0);
+}
+
+void TestLiveWall::deletedChannelLeavesTheMaps()
+{
+    TestDevice dev(m_group, 1, 2);
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannels(dev.channels());
+    TQGroupChannel* gone = dev.channel(1);
+    dev.groupDevice->getChannels()->removeAll(gone);
+    delete gone;
+    QCOMPARE(m_adapter->live.size(), 1);
+    QCOMPARE(PreviewMap::channels().size(), 1);
+    QVERIFY(!wall.cells().at(1)->getChannel());
+    wall.openChannels(dev.channels());
+    QCOMPARE(wall.getOpenedVideoCount(), 1);
+}
+
+QTEST_MAIN(TestLiveWall)
+#include "tst_live_wall.moc"

@@ -1,0 +1,180 @@
+// The wall against the device simulator under a real X server: a device of
+// 16 channels logs in through the adapter, the wall opens it into 16 cells,
+// and each cell shows its own channel's picture (every channel streams the
+// test pattern with a box of its own colour). The streams then keep running
+// through every layout, page turns and an enlarged cell.
+#include "LiveTestSupport.h"
+
+#include <DevSim.h>
+#include <PreviewMap.h>
+#include <PreviewVideo.h>
+#include <PreviewVideoFrame.h>
+#include <TQVideoScreen.h>
+#include <TQVideoScreenLayout.h>
+#include <TQVideoScreenLayoutManager.h>
+#include <VideoScreen.h>
+
+#include <CXmlLanguage.h>
+#include <QTQAdapter.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+constexpr int Channels = 16;
+
+const QColor kBoxes[Channels] = {
+    QColor(0xff, 0x00, 0x00), QColor(0x00, 0xff, 0x00), QColor(0x00, 0x00, 0xff), QColor(0xff, 0xff, 0x00),
+    QColor(0xff, 0x00, 0xff), QColor(0x00, 0xff, 0xff), QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
+    QColor(0x80, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x80, 0x00),
+    QColor(0x80, 0x00, 0x80), QColor(0x00, 0x80, 0x80), QColor(0x80, 0x80, 0x80), QColor(0xff, 0x80, 0x00),
+};
+
+bool near(QColor a, QColor b)
+{
+    const int tolerance = 40; // limited-range YUV, 4:2:0 chroma, scaling
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Whether a tile shows channel k: its box in the corner and the pattern's
+// blue and cyan bars where the clip has them, in CIF picture pixels.
+bool showsChannel(PreviewVideo* tile, int k, QString* seen)
+{
+    const QImage img = tile->surface()->grab().toImage().scaled(352, 288);
+    const QColor box = img.pixelColor(40, 40);
+    const QColor blue = img.pixelColor(190, 30);
+    const QColor cyan = img.pixelColor(344, 60);
+    *seen = QStringLiteral("channel %1: box %2 blue %3 cyan %4")
+                .arg(k)
+                .arg(box.name(), blue.name(), cyan.name());
+    return near(box, kBoxes[k]) && near(blue, QColor(0, 0, 254)) && near(cyan, QColor(0, 255, 255));
+}
+
+// User rights granted; the device's own rights as its login reply says.
+class DeviceRights : public LiveRights
+{
+public:
+    bool userLiveView(const TQGroupChannel*) const override { return true; }
+};
+
+} // namespace
+
+class TestLiveWallGl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sixteenTilesPlaySixteenChannels();
+
+private:
+    devsim::DevSim m_sim;
+    DeviceRights m_rights;
+};
+
+void TestLiveWallGl::initTestCase()
+{
+    liveTestHome();
+    InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml"));
+    devsim::DeviceConfig config = devsim::MakeTestDevice("admin", "sim-pass", Channels);
+    for (int k = 0; k < Channels; ++k) {
+        devsim::StreamClip clip;
+        clip.clip = QStringLiteral("live_box_%1.264").arg(k).toStdString();
+        config.channelStreams[uint32_t(k)][0] = clip;
+        config.channelStreams[uint32_t(k)][1] = clip;
+    }
+    m_sim.addDevice(config);
+    std::string error;
+    QVERIFY2(m_sim.start(&error), error.c_str());
+    LiveRights::setCurrent(&m_rights);
+}
+
+void TestLiveWallGl::cleanupTestCase()
+{
+    LiveRights::setCurrent(nullptr);
+    QTQAdapterRelease();
+}
+
+void TestLiveWallGl::sixteenTilesPlaySixteenChannels()
+{
+    TQGroup group(QStringLiteral("g"), 0, nullptr);
+    TestDevice dev(&group, 1, Channels, TQDevice::DEV_OFFLINE);
+    dev.device->Address = QStringLiteral("127.0.0.1");
+    dev.device->Port = m_sim.device(0).port();
+    dev.device->User = QStringLiteral("admin");
+    dev.device->Password = QStringLiteral("sim-pass");
+    dev.device->ChannelNum = Channels;
+    dev.device->login();
+    QTRY_COMPARE_WITH_TIMEOUT(int(dev.device->devStatus()), int(TQDevice::DEV_ONLINE), 15000);
+    for (TQGroupChannel* ch : dev.channels())
+        ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
+
+    TQVideoScreen wall;
+    wall.resize(4 * 176 + 2, 4 * 144 + 2);
+    wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(10));
+    wall.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wall));
+    wall.openDeviceRequest(dev.groupDevice);
+    QCOMPARE(wall.getOpenedVideoCount(), Channels);
+
+    QList<_TQ_PREVIEW_*> records;
+    for (int k = 0; k < Channels; ++k) {
+        PreviewVideo* tile = wall.cells().at(k)->tile();
+        QCOMPARE(tile->channel(), dev.channel(k));
+        QVERIFY2(tile->previewRecord(), qPrintable(QStringLiteral("channel %1 did not start").arg(k)));
+        records.append(tile->previewRecord());
+    }
+    for (int k = 0; k < Channels; ++k) {
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(showsChannel(wall.cells().at(k)->tile(), k, &seen), qPrintable(seen), 20000);
+    }
+
+    // Every layout places the cells without restarting a stream.
+    TQVideoScreenLayoutManager* layouts = TQVideoScreenLayoutManager::instance();
+    for (int i = 0; i < layouts->count(); ++i) {
+        wall.setLayout(*layouts->getLayout(i));
+        int visible = 0;
+        for (PreviewVideoFrame* cell : wall.cells())
+            visible += cell->isVisibleTo(&wall);
+        QCOMPARE(visible, layouts->getLayout(i)->count());
+    }
+    for (int k = 0; k < Channels; ++k)
+        QCOMPARE(wall.cells().at(k)->tile()->previewRecord(), records.at(k));
+
+    // Nine cells a page: the second page shows channels 9 to 15 playing.
+    wall.setLayout(*layouts->getLayout(4));
+    wall.nextScreenPage();
+    QCOMPARE(wall.pageStart(), 9);
+    QCOMPARE(wall.pageText(), LoadStringFromID(580).arg(2).arg(2));
+    for (int k = 9; k < Channels; ++k) {
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(showsChannel(wall.cells().at(k)->tile(), k, &seen), qPrintable(seen), 20000);
+    }
+
+    // Cell 5 enlarged fills the wall with channel 5 (on the main stream).
+    wall.setLayout(*layouts->getLayout(10));
+    wall.setSelectedVideo(wall.cells().at(5));
+    wall.maxmizeOrRestoreVideo();
+    QVERIFY(wall.isEnlarged());
+    QString seen;
+    QTRY_VERIFY2_WITH_TIMEOUT(showsChannel(wall.cells().at(5)->tile(), 5, &seen), qPrintable(seen), 20000);
+    QVERIFY(wall.cells().at(5)->tile()->surface()->width() > 600);
+
+    wall.stopAllPreview();
+    QCOMPARE(wall.getOpenedVideoCount(), 0);
+    QVERIFY(PreviewMap::channels().isEmpty());
+    dev.device->logout(false);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestLiveWallGl test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_live_wall_gl.moc"
