@@ -7,13 +7,18 @@
 #include "Window_Main.h"
 
 #include <AppStartup.h>
+#include <DevMsgDistributor.h>
+#include <Dialog_Base.h>
+#include <Widget_ConfirmBox.h>
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQDataBase.h>
+#include <TQDevHubServices.h>
 #include <TQDeviceTreeServices.h>
+#include <TQGroupsModel.h>
 #include <TQLog.h>
 #include <TQLogCurrentUser.h>
 #include <TQLogTimer.h>
@@ -73,6 +78,30 @@ void handOverToInstaller(const TQAppSettings& settings)
     UrlOpener::current()->openUrl(QUrl(settings.downloadedInstallerUrl));
 }
 
+// Before another user replaces the current one: channels of groups open in
+// live view or playback are closed, after the operator agreed. The log-off
+// row comes before the switch, so it carries the previous user's id.
+bool leaveCurrentUser()
+{
+    QList<TQGroup*> inUse;
+    DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor();
+    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups(); groups && hub) {
+        for (TQGroup* group : groups->toList())
+            if (hub->groupIsInUse(group))
+                inUse << group;
+    }
+    if (!inUse.isEmpty()) {
+        Dialog_Base question(new Widget_ConfirmBox(LoadStringFromID(543), nullptr, false), LoadStringFromID(1630));
+        question.activateWindow();
+        if (question.exec() != ResultYes)
+            return false;
+    }
+    TQLog::UserLogoff();
+    for (TQGroup* group : inUse)
+        hub->closeAllChannel(group);
+    return true;
+}
+
 } // namespace
 
 namespace ClientStartup {
@@ -81,6 +110,7 @@ void installServices()
 {
     TQUserServices::install();
     TQDeviceTreeServices::install();
+    TQDevHubServices::install();
     Model_ServiceLocator::Factories& f = Model_ServiceLocator::factories();
     f.logTimer = [](QObject* parent) { return new TQLogTimer(parent); };
     TQLogCurrentUser::install([] {
@@ -94,12 +124,7 @@ void installServices()
     TQUsersModel::Hooks& hooks = TQUsersModel::hooks();
     hooks.userAdded = [] { TQLog::AddUserAccountOperation(); };
     hooks.userModified = [] { TQLog::ModifyUserAccountOperation(); };
-    // The previous user's log-off row comes before the switch, so it
-    // carries that user's id.
-    hooks.leaveCurrentUser = [] {
-        TQLog::UserLogoff();
-        return true;
-    };
+    hooks.leaveCurrentUser = leaveCurrentUser;
 }
 
 int run(CSingleApp& app)

@@ -5,6 +5,7 @@
 // process reports its start-up steps on the "tq.startup" logging category.
 // Also the log-in roads in this process, with the real dialogs filled in.
 #include <BuiltInSuperUser.h>
+#include <ClientStartup.h>
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <GlobalArg.h>
@@ -163,6 +164,7 @@ private slots:
     void failedMergeWithoutDefaultDbEndsAndKeepsEveryFile();
     void failedMergeFallsBackToDefaultDb();
     void firstSuperUserThenAutomaticLogin();
+    void switchingUsersLogsThePreviousUserOff();
 
 private:
     QTemporaryDir m_home;
@@ -351,6 +353,35 @@ void TestStartup::firstSuperUserThenAutomaticLogin()
     QVERIFY2(install.reported(p, "main window shown"), qPrintable(install.output(p)));
     QVERIFY(!install.output(p).contains("dialog"));
     QCOMPARE(install.scalar(install.db(), "SELECT LoginTimes FROM TUser WHERE Name = 'root'").toInt(), 2);
+}
+
+void TestStartup::switchingUsersLogsThePreviousUserOff()
+{
+    Install install;
+    install.addUsers({{"alice", "secret1"}, {"bob", "hunter22"}});
+    *GlobalArg::settingConfigPath() = install.ini();
+    TQLogWriter::instance()->flushAndStop();
+    ClientStartup::installServices();
+    TQDataBase db;
+    db.ResetPath(TQDataBase::databasePath());
+    {
+        Model_ServiceLocator locator;
+        locator.init();
+        locator.createServices();
+        TQUsersModel* users = Model_ServiceLocator::getUsers();
+        QVERIFY(users->login("alice", "secret1"));
+        const qint64 alice = Model_ServiceLocator::getCurUser()->ID;
+        const QString last = "SELECT MAX(ID) FROM TSystemLog WHERE LogType = 2";
+        const qint64 before = install.scalar(install.db(), last).toLongLong();
+        QVERIFY(users->login("bob", "hunter22"));
+        QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QString("bob"));
+        // Nothing open in live view or playback: no question, and one new
+        // log-off row, carrying alice's id.
+        const QString since = "SELECT %1 FROM TSystemLog WHERE LogType = 2 AND ID > %2";
+        QCOMPARE(install.scalar(install.db(), since.arg("COUNT(*)").arg(before)).toInt(), 1);
+        QCOMPARE(install.scalar(install.db(), since.arg("UserID").arg(before)).toLongLong(), alice);
+    }
+    db.ResetPath(m_home.filePath("elsewhere.db"));
 }
 
 QTEST_MAIN(TestStartup)
