@@ -59,25 +59,6 @@ void tellOperator(const QString& text)
     QMessageBox::warning(nullptr, *GlobalArg::programName(), text);
 }
 
-// Copies the settings file and the database into the backup folder, where
-// the next start of the new installation merges them, then opens the
-// installer.
-void handOverToInstaller(const TQAppSettings& settings)
-{
-    if (settings.downloadedInstallerUrl.isEmpty())
-        return;
-    const QDir backup(backupFolder());
-    QDir().mkpath(backup.path());
-    for (const QString& file : {settings.fileName(), TQDataBase::databasePath()}) {
-        if (!QFile::exists(file))
-            continue;
-        const QString target = backup.filePath(QFileInfo(file).fileName());
-        QFile::remove(target);
-        QFile::copy(file, target);
-    }
-    UrlOpener::current()->openUrl(QUrl(settings.downloadedInstallerUrl));
-}
-
 // Before another user replaces the current one: channels of groups open in
 // live view or playback are closed, after the operator agreed. The log-off
 // row comes before the switch, so it carries the previous user's id.
@@ -105,6 +86,22 @@ bool leaveCurrentUser()
 } // namespace
 
 namespace ClientStartup {
+
+void handOverToInstaller(const TQAppSettings& settings)
+{
+    if (settings.downloadedInstallerUrl.isEmpty())
+        return;
+    const QDir backup(backupFolder());
+    QDir().mkpath(backup.path());
+    for (const QString& file : {*GlobalArg::settingConfigPath(), TQDataBase::databasePath()}) {
+        if (!QFile::exists(file))
+            continue;
+        const QString target = backup.filePath(QFileInfo(file).fileName());
+        QFile::remove(target);
+        QFile::copy(file, target);
+    }
+    UrlOpener::current()->openUrl(QUrl(settings.downloadedInstallerUrl));
+}
 
 void installServices()
 {

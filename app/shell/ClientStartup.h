@@ -10,6 +10,7 @@
 #pragma once
 
 class CSingleApp;
+class TQAppSettings;
 
 namespace ClientStartup {
 
@@ -21,5 +22,11 @@ int run(CSingleApp& app);
 // The service factories and hooks of the libraries linked into the client,
 // handed to the service locator and the users model before init().
 void installServices();
+
+// After the event loop, when the settings hold a downloaded installer: copies
+// the settings file and the database (those that exist) into the backup
+// folder, where the next start of the new installation merges them, then
+// opens the installer.
+void handOverToInstaller(const TQAppSettings& settings);
 
 } // namespace ClientStartup

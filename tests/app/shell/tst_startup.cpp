@@ -12,6 +12,7 @@
 #include <Model_ServiceLocator.h>
 #include <StartupLogin.h>
 #include <TQAppSettings.h>
+#include <UrlOpener.h>
 #include <TQDataBase.h>
 #include <TQLogWriter.h>
 #include <TQSecretBox.h>
@@ -165,6 +166,8 @@ private slots:
     void failedMergeFallsBackToDefaultDb();
     void firstSuperUserThenAutomaticLogin();
     void switchingUsersLogsThePreviousUserOff();
+    void downloadedInstallerGetsTheFilesToMerge_data();
+    void downloadedInstallerGetsTheFilesToMerge();
 
 private:
     QTemporaryDir m_home;
@@ -382,6 +385,60 @@ void TestStartup::switchingUsersLogsThePreviousUserOff()
         QCOMPARE(install.scalar(install.db(), since.arg("UserID").arg(before)).toLongLong(), alice);
     }
     db.ResetPath(m_home.filePath("elsewhere.db"));
+}
+
+void TestStartup::downloadedInstallerGetsTheFilesToMerge_data()
+{
+    QTest::addColumn<bool>("withSettings");
+    QTest::addColumn<bool>("staleBackup");
+    QTest::newRow("both files, replacing older copies") << true << true;
+    QTest::newRow("no settings file: only the database") << false << false;
+}
+
+void TestStartup::downloadedInstallerGetsTheFilesToMerge()
+{
+    QFETCH(bool, withSettings);
+    QFETCH(bool, staleBackup);
+    struct Recorder : UrlOpener
+    {
+        QList<QUrl> opened;
+        bool openUrl(const QUrl& url) override
+        {
+            opened << url;
+            return true;
+        }
+    } recorder;
+    UrlOpener::setCurrent(&recorder);
+    QTemporaryDir app;
+    *GlobalArg::programName() = "TQCMS";
+    *GlobalArg::settingConfigPath() = app.filePath("tqcms.ini");
+    const QString backup = m_home.filePath("TQCMS/backup/");
+    QDir(backup).removeRecursively();
+    if (staleBackup) {
+        QDir().mkpath(backup);
+        QFile old(backup + "tqcms.db");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    if (withSettings)
+        QSettings(app.filePath("tqcms.ini"), QSettings::IniFormat).setValue("gen/autolive", true);
+    QFile db(app.filePath("tqcms.db"));
+    QVERIFY(db.open(QIODevice::WriteOnly));
+    db.write("current database");
+    db.close();
+
+    TQAppSettings settings;
+    ClientStartup::handOverToInstaller(settings);
+    QVERIFY(recorder.opened.isEmpty()); // nothing downloaded: nothing done
+    settings.downloadedInstallerUrl = "file:///tmp/installer.run";
+    ClientStartup::handOverToInstaller(settings);
+    UrlOpener::setCurrent(nullptr);
+
+    QCOMPARE(recorder.opened, QList<QUrl>{QUrl("file:///tmp/installer.run")});
+    QCOMPARE(bytesOf(backup + "tqcms.db"), QByteArray("current database"));
+    QCOMPARE(QFile::exists(backup + "tqcms.ini"), withSettings);
+    if (withSettings)
+        QCOMPARE(bytesOf(backup + "tqcms.ini"), bytesOf(app.filePath("tqcms.ini")));
 }
 
 QTEST_MAIN(TestStartup)
