@@ -10,6 +10,7 @@
 #include <TQVideoScreen.h>
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
+#include <LiveWallViews.h>
 #include <VideoScreen.h>
 
 #include <CXmlLanguage.h>
@@ -67,6 +68,8 @@ private slots:
     void previewMapKeepsFirstTileAndSharesDeviceChannel();
     void destroyedTileStopsAndLeavesTheMaps();
     void deletedChannelLeavesTheMaps();
+    void channelReportGoesToTheDevicesOnThePage();
+    void hubFindsCellsAndTiles();
 
 private:
     FakeLiveAdapter* m_adapter = nullptr;
@@ -698,6 +701,69 @@ void TestLiveWall::deletedChannelLeavesTheMaps()
     QVERIFY(!wall.cells().at(1)->getChannel());
     wall.openChannels(dev.channels());
     QCOMPARE(wall.getOpenedVideoCount(), 1);
+}
+
+void TestLiveWall::channelReportGoesToTheDevicesOnThePage()
+{
+    TestDevice a(m_group, 1, 3);
+    TestDevice b(m_group, 2, 3);
+    TestDevice quiet(m_group, 3, 1);
+    // Byte 220 of the login reply: the device takes the live-channel report.
+    const_cast<TQLoginReply&>(a.device->loginReply()).bytes()[220] = 1;
+    const_cast<TQLoginReply&>(b.device->loginReply()).bytes()[220] = 1;
+    TQVideoScreen wall;
+    wall.setLayout(layout(1));
+    wall.openChannels({a.channel(2), b.channel(0), quiet.channel(0), nullptr, a.channel(1), b.channel(1)});
+    QCOMPARE(wall.cells().at(4)->getChannel(), b.channel(1));
+
+    auto masks = [this] {
+        QList<quint32> out;
+        for (const FakeLiveAdapter::Report& r : m_adapter->reports) {
+            if (r.type == 402 && r.body.size() == 36 && qFromLittleEndian<quint32>(r.body.constData()) == 36)
+                out.append(qFromLittleEndian<quint32>(r.body.constData() + 4));
+        }
+        return out;
+    };
+    m_adapter->reports.clear();
+    wall.restoreLayout(0);
+    QCOMPARE(masks(), (QList<quint32>{0x6, 0x1}));
+    m_adapter->reports.clear();
+    wall.nextScreenPage();
+    QCOMPARE(wall.pageStart(), 4);
+    QCOMPARE(masks(), QList<quint32>{0x2});
+}
+
+void TestLiveWall::hubFindsCellsAndTiles()
+{
+    TestDevice dev(m_group, 1, 3);
+    TQVideoScreen first;
+    first.setLayout(layout(0));
+    TQVideoScreen second;
+    second.setLayout(layout(1));
+    first.cells().at(0)->setChannel(dev.channel(0));
+    second.cells().at(2)->setChannel(dev.channel(2));
+    LiveWallViews views;
+    const QList<TQGroupChannel*> cells = views.liveCells();
+    QCOMPARE(cells.size(), 5);
+    QCOMPARE(cells.at(0), dev.channel(0));
+    QCOMPARE(cells.at(3), dev.channel(2));
+
+    QVERIFY(views.videoLossTile(dev.device, 2));
+    QVERIFY(!views.videoLossTile(dev.device, 1));
+    views.setTileVideoLoss(dev.device, 2, true);
+    QVERIFY(second.cells().at(2)->tile()->isPaused());
+    QCOMPARE(m_adapter->live.size(), 1);
+    views.setTileVideoLoss(dev.device, 2, false);
+    QCOMPARE(m_adapter->live.size(), 2);
+
+    views.setCellOsd(3, DevOsdMark{213, 1, 0, 1});
+    QCOMPARE(m_adapter->osd.size(), 1);
+    views.stopCellPreview(3);
+    QVERIFY(!second.cells().at(2)->getChannel());
+    views.stopChannelPreview(dev.channel(0));
+    QVERIFY(!first.cells().at(0)->getChannel());
+    views.stopCellPreview(99); // no such cell
+    QVERIFY(m_adapter->live.isEmpty());
 }
 
 QTEST_MAIN(TestLiveWall)
