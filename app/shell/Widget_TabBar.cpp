@@ -57,7 +57,7 @@ void Widget_TabBar::resizeEvent(QResizeEvent* event)
     m_lastSize = event->size();
     const int newWidth = event->size().width();
     if (newWidth < oldWidth) {
-        narrow(oldWidth);
+        narrow();
     } else if (newWidth > oldWidth) {
         widen();
     } else {
@@ -65,7 +65,7 @@ void Widget_TabBar::resizeEvent(QResizeEvent* event)
     }
 }
 
-void Widget_TabBar::narrow(int)
+void Widget_TabBar::narrow()
 {
     const int count = m_tabBar->count();
     if (count == 0)

@@ -38,7 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void narrow(int oldWidth);
+    void narrow();
     void widen();
 
     QMenu* m_menu;

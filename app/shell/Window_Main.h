@@ -4,6 +4,7 @@
 // on its first start shows only the control panel, centred at 1024 x 768.
 #pragma once
 
+#include "PageKind.h"
 #include "Window_Base.h"
 
 #include <QHash>
@@ -61,8 +62,8 @@ private:
     void restoreWindowsStatus();
     void CreateConnection();
     void runLocalSettings(int titleText);
-    QWidget* createPage(const struct PageKind& kind);
-    void showPage(QWidget* page, const struct PageKind& kind);
+    QWidget* createPage(const PageKind& kind);
+    void showPage(QWidget* page, const PageKind& kind);
 
     Widget_ControlPanel* m_controlPanel = nullptr;
     bool m_askBeforeClose = true;
