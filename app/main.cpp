@@ -4,11 +4,17 @@
 // start-up runs (each with its own install function).
 #include <CSingleApp.h>
 #include <ClientStartup.h>
+#include <LiveViewPages.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
+    // The live tiles' views share GL resources across top-level windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CSingleApp app(argc, argv);
     if (app.isRunning)
         return 0;
+    LiveViewPages::install();
     return ClientStartup::run(app);
 }

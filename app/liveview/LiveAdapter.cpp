@@ -56,6 +56,10 @@ public:
         return QTQAdapterQueryParam(handle, param);
     }
     int setParam(void* handle, const TQNetSetParamParam* param) override { return QTQAdapterSetParam(handle, param); }
+    int queryParamEx(void* handle, const TQNetQueryParamParamEx* param) override
+    {
+        return QTQAdapterQueryParamEx(handle, param);
+    }
     int remoteTest(void* handle, const QTQNetRemoteTestParam* param) override
     {
         return QTQAdapterRemoteTest(handle, param);

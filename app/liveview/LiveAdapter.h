@@ -34,6 +34,8 @@ public:
     // Blocking parameter query and setting on the device's connection.
     virtual int queryParam(void* handle, const TQNetQueryParamParam* param) = 0;
     virtual int setParam(void* handle, const TQNetSetParamParam* param) = 0;
+    // Reads one whole parameter record into the caller's buffer.
+    virtual int queryParamEx(void* handle, const TQNetQueryParamParamEx* param) = 0;
     // A notice to the device; no answer is awaited without a receiver.
     virtual int remoteTest(void* handle, const QTQNetRemoteTestParam* param) = 0;
 

@@ -29,6 +29,21 @@ bool brelvane()
     return flag([](const TQAppSettings& s) { return s.bool_support_company_Brelvane; });
 }
 
+bool tavol()
+{
+    return flag([](const TQAppSettings& s) { return s.bool_support_company_Tavol; });
+}
+
+bool vantriks()
+{
+    return flag([](const TQAppSettings& s) { return s.bool_support_company_VANTRIKS; });
+}
+
+bool mudrek()
+{
+    return flag([](const TQAppSettings& s) { return s.bool_support_company_MUDREK; });
+}
+
 bool pelma()
 {
     return flag([](const TQAppSettings& s) { return s.bool_support_company_PELMA; });

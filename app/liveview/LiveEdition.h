@@ -8,6 +8,9 @@ namespace LiveEdition {
 bool showsLogo();
 bool brelvane();
 bool pelma();
+bool tavol();
+bool vantriks();
+bool mudrek();
 // An enlarged cell switches to the sub stream instead of the main stream
 // (VUPO, VUPOLM).
 bool enlargeToSubStream();

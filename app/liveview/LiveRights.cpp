@@ -40,6 +40,18 @@ bool LiveRights::userPtz(const TQGroupChannel* channel) const
     return r && r->isPermissionChannelPTZCtrl(channel);
 }
 
+bool LiveRights::userDevConfig(const TQDevice* device) const
+{
+    TQCurUserRight* r = userRight();
+    return r && device && r->isPermissionDevConfig(device);
+}
+
+bool LiveRights::userDevOperation() const
+{
+    TQCurUserRight* r = userRight();
+    return r && r->isPermissionDevOP();
+}
+
 bool LiveRights::deviceLiveView(const TQGroupChannel* channel) const
 {
     TQGroupDevice* groupDevice = channel ? channel->getGroupDev() : nullptr;

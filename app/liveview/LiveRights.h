@@ -4,6 +4,7 @@
 // the channel's group device; tests hand in their own.
 #pragma once
 
+class TQDevice;
 class TQGroupChannel;
 
 class LiveRights
@@ -16,6 +17,9 @@ public:
     virtual bool userCapture(const TQGroupChannel* channel) const;
     virtual bool userRecord(const TQGroupChannel* channel) const;
     virtual bool userPtz(const TQGroupChannel* channel) const;
+    // The user's rights to configure the device and to operate devices.
+    virtual bool userDevConfig(const TQDevice* device) const;
+    virtual bool userDevOperation() const;
     // The device's live-view right for the channel (from its login reply).
     virtual bool deviceLiveView(const TQGroupChannel* channel) const;
 
@@ -23,6 +27,7 @@ public:
     {
         return userLiveView(channel) && deviceLiveView(channel);
     }
+    bool remoteConfig(const TQDevice* device) const { return userDevConfig(device) && userDevOperation(); }
 
     static LiveRights* real();
     static LiveRights* current();

@@ -55,6 +55,7 @@ TQVideoScreen::TQVideoScreen(QWidget* parent)
     : QWidget(parent)
     , m_menu(new QMenu(this))
     , m_relayTimer(new QTimer(this))
+    , m_restoreTimer(new QTimer(this))
 {
     QPalette black = palette();
     black.setColor(QPalette::All, QPalette::Window, QColor(0, 0, 0));
@@ -84,6 +85,8 @@ TQVideoScreen::TQVideoScreen(QWidget* parent)
     connect(m_nextAction, &QAction::triggered, this, &TQVideoScreen::nextScreenPage);
     connect(m_fullScreenAction, &QAction::triggered, this, &TQVideoScreen::dofullOrRestoreScreen);
     connect(m_relayTimer, &QTimer::timeout, this, &TQVideoScreen::doStopRelayPreview);
+    m_restoreTimer->setSingleShot(true);
+    connect(m_restoreTimer, &QTimer::timeout, this, &TQVideoScreen::doRestorePreview);
 
     wallList().append(this);
 }

@@ -10,9 +10,16 @@
 // else the first empty one, else the last), or as lists into free cells up
 // to the cell limit (64, or 128 in editions that allow it).
 //
-// GUI thread only. The saved state, drops from the channel tree and the
-// wall-wide commands build on the public members below.
+// The wall also writes its part of the saved window layout and takes it back
+// (after a short delay, so the devices' sessions can come up first), takes
+// drops of groups, devices and channels from the channel tree of this
+// process, runs the commands that act on every cell, and reopens what a
+// wall-wide stop closed when its page is shown again.
+//
+// GUI thread only.
 #pragma once
+
+#include <WindowStatus.h>
 
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
@@ -25,10 +32,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class PreviewVideo;
 class PreviewVideoFrame;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QGridLayout;
 class QMenu;
 class QStackedWidget;
@@ -54,9 +65,9 @@ public:
     // What runs before every opening in edition Brelvane: stop remote
     // playback when it plays. The shell installs it; unset, nothing runs.
     static void setPlaybackStopper(std::function<void()> stopper);
-    // The forced password change of a device that must change its factory
-    // password before use. Unset, the change counts as refused.
-    static void setPasswordPrompt(std::function<void(TQDevice*)> prompt);
+    // The MIME type of a channel-tree drag (a group, device or channel).
+    static constexpr const char* TreeDragMimeType = "grouptree-drag";
+    static constexpr int RestoreDelayMs = 600;
 
     // --- layout and pages
     using QWidget::setLayout;
@@ -93,6 +104,27 @@ public:
     // started (the tile's own cell, the device's cells, or the whole wall).
     void stopLastOpening(PreviewVideo* tile);
 
+    // --- saved state
+    // The wall's part of a live view's saved state: page start, enlarged
+    // cell and one record per occupied cell.
+    void getLastStatus(MainViewStatus& status) const;
+    // With "gen/liveviewstatus" on, restores the saved cells 600 ms later;
+    // a second call before then replaces the first.
+    void restoreLayoutStatus(const MainViewStatus& status);
+    bool isRestorePending() const { return m_pending != nullptr; }
+    // One saved cell: the channel goes back into its cell when its device is
+    // online, and opens by itself when the device logs in later.
+    void restoreChannelStatus(const StreamStatus& saved);
+
+    // --- wall-wide stop and reopen
+    // The channels a wall-wide stop closed, to be reopened when the page is
+    // shown again; channels deleted meanwhile drop out.
+    QList<TQGroupChannel*> reopenList() const;
+    // Reopens them (what the user may still watch), capping the layout
+    // request at layout num, and forgets them.
+    void restoreOpenChannels(int num);
+    bool isAllPreviewStop() const;
+
 public slots:
     void setSelectedVideo(PreviewVideoFrame* cell);
     void maxmizeOrRestoreVideo(bool bIgnoreZeroChn);
@@ -123,6 +155,27 @@ public slots:
     void doStopRelayPreview();
     bool LivePlaybackMutex();
 
+    void doRestorePreview();
+    // Channels of a device that logged in again: those the user may watch
+    // go into free cells.
+    void openRestoredChannels(const QList<TQGroupChannel*>& channels);
+    // Stops every cell, remembering its channel for restoreOpenChannels.
+    void MutexStopAllPreview();
+
+    // Commands on every occupied cell.
+    void OpenOrCloseAllSound(bool on);
+    void openAllVideosSound();
+    void closeAllVideosSound();
+    void closeAllChannelSound();
+    void StartOrStopAllRecord(bool on);
+    void StartAllVideoRecord();
+    void StopAllVideoRecord();
+    void StartAllVideoCapture();
+    void SwitchAllStreamMode(int stream);
+    void doVideoModeSwicthClicked();
+    // The record volume ran out of space: every recording cell stops.
+    void onStopRecord(QString volume);
+
 signals:
     void curVideoStatusChanged(PreviewVideoFrame* cell);
     void syncGroupTreeRequest(QModelIndex index);
@@ -139,6 +192,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     PreviewVideoFrame* createCell();
@@ -149,6 +205,10 @@ private:
     void restartRelayLimit(const TQGroupChannel* channel);
     // The refused-channels toast of a device or group opening.
     void showRefused(const QList<TQGroupChannel*>& refused, const QString& ending);
+    // The visible cell under a point of the wall, null over a gap.
+    PreviewVideoFrame* visibleCellAt(const QPoint& pos) const;
+    // Afterwards of the sound and record commands: the page's buttons follow.
+    void allCellsChanged();
 
     int m_lastOpeningKind = OpenedChannel;
     QPointer<QObject> m_lastOpeningObject;
@@ -169,4 +229,7 @@ private:
     QAction* m_nextAction;
     QAction* m_fullScreenAction;
     QTimer* m_relayTimer;
+    QTimer* m_restoreTimer;
+    std::unique_ptr<MainViewStatus> m_pending;
+    QList<QPointer<TQGroupChannel>> m_reopen;
 };

@@ -4,6 +4,7 @@
 #include "TQVideoScreen.h"
 
 #include "LiveEdition.h"
+#include "LivePasswordGate.h"
 #include "LiveRights.h"
 #include "LiveStreamRule.h"
 #include "LiveToast.h"
@@ -32,12 +33,6 @@ std::function<void()>& playbackStopper()
     return stopper;
 }
 
-std::function<void(TQDevice*)>& passwordPrompt()
-{
-    static std::function<void(TQDevice*)> prompt;
-    return prompt;
-}
-
 bool openable(const TQGroupChannel* channel)
 {
     const int status = channel->getPreviewStatus();
@@ -55,11 +50,6 @@ bool relayed(const TQGroupChannel* channel)
     return channel && channel->m_device && channel->m_device->m_p2pRelay;
 }
 
-bool mustChangePassword(const TQDevice* device)
-{
-    return device && device->m_passwordState == 1;
-}
-
 TQAppSettings* settings()
 {
     return Model_ServiceLocator::getSettings();
@@ -70,11 +60,6 @@ TQAppSettings* settings()
 void TQVideoScreen::setPlaybackStopper(std::function<void()> stopper)
 {
     playbackStopper() = std::move(stopper);
-}
-
-void TQVideoScreen::setPasswordPrompt(std::function<void(TQDevice*)> prompt)
-{
-    passwordPrompt() = std::move(prompt);
 }
 
 bool TQVideoScreen::LivePlaybackMutex()
@@ -227,11 +212,8 @@ void TQVideoScreen::openGroupRequest(TQGroup* group, const QModelIndex&)
             continue;
         }
         TQDevice* device = groupDevice->getRealDevice();
-        if (mustChangePassword(device)) {
-            if (passwordPrompt())
-                passwordPrompt()(device);
-            else
-                LiveToast::show(LoadStringFromID(575));
+        if (LivePasswordGate::mustChange(device)) {
+            LivePasswordGate::run(device, 573, 574, 575);
             continue;
         }
         const bool cameraClass = device && device->devKind() == 3;

@@ -1,5 +1,7 @@
 #include "PageCatalog.h"
 
+#include <DevMsgViews.h>
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -49,12 +51,19 @@ void PageCatalog::clear()
 {
     kinds().clear();
     dialogs() = Dialogs();
+    services() = Services();
 }
 
 PageCatalog::Dialogs& PageCatalog::dialogs()
 {
     static Dialogs d;
     return d;
+}
+
+PageCatalog::Services& PageCatalog::services()
+{
+    static Services s;
+    return s;
 }
 
 void PageCatalog::setHost(QWidget* page, QWidget* host)
@@ -97,4 +106,32 @@ void PageCatalog::becameCurrent(QWidget* page)
     const PageKind* kind = kindOf(page);
     if (kind && kind->becameCurrent)
         kind->becameCurrent(page);
+}
+
+void PageCatalog::saveStatus(QWidget* page, ViewStatus& status)
+{
+    const PageKind* kind = kindOf(page);
+    if (kind && kind->saveStatus)
+        kind->saveStatus(page, status);
+}
+
+void PageCatalog::restoreStatus(QWidget* page, const ViewStatus& status)
+{
+    const PageKind* kind = kindOf(page);
+    if (kind && kind->restoreStatus)
+        kind->restoreStatus(page, status);
+}
+
+void PageCatalog::autoStart(QWidget* page)
+{
+    const PageKind* kind = kindOf(page);
+    if (kind && kind->autoStart)
+        kind->autoStart(page);
+}
+
+void PageCatalog::beforeClose(QWidget* page)
+{
+    const PageKind* kind = kindOf(page);
+    if (kind && kind->beforeClose)
+        kind->beforeClose(page);
 }

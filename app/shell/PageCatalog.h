@@ -7,6 +7,9 @@
 
 #include <QList>
 
+#include <memory>
+
+class DevMsgViews;
 class Widget_DialogBase;
 
 class PageCatalog
@@ -28,6 +31,20 @@ public:
     };
     static Dialogs& dialogs();
 
+    // What the main window reaches beyond its pages; unset until the
+    // subsystems that provide it register it.
+    struct Services
+    {
+        // The windows' side of the device message hub (the live walls, the
+        // playback pages); made once by the main window, which installs it
+        // on the hub and keeps it.
+        std::function<std::unique_ptr<DevMsgViews>()> hubViews;
+        // The close stops every local recording and every alarm recording.
+        std::function<void()> stopLocalRecordings;
+        std::function<void()> stopAlarmRecordings;
+    };
+    static Services& services();
+
     // The page's host window, through its kind's pair or, for kinds without
     // one, kept on the page.
     static void setHost(QWidget* page, QWidget* host);
@@ -36,4 +53,8 @@ public:
     static bool isBusy(QWidget* page);
     static void stopBusy(QWidget* page);
     static void becameCurrent(QWidget* page);
+    static void saveStatus(QWidget* page, ViewStatus& status);
+    static void restoreStatus(QWidget* page, const ViewStatus& status);
+    static void autoStart(QWidget* page);
+    static void beforeClose(QWidget* page);
 };

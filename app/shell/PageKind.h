@@ -9,6 +9,7 @@
 #include <functional>
 
 class QWidget;
+struct ViewStatus;
 
 struct PageKind
 {
@@ -35,4 +36,15 @@ struct PageKind
     int closeQuestion = 0;
     // Runs each time the page becomes its window's current tab.
     std::function<void(QWidget* page)> becameCurrent;
+    // The page's own part of its record in the window layout file (the live
+    // walls, the map shown): written at the close, applied when the page is
+    // rebuilt at the next start.
+    std::function<void(QWidget* page, ViewStatus& status)> saveStatus;
+    std::function<void(QWidget* page, const ViewStatus& status)> restoreStatus;
+    // With "gen/autolive" on, after a window's pages are rebuilt: the page
+    // starts everything it can show.
+    std::function<void(QWidget* page)> autoStart;
+    // The main window closes: the page closes the windows it opened
+    // outside the tabs (stand-alone live windows), asked or not.
+    std::function<void(QWidget* page)> beforeClose;
 };

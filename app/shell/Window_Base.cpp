@@ -1,5 +1,5 @@
 #include "Window_Base.h"
-#include "MimeData.h"
+#include <MimeData.h>
 #include "PageCatalog.h"
 #include "ShellQuestion.h"
 #include "TabBar.h"

@@ -4,16 +4,55 @@
 #include "Widget_ControlPanel.h"
 #include "Widget_TabWidget.h"
 
+#include "ShellQuestion.h"
+#include "WindowLayoutRules.h"
+
 #include <CXmlLanguage.h>
+#include <DevMsgDistributor.h>
+#include <DevMsgViews.h>
 #include <Dialog_Base.h>
+#include <GlobalArg.h>
 #include <Model_IconProvider.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+#include <TQDevice.h>
+#include <TQDevicesModel.h>
+#include <TQGroup.h>
+#include <TQGroupDevice.h>
+#include <TQGroupsModel.h>
 #include <TQLogWriter.h>
 #include <Widget_DialogBase.h>
+#include <Widget_Status.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QScreen>
 #include <QThread>
+
+namespace {
+
+// The view type of each page of the layout file, by object name.
+const char* const kViewTypes[] = {"controlpanel", "mainview", "playback", "import", "log",
+                                  "account", "device", "file", "emap", "localplayback",
+                                  "localrecordschedule", "alarmconfig", "deviceinfo"};
+
+int viewTypeOf(const QWidget* page)
+{
+    for (int i = 0; i < int(std::size(kViewTypes)); ++i) {
+        if (page->objectName() == QLatin1String(kViewTypes[i]))
+            return i;
+    }
+    return -1;
+}
+
+QList<TQGroup*> allGroups()
+{
+    TQGroupsModel* groups = Model_ServiceLocator::getGroups();
+    return groups ? groups->toList() : QList<TQGroup*>();
+}
+
+} // namespace
 
 Window_Main::Window_Main(QWidget* parent)
     : Window_Base(parent)
@@ -28,6 +67,10 @@ Window_Main::Window_Main(QWidget* parent)
 
 Window_Main::~Window_Main()
 {
+    if (m_hubViews) {
+        if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
+            hub->setViews(nullptr);
+    }
     qDebug() << "~Window_Main";
 }
 
@@ -37,6 +80,12 @@ void Window_Main::Init()
     TQLogWriter* writer = TQLogWriter::instance();
     writer->startThread();
     connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
+    DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor();
+    const auto& makeViews = PageCatalog::services().hubViews;
+    if (hub && makeViews) {
+        m_hubViews = makeViews();
+        hub->setViews(m_hubViews.get());
+    }
 }
 
 void Window_Main::CreateWidget()
@@ -45,15 +94,166 @@ void Window_Main::CreateWidget()
     m_controlPanel->setObjectName("controlpanel");
 }
 
+void Window_Main::restoreAlarmSubscriptions(bool firstStart)
+{
+    if (firstStart) {
+        for (TQGroup* group : allGroups())
+            for (TQGroupDevice* device : *group->toList())
+                device->subScribeAlarm(true);
+        return;
+    }
+    const QList<QVariant> ids = Model_ServiceLocator::getSettings()->alarmSubscribedDevices.value();
+    for (const QVariant& id : ids) {
+        const qint64 wanted = id.toLongLong();
+        for (TQGroup* group : allGroups()) {
+            for (TQGroupDevice* device : *group->toList()) {
+                if (device->ID == wanted) {
+                    device->subScribeAlarm(true);
+                    break;
+                }
+            }
+        }
+    }
+}
+
 void Window_Main::restoreWindowsStatus()
 {
-    // First start: the control panel alone, centred at 1024 x 768.
-    addTab(m_controlPanel, QIcon(Model_IconProvider::GetByName("controlpanel")), LoadStringFromID(1319));
-    if (QScreen* screen = this->screen()) {
-        const QSize desktop = screen->size();
-        move((desktop.width() - 1024) / 2, qMax(0, (desktop.height() - 768) / 2));
+    QList<WindowStatus> windows;
+    if (!GlobalArg::statusConfigPath()->isEmpty())
+        windows = Widget_Status().readWidgetsStatus();
+    if (windows.isEmpty()) {
+        // First start: the control panel alone, centred at 1024 x 768.
+        addTab(m_controlPanel, QIcon(Model_IconProvider::GetByName("controlpanel")), LoadStringFromID(1319));
+        if (QScreen* screen = this->screen()) {
+            const QSize desktop = screen->size();
+            move((desktop.width() - 1024) / 2, qMax(0, (desktop.height() - 768) / 2));
+        }
+        show1024768Response();
+        restoreAlarmSubscriptions(true);
+        return;
     }
-    show1024768Response();
+    restoreAlarmSubscriptions(false);
+    const bool autoLive = Model_ServiceLocator::getSettings()->autoLive.value();
+
+    for (WindowStatus& saved : windows) {
+        WindowLayoutRules::sortByOrder(saved.view_status);
+        Window_Base* window = this;
+        if (!saved.isMainWindow) {
+            window = new Window_Base(nullptr);
+            window->setSubWindowFlag();
+        }
+        window->setGeometry(saved.windowGeometry);
+        switch (WindowLayoutRules::sizeFor(saved.windowGeometry, saved.isFullScreen)) {
+        case WindowLayoutRules::Size::FullScreen: window->showFullScreenResponse(); break;
+        case WindowLayoutRules::Size::Large1280x1024: window->show12801024Response(); break;
+        case WindowLayoutRules::Size::Normal1024x768: window->show1024768Response(); break;
+        }
+        window->show();
+
+        int current = 0;
+        for (int i = 0; i < saved.view_status.size(); ++i) {
+            if (saved.view_status.at(i).isCurView)
+                current = i;
+            if (saved.view_status.at(i).viewType == 1)
+                m_liveViewRestored = true;
+        }
+        if (!m_liveViewRestored && autoLive)
+            mainviewResponse();
+
+        for (const ViewStatus& view : saved.view_status) {
+            if (view.viewType == 0)
+                controlpanelResponse();
+            else
+                restorePage(view, window, saved.maxTabIndex);
+            window->tabBar()->setCurrentIndex(current);
+        }
+
+        if (autoLive) {
+            for (QWidget* page : pageRegister()) {
+                if (page->objectName() == QLatin1String("mainview"))
+                    PageCatalog::autoStart(page);
+            }
+        }
+    }
+}
+
+QWidget* Window_Main::restorePage(const ViewStatus& view, Window_Base* window, int maxTabIndex)
+{
+    if (view.viewType < 1 || view.viewType >= int(std::size(kViewTypes)))
+        return nullptr;
+    const QString name = QString::fromLatin1(kViewTypes[view.viewType]);
+    const PageKind* found = PageCatalog::find(name);
+    if (!found || !found->create)
+        return nullptr;
+    const PageKind kind = *found;
+    QWidget* page = kind.create(this);
+    if (!page)
+        return nullptr;
+    page->setObjectName(name);
+    PageCatalog::setHost(page, window);
+    registerPage(page);
+    if (kind.instanceLimit == 1)
+        m_singlePages.insert(name, page);
+
+    QString title = kind.title ? kind.title() : QString();
+    if (name == QLatin1String("alarmconfig"))
+        title = LoadStringFromID(1316);
+    else if (name == QLatin1String("deviceinfo"))
+        title = QStringLiteral("deviceinfo");
+    const QIcon icon(Model_IconProvider::GetByName(kind.icon));
+    if (view.order > maxTabIndex)
+        window->addActionToTabMenu(page, icon, title);
+    else
+        window->addTab(page, icon, title);
+    PageCatalog::restoreStatus(page, view);
+    return page;
+}
+
+void Window_Main::saveWindowsStatus()
+{
+    QList<QVariant> subscribed;
+    for (TQGroup* group : allGroups()) {
+        for (TQGroupDevice* device : *group->toList()) {
+            if (device->m_alarmSubscribed)
+                subscribed.append(QVariant(qlonglong(device->ID)));
+        }
+    }
+    Model_ServiceLocator::getSettings()->alarmSubscribedDevices.setValue(subscribed);
+
+    // The control panel is saved like a page.
+    registerPage(m_controlPanel);
+    const QList<QWidget*> pages = pageRegister();
+
+    QList<QWidget*> windows;
+    QList<WindowStatus> records;
+    for (QWidget* page : pages) {
+        QWidget* window = page->window();
+        if (windows.contains(window))
+            continue;
+        auto* base = qobject_cast<Window_Base*>(window);
+        WindowStatus record;
+        record.windowGeometry = window->normalGeometry();
+        record.isFullScreen = window->isFullScreen() || (base && base->isMaximized());
+        record.isCurWindow = window->isActiveWindow();
+        record.isMainWindow = !(base && base->isSubWindow());
+        record.maxTabIndex = base ? base->tabBar()->count() - 1 : 0;
+        windows.append(window);
+        records.append(record);
+        window->hide();
+    }
+    for (QWidget* page : pages) {
+        const int w = windows.indexOf(page->window());
+        auto* base = qobject_cast<Window_Base*>(windows.at(w));
+        ViewStatus view;
+        if (base) {
+            view.isCurView = base->tabBar()->pageAt(base->tabBar()->currentIndex()) == page;
+            view.order = base->tabWidget()->indexOf(page);
+        }
+        view.viewType = viewTypeOf(page);
+        PageCatalog::saveStatus(page, view);
+        records[w].view_status.append(view);
+    }
+    Widget_Status().saveWidgetsStatus(records);
 }
 
 void Window_Main::CreateConnection()
@@ -202,12 +402,50 @@ void Window_Main::resizeEvent(QResizeEvent* event)
 
 void Window_Main::closeEvent(QCloseEvent* event)
 {
-    // Every other window that holds a page goes first, so that this close
-    // ends the event loop.
+    QList<QWidget*> previewing;
+    QWidget* playback = nullptr;
+    QWidget* localPlayback = nullptr;
     for (QWidget* page : pageRegister()) {
-        QWidget* window = page->window();
-        if (window != this)
-            window->hide();
+        const QString name = page->objectName();
+        if (name == QLatin1String("mainview")) {
+            if (PageCatalog::isBusy(page))
+                previewing << page;
+        } else if (name == QLatin1String("playback")) {
+            playback = page;
+        } else if (name == QLatin1String("localplayback")) {
+            localPlayback = page;
+        }
+        // Windows a page opened outside the tabs close, asked or not.
+        PageCatalog::beforeClose(page);
+    }
+    const bool playing = playback && PageCatalog::isBusy(playback);
+    const bool localPlaying = localPlayback && PageCatalog::isBusy(localPlayback);
+    if (m_askBeforeClose) {
+        const int question = WindowLayoutRules::closeQuestion(!previewing.isEmpty(), playing, localPlaying);
+        if (ShellQuestion::ask(LoadStringFromID(question)) != 0) {
+            event->ignore();
+            return;
+        }
+    }
+
+    // Saving hides every window that holds a page, so that this close ends
+    // the event loop.
+    saveWindowsStatus();
+    for (QWidget* page : previewing)
+        PageCatalog::stopBusy(page);
+    if (playing)
+        PageCatalog::stopBusy(playback);
+    if (localPlaying)
+        PageCatalog::stopBusy(localPlayback);
+    emit recordStop();
+    const PageCatalog::Services& services = PageCatalog::services();
+    if (services.stopLocalRecordings)
+        services.stopLocalRecordings();
+    if (services.stopAlarmRecordings)
+        services.stopAlarmRecordings();
+    if (TQDevicesModel* devices = Model_ServiceLocator::getDevices()) {
+        for (TQDevice* device : devices->toDeviceList())
+            device->logout(false);
     }
     emit quitSig();
     event->accept();

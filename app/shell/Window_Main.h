@@ -1,16 +1,24 @@
 // The process's main window: a Window_Base that holds the control panel as
 // a tab and opens every application page on request, in the window the page
-// lives in. It keeps the page register, starts the log writer's thread, and
-// on its first start shows only the control panel, centred at 1024 x 768.
+// lives in. It keeps the page register, starts the log writer's thread,
+// installs the windows' side of the device message hub, rebuilds the saved
+// windows and pages at start (on the first start only the control panel,
+// centred at 1024 x 768), and at its close asks, saves the layout and stops
+// everything in order.
 #pragma once
 
 #include "PageKind.h"
 #include "Window_Base.h"
 
+#include <WindowStatus.h>
+
 #include <QHash>
 #include <QPointer>
 #include <QVariant>
 
+#include <memory>
+
+class DevMsgViews;
 class Widget_ControlPanel;
 
 class Window_Main : public Window_Base
@@ -25,6 +33,15 @@ public:
     // page, up to n pages, or one per main window); the page, or null when
     // no subsystem offers it.
     QWidget* openPage(const QString& objectName);
+
+    // Writes every window and page, with the alarm subscriptions, to the
+    // layout file; hides every window that holds a page.
+    void saveWindowsStatus();
+    // Cleared by the self-update once its installer is downloaded: the
+    // close then asks nothing.
+    void setAskBeforeClose(bool ask) { m_askBeforeClose = ask; }
+    bool askBeforeClose() const { return m_askBeforeClose; }
+    bool liveViewRestored() const { return m_liveViewRestored; }
 
 signals:
     // Stops the workers; each has run its stop slot when the emit returns.
@@ -64,6 +81,10 @@ private:
     void runLocalSettings(int titleText);
     QWidget* createPage(const PageKind& kind);
     void showPage(QWidget* page, const PageKind& kind);
+    // A saved page rebuilt in window (its host), as a tab or in the overflow
+    // menu; null for a view type no subsystem offers.
+    QWidget* restorePage(const ViewStatus& view, Window_Base* window, int maxTabIndex);
+    void restoreAlarmSubscriptions(bool firstStart);
 
     Widget_ControlPanel* m_controlPanel = nullptr;
     bool m_askBeforeClose = true;
@@ -71,4 +92,5 @@ private:
     // The single-instance pages by object name; a pointer is not cleared when
     // its tab closes, so the register is asked first.
     QHash<QString, QPointer<QWidget>> m_singlePages;
+    std::unique_ptr<DevMsgViews> m_hubViews;
 };

@@ -113,8 +113,23 @@ public:
     }
     int setParam(void*, const TQNetSetParamParam* param) override
     {
-        sets.append(QByteArray(static_cast<const char*>(param->list), 16));
+        if (param->list) {
+            sets.append(QByteArray(static_cast<const char*>(param->list), 16));
+        } else if (param->param) {
+            // A self-sized record: its first word holds its size.
+            uint32_t size = 0;
+            std::memcpy(&size, param->param, sizeof size);
+            sets.append(QByteArray(static_cast<const char*>(param->param), int(size)));
+        }
         return setResult;
+    }
+    int queryParamEx(void*, const TQNetQueryParamParamEx* param) override
+    {
+        queryExTypes.append(param->paramType);
+        if (queryExResult == 0 && param->param)
+            std::memcpy(param->param, queryExReply.constData(),
+                        size_t(qMin(int(param->paramSize), int(queryExReply.size()))));
+        return queryExResult;
     }
     int remoteTest(void* handle, const QTQNetRemoteTestParam* param) override
     {
@@ -146,6 +161,9 @@ public:
     int queryResult = 0;
     QList<QByteArray> sets;
     int setResult = 0;
+    QList<uint32_t> queryExTypes;
+    QByteArray queryExReply;
+    int queryExResult = 0;
     QList<Report> reports;
     int shortageClears = 0;
 };
@@ -157,12 +175,15 @@ public:
     bool userCapture(const TQGroupChannel*) const override { return capture; }
     bool userRecord(const TQGroupChannel*) const override { return record; }
     bool userPtz(const TQGroupChannel*) const override { return ptz; }
+    bool userDevConfig(const TQDevice*) const override { return devConfig; }
+    bool userDevOperation() const override { return devOperation; }
     bool deviceLiveView(const TQGroupChannel* channel) const override
     {
         return !refusedChannels.contains(channel);
     }
 
     bool live = true, capture = true, record = true, ptz = true;
+    bool devConfig = true, devOperation = true;
     QList<const TQGroupChannel*> refusedChannels;
 };
 

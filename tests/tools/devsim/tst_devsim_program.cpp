@@ -26,7 +26,8 @@ private slots:
         for (uint32_t ch = 0; ch < 4; ++ch) {
             QVERIFY(d.streamOf(ch, 0));
             QVERIFY(d.streamOf(ch, 1));
-            QCOMPARE(d.streamOf(ch, 1)->clip, std::string("h264_cif.264"));
+            // Each channel's sub stream shows its own coloured box.
+            QCOMPARE(d.streamOf(ch, 1)->clip, "live_box_" + std::to_string(ch) + ".264");
         }
         QCOMPARE(d.streamOf(0, 0)->clip, std::string("h264_1080p.264"));
         QCOMPARE(d.streamOf(3, 0)->clip, std::string("h264_d1.264"));

@@ -1,0 +1,623 @@
+#include "Widget_MainView.h"
+#include "ui_Widget_MainView.h"
+
+#include "LiveAdapter.h"
+#include "LiveEdition.h"
+#include "LivePasswordGate.h"
+#include "LiveRights.h"
+#include "LiveToast.h"
+#include "MainViewTree.h"
+#include "PreviewMap.h"
+#include "PreviewVideo.h"
+#include "PreviewVideoFrame.h"
+#include "TQVideoScreen.h"
+#include "TQVideoScreenLayoutManager.h"
+#include "Widget_MainView_Date.h"
+#include "Widget_MainView_LayoutMenu.h"
+
+#include <CXmlLanguage.h>
+#include <Model_IconProvider.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+#include <TQDevice.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQGroupsModel.h>
+#include <TqItemDelegate.h>
+#include <WindowStatus.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDateTime>
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+
+// Cell counts of the live layouts 0 to 16; the 128-cell layout 17 is what
+// a count above them all gets.
+const int kLayoutCounts[] = {1, 4, 6, 8, 9, 10, 10, 13, 13, 14, 16, 17, 19, 22, 25, 32, 64};
+
+Widget_MainView::RemoteConfigDialog& remoteConfigDialog()
+{
+    static Widget_MainView::RemoteConfigDialog dialog;
+    return dialog;
+}
+
+TQAppSettings* settings()
+{
+    return Model_ServiceLocator::getSettings();
+}
+
+TQGroupsModel* groups()
+{
+    return Model_ServiceLocator::getGroups();
+}
+
+// The date-and-time record of the device: 160 bytes, or 72 in the older
+// layout; the clock fields sit in the same place in both.
+constexpr uint32_t GeneralParam = 524;
+constexpr int GeneralSize = 160;
+constexpr int OldGeneralSize = 72;
+constexpr int TimeBlockOffset = 4;
+constexpr int TimeBlockSize = 44;
+
+} // namespace
+
+void Widget_MainView::setRemoteConfigDialog(RemoteConfigDialog dialog)
+{
+    remoteConfigDialog() = std::move(dialog);
+}
+
+int Widget_MainView::layoutIndexFor(int n)
+{
+    for (int i = 0; i < int(std::size(kLayoutCounts)); ++i) {
+        if (kLayoutCounts[i] >= n)
+            return i;
+    }
+    return TQVideoScreenLayoutManager::LayoutCount - 1;
+}
+
+Widget_MainView::Widget_MainView(QWidget* parent)
+    : QFrame(parent)
+    , ui(new Ui::Widget_MainView)
+    , m_layoutMenu(new Widget_MainView_LayoutMenu(nullptr))
+    , m_host(parent)
+{
+    ui->setupUi(this);
+    Init();
+    SetStyle();
+    CreateConnection();
+    InitText();
+}
+
+Widget_MainView::~Widget_MainView()
+{
+    delete m_layoutMenu;
+    delete ui;
+}
+
+MainViewTree* Widget_MainView::groupTree() const
+{
+    return ui->m_pGroupTree;
+}
+
+void Widget_MainView::setIcon(QWidget* button, const char* icon)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(button))
+        b->setIcon(QIcon(Model_IconProvider::GetByName(QString::fromLatin1(icon))));
+}
+
+// ---- set-up -------------------------------------------------------------------------
+
+void Widget_MainView::Init()
+{
+    MainViewTree* tree = ui->m_pGroupTree;
+    tree->setFocusPolicy(Qt::NoFocus);
+    tree->setItemDelegate(new TqItemDelegate(tree));
+    if (groups())
+        tree->setModel(groups());
+    ui->mRemainTicksLabel->setStyleSheet(QStringLiteral("color:rgb(1,193,172)"));
+
+    connect(tree->openAllAction(), &QAction::triggered, this, &Widget_MainView::openAllChannel);
+    connect(tree->closeAllAction(), &QAction::triggered, this, &Widget_MainView::closeAllChannel);
+    connect(tree->remoteConfigAction(), &QAction::triggered, this, &Widget_MainView::remoteConfig);
+    connect(tree->subscribeAction(), &QAction::triggered, this, &Widget_MainView::subscribeAlarm);
+    connect(tree->devTimeAction(), &QAction::triggered, this, &Widget_MainView::setDevTimeAll);
+    connect(ui->m_pBtnShow, &QPushButton::clicked, this, &Widget_MainView::showGroupList);
+    // The configuration entry leads nowhere without the configuration dialog.
+    tree->remoteConfigAction()->setVisible(bool(remoteConfigDialog()));
+
+    m_date = new Widget_MainView_Date(ui->m_pControlBar);
+    ui->horizontalLayout_2->insertWidget(0, m_date);
+    for (int count : kLayoutCounts)
+        m_layoutCounts.append(count);
+
+    setAcceptDrops(true);
+    m_wall = new TQVideoScreen(nullptr);
+    ui->stackedWidget->addWidget(m_wall);
+    m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
+}
+
+void Widget_MainView::SetStyle()
+{
+    ui->m_pControlBar->setAutoFillBackground(true);
+    struct Button
+    {
+        QAbstractButton* button;
+        const char* icon;
+        const char* name;
+    };
+    const Button buttons[] = {
+        {ui->m_pBtnFullScreen, "mainview-fullscreen", "controlbutton"},
+        {ui->m_pBtnLayout, "mainview-layout1", "controlbutton"},
+        {ui->m_pBtnStopAll, "mainview-stop", "controlbutton"},
+        {ui->m_pBtnCapture, "playback-capture", "controlbutton"},
+        {ui->m_pBtnRecording, "playback-record", "controlbutton"},
+        {ui->m_pBtnPrve, "mainview-prev", "controlbutton"},
+        {ui->m_pBtnNext, "mainview-next", "controlbutton"},
+        {ui->m_pBtnAutoSwitchScreen, "auto-switch-screen", "controlbutton"},
+        {ui->m_pBtnVolume, "playback-sound_off", "controlbutton"},
+        {ui->m_pBtnShow, "hide", "showorhide"},
+        {ui->m_pVideoModeSwitch, "mainview_SD", "controlbutton"},
+        {ui->m_pBtnSwitchOriginal, "original", "controlbutton"},
+    };
+    for (const Button& b : buttons) {
+        setIcon(b.button, b.icon);
+        b.button->setObjectName(QString::fromLatin1(b.name));
+    }
+    ui->m_pBtnCapture->setEnabled(false);
+    ui->m_pBtnRecording->setEnabled(false);
+    ui->m_pBtnVolume->setEnabled(false);
+    ui->m_pVideoModeSwitch->setEnabled(false);
+    if (LiveEdition::vantriks())
+        ui->m_pBtnVolume->hide();
+    // Page switching is a control of its own; without it the button has
+    // nothing to open.
+    ui->m_pBtnAutoSwitchScreen->hide();
+}
+
+void Widget_MainView::CreateConnection()
+{
+    TQVideoScreen* wall = m_wall;
+    MainViewTree* tree = ui->m_pGroupTree;
+    connect(ui->m_pBtnLayout, &QToolButton::clicked, this, &Widget_MainView::showLayoutMenu);
+    connect(m_layoutMenu, &Widget_MainView_LayoutMenu::currentIndexChanged, this,
+            &Widget_MainView::switchScreenLayout);
+    connect(wall, &TQVideoScreen::ChangeScreenLayoutRequest, this, &Widget_MainView::ChangeScreenLayout);
+    connect(tree, &QAbstractItemView::clicked, this, &Widget_MainView::syncCurrentVideo);
+    connect(wall, &TQVideoScreen::syncGroupTreeRequest, this, &Widget_MainView::doSyncCurrentTreeIndex);
+    connect(wall, &TQVideoScreen::curVideoStatusChanged, this, &Widget_MainView::doCurVideoStatusChanged);
+    connect(ui->m_pBtnFullScreen, &QToolButton::clicked, wall, &TQVideoScreen::dofullOrRestoreScreen);
+    connect(ui->m_pBtnSwitchOriginal, &QToolButton::clicked, wall, &TQVideoScreen::doVideoModeSwicthClicked);
+    connect(ui->m_pBtnStopAll, &QToolButton::clicked, this, &Widget_MainView::doStopAllClicked);
+    connect(ui->m_pBtnCapture, &QToolButton::clicked, this, &Widget_MainView::doCaptureButtonClicked);
+    connect(ui->m_pBtnRecording, &QToolButton::clicked, this, &Widget_MainView::doRecordButtonClicked);
+    connect(ui->m_pBtnNext, &QToolButton::clicked, wall, &TQVideoScreen::nextScreenPage);
+    connect(ui->m_pBtnPrve, &QToolButton::clicked, wall, &TQVideoScreen::lastScreenPage);
+    connect(ui->m_pBtnVolume, &QToolButton::clicked, this, &Widget_MainView::doSoundButtonClicked);
+    connect(tree, &QAbstractItemView::doubleClicked, this, &Widget_MainView::doTreeItemDoubleClicked);
+    connect(wall, &TQVideoScreen::updatePageInfoRequest, ui->mInfoLabel, &QLabel::setText);
+}
+
+void Widget_MainView::InitText()
+{
+    const bool brelvane = LiveEdition::brelvane();
+    if (!brelvane) {
+        ui->m_pBtnFullScreen->setToolTip(LoadStringFromID(1030));
+        ui->m_pBtnLayout->setToolTip(LoadStringFromID(1031));
+        ui->m_pBtnStopAll->setToolTip(LoadStringFromID(1032));
+        ui->m_pBtnRecording->setToolTip(LoadStringFromID(1033));
+        ui->m_pBtnCapture->setToolTip(LoadStringFromID(1034));
+        ui->m_pBtnPrve->setToolTip(LoadStringFromID(1035));
+        ui->m_pBtnNext->setToolTip(LoadStringFromID(1036));
+        ui->m_pBtnAutoSwitchScreen->setToolTip(LoadStringFromID(1037));
+        ui->m_pBtnVolume->setToolTip(LoadStringFromID(1038));
+        ui->m_pVideoModeSwitch->setToolTip(LoadStringFromID(1831));
+        ui->m_pBtnSwitchOriginal->setToolTip(QStringLiteral("Original"));
+    }
+    ui->mInfoLabel->setText(m_wall->pageText());
+    if (LiveEdition::mudrek())
+        ui->mInfoLabel->setStyleSheet(QStringLiteral("color:rgb(1,193,172)"));
+    else
+        ui->m_pBtnSwitchOriginal->hide();
+    if (brelvane) {
+        setIcon(ui->m_pBtnStopAll, "mainview-play");
+    } else {
+        ui->m_pPtz->hide();
+        ui->m_pVideoModeSwitch->hide();
+    }
+}
+
+// ---- saved state ----------------------------------------------------------------------
+
+void Widget_MainView::getLastStatus(MainViewStatus& status) const
+{
+    status.screenIndex = m_layoutIndex;
+    m_wall->getLastStatus(status);
+    status.autoSwitchInterval = m_autoSwitchInterval;
+    status.autoSwitchIndependent = m_autoSwitchIndependent;
+    status.autoSwitchIsOn = m_autoSwitchIsOn;
+}
+
+void Widget_MainView::restoreLastStatus(const MainViewStatus& status)
+{
+    m_layoutIndex = TQVideoScreenLayoutManager::clampedIndex(status.screenIndex);
+    m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
+    m_wall->restoreLayoutStatus(status);
+    m_autoSwitchInterval = status.autoSwitchInterval;
+    m_autoSwitchIndependent = status.autoSwitchIndependent;
+    m_autoSwitchIsOn = status.autoSwitchIsOn;
+}
+
+bool Widget_MainView::isPreviewing() const
+{
+    return m_wall->getOpenedVideoCount() != 0;
+}
+
+void Widget_MainView::stopAllPreview()
+{
+    m_wall->MutexStopAllPreview();
+}
+
+void Widget_MainView::restorePreview()
+{
+    m_wall->restoreOpenChannels(m_layoutIndex);
+}
+
+// ---- layouts ---------------------------------------------------------------------------
+
+void Widget_MainView::showLayoutMenu()
+{
+    const QPoint p = ui->m_pControlBar->mapToGlobal(ui->m_pBtnLayout->pos());
+    m_layoutMenu->setGeometry(p.x(), p.y() - 140, 255, 140);
+    m_layoutMenu->show();
+}
+
+void Widget_MainView::switchScreenLayout(int index)
+{
+    m_layoutIndex = TQVideoScreenLayoutManager::clampedIndex(index);
+    m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
+}
+
+void Widget_MainView::ChangeScreenLayout(int chCount)
+{
+    switchScreenLayout(layoutIndexFor(chCount));
+}
+
+void Widget_MainView::showGroupList()
+{
+    const bool show = ui->m_pGroupTree->isHidden();
+    setIcon(ui->m_pBtnShow, show ? "hide" : "show");
+    ui->m_pGroupTree->setVisible(show);
+    if (LiveEdition::brelvane())
+        ui->m_pPtz->setVisible(show);
+}
+
+// ---- bottom bar ------------------------------------------------------------------------
+
+void Widget_MainView::syncMainViewSoundBtn()
+{
+    PreviewVideoFrame* cell = m_wall->selectedVideo();
+    if (!cell || !cell->getChannel())
+        return;
+    setIcon(ui->m_pBtnVolume, cell->tile()->isSoundOn() ? "playback-sound_on" : "playback-sound_off");
+}
+
+void Widget_MainView::doSoundButtonClicked()
+{
+    if (settings()->enableMultiSound.value()) {
+        m_wall->OpenOrCloseAllSound(m_allSound);
+        if (m_allSound) {
+            m_allSound = false;
+            setIcon(ui->m_pBtnVolume, "playback-sound_off");
+        } else {
+            m_allSound = true;
+            setIcon(ui->m_pBtnVolume, "playback-sound_on");
+            m_wall->closeAllChannelSound();
+        }
+        return;
+    }
+    PreviewVideoFrame* cell = m_wall->selectedVideo();
+    if (cell && cell->getChannel()) {
+        cell->openOrCloseSound();
+        syncMainViewSoundBtn();
+    }
+}
+
+void Widget_MainView::doRecordButtonClicked()
+{
+    if (!LiveEdition::brelvane()) {
+        m_wall->startOrStopRecord();
+        return;
+    }
+    m_wall->StartOrStopAllRecord(m_allRecord);
+    m_allRecord = !m_allRecord;
+    setIcon(ui->m_pBtnRecording, m_allRecord ? "playback-record_r" : "playback-record");
+}
+
+void Widget_MainView::doCaptureButtonClicked()
+{
+    if (LiveEdition::brelvane())
+        m_wall->StartAllVideoCapture();
+    else
+        m_wall->startCapture();
+}
+
+void Widget_MainView::doStopAllClicked()
+{
+    if (!LiveEdition::brelvane()) {
+        m_wall->stopAllPreview();
+        return;
+    }
+    startOrStopAllPreview();
+    setIcon(ui->m_pBtnRecording, "playback-record");
+    ui->m_pBtnRecording->setEnabled(false);
+    ui->m_pBtnCapture->setEnabled(false);
+    ui->m_pVideoModeSwitch->setEnabled(false);
+    setIcon(ui->m_pBtnVolume, "playback-sound_off");
+    ui->m_pBtnVolume->setEnabled(false);
+    m_allSound = false;
+}
+
+void Widget_MainView::startOrStopAllPreview()
+{
+    if (m_allPreview) {
+        m_wall->stopAllPreview();
+        setIcon(ui->m_pBtnStopAll, "mainview-play");
+        m_allPreview = false;
+        return;
+    }
+    m_wall->openAllPreview();
+    m_wall->setLastOpening(TQVideoScreen::OpenedGroup, nullptr);
+    setIcon(ui->m_pBtnStopAll, "mainview-stop");
+    m_allPreview = true;
+}
+
+void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
+{
+    TQGroupChannel* channel = cell ? cell->getChannel() : nullptr;
+    LiveRights* rights = LiveRights::current();
+    if (LiveEdition::brelvane()) {
+        if (!cell) {
+            ui->m_pBtnRecording->setEnabled(false);
+            ui->m_pBtnCapture->setEnabled(false);
+            ui->m_pVideoModeSwitch->setEnabled(false);
+            ui->m_pBtnVolume->setEnabled(false);
+            return;
+        }
+        if (!channel)
+            return;
+        ui->m_pBtnRecording->setEnabled(true);
+        ui->m_pBtnCapture->setEnabled(true);
+        ui->m_pVideoModeSwitch->setEnabled(true);
+        if (channel->StreamType == 1 || channel->StreamType == 2) {
+            const int kind = channel->m_device ? channel->m_device->devKind() : 0;
+            m_streamMode = kind == 3 || kind == 4 ? 2 : 1;
+            setIcon(ui->m_pVideoModeSwitch, "mainview_SD");
+        } else {
+            m_streamMode = 0;
+            setIcon(ui->m_pVideoModeSwitch, "mainview_HD");
+        }
+        ui->m_pBtnVolume->setEnabled(true);
+        setIcon(ui->m_pBtnStopAll, "mainview-stop");
+        m_allPreview = true;
+        if (TQGroupDevice* groupDevice = channel->getGroupDev()) {
+            const bool ptz = rights->userPtz(channel) && groupDevice->devRemoteRight(2, channel);
+            ui->m_pPtz->setEnabled(ptz);
+        }
+        return;
+    }
+    if (!channel) {
+        ui->m_pBtnCapture->setEnabled(false);
+        ui->m_pBtnRecording->setEnabled(false);
+        setIcon(ui->m_pBtnRecording, "playback-record");
+        setIcon(ui->m_pBtnVolume, "playback-sound_off");
+        ui->m_pBtnVolume->setEnabled(false);
+        return;
+    }
+    ui->m_pBtnCapture->setEnabled(rights->userCapture(channel));
+    ui->m_pBtnRecording->setEnabled(rights->userRecord(channel));
+    ui->m_pBtnVolume->setEnabled(true);
+    setIcon(ui->m_pBtnVolume, cell->tile()->isSoundOn() ? "playback-sound_on" : "playback-sound_off");
+    setIcon(ui->m_pBtnRecording, cell->tile()->isRecording() ? "playback-record_r" : "playback-record");
+}
+
+// ---- the tree ---------------------------------------------------------------------------
+
+void Widget_MainView::syncCurrentVideo(QModelIndex index)
+{
+    TQGroupsModel* model = groups();
+    TQGroupChannel* channel = nullptr;
+    if (model && model->objectTypeFromindex(index) == TQGroupsModel::GROUP_CHANNEL_TYPE)
+        channel = static_cast<TQGroupChannel*>(model->objectPointFromIndex(index));
+    PreviewVideo* tile = channel ? PreviewMap::getPreviewVideo(channel) : nullptr;
+    TQVideoScreen* wall = tile ? tile->wall() : nullptr;
+    if (wall == m_wall) {
+        m_wall->setSelectedVideo(tile->videoFrame());
+    } else if (wall) {
+        m_wall->setSelectedVideo(nullptr);
+        wall->setSelectedVideo(tile->videoFrame());
+    } else {
+        m_wall->setSelectedVideo(nullptr);
+    }
+}
+
+void Widget_MainView::doSyncCurrentTreeIndex(QModelIndex index)
+{
+    MainViewTree* tree = ui->m_pGroupTree;
+    if (index.isValid()) {
+        tree->setCurrentIndex(index);
+        tree->scrollTo(index, QAbstractItemView::EnsureVisible);
+    } else {
+        tree->clearSelection();
+    }
+}
+
+void Widget_MainView::doTreeItemDoubleClicked(QModelIndex index)
+{
+    TQGroupsModel* model = groups();
+    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_CHANNEL_TYPE)
+        return;
+    auto* channel = static_cast<TQGroupChannel*>(model->objectPointFromIndex(index));
+    TQGroupDevice* groupDevice = channel->getGroupDev();
+    TQDevice* device = groupDevice ? groupDevice->getRealDevice() : nullptr;
+    if (!device)
+        return;
+    if (LivePasswordGate::mustChange(device)) {
+        LivePasswordGate::run(device, 1040, 1041, 1042);
+        return;
+    }
+    if (PreviewVideo* tile = PreviewMap::getPreviewVideo(channel)) {
+        if (TQVideoScreen* wall = tile->wall())
+            wall->maxmizeOrRestoreVideo(false);
+        return;
+    }
+    m_wall->openChannel(channel);
+    if (PreviewMap::getPreviewVideo(channel))
+        doCurVideoStatusChanged(m_wall->selectedVideo());
+}
+
+TQGroupDevice* Widget_MainView::currentGroupDevice() const
+{
+    TQGroupsModel* model = groups();
+    const QModelIndex index = ui->m_pGroupTree->currentIndex();
+    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_DEVICE_TYPE)
+        return nullptr;
+    return static_cast<TQGroupDevice*>(model->objectPointFromIndex(index));
+}
+
+void Widget_MainView::openAllChannel()
+{
+    TQGroupDevice* groupDevice = currentGroupDevice();
+    if (!groupDevice || groupDevice->devStatus() != TQDevice::DEV_ONLINE)
+        return;
+    TQDevice* device = groupDevice->getRealDevice();
+    if (!device)
+        return;
+    if (LivePasswordGate::mustChange(device)) {
+        qDebug() << "RemoteCfg:ChangePwd";
+        LivePasswordGate::run(device, 1040, 1041, 1042);
+        return;
+    }
+    switchScreenLayout(layoutIndexFor(int(device->ChannelNum)));
+    m_wall->openDeviceRequest(groupDevice, QModelIndex());
+}
+
+void Widget_MainView::closeAllChannel()
+{
+    TQGroupDevice* groupDevice = currentGroupDevice();
+    if (!groupDevice)
+        return;
+    for (TQGroupChannel* channel : *groupDevice->getChannels()) {
+        PreviewVideo* tile = PreviewMap::getPreviewVideo(channel);
+        if (tile && tile->videoFrame())
+            tile->videoFrame()->stopPreview();
+    }
+    if (m_wall->isAllPreviewStop()) {
+        setIcon(ui->m_pBtnVolume, "playback-sound_off");
+        ui->m_pBtnVolume->setEnabled(false);
+        m_allSound = false;
+    }
+}
+
+void Widget_MainView::remoteConfig()
+{
+    TQGroupDevice* groupDevice = currentGroupDevice();
+    TQDevice* device = groupDevice ? groupDevice->getRealDevice() : nullptr;
+    if (!device)
+        return;
+    // The menu entry is disabled without these rights; the slot does not
+    // rely on it.
+    if (groupDevice->m_isVirtual || !LiveRights::current()->remoteConfig(device))
+        return;
+    if (device->devStatus() != TQDevice::DEV_ONLINE) {
+        LiveToast::show(LoadStringFromID(1043));
+        return;
+    }
+    if (LivePasswordGate::mustChange(device)) {
+        qDebug() << "RemoteCfg:ChangePwd";
+        LivePasswordGate::run(device, 1040, 1041, 1042);
+        return;
+    }
+    if (remoteConfigDialog())
+        remoteConfigDialog()(device, this);
+}
+
+void Widget_MainView::subscribeAlarm(bool on)
+{
+    TQGroupDevice* groupDevice = currentGroupDevice();
+    if (!groupDevice || groupDevice->devStatus() != TQDevice::DEV_ONLINE)
+        return;
+    TQDevice* device = groupDevice->getRealDevice();
+    if (!device)
+        return;
+    if (LivePasswordGate::mustChange(device)) {
+        qDebug() << "RemoteCfg:ChangePwd";
+        LivePasswordGate::run(device, 1040, 1041, 1042);
+        return;
+    }
+    groupDevice->subScribeAlarm(on);
+}
+
+// ---- device time -------------------------------------------------------------------------
+
+void Widget_MainView::setDevTimeAll()
+{
+    TQGroupsModel* model = groups();
+    const QModelIndex index = ui->m_pGroupTree->currentIndex();
+    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_TYPE)
+        return;
+    auto* group = static_cast<TQGroup*>(model->objectPointFromIndex(index));
+    for (TQGroupDevice* groupDevice : *group->toList()) {
+        TQDevice* device = groupDevice->getRealDevice();
+        // Setting a device's clock changes its configuration: the user's
+        // right is checked here as well as on the menu.
+        if (device && LiveRights::current()->userDevConfig(device))
+            setTime(device);
+    }
+}
+
+void Widget_MainView::setTime(TQDevice* device)
+{
+    unsigned char record[GeneralSize] = {};
+    unsigned char oldRecord[OldGeneralSize] = {};
+    unsigned char time[TimeBlockSize] = {};
+
+    TQNetQueryParamParamEx query{};
+    query.paramType = GeneralParam;
+    query.param = record;
+    query.paramSize = GeneralSize;
+    LiveAdapter* adapter = LiveAdapter::current();
+    if (adapter->queryParamEx(device->devConnection(), &query) != 0)
+        return;
+
+    uint32_t size = 0;
+    std::memcpy(&size, record, sizeof size);
+    unsigned char* out = record;
+    if (size != GeneralSize) {
+        std::memcpy(oldRecord, record, OldGeneralSize);
+        size = OldGeneralSize;
+        std::memcpy(oldRecord, &size, sizeof size);
+        out = oldRecord;
+    }
+    std::memcpy(time, record + TimeBlockOffset, TimeBlockSize);
+    const QDate date = QDate::currentDate();
+    const QTime now = QTime::currentTime();
+    const uint16_t year = uint16_t(date.year() - 2000);
+    std::memcpy(time + 4, &year, sizeof year); // record offset 8
+    time[6] = uint8_t(date.month());
+    time[7] = uint8_t(date.day());
+    time[8] = uint8_t(now.hour());
+    time[9] = uint8_t(now.minute());
+    time[10] = uint8_t(now.second());
+    std::memcpy(out + TimeBlockOffset, time, TimeBlockSize);
+    qDebug() << (size == GeneralSize ? "new SetParam" : "Old SetParam") << size;
+
+    TQNetSetParamParam set{};
+    set.paramType = GeneralParam;
+    set.param = out;
+    LiveToast::show(LoadStringFromID(adapter->setParam(device->devConnection(), &set) == 0 ? 649 : 1778));
+}

@@ -1,0 +1,111 @@
+// The live-view page: the channel tree on the left, the video wall in the
+// middle and a bottom bar with the date panel, the wall-wide commands, the
+// page buttons and the page text. It turns the tree's double clicks, drags
+// and menu entries into wall operations, keeps the bottom bar in step with
+// the selected cell, runs the commands of the tree's device menu, and saves
+// and restores its wall for the window layout file. Several pages may exist,
+// one per live-view tab; each has the object name "mainview".
+//
+// GUI thread only.
+#pragma once
+
+#include <QFrame>
+#include <QModelIndex>
+#include <QPointer>
+#include <QVector>
+
+#include <functional>
+
+class MainViewTree;
+class PreviewVideoFrame;
+class TQDevice;
+class TQGroupDevice;
+class TQVideoScreen;
+class Widget_MainView_Date;
+class Widget_MainView_LayoutMenu;
+struct MainViewStatus;
+
+namespace Ui {
+class Widget_MainView;
+}
+
+class Widget_MainView : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit Widget_MainView(QWidget* parent = nullptr);
+    ~Widget_MainView() override;
+
+    // The remote configuration dialog of a device, run modally; installed by
+    // the configuration library. Without one the tree's entry is hidden.
+    using RemoteConfigDialog = std::function<void(TQDevice* device, QWidget* parent)>;
+    static void setRemoteConfigDialog(RemoteConfigDialog dialog);
+
+    // The first layout index whose cell count is at least n (17, the
+    // 128-cell layout, when none is).
+    static int layoutIndexFor(int n);
+
+    QWidget* getParent1() const { return m_host; }
+    void setParent1(QWidget* host) { m_host = host; }
+
+    void getLastStatus(MainViewStatus& status) const;
+    void restoreLastStatus(const MainViewStatus& status);
+    bool isPreviewing() const;
+    // Stops the wall, remembering its channels for restorePreview().
+    void stopAllPreview();
+    // Reopens what stopAllPreview() closed; the tab widget calls it each
+    // time the page is shown.
+    void restorePreview();
+    void syncMainViewSoundBtn();
+
+    TQVideoScreen* videoScreen() const { return m_wall; }
+    MainViewTree* groupTree() const;
+    int layoutIndex() const { return m_layoutIndex; }
+    Widget_MainView_LayoutMenu* layoutMenu() const { return m_layoutMenu; }
+
+public slots:
+    void showLayoutMenu();
+    void switchScreenLayout(int index);
+    void ChangeScreenLayout(int chCount);
+    void showGroupList();
+    void openAllChannel();
+    void closeAllChannel();
+    void remoteConfig();
+    void subscribeAlarm(bool on);
+    void setDevTimeAll();
+    void syncCurrentVideo(QModelIndex index);
+    void doTreeItemDoubleClicked(QModelIndex index);
+    void doSyncCurrentTreeIndex(QModelIndex index);
+    void doCurVideoStatusChanged(PreviewVideoFrame* cell);
+    void doSoundButtonClicked();
+    void doRecordButtonClicked();
+    void doCaptureButtonClicked();
+    void doStopAllClicked();
+    void startOrStopAllPreview();
+
+private:
+    void Init();
+    void SetStyle();
+    void CreateConnection();
+    void InitText();
+    // The group device of the tree's current index; null for another item.
+    TQGroupDevice* currentGroupDevice() const;
+    void setIcon(QWidget* button, const char* icon);
+    void setTime(TQDevice* device);
+
+    QVector<int> m_layoutCounts;
+    int m_layoutIndex = 1;
+    TQVideoScreen* m_wall = nullptr;
+    Ui::Widget_MainView* ui;
+    Widget_MainView_LayoutMenu* m_layoutMenu;
+    Widget_MainView_Date* m_date = nullptr;
+    QPointer<QWidget> m_host;
+    bool m_allSound = false;
+    bool m_allRecord = false;
+    bool m_allPreview = false;
+    int m_streamMode = 1;
+    // The page switching of the saved state, kept as saved.
+    int m_autoSwitchInterval = 1;
+    int m_autoSwitchIndependent = 0;
+    int m_autoSwitchIsOn = 0;
+};
