@@ -23,16 +23,33 @@ function(tq_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# Precompiled Qt headers for a Qt target. Widgets targets take the widget set,
-# the others the core set.
+# Precompiled Qt headers, compiled once and shared: one set for the Qt
+# libraries (position-independent) and one for the test executables. Every
+# target that reuses a set must be built with the same flags, which is why the
+# tests all link the same Qt modules (tq_add_test). tq_setup_pch runs once
+# Qt has been found.
+function(tq_setup_pch)
+  add_library(tq_pch_lib STATIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_host.cpp)
+  target_link_libraries(tq_pch_lib PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_precompile_headers(tq_pch_lib PRIVATE
+    <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+  add_executable(tq_pch_test ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_host.cpp)
+  # Without QtTest: its link adds QT_TESTCASE_BUILDDIR and
+  # QT_TESTCASE_SOURCEDIR, which name each test's own folder, and a macro
+  # defined apart in the header set and in a user makes the set unusable.
+  target_link_libraries(tq_pch_test PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+  target_precompile_headers(tq_pch_test PRIVATE
+    <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+endfunction()
+
+# The Qt modules every test links, so that they share one set of
+# precompiled headers.
+set(TQ_TEST_QT_MODULES Qt6::Test Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+
+# Precompiled Qt headers for a Qt library target (WIDGETS is accepted for
+# the callers' sake; the shared set holds the widgets too).
 function(tq_qt_pch target)
-  cmake_parse_arguments(P "WIDGETS" "" "" ${ARGN})
-  if(P_WIDGETS)
-    target_precompile_headers(${target} PRIVATE
-      <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
-  else()
-    target_precompile_headers(${target} PRIVATE <QtCore/QtCore>)
-  endif()
+  target_precompile_headers(${target} REUSE_FROM tq_pch_lib)
 endfunction()
 
 # A Qt Test executable registered with CTest.
@@ -42,7 +59,8 @@ endfunction()
 function(tq_add_test)
   cmake_parse_arguments(T "WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE ${TQ_TEST_QT_MODULES} ${T_LIBS})
+  target_precompile_headers(${T_NAME} REUSE_FROM tq_pch_test)
   tq_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
