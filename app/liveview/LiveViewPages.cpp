@@ -58,7 +58,7 @@ void install()
         if (Widget_MainView* live = livePage(page))
             live->stopAllPreview();
     };
-    kind.closeQuestion = 1298;
+    kind.closeQuestion = 1190;
     kind.becameCurrent = [](QWidget* page) {
         if (Widget_MainView* live = livePage(page))
             live->restorePreview();

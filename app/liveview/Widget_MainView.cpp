@@ -489,19 +489,29 @@ TQGroupDevice* Widget_MainView::currentGroupDevice() const
     return static_cast<TQGroupDevice*>(model->objectPointFromIndex(index));
 }
 
-void Widget_MainView::openAllChannel()
+TQDevice* Widget_MainView::onlineCurrentDevice() const
 {
     TQGroupDevice* groupDevice = currentGroupDevice();
     if (!groupDevice || groupDevice->devStatus() != TQDevice::DEV_ONLINE)
+        return nullptr;
+    return groupDevice->getRealDevice();
+}
+
+bool Widget_MainView::passwordGate(TQDevice* device)
+{
+    if (!LivePasswordGate::mustChange(device))
+        return true;
+    qDebug() << "RemoteCfg:ChangePwd";
+    LivePasswordGate::run(device, 1040, 1041, 1042);
+    return false;
+}
+
+void Widget_MainView::openAllChannel()
+{
+    TQDevice* device = onlineCurrentDevice();
+    if (!device || !passwordGate(device))
         return;
-    TQDevice* device = groupDevice->getRealDevice();
-    if (!device)
-        return;
-    if (LivePasswordGate::mustChange(device)) {
-        qDebug() << "RemoteCfg:ChangePwd";
-        LivePasswordGate::run(device, 1040, 1041, 1042);
-        return;
-    }
+    TQGroupDevice* groupDevice = currentGroupDevice();
     switchScreenLayout(layoutIndexFor(int(device->ChannelNum)));
     m_wall->openDeviceRequest(groupDevice, QModelIndex());
 }
@@ -537,29 +547,18 @@ void Widget_MainView::remoteConfig()
         LiveToast::show(LoadStringFromID(1043));
         return;
     }
-    if (LivePasswordGate::mustChange(device)) {
-        qDebug() << "RemoteCfg:ChangePwd";
-        LivePasswordGate::run(device, 1040, 1041, 1042);
+    if (!passwordGate(device))
         return;
-    }
     if (remoteConfigDialog())
         remoteConfigDialog()(device, this);
 }
 
 void Widget_MainView::subscribeAlarm(bool on)
 {
-    TQGroupDevice* groupDevice = currentGroupDevice();
-    if (!groupDevice || groupDevice->devStatus() != TQDevice::DEV_ONLINE)
+    TQDevice* device = onlineCurrentDevice();
+    if (!device || !passwordGate(device))
         return;
-    TQDevice* device = groupDevice->getRealDevice();
-    if (!device)
-        return;
-    if (LivePasswordGate::mustChange(device)) {
-        qDebug() << "RemoteCfg:ChangePwd";
-        LivePasswordGate::run(device, 1040, 1041, 1042);
-        return;
-    }
-    groupDevice->subScribeAlarm(on);
+    currentGroupDevice()->subScribeAlarm(on);
 }
 
 // ---- device time -------------------------------------------------------------------------

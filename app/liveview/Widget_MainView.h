@@ -90,6 +90,11 @@ private:
     void InitText();
     // The group device of the tree's current index; null for another item.
     TQGroupDevice* currentGroupDevice() const;
+    // Its real device while it is online; null otherwise.
+    TQDevice* onlineCurrentDevice() const;
+    // A device that must change its factory password first runs the
+    // change instead of the command: false then.
+    bool passwordGate(TQDevice* device);
     void setIcon(QWidget* button, const char* icon);
     void setTime(TQDevice* device);
 

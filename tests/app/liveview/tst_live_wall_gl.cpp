@@ -3,6 +3,7 @@
 // and each cell shows its own channel's picture (every channel streams the
 // test pattern with a box of its own colour). The streams then keep running
 // through every layout, page turns and an enlarged cell.
+#include "LiveBoxes.h"
 #include "LiveTestSupport.h"
 
 #include <DevSim.h>
@@ -23,21 +24,7 @@
 
 namespace {
 
-constexpr int Channels = 16;
-
-const QColor kBoxes[Channels] = {
-    QColor(0xff, 0x00, 0x00), QColor(0x00, 0xff, 0x00), QColor(0x00, 0x00, 0xff), QColor(0xff, 0xff, 0x00),
-    QColor(0xff, 0x00, 0xff), QColor(0x00, 0xff, 0xff), QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
-    QColor(0x80, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x80, 0x00),
-    QColor(0x80, 0x00, 0x80), QColor(0x00, 0x80, 0x80), QColor(0x80, 0x80, 0x80), QColor(0xff, 0x80, 0x00),
-};
-
-bool near(QColor a, QColor b)
-{
-    const int tolerance = 40; // limited-range YUV, 4:2:0 chroma, scaling
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+constexpr int Channels = BoxChannels;
 
 // Whether a tile shows channel k: its box in the corner and the pattern's
 // blue and cyan bars where the clip has them, in CIF picture pixels.
@@ -50,7 +37,7 @@ bool showsChannel(PreviewVideo* tile, int k, QString* seen)
     *seen = QStringLiteral("channel %1: box %2 blue %3 cyan %4")
                 .arg(k)
                 .arg(box.name(), blue.name(), cyan.name());
-    return near(box, kBoxes[k]) && near(blue, QColor(0, 0, 254)) && near(cyan, QColor(0, 255, 255));
+    return nearColour(box, kBoxes[k]) && nearColour(blue, QColor(0, 0, 254)) && nearColour(cyan, QColor(0, 255, 255));
 }
 
 // User rights granted; the device's own rights as its login reply says.
@@ -80,13 +67,7 @@ void TestLiveWallGl::initTestCase()
 {
     liveTestHome();
     InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml"));
-    devsim::DeviceConfig config = devsim::MakeTestDevice("admin", "sim-pass", Channels);
-    for (int k = 0; k < Channels; ++k) {
-        devsim::StreamClip clip;
-        clip.clip = QStringLiteral("live_box_%1.264").arg(k).toStdString();
-        config.channelStreams[uint32_t(k)][0] = clip;
-        config.channelStreams[uint32_t(k)][1] = clip;
-    }
+    const devsim::DeviceConfig config = boxDevice("admin", "sim-pass", Channels);
     m_sim.addDevice(config);
     std::string error;
     QVERIFY2(m_sim.start(&error), error.c_str());

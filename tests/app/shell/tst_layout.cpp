@@ -3,6 +3,7 @@
 // file written at the close and read by the next main window, the windows,
 // tabs, overflow entries, sizes and alarm subscriptions it brings back, the
 // close question by what runs, and the order of the stops after it.
+#include "ShellQuestionAnswer.h"
 #include "ShellTestStyle.h"
 
 #include <GroupTreeFixture.h>
@@ -76,20 +77,6 @@ void registerKinds()
     PageCatalog::Services& s = PageCatalog::services();
     s.stopLocalRecordings = [] { g_events << "local recordings"; };
     s.stopAlarmRecordings = [] { g_events << "alarm recordings"; };
-}
-
-// Answers the next modal question with Yes (0) or Cancel (1) and records
-// its text.
-void answerNextQuestion(int button, QString* asked)
-{
-    QTimer::singleShot(0, [button, asked] {
-        auto* box = QApplication::activeModalWidget()
-                        ? QApplication::activeModalWidget()->findChild<Widget_ConfirmBox*>()
-                        : nullptr;
-        QVERIFY(box);
-        *asked = box->messageLabel()->text();
-        (button == 0 ? box->yesButton() : box->cancelButton())->click();
-    });
 }
 
 QStringList tabTitles(Window_Base* window)

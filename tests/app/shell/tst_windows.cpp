@@ -1,6 +1,7 @@
 // The frameless windows: tab drops between windows, closing a secondary
 // window with its question, closing tabs, the three sizes, and how the main
 // window opens pages of each kind.
+#include "ShellQuestionAnswer.h"
 #include "ShellTestStyle.h"
 
 #include <CXmlLanguage.h>
@@ -29,20 +30,6 @@
 namespace {
 
 using TabDragMime = MimeData<Window_Base::TabDragData>;
-
-// Answers the next modal question with Yes (0) or Cancel (1) and records
-// its text.
-void answerNextQuestion(int button, QString* asked)
-{
-    QTimer::singleShot(0, [button, asked] {
-        auto* box = QApplication::activeModalWidget()
-                        ? QApplication::activeModalWidget()->findChild<Widget_ConfirmBox*>()
-                        : nullptr;
-        QVERIFY(box);
-        *asked = box->messageLabel()->text();
-        (button == 0 ? box->yesButton() : box->cancelButton())->click();
-    });
-}
 
 QWidget* makePage(const QString& name)
 {
