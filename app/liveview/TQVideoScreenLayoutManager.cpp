@@ -28,7 +28,7 @@ struct Block
     unsigned char row, col, size;
 };
 
-struct LayoutSpec
+struct LayoutShape
 {
     unsigned char grid;
     std::initializer_list<Block> blocks;
@@ -38,7 +38,7 @@ struct LayoutSpec
 
 TQVideoScreenLayoutManager::TQVideoScreenLayoutManager()
 {
-    static const LayoutSpec specs[LayoutCount] = {
+    static const LayoutShape shapes[LayoutCount] = {
         {1, {}},
         {2, {}},
         {3, {{0, 0, 2}}},
@@ -59,9 +59,9 @@ TQVideoScreenLayoutManager::TQVideoScreenLayoutManager()
         {12, {{0, 0, 3}, {0, 3, 3}}},
     };
     m_layouts.reserve(LayoutCount);
-    for (const LayoutSpec& spec : specs) {
-        auto* layout = new TQVideoScreenLayout(spec.grid, spec.grid, this);
-        for (const Block& b : spec.blocks)
+    for (const LayoutShape& shape : shapes) {
+        auto* layout = new TQVideoScreenLayout(shape.grid, shape.grid, this);
+        for (const Block& b : shape.blocks)
             layout->expandCell(b.row, b.col, b.size);
         m_layouts.append(layout);
     }
