@@ -81,19 +81,24 @@ int CommandSession::msUntilDue() const
     return ms;
 }
 
-void CommandSession::reply(const Message& request, uint16_t ack, Bytes body)
+int CommandSession::applyFaults(const Message& request, Message& r) const
 {
     const FaultSettings f = m_device.faults().settings();
-    Message r = MakeReply(request, ack, std::move(body), m_scrambled);
     if (f.wrongSeq.count(request.head.type))
         r.head.seq += 1;
     if (f.wrongSubtype.count(request.head.type))
         r.head.subtype += 1;
-    int delay = 0;
     if (auto it = f.replyDelayMs.find(request.head.type); it != f.replyDelayMs.end())
-        delay = it->second;
-    else if (auto all = f.replyDelayMs.find(0); all != f.replyDelayMs.end())
-        delay = all->second;
+        return it->second;
+    if (auto all = f.replyDelayMs.find(0); all != f.replyDelayMs.end())
+        return all->second;
+    return 0;
+}
+
+void CommandSession::reply(const Message& request, uint16_t ack, Bytes body)
+{
+    Message r = MakeReply(request, ack, std::move(body), m_scrambled);
+    const int delay = applyFaults(request, r);
     if (delay > 0)
         schedule(delay, r);
     else
@@ -349,8 +354,9 @@ bool CommandSession::handleScripted(const Message& m)
         for (const ScriptedAnswer& a : s.answers) {
             delay += a.delayMs;
             Message r = MakeReply(m, a.ack, a.body, m_scrambled);
-            if (delay > 0)
-                schedule(delay, r);
+            const int faultDelay = applyFaults(m, r);
+            if (delay + faultDelay > 0)
+                schedule(delay + faultDelay, r);
             else
                 sendNow(r);
         }

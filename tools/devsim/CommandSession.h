@@ -27,6 +27,9 @@ public:
     // Answers a request: same type, subtype and sequence number, in the
     // session's scramble mode, unless the faults say otherwise.
     void reply(const Message& request, uint16_t ack, Bytes body = {});
+    // Applies the faults on replies to this request's type to r (wrong
+    // sequence number or subtype); returns the delay they add, in ms.
+    int applyFaults(const Message& request, Message& r) const;
     // An unsolicited message (a report); false when not sent.
     bool sendReport(uint16_t type, uint16_t kind, const Bytes& body);
 

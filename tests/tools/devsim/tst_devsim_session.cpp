@@ -455,6 +455,21 @@ private slots:
         QCOMPARE(r.seq, 81u);
     }
 
+    void scriptedAnswersTakeTheFaults()
+    {
+        RawClient c;
+        Msg r;
+        QVERIFY(c.login(m_port, kUser, kPass, r));
+        dev().faults().setWrongSeq(309, true);
+        dev().faults().setWrongSubtype(309, true);
+        QVERIFY(c.send(309, 4, 80, {9}));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(c.recv(r, 5000));
+            QCOMPARE(r.seq, 81u);
+            QCOMPARE(int(r.subtype), 5);
+        }
+    }
+
     void sideConnectionsNeedALiveUserKey()
     {
         RawClient c;
