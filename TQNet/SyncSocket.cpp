@@ -141,26 +141,20 @@ bool SyncSocket::Recv(void* buf, int size)
 {
     if (size < 0 || size > kMaxRecv)
         return false;
-    if (size == 0)
+    return Recv(buf, size, size) == size;
+}
+
+bool SyncSocket::RecvStopped(int fd, long rc)
+{
+    if (rc == 0) {
+        TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
         return true;
-    const int fd = m_fd.load();
-    if (fd < 0)
-        return false;
-    uint8_t* p = static_cast<uint8_t*>(buf);
-    int got = 0;
-    while (got < size) {
-        const ssize_t rc = ::recv(fd, p + got, size_t(size - got), 0);
-        if (rc > 0) {
-            got += int(rc);
-        } else if (rc == 0) {
-            TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
-            return false;
-        } else if (errno != EINTR) {
-            Error("Recv");
-            return false;
-        }
     }
-    return true;
+    if (errno != EINTR) {
+        Error("Recv");
+        return true;
+    }
+    return false;
 }
 
 int SyncSocket::Recv(void* buf, int capacity, int atLeast)
@@ -177,11 +171,7 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast)
         const ssize_t rc = ::recv(fd, p + got, size_t(capacity - got), 0);
         if (rc > 0) {
             got += int(rc);
-        } else if (rc == 0) {
-            TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
-            return -1;
-        } else if (errno != EINTR) {
-            Error("Recv");
+        } else if (RecvStopped(fd, rc)) {
             return -1;
         }
     }
@@ -204,11 +194,7 @@ int SyncSocket::RecvAhead(void* a, int na, void* b, int nb)
         const ssize_t rc = ::recvmsg(fd, &msg, 0);
         if (rc > 0) {
             got += int(rc);
-        } else if (rc == 0) {
-            TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
-            return -1;
-        } else if (errno != EINTR) {
-            Error("Recv");
+        } else if (RecvStopped(fd, rc)) {
             return -1;
         }
     }
@@ -242,11 +228,7 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast)
                 break;
             cur->iov_base = static_cast<uint8_t*>(cur->iov_base) + used;
             cur->iov_len -= used;
-        } else if (rc == 0) {
-            TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
-            return -1;
-        } else if (errno != EINTR) {
-            Error("Recv");
+        } else if (RecvStopped(fd, rc)) {
             return -1;
         }
     }

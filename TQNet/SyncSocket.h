@@ -85,6 +85,9 @@ public:
 
 private:
     void Error(const char* op);
+    // For a recv that returned rc <= 0: whether the read ends there (the
+    // peer closed or a real error, both traced) rather than being retried.
+    bool RecvStopped(int fd, long rc);
     std::atomic<int> m_fd{-1};
     SocketAddr m_addr;
     bool m_connectDone = false;
