@@ -137,19 +137,29 @@ bool RawClient::send(uint16_t type, uint16_t subtype, uint32_t seq, const Bytes&
     return sendBytes(Encode(type, subtype, seq, body, scrambled, extLength));
 }
 
-bool RawClient::recvExact(uint8_t* p, size_t n, int timeoutMs)
+// Waits until fd has something to read (or its end); false once the deadline
+// has passed.
+static bool ReadableBefore(int fd, std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    size_t got = 0;
-    while (got < n) {
+    for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
         if (left <= 0)
             return false;
-        pollfd pf{m_fd, POLLIN, 0};
-        if (::poll(&pf, 1, int(left)) <= 0)
-            continue;
+        pollfd pf{fd, POLLIN, 0};
+        if (::poll(&pf, 1, int(left)) > 0)
+            return true;
+    }
+}
+
+bool RawClient::recvExact(uint8_t* p, size_t n, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t got = 0;
+    while (got < n) {
+        if (!ReadableBefore(m_fd, deadline))
+            return false;
         const ssize_t r = ::recv(m_fd, p + got, n - got, 0);
         if (r <= 0)
             return false;
@@ -213,14 +223,8 @@ bool RawClient::closedWithin(int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0)
+        if (!ReadableBefore(m_fd, deadline))
             return false;
-        pollfd pf{m_fd, POLLIN, 0};
-        if (::poll(&pf, 1, int(left)) <= 0)
-            continue;
         uint8_t buf[65536];
         const ssize_t r = ::recv(m_fd, buf, sizeof buf, 0);
         if (r <= 0)
