@@ -5,6 +5,7 @@
 //    one requester and ten at once, against a bare loopback ping-pong.
 #include "DevConnection.h"
 #include "DevSim.h"
+#include "LoopbackSocket.h"
 #include "MsgBuf.h"
 #include "TQNet.h"
 #include "YSFCodec.h"
@@ -116,14 +117,8 @@ Percentiles Summarise(std::vector<double>& v)
 
 Percentiles BareLoopback(int count)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof sin;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&sin), &len);
+    uint16_t port = 0;
+    const int listener = tqtest::ListenOnLoopback(1, &port);
     std::thread echo([&] {
         const int fd = ::accept(listener, nullptr, nullptr);
         char buf[16];
@@ -131,8 +126,7 @@ Percentiles BareLoopback(int count)
             ::send(fd, buf, 16, MSG_NOSIGNAL);
         ::close(fd);
     });
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
+    const int fd = tqtest::ConnectToLoopback(port);
     std::vector<double> lat;
     char buf[16] = {};
     for (int i = 0; i < count; ++i) {

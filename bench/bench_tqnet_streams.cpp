@@ -8,6 +8,7 @@
 //    the SDK's throughput against raw loopback TCP; goal: at least 0.8 times.
 // The streams come from a small device in a child process, so that only the
 // client's CPU is measured here.
+#include "LoopbackSocket.h"
 #include "TQNet.h"
 
 #include <arpa/inet.h>
@@ -45,32 +46,6 @@ struct Head {
 };
 static_assert(sizeof(Head) == 16, "message header");
 
-bool ReadAll(int fd, void* p, size_t n)
-{
-    auto* b = static_cast<uint8_t*>(p);
-    while (n) {
-        const ssize_t rc = ::recv(fd, b, n, 0);
-        if (rc <= 0)
-            return false;
-        b += rc;
-        n -= size_t(rc);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* p, size_t n)
-{
-    auto* b = static_cast<const uint8_t*>(p);
-    while (n) {
-        const ssize_t rc = ::send(fd, b, n, MSG_NOSIGNAL);
-        if (rc <= 0)
-            return false;
-        b += rc;
-        n -= size_t(rc);
-    }
-    return true;
-}
-
 bool Reply(int fd, const Head& req, const Bytes& body)
 {
     Head h = req;
@@ -78,7 +53,7 @@ bool Reply(int fd, const Head& req, const Bytes& body)
     Bytes wire(sizeof h);
     memcpy(wire.data(), &h, sizeof h);
     wire.insert(wire.end(), body.begin(), body.end());
-    return WriteAll(fd, wire.data(), wire.size());
+    return tqtest::SendAll(fd, wire.data(), wire.size());
 }
 
 // One frame as 8192-byte packs, header "TQFm" first.
@@ -121,7 +96,7 @@ void Stream(int fd, bool fast)
         else
             AppendFrame(wire, (seq - 1) % kFps == 0 ? 'I' : 'P', seq, (seq - 1) % kFps == 0 ? keyFrame : otherFrame);
         ++seq;
-        if (!WriteAll(fd, wire.data(), wire.size()))
+        if (!tqtest::SendAll(fd, wire.data(), wire.size()))
             return;
         if (!fast) {
             next += std::chrono::microseconds(1000000 / kFps);
@@ -133,10 +108,10 @@ void Stream(int fd, bool fast)
 void Serve(int fd)
 {
     Head h;
-    if (!ReadAll(fd, &h, sizeof h))
+    if (!tqtest::RecvAll(fd, &h, sizeof h))
         return;
     Bytes body(h.size);
-    if (!ReadAll(fd, body.data(), body.size()))
+    if (!tqtest::RecvAll(fd, body.data(), body.size()))
         return;
     if (h.type == 31) {
         Bytes rsp(1232, 0);
@@ -145,10 +120,10 @@ void Serve(int fd)
         memcpy(rsp.data() + 160, &key, 4);
         Reply(fd, h, rsp);
         for (;;) {
-            if (!ReadAll(fd, &h, sizeof h))
+            if (!tqtest::RecvAll(fd, &h, sizeof h))
                 return;
             body.resize(h.size);
-            if (!ReadAll(fd, body.data(), body.size()))
+            if (!tqtest::RecvAll(fd, body.data(), body.size()))
                 return;
             if (h.type == 32)
                 Reply(fd, h, {});
@@ -241,11 +216,11 @@ Measure NullClient(uint16_t port, int streams, bool fast, double seconds, uint16
         uint8_t body[12] = {};
         const uint32_t channel = fast ? kFastChannel : uint32_t(i);
         memcpy(body, &channel, 4);
-        WriteAll(fd, &h, sizeof h);
-        WriteAll(fd, body, sizeof body);
+        tqtest::SendAll(fd, &h, sizeof h);
+        tqtest::SendAll(fd, body, sizeof body);
         if (type == 71) {
             Head r;
-            ReadAll(fd, &r, sizeof r);
+            tqtest::RecvAll(fd, &r, sizeof r);
         }
         fds.push_back(fd);
         readers.emplace_back([fd, &bytes, &stop] {
@@ -319,15 +294,8 @@ Measure SdkClient(uint16_t port, int streams, bool fast, double seconds)
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? atof(argv[1]) : 5.0;
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof sin;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    ::listen(listener, 256);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&sin), &len);
-    const uint16_t port = ntohs(sin.sin_port);
+    uint16_t port = 0;
+    const int listener = tqtest::ListenOnLoopback(256, &port);
     // The device forks before this process starts any thread.
     const pid_t device = fork();
     if (device == 0)

@@ -1,5 +1,6 @@
 #include "ScriptedDevice.h"
 
+#include "LoopbackSocket.h"
 #include "YSFCodec.h"
 #include "../../tools/devsim/protocol_constants.h"
 
@@ -14,47 +15,11 @@
 
 namespace {
 
-bool ReadAll(int fd, void* p, size_t n)
-{
-    uint8_t* b = static_cast<uint8_t*>(p);
-    while (n) {
-        const ssize_t rc = ::recv(fd, b, n, 0);
-        if (rc <= 0)
-            return false;
-        b += rc;
-        n -= size_t(rc);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* p, size_t n)
-{
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    while (n) {
-        const ssize_t rc = ::send(fd, b, n, MSG_NOSIGNAL);
-        if (rc <= 0)
-            return false;
-        b += rc;
-        n -= size_t(rc);
-    }
-    return true;
-}
-
 } // namespace
 
 ScriptedDevice::ScriptedDevice()
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof sin;
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    ::listen(m_listener, 4);
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&sin), &len);
-    m_port = ntohs(sin.sin_port);
+    m_listener = tqtest::ListenOnLoopback(4, &m_port);
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -146,12 +111,12 @@ bool ScriptedDevice::WriteMsg(int fd, MsgHeadWrap head, const std::vector<uint8_
         if (!body.empty())
             tqnet::ScrambleEncode(wire.data() + 16, unsigned(body.size()));
     }
-    return WriteAll(fd, wire.data(), wire.size());
+    return tqtest::SendAll(fd, wire.data(), wire.size());
 }
 
 bool ScriptedDevice::ReadMsg(int fd, Received& out)
 {
-    if (!ReadAll(fd, &out.head, 16))
+    if (!tqtest::RecvAll(fd, &out.head, 16))
         return false;
     const bool scrambled = out.head.Scrambled();
     if (scrambled)
@@ -159,7 +124,7 @@ bool ScriptedDevice::ReadMsg(int fd, Received& out)
     if (out.head.MsgSize > 4u << 20)
         return false;
     out.body.assign(out.head.MsgSize, 0);
-    if (!ReadAll(fd, out.body.data(), out.body.size()))
+    if (!tqtest::RecvAll(fd, out.body.data(), out.body.size()))
         return false;
     if (scrambled && !out.body.empty())
         tqnet::ScrambleDecode(out.body.data(), unsigned(out.body.size()));

@@ -2,6 +2,7 @@
 // sequences of logins and refusals, the login request's fields, reconnects,
 // heartbeats, request and reply matching, alarm reports and stopping.
 #include "DevConnection.h"
+#include "LoopbackSocket.h"
 #include "MsgTransaction.h"
 #include "ScriptedDevice.h"
 #include "StatusRecorder.h"
@@ -48,15 +49,9 @@ QByteArray Text(const std::vector<uint8_t>& b, size_t off, size_t n)
 // A port on loopback that refuses connections.
 uint16_t ClosedPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof sin;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
-    ::close(fd);
-    return ntohs(sin.sin_port);
+    uint16_t port = 0;
+    ::close(tqtest::BindLoopback(&port));
+    return port;
 }
 
 const Statuses kGoodLogin = {TQNetTypeP2P, TQNetMsgConnectStart, TQNetMsgConnectSuccess,
@@ -573,14 +568,8 @@ void TestDevConnection::stop_returnsPromptly()
     dev.SetBehaviour(b);
 
     // A listener that never answers a login.
-    const int mute = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof sin;
-    ::bind(mute, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    ::listen(mute, 1);
-    ::getsockname(mute, reinterpret_cast<sockaddr*>(&sin), &len);
+    uint16_t mutePort = 0;
+    const int mute = tqtest::ListenOnLoopback(1, &mutePort);
 
     Session s;
     uint32_t last = 0;
@@ -599,7 +588,7 @@ void TestDevConnection::stop_returnsPromptly()
         QVERIFY(Start(s, dev.Port(), true));
         last = TQNetMsgLoginSuccess;
     } else {
-        QVERIFY(Start(s, ntohs(sin.sin_port), true));
+        QVERIFY(Start(s, mutePort, true));
         last = TQNetMsgLoginRequest;
     }
     QVERIFY(s.rec.WaitFor(last, 5000));
