@@ -2,13 +2,11 @@
 // waits on a condition and a deadline.
 #pragma once
 
+#include "StatusRecorder.h"
 #include "TQNet.h"
-#include "Threadpool/tq_sync.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 struct ReceivedFrame {
@@ -19,7 +17,7 @@ struct ReceivedFrame {
     uint8_t codec;
 };
 
-class PreviewRecorder {
+class PreviewRecorder : public StatusRecorder {
 public:
     static bool OnData(void* data, uint32_t length, void* user)
     {
@@ -43,13 +41,10 @@ public:
         self->m_cond.notify_all();
         return true;
     }
+    // The data and status callbacks share one user pointer: this recorder.
     static void OnStatus(uint32_t status, void* user)
     {
-        auto* self = static_cast<PreviewRecorder*>(user);
-        std::lock_guard<std::mutex> lock(self->m_mutex);
-        self->m_statuses.push_back(status);
-        self->m_times.push_back(tq::monotonic_ms());
-        self->m_cond.notify_all();
+        StatusRecorder::OnStatus(status, static_cast<StatusRecorder*>(static_cast<PreviewRecorder*>(user)));
     }
 
     TQNetPreviewParam Param(uint32_t channel, uint8_t type, uint32_t protocol, bool autoreconnect)
@@ -70,41 +65,14 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_cond.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_frames.size() >= n; });
     }
-    bool WaitStatus(uint32_t status, int ms, int n = 1)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cond.wait_for(lock, std::chrono::milliseconds(ms), [&] {
-            int c = 0;
-            for (uint32_t s : m_statuses)
-                c += s == status;
-            return c >= n;
-        });
-    }
     std::vector<ReceivedFrame> Frames()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_frames;
     }
-    std::vector<uint32_t> Statuses()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_statuses;
-    }
-    uint64_t TimeOf(uint32_t status, int n = 1)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (size_t i = 0; i < m_statuses.size(); ++i)
-            if (m_statuses[i] == status && --n == 0)
-                return m_times[i];
-        return 0;
-    }
 
     bool keepPayload = false;
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
     std::vector<ReceivedFrame> m_frames;
-    std::vector<uint32_t> m_statuses;
-    std::vector<uint64_t> m_times;
 };

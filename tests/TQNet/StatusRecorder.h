@@ -72,9 +72,12 @@ public:
                                [&] { return m_alarms.size() >= n; });
     }
 
-private:
+protected:
+    // Guards what a recorder collects; notified on each arrival.
     std::mutex m_mutex;
     std::condition_variable m_cond;
+
+private:
     std::vector<uint32_t> m_statuses;
     std::vector<uint64_t> m_times;
     std::vector<uint16_t> m_alarms;

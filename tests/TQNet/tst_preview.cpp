@@ -213,19 +213,19 @@ void TestPreview::refusal()
     QVERIFY(pa.Start(s.conn, a.Param(0, 0, kTcp, true)));
     QVERIFY(a.WaitFrames(1, 5000));
     QVERIFY(pb.Start(s.conn, b.Param(1, 0, protocol, autoreconnect)));
-    QVERIFY(b.WaitStatus(TQNetMsgPreviewOpenStreamFail, 8000));
+    QVERIFY(b.WaitFor(TQNetMsgPreviewOpenStreamFail, 8000));
     const std::vector<uint32_t> once = {TQNetMsgPreviewOpenStream, TQNetMsgPreviewMaxPrevNumErr,
                                         TQNetMsgPreviewOpenStreamFail};
     auto got = b.Statuses();
     QCOMPARE(std::vector<uint32_t>(got.begin(), got.begin() + 3), once);
     if (!autoreconnect) {
         // The task ended; stopping the client still works and sends nothing.
-        QVERIFY(!b.WaitStatus(TQNetMsgPreviewOpenStream, 3500, 2));
+        QVERIFY(!b.WaitFor(TQNetMsgPreviewOpenStream, 3500, 2));
         return;
     }
     // The device answered with a refusal: 2000 ms, then the pass's own
     // 1000 ms, before the next attempt.
-    QVERIFY(b.WaitStatus(TQNetMsgPreviewOpenStream, 6000, 2));
+    QVERIFY(b.WaitFor(TQNetMsgPreviewOpenStream, 6000, 2));
     const uint64_t pause = b.TimeOf(TQNetMsgPreviewOpenStream, 2) - b.TimeOf(TQNetMsgPreviewMaxPrevNumErr);
     QVERIFY2(pause >= 2900 && pause < 4500, qPrintable(QString("pause %1 ms").arg(pause)));
 
@@ -243,11 +243,11 @@ void TestPreview::lostSession_reopensStream()
     PreviewRecorder a;
     Preview pa;
     QVERIFY(pa.Start(s.conn, a.Param(0, 1, kTcp, true)));
-    QVERIFY(a.WaitStatus(TQNetMsgPreviewOpenStreamSuccess, 5000));
+    QVERIFY(a.WaitFor(TQNetMsgPreviewOpenStreamSuccess, 5000));
     QVERIFY(a.WaitFrames(2, 5000));
 
     sim.device(0).dropConnections();
-    QVERIFY(a.WaitStatus(TQNetMsgPreviewStreamClosed, 5000));
+    QVERIFY(a.WaitFor(TQNetMsgPreviewStreamClosed, 5000));
     // The stream may try once more before its connection notices the loss;
     // after the next login it is open again and frames flow.
     QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 10000, 2));
