@@ -50,6 +50,32 @@ Bytes AudioFrame(uint64_t time, size_t n, uint8_t codec, uint16_t packetLength)
     return tqtest::MakeFrame(f, payload);
 }
 
+uint64_t At(int i)
+{
+    return kT0 + uint64_t(i) * 40000;
+}
+
+std::vector<Bytes> Sequence(const std::string& pattern, uint8_t fps, uint16_t packet)
+{
+    std::vector<Bytes> out;
+    uint32_t seq = 1, lastI = 0;
+    static const size_t sizes[] = {1, 7, 8, 9, 13, 100, 1001, 0, 64, 4095};
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char t = pattern[i];
+        if (t == 'A') {
+            out.push_back(AudioFrame(At(int(i)), size_t(packet) * (1 + i % 3), 1, packet));
+            continue;
+        }
+        if (t == 'I')
+            lastI = seq;
+        Bytes f = VideoFrame(t, seq, At(int(i)), sizes[i % 10], 1, t == 'V' ? uint16_t(seq - lastI) : 0);
+        f[36] = fps;
+        out.push_back(f);
+        ++seq;
+    }
+    return out;
+}
+
 Bytes AnnexB(const std::vector<Bytes>& nals)
 {
     Bytes out;

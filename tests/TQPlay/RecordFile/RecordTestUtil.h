@@ -15,10 +15,19 @@ namespace rftest {
 
 using Bytes = std::vector<uint8_t>;
 
+// Start of the test recordings, microseconds since 1970.
+constexpr uint64_t kT0 = 1700000000000000ull;
+// Time of the i-th frame at 25 frames a second from kT0.
+uint64_t At(int i);
+
 // A video or audio frame with a payload of n bytes counting up from seed.
 Bytes VideoFrame(char type, uint32_t seq, uint64_t time, size_t n, uint8_t codec = 1,
                  uint16_t refDistance = 0, uint8_t seed = 0);
 Bytes AudioFrame(uint64_t time, size_t n, uint8_t codec = 1, uint16_t packetLength = 164);
+// A GOP pattern as frames, the i-th at At(i): I starts a group, V refers
+// back to the last I, P and A as they are. Video payload sizes cycle through
+// odd and even lengths; an audio frame holds one to three packets.
+std::vector<Bytes> Sequence(const std::string& pattern, uint8_t fps = 25, uint16_t packet = 164);
 // Annex B payload: the given NAL units each behind 00 00 00 01.
 Bytes AnnexB(const std::vector<Bytes>& nals);
 

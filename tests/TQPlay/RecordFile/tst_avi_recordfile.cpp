@@ -10,34 +10,6 @@ using namespace rftest;
 
 namespace {
 
-constexpr uint64_t kT0 = 1700000000000000ull;
-
-uint64_t At(int i)
-{
-    return kT0 + uint64_t(i) * 40000;
-}
-
-std::vector<Bytes> Sequence(const QString& pattern, uint8_t fps = 25, uint16_t packet = 164)
-{
-    std::vector<Bytes> out;
-    uint32_t seq = 1, lastI = 0;
-    static const size_t sizes[] = {1, 7, 8, 9, 13, 100, 1001, 0, 64, 4095};
-    for (int i = 0; i < pattern.size(); ++i) {
-        const char t = pattern[i].toLatin1();
-        if (t == 'A') {
-            out.push_back(AudioFrame(At(i), size_t(packet) * size_t(1 + i % 3), 1, packet));
-            continue;
-        }
-        if (t == 'I')
-            lastI = seq;
-        Bytes f = VideoFrame(t, seq, At(i), sizes[size_t(i) % 10], 1, t == 'V' ? uint16_t(seq - lastI) : 0);
-        f[36] = fps;
-        out.push_back(f);
-        ++seq;
-    }
-    return out;
-}
-
 // What the reader gives back: video frames as written, each audio packet as
 // a frame of its own (header with the packet length, then the packet).
 std::vector<Bytes> Expected(const std::vector<Bytes>& frames)
@@ -104,7 +76,7 @@ void AviRecordFileTest::headerBlock()
     QFETCH(int, fps);
     QFETCH(uint, codec);
     QFETCH(uint, usPerFrame);
-    std::vector<Bytes> frames = Sequence(pattern, uint8_t(fps));
+    std::vector<Bytes> frames = Sequence(pattern.toStdString(), uint8_t(fps));
     for (Bytes& f : frames)
         if (f[4] != 'A')
             f[5] = uint8_t(codec);
@@ -211,7 +183,7 @@ void AviRecordFileTest::roundTrip_data()
 void AviRecordFileTest::roundTrip()
 {
     QFETCH(QString, pattern);
-    const std::vector<Bytes> frames = Sequence(pattern);
+    const std::vector<Bytes> frames = Sequence(pattern.toStdString());
     const std::string path = m_tmp.path("r.avi");
     const WriteResult w = WriteAll(path, frames);
     QCOMPARE(w.closeResult, 0);

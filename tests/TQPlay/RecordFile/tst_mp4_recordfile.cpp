@@ -11,13 +11,6 @@ using namespace rftest;
 
 namespace {
 
-constexpr uint64_t kT0 = 1700000000000000ull;
-
-uint64_t At(int i)
-{
-    return kT0 + uint64_t(i) * 40000;
-}
-
 struct Box {
     size_t at = std::string::npos; // box start
     size_t size = 0;
@@ -59,7 +52,9 @@ Box FindBox(const Bytes& b, const QString& path, size_t from = 0, size_t end = s
     return {};
 }
 
-std::vector<Bytes> Sequence(const QString& pattern, uint8_t codec = 1)
+// A GOP pattern as frames with H.264 Annex B payloads, parameter sets before
+// each key frame.
+std::vector<Bytes> AnnexBSequence(const QString& pattern, uint8_t codec = 1)
 {
     std::vector<Bytes> out;
     uint32_t seq = 1, lastI = 0;
@@ -152,7 +147,7 @@ void Mp4RecordFileTest::fileLayout()
 {
     QFETCH(uint, codec);
     QFETCH(QString, pattern);
-    const std::vector<Bytes> frames = Sequence(pattern, uint8_t(codec));
+    const std::vector<Bytes> frames = AnnexBSequence(pattern, uint8_t(codec));
     const std::string path = m_tmp.path("layout.mp4");
     QCOMPARE(WriteAll(path, frames).closeResult, 0);
     const Bytes b = ReadFileBytes(path);
@@ -264,7 +259,7 @@ void Mp4RecordFileTest::durationsAreTheGapToTheNextFrame()
 {
     QFETCH(QList<int>, gapsMs);
     QFETCH(QList<uint>, durations);
-    std::vector<Bytes> frames = Sequence(QString(gapsMs.size() + 1, 'P').replace(0, 1, "I"));
+    std::vector<Bytes> frames = AnnexBSequence(QString(gapsMs.size() + 1, 'P').replace(0, 1, "I"));
     int64_t t = int64_t(kT0);
     for (int i = 0; i < int(frames.size()); ++i) {
         tqtest::PutU64(frames[size_t(i)], 16, uint64_t(t));
@@ -282,7 +277,7 @@ void Mp4RecordFileTest::durationsAreTheGapToTheNextFrame()
 
 void Mp4RecordFileTest::singleKeyFrame()
 {
-    const std::vector<Bytes> frames = Sequence("I");
+    const std::vector<Bytes> frames = AnnexBSequence("I");
     const std::string path = m_tmp.path("one.mp4");
     QCOMPARE(WriteAll(path, frames).closeResult, 0);
     const Bytes b = ReadFileBytes(path);
@@ -296,7 +291,7 @@ void Mp4RecordFileTest::singleKeyFrame()
 void Mp4RecordFileTest::noKeyFrameLeavesAnEmptyFile()
 {
     const std::string path = m_tmp.path("nokey.mp4");
-    const WriteResult r = WriteAll(path, Sequence("PPAPA"));
+    const WriteResult r = WriteAll(path, AnnexBSequence("PPAPA"));
     QCOMPARE(r.closeResult, 0);
     QCOMPARE(r.results, (std::vector<int>{0, 0, 0, 0, 0}));
     QCOMPARE(ReadFileBytes(path).size(), size_t(0));
@@ -314,7 +309,7 @@ void Mp4RecordFileTest::roundTrip_data()
 void Mp4RecordFileTest::roundTrip()
 {
     QFETCH(QString, pattern);
-    const std::vector<Bytes> frames = Sequence(pattern);
+    const std::vector<Bytes> frames = AnnexBSequence(pattern);
     const std::string path = m_tmp.path("rt.mp4");
     QCOMPARE(WriteAll(path, frames).closeResult, 0);
     std::vector<Bytes> expected(frames.begin() + pattern.indexOf('I'), frames.end());
@@ -340,7 +335,7 @@ void Mp4RecordFileTest::shortStartCodesComeBackLong()
 
 void Mp4RecordFileTest::audioPacketHeadIsRestored()
 {
-    std::vector<Bytes> frames = Sequence("IAPA");
+    std::vector<Bytes> frames = AnnexBSequence("IAPA");
     for (Bytes& f : frames)
         if (f[4] == 'A') {
             f[40] = 0;
@@ -358,7 +353,7 @@ void Mp4RecordFileTest::g726BecomesPcm()
 {
     const Bytes g726 = ReadFileBytes(tqtest::FixturePath("g726_32.g726le"));
     QVERIFY(g726.size() >= 4000);
-    std::vector<Bytes> frames = Sequence("I");
+    std::vector<Bytes> frames = AnnexBSequence("I");
     for (int i = 0; i < 10; ++i) {
         Bytes a = AudioFrame(At(i), 0, 6, 0);
         a[37] = 4;
@@ -398,7 +393,7 @@ void Mp4RecordFileTest::largeFramesStartNewChunks()
         tqtest::PutU32(f, 12, uint32_t(payload.size()));
         frames.push_back(f);
     }
-    frames.push_back(Sequence("IP")[1]); // small enough to join the last chunk
+    frames.push_back(AnnexBSequence("IP")[1]); // small enough to join the last chunk
     tqtest::PutU64(frames.back(), 16, At(4));
     const std::string path = m_tmp.path("large.mp4");
     QCOMPARE(WriteAll(path, frames).closeResult, 0);
@@ -429,7 +424,7 @@ void Mp4RecordFileTest::seekAndTimeRange()
     QFETCH(QList<uint>, seqs);
     QFETCH(bool, firstHidden);
     const std::string path = m_tmp.path("seek.mp4");
-    QCOMPARE(WriteAll(path, Sequence("IPPVPPIPVP")).closeResult, 0);
+    QCOMPARE(WriteAll(path, AnnexBSequence("IPPVPPIPVP")).closeResult, 0);
     CTQMP4RecordFile f;
     QCOMPARE(f.Open(path.c_str(), true), 0);
     unsigned long long s = 0, e = 0;
@@ -449,7 +444,7 @@ void Mp4RecordFileTest::seekAndTimeRange()
 void Mp4RecordFileTest::hiddenReferenceAtTheStart()
 {
     const std::string path = m_tmp.path("hidden.mp4");
-    QCOMPARE(WriteAll(path, Sequence("IVPPVPP")).closeResult, 0);
+    QCOMPARE(WriteAll(path, AnnexBSequence("IVPPVPP")).closeResult, 0);
     CTQMP4RecordFile f;
     QCOMPARE(f.Open(path.c_str(), true), 0);
     unsigned long long s = 0, e = 0;
@@ -558,7 +553,7 @@ void Mp4RecordFileTest::filesWeCannotReadAreRefused()
     if (kind == "ffmpeg") {
         Run("ffmpeg -v error -nostdin -y -i '" + tqtest::FixturePath("h264_cif.264") + "' -c copy '" + path + "'");
     } else {
-        QCOMPARE(WriteAll(path, Sequence("IPPAPIPP")).closeResult, 0);
+        QCOMPARE(WriteAll(path, AnnexBSequence("IPPAPIPP")).closeResult, 0);
         Bytes b = ReadFileBytes(path);
         const size_t moov = FindBox(b, "moov").at;
         if (kind == "unclosed") {

@@ -9,36 +9,6 @@ using namespace rftest;
 
 namespace {
 
-constexpr uint64_t kT0 = 1700000000000000ull;
-constexpr uint64_t kFrame = 40000;
-
-uint64_t At(int i)
-{
-    return kT0 + uint64_t(i) * kFrame;
-}
-
-// A GOP pattern as frames: I starts a group, V refers back to the last I,
-// P and A as they are. Sizes cycle through odd and even lengths.
-std::vector<Bytes> Sequence(const QString& pattern)
-{
-    std::vector<Bytes> out;
-    uint32_t seq = 1, lastI = 0;
-    static const size_t sizes[] = {1, 7, 8, 9, 13, 100, 1001, 0, 64, 4095};
-    for (int i = 0; i < pattern.size(); ++i) {
-        const char t = pattern[i].toLatin1();
-        const size_t n = sizes[size_t(i) % 10];
-        if (t == 'A') {
-            out.push_back(AudioFrame(At(i), 164 * (1 + i % 3)));
-            continue;
-        }
-        if (t == 'I')
-            lastI = seq;
-        out.push_back(VideoFrame(t, seq, At(i), n, 1, t == 'V' ? uint16_t(seq - lastI) : 0));
-        ++seq;
-    }
-    return out;
-}
-
 std::vector<Bytes> WithoutPadding(const std::vector<Bytes>& frames)
 {
     std::vector<Bytes> out;
@@ -133,7 +103,7 @@ void PrivateRecordFileTest::roundTrip_data()
 void PrivateRecordFileTest::roundTrip()
 {
     QFETCH(QString, pattern);
-    const std::vector<Bytes> frames = Sequence(pattern);
+    const std::vector<Bytes> frames = Sequence(pattern.toStdString());
     const std::string path = write(frames);
     int rc = -1;
     const std::vector<Bytes> back = ReadAll(path, &rc);
@@ -250,7 +220,7 @@ void PrivateRecordFileTest::unfinishedFileIsRecovered()
     QFETCH(bool, timesWritten);
     QFETCH(int, frames);
     QFETCH(qulonglong, end);
-    const std::vector<Bytes> written = Sequence(pattern);
+    const std::vector<Bytes> written = Sequence(pattern.toStdString());
     Bytes b = ReadFileBytes(write(written, "unfinished.rf"));
     // What a writer that never closed leaves: "Data", no trailer offset, no
     // times (unless the close failed after writing them), no trailer.
