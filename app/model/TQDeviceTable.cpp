@@ -26,12 +26,18 @@ KeyKind keyKind(const TQDevice* d)
 QMutex s_checkedMutex;
 QSet<QString> s_checkedFiles;
 
-// The stored columns in the order both the insert and the update name them.
-QVariantList storedValues(const TQDevice* d, const QString& sealedPassword)
+// The stored columns, with the password sealed, in the order both the insert
+// and the update name them; false when sealing failed.
+bool storedValues(const TQDevice* d, QVariantList* values)
 {
-    return {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
-            tqText(d->User), tqText(sealedPassword), qint64(d->ChannelNum), tqFlag(d->IsVirtualDevice),
-            d->FactoryType};
+    bool sealed = false;
+    const QString password = TQSecretBox::seal(d->Password, &sealed);
+    if (!sealed)
+        return false;
+    *values = {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
+               tqText(d->User), tqText(password), qint64(d->ChannelNum), tqFlag(d->IsVirtualDevice),
+               d->FactoryType};
+    return true;
 }
 
 } // namespace
@@ -59,7 +65,7 @@ bool TQDeviceTable::addFactoryColumnToTable()
     return run(QStringLiteral("UPDATE TDevice SET FactoryType = 0"));
 }
 
-bool TQDeviceTable::findKey(const TQDevice* d, bool* found)
+int TQDeviceTable::keyFree(const TQDevice* d)
 {
     bool ok = false;
     switch (keyKind(d)) {
@@ -74,27 +80,25 @@ bool TQDeviceTable::findKey(const TQDevice* d, bool* found)
                  {tqText(d->Address), int(d->Port)});
         break;
     }
-    *found = ok && m_query.next();
+    const bool found = ok && m_query.next();
     m_query.finish();
-    return ok;
+    if (!ok)
+        return Failed;
+    return found ? Duplicate : Stored;
 }
 
 int TQDeviceTable::addDevice(TQDevice* d)
 {
     if (!d)
         return Failed;
-    bool found = false;
-    if (!findKey(d, &found))
-        return Failed;
-    if (found)
-        return Duplicate;
-    bool sealed = false;
-    const QString password = TQSecretBox::seal(d->Password, &sealed);
-    if (!sealed)
+    if (const int free = keyFree(d); free != Stored)
+        return free;
+    QVariantList values;
+    if (!storedValues(d, &values))
         return Failed;
     if (!run(QStringLiteral("INSERT INTO TDevice(Name, Address, DeviceID, IDType, Port, User, Password, "
                             "ChannelNum, IsVirtualDevice, FactoryType) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             storedValues(d, password)))
+             values))
         return Failed;
     d->ID = m_query.lastInsertId().toLongLong();
     return Stored;
@@ -133,20 +137,16 @@ int TQDeviceTable::modifyDevice(TQDevice* d)
     }
     m_query.finish();
     if (!sameKey) {
-        bool found = false;
-        if (!findKey(d, &found))
-            return Failed;
-        if (found)
-            return Duplicate;
+        if (const int free = keyFree(d); free != Stored)
+            return free;
     }
-    bool sealed = false;
-    const QString password = TQSecretBox::seal(d->Password, &sealed);
-    if (!sealed)
+    QVariantList values;
+    if (!storedValues(d, &values))
         return Failed;
     if (!run(QStringLiteral("UPDATE TDevice SET Name = ?, Address = ?, DeviceID = ?, IDType = ?, Port = ?, "
                             "User = ?, Password = ?, ChannelNum = ?, IsVirtualDevice = ?, FactoryType = ? "
                             "WHERE ID = ?"),
-             storedValues(d, password) << d->ID))
+             values << d->ID))
         return Failed;
     return Stored;
 }

@@ -39,5 +39,7 @@ public:
     QList<TQDevice*> getDevices();
 
 private:
-    bool findKey(const TQDevice* device, bool* found);
+    // Stored when no row holds the device's key, Duplicate when one does,
+    // Failed when the lookup failed.
+    int keyFree(const TQDevice* device);
 };
