@@ -2,8 +2,15 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  # Without the PCH sloppiness ccache refuses every unit that uses the shared
+  # precompiled headers; the base folder makes cached results reusable between
+  # checkouts of the tree at different paths.
+  set(tq_ccache "${CMAKE_COMMAND}" -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_NOHASHDIR=1"
+      "${CCACHE_PROGRAM}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${tq_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${tq_ccache})
 endif()
 
 include(CheckLinkerFlag)
