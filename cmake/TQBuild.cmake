@@ -35,7 +35,14 @@ endfunction()
 # target that reuses a set must be built with the same flags, which is why the
 # tests all link the same Qt modules (tq_add_test). tq_setup_pch runs once
 # Qt has been found.
+# Off by default: with GCC the whole-module header set is a 280 MB file that
+# every unit reads in, which made a full build more than twice as slow as
+# plain compiles here, and its non-reproducible bytes defeat ccache.
+option(TQ_USE_PCH "Precompile the Qt headers" OFF)
 function(tq_setup_pch)
+  if(NOT TQ_USE_PCH)
+    return()
+  endif()
   add_library(tq_pch_lib STATIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_host.cpp)
   target_link_libraries(tq_pch_lib PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
   target_precompile_headers(tq_pch_lib PRIVATE
@@ -56,7 +63,9 @@ set(TQ_TEST_QT_MODULES Qt6::Test Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
 # Precompiled Qt headers for a Qt library target (WIDGETS is accepted for
 # the callers' sake; the shared set holds the widgets too).
 function(tq_qt_pch target)
-  target_precompile_headers(${target} REUSE_FROM tq_pch_lib)
+  if(TQ_USE_PCH)
+    target_precompile_headers(${target} REUSE_FROM tq_pch_lib)
+  endif()
 endfunction()
 
 # A Qt Test executable registered with CTest.
@@ -67,7 +76,9 @@ function(tq_add_test)
   cmake_parse_arguments(T "WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${TQ_TEST_QT_MODULES} ${T_LIBS})
-  target_precompile_headers(${T_NAME} REUSE_FROM tq_pch_test)
+  if(TQ_USE_PCH)
+    target_precompile_headers(${T_NAME} REUSE_FROM tq_pch_test)
+  endif()
   tq_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
