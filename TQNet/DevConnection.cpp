@@ -1,6 +1,6 @@
 #include "DevConnection.h"
 
-#include "../tools/devsim/protocol_constants.h"
+#include "protocol_constants.h"
 #include "DevPreview.h"
 #include "MsgCodec.h"
 #include "MsgTransaction.h"

@@ -1,6 +1,6 @@
 #include "YSFCodec.h"
 
-#include "../tools/devsim/protocol_constants.h"
+#include "protocol_constants.h"
 #include "Threadpool/tq_sync.h"
 
 #include <cstring>

@@ -62,6 +62,11 @@ int QTQAdapterSetEncription(int kind, bool on)
     return 0;
 }
 
+void QTQAdapterClearPlayFlag(int flags)
+{
+    QTQSdk().TQPlayClearFlag(flags);
+}
+
 void* QTQAdapterConnectionStart(int kind, QTQNetConnectionParam* param)
 {
     return StartConnection(kind, param, &QTQosAdapter::ConnectionStart);

@@ -32,6 +32,9 @@ void QTQAdapterRelease();
 // Starts the SDKs when needed, then for kind 0 or -1 switches the scrambling
 // of the device protocol. 0; 1 when the SDKs cannot start.
 int QTQAdapterSetEncription(int kind, bool on);
+// Re-arms the play SDK's one-time reports named by flags (1: the shortage of
+// decoding resources), so that the next occurrence is reported again.
+void QTQAdapterClearPlayFlag(int flags);
 
 // ---- Connection ------------------------------------------------------------
 

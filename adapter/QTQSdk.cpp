@@ -20,6 +20,7 @@ const QTQSdkTable kReal = {
 
     &::TQPlayInitPlayLib,
     &::TQPlayDeinitPlayLib,
+    &::TQPlayClearFlag,
     &::TQPlayCreatePlayInstance,
     &::TQPlayDestroyPlayInstance,
     &::TQPlaySetPlayWnd,

@@ -22,6 +22,7 @@ struct QTQSdkTable {
     // Play SDK.
     int (*TQPlayInitPlayLib)(void* unused, int drawType, const char* path);
     int (*TQPlayDeinitPlayLib)();
+    void (*TQPlayClearFlag)(int flags);
     void* (*TQPlayCreatePlayInstance)(unsigned kind);
     int (*TQPlayDestroyPlayInstance)(void* handle);
     int (*TQPlaySetPlayWnd)(void* handle, void* view);

@@ -2,10 +2,6 @@
 
 #include <QTQAdapter.h>
 
-// The play SDK's one entry that the live view calls itself. Declared here so
-// that the SDK's header stays out of the application's include path.
-extern "C" void TQPlayClearFlag(int flags);
-
 namespace {
 
 class RealLiveAdapter final : public LiveAdapter
@@ -64,7 +60,7 @@ public:
     {
         return QTQAdapterRemoteTest(handle, param);
     }
-    void clearDecodeShortage() override { TQPlayClearFlag(1); }
+    void clearDecodeShortage() override { QTQAdapterClearPlayFlag(1); }
 };
 
 LiveAdapter* s_current = nullptr;

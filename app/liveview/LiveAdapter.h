@@ -1,7 +1,6 @@
 // What the live view uses of the SDK adapter, as an interface: the real one
-// calls the QTQAdapter functions (and the play SDK's one direct call, the
-// re-arming of its decoding-shortage report); tests hand in a fake that
-// records the calls and hands out records of its own.
+// calls the QTQAdapter functions; tests hand in a fake that records the
+// calls and hands out records of its own.
 #pragma once
 
 #include <QTQAdapterRecords.h>

@@ -2,7 +2,7 @@
 // a channel follows.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 class TQChannelAlarmStrategyTable : public TQDataBase
 {

@@ -1,7 +1,8 @@
 #include "TQDeviceTable.h"
 #include "TQDevice.h"
 #include "TQSecretBox.h"
-#include "TQSqlValue.h"
+
+#include <TQSqlValue.h>
 
 #include <QDebug>
 #include <QMutex>

@@ -4,7 +4,7 @@
 // Passwords are encrypted on the way in and decrypted on the way out.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 

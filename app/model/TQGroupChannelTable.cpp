@@ -1,7 +1,8 @@
 #include "TQGroupChannelTable.h"
 #include "TQGroupChannel.h"
 #include "TQGroupDevice.h"
-#include "TQSqlValue.h"
+
+#include <TQSqlValue.h>
 
 bool TQGroupChannelTable::addGroupChannel(TQGroupChannel* c)
 {

@@ -1,7 +1,7 @@
 // Gateway of the table TGroupChannel: the channels of the placed devices.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 

@@ -1,7 +1,8 @@
 #include "TQGroupDeviceTable.h"
 #include "TQGroup.h"
 #include "TQGroupDevice.h"
-#include "TQSqlValue.h"
+
+#include <TQSqlValue.h>
 
 bool TQGroupDeviceTable::addGroupDevice(TQGroupDevice* d)
 {

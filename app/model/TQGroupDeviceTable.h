@@ -1,7 +1,7 @@
 // Gateway of the table TGroupDevice: the devices placed in groups.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 

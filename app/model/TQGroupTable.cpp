@@ -1,6 +1,7 @@
 #include "TQGroupTable.h"
 #include "TQGroup.h"
-#include "TQSqlValue.h"
+
+#include <TQSqlValue.h>
 
 bool TQGroupTable::addGroup(TQGroup* g)
 {

@@ -1,7 +1,7 @@
 // Gateway of the table TGroup: the groups of the device tree.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 

@@ -1,7 +1,8 @@
 // Loading, groups, the playback selection, lookups and the write-back at
 // shutdown. The item-model interface is in TQGroupsModelItems.cpp.
 #include "TQGroupsModel.h"
-#include "TQAutoTransaction.h"
+
+#include <TQAutoTransaction.h>
 #include "TQChannelAlarmStrategyTable.h"
 #include "TQGroup.h"
 #include "TQGroupChannel.h"

@@ -1,5 +1,6 @@
 #include "TQLocalRecordScheduleTable.h"
-#include "TQSqlValue.h"
+
+#include <TQSqlValue.h>
 
 bool TQLocalRecordScheduleTable::delAllLocalRecordSchedules()
 {

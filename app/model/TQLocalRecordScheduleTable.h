@@ -2,7 +2,7 @@
 // strategy holds, with the channel's two schedule flags.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 class TQLocalRecordScheduleTable : public TQDataBase
 {

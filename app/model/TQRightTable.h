@@ -2,7 +2,7 @@
 // writers and the narrowing of the rights of a user's direct children.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "TQUserTable.h"
 #include "TQPasswordHash.h"
-#include "TQSqlValue.h"
+
+#include <TQSqlValue.h>
 #include "TQUser.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 // Gateway of the user columns of TUser.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // devices.
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 

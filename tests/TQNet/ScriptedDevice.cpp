@@ -2,7 +2,7 @@
 
 #include "LoopbackSocket.h"
 #include "YSFCodec.h"
-#include "../../tools/devsim/protocol_constants.h"
+#include "protocol_constants.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -4,7 +4,7 @@
 #include "MsgBuf.h"
 #include "MsgCodec.h"
 #include "YSFCodec.h"
-#include "../../tools/devsim/protocol_constants.h"
+#include "protocol_constants.h"
 
 #include <QtTest>
 

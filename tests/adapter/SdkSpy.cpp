@@ -27,6 +27,7 @@ SdkSpy::SdkSpy() : next(QTQRealSdk())
     SPY(TQNetStopPreview);
     SPY(TQPlayInitPlayLib);
     SPY(TQPlayDeinitPlayLib);
+    SPY(TQPlayClearFlag);
     SPY(TQPlayCreatePlayInstance);
     SPY(TQPlayDestroyPlayInstance);
     SPY(TQPlaySetPlayWnd);
@@ -38,7 +39,7 @@ SdkSpy::SdkSpy() : next(QTQRealSdk())
     SPY(TQPlaySetCrossDayCallbackMessageEx);
     SPY(TQPlayImageCallback);
     SPY(TQPlayQtViewInstall);
-    static_assert(sizeof(QTQSdkTable) == 23 * sizeof(void*), "every entry of the table is spied on");
+    static_assert(sizeof(QTQSdkTable) == 24 * sizeof(void*), "every entry of the table is spied on");
     QTQSetSdkTable(&m_table);
 }
 

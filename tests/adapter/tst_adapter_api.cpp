@@ -37,6 +37,7 @@ struct Captured {
     bool refuseConnection = false;
     bool noInstance = false;
     bool refuseStream = false;
+    int clearedFlags = 0;
 } g;
 
 // Every SDK entry faked; nothing real runs.
@@ -65,6 +66,7 @@ void InstallFakes(SdkSpy& spy)
     t.TQNetStopPreview = [](DevConnection*, _TQ_PREVIEW_* r) { r->stream = nullptr; };
     t.TQPlayInitPlayLib = [](void*, int, const char*) { return g.playInitResult; };
     t.TQPlayDeinitPlayLib = [] { return 0; };
+    t.TQPlayClearFlag = [](int flags) { g.clearedFlags = flags; };
     t.TQPlayCreatePlayInstance = [](unsigned kind) -> void* {
         return g.noInstance || kind != TQPLAY_LIVE_STREAM ? nullptr : kInstance;
     };
@@ -160,6 +162,7 @@ private slots:
     void lazyStart_retriesAfterFailure();
     void release_twiceReleasesOnce();
     void setEncription_startsAndSwitches();
+    void clearPlayFlag_reachesThePlaySdk();
     void connectionStart_copiesTheRecord();
     void connectionStart_refusedKeepsTheHandle();
     void connectionStop_stopsThenDestroys();
@@ -383,6 +386,14 @@ void TestAdapterApi::setEncription_startsAndSwitches()
     QCOMPARE(QTQAdapterSetEncription(1, true), 0); // other kinds: nothing to switch
     QCOMPARE(m_spy->count("TQNetSetEncription"), 2);
     QCOMPARE(m_spy->count("TQNetInit"), 1);
+}
+
+// The live view re-arms the shortage report through the adapter alone.
+void TestAdapterApi::clearPlayFlag_reachesThePlaySdk()
+{
+    QTQAdapterClearPlayFlag(1);
+    QCOMPARE(m_spy->count("TQPlayClearFlag"), 1);
+    QCOMPARE(g.clearedFlags, 1);
 }
 
 void TestAdapterApi::connectionStart_copiesTheRecord()

@@ -2,10 +2,11 @@
 // drained every 500 ms, the alarm sounds, video loss and stream audio.
 #include "DevMsgDistributor.h"
 #include "DevMsgViews.h"
-#include "TQDevice.h"
-#include "TQGroup.h"
-#include "TQGroupChannel.h"
-#include "TQGroupDevice.h"
+
+#include <TQDevice.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>

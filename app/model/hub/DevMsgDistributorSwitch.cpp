@@ -2,10 +2,11 @@
 // clock, the FTP upgrade relay and the in-use queries.
 #include "DevMsgDistributor.h"
 #include "DevMsgViews.h"
-#include "TQDevice.h"
-#include "TQGroup.h"
-#include "TQGroupChannel.h"
-#include "TQGroupDevice.h"
+
+#include <TQDevice.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
 
 #include <QTimer>
 

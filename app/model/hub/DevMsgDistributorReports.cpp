@@ -4,8 +4,9 @@
 #include "DevMsgViews.h"
 #include "DevOsdMarks.h"
 #include "DevStatusReportFile.h"
-#include "TQDevice.h"
-#include "TQGroupChannel.h"
+
+#include <TQDevice.h>
+#include <TQGroupChannel.h>
 
 #include <Model_MsgHelper.h>
 #include <TQAppSettings.h>

@@ -11,7 +11,8 @@
 
 #include "DevAllStatusRpt.h"
 #include "TQAlarmSoundConfig.h"
-#include "TQDeviceHub.h"
+
+#include <TQDeviceHub.h>
 
 #include <QByteArray>
 #include <QDateTime>

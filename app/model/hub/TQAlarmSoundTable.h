@@ -3,7 +3,7 @@
 // which strategy each group channel follows (TChannelAlarmStrategy).
 #pragma once
 
-#include "TQDataBase.h"
+#include <TQDataBase.h>
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,7 @@
 #include "TQDataBase.h"
 #include "TQDataBaseConnection_p.h"
-#include "TQSchema.h"
+
+#include <TQSchema.h>
 
 #include <GlobalArg.h>
 

@@ -1,8 +1,10 @@
 #include "TQDevHubServices.h"
-#include "AlarmRecordSink.h"
+
+#include <AlarmRecordSink.h>
 #include "DevMsgDistributor.h"
-#include "TQGroupsModel.h"
-#include "TQOnlineDevicesModel.h"
+
+#include <TQGroupsModel.h>
+#include <TQOnlineDevicesModel.h>
 
 #include <Model_ServiceLocator.h>
 

@@ -1,11 +1,12 @@
 #include "DevMsgDistributor.h"
 #include "DevMsgViews.h"
-#include "TQDevice.h"
-#include "TQDevicesModel.h"
-#include "TQGroup.h"
-#include "TQGroupChannel.h"
-#include "TQGroupDevice.h"
-#include "TQGroupsModel.h"
+
+#include <TQDevice.h>
+#include <TQDevicesModel.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQGroupsModel.h>
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
