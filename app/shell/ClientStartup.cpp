@@ -156,6 +156,11 @@ int run(CSingleApp& app)
     if (merge.outcome == UpdateMerge::DefaultInstalled)
         tellOperator(UpdateMerge::noticeFor(merge));
 
+    // The login may wait for the operator as long as it takes: what the
+    // start-up wrote to the settings so far is on disk before, so that a
+    // second instance started meanwhile, or a process ended at the dialog,
+    // finds it there.
+    settings->sync();
     StartupLogin login(*Model_ServiceLocator::getUsers(), *settings, StartupLogin::realDialogs());
     if (!login.run()) {
         qCInfo(lcStartup) << "login given up";

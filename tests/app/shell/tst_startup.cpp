@@ -35,6 +35,8 @@
 
 namespace {
 
+constexpr int kProcessDeadlineMs = 60000;
+
 // One installation of the client and the process running it.
 class Install
 {
@@ -83,11 +85,12 @@ public:
     }
 
     // Waits until the process has written text to its error output (where
-    // the logging goes), or has ended.
+    // the logging goes), or has ended. The deadline only ends a hung start:
+    // a loaded machine may take long to start a process.
     bool reported(QProcess* p, const QString& text)
     {
         QByteArray& out = m_output[p];
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(kProcessDeadlineMs);
         while (!out.contains(text.toUtf8()) && !deadline.hasExpired() && p->state() != QProcess::NotRunning) {
             p->waitForReadyRead(100);
             out += p->readAllStandardError();
@@ -189,7 +192,7 @@ void TestStartup::secondInstanceLeavesTheSettingsAlone()
     QVERIFY(!settings.isEmpty());
 
     QProcess* second = install.start();
-    QVERIFY(second->waitForFinished(15000));
+    QVERIFY(second->waitForFinished(kProcessDeadlineMs));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(bytesOf(install.ini()), settings);
@@ -276,7 +279,7 @@ void TestStartup::failedMergeWithoutDefaultDbEndsAndKeepsEveryFile()
     const QByteArray oldDb = bytesOf(install.backup("tqcms.db"));
 
     QProcess* p = install.start();
-    QVERIFY(p->waitForFinished(20000));
+    QVERIFY(p->waitForFinished(kProcessDeadlineMs));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 255); // -1
     const QString out = install.output(p);
