@@ -1,6 +1,7 @@
 #include "AudioOutputFactory.h"
 
-#include "NullAudioPlay.h"
+#include "PulseAudioPlay.h"
+#include "PulsePcmSink.h"
 
 #include <atomic>
 
@@ -17,5 +18,5 @@ CBaseAudio* TQCreateAudioOutput()
 {
     const TQAudioOutputFactory factory = g_factory.load();
     CBaseAudio* out = factory ? factory() : nullptr;
-    return out ? out : new CNullAudioPlay;
+    return out ? out : new CPulseAudioPlay(new CPulsePcmSink);
 }

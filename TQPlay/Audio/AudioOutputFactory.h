@@ -1,5 +1,5 @@
-// Where play instances get their audio output. The default gives a
-// CNullAudioPlay; the real sound backend, or a test's fake, installs its own.
+// Where play instances get their audio output. The default plays on the
+// PulseAudio server; a test installs its own, such as a fake sink.
 #pragma once
 
 class CBaseAudio;

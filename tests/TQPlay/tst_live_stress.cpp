@@ -2,6 +2,8 @@
 // and destroyed over and over while another thread works their views,
 // texts, zoom, repaints, modes and snapshots. Built with TQ_SANITIZE=thread it
 // is the race check of the live path.
+#include "Audio/AudioOutputFactory.h"
+#include "Audio/FakePcmDevice.h"
 #include "LiveTestKit.h"
 
 #include <QtTest>
@@ -40,6 +42,7 @@ void TestLiveStress::startStopDestroyUnderLoad()
 {
     TQPlayClearFlag(1);
     FakeRenderScope fakes;
+    TQSetAudioOutputFactory(&fakepcm::MakeOutput); // sound opens without a server
     tqtest::FrameSource src;
     src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
     std::vector<std::vector<uint8_t>> frames;

@@ -1,5 +1,7 @@
 // Pacing: the step rule on a table, then one run through the timer thread
 // with a recording renderer, play modes and the cushion of live instances.
+#include "Audio/AudioOutputFactory.h"
+#include "Audio/FakePcmDevice.h"
 #include "LiveTestKit.h"
 #include "PlayInstance/PlayPacing.h"
 
@@ -15,7 +17,11 @@ class TestPacing : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { FakeRender::hashPictures = true; }
+    void initTestCase()
+    {
+        FakeRender::hashPictures = true;
+        TQSetAudioOutputFactory(&fakepcm::MakeOutput); // sound opens without a server
+    }
     void init() { TQPlayClearFlag(1); }
 
     void step_data();
