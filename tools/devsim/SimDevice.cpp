@@ -63,6 +63,23 @@ void ReplyOn(SimDevice& d, Connection& c, const Message& req, uint16_t ack, Byte
     c.send(r);
 }
 
+// Whether the payload of a talk audio frame is whole packets of its packet
+// length (byte 38), each opened by the audio packet head: 00 01 and the
+// number of 16-bit words after it.
+bool TalkPacketHeadsOk(const Bytes& frame)
+{
+    const size_t packet = GetU16(frame.data() + 38);
+    const size_t payload = frame.size() - 40;
+    if (packet < 4 || payload == 0 || payload % packet != 0)
+        return false;
+    for (size_t at = 40; at < frame.size(); at += packet) {
+        const uint8_t* p = frame.data() + at;
+        if (p[0] != 0 || p[1] != 1 || GetU16(p + 2) != (packet - 4) / 2)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SimDevice::SimDevice(DeviceConfig config, int index, RequestLog& log, ClipLibrary& clips)
@@ -420,6 +437,9 @@ void SimDevice::serveTalk(Connection& c, const Message& open)
                 fe["codec"] = frame[5];
                 fe["seq"] = Json::UInt(GetU32(frame.data() + 8));
                 fe["payload"] = Json::UInt(GetU32(frame.data() + 12));
+                fe["sampleRate"] = Json::UInt(GetU32(frame.data() + 32));
+                fe["packetLength"] = GetU16(frame.data() + 38);
+                fe["packetHeads"] = TalkPacketHeadsOk(frame);
             }
             m_log.add(fe);
         }

@@ -355,6 +355,7 @@ private slots:
         frame[5] = 1;
         Put32(frame, 8, 77);
         Put32(frame, 12, 2000);
+        Put16(frame, 38, 500); // four packets, none with the audio packet head
         for (uint16_t n = 0; n < 2; ++n) {
             const size_t at = n * 1400, size = std::min<size_t>(1400, frame.size() - at);
             Bytes p(12, 0);
@@ -372,6 +373,8 @@ private slots:
         QCOMPARE(e["length"].asInt(), 2040);
         QCOMPARE(e["seq"].asInt(), 77);
         QCOMPARE(e["payload"].asInt(), 2000);
+        QCOMPARE(e["packetLength"].asInt(), 500);
+        QCOMPARE(e["packetHeads"].asBool(), false);
     }
 
     void lanSearchAnswersEveryDevice_data()
