@@ -1,13 +1,16 @@
 // Shows a clip through a live play instance in a window: the view layer with
 // zoom, aspect, on-screen text, an overlay drawn by the application and
-// snapshots.
+// snapshots; with --audio, the instance's sound too.
 //
-//   tqplay_viewdemo CLIP.264|CLIP.265 [--shot FILE.png]
+//   tqplay_viewdemo CLIP.264|CLIP.265 [--audio FILE] [--shot FILE.png]
 //
 // Keys: Z zoom into the centre and back, A keep the picture's proportion or
 // fill, T text on and off, O overlay on and off, S snapshot into the current
-// folder, Q quit. With --shot, the window takes one snapshot of the view
-// after a second of play, writes it to FILE and quits.
+// folder, Q quit; with sound, M mute and unmute, + and - the volume. With
+// --audio, FILE is raw 8 kHz G.711 played beside the picture (µ-law when its
+// name says "mulaw" or ends in .ul, else A-law). With --shot, the window takes
+// one snapshot of the view after a second of play, writes it to FILE and
+// quits.
 #include "FrameSource.h"
 #include "TQPlay.h"
 #include "TQPlayQtView.h"
@@ -25,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -58,7 +62,8 @@ private:
             const uint64_t at = uint64_t(k / long(m_src.frames().size())) * period + f.deliverAtUs;
             std::this_thread::sleep_until(start + std::chrono::microseconds(at));
             tqtest::FrameFields fields = f.fields;
-            fields.seq = uint32_t(k + 1);
+            if (fields.type != 'A') // audio is outside the pictures' sequence
+                fields.seq = ++m_videoSeq;
             fields.time = uint64_t(QDateTime::currentMSecsSinceEpoch()) * 1000u;
             fields.timestamp = 1000000u + at;
             std::vector<uint8_t> bytes = tqtest::MakeFrame(fields, f.payload);
@@ -72,12 +77,13 @@ private:
     const tqtest::FrameSource& m_src;
     std::atomic<bool> m_stop{false};
     std::atomic<long> m_fed{0};
+    uint32_t m_videoSeq = 0;
     std::thread m_thread;
 };
 
 class DemoWindow : public QWidget {
 public:
-    DemoWindow(const tqtest::FrameSource& src, const QString& clip) : m_clip(clip)
+    DemoWindow(const tqtest::FrameSource& src, const QString& clip, bool sound) : m_clip(clip)
     {
         setWindowTitle("tqplay_viewdemo - " + clip);
         auto* layout = new QVBoxLayout(this);
@@ -94,6 +100,10 @@ public:
         TQPlayRenderActualProportion(m_handle, 1);
         TQPlayRegisterDrawFun_s(m_handle, &DemoWindow::drawOverlay, this, m_video);
         TQPlayStartPlay(m_handle);
+        if (sound) {
+            m_sound = TQPlayOpenSound(m_handle) == 0 ? "sound on" : "no sound: is a PulseAudio server running?";
+            m_volume = TQPlayGetPlayVolume_s(m_handle);
+        }
         m_feeder = std::make_unique<Feeder>(m_handle, src);
 
         auto* tick = new QTimer(this);
@@ -134,6 +144,16 @@ protected:
         case Qt::Key_S:
             snapshot("snapshot-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss") + ".png");
             break;
+        case Qt::Key_M:
+            if (TQPlaySetMute_s(m_handle, TQPlayGetMute_s(m_handle) == 0) == 0)
+                m_sound = TQPlayGetMute_s(m_handle) ? "muted" : "sound on";
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Minus:
+            m_volume = std::clamp(m_volume + (e->key() == Qt::Key_Plus ? 10 : -10), 0, 100);
+            if (TQPlaySetPlayVolume_s(m_handle, m_volume) == 0)
+                m_sound = QString("volume %1").arg(m_volume);
+            break;
         case Qt::Key_Q: close(); break;
         default: QWidget::keyPressEvent(e); return;
         }
@@ -172,9 +192,9 @@ private:
                           QFileInfo(m_clip).fileName().toUtf8().constData(), w, h, m_feeder->frames());
             TQPlaySetOsdString(m_handle, 0, &item);
         }
-        m_status->setText(QString("Z zoom %1 | A aspect %2 | T text %3 | O overlay %4 | S snapshot | Q quit  %5")
+        m_status->setText(QString("Z zoom %1 | A aspect %2 | T text %3 | O overlay %4 | S snapshot | Q quit  %5  %6")
                               .arg(m_zoom ? "on" : "off", m_aspect ? "kept" : "fill",
-                                   m_text ? "on" : "off", m_overlay ? "on" : "off", m_message));
+                                   m_text ? "on" : "off", m_overlay ? "on" : "off", m_message, m_sound));
     }
 
     // Drawn by the view after the picture, in view pixels from the bottom
@@ -213,6 +233,8 @@ private:
     std::unique_ptr<Feeder> m_feeder;
     bool m_zoom = false, m_aspect = true, m_text = true, m_overlay = true;
     QString m_message;
+    QString m_sound;
+    int m_volume = 50;
 };
 
 } // namespace
@@ -221,8 +243,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CLIP.264|CLIP.265 [--shot FILE.png]\n", argv[0]);
+    QString shot, audio;
+    bool usage = argc < 2 || argc % 2 != 0;
+    for (int i = 2; !usage && i + 1 < argc; i += 2) {
+        if (QString(argv[i]) == "--shot")
+            shot = QString::fromLocal8Bit(argv[i + 1]);
+        else if (QString(argv[i]) == "--audio")
+            audio = QString::fromLocal8Bit(argv[i + 1]);
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: %s CLIP.264|CLIP.265 [--audio FILE] [--shot FILE.png]\n", argv[0]);
         return 2;
     }
     const QString clip = QString::fromLocal8Bit(argv[1]);
@@ -232,14 +264,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: no frames\n", argv[1]);
         return 1;
     }
+    if (!audio.isEmpty()) {
+        const bool mulaw = QFileInfo(audio).fileName().contains("mulaw") || audio.endsWith(".ul");
+        // 40 ms frames of two 160-code packets, as devices send them.
+        const size_t before = src.frames().size();
+        src.appendAudio(audio.toStdString(), mulaw ? TQ_ACODEC_G711U : TQ_ACODEC_G711A, 160, 2);
+        if (src.frames().size() == before) {
+            std::fprintf(stderr, "%s: no audio\n", audio.toLocal8Bit().constData());
+            return 1;
+        }
+    }
     TQPlayInitPlayLib(nullptr, 0, nullptr);
     TQPlayQtViewInstall();
     int rc = 0;
     {
-        DemoWindow window(src, clip);
+        DemoWindow window(src, clip, !audio.isEmpty());
         window.show();
-        if (argc >= 4 && QString(argv[2]) == "--shot") {
-            const QString shot = QString::fromLocal8Bit(argv[3]);
+        if (!shot.isEmpty()) {
             QTimer::singleShot(1500, &window, [&, shot] {
                 if (!window.snapshot(shot))
                     rc = 1;
