@@ -496,6 +496,8 @@ void DevConnection::ServeSession()
         AlarmSubscribe(m_alarmWish.load());
 
     MsgBuf msg;
+    MsgReader reader;
+    uint64_t messageDeadline = 0; // of a message under way
     uint32_t lastHeartbeat = Now32();
     unsigned missed = 0;
     while (!Stopping()) {
@@ -509,15 +511,36 @@ void DevConnection::ServeSession()
             elapsed = 0;
             TQNET_TRACE(MsgStatus, "Send heatbeat, Time=%u\n", lastHeartbeat);
         }
-        // Sleep to the next tick of the heartbeat grid at the latest.
+        // Sleep to the next tick of the heartbeat grid at the latest, and no
+        // longer than a message that has begun may take to arrive whole: a
+        // device that trickles one cannot hold the session, and the
+        // heartbeats keep their schedule meanwhile.
+        unsigned wait = kHeartbeatMs - elapsed;
+        if (reader.InProgress()) {
+            const uint64_t now = tq::monotonic_ms();
+            if (now >= messageDeadline) {
+                TQNET_TRACE(NetErr, "sock=%d, message not whole within %u ms\n", m_sock.Fd(),
+                            m_sock.RecvTimeoutMs());
+                break;
+            }
+            if (messageDeadline - now < wait)
+                wait = unsigned(messageDeadline - now);
+        }
         int timedOut = 0;
-        if (!m_sock.Select(false, kHeartbeatMs - elapsed, &timedOut)) {
+        if (!m_sock.Select(false, wait, &timedOut)) {
             if (timedOut)
                 continue;
             break;
         }
-        if (!RecvMsg(m_sock, msg))
+        const bool began = !reader.InProgress();
+        const MsgReader::Result r = reader.ReadAvailable(m_sock, msg);
+        if (r == MsgReader::kFailed)
             break;
+        if (r == MsgReader::kPartial) {
+            if (began)
+                messageDeadline = tq::monotonic_ms() + m_sock.RecvTimeoutMs();
+            continue;
+        }
         missed = 0;
         if (tqnet::TQNetLog::Enabled(TraceCategory::MsgStatus)) {
             std::string host;

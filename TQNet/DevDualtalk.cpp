@@ -215,13 +215,13 @@ void DevDualtalk::Send()
 void DevDualtalk::Recv()
 {
     while (!m_stopped && m_conn.IsLoggedIn()) {
-        if (!m_pack.RecvHeadTcp(m_sock))
+        bool complete = false;
+        if (!m_frame.RecvPackTcp(m_sock, m_pack, complete))
             break;
-        uint8_t* to = m_frame.Place(m_pack.head);
-        if (!m_pack.RecvDataTcp(m_sock, to))
-            break;
-        if (to && m_frame.Stored(m_pack.head, true) && m_param.dataCallback)
-            m_param.dataCallback(m_frame.GetFrame(), m_frame.FrameBytes(), m_param.userParam);
+        uint8_t* frame = nullptr;
+        uint32_t length = 0;
+        if (complete && m_param.dataCallback && m_frame.Finished(frame, length))
+            m_param.dataCallback(frame, length, m_param.userParam);
     }
     m_frame.Release();
     // The notice goes before the end is signalled, so that a stop that

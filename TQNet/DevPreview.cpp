@@ -5,6 +5,7 @@
 #include "TQNetState.h"
 #include "Threadpool/sl_task.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -32,6 +33,8 @@ constexpr unsigned kLoginPollMs = 100;
 constexpr unsigned kPauseAfterFailMs = 1000;
 constexpr unsigned kPauseAfterRefusalMs = 2000;
 constexpr unsigned kUdpOpenAnswerMs = 5000;
+constexpr unsigned kFirstReopenPauseMs = 1000;
+constexpr unsigned kLongestReopenPauseMs = 5000;
 constexpr uint32_t kMaxOpenDatagram = 102400;
 constexpr uint32_t kUdpOpenEcho = 64;
 
@@ -155,6 +158,7 @@ long DevConnection::DevPreview::PreviewFun(void* self)
 
 void DevConnection::DevPreview::Preview()
 {
+    unsigned pause = 0; // before reopening a stream that delivered no frame
     for (;;) {
         if (!m_conn.IsLoggedIn())
             ReportStatus(TQNetMsgPreviewWaitLogin);
@@ -173,6 +177,7 @@ void DevConnection::DevPreview::Preview()
         if (opened) {
             ReportStatus(TQNetMsgPreviewOpenStreamSuccess);
             m_rate.Clear();
+            m_framesThisPass = 0;
             RecvStream();
         } else {
             ReportStatus(TQNetMsgPreviewOpenStreamFail);
@@ -186,6 +191,17 @@ void DevConnection::DevPreview::Preview()
             ReportStatus(TQNetMsgPreviewStreamClosed);
         if (!m_autoreconnect || Stopped())
             break;
+        if (opened) {
+            // A device that accepts the stream and then breaks it before a
+            // single frame would otherwise be reopened as fast as it can
+            // answer; one that delivered frames is reopened at once.
+            if (m_framesThisPass > 0) {
+                pause = 0;
+            } else {
+                pause = pause ? std::min(pause * 2, kLongestReopenPauseMs) : kFirstReopenPauseMs;
+                m_stopEvent.Wait(pause);
+            }
+        }
     }
     if (m_udpStreamOpen)
         CloseUdpStream();
@@ -331,6 +347,7 @@ void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, bool lostGap)
         TQNET_TRACE(PreviewStatus, "======lost frame: preview=%p ip:%s port:%d channel:%d FrameNo:%d",
                     static_cast<void*>(this), host.c_str(), int(port), int(m_channel), int(seq));
     }
+    ++m_framesThisPass;
     const bool key = f[4] == 'I';
     tq_lock_guard<tq_mutex> lock(m_clientMutex);
     for (PreviewClient* c : m_clients) {
@@ -352,25 +369,12 @@ void DevConnection::DevPreview::RecvStream()
     m_joiner.Reset();
     m_pack.Reset();
     for (;;) {
-        if (tcp ? !m_pack.RecvHeadTcp(m_sock) : !m_pack.RecvPackUdp(m_sock, peer, m_peerLen))
-            break;
-        if (!m_pack.ValidPack())
-            break;
-        const PackHead& h = m_pack.head;
-        m_rate.Add(uint64_t(h.PackSize) + sizeof(PackHead));
-        uint8_t* to = nullptr;
-        if (tcp && m_joiner.Direct(h, &to)) {
-            uint64_t more = 0;
-            if (to ? !m_joiner.RecvDirect(m_sock, m_pack, to, more) : !m_pack.RecvDataTcp(m_sock, nullptr))
-                break;
-            if (more)
-                m_rate.Add(more);
-        } else {
-            if (tcp && !m_pack.RecvDataTcp(m_sock, nullptr))
-                break;
-            m_joiner.Offer(m_pack);
-        }
-        if (Stopped() || !m_conn.IsLoggedIn())
+        uint64_t bytes = 0;
+        const bool ok = tcp ? m_joiner.RecvTcp(m_sock, m_pack, bytes)
+                            : m_joiner.RecvUdp(m_sock, m_pack, peer, m_peerLen, bytes);
+        if (bytes)
+            m_rate.Add(bytes);
+        if (!ok || Stopped() || !m_conn.IsLoggedIn())
             break;
     }
     CloseSocket();

@@ -90,6 +90,7 @@ private:
     TransDataRateStat m_rate;
 
     // Receive state, task only.
+    uint32_t m_framesThisPass = 0;
     PackBuf m_pack;
     LiveFrameJoiner m_joiner{*this};
 };

@@ -1,5 +1,7 @@
 #include "FrameBuf.h"
 
+#include "TQNetLog.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -63,7 +65,7 @@ uint8_t* FrameBuf::Place(const PackHead& h)
         LoseFrame();
         return nullptr;
     }
-    if (h.PackNum == 0 || h.PackNo >= h.PackNum)
+    if (h.PackNum == 0 || h.PackNo >= h.PackNum || h.PackSize == 0)
         return nullptr;
     const uint32_t unit = h.Unit();
 
@@ -73,7 +75,19 @@ uint8_t* FrameBuf::Place(const PackHead& h)
         if (!m_noFrame && m_missing > 0 && (!m_havePack0 || IsKeyType(m_buf[4])))
             m_needKey = true;
         const uint64_t want = (uint64_t(h.PackNum) * unit + kGrowStep - 1) / kGrowStep * kGrowStep;
-        if (want > kMaxFrameBytes || !Grow(uint32_t(want))) {
+        if (want > kMaxFrameBytes) {
+            // Dropped like a frame whose buffer could not be had; said once
+            // per frame, not once per pack.
+            if (!m_overLimit || h.FrameNo != m_frameNo)
+                TQNET_TRACE(FrameData,
+                            "frame %u: %u packs of %u bytes exceed the %u-byte frame limit, dropped\n",
+                            h.FrameNo, unsigned(h.PackNum), unit, kMaxFrameBytes);
+            m_frameNo = h.FrameNo;
+            m_overLimit = true;
+            LoseFrame();
+            return nullptr;
+        }
+        if (!Grow(uint32_t(want))) {
             LoseFrame();
             return nullptr;
         }
@@ -82,21 +96,26 @@ uint8_t* FrameBuf::Place(const PackHead& h)
             m_seen.resize(words);
         memset(m_seen.data(), 0, words * sizeof(uint64_t));
         m_noFrame = false;
-            m_frameNo = h.FrameNo;
+        m_overLimit = false;
+        m_frameNo = h.FrameNo;
         m_packCount = m_missing = h.PackNum;
         m_bytes = 0;
         m_unit = unit;
         m_havePack0 = false;
     }
 
-    // Every pack must agree with the frame it joins, and end inside it.
-    const uint64_t end = uint64_t(h.PackNo) * unit + h.PackSize;
-    if (h.PackNum != m_packCount || unit != m_unit || end > uint64_t(m_packCount) * unit
-        || end > m_cap) {
+    if (h.PackNum != m_packCount || unit != m_unit) {
         LoseFrame();
         return nullptr;
     }
-    if (m_seen[h.PackNo / 64] & (uint64_t(1) << (h.PackNo % 64)))
+    // Whole units only: a longer pack would reach into the next one's place
+    // (or past the frame), a short one before the last would leave a hole.
+    const bool last = h.PackNo + 1 == m_packCount;
+    if (h.PackSize > unit || (!last && h.PackSize != unit)) {
+        LoseFrame();
+        return nullptr;
+    }
+    if (Seen(h.PackNo))
         return nullptr;
     return m_buf + size_t(h.PackNo) * unit;
 }
@@ -106,7 +125,8 @@ bool FrameBuf::Stored(const PackHead& h, bool check)
     m_seen[h.PackNo / 64] |= uint64_t(1) << (h.PackNo % 64);
     if (h.PackNo == 0)
         m_havePack0 = true;
-    m_bytes += h.PackSize;
+    if (h.PackNo + 1 == m_packCount)
+        m_bytes = h.PackNo * m_unit + h.PackSize;
     if (--m_missing > 0)
         return false;
 
@@ -127,6 +147,20 @@ bool FrameBuf::Stored(const PackHead& h, bool check)
     return false;
 }
 
+bool FrameBuf::Finished(uint8_t*& frame, uint32_t& length)
+{
+    if (!m_noFrame || !m_buf || m_missing != 0 || m_packCount == 0)
+        return false;
+    if (m_bytes == 0 || m_bytes > m_cap || m_bytes > uint32_t(m_packCount) * m_unit)
+        return false;
+    for (uint32_t n = 0; n < m_packCount; ++n)
+        if (!Seen(uint16_t(n)))
+            return false;
+    frame = m_buf;
+    length = m_bytes;
+    return true;
+}
+
 bool FrameBuf::FrameComplete(const PackBuf& pack, bool check)
 {
     uint8_t* to = Place(pack.head);
@@ -136,9 +170,21 @@ bool FrameBuf::FrameComplete(const PackBuf& pack, bool check)
     return Stored(pack.head, check);
 }
 
+bool FrameBuf::RecvPackTcp(SyncSocket& sock, PackBuf& pack, bool& complete)
+{
+    complete = false;
+    if (!pack.RecvHeadTcp(sock))
+        return false;
+    uint8_t* to = Place(pack.head);
+    if (!pack.RecvDataTcp(sock, to))
+        return false;
+    complete = to && Stored(pack.head, true);
+    return true;
+}
+
 bool FrameBuf::Predict(uint16_t packNo, uint8_t*& to, uint32_t& size) const
 {
-    if (m_noFrame || packNo >= m_packCount || (m_seen[packNo / 64] >> (packNo % 64)) & 1)
+    if (m_noFrame || packNo >= m_packCount || Seen(packNo))
         return false;
     if (packNo + 1 < m_packCount) {
         size = m_unit;

@@ -2,19 +2,28 @@
 // and payload) in one buffer that grows in 64 KiB steps and is reused for
 // every frame. Each pack's data belong at PackNo x unit of its frame.
 //
-// The frame being joined is lost when a non-media pack arrives, when packs of
-// a newer frame arrive first, or when a pack does not fit it (outside the
-// frame or the buffer, or claiming another pack count); after such a loss, or
-// after a frame shorter than its header says, frames are dropped until the
-// next key frame ('I' or 'V'). A pack number seen twice within a frame is
-// ignored, so a repeated pack can neither complete a frame early nor write
-// past it.
+// The device cuts a frame into whole units: every pack but the last carries
+// exactly one unit, the last one unit at most, so the packs of a frame tile
+// it without overlap and the frame ends where its last pack ends. A pack that
+// breaks this (more than a unit, a short pack before the last) could only
+// make the frame claim bytes that were never written, or more than its
+// buffer holds: it loses the frame. A pack without data has nothing to place
+// and is ignored, and so is a pack number seen twice within a frame, so a
+// repeated pack can neither complete a frame early nor write past it.
+//
+// The frame being joined is also lost when a non-media pack arrives, when
+// packs of a newer frame arrive first, or when a pack does not fit it
+// (claiming another pack count or unit); after such a loss, or after a frame
+// shorter than its header says, frames are dropped until the next key frame
+// ('I' or 'V').
 #pragma once
 
 #include "PackBuf.h"
 
 #include <cstdint>
 #include <vector>
+
+class SyncSocket;
 
 class FrameBuf {
 public:
@@ -39,19 +48,26 @@ public:
     bool Stored(const PackHead& h, bool check);
 
     // The place and size of a pack of the frame being joined that has not
-    // arrived yet, assuming the device sends whole units in order: every pack
-    // but the last fills its unit, the last holds the rest of the frame (known
-    // once pack 0 with the frame header is in). False when it cannot be told.
+    // arrived yet: a whole unit for every pack but the last, which holds the
+    // rest of the frame (known once pack 0 with the frame header is in).
+    // False when it cannot be told.
     bool Predict(uint16_t packNo, uint8_t*& to, uint32_t& size) const;
 
     // Place, copy and Stored for a pack whose data are already in memory.
     bool FrameComplete(const PackBuf& pack, bool check);
+    // One pack of a TCP connection, its data read straight to their place
+    // (or read and dropped when the pack has none), with the length check:
+    // false when the socket fails; complete when it finished a frame.
+    bool RecvPackTcp(SyncSocket& sock, PackBuf& pack, bool& complete);
 
-    // The finished frame and its length (the sum of its packs' data); null
-    // while a frame is being joined or before the first.
+    // The finished frame and its length, up to the end of its last pack;
+    // null while a frame is being joined or before the first.
     uint8_t* GetFrame() { return m_noFrame && m_buf ? m_buf : nullptr; }
     uint32_t FrameBytes() const { return m_bytes; }
     uint32_t FrameNo() const { return m_frameNo; }
+    // The finished frame once more, for the hand-over to a consumer: only
+    // when every one of its packs arrived and it lies within the buffer.
+    bool Finished(uint8_t*& frame, uint32_t& length);
 
     bool NeedKeyFrame() const { return m_needKey; }
     uint32_t LastKeySeq() const { return m_lastKeySeq; }
@@ -63,6 +79,7 @@ public:
 private:
     void LoseFrame();
     bool Grow(uint32_t need);
+    bool Seen(uint16_t packNo) const { return (m_seen[packNo / 64] >> (packNo % 64)) & 1; }
 
     uint8_t* m_buf = nullptr;
     uint32_t m_cap = 0;
@@ -71,9 +88,10 @@ private:
     uint32_t m_lastKeySeq = 0;
     uint16_t m_packCount = 0;
     uint16_t m_missing = 0;
-    uint32_t m_bytes = 0;
+    uint32_t m_bytes = 0;         // the end of the last pack, once it is in
     uint32_t m_unit = 0;
     bool m_needKey = false;
     bool m_havePack0 = false;
+    bool m_overLimit = false;     // m_frameNo was dropped for its size
     std::vector<uint64_t> m_seen; // one bit per pack number of the frame
 };

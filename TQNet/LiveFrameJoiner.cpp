@@ -32,6 +32,31 @@ void LiveFrameJoiner::Reset()
     m_lost = false;
 }
 
+bool LiveFrameJoiner::RecvTcp(SyncSocket& sock, PackBuf& pack, uint64_t& wireBytes)
+{
+    if (!pack.RecvHeadTcp(sock) || !pack.ValidPack())
+        return false;
+    const PackHead& h = pack.head;
+    wireBytes += uint64_t(h.PackSize) + sizeof(PackHead);
+    uint8_t* to = nullptr;
+    if (Direct(h, &to))
+        return to ? RecvDirect(sock, pack, to, wireBytes) : pack.RecvDataTcp(sock, nullptr);
+    if (!pack.RecvDataTcp(sock, nullptr))
+        return false;
+    Offer(pack);
+    return true;
+}
+
+bool LiveFrameJoiner::RecvUdp(SyncSocket& sock, PackBuf& pack, const sockaddr* peer,
+                              socklen_t peerLen, uint64_t& wireBytes)
+{
+    if (!pack.RecvPackUdp(sock, peer, peerLen) || !pack.ValidPack())
+        return false;
+    wireBytes += uint64_t(pack.head.PackSize) + sizeof(PackHead);
+    Offer(pack);
+    return true;
+}
+
 bool LiveFrameJoiner::Direct(const PackHead& h, uint8_t** to)
 {
     if (m_pending && h.IsMedia())
@@ -50,6 +75,10 @@ void LiveFrameJoiner::Offer(const PackBuf& pack)
 {
     const PackHead& h = pack.head;
     if (m_pending && h.IsMedia()) {
+        // A pack without data cannot overwrite the held frame, and has
+        // nothing to place: the frame stays held for its successor.
+        if (h.PackSize == 0)
+            return;
         const bool first = BeginsFrame(pack);
         const uint8_t* held = m_frame.GetFrame();
         if (h.FrameNo == m_frame.FrameNo()
@@ -68,7 +97,10 @@ void LiveFrameJoiner::Offer(const PackBuf& pack)
 
 void LiveFrameJoiner::Deliver(const uint8_t* next)
 {
-    uint8_t* f = m_frame.GetFrame();
+    uint8_t* f = nullptr;
+    uint32_t length = 0;
+    if (!m_frame.Finished(f, length) || length < FrameBuf::kHeaderSize)
+        return;
     const uint8_t type = f[4];
     const uint32_t seq = U32(f + 8);
     bool gap = false;
@@ -91,7 +123,7 @@ void LiveFrameJoiner::Deliver(const uint8_t* next)
         }
         m_lastSeq = seq;
     }
-    m_sink.OnFrame(f, m_frame.FrameBytes(), gap);
+    m_sink.OnFrame(f, length, gap);
 }
 
 bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes)
@@ -127,7 +159,7 @@ bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, u
     }
     iov[n++] = {tail, sizeof tail};
 
-    const long received = sock.RecvV(iov, n, h.PackSize - have);
+    const long received = sock.RecvV(iov, n, h.PackSize - have, pack.Deadline());
     if (received < 0)
         return false;
     DirectStored(h);

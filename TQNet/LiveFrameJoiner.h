@@ -11,9 +11,10 @@
 #include "FrameBuf.h"
 #include "PackBuf.h"
 
-class SyncSocket;
-
 #include <cstdint>
+#include <sys/socket.h>
+
+class SyncSocket;
 
 class LiveFrameJoiner {
 public:
@@ -31,6 +32,14 @@ public:
 
     // A new stream: nothing held, no sequence seen, the buffer freed.
     void Reset();
+
+    // One pack of a TCP stream: its head, then its data straight to their
+    // place in the frame where they can go. One of a UDP stream: a datagram
+    // from peer. wireBytes grows by the heads and data read. False when the
+    // stream ends: the socket failed, or the pack is invalid.
+    bool RecvTcp(SyncSocket& sock, PackBuf& pack, uint64_t& wireBytes);
+    bool RecvUdp(SyncSocket& sock, PackBuf& pack, const sockaddr* peer, socklen_t peerLen,
+                 uint64_t& wireBytes);
 
     // Where the data of a pack with this head go when read from a stream:
     // true with *to the place (null: read and drop them), then DirectStored

@@ -65,44 +65,99 @@ bool SendMsg(SyncSocket& sock, const MsgHeadWrap& head, const void* body)
     return sock.Send(out, kHeadLen + size);
 }
 
-bool RecvMsg(SyncSocket& sock, MsgBuf& msg)
+void MsgReader::Reset()
 {
-    msg.Clear();
-    MsgHeadWrap& h = msg.Head();
-    if (!sock.Recv(&h, int(kHeadLen)))
-        return false;
-    const uint32_t ext = h.ExtLen();
-    uint8_t extBuf[252];
-    if (!sock.Recv(extBuf, int(ext)))
-        return false;
+    m_phase = Phase::Head;
+    m_have = 0;
+}
 
+MsgReader::Result MsgReader::Read(SyncSocket& sock, uint8_t* to, uint32_t want)
+{
+    while (m_have < want) {
+        const int n = sock.RecvSome(to + m_have, int(want - m_have));
+        if (n < 0)
+            return kFailed;
+        if (n == 0)
+            return kPartial;
+        m_have += uint32_t(n);
+    }
+    return kComplete;
+}
+
+bool MsgReader::BeginBody(MsgBuf& msg)
+{
+    MsgHeadWrap& h = msg.Head();
+    const uint32_t ext = h.ExtLen();
     if (h.Scrambled()) {
         uint32_t l = kHeadLen + ext;
         if (l > kScrambledHeadMax)
             l = kScrambledHeadMax;
         uint8_t work[kScrambledHeadMax] = {};
         memcpy(work, &h, kHeadLen);
-        memcpy(work + kHeadLen, extBuf, l - kHeadLen);
+        memcpy(work + kHeadLen, m_ext, l - kHeadLen);
         if (tqnet::ScrambleDecode(work + 2, l - 2) != 0)
             return false;
         memcpy(&h, work, kHeadLen);
-        memcpy(extBuf, work + kHeadLen, l - kHeadLen);
+        memcpy(m_ext, work + kHeadLen, l - kHeadLen);
         // A scrambled body is limited to the inline area; refuse before
         // reading rather than after.
         if (h.MsgSize > MsgBuf::kInlineSize)
             return false;
     }
-
     const uint64_t total = uint64_t(ext) + h.MsgSize;
     if (total > MsgBuf::kInlineSize
         && !msg.InitForMoreData(total > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(total)))
         return false;
-    memcpy(msg.Data(), extBuf, ext);
-    if (!sock.Recv(msg.Body(), int(h.MsgSize)))
-        return false;
-    if (h.Scrambled() && h.MsgSize != 0 && tqnet::ScrambleDecode(msg.Body(), h.MsgSize) != 0)
-        return false;
+    memcpy(msg.Data(), m_ext, ext);
     return true;
+}
+
+MsgReader::Result MsgReader::ReadAvailable(SyncSocket& sock, MsgBuf& msg)
+{
+    if (m_phase == Phase::Head && m_have == 0)
+        msg.Clear();
+    MsgHeadWrap& h = msg.Head();
+    Result r = kComplete;
+    if (m_phase == Phase::Head) {
+        if ((r = Read(sock, reinterpret_cast<uint8_t*>(&h), kHeadLen)) != kComplete)
+            return r;
+        m_phase = Phase::Ext;
+        m_have = 0;
+    }
+    if (m_phase == Phase::Ext) {
+        if ((r = Read(sock, m_ext, h.ExtLen())) != kComplete)
+            return r;
+        if (!BeginBody(msg)) {
+            Reset();
+            return kFailed;
+        }
+        m_phase = Phase::Body;
+        m_have = 0;
+    }
+    if ((r = Read(sock, msg.Body(), h.MsgSize)) != kComplete) {
+        if (r == kFailed)
+            Reset();
+        return r;
+    }
+    Reset();
+    if (h.Scrambled() && h.MsgSize != 0 && tqnet::ScrambleDecode(msg.Body(), h.MsgSize) != 0)
+        return kFailed;
+    return kComplete;
+}
+
+bool RecvMsg(SyncSocket& sock, MsgBuf& msg, uint64_t deadline)
+{
+    const uint64_t until = deadline ? deadline : sock.ReadDeadline();
+    MsgReader reader;
+    for (;;) {
+        switch (reader.ReadAvailable(sock, msg)) {
+        case MsgReader::kComplete: return true;
+        case MsgReader::kFailed: return false;
+        case MsgReader::kPartial: break;
+        }
+        if (!sock.WaitReadable(until))
+            return false;
+    }
 }
 
 namespace tqnet {

@@ -44,12 +44,20 @@ uint32_t PackBuf::TakeBack(uint8_t* to, uint32_t n)
 bool PackBuf::Read(SyncSocket& sock, uint8_t* to, uint32_t n)
 {
     const uint32_t taken = TakeBack(to, n);
-    return taken == n || sock.Recv(to + taken, int(n - taken));
+    return taken == n || sock.Recv(to + taken, int(n - taken), m_deadline);
 }
 
 bool PackBuf::RecvHeadTcp(SyncSocket& sock)
 {
-    if (!Read(sock, reinterpret_cast<uint8_t*>(&head), sizeof head))
+    // Waiting for a pack to begin is bounded by the receive time-out alone;
+    // once it has begun, all of it must follow within that time.
+    auto* h = reinterpret_cast<uint8_t*>(&head);
+    m_deadline = 0;
+    int got = int(TakeBack(h, sizeof head));
+    if (got == 0 && (got = sock.Recv(h, int(sizeof head), 1)) < 0)
+        return false;
+    m_deadline = sock.ReadDeadline();
+    if (!Read(sock, h + got, uint32_t(sizeof head - size_t(got))))
         return false;
     if (!Read(sock, m_wire, head.ExtLen()))
         return false;
@@ -65,7 +73,8 @@ bool PackBuf::RecvDataTcp(SyncSocket& sock, uint8_t* to)
         return true;
     // What has already arrived of the next head comes along.
     uint8_t ahead[sizeof(PackHead)];
-    const int n = sock.RecvAhead(dst + taken, int(head.PackSize - taken), ahead, int(sizeof ahead));
+    const int n = sock.RecvAhead(dst + taken, int(head.PackSize - taken), ahead, int(sizeof ahead),
+                                 m_deadline);
     if (n < 0)
         return false;
     PushBack(ahead, size_t(n));

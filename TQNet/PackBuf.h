@@ -34,9 +34,12 @@ public:
     // TCP in two steps, so that the data can go straight to where they belong:
     // the head and its extension (false when PackSize exceeds 8192), then the
     // data into `to`, or into this buffer when `to` is null. What has already
-    // arrived of the next head is taken with the data.
+    // arrived of the next head is taken with the data. Once its first byte
+    // is in, the whole pack must arrive within the socket's receive time-out
+    // (Deadline).
     bool RecvHeadTcp(SyncSocket& sock);
     bool RecvDataTcp(SyncSocket& sock, uint8_t* to);
+    uint64_t Deadline() const { return m_deadline; }
     bool RecvPackTcp(SyncSocket& sock) { return RecvHeadTcp(sock) && RecvDataTcp(sock, nullptr); }
 
     // One datagram whose length agrees with its head. Datagrams from any
@@ -69,4 +72,5 @@ private:
     size_t m_backPos = 0;
     uint8_t m_wire[kMaxDatagram];  // a datagram, or the extension and data of a TCP pack
     const uint8_t* m_data = m_wire;
+    uint64_t m_deadline = 0;
 };

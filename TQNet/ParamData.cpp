@@ -228,11 +228,21 @@ bool ParseRspDataEx(uint8_t* body, uint32_t bodySize, void* out, uint32_t c, TQN
         return true;
     if (c >= kMaxParamRecord || (!out && !paramCb))
         return false;
-    const uint32_t n = c != 0 && c < bodySize ? c : bodySize;
-    if (out)
-        memcpy(out, body, n);
-    else
+    if (out) {
+        // The caller's buffer holds C bytes; a size of 0 leaves no room for
+        // a reply of the device's choosing.
+        if (c == 0)
+            return false;
+        memcpy(out, body, c < bodySize ? c : bodySize);
+    } else if (c > bodySize) {
+        // The callback reads the C bytes it asked for: a shorter reply goes
+        // zero-extended, as every record shorter than its caller's size.
+        uint8_t copy[kMaxParamRecord] = {};
+        memcpy(copy, body, bodySize);
+        paramCb(copy, user);
+    } else {
         paramCb(body, user);
+    }
     return true;
 }
 

@@ -38,8 +38,9 @@ bool ParseRspDataEx(uint8_t* body, uint32_t bodySize, void* out, uint32_t paramS
                     TQNetParamCallback paramCb, uint32_t itemSize, TQNetParamCallback listCb,
                     void* user);
 
-// The raw reply of a temporary query: the first min(C, size) bytes (all when
-// C is 0) to out or paramCb.
+// The raw reply of a temporary query: the first min(C, size) bytes to out,
+// or the reply to paramCb (zero-extended to C bytes when shorter). False
+// with out and C 0: out has no room.
 bool ParseRspDataEx(uint8_t* body, uint32_t bodySize, void* out, uint32_t paramSize,
                     TQNetParamCallback paramCb, void* user);
 

@@ -4,7 +4,9 @@
 #include "Threadpool/tq_sync.h"
 
 #include <cassert>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -39,6 +41,7 @@ bool SyncSocket::Socket(bool tcp, const char* host, uint16_t port)
         return false;
     }
     m_fd.store(fd);
+    m_recvTimeoutMs = 0;
     TQNET_TRACE(NetErr, "create sock = %d\n", fd);
     return true;
 }
@@ -137,11 +140,17 @@ bool SyncSocket::SendTo(const void* a, size_t na, const char* host, uint16_t por
     return size_t(rc) == joined.size();
 }
 
-bool SyncSocket::Recv(void* buf, int size)
+bool SyncSocket::Recv(void* buf, int size, uint64_t deadline)
 {
     if (size < 0 || size > kMaxRecv)
         return false;
-    return Recv(buf, size, size) == size;
+    return Recv(buf, size, size, deadline) == size;
+}
+
+uint64_t SyncSocket::ReadDeadline() const
+{
+    const unsigned ms = m_recvTimeoutMs.load();
+    return ms ? tq::monotonic_ms() + ms : 0;
 }
 
 bool SyncSocket::RecvStopped(int fd, long rc)
@@ -157,7 +166,55 @@ bool SyncSocket::RecvStopped(int fd, long rc)
     return false;
 }
 
-int SyncSocket::Recv(void* buf, int capacity, int atLeast)
+bool SyncSocket::WaitMore(int fd, uint64_t deadline, const char* op)
+{
+    for (;;) {
+        int wait = -1;
+        if (deadline) {
+            const uint64_t now = tq::monotonic_ms();
+            if (now >= deadline) {
+                errno = ETIMEDOUT;
+                Error(op);
+                return false;
+            }
+            wait = int(std::min<uint64_t>(deadline - now, INT_MAX));
+        }
+        pollfd pfd{fd, POLLIN, 0};
+        const int rc = ::poll(&pfd, 1, wait);
+        if (rc > 0)
+            return true;
+        if (rc < 0 && errno != EINTR) {
+            Error(op);
+            return false;
+        }
+    }
+}
+
+bool SyncSocket::WaitReadable(uint64_t deadline)
+{
+    const int fd = m_fd.load();
+    return fd >= 0 && WaitMore(fd, deadline, "WaitReadable");
+}
+
+int SyncSocket::RecvSome(void* buf, int n)
+{
+    const int fd = m_fd.load();
+    if (fd < 0 || n <= 0)
+        return -1;
+    const ssize_t rc = ::recv(fd, buf, size_t(n), MSG_DONTWAIT);
+    if (rc > 0)
+        return int(rc);
+    if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return 0;
+    RecvStopped(fd, rc);
+    return -1;
+}
+
+// The reads below never block in recv: they take what has arrived and wait
+// for more in poll, up to the deadline, so that the time-out holds for the
+// whole read and not for each piece of it.
+
+int SyncSocket::Recv(void* buf, int capacity, int atLeast, uint64_t deadline)
 {
     assert(atLeast <= capacity);
     if (atLeast <= 0)
@@ -165,12 +222,16 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast)
     const int fd = m_fd.load();
     if (fd < 0)
         return -1;
+    const uint64_t until = CallDeadline(deadline);
     uint8_t* p = static_cast<uint8_t*>(buf);
     int got = 0;
     while (got < atLeast) {
-        const ssize_t rc = ::recv(fd, p + got, size_t(capacity - got), 0);
+        const ssize_t rc = ::recv(fd, p + got, size_t(capacity - got), MSG_DONTWAIT);
         if (rc > 0) {
             got += int(rc);
+        } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitMore(fd, until, "Recv"))
+                return -1;
         } else if (RecvStopped(fd, rc)) {
             return -1;
         }
@@ -178,22 +239,26 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast)
     return got;
 }
 
-int SyncSocket::RecvAhead(void* a, int na, void* b, int nb)
+int SyncSocket::RecvAhead(void* a, int na, void* b, int nb, uint64_t deadline)
 {
     if (na < 0 || na > kMaxRecv || nb < 0)
         return -1;
     const int fd = m_fd.load();
     if (fd < 0)
         return -1;
+    const uint64_t until = CallDeadline(deadline);
     int got = 0;
     while (got < na) {
         iovec iov[2] = {{static_cast<uint8_t*>(a) + got, size_t(na - got)}, {b, size_t(nb)}};
         msghdr msg{};
         msg.msg_iov = iov;
         msg.msg_iovlen = nb > 0 ? 2 : 1;
-        const ssize_t rc = ::recvmsg(fd, &msg, 0);
+        const ssize_t rc = ::recvmsg(fd, &msg, MSG_DONTWAIT);
         if (rc > 0) {
             got += int(rc);
+        } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitMore(fd, until, "Recv"))
+                return -1;
         } else if (RecvStopped(fd, rc)) {
             return -1;
         }
@@ -201,11 +266,12 @@ int SyncSocket::RecvAhead(void* a, int na, void* b, int nb)
     return got - na;
 }
 
-long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast)
+long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadline)
 {
     const int fd = m_fd.load();
     if (fd < 0 || n <= 0 || n > 64)
         return -1;
+    const uint64_t until = CallDeadline(deadline);
     iovec left[64];
     memcpy(left, iov, sizeof(iovec) * size_t(n));
     iovec* cur = left;
@@ -215,7 +281,7 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast)
         msghdr msg{};
         msg.msg_iov = cur;
         msg.msg_iovlen = size_t(count);
-        const ssize_t rc = ::recvmsg(fd, &msg, 0);
+        const ssize_t rc = ::recvmsg(fd, &msg, MSG_DONTWAIT);
         if (rc > 0) {
             got += size_t(rc);
             size_t used = size_t(rc);
@@ -228,6 +294,9 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast)
                 break;
             cur->iov_base = static_cast<uint8_t*>(cur->iov_base) + used;
             cur->iov_len -= used;
+        } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitMore(fd, until, "Recv"))
+                return -1;
         } else if (RecvStopped(fd, rc)) {
             return -1;
         }
@@ -300,7 +369,10 @@ bool SyncSocket::SetTimeouts(unsigned sendSec, unsigned recvSec)
 {
     timeval snd{time_t(sendSec), 0};
     timeval rcv{time_t(recvSec), 0};
-    return SetSockOpt(SO_SNDTIMEO, snd) && SetSockOpt(SO_RCVTIMEO, rcv);
+    if (!SetSockOpt(SO_SNDTIMEO, snd) || !SetSockOpt(SO_RCVTIMEO, rcv))
+        return false;
+    m_recvTimeoutMs = recvSec * 1000u;
+    return true;
 }
 
 bool SyncSocket::SetNonblocking(bool on)
@@ -312,6 +384,13 @@ bool SyncSocket::SetNonblocking(bool on)
     if (flags < 0)
         return false;
     return fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0;
+}
+
+void SyncSocket::Adopt(int fd)
+{
+    assert(m_fd.load() < 0);
+    m_fd.store(fd);
+    m_recvTimeoutMs = 0;
 }
 
 void SyncSocket::KillSocket()

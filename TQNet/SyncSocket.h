@@ -35,18 +35,33 @@ public:
     bool Send(const void* a, size_t na, const void* b, size_t nb);
     bool SendTo(const void* a, size_t na, const char* host, uint16_t port, const void* b,
                 size_t nb);
+    // Reads on a stream socket end by a deadline on the monotonic clock (ms,
+    // tq::monotonic_ms): a peer that sends a byte now and then cannot hold
+    // a read for longer than the receive time-out. Deadline 0 gives each
+    // call its own, the receive time-out from its start; a caller reading
+    // one unit in several calls (a message, a pack) passes one for all.
+    //
     // Exactly size bytes.
-    bool Recv(void* buf, int size);
+    bool Recv(void* buf, int size, uint64_t deadline = 0);
     // At least atLeast bytes within capacity: the count, or -1.
-    int Recv(void* buf, int capacity, int atLeast);
+    int Recv(void* buf, int capacity, int atLeast, uint64_t deadline = 0);
     // Exactly na bytes into a, and in the same calls whatever of the next nb
     // bytes has already arrived into b, without waiting for them: the count
     // put into b, or -1. Saves a call per message where small headers and
     // their data alternate.
-    int RecvAhead(void* a, int na, void* b, int nb);
+    int RecvAhead(void* a, int na, void* b, int nb, uint64_t deadline = 0);
     // Scatters into the n buffers in order until at least atLeast bytes have
     // arrived, taking what else is already there: the count, or -1.
-    long RecvV(const struct iovec* iov, int n, size_t atLeast);
+    long RecvV(const struct iovec* iov, int n, size_t atLeast, uint64_t deadline = 0);
+    // What has arrived, up to n bytes, without waiting: the count, 0 when
+    // nothing is there yet, -1 when the peer closed or on an error.
+    int RecvSome(void* buf, int n);
+    // Waits until the socket is readable: false at the deadline (0: none)
+    // or on an error.
+    bool WaitReadable(uint64_t deadline);
+    // The deadline of a read that starts now (0 when the socket has no
+    // receive time-out).
+    uint64_t ReadDeadline() const;
     bool RecvFrom(void* buf, int& len, sockaddr* from, int* fromLen);
 
     // Waits for readability (write false) or writability. On a time-out or an
@@ -67,8 +82,15 @@ public:
         const int fd = m_fd.load();
         return fd >= 0 && getsockopt(fd, level, option, &value, &len) == 0;
     }
+    // Send and receive time-outs; the receive time-out also bounds each
+    // read as a whole (see Recv).
     bool SetTimeouts(unsigned sendSec, unsigned recvSec);
+    unsigned RecvTimeoutMs() const { return m_recvTimeoutMs.load(); }
     bool SetNonblocking(bool on);
+
+    // Takes over a connected descriptor, which the object then owns (one end
+    // of a socket pair, for harnesses that feed bytes to the readers).
+    void Adopt(int fd);
 
     // Wakes every call blocked on the socket (it stays open).
     void KillSocket();
@@ -88,9 +110,14 @@ private:
     // For a recv that returned rc <= 0: whether the read ends there (the
     // peer closed or a real error, both traced) rather than being retried.
     bool RecvStopped(int fd, long rc);
+    // After a read that would have blocked: waits for more until the
+    // deadline; false (traced) when it passes or the wait fails.
+    bool WaitMore(int fd, uint64_t deadline, const char* op);
+    uint64_t CallDeadline(uint64_t deadline) const { return deadline ? deadline : ReadDeadline(); }
     std::atomic<int> m_fd{-1};
     SocketAddr m_addr;
     bool m_connectDone = false;
+    std::atomic<unsigned> m_recvTimeoutMs{0};
 };
 
 // A free local UDP port number, 0 on failure.

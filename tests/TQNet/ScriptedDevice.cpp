@@ -1,6 +1,7 @@
 #include "ScriptedDevice.h"
 
 #include "LoopbackSocket.h"
+#include "Threadpool/tq_sync.h"
 #include "YSFCodec.h"
 #include "protocol_constants.h"
 
@@ -10,8 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -83,6 +86,12 @@ void ScriptedDevice::DropSession()
         ::shutdown(m_session, SHUT_RDWR);
 }
 
+std::vector<uint64_t> ScriptedDevice::HeartbeatTimes()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heartbeatTimes;
+}
+
 std::vector<uint8_t> ScriptedDevice::LoginReplyBody(const Behaviour& b)
 {
     std::vector<uint8_t> body(b.replySize, 0);
@@ -98,7 +107,8 @@ std::vector<uint8_t> ScriptedDevice::LoginReplyBody(const Behaviour& b)
     return body;
 }
 
-bool ScriptedDevice::WriteMsg(int fd, MsgHeadWrap head, const std::vector<uint8_t>& body, bool scrambled)
+std::vector<uint8_t> ScriptedDevice::Wire(MsgHeadWrap head, const std::vector<uint8_t>& body,
+                                          bool scrambled)
 {
     head.MsgSize = uint32_t(body.size());
     head.ModeExt = scrambled ? 2 : 0;
@@ -111,7 +121,42 @@ bool ScriptedDevice::WriteMsg(int fd, MsgHeadWrap head, const std::vector<uint8_
         if (!body.empty())
             tqnet::ScrambleEncode(wire.data() + 16, unsigned(body.size()));
     }
+    return wire;
+}
+
+bool ScriptedDevice::WriteMsg(int fd, MsgHeadWrap head, const std::vector<uint8_t>& body, bool scrambled)
+{
+    const std::vector<uint8_t> wire = Wire(head, body, scrambled);
     return tqtest::SendAll(fd, wire.data(), wire.size());
+}
+
+bool ScriptedDevice::TrickleBytes(int fd, const std::vector<uint8_t>& wire, size_t atOnce,
+                                  int intervalMs)
+{
+    const size_t first = std::min(atOnce, wire.size());
+    if (first && !tqtest::SendAll(fd, wire.data(), first))
+        return false;
+    for (size_t i = first; i < wire.size(); ++i) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_quit || !tqtest::SendAll(fd, wire.data() + i, 1))
+                return false;
+        }
+        // Paced, not waiting for anything: this is the slow device itself.
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+    }
+    return true;
+}
+
+bool ScriptedDevice::Trickle(const MsgHeadWrap& head, const std::vector<uint8_t>& body, size_t atOnce,
+                             int intervalMs)
+{
+    int fd;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fd = m_session;
+    }
+    return fd >= 0 && TrickleBytes(fd, Wire(head, body, false), atOnce, intervalMs);
 }
 
 bool ScriptedDevice::ReadMsg(int fd, Received& out)
@@ -177,6 +222,10 @@ void ScriptedDevice::Serve(int fd)
     }
     MsgHeadWrap reply = login.head;
     reply.AckFlag = b.ack;
+    if (b.trickleLoginMs > 0) {
+        TrickleBytes(fd, Wire(reply, LoginReplyBody(b), b.replyScrambled), 0, b.trickleLoginMs);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!WriteMsg(fd, reply, b.ack == 0 ? LoginReplyBody(b) : std::vector<uint8_t>(), b.replyScrambled))
@@ -192,6 +241,7 @@ void ScriptedDevice::Serve(int fd)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (r.head.MsgType == 32) {
             ++m_heartbeats;
+            m_heartbeatTimes.push_back(tq::monotonic_ms());
             if (b.answerHeartbeats && !b.silentAfterLogin) {
                 MsgHeadWrap ans = r.head;
                 WriteMsg(fd, ans, {}, r.head.Scrambled());

@@ -27,6 +27,7 @@ public:
         // Both hold for the whole session they were set for at its login.
         bool answerHeartbeats = true;
         bool silentAfterLogin = false; // nothing at all once logged in
+        int trickleLoginMs = 0;        // the login reply one byte every that many ms
     };
 
     struct Received {
@@ -42,11 +43,18 @@ public:
 
     std::vector<Received> Logins();
     int Heartbeats();
+    // Monotonic times (tq::monotonic_ms) at which the heartbeats arrived.
+    std::vector<uint64_t> HeartbeatTimes();
     int Connections();
     // Waits up to ms for a request other than a login or heartbeat.
     bool WaitRequest(Received& out, int ms);
     // Pushes one message into the current session (scrambled when asked).
     bool Send(const MsgHeadWrap& head, const std::vector<uint8_t>& body, bool scrambled = false);
+    // Pushes one plain message into the current session slowly: its first
+    // atOnce bytes together, then one byte every intervalMs. Returns when
+    // all is sent or the session is gone (false).
+    bool Trickle(const MsgHeadWrap& head, const std::vector<uint8_t>& body, size_t atOnce,
+                 int intervalMs);
     // Closes the current session's connection.
     void DropSession();
 
@@ -58,6 +66,9 @@ private:
     void Serve(int fd);
     bool ReadMsg(int fd, Received& out);
     bool WriteMsg(int fd, MsgHeadWrap head, const std::vector<uint8_t>& body, bool scrambled);
+    static std::vector<uint8_t> Wire(MsgHeadWrap head, const std::vector<uint8_t>& body, bool scrambled);
+    // Sends wire from atOnce on byte by byte; false once the peer is gone.
+    bool TrickleBytes(int fd, const std::vector<uint8_t>& wire, size_t atOnce, int intervalMs);
 
     int m_listener = -1;
     uint16_t m_port = 0;
@@ -70,5 +81,6 @@ private:
     std::vector<Received> m_logins;
     std::deque<Received> m_requests;
     int m_heartbeats = 0;
+    std::vector<uint64_t> m_heartbeatTimes;
     int m_connections = 0;
 };

@@ -9,6 +9,7 @@
 #include "TestSession.h"
 #include "TQNet.h"
 #include "Threadpool/sl_task.h"
+#include "Threadpool/tq_sync.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -85,6 +86,9 @@ private slots:
     void stop_returnsPromptly_data();
     void stop_returnsPromptly();
     void silentDevice_endsSessionAndReconnects();
+    void trickledMessage_endsSessionInTime_data();
+    void trickledMessage_endsSessionInTime();
+    void trickledLoginReply_failsInTime();
 };
 
 void TestDevConnection::goodLogin_statusesAndRequest()
@@ -624,6 +628,62 @@ void TestDevConnection::silentDevice_endsSessionAndReconnects()
     QCOMPARE(tail, (Statuses{TQNetMsgConnectClosed, TQNetMsgConnectStart, TQNetMsgConnectSuccess,
                              TQNetMsgLoginRequest, TQNetMsgLoginSuccess}));
     QCOMPARE(s.conn->ResolutionCount(), 1u);
+}
+
+void TestDevConnection::trickledMessage_endsSessionInTime_data()
+{
+    QTest::addColumn<int>("atOnce"); // bytes that arrive before the trickle
+    QTest::newRow("header trickles") << 0;
+    QTest::newRow("body trickles") << 16;
+}
+
+void TestDevConnection::trickledMessage_endsSessionInTime()
+{
+    QFETCH(int, atOnce);
+    ScriptedDevice dev;
+    ScriptedDevice::Behaviour b;
+    b.answerHeartbeats = false; // their answers would land inside the trickle
+    dev.SetBehaviour(b);
+    Session s;
+    QVERIFY(Start(s, dev.Port(), false));
+    QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 5000));
+    const uint64_t login = s.rec.TimeOf(TQNetMsgLoginSuccess);
+
+    // An alarm report of 200 bytes at four bytes a second would take close
+    // to a minute; the message must be whole within the 15 s time-out.
+    MsgHeadWrap report;
+    report.MsgType = 890;
+    report.MsgSubType = 191;
+    const uint64_t began = tq::monotonic_ms();
+    std::thread device([&] { dev.Trickle(report, std::vector<uint8_t>(200, 7), size_t(atOnce), 250); });
+    const bool closed = s.rec.WaitFor(TQNetMsgConnectClosed, 25000);
+    device.join();
+    QVERIFY(closed);
+    const uint64_t lasted = s.rec.TimeOf(TQNetMsgConnectClosed) - began;
+    QVERIFY2(lasted >= 14500 && lasted <= 16500, qPrintable(QString::number(lasted)));
+    QVERIFY(s.rec.Alarms().empty());
+
+    // The heartbeats kept their 5 s grid while the message trickled in.
+    const auto beats = dev.HeartbeatTimes();
+    QVERIFY2(beats.size() >= 2, qPrintable(QString::number(beats.size())));
+    for (size_t i = 0; i < 2; ++i) {
+        const int64_t off = int64_t(beats[i] - login) - int64_t(5000 * (i + 1));
+        QVERIFY2(off > -500 && off < 500, qPrintable(QStringLiteral("heartbeat %1 off by %2 ms").arg(i).arg(off)));
+    }
+}
+
+void TestDevConnection::trickledLoginReply_failsInTime()
+{
+    ScriptedDevice dev;
+    ScriptedDevice::Behaviour b;
+    b.trickleLoginMs = 250;
+    dev.SetBehaviour(b);
+    Session s;
+    QVERIFY(Start(s, dev.Port(), false));
+    QVERIFY(s.rec.WaitFor(TQNetMsgLoginFail, 25000));
+    const uint64_t waited = s.rec.TimeOf(TQNetMsgLoginFail) - s.rec.TimeOf(TQNetMsgLoginRequest);
+    QVERIFY2(waited >= 14500 && waited <= 16500, qPrintable(QString::number(waited)));
+    QCOMPARE(s.rec.Count(TQNetMsgLoginSuccess), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDevConnection)

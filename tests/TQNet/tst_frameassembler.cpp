@@ -4,10 +4,10 @@
 // and the decode-only mark of a key frame the device skipped ahead from.
 // Every row runs the way a datagram arrives (data in the pack) and the way a
 // TCP stream is read (data straight into the frame where they can go).
-#include "FrameWriter.h"
 #include "LiveFrameJoiner.h"
 #include "LoopbackPair.h"
 #include "PackBuf.h"
+#include "PackScript.h"
 
 #include <QtTest>
 
@@ -20,45 +20,10 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-struct Pack {
-    PackHead head;
-    Bytes data;
-};
-
-Bytes Frame(char type, uint32_t seq, size_t payload, uint32_t extraClaim = 0)
-{
-    tqtest::FrameFields f;
-    f.type = type;
-    f.seq = seq;
-    Bytes p(payload);
-    for (size_t i = 0; i < payload; ++i)
-        p[i] = uint8_t(seq * 31 + i * 7);
-    Bytes b = tqtest::MakeFrame(f, p);
-    if (extraClaim)
-        tqtest::PutU32(b, 12, uint32_t(payload + extraClaim));
-    return b;
-}
-
-std::vector<Pack> Packs(const Bytes& frame, uint32_t frameNo, uint8_t unitCode)
-{
-    const size_t unit = unitCode == 0 ? 1400 : 8192;
-    const size_t n = (frame.size() + unit - 1) / unit;
-    std::vector<Pack> packs;
-    for (size_t i = 0; i < n; ++i) {
-        Pack p;
-        p.head.UnitExt = unitCode;
-        p.head.PackNum = uint16_t(n);
-        p.head.FrameNo = frameNo;
-        p.head.PackNo = uint16_t(i);
-        const size_t size = std::min(unit, frame.size() - i * unit);
-        p.head.PackSize = uint16_t(size);
-        p.data.assign(frame.begin() + long(i * unit), frame.begin() + long(i * unit + size));
-        packs.push_back(p);
-    }
-    return packs;
-}
+using packscript::Bytes;
+using packscript::Frame;
+using packscript::Pack;
+using packscript::Packs;
 
 Pack NonMedia(uint32_t frameNo)
 {
@@ -294,35 +259,19 @@ void TestFrameAssembler::joiner()
         // with the following packs of a frame read in the same calls.
         LoopbackPair pair;
         QVERIFY(pair.ok);
-        Bytes all;
-        for (const Pack& p : packs) {
-            const auto* h = reinterpret_cast<const uint8_t*>(&p.head);
-            all.insert(all.end(), h, h + sizeof p.head);
-            all.insert(all.end(), p.data.begin(), p.data.end());
-        }
+        const Bytes all = packscript::Wire(packs);
         std::thread writer([&] {
             pair.Write(all);
             pair.ClosePeer();
         });
-        while (pack.RecvHeadTcp(pair.sock)) {
-            uint8_t* to = nullptr;
-            if (joiner.Direct(pack.head, &to)) {
-                uint64_t more = 0;
-                if (to ? !joiner.RecvDirect(pair.sock, pack, to, more)
-                       : !pack.RecvDataTcp(pair.sock, nullptr))
-                    break;
-            } else {
-                if (!pack.RecvDataTcp(pair.sock, nullptr))
-                    break;
-                joiner.Offer(pack);
-            }
+        uint64_t bytes = 0;
+        while (joiner.RecvTcp(pair.sock, pack, bytes)) {
         }
         writer.join();
+        QCOMPARE(bytes, uint64_t(all.size()));
     }
     for (const Pack& p : mode == Socket ? std::vector<Pack>() : packs) {
-        Bytes wire(sizeof p.head);
-        memcpy(wire.data(), &p.head, sizeof p.head);
-        wire.insert(wire.end(), p.data.begin(), p.data.end());
+        const Bytes wire = packscript::Wire(p);
         uint8_t* to = nullptr;
         if (stream && joiner.Direct(p.head, &to)) {
             // Stands for the socket read straight into the frame buffer.
@@ -399,9 +348,7 @@ void TestFrameAssembler::bufferReusedWithoutGrowth()
                 memcpy(to, p.data.data(), p.data.size());
                 joiner.DirectStored(p.head);
             } else {
-                Bytes wire(sizeof p.head);
-                memcpy(wire.data(), &p.head, sizeof p.head);
-                wire.insert(wire.end(), p.data.begin(), p.data.end());
+                const Bytes wire = packscript::Wire(p);
                 QVERIFY(pack.SetPack(wire.data(), uint32_t(wire.size())));
                 joiner.Offer(pack);
             }
@@ -414,9 +361,7 @@ void TestFrameAssembler::bufferReusedWithoutGrowth()
 void TestFrameAssembler::datagramLengthMustAgree()
 {
     Pack p = Packs(Frame('I', 1, 100), 1, 0)[0];
-    Bytes wire(sizeof p.head);
-    memcpy(wire.data(), &p.head, sizeof p.head);
-    wire.insert(wire.end(), p.data.begin(), p.data.end());
+    Bytes wire = packscript::Wire(p);
     PackBuf pack;
     QVERIFY(pack.SetPack(wire.data(), uint32_t(wire.size())));
     QVERIFY(!pack.SetPack(wire.data(), uint32_t(wire.size() - 1)));

@@ -234,6 +234,10 @@ void TestParams::parseTemporary()
     QCOMPARE(Bytes(out.begin(), out.begin() + 60), raw);
     QCOMPARE(out[60], uint8_t(0xFF));
     QVERIFY(tqnet::ParseRspDataEx(nullptr, 0, nullptr, 0, nullptr, nullptr));
+    // A caller buffer of size 0 takes nothing, however long the reply.
+    Bytes none(8, 0xFF);
+    QVERIFY(!tqnet::ParseRspDataEx(raw.data(), uint32_t(raw.size()), none.data(), 0, nullptr, nullptr));
+    QCOMPARE(none, Bytes(8, 0xFF));
 
     // Structured form without an output: self-sized records from the start.
     Bytes recs;

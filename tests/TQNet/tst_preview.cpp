@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 struct _TQ_PREVIEW_ {
     void* handle;
 };
@@ -75,6 +77,7 @@ private slots:
     void refusal_data();
     void refusal();
     void lostSession_reopensStream();
+    void brokenStream_reopensWithBackOff();
     void clipFrames_data();
     void clipFrames();
     void bitRateAndKeyFrameRequest();
@@ -255,6 +258,45 @@ void TestPreview::lostSession_reopensStream()
     const size_t had = a.Frames().size();
     QVERIFY(a.WaitFrames(had + 3, 5000));
     QVERIFY(sim.log().count(devsim::RequestLog::ofType(71)) >= 2);
+}
+
+void TestPreview::brokenStream_reopensWithBackOff()
+{
+    devsim::DevSim sim;
+    TestSession s;
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
+    auto& faults = sim.device(0).faults();
+    // Every frame of the device goes out as an invalid pack: each stream
+    // ends before its first frame.
+    faults.arm(devsim::PackFault::InvalidPack, 1 << 30);
+    const size_t from = sim.log().size();
+    const auto opens = [&](size_t after) {
+        std::vector<int64_t> t;
+        for (const Json::Value& e : sim.log().find(devsim::RequestLog::ofType(71), after))
+            t.push_back(e["t"].asInt64());
+        return t;
+    };
+    PreviewRecorder a;
+    Preview pa;
+    QVERIFY(pa.Start(s.conn, a.Param(1, 0, kTcp, true)));
+    QVERIFY(sim.log().waitForCount(devsim::RequestLog::ofType(71), 4, 20000, from));
+    std::vector<int64_t> t = opens(from);
+    // The pauses grow: 1 s, 2 s, 4 s (the device clock may round a little).
+    const int64_t pauses[] = {1000, 2000, 4000};
+    for (size_t i = 0; i < 3; ++i)
+        QVERIFY2(t[i + 1] - t[i] >= pauses[i] - 20,
+                 qPrintable(QStringLiteral("pause %1: %2 ms").arg(i).arg(t[i + 1] - t[i])));
+    QVERIFY(std::count_if(t.begin(), t.end(), [&](int64_t x) { return x < t[0] + 3000; }) <= 3);
+
+    // A stream that delivers frames starts the pauses over.
+    faults.reset();
+    QVERIFY(a.WaitFrames(3, 15000));
+    const size_t again = sim.log().size();
+    faults.arm(devsim::PackFault::InvalidPack, 1 << 30);
+    QVERIFY(sim.log().waitForCount(devsim::RequestLog::ofType(71), 2, 15000, again));
+    t = opens(again);
+    const int64_t pause = t[1] - t[0];
+    QVERIFY2(pause >= 980 && pause < 3000, qPrintable(QString::number(pause)));
 }
 
 void TestPreview::clipFrames_data()

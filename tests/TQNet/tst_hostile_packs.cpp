@@ -1,0 +1,319 @@
+// Pack layouts a broken or hostile device may send, read the way each media
+// connection reads them: a live stream over TCP and over UDP, and the
+// device's side of a talk. A layout is refused, or its frame comes out with
+// exactly the bytes its packs carried: never a length past the bytes that
+// were written, never past the frame buffer. Each case ends with good
+// frames, so a refusal shows as the frames after it arriving (a live stream
+// ends at an invalid pack, a talk ignores it).
+#include "FrameBuf.h"
+#include "LiveFrameJoiner.h"
+#include "LoopbackPair.h"
+#include "PackBuf.h"
+#include "PackScript.h"
+
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+using packscript::Bytes;
+using packscript::Frame;
+using packscript::Pack;
+using packscript::Packs;
+
+namespace {
+
+enum Transport { Tcp, Udp, Talk };
+
+struct Layout {
+    const char* name;
+    // The packs in sending order; frames[seq] the bytes of each good frame.
+    std::function<void(std::vector<Pack>&, std::map<uint32_t, Bytes>&)> build;
+    std::vector<uint32_t> live; // frames a live stream delivers, by seq
+    std::vector<uint32_t> talk; // frames a talk delivers
+};
+
+void Add(std::vector<Pack>& out, std::map<uint32_t, Bytes>& frames, char type, uint32_t seq,
+         size_t payload, uint8_t unitCode = 0)
+{
+    frames[seq] = Frame(type, seq, payload);
+    for (const Pack& p : Packs(frames[seq], seq, unitCode))
+        out.push_back(p);
+}
+
+// Frames 2 to 4 after the case: a key frame and two P frames. A live stream
+// holds each frame until the next one begins, so it shows 2 and 3.
+void Trailer(std::vector<Pack>& p, std::map<uint32_t, Bytes>& f)
+{
+    Add(p, f, 'I', 2, 3000);
+    Add(p, f, 'P', 3, 100);
+    Add(p, f, 'P', 4, 100);
+}
+
+// A frame of n packs in 1400-byte units whose pack i claims `size(i)` bytes,
+// behind a header that promises little, so that only the packs' own sizes
+// can make it too long.
+std::vector<Pack> Claimed(uint32_t frameNo, uint16_t n, const std::function<size_t(size_t)>& size)
+{
+    Bytes frame = Frame('I', frameNo, 1000);
+    frame.resize(size_t(n) * 8192 + 8192, 0x5C);
+    std::vector<Pack> packs;
+    for (uint16_t i = 0; i < n; ++i) {
+        Pack p;
+        p.head.PackNum = n;
+        p.head.FrameNo = frameNo;
+        p.head.PackNo = i;
+        p.head.PackSize = uint16_t(size(i));
+        p.data.assign(frame.begin() + long(i) * 1400, frame.begin() + long(i) * 1400 + long(size(i)));
+        packs.push_back(p);
+    }
+    return packs;
+}
+
+const std::vector<Layout>& Layouts()
+{
+    static const std::vector<Layout> table = {
+        {"overlapping packs of up to 8192 bytes in 1400-byte units",
+         [](auto& p, auto& f) {
+             for (const Pack& x : Claimed(1, 11, [](size_t i) { return std::min<size_t>(8192, (11 - i) * 1400); }))
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {2, 3},
+         {2, 3, 4}},
+        {"46 overlapping packs in 1400-byte units",
+         [](auto& p, auto& f) {
+             for (const Pack& x : Claimed(1, 46, [](size_t i) { return std::min<size_t>(8192, (46 - i) * 1400); }))
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {2, 3},
+         {2, 3, 4}},
+        {"first pack over its unit",
+         [](auto& p, auto& f) {
+             // 2800 and 1400 bytes claim 4200 of a 2800-byte frame.
+             for (const Pack& x : Claimed(1, 2, [](size_t i) { return i == 0 ? 2800 : 1400; }))
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {2, 3},
+         {2, 3, 4}},
+        {"last pack over its unit",
+         [](auto& p, auto& f) {
+             for (const Pack& x : Claimed(1, 3, [](size_t i) { return i < 2 ? 1400 : 1401; }))
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {2, 3},
+         {2, 3, 4}},
+        {"short pack before the last",
+         [](auto& p, auto& f) {
+             // 700 bytes of the middle unit would never be written.
+             for (const Pack& x : Claimed(1, 3, [](size_t i) { return i == 1 ? 700 : 1400; }))
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {2, 3},
+         {2, 3, 4}},
+        {"PackNo equal to PackNum",
+         [](auto& p, auto& f) {
+             Add(p, f, 'I', 1, 2000);
+             std::vector<Pack> bad = Packs(Frame('P', 9, 2000), 9, 0);
+             bad[1].head.PackNo = bad[1].head.PackNum;
+             for (const Pack& x : bad)
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {1},
+         {1, 2, 3, 4}},
+        {"duplicate pack with other bytes",
+         [](auto& p, auto& f) {
+             f[1] = Frame('I', 1, 4000);
+             std::vector<Pack> one = Packs(f[1], 1, 0);
+             Pack again = one[1];
+             std::fill(again.data.begin(), again.data.end(), 0xDD);
+             p.push_back(one[0]);
+             p.push_back(one[1]);
+             p.push_back(again);
+             p.push_back(one[2]);
+             p.push_back(again);
+             Trailer(p, f);
+         },
+         {1, 2, 3},
+         {1, 2, 3, 4}},
+        {"zero-length pack behind a finished key frame",
+         [](auto& p, auto& f) {
+             Add(p, f, 'I', 1, 3000);
+             Pack empty;
+             empty.head.PackNum = 1;
+             empty.head.FrameNo = 7;
+             p.push_back(empty);
+             Pack middle = Packs(Frame('P', 8, 3000), 8, 0)[1];
+             middle.head.PackSize = 0;
+             middle.data.clear();
+             p.push_back(middle);
+             Trailer(p, f);
+         },
+         {1, 2, 3},
+         {1, 2, 3, 4}},
+        {"gap: a pack never arrives",
+         [](auto& p, auto& f) {
+             std::vector<Pack> one = Packs(Frame('I', 1, 4000), 1, 0);
+             one.erase(one.begin() + 1);
+             for (const Pack& x : one)
+                 p.push_back(x);
+             Add(p, f, 'P', 5, 100); // undecodable after the lost key frame
+             Trailer(p, f);
+         },
+         {2, 3},
+         {2, 3, 4}},
+        {"frame over the size limit",
+         [](auto& p, auto& f) {
+             // 8192-byte units: 4097 packs ask for more than 32 MiB.
+             Pack first;
+             first.head.UnitExt = 1;
+             first.head.PackNum = 4097;
+             first.head.FrameNo = 1;
+             first.data = Frame('I', 1, 8192 - 40);
+             first.head.PackSize = 8192;
+             p.push_back(first);
+             Trailer(p, f);
+         },
+         {2, 3},
+         {2, 3, 4}},
+    };
+    return table;
+}
+
+struct Delivered {
+    uint32_t seq;
+    Bytes bytes;
+};
+
+class Collector : public LiveFrameJoiner::Sink {
+public:
+    void OnFrame(uint8_t* f, uint32_t len, bool) override { Take(f, len); }
+    void Take(const uint8_t* f, uint32_t len)
+    {
+        // The whole length is read, so that a frame reaching past its buffer
+        // shows under the address sanitizer.
+        frames.push_back({tqtest::GetU32(f + 8), Bytes(f, f + len)});
+    }
+    std::vector<Delivered> frames;
+};
+
+void ReadTcp(const Bytes& wire, Collector& out)
+{
+    LoopbackPair pair;
+    QVERIFY(pair.ok);
+    std::thread writer([&] {
+        pair.Write(wire);
+        pair.ClosePeer();
+    });
+    LiveFrameJoiner joiner(out);
+    auto pack = std::make_unique<PackBuf>();
+    uint64_t bytes = 0;
+    while (joiner.RecvTcp(pair.sock, *pack, bytes)) {
+    }
+    // An invalid pack ends the stream before the writer is done; closing
+    // with bytes unread resets the connection under a blocked writer.
+    pair.sock.Close();
+    writer.join();
+}
+
+void ReadUdp(const std::vector<Pack>& packs, Collector& out)
+{
+    SyncSocket sock;
+    QVERIFY(sock.Socket(false, "127.0.0.1", 0) && sock.Bind() && sock.SetTimeouts(5, 5));
+    sockaddr_in to{};
+    socklen_t len = sizeof to;
+    QCOMPARE(getsockname(sock.Fd(), reinterpret_cast<sockaddr*>(&to), &len), 0);
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    QVERIFY(sender >= 0);
+    LiveFrameJoiner joiner(out);
+    auto pack = std::make_unique<PackBuf>();
+    uint64_t bytes = 0;
+    // One datagram at a time, so that none is lost to a full socket buffer.
+    for (const Pack& p : packs) {
+        const Bytes w = packscript::Wire(p);
+        QCOMPARE(::sendto(sender, w.data(), w.size(), 0, reinterpret_cast<sockaddr*>(&to), len),
+                 ssize_t(w.size()));
+        if (!joiner.RecvUdp(sock, *pack, nullptr, 0, bytes))
+            break;
+    }
+    ::close(sender);
+}
+
+void ReadTalk(const Bytes& wire, Collector& out)
+{
+    LoopbackPair pair;
+    QVERIFY(pair.ok);
+    std::thread writer([&] {
+        pair.Write(wire);
+        pair.ClosePeer();
+    });
+    auto pack = std::make_unique<PackBuf>();
+    FrameBuf frame;
+    bool complete = false;
+    while (frame.RecvPackTcp(pair.sock, *pack, complete)) {
+        uint8_t* f = nullptr;
+        uint32_t length = 0;
+        if (complete && frame.Finished(f, length))
+            out.Take(f, length);
+    }
+    writer.join();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Transport)
+
+class TestHostilePacks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+};
+
+void TestHostilePacks::layout_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<Transport>("transport");
+    const auto& t = Layouts();
+    for (size_t i = 0; i < t.size(); ++i) {
+        QTest::newRow((std::string(t[i].name) + ", tcp").c_str()) << int(i) << Tcp;
+        QTest::newRow((std::string(t[i].name) + ", udp").c_str()) << int(i) << Udp;
+        QTest::newRow((std::string(t[i].name) + ", talk").c_str()) << int(i) << Talk;
+    }
+}
+
+void TestHostilePacks::layout()
+{
+    QFETCH(int, layout);
+    QFETCH(Transport, transport);
+    const Layout& l = Layouts()[size_t(layout)];
+    std::vector<Pack> packs;
+    std::map<uint32_t, Bytes> frames;
+    l.build(packs, frames);
+
+    Collector out;
+    switch (transport) {
+    case Tcp: ReadTcp(packscript::Wire(packs), out); break;
+    case Udp: ReadUdp(packs, out); break;
+    case Talk: ReadTalk(packscript::Wire(packs), out); break;
+    }
+
+    std::vector<uint32_t> got;
+    for (const Delivered& d : out.frames)
+        got.push_back(d.seq);
+    QCOMPARE(got, transport == Talk ? l.talk : l.live);
+    for (const Delivered& d : out.frames)
+        QVERIFY2(d.bytes == frames[d.seq], qPrintable(QString("frame %1 differs").arg(d.seq)));
+}
+
+QTEST_APPLESS_MAIN(TestHostilePacks)
+#include "tst_hostile_packs.moc"
