@@ -4,6 +4,8 @@
 // beyond the report's end) or after a bounds check.
 #include "TQDevice.h"
 
+#include "TQChannelStateReport.h"
+
 #include "TQDeviceAdapter.h"
 #include "TQDeviceHub.h"
 #include "TQFtpUpgradeDialog.h"
@@ -22,9 +24,9 @@
 
 namespace {
 
-constexpr int ShortChannelStateSize = 32;
-constexpr int LongChannelStateSize = 104;
 constexpr int StatusMaskWords = 8; // 256 channels
+static_assert(TQChannelStateReport::ChannelBytes == DevChnInfo::Size,
+              "a channel keeps what report 611 holds of it");
 
 quint32 u32At(const unsigned char* p, int offset)
 {
@@ -140,30 +142,20 @@ void TQDevice::onReport(QAlaramEvent* event)
 
 void TQDevice::onChannelState(const char* data, int length)
 {
-    const bool longForm = m_loginRsp.longReports();
-    unsigned char buf[LongChannelStateSize] = {};
-    const int size = longForm ? LongChannelStateSize : ShortChannelStateSize;
-    if (data && length > 0)
-        std::memcpy(buf, data, size_t(std::min(length, size)));
-
-    const quint32 index = u32At(buf, 0);
-    const quint32 state = u32At(buf, 4);
-    const quint32 first = u32At(buf, longForm ? 20 : 16);
-    const quint32 second = u32At(buf, longForm ? 24 : 20);
-    const unsigned char byte = buf[longForm ? 92 : 28];
-
-    if (index >= ChannelNum)
+    const TQChannelStateReport::OneChannel r =
+        TQChannelStateReport::one(data, length, m_loginRsp.longReports());
+    if (r.index >= ChannelNum)
         return;
-    DevChnInfo* c = channelInfoFor(int(index));
+    DevChnInfo* c = channelInfoFor(int(r.index));
     if (!c)
         return;
-    c->bytes[DevChnInfo::ConnectState] = static_cast<unsigned char>(state & 0xFF);
-    qToLittleEndian<quint32>(first, c->bytes + DevChnInfo::Word40);
-    qToLittleEndian<quint32>(second, c->bytes + DevChnInfo::Capability);
-    c->bytes[DevChnInfo::Byte38] = byte;
+    c->bytes[DevChnInfo::ConnectState] = static_cast<unsigned char>(r.state & 0xFF);
+    qToLittleEndian<quint32>(r.word40, c->bytes + DevChnInfo::Word40);
+    qToLittleEndian<quint32>(r.capability, c->bytes + DevChnInfo::Capability);
+    c->bytes[DevChnInfo::Byte38] = r.byte38;
 
-    qDebug() << "ch:" << index << " state:" << state;
-    hub()->updateNvrChStatus(this, int(index), int(state));
+    qDebug() << "ch:" << r.index << " state:" << r.state;
+    hub()->updateNvrChStatus(this, int(r.index), int(r.state));
     hub()->updataDevModelDevState(this, false);
 }
 
@@ -171,34 +163,18 @@ void TQDevice::onAllChannelState(const char* data, int length)
 {
     if (!m_chnInfo)
         return;
-    const auto* report = reinterpret_cast<const unsigned char*>(data);
-    const quint32 firstSize = data && length >= 4 ? u32At(report, 0) : 0;
-    const int records =
-        firstSize == 0 ? 0
-                       : int(std::min<quint64>(
-                             quint64(length) / firstSize,
-                             quint64(std::min<quint32>(ChannelNum, quint32(m_chnInfoCount)))));
-
-    quint32 offset = 0;
-    for (int i = 0; i < records; ++i) {
-        // Each record states its own size: one that is missing, too small to
-        // hold its header or runs past the report ends the walk.
-        if (offset + 4 > quint32(length))
-            break;
-        const quint32 size = u32At(report, int(offset));
-        if (size < 8 || size > quint32(length) - offset)
-            break;
+    const QList<TQChannelStateReport::Record> records = TQChannelStateReport::all(
+        data, length, int(std::min<quint32>(ChannelNum, quint32(m_chnInfoCount))));
+    for (int i = 0; i < records.size(); ++i) {
         DevChnInfo& c = m_chnInfo[i];
         const unsigned char oldLoss = c.bytes[DevChnInfo::VideoLoss];
-        const quint32 copied = std::min<quint32>(size - 8, DevChnInfo::Size);
-        std::memcpy(c.bytes, report + offset + 8, copied);
-        const bool coversLoss = copied > quint32(DevChnInfo::VideoLoss);
+        std::memcpy(c.bytes, records[i].bytes, size_t(records[i].size));
+        const bool coversLoss = records[i].size > DevChnInfo::VideoLoss;
         if (coversLoss && c.bytes[DevChnInfo::ConnectState] == 2) {
             const unsigned char newLoss = c.bytes[DevChnInfo::VideoLoss];
             if (oldLoss != newLoss)
                 emit devVideolossState(i, newLoss != 0);
         }
-        offset += size;
     }
 
     unsigned int mask[StatusMaskWords] = {};
