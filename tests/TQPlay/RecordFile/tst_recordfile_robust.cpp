@@ -2,6 +2,7 @@
 // runs the same entry points as the fuzz targets over a corpus of our own
 // files, their truncations and seeded mutations.
 #include "AnnexB.h"
+#include "Corpus.h"
 #include "FrameSource.h"
 #include "RecordFile/RecordFileFactory.h"
 #include "RecordFile/BaseRecordFile.h"
@@ -11,7 +12,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <random>
 
 using namespace rftest;
 
@@ -30,33 +30,6 @@ Entry EntryOf(rffuzz::Target t)
     case rffuzz::Target::ParameterSets: return rffuzz::FuzzParameterSets;
     }
     return nullptr;
-}
-
-// Mutations a damaged disk or a hostile file brings: flipped bits, bytes set
-// to extreme values, runs cut out or repeated.
-Bytes Mutate(const Bytes& in, std::mt19937& rng)
-{
-    Bytes b = in;
-    if (b.empty())
-        return b;
-    std::uniform_int_distribution<size_t> pos(0, b.size() - 1);
-    const int edits = 1 + int(rng() % 4);
-    for (int e = 0; e < edits && !b.empty(); ++e) {
-        const size_t at = pos(rng) % b.size();
-        switch (rng() % 5) {
-        case 0: b[at] ^= uint8_t(1u << (rng() % 8)); break;
-        case 1: b[at] = 0xFF; break;
-        case 2: b[at] = 0; break;
-        case 3: b.erase(b.begin() + long(at), b.begin() + long(std::min(b.size(), at + 1 + rng() % 64))); break;
-        case 4: {
-            const size_t n = std::min<size_t>(b.size() - at, 1 + rng() % 64);
-            Bytes run(b.begin() + long(at), b.begin() + long(at + n));
-            b.insert(b.begin() + long(at), run.begin(), run.end());
-            break;
-        }
-        }
-    }
-    return b;
 }
 
 } // namespace
@@ -153,7 +126,7 @@ void RecordFileRobustTest::replayCorpus()
         for (size_t n = 0; n <= seed.size(); n += step, ++inputs)
             entry(seed.data(), n);
         for (int i = 0; i < 400; ++i, ++inputs) {
-            const Bytes m = Mutate(seed, rng);
+            const Bytes m = tqtest::Mutate(seed, rng);
             entry(m.data(), m.size());
         }
     }
