@@ -279,7 +279,7 @@ void TestMsgFraming::receive_sizeBoundaries()
     QCOMPARE(msg.Head().Seq, 42u);
     QCOMPARE(msg.BodySize(), body);
     QCOMPARE(msg.Head().ExtLen(), uint32_t(ext));
-    QVERIFY(memcmp(msg.Body(), payload.data(), body) == 0);
+    QVERIFY(body == 0 || memcmp(msg.Body(), payload.data(), body) == 0);
 }
 
 void TestMsgFraming::receive_scrambledWithExtension()
