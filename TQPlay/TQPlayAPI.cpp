@@ -233,7 +233,9 @@ int TQPlayStoplocalrecord(void* h, uint64_t* start, uint64_t* end)
 {
     if (!h)
         return -1;
-    uint64_t s = 0, e = 0;
+    // An instance that was not recording leaves the caller's values as they were.
+    uint64_t s = start ? *start : 0;
+    uint64_t e = end ? *end : 0;
     const int rc = I(h)->StopLocalRecord(s, e);
     if (start)
         *start = s;

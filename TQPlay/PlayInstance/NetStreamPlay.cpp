@@ -2,6 +2,8 @@
 
 #include "Audio/AudioOutputFactory.h"
 #include "Audio/BaseAudio.h"
+#include "RecordFile/BaseRecordFile.h"
+#include "SyncPlay.h"
 #include "Threadpool/Singleton.h"
 #include "Threadpool/SysMMTimerMngr.h"
 #include "Threadpool/sl_task.h"
@@ -96,7 +98,13 @@ CNetStreamPlay::~CNetStreamPlay()
     // The caller stops first; stopping again is harmless and keeps work items
     // off a freed object if it did not.
     CNetStreamPlay::StopPlay();
+    if (CSyncPlay* owner = SyncOwner())
+        owner->ForgetMember(this);
     Tidy();
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_pRecordFile.reset(); // closes a file still being recorded
+    }
     std::vector<CBaseRender*> renders;
     {
         tq_lock_guard<tq_mutex> lock(m_renderMutex);
@@ -177,71 +185,103 @@ int CNetStreamPlay::InputNetFrame(__TQ_FRAME_S__* frame, int length)
         (length < TQ_FRAME_HEAD_LEN || uint64_t(TQ_FRAME_HEAD_LEN) + frame->length > uint64_t(length)))
         return -1;
 
-    if (s_lack_resource.load() != 0) {
+    RecordNotes notes;
+    bool shortage = false;
+    const int result = InputLocked(frame, length, chain, notes, shortage);
+    if (shortage)
         NotifyShortage(this);
+    DeliverRecordNotes(notes);
+    return result;
+}
+
+int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
+                                bool& shortage)
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    Frame* buf = nullptr;
+    __TQ_FRAME_S__* f = frame;
+    if (chain) {
+        bool malformed = false;
+        buf = JoinPacks(reinterpret_cast<const unsigned char*>(frame), length, malformed);
+        if (!buf) {
+            if (!malformed)
+                s_lack_resource.fetch_add(1);
+            return -1;
+        }
+        f = buf->data();
+    }
+    if (f) {
+        // A 'P' frame out of sequence cannot be decoded, nor can any 'P'
+        // frame after it until a frame of another type; audio is exempt.
+        if (f->type == TQ_FRAME_P && f->seq != m_nLastSeq + 1) {
+            m_framePool.free(buf);
+            return 0;
+        }
+        if (f->type != TQ_FRAME_A)
+            m_nLastSeq = f->seq;
+    }
+
+    // Recording goes on without views and while resources are short; such
+    // frames are written straight from the buffer they came in and not kept.
+    const bool recordOnly = m_bRecording && m_nRenders.load() == 0;
+    if (recordOnly || s_lack_resource.load() != 0) {
+        RecordWithoutLock(f, notes);
+        m_framePool.free(buf);
+        shortage = !recordOnly;
         return 0;
     }
+    if (m_pSyncOwner && !m_bPlaying.load()) {
+        // Nothing piles up in a member before its owner starts it.
+        if (!f)
+            m_frames.push_back(nullptr);
+        m_framePool.free(buf);
+        return -2;
+    }
+    if (f && !buf) {
+        buf = CopyFrame(f, length);
+        if (!buf) {
+            s_lack_resource.fetch_add(1);
+            return -1;
+        }
+        f = buf->data();
+    }
+    RecordWithoutLock(f, notes);
+
+    size_t n = m_frames.size();
+    if (n >= m_nFrameLimit) {
+        // Latency must not pile up: drop the older half, then up to the
+        // next key frame, which decoding can start from.
+        const size_t half = size_t(m_nFrameLimit / 2);
+        while (m_frames.size() > half) {
+            m_framePool.free(m_frames.front());
+            m_frames.pop_front();
+        }
+        while (!m_frames.empty() &&
+               !(m_frames.front() && m_frames.front()->data()->type == TQ_FRAME_I)) {
+            m_framePool.free(m_frames.front());
+            m_frames.pop_front();
+        }
+        n = m_frames.size();
+    }
+    m_frames.push_back(buf);
 
     int result = 0;
     bool decode = false;
-    {
-        tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        Frame* buf = nullptr;
-        if (frame) {
-            bool malformed = false;
-            buf = chain ? JoinPacks(reinterpret_cast<const unsigned char*>(frame), length, malformed)
-                        : CopyFrame(frame, length);
-            if (!buf) {
-                if (malformed)
-                    return -1;
-                s_lack_resource.fetch_add(1);
-                return -1;
-            }
-            // A 'P' frame out of sequence cannot be decoded, nor can any 'P'
-            // frame after it until a frame of another type; audio is exempt.
-            const __TQ_FRAME_S__* f = buf->data();
-            if (f->type == TQ_FRAME_P && f->seq != m_nLastSeq + 1) {
-                m_framePool.free(buf);
-                return 0;
-            }
-            if (f->type != TQ_FRAME_A)
-                m_nLastSeq = f->seq;
+    if (m_nRenders.load() == 0) {
+        if (buf) {
+            tq_lock_guard<tq_mutex> t(m_timeMutex);
+            m_nCurPlayedTime = buf->data()->time;
         }
-
-        size_t n = m_frames.size();
-        if (n >= m_nFrameLimit) {
-            // Latency must not pile up: drop the older half, then up to the
-            // next key frame, which decoding can start from.
-            const size_t half = size_t(m_nFrameLimit / 2);
-            while (m_frames.size() > half) {
-                m_framePool.free(m_frames.front());
-                m_frames.pop_front();
-            }
-            while (!m_frames.empty() &&
-                   !(m_frames.front() && m_frames.front()->data()->type == TQ_FRAME_I)) {
-                m_framePool.free(m_frames.front());
-                m_frames.pop_front();
-            }
-            n = m_frames.size();
-        }
-        m_frames.push_back(buf);
-
-        if (m_nRenders.load() == 0) {
-            if (buf) {
-                tq_lock_guard<tq_mutex> t(m_timeMutex);
-                m_nCurPlayedTime = buf->data()->time;
-            }
-        } else if (MayDecodeLocked()) {
-            m_bDecodeScheduled = true;
-            decode = true;
-        }
-        if (n >= kOverflowFrames) {
-            m_bQueueOverflowed = true;
-            result = -1;
-        }
-        if (decode && AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled) != 0)
-            result = -1;
+    } else if (MayDecodeLocked()) {
+        m_bDecodeScheduled = true;
+        decode = true;
     }
+    if (n >= kOverflowFrames) {
+        m_bQueueOverflowed = true;
+        result = -1;
+    }
+    if (decode && AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled) != 0)
+        result = -1;
     return result;
 }
 
@@ -305,20 +345,10 @@ void CNetStreamPlay::QueueMessageLocked(unsigned code)
 
 void CNetStreamPlay::SendMessage(unsigned code)
 {
-    TQPlayMessageCallback callback = nullptr;
-    void* user = nullptr;
-    {
-        tq_lock_guard<tq_mutex> lock(m_sinkMutex);
-        if (!m_pMsgWindow) {
-            callback = m_pMsgCallback;
-            user = m_pMsgUser;
-        }
-    }
-    if (callback)
-        callback(code, user);
+    m_messages.Send(code);
 }
 
-void CNetStreamPlay::GetFrame(Frame*& frame)
+bool CNetStreamPlay::GetFrame(Frame*& frame)
 {
     if (!frame) {
         while (!m_frames.empty()) {
@@ -344,13 +374,23 @@ void CNetStreamPlay::GetFrame(Frame*& frame)
             m_framePool.free(f);
         }
     }
+    bool drained = false;
     if (m_frames.size() <= kDrainedFrames && m_bQueueOverflowed) {
         if (m_nKind != TQPLAY_LOCAL_FILE)
             QueueMessageLocked(kMsgWantData);
         m_bQueueOverflowed = false;
+        drained = true;
     }
-    if (m_bEndSeen)
-        QueueMessageLocked(kMsgEnd);
+    if (m_bEndSeen) {
+        // A member's end is announced once its last pictures have been
+        // shown (the render announces it then); announcing it while pictures
+        // still wait would drop them from the time line.
+        if (!m_pSyncOwner)
+            QueueMessageLocked(kMsgEnd);
+        else if (m_pictures.empty())
+            AnnounceEndLocked();
+    }
+    return drained;
 }
 
 CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
@@ -471,7 +511,12 @@ bool CNetStreamPlay::DecodeOne()
         m_bDecodeScheduled = false;
         if (picture) {
             m_pictures.push_back(picture);
-            TriggerRenderWithoutLock(&renderHere);
+            if (!m_pSyncOwner)
+                TriggerRenderWithoutLock(&renderHere);
+            else if (!m_bHeadAnnounced || m_nHeadTime == ~uint64_t(0)) {
+                m_bEndSeen = false; // frames came after an end: the stream goes on
+                AnnounceHeadLocked();
+            }
         }
         if (MayDecodeLocked()) {
             m_bDecodeScheduled = true;
@@ -494,7 +539,8 @@ int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
         m_bRenderScheduled = true;
         return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
     }
-    if (!m_bPlaying.load() || m_pictures.empty() || m_bRenderScheduled.load())
+    // A member of a synchronised playback is paced by its owner alone.
+    if (m_pSyncOwner || !m_bPlaying.load() || m_pictures.empty() || m_bRenderScheduled.load())
         return -1;
     m_bRenderScheduled = true;
 
@@ -624,8 +670,15 @@ bool CNetStreamPlay::RenderOne()
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     m_bRenderRunning = false;
     m_bRenderScheduled = false;
-    if (m_bPlaying.load())
-        TriggerRenderWithoutLock(&again);
+    m_bHeadAnnounced = false;
+    if (m_bPlaying.load()) {
+        if (!m_pSyncOwner)
+            TriggerRenderWithoutLock(&again);
+        else if (!m_pictures.empty())
+            AnnounceHeadLocked();
+        else if (m_bEndSeen)
+            AnnounceEndLocked();
+    }
     return again;
 }
 
@@ -696,6 +749,13 @@ void CNetStreamPlay::Tidy()
         m_nLastSeq = 0;
         m_bSkipP = false;
         m_nPendingMsgs = 0;
+        // A stop begins a new stream: an end taken before it (a file played
+        // to its end, then a seek) must not end the next one at once.
+        m_bEndSeen = false;
+        m_bHeadAnnounced = false;
+        m_nHeadTime = ~uint64_t(0);
+        m_bHeadIsI = false;
+        m_picReady.Reset();
         tq_lock_guard<tq_mutex> t(m_timeMutex);
         m_nStatStart = 0;
         m_nFrameRate = 25;

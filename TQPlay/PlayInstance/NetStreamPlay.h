@@ -8,16 +8,20 @@
 #include "Decoder/FFmpegDecoder.h"
 #include "Decoder/Hisi265Decoder.h"
 #include "PlayInstance.h"
+#include "PlayMessageSink.h"
 #include "PlayPacing.h"
 #include "Threadpool/tq_sync.h"
 
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBaseAudio;
+class CBaseRecordFile;
 class CBaseRender;
+class CSyncPlay;
 
 class CNetStreamPlay : public CPlayInstance {
 public:
@@ -72,6 +76,26 @@ public:
     int RegisterDecCallback(TQPlayDecCallback callback, void* user) override;
     int GetFrameRate(signed char on) override;
     int GetBitRate(signed char on) override;
+    int GetPlayFileTimeRange(uint64_t& start, uint64_t& end) override;
+    int StartlocalrecordFile(TQFILE_INFO* info) override;
+    int StopLocalRecord(uint64_t& start, uint64_t& end) override;
+    int SwitchRecordFile(const char* path, int value) override;
+
+    // ---- Link to a synchronised playback, which paces its members itself.
+    // Set by the owner before it starts; the instance then announces its
+    // first queued picture (or its end) instead of scheduling renders.
+    void SetSyncOwner(CSyncPlay* owner);
+    CSyncPlay* SyncOwner();
+    struct SyncHead {
+        uint64_t time; // frame time of the first queued picture; all ones: none (ended)
+        bool isI;
+    };
+    SyncHead Head();
+    // Set whenever a head or the end is announced.
+    tq_event& PictureReadyEvent() { return m_picReady; }
+    // Marks a render scheduled and hands it to the pool; false when one was
+    // already scheduled or the pool refused.
+    bool RenderForOwner();
 
     // Gives every view the black picture unless a render is scheduled (a
     // member leaving a synchronised playback).
@@ -95,11 +119,14 @@ protected:
     // Takes the next frame to decode from the frame queue; called with the
     // queue mutex held. Messages it raises are queued with QueueMessageLocked
     // and delivered by the caller once the mutex is released; the caller also
-    // clears the decode flag when no frame was taken.
-    virtual void GetFrame(Frame*& frame);
+    // clears the decode flag when no frame was taken. True when a queue that
+    // had overflowed has drained to the level where its sender may deliver
+    // again.
+    virtual bool GetFrame(Frame*& frame);
 
     void QueueMessageLocked(unsigned code);
     void SendMessage(unsigned code);
+    bool IsSoundOn() const { return m_bSoundOn.load(); }
 
     // Schedules the render of the first queued picture (queue mutex held):
     // at once, or through the timer at its paced time. 0 when scheduled. With
@@ -141,6 +168,25 @@ private:
     void UpdateRenders(__TQ_DEC_FRAME_S__* pic);
     void UpdateStatistics(const __TQ_FRAME_S__& head);
     void ReplaceCurrentPicture(Picture* picture);
+    void AnnounceHeadLocked();
+    void AnnounceEndLocked();
+
+    // What writes under the queue mutex have to report once it is released:
+    // the receiver may call straight back into this instance.
+    struct RecordNotes {
+        int switchFailed = 0; // message 31
+        int writeFailed = 0;  // message 32
+        int crossDay = 0;     // the cross-day callback
+    };
+    void RecordWithoutLock(__TQ_FRAME_S__* frame, RecordNotes& notes);
+    void SwitchRecordFileLocked(RecordNotes& notes);
+    void MakeCoverPictureLocked(const __TQ_FRAME_S__* frame);
+    void CloseRecordFileLocked(RecordNotes& notes, uint64_t* start, uint64_t* end);
+    bool IsRecordKeyFrameLocked(const __TQ_FRAME_S__* frame) const;
+    void DeliverRecordNotes(const RecordNotes& notes);
+    // InputNetFrame under the queue mutex; shortage: message 21 is due.
+    int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
+                    bool& shortage);
 
     // Fixed per kind.
     uint64_t m_nFrameLimit = 250;
@@ -164,6 +210,23 @@ private:
     unsigned m_pendingMsgs[8] = {};
     int m_nPendingMsgs = 0;
 
+    // Recording, guarded by m_queueMutex: writes run on the thread that
+    // delivers the frame.
+    std::unique_ptr<CBaseRecordFile> m_pRecordFile;
+    bool m_bRecording = false;
+    bool m_bSwitchPending = false;
+    std::string m_switchPath;
+    int m_nSwitchValue = 0; // kept for the caller, never read
+    bool m_bKeyPending = true;
+    std::string m_coverPath;
+
+    // Synchronised playback, guarded by m_queueMutex.
+    CSyncPlay* m_pSyncOwner = nullptr;
+    uint64_t m_nHeadTime = ~uint64_t(0);
+    bool m_bHeadIsI = false;
+    bool m_bHeadAnnounced = false;
+    tq_event m_picReady{1, 0};
+
     tq_mutex m_timeMutex;
     uint64_t m_nCurPlayedTime = 0;
     uint64_t m_nStatStart = 0;
@@ -186,11 +249,8 @@ private:
     std::vector<CBaseRender*> m_renders;
     std::atomic<int> m_nRenders{0};
 
-    tq_mutex m_sinkMutex; // message sink and capture callback
-    void* m_pMsgWindow = nullptr;
-    unsigned m_nMsgNumber = 0;
-    void* m_pMsgUser = nullptr;
-    TQPlayMessageCallback m_pMsgCallback = nullptr;
+    CPlayMessageSink m_messages;
+    tq_mutex m_sinkMutex; // cross-day and capture callbacks
     TQPlayMessageCallback m_pCrossDayCallback = nullptr;
     void* m_pCrossDayUser = nullptr;
     TQPlayCapturePictureCallback m_pCaptureCallback = nullptr;

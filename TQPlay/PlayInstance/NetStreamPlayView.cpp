@@ -136,7 +136,9 @@ bool CNetStreamPlay::NSynchroRePaint()
     if (m_nPlayMode.load() == TQ_MODE_PAUSE || m_bRenderScheduled.load())
         return true;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    if (m_bPlaying.load() && m_bHasCurPicture.load() && !m_bRenderScheduled.load()) {
+    // A member of a synchronised playback is redrawn by its owner alone.
+    if (!m_pSyncOwner && m_bPlaying.load() && m_bHasCurPicture.load() &&
+        !m_bRenderScheduled.load()) {
         CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
         if (!timer->failed()) {
             m_bRenderScheduled = true;
@@ -286,18 +288,13 @@ int CNetStreamPlay::GetBitRate(signed char on)
 
 int CNetStreamPlay::SetCallbackMessage(void* window, unsigned number, void* user)
 {
-    tq_lock_guard<tq_mutex> lock(m_sinkMutex);
-    m_pMsgWindow = window;
-    m_nMsgNumber = number;
-    m_pMsgUser = user;
+    m_messages.SetWindow(window, number, user);
     return 0;
 }
 
 int CNetStreamPlay::SetCallbackMessageEx(TQPlayMessageCallback callback, void* user)
 {
-    tq_lock_guard<tq_mutex> lock(m_sinkMutex);
-    m_pMsgCallback = callback;
-    m_pMsgUser = user;
+    m_messages.SetCallback(callback, user);
     return 0;
 }
 

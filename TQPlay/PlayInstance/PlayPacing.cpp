@@ -26,10 +26,7 @@ TQPacingResult TQPaceStep(TQPacingState& s, const TQPacingInput& in)
         return r;
     }
 
-    // A gap, a jump back or a wrapped stamp is shown as one ordinary step.
-    const uint64_t delta = in.ts - s.prevTs;
-    const uint64_t limit = (isI && s.prevWasI) ? 5000000u : 1200000u;
-    uint64_t step = delta > limit ? 40000u : delta;
+    uint64_t step = TQPictureStep(in.ts - s.prevTs, isI, s.prevWasI);
 
     if (in.live) {
         if (in.cushionMs != 0 && in.framesQueued) {
@@ -64,4 +61,25 @@ TQPacingResult TQPaceStep(TQPacingState& s, const TQPacingInput& in)
     if (diff <= TQ_PACE_LATE_US)
         s.nextDueUs = in.nowUs;
     return r;
+}
+
+uint64_t TQPictureStep(uint64_t delta, bool isI, bool prevWasI)
+{
+    // Key pictures may stand further apart than others: a stream of key
+    // pictures only (fast playback of some devices) keeps its pace.
+    const uint64_t limit = (isI && prevWasI) ? 5000000u : 1200000u;
+    return delta > limit ? 40000u : delta;
+}
+
+int64_t TQSyncLineStep(TQSyncLineState& s, uint64_t time, bool isI, bool prevWasI, int mode,
+                       uint64_t nowUs)
+{
+    if (s.baseUs == 0) {
+        s.baseUs = nowUs;
+        s.playedTime = time;
+        return 0;
+    }
+    s.baseUs += TQScaleStepByMode(TQPictureStep(time - s.playedTime, isI, prevWasI), mode);
+    s.playedTime = time;
+    return int64_t(s.baseUs - nowUs);
 }

@@ -55,6 +55,25 @@ constexpr uint64_t TQ_HOLD_REDRAW_MS = 40;
 
 TQPacingResult TQPaceStep(TQPacingState& state, const TQPacingInput& in);
 
+// The step between two pictures: their time difference, or one 40 ms step
+// when that is no sensible advance (a gap, a jump back, a wrapped stamp).
+uint64_t TQPictureStep(uint64_t delta, bool isI, bool prevWasI);
+
+// The time line of a synchronised playback: one clock for the pictures of all
+// members, stepped by frame times (microseconds since 1970) from one picture
+// of the group to the next, whichever member it belongs to.
+struct TQSyncLineState {
+    uint64_t baseUs = 0;     // when the last picture is due on the clock; 0: not started
+    uint64_t playedTime = 0; // frame time of the last picture scheduled
+};
+
+// Schedules the next picture of the group (frame time, whether it is an 'I'
+// picture, whether its member's previous one was) and returns how long to
+// wait for it from nowUs: negative when the line is behind, which must not
+// wrap into a long sleep.
+int64_t TQSyncLineStep(TQSyncLineState& state, uint64_t time, bool isI, bool prevWasI, int mode,
+                       uint64_t nowUs);
+
 // A playback step scaled by the play mode (slow modes multiply, fast modes
 // divide); other modes leave it.
 uint64_t TQScaleStepByMode(uint64_t step, int mode);

@@ -127,6 +127,30 @@ std::vector<Bytes> ReadAll(const std::string& path, int* openResult, int capacit
     return ReadAll(*file, -1, capacity);
 }
 
+std::string VideoTypes(const std::string& path)
+{
+    std::string types;
+    for (const Bytes& f : ReadAll(path))
+        if (f[4] != 'A')
+            types += char(f[4]);
+    return types;
+}
+
+std::vector<tqtest::SourceFrame> WriteClipFile(const std::string& path, int n, uint64_t start,
+                                               bool refresh)
+{
+    tqtest::FrameSource src;
+    src.startTime = start;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288, 1, n);
+    if (refresh)
+        src.refreshFrames();
+    std::vector<Bytes> frames;
+    for (const tqtest::SourceFrame& f : src.frames())
+        frames.push_back(f.bytes());
+    WriteAll(path, frames);
+    return src.frames();
+}
+
 Bytes ReadFileBytes(const std::string& path)
 {
     return tqtest::ReadFile(path);
@@ -200,6 +224,19 @@ std::vector<ProbePacket> ProbePackets(const std::string& path)
             out.push_back(p);
         }
     }
+    return out;
+}
+
+std::string ProbeKeyFrames(const std::string& path)
+{
+    const std::string text = Run("ffprobe -v error -select_streams v -show_entries frame=key_frame "
+                                 "-of csv=p=0 '" + path + "'");
+    std::string out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            out += line[0] == '1' ? 'K' : '.';
     return out;
 }
 

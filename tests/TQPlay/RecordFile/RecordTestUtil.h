@@ -3,6 +3,7 @@
 // command-line tools as oracle.
 #pragma once
 
+#include "FrameSource.h"
 #include "FrameWriter.h"
 
 #include <cstdint>
@@ -41,6 +42,15 @@ std::vector<Bytes> ReadAll(const std::string& path, int* openResult = nullptr,
                            int capacity = 2 * 1024 * 1024 + 40);
 std::vector<Bytes> ReadAll(CBaseRecordFile& file, int max = -1, int capacity = 2 * 1024 * 1024 + 40);
 
+// The types of the video frames the file gives back through its own reader,
+// in order: "IPPP...V...".
+std::string VideoTypes(const std::string& path);
+// The CIF H.264 fixture (50 pictures, key frames at 0 and 25), or its first n
+// pictures, written to path with frame times from start on; with refresh its
+// second key frame is a 'V' frame. The frames as written.
+std::vector<tqtest::SourceFrame> WriteClipFile(const std::string& path, int n = -1,
+                                               uint64_t start = kT0, bool refresh = false);
+
 Bytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const Bytes& b);
 
@@ -61,6 +71,10 @@ struct ProbePacket {
     bool key;
 };
 std::vector<ProbePacket> ProbePackets(const std::string& path);
+// The key flags of the video frames ffprobe decodes from the file, in order:
+// "K" for a key frame, "." for another ("K....K...."); empty when it cannot
+// read the file.
+std::string ProbeKeyFrames(const std::string& path);
 // Per-frame MD5 of ffmpeg's decode of the file's video stream.
 std::vector<std::string> DecodeMd5(const std::string& path);
 
