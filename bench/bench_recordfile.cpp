@@ -10,6 +10,7 @@
 // the result back with `-c copy -f null`. The private format has no ffmpeg
 // counterpart; it is compared with ffmpeg's copy to a raw stream file.
 #include "AnnexB.h"
+#include "BenchUtil.h"
 #include "FrameSource.h"
 #include "FrameWriter.h"
 #include "RecordFile/BaseRecordFile.h"
@@ -33,18 +34,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-double FileMiB(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 ? double(st.st_size) / (1024.0 * 1024.0) : 0;
-}
+using bench::Clock;
+using bench::FileMiB;
+using bench::Seconds;
 
 double TimeCommand(const std::string& command)
 {
