@@ -15,6 +15,7 @@
 class TQGroup;
 class TQGroupChannel;
 class TQGroupDevice;
+class TQLocalRecordSchedule;
 class TQLocalRecordStrategy;
 struct LoginRsp;
 
@@ -48,8 +49,10 @@ public:
         // Stops the recording of a channel about to be deleted and drops its
         // running row; called with the lock held.
         std::function<void(TQGroupChannel*)> stopRecordForDelChannel;
-        // Takes a channel out of its local-record strategy's channel list.
+        // Takes a channel out of its local-record strategy's channel list,
+        // and appends one to it.
         std::function<void(TQLocalRecordStrategy*, TQGroupChannel*)> removeFromRecordStrategy;
+        std::function<void(TQLocalRecordStrategy*, TQGroupChannel*)> addToRecordStrategy;
         // The alarm list stops and forgets the channel's linkage.
         std::function<void(TQGroupChannel*)> forgetAlarmLinkage;
         // Model_Alarms::addAlarm: one alarm record of a placed device.
@@ -96,6 +99,26 @@ public:
     QModelIndex indexFromObjectPoint(void* object) const;
 
     void saveRecordScheAndAlarmconfig();
+
+    // Local-record assignments. The strategies belong to local recording;
+    // the tree only points at them and reaches their channel lists through
+    // the hooks. The recording worker walks those lists under the
+    // record-schedule manager's mutex, which callers of the first and last
+    // hold.
+    //
+    // Each channel takes the strategy and the two flags of the first
+    // schedule row of its id, and joins that strategy's channel list.
+    void initTreeForRecordStategyIDs(const QList<TQLocalRecordSchedule*>& schedules);
+    // Makes the strategy the one the record-schedule tree shows and
+    // recomputes the marks of group devices and groups (none, some, all of
+    // their channels on it).
+    void updateTreeForRecordStategyID(TQLocalRecordStrategy* strategy);
+    // Channels of the strategy are left without one; their list in the
+    // strategy is not touched.
+    void delTreeForRecordStategyID(TQLocalRecordStrategy* strategy);
+    // Whether the channel is one of the tree's; the pointer is compared,
+    // never followed, so a freed channel can be asked about.
+    bool hasChannel(const TQGroupChannel* channel) const;
     void updataOrderNum();
     int m_GroupDevsRemoveLtem(TQGroupDevice* device);
 

@@ -1,6 +1,24 @@
 #include "TQLocalRecordScheduleTable.h"
+#include "TQLocalRecordSchedule.h"
 
 #include <TQSqlValue.h>
+
+QList<TQLocalRecordSchedule*> TQLocalRecordScheduleTable::getAllLocalRecordSchedules()
+{
+    QList<TQLocalRecordSchedule*> schedules;
+    if (!run(QStringLiteral("SELECT ChannelID, StrategyID, IsChecked, IsStart FROM TLocalRecordSchedule")))
+        return schedules;
+    while (m_query.next()) {
+        auto* s = new TQLocalRecordSchedule;
+        s->ChannelID = m_query.value(0).toLongLong();
+        s->StrategyID = m_query.value(1).toLongLong();
+        s->IsChecked = m_query.value(2).toLongLong() != 0;
+        s->IsStart = m_query.value(3).toLongLong() != 0;
+        schedules.append(s);
+    }
+    m_query.finish();
+    return schedules;
+}
 
 bool TQLocalRecordScheduleTable::delAllLocalRecordSchedules()
 {

@@ -27,14 +27,6 @@
 
 #include <memory>
 
-// The local-record strategy belongs to the local-recording subsystem above
-// the data model, which the tree only points at; the tests stand in for it.
-class TQLocalRecordStrategy
-{
-public:
-    quint64 id = 0;
-};
-
 namespace treefix {
 
 inline qint64 storeDevice(const QString& name, const QString& address, int port, quint32 channels,

@@ -3,6 +3,7 @@
 // limit, groups added, lookups, and what it writes back when destroyed.
 #include "DeviceTestSupport.h"
 #include "GroupTreeFixture.h"
+#include "RecordStrategyStandIn.h"
 
 #include <GlobalArg.h>
 #include <TQLog.h>

@@ -4,6 +4,7 @@
 // a placed device's channels.
 #include "DeviceTestSupport.h"
 #include "GroupTreeFixture.h"
+#include "RecordStrategyStandIn.h"
 #include "LoginRspBuilder.h"
 
 #include <QMutex>

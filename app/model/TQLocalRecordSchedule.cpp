@@ -1,0 +1,6 @@
+#include "TQLocalRecordSchedule.h"
+
+TQLocalRecordSchedule::TQLocalRecordSchedule(QObject* parent)
+    : QObject(parent)
+{
+}
