@@ -15,6 +15,15 @@ public:
     // have set the settings path before that.
     static QSettings* settings();
 
+    // Runs f(QSettings&) on the shared object under the items' lock, for
+    // keys no item stands for (arrays).
+    template <class F>
+    static auto withSettings(F&& f)
+    {
+        QMutexLocker guard(&lock());
+        return f(*settings());
+    }
+
 protected:
     // Serialises every access to the shared object: items are read from the
     // disk-monitor and recording threads as well as the GUI thread.

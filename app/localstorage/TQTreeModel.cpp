@@ -1,0 +1,643 @@
+// Construction, the item model, the local tree built from the index, the
+// checked channels with their window slots and the record dates of a
+// channel. The save paths are in TQTreeModelSavePaths.cpp.
+#include "TQTreeModel.h"
+#include "FileSearch.h"
+#include "TQLocalRecordFileInfosMng.h"
+
+#include <CXmlLanguage.h>
+#include <Model_IconProvider.h>
+#include <Model_ServiceLocator.h>
+#include <QTQAdapter.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQGroupsModel.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <algorithm>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<TQTreeModel*> s_instance{nullptr};
+
+const QString kDeletedGroupName = QStringLiteral("AlreadyDeletedGroup");
+
+bool onThreadOf(const QObject* object)
+{
+    return QThread::currentThread() == object->thread();
+}
+
+} // namespace
+
+TQTreeModel* TQTreeModel::getInstance()
+{
+    TQTreeModel* model = s_instance.load();
+    if (model)
+        return model;
+    model = new TQTreeModel;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !onThreadOf(app))
+        model->moveToThread(app->thread());
+    TQTreeModel* expected = nullptr;
+    if (!s_instance.compare_exchange_strong(expected, model)) {
+        delete model;
+        return expected;
+    }
+    return model;
+}
+
+TQTreeModel::TQTreeModel(const TQDiskSpace* space, QObject* parent)
+    : QAbstractItemModel(parent)
+    , m_space(space)
+    , m_groupIcon(Model_IconProvider::GetByName(QStringLiteral("addgroup")))
+    , m_deviceIcon(Model_IconProvider::GetByName(QStringLiteral("device")))
+    , m_channelIcon(Model_IconProvider::GetByName(QStringLiteral("channel")))
+{
+    qRegisterMetaType<TQLocalRecordFileInfoPtr>();
+    for (int i = 0; i < kChannelSlots; ++i)
+        m_wndInfos.append(new _Local_WndInfo);
+    initSavePath();
+    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
+        connect(groups, &TQGroupsModel::modifyItemRequest, this, &TQTreeModel::modifyItemResponse);
+}
+
+TQTreeModel::~TQTreeModel()
+{
+    TQTreeModel* self = this;
+    s_instance.compare_exchange_strong(self, nullptr);
+    for (_Local_WndInfo* info : std::as_const(m_wndInfos)) {
+        delete info->files;
+        delete info;
+    }
+    qDeleteAll(m_localGroups);
+}
+
+// ---- Item model ---------------------------------------------------------------
+
+TQTreeModel::Kind TQTreeModel::kindOf(const void* node) const
+{
+    if (!node)
+        return NoKind;
+    for (const TQGroup* group : m_localGroups) {
+        if (group == node)
+            return GroupKind;
+        for (const TQGroupDevice* device : group->devices())
+            if (device == node)
+                return DeviceKind;
+    }
+    return ChannelKind;
+}
+
+QModelIndex TQTreeModel::indexOfGroup(TQGroup* group) const
+{
+    const int row = int(m_localGroups.indexOf(group));
+    return row < 0 ? QModelIndex() : createIndex(row, 0, group);
+}
+
+QModelIndex TQTreeModel::indexOfDevice(TQGroupDevice* device) const
+{
+    for (TQGroup* group : m_localGroups) {
+        const int row = int(group->devices().indexOf(device));
+        if (row >= 0)
+            return createIndex(row, 0, device);
+    }
+    return QModelIndex();
+}
+
+TQGroupDevice* TQTreeModel::deviceOfChannel(const TQGroupChannel* channel) const
+{
+    for (TQGroup* group : m_localGroups)
+        for (TQGroupDevice* device : group->devices())
+            if (device->m_channels.contains(const_cast<TQGroupChannel*>(channel)))
+                return device;
+    return nullptr;
+}
+
+QModelIndex TQTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return QModelIndex();
+    void* node = nullptr;
+    if (!parent.isValid()) {
+        node = m_localGroups.value(row);
+    } else {
+        switch (kindOf(parent.internalPointer())) {
+        case GroupKind:
+            node = static_cast<TQGroup*>(parent.internalPointer())->getDevice(row);
+            break;
+        case DeviceKind:
+            node = static_cast<TQGroupDevice*>(parent.internalPointer())->m_channels.value(row);
+            break;
+        default:
+            break;
+        }
+    }
+    return node ? createIndex(row, column, node) : QModelIndex();
+}
+
+QModelIndex TQTreeModel::parent(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return QModelIndex();
+    void* node = index.internalPointer();
+    switch (kindOf(node)) {
+    case DeviceKind:
+        for (TQGroup* group : m_localGroups)
+            if (group->devices().contains(static_cast<TQGroupDevice*>(node)))
+                return indexOfGroup(group);
+        return QModelIndex();
+    case ChannelKind:
+        if (TQGroupDevice* device = deviceOfChannel(static_cast<TQGroupChannel*>(node)))
+            return indexOfDevice(device);
+        return QModelIndex();
+    default:
+        return QModelIndex();
+    }
+}
+
+int TQTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    if (!parent.isValid())
+        return int(m_localGroups.size());
+    switch (kindOf(parent.internalPointer())) {
+    case GroupKind: return int(static_cast<TQGroup*>(parent.internalPointer())->devices().size());
+    case DeviceKind: return int(static_cast<TQGroupDevice*>(parent.internalPointer())->m_channels.size());
+    default: return 0;
+    }
+}
+
+int TQTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant TQTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    void* node = index.internalPointer();
+    const Kind kind = kindOf(node);
+    if (role == Qt::DisplayRole) {
+        switch (kind) {
+        case GroupKind: return static_cast<TQGroup*>(node)->Name;
+        case DeviceKind: return static_cast<TQGroupDevice*>(node)->Name;
+        case ChannelKind: return static_cast<TQGroupChannel*>(node)->Name;
+        default: return QVariant();
+        }
+    }
+    if (role == Qt::DecorationRole) {
+        switch (kind) {
+        case GroupKind: return m_groupIcon;
+        case DeviceKind: return m_deviceIcon;
+        case ChannelKind: return m_channelIcon;
+        default: return QVariant();
+        }
+    }
+    return QVariant();
+}
+
+int TQTreeModel::objectTypeFromindex(const QModelIndex& index) const
+{
+    return index.isValid() ? int(kindOf(index.internalPointer())) : 0;
+}
+
+// ---- The local tree -------------------------------------------------------------
+
+void TQTreeModel::appendDevice(TQGroup* group, TQGroupDevice* device)
+{
+    const int n = int(group->devices().size());
+    if (!m_resetting)
+        beginInsertRows(indexOfGroup(group), n, n);
+    group->toList()->append(device);
+    if (!m_resetting)
+        endInsertRows();
+}
+
+void TQTreeModel::appendChannel(TQGroupDevice* device, TQGroupChannel* channel)
+{
+    const int n = int(device->m_channels.size());
+    if (!m_resetting)
+        beginInsertRows(indexOfDevice(device), n, n);
+    device->m_channels.append(channel);
+    if (!m_resetting)
+        endInsertRows();
+}
+
+void TQTreeModel::insertLocalGroups(TQGroup* group)
+{
+    if (!group || m_localGroups.contains(group))
+        return;
+    const int n = int(m_localGroups.size());
+    if (!m_resetting)
+        beginInsertRows(QModelIndex(), n, n);
+    m_localGroups.append(group);
+    if (!m_resetting)
+        endInsertRows();
+}
+
+TQGroup* TQTreeModel::CreateLocalGroup(TQGroup* group)
+{
+    const qint64 id = group ? group->ID : -1;
+    for (TQGroup* local : std::as_const(m_localGroups))
+        if (local->ID == id)
+            return local;
+    TQGroup* local = group ? new TQGroup(group, nullptr) : new TQGroup(nullptr);
+    if (!group) {
+        local->ID = -1;
+        local->Name = kDeletedGroupName;
+    }
+    insertLocalGroups(local);
+    return local;
+}
+
+TQGroupDevice* TQTreeModel::isGroupDeviceExist(const QString&, qint64 id) const
+{
+    for (TQGroup* group : m_localGroups)
+        for (TQGroupDevice* device : group->devices())
+            if (device->ID == id)
+                return device;
+    return nullptr;
+}
+
+TQGroupChannel* TQTreeModel::isGroupChannelExist(TQGroupDevice* device, const QString&, qint64 id) const
+{
+    if (!device)
+        return nullptr;
+    for (TQGroupChannel* channel : std::as_const(device->m_channels))
+        if (channel->ID == id)
+            return channel;
+    return nullptr;
+}
+
+void TQTreeModel::addLocalRecordFileTree(const TQLocalRecordFileInfoPtr& entry)
+{
+    if (!entry)
+        return;
+    TQGroupsModel* groups = Model_ServiceLocator::getGroups();
+    TQGroupDevice* real = groups ? groups->searchGroupDevById(int(entry->GroupDevId)) : nullptr;
+    if (real && real->ID != entry->GroupDevId)
+        real = nullptr;
+    TQGroup* group = CreateLocalGroup(real ? real->getGroup() : nullptr);
+
+    TQGroupDevice* device = isGroupDeviceExist(QString(), entry->GroupDevId);
+    if (!device) {
+        const QString name = real ? real->Name : LoadStringFromID(541).arg(entry->GroupDevId);
+        device = new TQGroupDevice(name, int(entry->GroupDevId), group);
+        device->ID = entry->GroupDevId;
+        appendDevice(group, device);
+    }
+    QString channelName = LoadStringFromID(542).arg(entry->ChannelId);
+    if (real) {
+        if (const TQGroupChannel* c = groups->getChannelById(real, entry->ChannelId))
+            channelName = c->Name;
+    }
+    if (!isGroupChannelExist(device, QString(), entry->ChannelId)) {
+        auto* channel = new TQGroupChannel(channelName, int(entry->ChannelId), device);
+        channel->ID = entry->ChannelId;
+        appendChannel(device, channel);
+    }
+}
+
+void TQTreeModel::clearTree()
+{
+    m_searchChannels.clear();
+    qDeleteAll(m_localGroups);
+    m_localGroups.clear();
+}
+
+void TQTreeModel::update()
+{
+    const TQLocalRecordFileInfosMng* index = Model_ServiceLocator::getLocalRecordFiles();
+    const QList<TQLocalRecordFileInfoPtr> files = index ? index->fileList() : QList<TQLocalRecordFileInfoPtr>();
+    beginResetModel();
+    m_resetting = true;
+    clearTree();
+    {
+        QMutexLocker lock(&m_filesMutex);
+        m_channelFiles.clear();
+    }
+    for (const TQLocalRecordFileInfoPtr& entry : files)
+        addLocalRecordFileTree(entry);
+    for (const TQLocalRecordFileInfoPtr& entry : files)
+        addchannelId2Path(int(entry->ChannelId), entry);
+    m_resetting = false;
+    endResetModel();
+}
+
+void TQTreeModel::addchannelId2Path(int channelId, const TQLocalRecordFileInfoPtr& entry)
+{
+    if (!entry || int(entry->ChannelId) != channelId)
+        return;
+    QMutexLocker lock(&m_filesMutex);
+    m_channelFiles[channelId].append(entry);
+}
+
+bool TQTreeModel::isGroupChannelExit(int channelId) const
+{
+    QMutexLocker lock(&m_filesMutex);
+    return m_channelFiles.contains(channelId);
+}
+
+QList<TQLocalRecordFileInfoPtr> TQTreeModel::channelFiles(int channelId) const
+{
+    QMutexLocker lock(&m_filesMutex);
+    return m_channelFiles.value(channelId);
+}
+
+void TQTreeModel::addRecordFile(const TQLocalRecordFileInfoPtr& entry)
+{
+    if (!entry)
+        return;
+    {
+        QMutexLocker lock(&m_filesMutex);
+        auto it = m_channelFiles.find(int(entry->ChannelId));
+        if (it != m_channelFiles.end()) {
+            it->append(entry);
+            return;
+        }
+        m_channelFiles.insert(int(entry->ChannelId), {entry});
+    }
+    addRecordFileUpdateTree(entry);
+}
+
+void TQTreeModel::addRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry)
+{
+    TQGroupsModel* groups = Model_ServiceLocator::getGroups();
+    TQGroupDevice* real = groups ? groups->searchGroupDevById(int(entry->GroupDevId)) : nullptr;
+    if (!real || real->ID != entry->GroupDevId)
+        return;
+    TQGroupDevice* device = isGroupDeviceExist(QString(), entry->GroupDevId);
+    if (!device) {
+        TQGroup* realGroup = real->getGroup();
+        if (!realGroup)
+            return;
+        TQGroup* group = CreateLocalGroup(realGroup);
+        device = new TQGroupDevice(real->Name, int(real->ID), group);
+        device->ID = real->ID;
+        appendDevice(group, device);
+    }
+    const TQGroupChannel* realChannel = groups->getChannelById(real, entry->ChannelId);
+    if (!realChannel || isGroupChannelExist(device, QString(), entry->ChannelId))
+        return;
+    auto* channel = new TQGroupChannel(realChannel->Name, int(entry->ChannelId), device);
+    channel->ID = entry->ChannelId;
+    appendChannel(device, channel);
+}
+
+void TQTreeModel::delRecordFile(const TQLocalRecordFileInfoPtr& entry)
+{
+    if (!entry)
+        return;
+    if (!onThreadOf(this)) {
+        QMetaObject::invokeMethod(this, [this, entry] { delRecordFile(entry); }, Qt::QueuedConnection);
+        return;
+    }
+    const int channelId = int(entry->ChannelId);
+    bool last = false;
+    {
+        QMutexLocker lock(&m_filesMutex);
+        auto it = m_channelFiles.find(channelId);
+        if (it == m_channelFiles.end() || it->isEmpty())
+            return;
+        it->removeOne(entry);
+        qDebug() << "del m_channelId2Path" << channelId << it->size();
+        if (it->isEmpty()) {
+            m_channelFiles.erase(it);
+            last = true;
+        }
+    }
+    if (last)
+        delRecordFileUpdateTree(entry);
+}
+
+void TQTreeModel::forgetChecked(const TQGroupChannel* channel)
+{
+    if (m_searchChannels.removeAll(const_cast<TQGroupChannel*>(channel)) > 0)
+        emit LocalRecordChannleCheckBoxChange();
+}
+
+void TQTreeModel::delRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry)
+{
+    TQGroupDevice* device = isGroupDeviceExist(QString(), entry->GroupDevId);
+    if (!device)
+        return;
+    TQGroup* group = nullptr;
+    for (TQGroup* g : std::as_const(m_localGroups))
+        if (g->devices().contains(device))
+            group = g;
+    if (!group)
+        return;
+    QList<TQGroupChannel*>& channels = device->m_channels;
+    int row = -1;
+    for (int i = int(channels.size()) - 1; i >= 0 && row < 0; --i)
+        if (channels.at(i)->ID == entry->ChannelId)
+            row = i;
+    if (row < 0)
+        return;
+    if (channels.size() == 1) {
+        // The device's last channel: the device row goes; the group row
+        // stays, also when it is left empty.
+        const int deviceRow = int(group->devices().indexOf(device));
+        beginRemoveRows(indexOfGroup(group), deviceRow, deviceRow);
+        group->toList()->removeAt(deviceRow);
+        endRemoveRows();
+        forgetChecked(channels.first());
+        delete device;
+        return;
+    }
+    beginRemoveRows(indexOfDevice(device), row, row);
+    TQGroupChannel* channel = channels.takeAt(row);
+    endRemoveRows();
+    forgetChecked(channel);
+    delete channel;
+}
+
+void TQTreeModel::modifyItemResponse(TQGroupsModel::OBJECT_TYPE_E type, qint64 id, const QString& name)
+{
+    for (int g = 0; g < m_localGroups.size(); ++g) {
+        TQGroup* group = m_localGroups.at(g);
+        if (type == TQGroupsModel::GROUP_TYPE) {
+            if (group->ID == id) {
+                group->Name = name;
+                const QModelIndex i = createIndex(g, 0, group);
+                emit dataChanged(i, i);
+                return;
+            }
+            continue;
+        }
+        const QList<TQGroupDevice*>& devices = group->devices();
+        for (int d = 0; d < devices.size(); ++d) {
+            TQGroupDevice* device = devices.at(d);
+            if (type == TQGroupsModel::GROUP_DEVICE_TYPE) {
+                if (device->ID == id) {
+                    device->Name = name;
+                    const QModelIndex i = createIndex(d, 0, device);
+                    emit dataChanged(i, i);
+                    return;
+                }
+                continue;
+            }
+            if (type != TQGroupsModel::GROUP_CHANNEL_TYPE)
+                return;
+            for (int c = 0; c < device->m_channels.size(); ++c) {
+                TQGroupChannel* channel = device->m_channels.at(c);
+                if (channel->ID == id) {
+                    channel->Name = name;
+                    const QModelIndex i = createIndex(c, 0, channel);
+                    emit dataChanged(i, i);
+                }
+            }
+        }
+    }
+}
+
+// ---- Checked channels and windows -------------------------------------------------
+
+bool TQTreeModel::isGroupChanelChecked(const TQGroupChannel* channel) const
+{
+    return channel && m_searchChannels.contains(const_cast<TQGroupChannel*>(channel));
+}
+
+bool TQTreeModel::addChannelTosearchChannels(TQGroupChannel* channel)
+{
+    if (m_searchChannels.contains(channel))
+        return true;
+    // One window slot per checked channel.
+    if (m_searchChannels.size() >= kChannelSlots)
+        return false;
+    m_searchChannels.append(channel);
+    emit LocalRecordChannleCheckBoxChange();
+    return true;
+}
+
+bool TQTreeModel::removeChannelTosearchChannels(int windowIndex, TQGroupChannel* channel)
+{
+    if (!m_searchChannels.removeOne(channel))
+        return false;
+    removeLocalWndInfo(windowIndex);
+    removeVideoFremAndChannelIndexpair(windowIndex, -1);
+    emit LocalRecordChannleCheckBoxChange();
+    return true;
+}
+
+void TQTreeModel::clearAllChecked()
+{
+    for (TQGroupChannel* channel : std::as_const(m_searchChannels)) {
+        channel->setCheckState(0);
+        if (TQGroupDevice* device = deviceOfChannel(channel)) {
+            const QModelIndex i = createIndex(int(device->m_channels.indexOf(channel)), 0, channel);
+            emit dataChanged(i, i);
+        }
+    }
+    m_searchChannels.clear();
+}
+
+void TQTreeModel::addVideoFremAndChannelIndexpair(int windowIndex, int slot)
+{
+    if (!m_wndChannelPairs.contains(windowIndex))
+        m_wndChannelPairs.insert(windowIndex, slot);
+}
+
+void TQTreeModel::removeVideoFremAndChannelIndexpair(int windowIndex, int slot)
+{
+    if (windowIndex != -1)
+        m_wndChannelPairs.remove(windowIndex);
+    if (slot != -1) {
+        for (auto it = m_wndChannelPairs.begin(); it != m_wndChannelPairs.end(); ++it) {
+            if (it.value() == slot) {
+                m_wndChannelPairs.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+int TQTreeModel::searcheChannelIndex(int windowIndex, bool* shared) const
+{
+    const int slot = m_wndChannelPairs.value(windowIndex, -1);
+    if (shared)
+        *shared = slot != -1
+            && std::count(m_wndChannelPairs.cbegin(), m_wndChannelPairs.cend(), slot) > 1;
+    return slot;
+}
+
+bool TQTreeModel::removeLocalWndInfo(int windowIndex)
+{
+    bool shared = false;
+    const int slot = searcheChannelIndex(windowIndex, &shared);
+    if (slot < 0 || shared || slot >= m_wndInfos.size())
+        return false;
+    _Local_WndInfo* info = m_wndInfos.at(slot);
+    delete info->files;
+    info->files = nullptr;
+    return true;
+}
+
+_Local_WndInfo* TQTreeModel::wndInfo(int slot) const
+{
+    return m_wndInfos.value(slot, nullptr);
+}
+
+QList<QDate> TQTreeModel::searchLocalVodeosDates(const QDate&, TQGroupChannel* channel)
+{
+    QList<QDate> dates;
+    if (!channel)
+        return dates;
+    for (const TQLocalRecordFileInfoPtr& entry : channelFiles(int(channel->ID))) {
+        if (entry->ChannelId != channel->ID || !QFileInfo::exists(entry->filePath))
+            continue;
+        TQLocalRecordFileInfo::Times times = entry->times();
+        if (times.valid) {
+            dates.append(times.start.date());
+            continue;
+        }
+        // A file still being recorded, or one whose close was not seen: its
+        // play range is read from the file itself.
+        PlayPreviewParam play{};
+        play.flags = QTQPlayStartAtOnce | QTQPlayJoinSync;
+        QTQLocalRecordPlayParam param{};
+        if (!FileSearch::QMemcpy(param.path, entry->filePath, sizeof param.path))
+            continue;
+        void* handle = QTQAdapterStartLocalPlayHandle(0, &play, &param);
+        if (!handle)
+            continue;
+        uint64_t first = 0;
+        uint64_t last = 0;
+        QTQAdapterGetPlayTimeRange(handle, param.play, first, last);
+        QTQAdapterStopLocalPlayHandle(handle);
+        if (first == 0 || last == 0)
+            continue;
+        times.start = FileSearch::changeQuint64ToTime(first);
+        times.end = FileSearch::changeQuint64ToTime(last);
+        entry->setTimes(times);
+        dates.append(times.start.date());
+    }
+    return dates;
+}
+
+bool TQTreeModel::mergeFileTimeAndSort(QList<_Local_recfile_info_t>* list, const _Local_recfile_info_t& info)
+{
+    if (!list)
+        return false;
+    int at = int(list->size());
+    for (int i = 0; i < list->size(); ++i) {
+        const _Local_recfile_info_t& e = list->at(i);
+        if (e.start < info.start && info.end < e.end)
+            return false;
+        if (info.start < e.start) {
+            at = i;
+            break;
+        }
+    }
+    list->insert(at, info);
+    return true;
+}

@@ -1,0 +1,202 @@
+// The one item model of local playback. It holds:
+// - the record save paths that scheduled recording writes into, with their
+//   state and space, restored from the settings file at start;
+// - the local channel tree: copies of the groups, group devices and
+//   channels that have indexed record files, and per channel id the list of
+//   its files;
+// - the channels checked for local playback and the pairing of playback
+//   windows with channel slots.
+//
+// The tree and the checked channels belong to the GUI thread. The save paths
+// and the per-channel file lists are also used by the recording worker's
+// thread: they are guarded, and readers get copies.
+#pragma once
+
+#include "TQDiskSpace.h"
+#include "TQLocalRecordFileInfo.h"
+
+#include <TQGroupsModel.h>
+
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QDateTime>
+#include <QIcon>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QVector>
+
+class QTableWidget;
+class TQGroup;
+class TQGroupChannel;
+class TQGroupDevice;
+
+// One record save path.
+struct _LocalSavePathInfo_S
+{
+    enum Flag { Full = 0, Usable = 1, NotUsed = 2 };
+
+    QString path;
+    int flag = Usable;
+    quint64 total = 0;  // MB of the path's volume
+    quint64 usable = 0; // free MB less the reserve; 0 when full
+};
+
+// One file to play.
+struct _Local_recfile_info_t
+{
+    QString path;
+    QDateTime start;
+    QDateTime end;
+};
+
+// The file list of the channel that plays in one window slot.
+struct _Local_WndInfo
+{
+    int channelId = 0;
+    QList<_Local_recfile_info_t>* files = nullptr; // owned by the model; null when empty
+};
+
+class TQTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kChannelSlots = 32;
+
+    // The process's model, made on first use on the GUI thread.
+    static TQTreeModel* getInstance();
+
+    // Sets up the save paths, measuring them through space.
+    explicit TQTreeModel(const TQDiskSpace* space = TQDiskSpace::system(), QObject* parent = nullptr);
+    ~TQTreeModel() override;
+
+    // ---- Item model --------------------------------------------------------
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    using QObject::parent;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // 0 invalid, 1 group, 2 group device, 3 channel.
+    int objectTypeFromindex(const QModelIndex& index) const;
+    QList<TQGroup*> localGroups() const { return m_localGroups; }
+
+    // ---- Save paths (any thread) -------------------------------------------
+    // The first call makes the default save path ("localRecordFile" in the
+    // program's folder of the home folder) and applies the settings; later
+    // calls measure every path again.
+    void initSavePath();
+    // Applies the stored flags and current index.
+    void initSaveVideoPath();
+    QVector<_LocalSavePathInfo_S> savePaths() const;
+    // The current index; when none is current the first usable path
+    // becomes it. -1 when there is none.
+    int getCurVideoSavePathIndex();
+    // The current path, chosen as above; empty when there is none.
+    QString getCurSavedPath();
+    bool isEveryDirFull() const;
+    // For the recording worker's free-space check: a path's flag and the
+    // current index.
+    void setSavePathFlag(int index, int flag);
+    void setCurVideoSavePathIndex(int index);
+    // The operator switched a path on (Qt::Checked) or off.
+    void modifyLocalVideoSavePathState(int index, Qt::CheckState state);
+    // After a record file was deleted: its save path is usable again (one
+    // switched off stays so) and its day folder goes when it is empty.
+    void modifyVideoSavePathFlag(const QString& filePath);
+    // Removes the empty day folders under every save path.
+    void delEmptyDir();
+    // Stores the list in the settings file.
+    void WriteSaveVideoPath();
+    // Measures the paths again and fills the table with them.
+    void toSaveVideoPathTableWidget(QTableWidget* table);
+
+    // Page-open flag of the local playback page; while it is set, the
+    // settings dialog and the record page leave the folders alone.
+    bool localPlaybackOpen = false;
+
+    // ---- Files and the local tree -------------------------------------------
+    // Rebuilds the tree and the per-channel lists from the index.
+    void update();
+    void addchannelId2Path(int channelId, const TQLocalRecordFileInfoPtr& entry);
+    bool isGroupChannelExit(int channelId) const;
+    // A copy of the channel's files, in the order they were filed.
+    QList<TQLocalRecordFileInfoPtr> channelFiles(int channelId) const;
+    // Makes the tree nodes of one indexed file, under "AlreadyDeletedGroup"
+    // and with numbered names when the group tree no longer has its device.
+    void addLocalRecordFileTree(const TQLocalRecordFileInfoPtr& entry);
+    void addRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry);
+    void delRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry);
+    TQGroupDevice* isGroupDeviceExist(const QString& name, qint64 id) const;
+    TQGroupChannel* isGroupChannelExist(TQGroupDevice* device, const QString& name, qint64 id) const;
+    TQGroup* CreateLocalGroup(TQGroup* group);
+    void insertLocalGroups(TQGroup* group);
+
+    // ---- Checked channels and windows (GUI thread) -----------------------------
+    bool isGroupChanelChecked(const TQGroupChannel* channel) const;
+    QList<TQGroupChannel*> getCurCheckedChannels() const { return m_searchChannels; }
+    // False when every channel slot is taken; true without change for a
+    // listed channel.
+    bool addChannelTosearchChannels(TQGroupChannel* channel);
+    bool removeChannelTosearchChannels(int windowIndex, TQGroupChannel* channel);
+    void clearAllChecked();
+    void addVideoFremAndChannelIndexpair(int windowIndex, int slot);
+    void removeVideoFremAndChannelIndexpair(int windowIndex, int slot);
+    // The window's slot, -1 without one; shared tells whether another
+    // window plays the same slot.
+    int searcheChannelIndex(int windowIndex, bool* shared = nullptr) const;
+    bool removeLocalWndInfo(int windowIndex);
+    _Local_WndInfo* wndInfo(int slot) const;
+    // The start date of every existing file of the channel, one per file in
+    // index order; a file whose times are not known yet is opened to read
+    // them. The date given plays no part.
+    QList<QDate> searchLocalVodeosDates(const QDate& date, TQGroupChannel* channel);
+    // Inserts the file in start order; false, unchanged, when it lies inside
+    // a listed file.
+    static bool mergeFileTimeAndSort(QList<_Local_recfile_info_t>* list, const _Local_recfile_info_t& info);
+
+signals:
+    void LocalRecordChannleCheckBoxChange();
+    void modelCheckBoxChange();
+    // The current save path changed or was lost.
+    void curSavePathChangeReq();
+
+public slots:
+    // A newly recorded file (the recording worker's thread reaches this
+    // queued).
+    void addRecordFile(const TQLocalRecordFileInfoPtr& entry);
+    // A deleted file; callable from any thread, runs on the model's.
+    void delRecordFile(const TQLocalRecordFileInfoPtr& entry);
+    void modifyItemResponse(TQGroupsModel::OBJECT_TYPE_E type, qint64 id, const QString& name);
+
+private:
+    enum Kind { NoKind = 0, GroupKind = 1, DeviceKind = 2, ChannelKind = 3 };
+    Kind kindOf(const void* node) const;
+    QModelIndex indexOfGroup(TQGroup* group) const;
+    QModelIndex indexOfDevice(TQGroupDevice* device) const;
+    TQGroupDevice* deviceOfChannel(const TQGroupChannel* channel) const;
+    void appendDevice(TQGroup* group, TQGroupDevice* device);
+    void appendChannel(TQGroupDevice* device, TQGroupChannel* channel);
+    void forgetChecked(const TQGroupChannel* channel);
+    void clearTree();
+    bool measure(const QString& path, quint64& total, quint64& free) const;
+
+    const TQDiskSpace* m_space;
+
+    mutable QMutex m_pathsMutex;
+    QVector<_LocalSavePathInfo_S> m_savePaths;
+    int m_curSavePathIndex = -1;
+
+    QIcon m_groupIcon;
+    QIcon m_deviceIcon;
+    QIcon m_channelIcon;
+
+    mutable QMutex m_filesMutex;
+    QMap<int, QList<TQLocalRecordFileInfoPtr>> m_channelFiles; // by the low 32 bits of the channel id
+
+    QList<TQGroupChannel*> m_searchChannels; // local tree channels, not owned
+    QList<_Local_WndInfo*> m_wndInfos;        // kChannelSlots, owned
+    QMap<int, int> m_wndChannelPairs;         // window -> slot
+    QList<TQGroup*> m_localGroups;            // owned
+    bool m_resetting = false;                 // rebuilding inside a model reset
+};

@@ -1,0 +1,321 @@
+// The record save paths: set-up from the settings file, the operator's
+// choices, the current path, clean-up of empty day folders and the table.
+//
+// The list is used by the GUI thread and the recording worker's thread; it
+// sits behind m_pathsMutex, which is never held while a disk is measured or
+// a signal is emitted.
+#include "TQStorageLimits.h"
+#include "TQTreeModel.h"
+
+#include <CXmlLanguage.h>
+#include <GlobalArg.h>
+#include <TQAppSettingItem.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QTableWidget>
+
+namespace {
+
+const QString kArray = QStringLiteral("LocalRecordSaveMng");
+const QString kCurrentKey = QStringLiteral("LocalRecordSaveMng/curSavePathInfoIndex");
+
+QString defaultSavePath()
+{
+    return QDir::homePath() + QChar('/') + *GlobalArg::programName() + QStringLiteral("/localRecordFile");
+}
+
+// Sizes in MB as the table shows them: whole GB, a point, the MB left over.
+QString sizeText(quint64 mb)
+{
+    return QStringLiteral("%1.%2").arg(mb / 1024).arg(mb % 1024);
+}
+
+quint64 usableOf(quint64 free)
+{
+    const quint64 reserve = TQStorageLimits::reserveMB;
+    return free > reserve ? free - reserve : 0;
+}
+
+// Applies a measurement taken at set-up: a volume with too little free
+// space is full unless the operator switched the path off.
+void applySetupSpace(_LocalSavePathInfo_S& p, quint64 total, quint64 free)
+{
+    p.total = total;
+    if (free < TQStorageLimits::setupMinFreeMB) {
+        if (p.flag != _LocalSavePathInfo_S::NotUsed)
+            p.flag = _LocalSavePathInfo_S::Full;
+        p.usable = 0;
+    } else {
+        p.usable = usableOf(free);
+    }
+}
+
+} // namespace
+
+bool TQTreeModel::measure(const QString& path, quint64& total, quint64& free) const
+{
+    TQDiskSpace::Space s;
+    if (!m_space || !m_space->measure(path, s))
+        return false;
+    total = s.totalMB;
+    free = s.freeMB;
+    return true;
+}
+
+void TQTreeModel::initSavePath()
+{
+    QVector<_LocalSavePathInfo_S> paths = savePaths();
+    if (!paths.isEmpty()) {
+        // A volume that cannot be measured (an unplugged disk) keeps its
+        // state: it is unknown, not full.
+        QVector<QPair<quint64, quint64>> sizes(paths.size());
+        QVector<bool> known(paths.size());
+        for (int i = 0; i < paths.size(); ++i)
+            known[i] = measure(paths.at(i).path, sizes[i].first, sizes[i].second);
+        QMutexLocker lock(&m_pathsMutex);
+        for (int i = 0; i < m_savePaths.size() && i < paths.size(); ++i)
+            if (known.at(i) && m_savePaths.at(i).path == paths.at(i).path)
+                applySetupSpace(m_savePaths[i], sizes.at(i).first, sizes.at(i).second);
+        return;
+    }
+    const QString path = defaultSavePath();
+    QDir().mkpath(path);
+    quint64 total = 0;
+    quint64 free = 0;
+    if (!measure(path, total, free))
+        return;
+    _LocalSavePathInfo_S p;
+    p.path = path;
+    p.flag = _LocalSavePathInfo_S::Usable;
+    applySetupSpace(p, total, free);
+    {
+        QMutexLocker lock(&m_pathsMutex);
+        if (!m_savePaths.isEmpty())
+            return;
+        m_savePaths.append(p);
+    }
+    initSaveVideoPath();
+}
+
+void TQTreeModel::initSaveVideoPath()
+{
+    struct Stored
+    {
+        QString prefix;
+        int flag;
+    };
+    QList<Stored> stored;
+    int current = 0;
+    TQAppSettingItemBase::withSettings([&](QSettings& s) {
+        const int n = s.beginReadArray(kArray);
+        for (int i = 0; i < n; ++i) {
+            s.setArrayIndex(i);
+            stored.append({s.value(QStringLiteral("Filepath")).toString().left(2),
+                           s.value(QStringLiteral("flag"), 0).toInt()});
+        }
+        s.endArray();
+        current = s.value(kCurrentKey, 0).toInt();
+    });
+    QMutexLocker lock(&m_pathsMutex);
+    if (stored.isEmpty()) {
+        for (_LocalSavePathInfo_S& p : m_savePaths)
+            p.flag = _LocalSavePathInfo_S::Usable;
+        m_curSavePathIndex = -1;
+        return;
+    }
+    // The file keeps the first two characters of each path; every path that
+    // begins with them takes the entry's flag, a later entry winning.
+    for (const Stored& e : std::as_const(stored))
+        for (_LocalSavePathInfo_S& p : m_savePaths)
+            if (p.path.left(2) == e.prefix)
+                p.flag = e.flag;
+    m_curSavePathIndex = current >= 0 && current < m_savePaths.size() ? current : -1;
+}
+
+QVector<_LocalSavePathInfo_S> TQTreeModel::savePaths() const
+{
+    QMutexLocker lock(&m_pathsMutex);
+    return m_savePaths;
+}
+
+int TQTreeModel::getCurVideoSavePathIndex()
+{
+    QMutexLocker lock(&m_pathsMutex);
+    if (m_curSavePathIndex == -1) {
+        for (int i = 0; i < m_savePaths.size(); ++i) {
+            if (m_savePaths.at(i).flag == _LocalSavePathInfo_S::Usable) {
+                m_curSavePathIndex = i;
+                break;
+            }
+        }
+    }
+    return m_curSavePathIndex;
+}
+
+QString TQTreeModel::getCurSavedPath()
+{
+    const int i = getCurVideoSavePathIndex();
+    QMutexLocker lock(&m_pathsMutex);
+    return i >= 0 && i < m_savePaths.size() ? m_savePaths.at(i).path : QString();
+}
+
+bool TQTreeModel::isEveryDirFull() const
+{
+    QMutexLocker lock(&m_pathsMutex);
+    for (const _LocalSavePathInfo_S& p : m_savePaths)
+        if (p.flag == _LocalSavePathInfo_S::Usable)
+            return false;
+    return true;
+}
+
+void TQTreeModel::setSavePathFlag(int index, int flag)
+{
+    QMutexLocker lock(&m_pathsMutex);
+    if (index >= 0 && index < m_savePaths.size())
+        m_savePaths[index].flag = flag;
+}
+
+void TQTreeModel::setCurVideoSavePathIndex(int index)
+{
+    QMutexLocker lock(&m_pathsMutex);
+    m_curSavePathIndex = index >= 0 && index < m_savePaths.size() ? index : -1;
+}
+
+void TQTreeModel::modifyLocalVideoSavePathState(int index, Qt::CheckState state)
+{
+    QString path;
+    {
+        QMutexLocker lock(&m_pathsMutex);
+        if (index < 0 || index >= m_savePaths.size())
+            return;
+        path = m_savePaths.at(index).path;
+    }
+    int requests = 0;
+    if (state == Qt::Checked) {
+        quint64 total = 0;
+        quint64 free = 0;
+        const bool known = measure(path, total, free);
+        QMutexLocker lock(&m_pathsMutex);
+        if (index >= m_savePaths.size() || m_savePaths.at(index).path != path)
+            return;
+        _LocalSavePathInfo_S& p = m_savePaths[index];
+        // An unmeasurable volume is unknown: the path keeps its flag.
+        if (known) {
+            p.total = total;
+            if (free < TQStorageLimits::setupMinFreeMB) {
+                p.flag = _LocalSavePathInfo_S::Full;
+                p.usable = 0;
+                if (m_curSavePathIndex == index) {
+                    m_curSavePathIndex = -1;
+                    ++requests;
+                }
+            } else {
+                p.flag = _LocalSavePathInfo_S::Usable;
+                p.usable = usableOf(free);
+            }
+        }
+        if (m_curSavePathIndex == -1)
+            ++requests;
+    } else {
+        QMutexLocker lock(&m_pathsMutex);
+        if (index >= m_savePaths.size() || m_savePaths.at(index).path != path)
+            return;
+        m_savePaths[index].flag = _LocalSavePathInfo_S::NotUsed;
+        if (m_curSavePathIndex == index) {
+            m_curSavePathIndex = -1;
+            ++requests;
+        }
+    }
+    for (int i = 0; i < requests; ++i)
+        emit curSavePathChangeReq();
+}
+
+void TQTreeModel::modifyVideoSavePathFlag(const QString& filePath)
+{
+    qDebug().noquote() << "Dele fileName" << filePath;
+    const QString dayFolder = QFileInfo(filePath).absolutePath();
+    const QString grand = QDir::cleanPath(QFileInfo(dayFolder).absolutePath());
+    bool matched = false;
+    {
+        QMutexLocker lock(&m_pathsMutex);
+        for (_LocalSavePathInfo_S& p : m_savePaths) {
+            if (QDir::cleanPath(p.path) != grand)
+                continue;
+            matched = true;
+            if (p.flag != _LocalSavePathInfo_S::NotUsed) {
+                p.flag = _LocalSavePathInfo_S::Usable;
+                qDebug().noquote() << "modifu dir flag" << p.path << p.flag;
+            }
+        }
+    }
+    if (matched && QDir(dayFolder).isEmpty() && !QDir().rmdir(dayFolder))
+        qDebug().noquote() << "rmdir file failure." << dayFolder;
+}
+
+void TQTreeModel::delEmptyDir()
+{
+    // Absolute paths throughout: the process's current folder is shared by
+    // every thread.
+    for (const _LocalSavePathInfo_S& p : savePaths()) {
+        const QFileInfo root(QDir::cleanPath(p.path));
+        if (!root.isDir())
+            continue;
+        const QFileInfoList days = QDir(root.absoluteFilePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QFileInfo& day : days) {
+            if (!QDate::fromString(day.completeBaseName(), QStringLiteral("yyyyMMdd")).isValid())
+                continue;
+            if (QDir(day.absoluteFilePath()).isEmpty() && !QDir().rmdir(day.absoluteFilePath()))
+                qDebug().noquote() << "rmdir file failure." << day.absoluteFilePath();
+        }
+    }
+}
+
+void TQTreeModel::WriteSaveVideoPath()
+{
+    const QVector<_LocalSavePathInfo_S> paths = savePaths();
+    int current = -1;
+    {
+        QMutexLocker lock(&m_pathsMutex);
+        current = m_curSavePathIndex;
+    }
+    TQAppSettingItemBase::withSettings([&](QSettings& s) {
+        s.remove(kArray);
+        s.beginWriteArray(kArray, int(paths.size()));
+        for (int i = 0; i < paths.size(); ++i) {
+            s.setArrayIndex(i);
+            s.setValue(QStringLiteral("Filepath"), paths.at(i).path.left(2));
+            s.setValue(QStringLiteral("flag"), paths.at(i).flag);
+        }
+        s.endArray();
+        s.setValue(kCurrentKey, current);
+        s.sync();
+    });
+}
+
+void TQTreeModel::toSaveVideoPathTableWidget(QTableWidget* table)
+{
+    if (!table)
+        return;
+    initSavePath();
+    const QVector<_LocalSavePathInfo_S> paths = savePaths();
+    table->setColumnCount(4);
+    table->setHorizontalHeaderLabels(
+        {LoadStringFromID(537), LoadStringFromID(538), LoadStringFromID(539), LoadStringFromID(540)});
+    table->setRowCount(int(paths.size()));
+    for (int i = 0; i < paths.size(); ++i) {
+        const _LocalSavePathInfo_S& p = paths.at(i);
+        auto* number = new QTableWidgetItem(QString::number(i + 1));
+        number->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        number->setCheckState(p.flag == _LocalSavePathInfo_S::NotUsed ? Qt::Unchecked : Qt::Checked);
+        table->setItem(i, 0, number);
+        table->setItem(i, 1, new QTableWidgetItem(p.path));
+        table->setItem(i, 2, new QTableWidgetItem(sizeText(p.total)));
+        table->setItem(i, 3, new QTableWidgetItem(sizeText(p.usable + TQStorageLimits::reserveMB)));
+    }
+    table->setColumnWidth(1, 200);
+}
