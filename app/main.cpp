@@ -5,6 +5,7 @@
 #include <CSingleApp.h>
 #include <ClientStartup.h>
 #include <LiveViewPages.h>
+#include <LocalRecordServices.h>
 
 #include <QCoreApplication>
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     if (app.isRunning)
         return 0;
     LiveViewPages::install();
+    LocalRecordServices::install();
     return ClientStartup::run(app);
 }

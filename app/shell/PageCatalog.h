@@ -39,6 +39,10 @@ public:
         // playback pages); made once by the main window, which installs it
         // on the hub and keeps it.
         std::function<std::unique_ptr<DevMsgViews>()> hubViews;
+        // Local recording while the main window initialises, after the log
+        // writer has started: the status table, the local tree and the
+        // recording threads.
+        std::function<void(QWidget* mainWindow)> startLocalRecording;
         // The close stops every local recording and every alarm recording.
         std::function<void()> stopLocalRecordings;
         std::function<void()> stopAlarmRecordings;

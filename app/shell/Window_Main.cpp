@@ -80,6 +80,8 @@ void Window_Main::Init()
     TQLogWriter* writer = TQLogWriter::instance();
     writer->startThread();
     connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
+    if (const auto& startRecording = PageCatalog::services().startLocalRecording)
+        startRecording(this);
     DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor();
     const auto& makeViews = PageCatalog::services().hubViews;
     if (hub && makeViews) {
