@@ -22,7 +22,8 @@ public:
     virtual void SetDeviceOffLine(TQDevice*) {}
     virtual void stopLocalRecordingChannelsForModDev(TQDevice*) {}
     // The record-schedule manager's mutex, held around a refused device's
-    // logout; null when there is none.
+    // logout; null when there is none. It comes before the local-recording
+    // worker's lock, never after it.
     virtual QMutex* recordScheduleMutex() { return nullptr; }
 
     // Alarm linkage: forget the processes of every channel of the device.

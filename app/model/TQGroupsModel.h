@@ -44,7 +44,9 @@ public:
     struct Hooks
     {
         // The local-recording worker's lock over the channels it records;
-        // held while a placed device's channels are destroyed.
+        // held while a placed device's channels are destroyed. Taken after
+        // the record-schedule manager's mutex, never before it; neither is
+        // held while a question waits for the operator.
         std::function<QMutex*()> recordingLock;
         // Stops the recording of a channel about to be deleted and drops its
         // running row; called with the lock held.
