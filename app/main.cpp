@@ -6,6 +6,7 @@
 #include <ClientStartup.h>
 #include <LiveViewPages.h>
 #include <LocalRecordServices.h>
+#include <LogPages.h>
 
 #include <QCoreApplication>
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
         return 0;
     LiveViewPages::install();
     LocalRecordServices::install();
+    LogPages::install();
     return ClientStartup::run(app);
 }

@@ -22,12 +22,14 @@ public:
     // Forgets every kind and dialog (tests).
     static void clear();
 
-    // Dialogs the shell opens: the local settings content and the first-run
-    // wizard content; unset until their subsystems register them.
+    // Dialogs the shell opens: the local settings content, the first-run
+    // wizard content and the log file viewer (shown in a frame titled text
+    // 1343); unset until their subsystems register them.
     struct Dialogs
     {
         std::function<Widget_DialogBase*()> localSettings;
         std::function<Widget_DialogBase*()> wizard;
+        std::function<Widget_DialogBase*()> openLog;
     };
     static Dialogs& dialogs();
 

@@ -1,0 +1,72 @@
+// Fixture of the log page tests: the log tests' database file with its
+// users, groups, group devices and channels, a service locator holding the
+// users model and the group tree read from it, the log rows stamped with
+// the locator's current user, and a login by name.
+#pragma once
+
+#include "LogTestDb.h"
+
+#include <Model_ServiceLocator.h>
+#include <TQGroupsModel.h>
+#include <TQUser.h>
+#include <TQUserServices.h>
+#include <TQUsersModel.h>
+#include <Widget_Popup.h>
+
+#include <QApplication>
+
+#include <memory>
+
+class LogPageEnv
+{
+public:
+    LogPageEnv()
+    {
+        const bool placed = db.addPlaces();
+        Q_ASSERT(placed);
+        Q_UNUSED(placed);
+        TQUserServices::install();
+        Model_ServiceLocator::factories().groups = [](QObject* parent) { return new TQGroupsModel(parent); };
+        TQLogCurrentUser::install([] {
+            TQLogCurrentUser who;
+            if (const TQUser* u = Model_ServiceLocator::getCurUser()) {
+                who.id = u->ID;
+                who.superUser = u->Type == TQUser::SuperUser;
+            }
+            return who;
+        });
+        locator = std::make_unique<Model_ServiceLocator>();
+        locator->init();
+        locator->createServices();
+    }
+
+    ~LogPageEnv()
+    {
+        locator.reset();
+        Model_ServiceLocator::factories() = Model_ServiceLocator::Factories();
+    }
+
+    static TQUsersModel* users() { return Model_ServiceLocator::getUsers(); }
+
+    // Logs the named user in, as the login dialog does after the password.
+    static bool login(const QString& name) { return users()->autoLogin(name); }
+
+    // Gives a user the log right (the super user always has it).
+    bool grantLogRight(qint64 userId) const
+    {
+        return db.exec({QStringLiteral("UPDATE TUser SET LogOP = 1 WHERE ID = %1").arg(userId)});
+    }
+
+    // The texts of the toasts on screen.
+    static QStringList toasts()
+    {
+        QStringList out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* toast = qobject_cast<Widget_Popup*>(w); toast && toast->isVisible())
+                out << toast->text();
+        return out;
+    }
+
+    LogTestDb db;
+    std::unique_ptr<Model_ServiceLocator> locator;
+};
