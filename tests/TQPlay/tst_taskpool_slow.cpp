@@ -42,18 +42,22 @@ void TstTaskPoolSlow::thousandIdleThreadsLeaveAfterThirtySeconds()
     QTRY_COMPARE_WITH_TIMEOUT(g.ran.load(), n, 30000);
     QCOMPARE(tq::sl_pool_thread_count(), n);
 
-    QElapsedTimer idle;
+    // No worker can begin to idle before the gate opens, so the time since the
+    // opening bounds the first leave from below whatever the load; the last
+    // task's end bounds the last leave from above.
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
     g.open.Set();
     QTRY_COMPARE_WITH_TIMEOUT(g.finished.load(), n, 30000);
-    idle.start();
+    QElapsedTimer sinceAllFinished;
+    sinceAllFinished.start();
 
-    // The first worker to leave must not leave before its 30 s are up.
-    while (tq::sl_pool_thread_count() == n && idle.elapsed() < 45000)
+    while (tq::sl_pool_thread_count() == n && sinceAllFinished.elapsed() < 45000)
         QTest::qWait(100);
-    const qint64 firstLeft = idle.elapsed();
+    const qint64 firstLeft = sinceOpen.elapsed();
     QVERIFY2(firstLeft >= 29500, qPrintable(QStringLiteral("left after %1 ms").arg(firstLeft)));
     QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_thread_count(), 0, 15000);
-    QVERIFY2(idle.elapsed() < 40000, "idle workers stayed on past their time-out");
+    QVERIFY2(sinceAllFinished.elapsed() < 40000, "idle workers stayed on past their time-out");
 }
 
 QTEST_GUILESS_MAIN(TstTaskPoolSlow)
