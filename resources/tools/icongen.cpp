@@ -460,6 +460,33 @@ void splash(QPainter& p, const QSize& size, const QColor& c)
     p.restore();
 }
 
+// The contact sheet: an envelope and a handset on a dark ground, the
+// accent colour telling the language sheets apart.
+void contactSheet(QPainter& p, const QSize& size, const QColor& c)
+{
+    QLinearGradient bg(0, 0, size.width(), size.height());
+    bg.setColorAt(0, QColor(52, 56, 70));
+    bg.setColorAt(1, QColor(24, 26, 33));
+    p.fillRect(QRect(QPoint(0, 0), size), bg);
+    const qreal s = size.height() / 100.0;
+    p.setPen(QPen(c, 2.5 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QRectF envelope(size.width() * 0.12, 30 * s, 46 * s, 32 * s);
+    p.drawRoundedRect(envelope, 2 * s, 2 * s);
+    p.drawPolyline(QPolygonF{envelope.topLeft(), QPointF(envelope.center().x(), envelope.top() + 18 * s),
+                             envelope.topRight()});
+    QPainterPath handset;
+    const qreal x = size.width() * 0.62;
+    handset.moveTo(x, 34 * s);
+    handset.cubicTo(x - 6 * s, 46 * s, x + 8 * s, 66 * s, x + 22 * s, 66 * s);
+    p.setPen(QPen(c, 7 * s, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(handset);
+    p.setPen(QPen(c.darker(140), 1.5 * s));
+    for (int line = 0; line < 3; ++line)
+        p.drawLine(QPointF(size.width() * 0.12, (76 + 6 * line) * s),
+                   QPointF(size.width() * (0.88 - 0.12 * line), (76 + 6 * line) * s));
+}
+
 using Glyph = std::function<void(Pen&)>;
 
 const std::map<QString, Glyph>& glyphs()
@@ -537,6 +564,8 @@ bool drawIcon(const QString& path, const QString& glyph, const QColor& colour, c
     p.setRenderHint(QPainter::Antialiasing);
     if (glyph == "splash") {
         splash(p, size, colour);
+    } else if (glyph == "contact") {
+        contactSheet(p, size, colour);
     } else {
         const auto it = glyphs().find(glyph);
         if (it == glyphs().end()) {

@@ -1,7 +1,9 @@
-// The About boxes by edition.
+// The About boxes by edition, and the contact box by language.
 #include "About.h"
 #include "About_MUDREK.h"
+#include "ContactUs.h"
 #include "CXmlLanguage.h"
+#include "Model_IconProvider.h"
 #include "Model_ServiceLocator.h"
 #include "TQAppSettings.h"
 
@@ -21,6 +23,8 @@ private slots:
     void withoutLanguageFile();
     void programFileName_data();
     void programFileName();
+    void contactPicture_data();
+    void contactPicture();
 
 private:
     static QString labelText(const QWidget& w, const char* name)
@@ -117,6 +121,34 @@ void TestAbout::programFileName()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QCOMPARE(About::programFileName(path), name);
+}
+
+void TestAbout::contactPicture_data()
+{
+    QTest::addColumn<uint>("language");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("English") << 1u << "contact_us";
+    QTest::newRow("none stored") << 0u << "contact_us_fre";
+    QTest::newRow("another language") << 2u << "contact_us_fre";
+}
+
+void TestAbout::contactPicture()
+{
+    QFETCH(uint, language);
+    QFETCH(QString, picture);
+    TQAppSettings* s = Model_ServiceLocator::getSettings();
+    const unsigned before = s->languageCurrent.value();
+    s->languageCurrent.setValue(language);
+    ContactUs box;
+    s->languageCurrent.setValue(before);
+    QCOMPARE(box.size(), QSize(800, 600));
+    auto* label = box.findChild<QLabel*>("label");
+    QVERIFY(label);
+    const QImage expected(Model_IconProvider::GetByName(picture));
+    QCOMPARE(expected.size(), QSize(780, 580));
+    QCOMPARE(label->pixmap().toImage().convertToFormat(expected.format()), expected);
+    // The two sheets differ, so the rule shows.
+    QVERIFY(QImage(Model_IconProvider::GetByName("contact_us")) != QImage(Model_IconProvider::GetByName("contact_us_fre")));
 }
 
 QTEST_MAIN(TestAbout)
