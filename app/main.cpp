@@ -6,6 +6,7 @@
 #include <ClientStartup.h>
 #include <LiveViewPages.h>
 #include <LocalRecordServices.h>
+#include <LocalSettingsDialogs.h>
 #include <LogPages.h>
 
 #include <QCoreApplication>
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     LiveViewPages::install();
     LocalRecordServices::install();
     LogPages::install();
+    LocalSettingsDialogs::install();
     return ClientStartup::run(app);
 }
