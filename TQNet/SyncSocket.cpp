@@ -42,6 +42,7 @@ bool SyncSocket::Socket(bool tcp, const char* host, uint16_t port)
     }
     m_fd.store(fd);
     m_recvTimeoutMs = 0;
+    m_peerClosed = false;
     TQNET_TRACE(NetErr, "create sock = %d\n", fd);
     return true;
 }
@@ -155,6 +156,7 @@ uint64_t SyncSocket::ReadDeadline() const
 
 bool SyncSocket::RecvStopped(int fd, long rc)
 {
+    m_peerClosed = rc == 0;
     if (rc == 0) {
         TQNET_TRACE(NetErr, "sock=%d, Recv recv 0 bytes\n", fd);
         return true;
@@ -173,6 +175,7 @@ bool SyncSocket::WaitMore(int fd, uint64_t deadline, const char* op)
         if (deadline) {
             const uint64_t now = tq::monotonic_ms();
             if (now >= deadline) {
+                m_peerClosed = false;
                 errno = ETIMEDOUT;
                 Error(op);
                 return false;
@@ -184,6 +187,7 @@ bool SyncSocket::WaitMore(int fd, uint64_t deadline, const char* op)
         if (rc > 0)
             return true;
         if (rc < 0 && errno != EINTR) {
+            m_peerClosed = false;
             Error(op);
             return false;
         }

@@ -102,6 +102,10 @@ public:
     // outgrew capacity.
     int readHeadFlag(char* buf, int capacity, const char* endMarker, const timeval* limit);
 
+    // Whether the last receive that failed found the stream ended by the
+    // peer (or by a local kill) rather than an error or a time-out.
+    bool PeerClosed() const { return m_peerClosed; }
+
     int Fd() const { return m_fd.load(); }
     bool IsOpen() const { return m_fd.load() >= 0; }
 
@@ -118,6 +122,7 @@ private:
     SocketAddr m_addr;
     bool m_connectDone = false;
     std::atomic<unsigned> m_recvTimeoutMs{0};
+    bool m_peerClosed = false; // the reader's own
 };
 
 // A free local UDP port number, 0 on failure.

@@ -64,9 +64,43 @@ typedef enum TQNetMsg {
     TQNetMsgPreviewOpenStreamFail = 203,
     TQNetMsgPreviewStreamClosed = 204,
     TQNetMsgPreviewMaxPrevNumErr = 208,   /* AckFlag 65: too many live streams */
+
+    /* Downloads; the Ex callback adds the file index to 295. */
+    TQNetMsgDownloadRecordClosed = 290,   /* the task ended (last status) */
+    TQNetMsgDownloadRecordOK = 291,       /* a file ended after data were written */
+    TQNetMsgDownloadRecordNoFile = 292,   /* a file ended before any data */
+    TQNetMsgDownloadRecordFail = 293,     /* the transfer stopped with files left */
+    TQNetMsgDownloadRecordStoreFail = 294,
+    TQNetMsgDownloadRecordPercent = 295,  /* value: percent of the current file */
+
+    /* Remote playback; refusals of the open end the session's attempts. */
+    TQNetMsgRecordPlayClosed = 300,
+    TQNetMsgRecordPlayNoData = 301,
+    TQNetMsgRecordPlayWaitLogin = 302,
+    TQNetMsgRecordPlayOpenStream = 303,
+    TQNetMsgRecordPlayOpenStreamSuccess = 304,
+    TQNetMsgRecordPlayOpenStreamFail = 305,
     TQNetMsgRecordPlayDevicePlayback = 306, /* AckFlag 322 */
+    TQNetMsgRecordPlayHDDFormat = 307,      /* AckFlag 325 */
     TQNetMsgNoBandWidth = 308,            /* AckFlag 68 */
-    TQNetMsgNoPreviewAuth = 309           /* AckFlag 408 */
+    TQNetMsgNoPreviewAuth = 309,          /* AckFlag 408 on a live stream */
+    TQNetMsgRecordPlayIFrameEnd = 309,    /* key-frame-only play reached the end */
+    TQNetMsgNoPlaybackAuth = 310,         /* AckFlag 407 */
+    TQNetMsgIsModifyHdd = 311,            /* AckFlag 360 */
+
+    /* Firmware upgrade. */
+    TQNetMsgRemoteUpgradeClosed = 390,
+    TQNetMsgRemoteUpgradeOK = 391,
+    TQNetMsgRemoteUpgradeReadFileFail = 392,
+    TQNetMsgRemoteUpgradeInvalidFile = 393,
+    TQNetMsgRemoteUpgradePercent = 394,     /* value: percent */
+    TQNetMsgRemoteUpgradeVerError = 395,    /* AckFlag 61 */
+    TQNetMsgRemoteUpgrading = 396,          /* AckFlag 60 */
+    TQNetMsgRemoteUpgradeVerSame = 397,     /* AckFlag 63 */
+    TQNetMsgRemoteUpgradeLanguageError = 398, /* AckFlag 64 */
+    TQNetMsgRemoteInUserInterface = 399,    /* AckFlag 67 */
+    TQNetMsgRemoteUpgradeIPCPercent = 402,  /* value: address of a camera progress record */
+    MsgRemoteUpgradeWriteFlashInProgress = 764
 } TQNetMsg;
 
 /* How a device is reached (TQNetConnectionParamEx::loginType). */
@@ -361,6 +395,13 @@ typedef struct TQNetDualtalkParam {
     uint32_t reserved2;
 } TQNetDualtalkParam;
 
+/*
+ * kind 0, 1, 2: an image with a 216, 240 or 264-byte header, checked by its
+ * CRC; 3: an image with a module table, checked by its CRC; 4, 5: a file for
+ * the IP cameras of channelMask (bit n = camera channel n), sent unchecked.
+ * A camera progress record (status 402) holds its size at byte 0, the
+ * channel at byte 4 and a non-zero byte 8 when that channel is done.
+ */
 typedef struct TQNetRemoteUpgradeParam {
     char* path;
     TQNetUpgradeCallback callback;

@@ -17,25 +17,3 @@ bool TQNetSetDevInfo(const void*) { return false; }
 void TQNetHttpReqDev(const TQNetHttpReq*) {}
 CIDConnection* TQNetHttpReqDevStart(const TQNetHttpReqEx*) { return nullptr; }
 void TQNetHttpReqDevStop(CIDConnection**) {}
-
-// Playback and downloads.
-void* TQNetStartDownloadRecord(DevConnection*, const TQNetDownloadRecordParam*) { return nullptr; }
-void* TQNetStartDownloadRecordEx(DevConnection*, const TQNetDownloadRecordParamEx*) { return nullptr; }
-void TQNetStopDownloadRecord(void**) {}
-void* TQNetStartDownloadPictureEx(DevConnection*, const TQNetDownloadRecordParamEx*) { return nullptr; }
-void TQNetStopDownloadPicture(void**) {}
-void* TQNetStartRecordPlay(DevConnection*, const TQNetRecordPlayParam*) { return nullptr; }
-void* TQNetStartRecordPlayEx(DevConnection*, const TQNetRecordPlayParamEx*) { return nullptr; }
-void TQNetStopRecordPlay(struct _TQ_PREVIEW_*) {}
-void TQNetReqRecordData(void*) {}
-void TQNetReposRecordData(void*, const ReposRecordDataReq*) {}
-void TQNetReplayRecordData(void*) {}
-void TQNetReqRecordPlayCtrol(void*, uint32_t) {}
-void* TQNetStartCaptureIFrame(DevConnection*, const TQNetRecordPlayParam*) { return nullptr; }
-void TQNetStopCaptureIFrame(void**) {}
-void TQNetReposIFrameData(void*, const ReposRecordDataReq*) {}
-void TQNetReplayIFrameData(void*) {}
-
-// Firmware upgrade.
-void* TQNetStartRemoteUpgrade(DevConnection*, const TQNetRemoteUpgradeParam*) { return nullptr; }
-void TQNetStopRemoteUpgrade(void**) {}

@@ -49,9 +49,37 @@ const char* StatusName(unsigned code)
     case TQNetMsgPreviewOpenStreamFail: return "TQNetMsgPreviewOpenStreamFail";
     case TQNetMsgPreviewStreamClosed: return "TQNetMsgPreviewStreamClosed";
     case TQNetMsgPreviewMaxPrevNumErr: return "TQNetMsgPreviewMaxPrevNumErr";
+    case TQNetMsgDownloadRecordClosed: return "TQNetMsgDownloadRecordClosed";
+    case TQNetMsgDownloadRecordOK: return "TQNetMsgDownloadRecordOK";
+    case TQNetMsgDownloadRecordNoFile: return "TQNetMsgDownloadRecordNoFile";
+    case TQNetMsgDownloadRecordFail: return "TQNetMsgDownloadRecordFail";
+    case TQNetMsgDownloadRecordStoreFail: return "TQNetMsgDownloadRecordStoreFail";
+    case TQNetMsgDownloadRecordPercent: return "TQNetMsgDownloadRecordPercent";
+    case TQNetMsgRecordPlayClosed: return "TQNetMsgRecordPlayClosed";
+    case TQNetMsgRecordPlayNoData: return "TQNetMsgRecordPlayNoData";
+    case TQNetMsgRecordPlayWaitLogin: return "TQNetMsgRecordPlayWaitLogin";
+    case TQNetMsgRecordPlayOpenStream: return "TQNetMsgRecordPlayOpenStream";
+    case TQNetMsgRecordPlayOpenStreamSuccess: return "TQNetMsgRecordPlayOpenStreamSuccess";
+    case TQNetMsgRecordPlayOpenStreamFail: return "TQNetMsgRecordPlayOpenStreamFail";
     case TQNetMsgRecordPlayDevicePlayback: return "TQNetMsgRecordPlayDevicePlayback";
+    case TQNetMsgRecordPlayHDDFormat: return "TQNetMsgRecordPlayHDDFormat";
     case TQNetMsgNoBandWidth: return "TQNetMsgNoBandWidth";
+    // 309 is also TQNetMsgRecordPlayIFrameEnd on playback sessions.
     case TQNetMsgNoPreviewAuth: return "TQNetMsgNoPreviewAuth";
+    case TQNetMsgNoPlaybackAuth: return "TQNetMsgNoPlaybackAuth";
+    case TQNetMsgIsModifyHdd: return "TQNetMsgIsModifyHdd";
+    case TQNetMsgRemoteUpgradeClosed: return "TQNetMsgRemoteUpgradeClosed";
+    case TQNetMsgRemoteUpgradeOK: return "TQNetMsgRemoteUpgradeOK";
+    case TQNetMsgRemoteUpgradeReadFileFail: return "TQNetMsgRemoteUpgradeReadFileFail";
+    case TQNetMsgRemoteUpgradeInvalidFile: return "TQNetMsgRemoteUpgradeInvalidFile";
+    case TQNetMsgRemoteUpgradePercent: return "TQNetMsgRemoteUpgradePercent";
+    case TQNetMsgRemoteUpgradeVerError: return "TQNetMsgRemoteUpgradeVerError";
+    case TQNetMsgRemoteUpgrading: return "TQNetMsgRemoteUpgrading";
+    case TQNetMsgRemoteUpgradeVerSame: return "TQNetMsgRemoteUpgradeVerSame";
+    case TQNetMsgRemoteUpgradeLanguageError: return "TQNetMsgRemoteUpgradeLanguageError";
+    case TQNetMsgRemoteInUserInterface: return "TQNetMsgRemoteInUserInterface";
+    case TQNetMsgRemoteUpgradeIPCPercent: return "TQNetMsgRemoteUpgradeIPCPercent";
+    case MsgRemoteUpgradeWriteFlashInProgress: return "MsgRemoteUpgradeWriteFlashInProgress";
     default: return "TQNetMsgUnknown";
     }
 }
