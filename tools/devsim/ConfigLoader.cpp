@@ -194,7 +194,7 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
     if (!v.isObject())
         return r.fail("a device is not an object");
     if (!r.text(v, "host", d.host) || !r.num(v, "port", d.port) || !r.hex(v, "ptzQueryReply", d.ptzQueryReply) ||
-        !r.text(v, "talkAudio", d.talkAudio))
+        !r.text(v, "talkAudio", d.talkAudio) || !r.num(v, "downloadSpeed", d.downloadSpeed))
         return false;
 
     for (const Json::Value& a : v["accounts"]) {
@@ -305,11 +305,36 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         d.replies.push_back(s);
     }
 
+    if (v.isMember("upgrade")) {
+        const Json::Value& u = v["upgrade"];
+        UpgradeScript& us = d.upgrade;
+        if (!u.isObject() || !r.num(u, "moduleMask", us.moduleMask) ||
+            !r.num(u, "bytesPerSecond", us.bytesPerSecond))
+            return r.fail("bad \"upgrade\"");
+        if (u.isMember("modules")) {
+            us.modules.clear();
+            for (const Json::Value& m : u["modules"]) {
+                uint64_t offset, length;
+                if (!m.isArray() || m.size() != 2 || !Number(m[0], offset) || !Number(m[1], length))
+                    return r.fail("an upgrade module is not [offset, length]");
+                us.modules.emplace_back(offset, length);
+            }
+        }
+        if (u.isMember("flashSteps")) {
+            std::vector<uint32_t> steps;
+            if (!r.words(u, "flashSteps", steps))
+                return false;
+            us.flashSteps.assign(steps.begin(), steps.end());
+        }
+    }
+
     const Json::Value& f = v["faults"];
     FaultSettings& fs = d.faults;
     if (!r.flag(f, "silent", fs.silent) || !r.flag(f, "noHeartbeatReply", fs.noHeartbeatReply) ||
         !r.num(f, "reportBeforeLogin", fs.reportBeforeLogin) ||
-        !r.flag(f, "wrongFamilyTag", fs.wrongFamilyTag))
+        !r.flag(f, "wrongFamilyTag", fs.wrongFamilyTag) ||
+        !r.flag(f, "dropWhileFlashing", fs.dropWhileFlashing) ||
+        !r.flag(f, "neverAcknowledge", fs.neverAcknowledge))
         return false;
     for (const char* key : {"refuse", "replyDelayMs"}) {
         if (!f.isMember(key))

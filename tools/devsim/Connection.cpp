@@ -41,6 +41,30 @@ Connection::ReadResult Connection::read(Message& out, int timeoutMs, int wakeFd,
     }
 }
 
+Connection::ReadResult Connection::readNow(Message& out, std::string* error)
+{
+    for (;;) {
+        switch (m_reader.next(out, error)) {
+        case MessageReader::Status::Ready:
+            return ReadResult::Message;
+        case MessageReader::Status::Error:
+            return ReadResult::Error;
+        case MessageReader::Status::NeedMore:
+            break;
+        }
+        uint8_t buf[65536];
+        const ssize_t n = ::recv(m_socket.fd(), buf, sizeof buf, MSG_DONTWAIT);
+        if (n == 0)
+            return ReadResult::Closed;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? ReadResult::Timeout : ReadResult::Closed;
+        }
+        m_reader.feed(buf, size_t(n));
+    }
+}
+
 bool Connection::send(const Message& m)
 {
     return sendBytes(m.encode());

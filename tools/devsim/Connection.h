@@ -22,6 +22,9 @@ public:
 
     // Buffered messages first, then the socket.
     ReadResult read(Message& out, int timeoutMs, int wakeFd, std::string* error = nullptr);
+    // A message out of what has arrived, without waiting: Timeout while none
+    // is complete.
+    ReadResult readNow(Message& out, std::string* error = nullptr);
     bool send(const Message& m);
     bool sendBytes(const Bytes& wire);
 

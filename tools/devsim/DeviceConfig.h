@@ -91,6 +91,20 @@ struct ScriptedReply {
     std::vector<ScriptedAnswer> answers;
 };
 
+// What the device answers a firmware upgrade with.
+struct UpgradeScript {
+    // Image files (a request with the file's first 5120 bytes): the parts
+    // wanted, as file offset and length, at most 32.
+    std::vector<std::pair<uint64_t, uint64_t>> modules{{216, 4096}};
+    // Files with a module table: the module numbers wanted, a bit each.
+    uint32_t moduleMask = 0xFFFFFFFFu;
+    // Progress the device reports while it writes flash, in order; camera
+    // channels are done with the last step.
+    std::vector<uint8_t> flashSteps{25, 50, 75, 100};
+    // How fast the device takes the file in; 0: as fast as it comes.
+    uint32_t bytesPerSecond = 0;
+};
+
 struct DeviceConfig {
     std::string host = "127.0.0.1";
     uint16_t port = 0; // 0: the system chooses
@@ -107,6 +121,10 @@ struct DeviceConfig {
     // this XML as /cgi-bin/mediaport.cgi; the network record (511) then names
     // that port as the device's HTTP port.
     std::string mediaPortXml;
+    UpgradeScript upgrade;
+    // Downloads go at this many times the recording's rate; 0: as fast as
+    // the client takes them.
+    uint32_t downloadSpeed = 0;
     FaultSettings faults;
 
     // The clip of a channel's stream, or null.

@@ -19,6 +19,8 @@ void Faults::reset(FaultSettings s)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_s = std::move(s);
     m_armed.clear();
+    m_closeAfter.clear();
+    m_unaskedReposAcks = 0;
     m_stallForever = false;
     m_stallUntil = {};
 }
@@ -81,6 +83,38 @@ bool Faults::take(PackFault f)
     if (it == m_armed.end() || it->second <= 0)
         return false;
     --it->second;
+    return true;
+}
+
+void Faults::armCloseAfter(int frames, int connections)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int i = 0; i < connections; ++i)
+        m_closeAfter.push_back(frames);
+}
+
+int Faults::takeCloseAfter()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_closeAfter.empty())
+        return 0;
+    const int frames = m_closeAfter.front();
+    m_closeAfter.erase(m_closeAfter.begin());
+    return frames;
+}
+
+void Faults::armUnaskedReposAck(int connections)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unaskedReposAcks += connections;
+}
+
+bool Faults::takeUnaskedReposAck()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_unaskedReposAcks <= 0)
+        return false;
+    --m_unaskedReposAcks;
     return true;
 }
 

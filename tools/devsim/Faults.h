@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace devsim {
 
@@ -32,6 +33,8 @@ struct FaultSettings {
     bool noHeartbeatReply = false;          // heartbeats go unanswered, the rest flows
     int reportBeforeLogin = -1;             // a report of this kind precedes the login reply
     bool wrongFamilyTag = false;            // the login reply names another device family
+    bool dropWhileFlashing = false;         // an upgrade's connection closes after the first flash report
+    bool neverAcknowledge = false;          // playback repositions are ignored, never acknowledged
 };
 
 class Faults {
@@ -51,6 +54,15 @@ public:
     void arm(PackFault f, int count = 1);
     bool take(PackFault f); // true once per armed count
 
+    // The next `connections` playback or download connections each close
+    // after sending `frames` video frames.
+    void armCloseAfter(int frames, int connections = 1);
+    int takeCloseAfter(); // the frame count for a new connection, 0: none
+    // The next `connections` playback connections send a reposition
+    // acknowledgement nobody asked for after their first frame.
+    void armUnaskedReposAck(int connections = 1);
+    bool takeUnaskedReposAck();
+
     // Streams stop sending (connections stay open) for ms; -1 until
     // stall(0) ends it.
     void stall(int ms);
@@ -60,6 +72,8 @@ private:
     mutable std::mutex m_mutex;
     FaultSettings m_s;
     std::map<PackFault, int> m_armed;
+    std::vector<int> m_closeAfter;
+    int m_unaskedReposAcks = 0;
     bool m_stallForever = false;
     std::chrono::steady_clock::time_point m_stallUntil{};
 };

@@ -32,4 +32,16 @@ std::vector<Bytes> Packer::pack(const uint8_t* frame, size_t len, uint32_t frame
     return packs;
 }
 
+Bytes Packer::control(uint8_t packType, uint32_t frameNo, uint8_t unitCode)
+{
+    PackHeader h;
+    h.unitCode = unitCode & 3;
+    h.packType = packType;
+    h.packNum = 1;
+    h.frameNo = frameNo;
+    Bytes p(PackHeader::kSize, 0);
+    h.encode(p.data());
+    return p;
+}
+
 } // namespace devsim

@@ -18,6 +18,9 @@ public:
     {
         return pack(frame.data(), frame.size(), frameNo, unitCode, extLength);
     }
+    // A pack without data that is not media (PackType 1 and up): the end of
+    // a file or of the data, a reposition done.
+    static Bytes control(uint8_t packType, uint32_t frameNo, uint8_t unitCode);
 };
 
 } // namespace devsim

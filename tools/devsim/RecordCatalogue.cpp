@@ -1,5 +1,6 @@
 #include "RecordCatalogue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -7,11 +8,9 @@
 
 namespace devsim {
 
-namespace {
-
-// Seconds since 1970 of a record time (the device keeps local time; the
-// simulator treats it as UTC so that day steps are exact).
-int64_t Seconds(const uint8_t* t)
+// The device keeps local time; the simulator treats it as UTC so that day
+// steps are exact.
+int64_t RecordCatalogue::seconds(const uint8_t* t)
 {
     std::tm tm{};
     tm.tm_year = GetU16(t) - 1900;
@@ -23,12 +22,40 @@ int64_t Seconds(const uint8_t* t)
     return int64_t(timegm(&tm));
 }
 
+namespace {
+
 uint64_t Key(const uint8_t* t)
 {
-    return uint64_t(Seconds(t));
+    return uint64_t(RecordCatalogue::seconds(t));
+}
+
+int64_t Seconds(const uint8_t* t)
+{
+    return RecordCatalogue::seconds(t);
 }
 
 } // namespace
+
+std::vector<RecordCatalogue::Span> RecordCatalogue::overlapping(uint32_t channel, uint32_t types,
+                                                                int64_t from, int64_t to) const
+{
+    std::vector<Span> out;
+    for (const Entry& e : m_entries)
+        if (e.channel == channel && (types == 0 || (e.type & types)) && int64_t(e.to) >= from &&
+            int64_t(e.from) <= to)
+            out.push_back(Span{int64_t(e.from), int64_t(e.to)});
+    std::sort(out.begin(), out.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    return out;
+}
+
+void RecordCatalogue::fillSizes(const std::function<uint64_t(uint32_t, int64_t)>& bytesOf)
+{
+    for (Entry& e : m_entries)
+        if (e.size == 0) {
+            const uint64_t bytes = bytesOf(e.channel, int64_t(e.to) - int64_t(e.from));
+            e.size = bytes > UINT32_MAX ? UINT32_MAX : uint32_t(bytes);
+        }
+}
 
 bool RecordCatalogue::parseTime(const std::string& text, uint8_t out[8])
 {

@@ -23,6 +23,8 @@ Json::Value RequestDescriber::describe(const Message& m, int device, const char*
     e["size"] = Json::UInt(m.head.size);
     e["ack"] = m.head.ack;
     e["scrambled"] = m.head.scrambled();
+    if (m.head.reserved != 0)
+        e["byte1"] = m.head.reserved;
     if (!m.ext.empty())
         e["ext"] = Json::UInt(m.ext.size());
     const Json::Value f = fields(m);
@@ -100,9 +102,67 @@ Json::Value RequestDescriber::fields(const Message& m)
         if (b.size() >= 57)
             f["option"] = p[56];
         break;
+    case 121:
+    case 404:
+        if (b.size() >= 29) {
+            f["userKey"] = Json::UInt(GetU32(p));
+            f["channel"] = Json::UInt(GetU32(p + 4));
+            f["recordType"] = Json::UInt(GetU32(p + 8));
+            f["start"] = recordTime(p + 12);
+            f["end"] = recordTime(p + 20);
+            f["option"] = p[28];
+        }
+        break;
+    case 123:
+    case 405:
+        if (b.size() >= 16) {
+            f["start"] = recordTime(p);
+            f["end"] = recordTime(p + 8);
+        }
+        break;
+    case 131:
+    case 406:
+        if (b.size() >= 12) {
+            const uint32_t prefix = GetU32(p);
+            f["prefix"] = Json::UInt(prefix);
+            f["userKey"] = Json::UInt(GetU32(p + 4));
+            f["channel"] = Json::UInt(GetU32(p + 8));
+            if (prefix >= 12 && prefix <= b.size()) {
+                const size_t items = (b.size() - prefix) / 28;
+                f["items"] = Json::UInt(items);
+                f["itemBytes"] = Json::UInt(b.size() - prefix);
+                if (items > 0) {
+                    f["start"] = recordTime(p + prefix + 4);
+                    f["end"] = recordTime(p + prefix + (items - 1) * 28 + 12);
+                }
+            }
+        }
+        break;
     case 141:
         if (b.size() >= 4)
             f["userKey"] = Json::UInt(GetU32(p));
+        break;
+    case 306:
+        if (b.size() >= 12) {
+            f["userKey"] = Json::UInt(GetU32(p + 4));
+            f["channel"] = Json::UInt(GetU32(p + 8));
+        }
+        break;
+    case 5139:
+    case 5140:
+        if (m.head.subtype == 0 && b.size() >= 4) {
+            f["userKey"] = Json::UInt(GetU32(p));
+            if (m.head.type == 5140 && b.size() >= 272) {
+                f["fileSize"] = Json::UInt(GetU32(p + 4));
+                f["channelMask"] = Json::UInt(GetU32(p + 8));
+                f["name"] = GetText(p + 16, 256);
+            } else if (b.size() >= 536 && b.size() != 5124) {
+                f["modules"] = Json::UInt(GetU32(p + 4 + 12));
+                f["name"] = GetText(p + b.size() - 256, 256);
+            }
+        } else if (m.head.subtype == 762 && b.size() >= 8) {
+            f["crc"] = Json::UInt64(GetU64(p));
+        }
         break;
     case 211:
     case 216:

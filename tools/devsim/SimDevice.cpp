@@ -1,10 +1,15 @@
 #include "SimDevice.h"
 
 #include "CommandSession.h"
+#include "DownloadSession.h"
 #include "FrameWriter.h"
 #include "PackJoiner.h"
 #include "Packer.h"
+#include "PlaybackSession.h"
+#include "RecordingFrames.h"
 #include "RequestDescriber.h"
+#include "SnapshotResponder.h"
+#include "UpgradeSession.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -48,21 +53,6 @@ uint32_t RandomKey()
     return k;
 }
 
-// Sends a reply on a side connection with the reply faults of its type
-// (a delay blocks only this connection's thread).
-void ReplyOn(SimDevice& d, Connection& c, const Message& req, uint16_t ack, Bytes body = {})
-{
-    const FaultSettings f = d.faults().settings();
-    Message r = MakeReply(req, ack, std::move(body), req.head.scrambled());
-    if (f.wrongSeq.count(req.head.type))
-        r.head.seq += 1;
-    if (f.wrongSubtype.count(req.head.type))
-        r.head.subtype += 1;
-    if (auto it = f.replyDelayMs.find(req.head.type); it != f.replyDelayMs.end())
-        WaitReadable(-1, d.wakeFd(), it->second);
-    c.send(r);
-}
-
 // Whether the payload of a talk audio frame is whole packets of its packet
 // length (byte 38), each opened by the audio packet head: 00 01 and the
 // number of 16-bit words after it.
@@ -81,6 +71,32 @@ bool TalkPacketHeadsOk(const Bytes& frame)
 }
 
 } // namespace
+
+bool SimDevice::replyOn(Connection& c, const Message& req, uint16_t ack, Bytes body)
+{
+    const FaultSettings f = m_faults.settings();
+    Message r = MakeReply(req, ack, std::move(body), req.head.scrambled());
+    if (f.wrongSeq.count(req.head.type))
+        r.head.seq += 1;
+    if (f.wrongSubtype.count(req.head.type))
+        r.head.subtype += 1;
+    if (auto it = f.replyDelayMs.find(req.head.type); it != f.replyDelayMs.end())
+        WaitReadable(-1, m_wakeFd, it->second);
+    return c.send(r);
+}
+
+uint16_t SimDevice::sideRefusal(const Message& request, bool wellFormed, uint32_t userKey,
+                                uint32_t channel) const
+{
+    const FaultSettings f = m_faults.settings();
+    if (auto it = f.refuse.find(request.head.type); it != f.refuse.end())
+        return it->second;
+    if (!wellFormed)
+        return kAckRefused;
+    if (!isUserKeyValid(userKey))
+        return kAckBadUserKey;
+    return channel < m_config.profile.channels ? 0 : kAckRefused;
+}
 
 SimDevice::SimDevice(DeviceConfig config, int index, RequestLog& log, ClipLibrary& clips)
     : m_config(std::move(config)), m_index(index), m_log(log), m_clips(clips),
@@ -105,6 +121,9 @@ bool SimDevice::start(std::string* error)
     m_catalogue.load(m_config.recordings, &bad);
     for (const std::string& b : bad)
         logEvent("device", "bad recording", Json::Value(b));
+    m_catalogue.fillSizes([this](uint32_t channel, int64_t seconds) {
+        return RecordingFrames::bytesOf(RecordingFrames::sourceFor(m_config, m_clips, channel), seconds);
+    });
     m_params.seed(m_config.params);
     uint16_t httpPort = m_config.profile.webPort;
     if (!m_config.mediaPortXml.empty()) {
@@ -314,6 +333,29 @@ void SimDevice::serve(const std::shared_ptr<Connection>& c)
         handler(*this, *c, first);
         return;
     }
+    if (type == 5139 || type == 5140) {
+        m_log.add(RequestDescriber::describe(first, m_index, "upgrade"));
+        UpgradeSession(*this, *c).run(first);
+        logEvent("upgrade", "closed");
+        return;
+    }
+    if (type == 121 || type == 404) {
+        m_log.add(RequestDescriber::describe(first, m_index, "playback"));
+        PlaybackSession(*this, *c).run(first);
+        logEvent("playback", "closed");
+        return;
+    }
+    if (type == 131 || type == 406) {
+        m_log.add(RequestDescriber::describe(first, m_index, "download"));
+        DownloadSession(*this, *c).run(first);
+        logEvent("download", "closed");
+        return;
+    }
+    if (type == 306) {
+        m_log.add(RequestDescriber::describe(first, m_index, "snapshot"));
+        SnapshotResponder::serve(*this, *c, first);
+        return;
+    }
     Json::Value e = RequestDescriber::describe(first, m_index, "side");
     e["unhandled"] = true;
     m_log.add(e);
@@ -340,7 +382,7 @@ void SimDevice::serveLiveTcp(Connection& c, const Message& open)
             entry["error"] = error;
     }
     m_log.add(entry);
-    ReplyOn(*this, c, open, ack);
+    replyOn(c, open, ack);
     if (!stream)
         return;
     MediaStream::Sink sink;
@@ -373,7 +415,7 @@ void SimDevice::serveTalk(Connection& c, const Message& open)
     if (ack)
         entry["refused"] = ack;
     m_log.add(entry);
-    ReplyOn(*this, c, open, ack);
+    replyOn(c, open, ack);
     if (ack)
         return;
 

@@ -85,6 +85,14 @@ public:
     const Account* findAccount(const std::string& user) const;
     Bytes channelStateReport() const; // the body of report 611
     uint32_t nextSeq() { return m_seq.fetch_add(1) + 1; }
+    // Answers the first message of a side connection with the reply faults
+    // of its type (a delay blocks only this connection's thread).
+    bool replyOn(Connection& c, const Message& request, uint16_t ack, Bytes body = {});
+    // The AckFlag the first message of a side connection is refused with:
+    // its type's refusal fault, a malformed request, a user key of no
+    // logged-in session, a channel the device does not have; 0 to serve it.
+    uint16_t sideRefusal(const Message& request, bool wellFormed, uint32_t userKey,
+                         uint32_t channel) const;
 
     // Live streams: checks and registers; null with the refusal's AckFlag.
     std::shared_ptr<MediaStream> openStream(uint32_t channel, uint8_t type, uint16_t* ack,
