@@ -9,6 +9,8 @@
 #include "TestSession.h"
 #include "TQNet.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -113,6 +115,7 @@ private slots:
     void ptz();
     void capture_data();
     void capture();
+    void captureFromSimulator();
     void logExportImport();
     void push();
 };
@@ -435,6 +438,29 @@ void TestRequests::capture()
     fclose(f);
     got.resize(n);
     QCOMPARE(got, picture);
+}
+
+void TestRequests::captureFromSimulator()
+{
+    devsim::DevSim sim;
+    TestSession s;
+    QVERIFY(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("ch2.png").toLocal8Bit();
+    TQNetDevCaptureParam p{};
+    p.channel = 2;
+    memcpy(p.path, path.constData(), size_t(path.size()));
+    QVERIFY(TQNetCapture(s.conn, &p));
+    Json::Value req;
+    QVERIFY(sim.log().waitFor(devsim::RequestLog::ofType(306), 3000, 0, &req));
+    QCOMPARE(req["fields"]["userKey"].asUInt(), sim.device(0).lastUserKey());
+    QCOMPARE(req["fields"]["channel"].asUInt(), 2u);
+    const QImage picture(dir.filePath("ch2.png"), "PNG");
+    QCOMPARE(picture.size(), QSize(352, 288));
+
+    // A channel the device does not have gets no picture.
+    p.channel = 9;
+    QVERIFY(!TQNetCapture(s.conn, &p));
 }
 
 void TestRequests::logExportImport()
