@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <set>
+
 using namespace rawclient;
 
 class TestDevSimProgram : public QObject {
@@ -31,7 +33,13 @@ private slots:
         }
         QCOMPARE(d.streamOf(0, 0)->clip, std::string("h264_1080p.264"));
         QCOMPARE(d.streamOf(3, 0)->clip, std::string("h264_d1.264"));
-        QCOMPARE(d.recordings.size(), size_t(3));
+        // Every channel has recordings to play back, sized by what is sent.
+        std::set<uint32_t> recorded;
+        for (const devsim::Recording& r : d.recordings) {
+            recorded.insert(r.channel);
+            QCOMPARE(r.size, 0u);
+        }
+        QCOMPARE(recorded, (std::set<uint32_t>{0, 1, 2, 3}));
         // Every clip it names exists.
         devsim::DevSim sim(f.settings);
         for (uint32_t ch = 0; ch < 4; ++ch)
