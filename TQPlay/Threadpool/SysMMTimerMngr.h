@@ -38,6 +38,10 @@ public:
 
     size_t pending();
 
+    // Whether the timer thread sleeps, having seen every entry added so far
+    // (it consumed the last wake-up and waits again).
+    bool sleeping() { return !m_wake.IsSet() && m_wake.Waiting() > 0; }
+
 private:
     static long TimeLineWorkItem(void* self);
     void TimeLine();

@@ -120,6 +120,7 @@ public:
     {
         pthread_mutex_lock(&m_mutex);
         int rc = 0;
+        ++m_waiting;
         if (ms == tq::kWaitForever) {
             while (!m_signaled)
                 pthread_cond_wait(&m_cond, &m_mutex);
@@ -132,6 +133,7 @@ public:
                 rc = 0;
             }
         }
+        --m_waiting;
         int result = 0;
         if (rc == 0 && m_signaled) {
             result = 1;
@@ -142,9 +144,28 @@ public:
         return result;
     }
 
+    // How many threads are inside Wait, and whether the event is set: what
+    // an observer can tell of a waiter without taking part (a thread blocked
+    // in Wait stays counted while its wake-ups find the event clear).
+    int Waiting()
+    {
+        pthread_mutex_lock(&m_mutex);
+        const int n = m_waiting;
+        pthread_mutex_unlock(&m_mutex);
+        return n;
+    }
+    bool IsSet()
+    {
+        pthread_mutex_lock(&m_mutex);
+        const bool set = m_signaled != 0;
+        pthread_mutex_unlock(&m_mutex);
+        return set;
+    }
+
 private:
     pthread_cond_t m_cond;
     pthread_mutex_t m_mutex;
+    int m_waiting = 0;
     uint8_t m_signaled;
     uint8_t m_manual;
 };
@@ -204,6 +225,7 @@ public:
         pthread_mutex_lock(&m_p->mutex);
         int rc = 0;
         const timespec until = tq::deadline_after(ms == tq::kWaitForever ? 0 : ms);
+        ++m_p->waiting;
         while (m_p->count <= 0) {
             rc = ms == tq::kWaitForever ? pthread_cond_wait(&m_p->cond, &m_p->mutex)
                                         : pthread_cond_timedwait(&m_p->cond, &m_p->mutex, &until);
@@ -211,6 +233,7 @@ public:
                 break;
             rc = 0;
         }
+        --m_p->waiting;
         int result = 0;
         if (rc == 0 && m_p->count > 0) {
             --m_p->count;
@@ -220,11 +243,23 @@ public:
         return result;
     }
 
+    // How many threads are inside Wait.
+    int Waiting()
+    {
+        if (!m_p)
+            return 0;
+        pthread_mutex_lock(&m_p->mutex);
+        const int n = m_p->waiting;
+        pthread_mutex_unlock(&m_p->mutex);
+        return n;
+    }
+
 private:
     struct Record {
         pthread_mutex_t mutex;
         pthread_cond_t cond;
         int32_t count = 0;
+        int waiting = 0;
     };
     Record* m_p = nullptr;
 };

@@ -82,6 +82,18 @@ TQDevice::~TQDevice()
 {
     if (m_mediaPort)
         m_mediaPort->cancel();
+    // The connection's network thread posts its statuses and reports to this
+    // object, also while it is still connecting or reconnecting (when the
+    // device counts as offline and logout() leaves it alone): it is stopped,
+    // and its thread joined, before the object goes.
+    if (!IsVirtualDevice && m_handle) {
+        if (m_curDualtalk) {
+            m_adapter->StopDualtalk(m_handle, m_curDualtalk);
+            m_curDualtalk = nullptr;
+        }
+        m_adapter->ConnectionStop(m_handle);
+        m_handle = nullptr;
+    }
     releaseChannelInfo();
     m_lastRecords.clear();
     for (TQVirtualChannel* m : qAsConst(m_virtualChs)) {
@@ -413,6 +425,11 @@ void TQDevice::GetJsonDate(QNetworkReply* reply)
 void TQDevice::stateChange(TQDevice::DEV_LOGIN_STATE_E state)
 {
     m_loginState = state;
+}
+
+bool TQDevice::channelsNoticePending() const
+{
+    return m_loginTimer->isActive();
 }
 
 void TQDevice::LoginTimeOut()

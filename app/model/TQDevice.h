@@ -120,6 +120,9 @@ public:
     QList<TQAlarmReport::Record> alarmRecords(const QAlaramEvent& event) const;
     // Per-channel state; null, 0 or false for a channel without a record.
     bool hasChannelInfo() const { return m_chnInfoCount > 0; }
+    // Whether the notice that the channels are ready is still to come after
+    // a login.
+    bool channelsNoticePending() const;
     int channelInfoCount() const { return m_chnInfoCount; }
     const DevChnInfo* channelInfo(int channel) const;
     int channelConnectState(int channel) const;

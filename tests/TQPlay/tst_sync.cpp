@@ -15,7 +15,6 @@ struct Waiters {
     {
         for (int i = 0; i < n; ++i)
             threads.emplace_back([this] {
-                ++started;
                 if (event.Wait(tq::kWaitForever) == 1)
                     ++woken;
             });
@@ -26,7 +25,6 @@ struct Waiters {
             t.join();
     }
     tq_event& event;
-    std::atomic<int> started{0};
     std::atomic<int> woken{0};
     std::vector<std::thread> threads;
 };
@@ -91,18 +89,22 @@ void TstSync::setReleasesWaiters()
     tq_event e(manual ? -3 : 0, 0);
     {
         Waiters w(e, 3);
-        QTRY_COMPARE_WITH_TIMEOUT(w.started.load(), 3, 5000);
+        // All three blocked before the Set, so that it is the Set that
+        // releases them.
+        QTRY_COMPARE_WITH_TIMEOUT(e.Waiting(), 3, 5000);
         e.Set();
         QTRY_COMPARE_WITH_TIMEOUT(w.woken.load(), releasedBySet, 5000);
-        // Give an extra release a chance to show before checking it did not.
-        QTest::qWait(100);
-        QCOMPARE(w.woken.load(), releasedBySet);
         if (manual) {
             QCOMPARE(e.Wait(0), 1); // still set
+            QTRY_COMPARE_WITH_TIMEOUT(e.Waiting(), 0, 5000);
         } else {
-            QCOMPARE(e.Wait(0), 0); // consumed by the one it woke
+            // The one it woke consumed it; the others are still blocked,
+            // and stay so while the event is clear.
+            QVERIFY(!e.IsSet());
+            QCOMPARE(e.Waiting(), 2);
             e.Set();
             QTRY_COMPARE_WITH_TIMEOUT(w.woken.load(), 2, 5000);
+            QCOMPARE(e.Waiting(), 1);
             e.Set();
         }
     }
@@ -123,11 +125,15 @@ void TstSync::timedWaitSeesLateSet()
 {
     tq_event e(0, 0);
     std::atomic<int> result{-1};
-    std::thread waiter([&] { result = e.Wait(10000); });
-    QTest::qWait(50);
+    QElapsedTimer t;
+    t.start();
+    std::thread waiter([&] { result = e.Wait(60000); });
+    // The Set comes while the waiter is blocked, not before it waits.
+    QTRY_COMPARE_WITH_TIMEOUT(e.Waiting(), 1, 5000);
     e.Set();
     waiter.join();
     QCOMPARE(result.load(), 1);
+    QVERIFY(t.elapsed() < 60000);
     QCOMPARE(e.Wait(0), 0);
 }
 
@@ -162,8 +168,10 @@ void TstSync::semaphoreWakesBlockedWaiter()
     std::vector<std::thread> ts;
     for (int i = 0; i < 4; ++i)
         ts.emplace_back([&] { got += s.Wait(tq::kWaitForever); });
+    QTRY_COMPARE_WITH_TIMEOUT(s.Waiting(), 4, 5000);
     s.Release(2);
     QTRY_COMPARE_WITH_TIMEOUT(got.load(), 2, 5000);
+    QCOMPARE(s.Waiting(), 2); // two units wake two waiters, no more
     s.Release(2);
     for (auto& t : ts)
         t.join();

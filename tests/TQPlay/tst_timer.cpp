@@ -94,7 +94,7 @@ void TstTimer::entryBeforeTheSleepingOneRunsOnTime()
     Log log;
     Entry far{&log, 1}, early{&log, 2};
     timer.AddTimer(tq::monotonic_ms() + 60000, record, &far);
-    QTest::qWait(20);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.sleeping(), 5000);
     const uint64_t due = uint64_t(int64_t(tq::monotonic_ms()) + dueInMs);
     timer.AddTimer(due, record, &early);
     QTRY_COMPARE_WITH_TIMEOUT(log.size(), size_t(1), 2000);

@@ -374,8 +374,7 @@ void TestLivePage::restoreIsOffWithoutTheSetting()
     saved.stream_status = {StreamStatus{world.channel(0)->ID, 0, 1, 0}};
     Widget_MainView page;
     page.restoreLastStatus(saved);
-    QVERIFY(!page.videoScreen()->isRestorePending());
-    QTest::qWait(TQVideoScreen::RestoreDelayMs + 100); // nothing is scheduled; nothing may come
+    QVERIFY(!page.videoScreen()->isRestorePending()); // nothing is scheduled to open later
     QCOMPARE(page.videoScreen()->getOpenedVideoCount(), 0);
     QCOMPARE(page.layoutIndex(), 4); // the page's own layout still comes back
 }

@@ -32,6 +32,8 @@ private slots:
     void noRightStopsTheSession();
     void lateStatusOfAStoppedConnectionIsIgnored();
     void logoutStopsTalkAndConnection();
+    void destroyingADeviceStopsItsConnection_data();
+    void destroyingADeviceStopsItsConnection();
     void loginSettlesOnceAfterASecond();
     void tooManyUsersInJorvekNeedsTheCapability_data();
     void tooManyUsersInJorvekNeedsTheCapability();
@@ -286,6 +288,41 @@ void TestDeviceLogin::logoutStopsTalkAndConnection()
     QCOMPARE(m_hub->logoutsPrepared, 1);
 }
 
+void TestDeviceLogin::destroyingADeviceStopsItsConnection_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("talking");
+    QTest::addColumn<bool>("loggedOut");
+    QTest::newRow("still connecting") << false << false << false;
+    QTest::newRow("online") << true << false << false;
+    QTest::newRow("online and talking") << true << true << false;
+    QTest::newRow("logged out before") << true << false << true;
+}
+
+// The connection's thread posts to the device until it is stopped: a device
+// destroyed with its connection running (the devices model releasing its
+// devices, a deleted device) would be posted to after it is gone.
+void TestDeviceLogin::destroyingADeviceStopsItsConnection()
+{
+    QFETCH(bool, online);
+    QFETCH(bool, talking);
+    QFETCH(bool, loggedOut);
+    auto d = makeDevice();
+    d->login();
+    if (online)
+        FakeDeviceAdapter::postStatus(d.get(), 101);
+    void* handle = d->devConnection();
+    QVERIFY(handle);
+    _TQ_DUALTALk_ talk{};
+    if (talking)
+        d->m_curDualtalk = &talk;
+    if (loggedOut)
+        d->logout(false);
+    d.reset();
+    QCOMPARE(m_adapter->stopped, QList<void*>{handle});
+    QCOMPARE(m_adapter->stoppedTalks, talking ? QList<_TQ_DUALTALk_*>{&talk} : QList<_TQ_DUALTALk_*>{});
+}
+
 void TestDeviceLogin::loginSettlesOnceAfterASecond()
 {
     auto d = makeDevice();
@@ -293,8 +330,7 @@ void TestDeviceLogin::loginSettlesOnceAfterASecond()
     FakeDeviceAdapter::postStatus(d.get(), 101);
     QCOMPARE(m_hub->channelsReady, 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_hub->channelsReady, 1, 3000);
-    QTest::qWait(1200);
-    QCOMPARE(m_hub->channelsReady, 1);
+    QVERIFY(!d->channelsNoticePending()); // nothing more is to come
     QCOMPARE(m_hooks->online, 1);
     QCOMPARE(m_adapter->subscriptions, QList<int>{1});
 }
