@@ -29,10 +29,15 @@ int CTQMP4RecordFile::Close()
 {
     int rc = 0;
     if (m_open) {
-        if (m_forRead)
+        if (m_forRead) {
             m_demuxer.close();
-        else
+        } else {
             rc = m_muxer.close();
+            // Nothing is written before the first key frame: without one the
+            // file stays empty, which is no recording to report as made.
+            if (m_waitKeyFrame)
+                rc = -1;
+        }
         m_open = false;
     }
     if (CBaseRecordFile::Close() != 0)

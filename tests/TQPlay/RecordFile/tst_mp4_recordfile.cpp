@@ -114,7 +114,7 @@ private slots:
     void durationsAreTheGapToTheNextFrame_data();
     void durationsAreTheGapToTheNextFrame();
     void singleKeyFrame();
-    void noKeyFrameLeavesAnEmptyFile();
+    void noKeyFrameLeavesAnEmptyFileAndFailsTheClose();
     void roundTrip_data();
     void roundTrip();
     void shortStartCodesComeBackLong();
@@ -288,11 +288,11 @@ void Mp4RecordFileTest::singleKeyFrame()
     QCOMPARE(rc, 0);
 }
 
-void Mp4RecordFileTest::noKeyFrameLeavesAnEmptyFile()
+void Mp4RecordFileTest::noKeyFrameLeavesAnEmptyFileAndFailsTheClose()
 {
     const std::string path = m_tmp.path("nokey.mp4");
     const WriteResult r = WriteAll(path, AnnexBSequence("PPAPA"));
-    QCOMPARE(r.closeResult, 0);
+    QCOMPARE(r.closeResult, -1);
     QCOMPARE(r.results, (std::vector<int>{0, 0, 0, 0, 0}));
     QCOMPARE(ReadFileBytes(path).size(), size_t(0));
 }

@@ -5,6 +5,7 @@
 #include "RecordFile/TQAVIRecordFile.h"
 #include "RecordFile/TQMP4RecordFile.h"
 #include "RecordFile/TQPrivateRecordFile.h"
+#include "FrameSource.h"
 #include "RecordTestUtil.h"
 
 #include <QtTest>
@@ -44,6 +45,8 @@ private slots:
     void writersReportTheNewDay();
     void writeErrorsAreReported_data();
     void writeErrorsAreReported();
+    void recordingsWithoutAKeyFrame_data();
+    void recordingsWithoutAKeyFrame();
 
 private:
     TempDir m_tmp;
@@ -299,6 +302,44 @@ void RecordFileBaseTest::writeErrorsAreReported()
     }
     // Buffered writes fail once the buffer's turn to reach the disk comes.
     QVERIFY2(failedAt >= 8 && failedAt <= 25, qPrintable(QString::number(failedAt)));
+}
+
+void RecordFileBaseTest::recordingsWithoutAKeyFrame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("closeResult");
+    // An H.265 clip taken for H.264 has no H.264 key frame: the MP4 writer,
+    // which writes nothing before the first key frame, has no file to show
+    // and says so; the other formats keep a file that reads as empty.
+    QTest::newRow("private") << "h265_as_h264.rf" << 0;
+    QTest::newRow("avi") << "h265_as_h264.avi" << 0;
+    QTest::newRow("mp4") << "h265_as_h264.mp4" << -1;
+}
+
+void RecordFileBaseTest::recordingsWithoutAKeyFrame()
+{
+    QFETCH(QString, name);
+    QFETCH(int, closeResult);
+    const std::string clip = m_tmp.path("h265_352x288.264");
+    WriteFileBytes(clip, ReadFileBytes(tqtest::FixturePath("h265_cif.265")));
+    tqtest::FrameSource source;
+    source.appendClip(clip, 352, 288);
+    std::vector<Bytes> frames;
+    for (const tqtest::SourceFrame& f : source.frames())
+        frames.push_back(f.bytes());
+    QVERIFY(!frames.empty());
+    for (const Bytes& f : frames)
+        QCOMPARE(f[4], uint8_t('P'));
+
+    const std::string path = m_tmp.path(name.toStdString());
+    const WriteResult r = WriteAll(path, frames);
+    QCOMPARE(r.closeResult, closeResult);
+    if (closeResult != 0) {
+        QCOMPARE(ReadFileBytes(path).size(), size_t(0));
+        return;
+    }
+    int openResult = -1;
+    QVERIFY(ReadAll(path, &openResult).empty());
 }
 
 QTEST_APPLESS_MAIN(RecordFileBaseTest)
