@@ -1,5 +1,7 @@
 #include "ConfigLoader.h"
 
+#include "IdServer.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -194,7 +196,8 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
     if (!v.isObject())
         return r.fail("a device is not an object");
     if (!r.text(v, "host", d.host) || !r.num(v, "port", d.port) || !r.hex(v, "ptzQueryReply", d.ptzQueryReply) ||
-        !r.text(v, "talkAudio", d.talkAudio) || !r.num(v, "downloadSpeed", d.downloadSpeed))
+        !r.text(v, "talkAudio", d.talkAudio) || !r.num(v, "downloadSpeed", d.downloadSpeed) ||
+        !r.num(v, "probePort", d.probePort))
         return false;
 
     for (const Json::Value& a : v["accounts"]) {
@@ -224,6 +227,7 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         !r.num(p, "maxStreams", pr.maxStreams) || !r.text(p, "mac", pr.mac) ||
         !r.text(p, "id", pr.deviceId) || !r.text(p, "version", pr.version) ||
         !r.text(p, "typeText", pr.typeText) || !r.num(p, "webPort", pr.webPort) ||
+        !r.num(p, "searchAnswerLength", pr.searchAnswerLength) ||
         !r.text(p, "scramble", scramble))
         return false;
     if (scramble == "follow")
@@ -334,7 +338,7 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         !r.num(f, "reportBeforeLogin", fs.reportBeforeLogin) ||
         !r.flag(f, "wrongFamilyTag", fs.wrongFamilyTag) ||
         !r.flag(f, "dropWhileFlashing", fs.dropWhileFlashing) ||
-        !r.flag(f, "neverAcknowledge", fs.neverAcknowledge))
+        !r.flag(f, "neverAcknowledge", fs.neverAcknowledge) || !r.num(f, "searchDelayMs", fs.searchDelayMs))
         return false;
     for (const char* key : {"refuse", "replyDelayMs"}) {
         if (!f.isMember(key))
@@ -379,6 +383,13 @@ bool ConfigLoader::loadText(const std::string& text, const std::string& baseDir,
     if (!r.text(root, "searchHost", s.searchHost) || !r.num(root, "searchPort", s.searchPort) ||
         !r.text(root, "fixtureDir", fixtureDir) || !r.text(root, "requestLog", s.requestLog))
         return false;
+    const Json::Value& ids = root["idServer"];
+    IdFault fault;
+    if (!r.text(ids, "host", s.idHost) || !r.num(ids, "httpPort", s.idHttpPort) ||
+        !r.num(ids, "directoryPort", s.idDirectoryPort) || !r.text(ids, "fault", s.idFault))
+        return false;
+    if (!ParseIdFault(s.idFault, fault))
+        return r.fail("unknown ID server fault \"" + s.idFault + "\"");
     if (!fixtureDir.empty())
         s.clipDirs.push_back(fixtureDir[0] == '/' || baseDir.empty() ? fixtureDir : baseDir + "/" + fixtureDir);
     if (!baseDir.empty())

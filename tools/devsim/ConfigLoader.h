@@ -17,6 +17,12 @@ struct SimSettings {
     int searchPort = -1; // -1: no search responder, 0: any free port
     std::vector<std::string> clipDirs;
     std::string requestLog; // "" none, "-" standard output, else a file
+    // The ID servers for the devices' IDs: -1 none, 0 any free port (the
+    // network SDK asks port 80 and 7026).
+    std::string idHost = "127.0.0.1";
+    int idHttpPort = -1;
+    int idDirectoryPort = -1;
+    std::string idFault = "none";
 };
 
 struct SimFile {

@@ -45,11 +45,31 @@ bool DevSim::start(std::string* error)
             return false;
         }
     }
+    if (m_settings.idHttpPort >= 0 || m_settings.idDirectoryPort >= 0) {
+        IdFault fault = IdFault::None;
+        if (!ParseIdFault(m_settings.idFault, fault)) {
+            if (error)
+                *error = "unknown ID server fault " + m_settings.idFault;
+            stop();
+            return false;
+        }
+        m_ids = std::make_unique<IdServer>(m_log);
+        m_ids->setFault(fault);
+        for (auto& d : m_devices)
+            if (!d->config().profile.deviceId.empty())
+                m_ids->addDevice(d->config().profile.deviceId, d->host(), d->port());
+        if (!m_ids->start(m_settings.idHost, m_settings.idHttpPort, m_settings.idDirectoryPort, error)) {
+            stop();
+            return false;
+        }
+    }
     return true;
 }
 
 void DevSim::stop()
 {
+    if (m_ids)
+        m_ids->stop();
     if (m_search)
         m_search->stop();
     for (auto& d : m_devices)

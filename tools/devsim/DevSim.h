@@ -15,6 +15,7 @@
 #include "ClipLibrary.h"
 #include "ConfigLoader.h"
 #include "DeviceConfig.h"
+#include "IdServer.h"
 #include "RequestLog.h"
 #include "SearchResponder.h"
 #include "SimDevice.h"
@@ -35,8 +36,9 @@ public:
     // choose; read it back with device(i).port() after start().
     SimDevice& addDevice(DeviceConfig config);
 
-    // Binds every device and, when searchPort is not -1, the search
-    // responder. On failure everything already started is stopped.
+    // Binds every device and, when their ports are not -1, the search
+    // responder and the ID servers. On failure everything already started
+    // is stopped.
     bool start(std::string* error = nullptr);
     void stop();
 
@@ -45,6 +47,8 @@ public:
     RequestLog& log() { return m_log; }
     ClipLibrary& clips() { return m_clips; }
     uint16_t searchPort() const { return m_search ? m_search->port() : 0; }
+    // The ID servers, null when neither runs.
+    IdServer* idServer() { return m_ids.get(); }
 
 private:
     SimSettings m_settings;
@@ -52,6 +56,7 @@ private:
     ClipLibrary m_clips;
     std::vector<std::unique_ptr<SimDevice>> m_devices;
     std::unique_ptr<SearchResponder> m_search;
+    std::unique_ptr<IdServer> m_ids;
 };
 
 } // namespace devsim

@@ -48,6 +48,9 @@ struct DeviceProfile {
     std::string version = "devsim 1.0";
     std::string typeText = "DVR";
     uint16_t webPort = 80;
+    // Body bytes of a search answer: 448 describe the device; a longer answer
+    // is padded, a shorter one cut.
+    size_t searchAnswerLength = 448;
 };
 
 // One live stream of a channel: a clip played in a loop at its rate.
@@ -125,6 +128,9 @@ struct DeviceConfig {
     // Downloads go at this many times the recording's rate; 0: as fast as
     // the client takes them.
     uint32_t downloadSpeed = 0;
+    // Not -1: the device answers the media-port probe on this port (0: any
+    // free one); a tunnel maps the device's port 50000 to it.
+    int probePort = -1;
     FaultSettings faults;
 
     // The clip of a channel's stream, or null.

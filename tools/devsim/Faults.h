@@ -35,6 +35,7 @@ struct FaultSettings {
     bool wrongFamilyTag = false;            // the login reply names another device family
     bool dropWhileFlashing = false;         // an upgrade's connection closes after the first flash report
     bool neverAcknowledge = false;          // playback repositions are ignored, never acknowledged
+    int searchDelayMs = 0;                  // the search answer comes this much later
 };
 
 class Faults {

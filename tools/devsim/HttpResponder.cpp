@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 
 namespace devsim {
 
@@ -26,50 +25,21 @@ void HttpResponder::setPage(const std::string& path, const std::string& contentT
 
 bool HttpResponder::start(const std::string& host, uint16_t port, std::string* error)
 {
-    m_listen = Socket::listenTcp(host, port, error);
-    if (!m_listen.valid())
-        return false;
-    m_port = m_listen.localPort();
-    m_thread.start([this] { loop(); });
-    return true;
+    return m_loop.start(host, port, [this](Socket c, int wakeFd) { serve(c, wakeFd); }, error);
 }
 
 void HttpResponder::stop()
 {
-    m_thread.stop();
-    m_listen.close();
+    m_loop.stop();
 }
 
-void HttpResponder::loop()
-{
-    for (;;) {
-        const int w = WaitReadable(m_listen.fd(), m_thread.wakeFd(), -1);
-        if (w < 0)
-            return;
-        if (w == 0)
-            continue;
-        Socket c(::accept4(m_listen.fd(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (c.valid())
-            serve(c);
-    }
-}
-
-void HttpResponder::serve(const Socket& c)
+void HttpResponder::serve(const Socket& c, int wakeFd)
 {
     c.setTimeouts(kRequestTimeoutMs, kRequestTimeoutMs);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs);
     std::string request;
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequest) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || WaitReadable(c.fd(), m_thread.wakeFd(), int(left.count())) <= 0)
-            return;
-        char buf[1024];
-        const ssize_t n = ::recv(c.fd(), buf, sizeof buf, 0);
-        if (n <= 0)
-            return;
-        request.append(buf, size_t(n));
-    }
+    if (!ReadUntil(c.fd(), wakeFd, "\r\n\r\n", kMaxRequest, kRequestTimeoutMs, request)
+        && request.size() < kMaxRequest)
+        return;
     const size_t lineEnd = request.find("\r\n");
     const std::string line = request.substr(0, lineEnd);
     const size_t sp1 = line.find(' ');

@@ -3,9 +3,8 @@
 // for anything else, one request per connection.
 #pragma once
 
+#include "AcceptLoop.h"
 #include "RequestLog.h"
-#include "Socket.h"
-#include "WakeableThread.h"
 
 #include <map>
 #include <mutex>
@@ -29,23 +28,20 @@ public:
     // Port 0 lets the system choose.
     bool start(const std::string& host, uint16_t port, std::string* error);
     void stop();
-    uint16_t port() const { return m_port; }
+    uint16_t port() const { return m_loop.port(); }
 
 private:
     struct Page {
         std::string contentType;
         std::string body;
     };
-    void loop();
-    void serve(const Socket& c);
+    void serve(const Socket& c, int wakeFd);
 
     int m_index;
     RequestLog& m_log;
     std::mutex m_mutex;
     std::map<std::string, Page> m_pages;
-    Socket m_listen;
-    uint16_t m_port = 0;
-    WakeableThread m_thread;
+    AcceptLoop m_loop;
 };
 
 } // namespace devsim

@@ -93,11 +93,17 @@ void SearchResponder::loop()
         }
         if (t != 11 && t != 618 && t != 620)
             continue;
-        // Search answers are never scrambled, whatever the request was.
+        // Search answers are never scrambled, whatever the request was. A
+        // late device holds back the ones after it, as on a busy network.
         for (SimDevice* d : m_devices) {
-            if (d->faults().settings().silent)
+            const FaultSettings f = d->faults().settings();
+            if (f.silent)
                 continue;
-            const Bytes wire = MakeReply(m, 0, answerFor(*d), false).encode();
+            if (f.searchDelayMs > 0 && WaitReadable(-1, m_thread.wakeFd(), f.searchDelayMs) < 0)
+                return;
+            Bytes body = answerFor(*d);
+            body.resize(d->config().profile.searchAnswerLength, 0x5A);
+            const Bytes wire = MakeReply(m, 0, body, false).encode();
             m_socket.sendTo(wire.data(), wire.size(), from);
         }
     }

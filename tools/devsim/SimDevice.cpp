@@ -161,6 +161,14 @@ bool SimDevice::start(std::string* error)
     }
     if (!m_udp.valid())
         return false;
+    if (m_config.probePort >= 0) {
+        m_probe = std::make_unique<ProbeResponder>(m_index, m_log, m_port);
+        if (!m_probe->start(m_config.host, uint16_t(m_config.probePort), error)) {
+            m_listen.close();
+            m_udp.close();
+            return false;
+        }
+    }
     m_running = true;
     m_acceptThread = std::thread([this] { acceptLoop(); });
     logEvent("device", "started", Json::Value(m_port));
@@ -189,6 +197,8 @@ void SimDevice::stop()
     m_udp.close();
     if (m_http)
         m_http->stop();
+    if (m_probe)
+        m_probe->stop();
 }
 
 void SimDevice::logEvent(const char* conn, const char* event, Json::Value extra)

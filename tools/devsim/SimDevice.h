@@ -9,6 +9,7 @@
 #include "Faults.h"
 #include "HttpResponder.h"
 #include "MediaStream.h"
+#include "ProbeResponder.h"
 #include "ParamStore.h"
 #include "RecordCatalogue.h"
 #include "RequestLog.h"
@@ -47,6 +48,8 @@ public:
     uint16_t port() const { return m_port; }
     // The web server's port, 0 when the device has none.
     uint16_t httpPort() const { return m_http ? m_http->port() : 0; }
+    // The media-port probe's port, 0 when the device has none.
+    uint16_t probePort() const { return m_probe ? m_probe->port() : 0; }
     const std::string& host() const { return m_config.host; }
     const DeviceConfig& config() const { return m_config; }
     Faults& faults() { return m_faults; }
@@ -166,6 +169,7 @@ private:
     std::map<uint16_t, ConnectionHandler> m_connectionHandlers;
     std::vector<std::pair<uint8_t, bool>> m_channelStates; // state byte, video loss
     std::unique_ptr<HttpResponder> m_http;
+    std::unique_ptr<ProbeResponder> m_probe;
 };
 
 } // namespace devsim

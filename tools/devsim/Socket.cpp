@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace devsim {
 
 Socket& Socket::operator=(Socket&& o) noexcept
@@ -165,6 +167,28 @@ int WaitReadable(int fd, int wakeFd, int timeoutMs)
     if (wakeFd >= 0 && (p[1].revents & POLLIN))
         return -1;
     return 1;
+}
+
+bool ReadUntil(int fd, int wakeFd, const std::string& terminator, size_t maxBytes, int timeoutMs,
+               std::string& out)
+{
+    out.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (out.find(terminator) == std::string::npos) {
+        if (out.size() >= maxBytes)
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || WaitReadable(fd, wakeFd, int(left.count())) <= 0)
+            return false;
+        char buf[1024];
+        const size_t want = std::min(sizeof buf, maxBytes - out.size());
+        const ssize_t n = ::recv(fd, buf, want, 0);
+        if (n <= 0)
+            return false;
+        out.append(buf, size_t(n));
+    }
+    return true;
 }
 
 } // namespace devsim

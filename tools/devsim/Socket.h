@@ -50,6 +50,12 @@ private:
 // 1 readable, 0 time-out, -1 woken or error.
 int WaitReadable(int fd, int wakeFd, int timeoutMs);
 
+// Reads from fd until the text holds terminator, maxBytes have arrived, the
+// peer closes or timeoutMs pass; false when the terminator never came (or
+// the wake descriptor fired). The text read so far is in out either way.
+bool ReadUntil(int fd, int wakeFd, const std::string& terminator, size_t maxBytes, int timeoutMs,
+               std::string& out);
+
 bool ParseAddress(const std::string& host, uint16_t port, sockaddr_in& out);
 std::string AddressText(const sockaddr_in& a);
 

@@ -21,6 +21,8 @@ const char* kHelp =
     "  reachable [dev] on|off              close or reopen the listening port\n"
     "  stall [dev] MS                      live streams pause (-1 until 0)\n"
     "  refuse [dev] TYPE ACK               refuse a request type (ACK 0 removes it)\n"
+    "  idfault NAME                        the ID servers answer none, noEndMarker,\n"
+    "                                      missingElement, badPort, silence or split\n"
     "  status                              ports and sessions\n"
     "  quit\n";
 
@@ -104,8 +106,15 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < sim.size(); ++i)
         Say("device " + std::to_string(i) + " \"" + sim.device(i).config().profile.name + "\" on " +
             sim.device(i).host() + ":" + std::to_string(sim.device(i).port()));
+    for (size_t i = 0; i < sim.size(); ++i)
+        if (sim.device(i).probePort())
+            Say("device " + std::to_string(i) + " answers the media-port probe on port " +
+                std::to_string(sim.device(i).probePort()));
     if (sim.searchPort())
         Say("LAN search on UDP port " + std::to_string(sim.searchPort()));
+    if (IdServer* ids = sim.idServer())
+        Say("ID servers: HTTP port " + std::to_string(ids->httpPort()) + ", directory port " +
+            std::to_string(ids->directoryPort()));
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -135,6 +144,12 @@ int main(int argc, char** argv)
             d.faults().stall(std::stoi(a[0]));
         } else if (cmd == "refuse" && a.size() >= 2) {
             d.faults().setRefusal(uint16_t(std::stoul(a[0])), uint16_t(std::stoul(a[1])));
+        } else if (cmd == "idfault" && !a.empty() && sim.idServer()) {
+            IdFault f;
+            if (ParseIdFault(a[0], f))
+                sim.idServer()->setFault(f);
+            else
+                Say(kHelp);
         } else if (cmd == "status") {
             for (size_t i = 0; i < sim.size(); ++i)
                 Say("device " + std::to_string(i) + " port " + std::to_string(sim.device(i).port()) +

@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("bad scramble") << R"({"devices": [{"accounts": [{"user": "u"}], "profile": {"scramble": "maybe"}}]})";
         QTest::newRow("unknown stream") << R"({"devices": [{"accounts": [{"user": "u"}], "streams": {"side": {"clip": "a"}}}]})";
         QTest::newRow("bad hex") << R"({"devices": [{"accounts": [{"user": "u"}], "ptzQueryReply": "xyz"}]})";
+        QTest::newRow("unknown ID server fault") << R"({"idServer": {"fault": "x"}, "devices": [{"accounts": [{"user": "u"}]}]})";
         QTest::newRow("field outside record") << R"({"devices": [{"accounts": [{"user": "u"}], "params": [{"type": 1, "block": {"size": 8, "u32": {"6": 1}}}]}]})";
     }
     void faultyConfigs()
