@@ -4,6 +4,7 @@
 #include "DevPreview.h"
 #include "MsgCodec.h"
 #include "MsgTransaction.h"
+#include "p2p/P2PTunnel.h"
 #include "Sha256Str.h"
 #include "TQNetState.h"
 #include "Threadpool/sl_task.h"
@@ -239,9 +240,22 @@ void DevConnection::Stop()
         m_stopEvent.Set();
         m_sock.KillSocket();
     }
+    {
+        // Wakes a task waiting for a tunnel that may never call back.
+        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
+        m_tunnelWaiting = false;
+        m_tunnelEvent.Set();
+    }
     if (m_taskStarted) {
         m_taskEnded.Wait(tq::kWaitForever);
         m_taskStarted = false;
+    }
+    // Once the task has ended the lookup is Stop's to end; the tunnel stops
+    // reporting before this returns.
+    if (m_pendingTunnel != 0) {
+        if (CP2PTunnel* t = Tunnel())
+            t->StopGetIPAndPort(m_pendingTunnel);
+        m_pendingTunnel = 0;
     }
     m_pushData.clear();
     m_pushData.shrink_to_fit();
@@ -353,13 +367,21 @@ void DevConnection::Connection()
     m_taskEnded.Set();
 }
 
-bool DevConnection::GetIPAndPortFromID()
+bool DevConnection::OpenSocket(const char* host, uint16_t port)
 {
-    m_resolutions.fetch_add(1);
-    // A given address needs no lookup; reaching a device by ID needs the
-    // resolvers, which this build does not have, so such a lookup fails and
-    // is retried on the usual schedule.
-    return m_loginType == TQNetLoginAddress;
+    bool ok = m_sock.Socket(true, host, port) && m_sock.SetTimeouts(kSendTimeoutSec, kRecvTimeoutSec);
+    if (ok) {
+        // Started under the socket lock: a Stop either comes first and is seen
+        // here, or finds a connect under way that its kill aborts.
+        tq_lock_guard<tq_mutex> lock(m_sockMutex);
+        ok = !m_stopping && m_sock.StartConnect();
+    }
+    ok = ok && m_sock.FinishConnect(kConnectTimeoutMs);
+    if (ok) {
+        tq_lock_guard<tq_mutex> lock(m_sockMutex);
+        ok = !m_stopping;
+    }
+    return ok;
 }
 
 bool DevConnection::Connect()
@@ -372,19 +394,7 @@ bool DevConnection::Connect()
     // The password is never written to the trace.
     TQNET_TRACE(MsgStatus, "dev(%s,%u) name=%s\n", host.c_str(), unsigned(port), m_user.c_str());
 
-    bool ok = m_sock.Socket(true, host.c_str(), port) && m_sock.SetTimeouts(kSendTimeoutSec, kRecvTimeoutSec);
-    if (ok) {
-        // Started under the socket lock: a Stop either comes first and is seen
-        // here, or finds a connect under way that its kill aborts.
-        tq_lock_guard<tq_mutex> lock(m_sockMutex);
-        ok = !m_stopping && m_sock.StartConnect();
-    }
-    ok = ok && m_sock.FinishConnect(kConnectTimeoutMs);
-    if (ok) {
-        tq_lock_guard<tq_mutex> lock(m_sockMutex);
-        ok = !m_stopping;
-    }
-    if (!ok) {
+    if (!OpenSocket(host.c_str(), port)) {
         ReportStatus(TQNetMsgConnectFail);
         TraceStatus(TraceCategory::ConnStatus, TQNetMsgConnectFail);
         CloseCommandSocket();

@@ -21,6 +21,8 @@
 #include <vector>
 
 class MsgTransaction;
+class CP2PTunnel;
+struct _P2P_INFO_;
 
 class DevConnection {
 public:
@@ -120,6 +122,11 @@ public:
     static long ConnectionFun(void* self);
     bool Stopping() { return m_stopEvent.Wait(0) == 1; }
 
+    // A tunnel kit's result for the address resolution: port 0 is failure.
+    static void P2PTunnelCallbackFunc(uint16_t port, _P2P_INFO_* info);
+    // Whether server is one of the built-in directory servers.
+    static bool isSpecialDomainName(std::string& server);
+
 private:
     bool CopyCommon(const char* host, uint32_t port, const char* user, const char* password,
                     uint64_t reserved1, uint64_t reserved2, void* userParam, uint8_t autoReconnect,
@@ -129,6 +136,15 @@ private:
 
     void Connection();
     bool GetIPAndPortFromID();
+    bool ResolveByDdns();
+    bool ResolveByDirectory();
+    bool ResolveByTunnel();
+    void SetResolvedAddress(const std::string& host, uint16_t port);
+    // The wrapper of the connection's tunnel kit, null for other login types.
+    CP2PTunnel* Tunnel() const;
+    // Opens the command socket to host:port within the connect time-out; a
+    // Stop wakes it.
+    bool OpenSocket(const char* host, uint16_t port);
     bool Connect();
     bool Login();
     void ServeSession();
@@ -190,6 +206,17 @@ private:
     uint32_t m_loginOptionB = 0;
     uint32_t m_hashedCredentials = 0;
     std::atomic<unsigned> m_resolutions{0};
+
+    // The tunnel lookup: the connection task starts it and waits on the
+    // event; the kit's callback or a Stop sets it. The id is the task's
+    // while it runs and Stop's after it has ended.
+    long m_pendingTunnel = 0;
+    tq_mutex m_tunnelMutex; // the fields below
+    tq_event m_tunnelEvent{0, 0};
+    bool m_tunnelWaiting = false;
+    bool m_tunnelArrived = false;
+    uint16_t m_tunnelPort = 0;
+    uint8_t m_tunnelResultKind = 0;
 
     // The live streams; taken before a stream's client mutex.
     tq_mutex m_previewMutex;

@@ -3,7 +3,3 @@
 // and touches nothing. A family moves out of this file when its session lands.
 #include "TQNet.h"
 
-// HTTP requests.
-void TQNetHttpReqDev(const TQNetHttpReq*) {}
-CIDConnection* TQNetHttpReqDevStart(const TQNetHttpReqEx*) { return nullptr; }
-void TQNetHttpReqDevStop(CIDConnection**) {}

@@ -1,5 +1,6 @@
 #include "TQNetLog.h"
 
+#include "TQNetState.h"
 #include "Threadpool/tq_sync.h"
 
 #include <INIReader.h>
@@ -7,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace tqnet {
 
@@ -137,14 +137,7 @@ std::string TQNetLog::Format(const char* module, TraceCategory c, const char* fo
 
 std::string TQNetLog::DefaultSettingsPath()
 {
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return "tqnet_trace.ini";
-    std::string dir(exe, size_t(n));
-    const auto slash = dir.rfind('/');
-    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
-    return dir + "/tqnet_trace.ini";
+    return FileBesideExecutable("tqnet_trace.ini");
 }
 
 } // namespace tqnet

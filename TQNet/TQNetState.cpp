@@ -3,6 +3,7 @@
 #include "TQNet.h"
 
 #include <atomic>
+#include <unistd.h>
 
 namespace tqnet {
 
@@ -82,6 +83,18 @@ const char* StatusName(unsigned code)
     case MsgRemoteUpgradeWriteFlashInProgress: return "MsgRemoteUpgradeWriteFlashInProgress";
     default: return "TQNetMsgUnknown";
     }
+}
+
+std::string FileBesideExecutable(const char* name)
+{
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return name;
+    std::string dir(exe, size_t(n));
+    const auto slash = dir.rfind('/');
+    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
+    return dir + "/" + name;
 }
 
 } // namespace tqnet

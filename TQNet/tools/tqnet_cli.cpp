@@ -1,8 +1,11 @@
 // tqnet_cli: connects to one device, logs in and prints every status of the
 // session until interrupted (or for the given number of seconds); with an
-// action, runs it once logged in and ends with it.
+// action, runs it once logged in and ends with it; or searches the local
+// networks for devices and prints what answers.
 //
 //   tqnet_cli [--scramble] [--sha256] [--once] [--seconds N] [ACTION] host port user password
+//   tqnet_cli [...] --login-type N --id ID [--id-server HOST] [--tunnels FILE] [ACTION] port user password
+//   tqnet_cli --search [--option N]
 //
 // Actions (times as "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-ddThh:mm:ss"):
 //   --play CHANNEL FROM TO             plays the recordings, one line per second
@@ -10,10 +13,16 @@
 //                                      FILE (FILE-2, FILE-3... before its suffix for more)
 //   --upgrade KIND FILE [--mask M]     sends firmware (kinds 0-5; M: camera channel bits)
 //   --snapshot CHANNEL FILE            has the device take a picture into FILE
+//
+// A device reached by ID is looked up (login type 1 or 10, through the ID
+// server) or tunnelled (2, 5, 7, 9, through the devices of the tunnel
+// settings file; tqnet_p2p.ini beside the program unless --tunnels names one).
 #include "TQNet.h"
 #include "TQNetState.h"
+#include "p2p/P2PSettings.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -304,10 +313,57 @@ int Usage()
 {
     fprintf(stderr,
             "usage: tqnet_cli [--scramble] [--sha256] [--once] [--seconds N] [ACTION] host port user password\n"
+            "       tqnet_cli [...] --login-type N --id ID [--id-server HOST] [--tunnels FILE] [ACTION] port user password\n"
+            "       tqnet_cli --search [--option N]\n"
             "actions: --play CHANNEL FROM TO | --download CHANNEL FROM TO FILE |\n"
             "         --upgrade KIND FILE [--mask M] | --snapshot CHANNEL FILE\n"
             "times: \"yyyy-MM-dd hh:mm:ss\" or yyyy-MM-ddThh:mm:ss\n");
     return 2;
+}
+
+// A text field of a search answer, printable whatever the device sent.
+std::string Field(const char* p, size_t n)
+{
+    std::string t;
+    for (size_t i = 0; i < n && p[i]; ++i)
+        t += (p[i] >= 0x20 && p[i] < 0x7F) ? p[i] : '?';
+    return t;
+}
+
+std::mutex g_searchMutex;
+std::condition_variable g_searchDone;
+bool g_searchEnded = false;
+
+void OnFound(const SearchDevRsp* r, void*)
+{
+    if (!r) {
+        std::lock_guard<std::mutex> lock(g_searchMutex);
+        g_searchEnded = true;
+        g_searchDone.notify_all();
+        return;
+    }
+    printf("%s:%u mac %s name \"%s\" type %s id %s channels %u version %s\n",
+           Field(r->ip, sizeof r->ip).c_str(), unsigned(r->port), Field(r->mac, sizeof r->mac).c_str(),
+           Field(r->name, sizeof r->name).c_str(), Field(r->devType, sizeof r->devType).c_str(),
+           Field(r->deviceId, sizeof r->deviceId).c_str(), r->channelCount,
+           Field(r->version, sizeof r->version).c_str());
+    fflush(stdout);
+}
+
+int Search(uint8_t option)
+{
+    TQNetInit();
+    TQNetSearchParam p{};
+    p.callback = OnFound;
+    p.option = option;
+    TQNetSearchDev(&p);
+    {
+        std::unique_lock<std::mutex> lock(g_searchMutex);
+        g_searchDone.wait(lock, [] { return g_searchEnded; });
+    }
+    printf("search ended\n");
+    TQNetRelease();
+    return 0;
 }
 
 } // namespace
@@ -317,10 +373,15 @@ int main(int argc, char** argv)
     bool scramble = false;
     bool sha = false;
     bool once = false;
+    bool search = false;
     long seconds = 0;
     std::string action;
     std::vector<char*> args;
     uint32_t mask = 0;
+    unsigned long option = 0;
+    unsigned long loginType = TQNetLoginAddress;
+    char* id = nullptr;
+    char* idServer = nullptr;
     int i = 1;
     auto take = [&](int n) {
         if (i + n >= argc)
@@ -331,7 +392,19 @@ int main(int argc, char** argv)
         return true;
     };
     for (; i < argc && strncmp(argv[i], "--", 2) == 0; ++i) {
-        if (!strcmp(argv[i], "--scramble"))
+        if (!strcmp(argv[i], "--search"))
+            search = true;
+        else if (!strcmp(argv[i], "--option") && i + 1 < argc)
+            option = strtoul(argv[++i], nullptr, 10);
+        else if (!strcmp(argv[i], "--login-type") && i + 1 < argc)
+            loginType = strtoul(argv[++i], nullptr, 10);
+        else if (!strcmp(argv[i], "--id") && i + 1 < argc)
+            id = argv[++i];
+        else if (!strcmp(argv[i], "--id-server") && i + 1 < argc)
+            idServer = argv[++i];
+        else if (!strcmp(argv[i], "--tunnels") && i + 1 < argc)
+            tqnet::p2p::P2PSettings::SetPath(argv[++i]);
+        else if (!strcmp(argv[i], "--scramble"))
             scramble = true;
         else if (!strcmp(argv[i], "--sha256"))
             sha = true;
@@ -352,8 +425,14 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (argc - i != 4)
+    if (search)
+        return argc == i && option < 256 ? Search(uint8_t(option)) : Usage();
+    // Reached by ID, the ID stands where the address would.
+    if ((loginType == TQNetLoginAddress) != (id == nullptr))
         return Usage();
+    if (argc - i != (id ? 3 : 4))
+        return Usage();
+    char* host = id ? id : argv[i++];
     TQNetRecordTime from{}, to{};
     if ((action == "play" || action == "download")
         && (!ParseTime(args[1], from) || !ParseTime(args[2], to)))
@@ -365,15 +444,16 @@ int main(int argc, char** argv)
     TQNetSetEncription(scramble ? 1 : 0);
 
     TQNetConnectionParamEx p{};
-    p.host = argv[i];
-    p.port = uint32_t(strtoul(argv[i + 1], nullptr, 10));
-    p.user = argv[i + 2];
-    p.password = argv[i + 3];
+    p.host = host;
+    p.port = uint32_t(strtoul(argv[i], nullptr, 10));
+    p.user = argv[i + 1];
+    p.password = argv[i + 2];
     p.autoReconnect = once ? 0 : 1;
     p.alarmCallback = OnAlarm;
     p.alarmSubscribe = action.empty() ? 1 : 0;
     p.statusCallback = OnStatus;
-    p.loginType = TQNetLoginAddress;
+    p.loginType = uint32_t(loginType);
+    p.idServer = idServer;
     p.credentialFlags = sha ? TQNET_CREDENTIAL_SHA256 : 0;
 
     g_conn = TQNetConnectionStartEx(&p);

@@ -578,8 +578,8 @@ void TestDevConnection::stop_returnsPromptly()
     Session s;
     uint32_t last = 0;
     if (phase == "resolve") {
-        // Reaching a device by ID needs a resolver this build lacks: the
-        // resolution fails and the task pauses 5 s.
+        // A lookup by ID without an ID server to ask fails at once, and the
+        // task pauses 5 s.
         QVERIFY(Start(s, dev.Port(), true, [](TQNetConnectionParamEx& p) { p.loginType = 1; }));
         last = TQNetMsgConnectFail;
     } else if (phase == "connect") {
