@@ -25,6 +25,10 @@ private slots:
         QCOMPARE(d.accounts.at(0).user, std::string("admin"));
         QCOMPARE(d.accounts.at(0).password, std::string("demo1234"));
         QCOMPARE(f.settings.searchPort, 9333);
+        // scripts/run's tunnel settings name the device by this ID and send
+        // its port 50000 to this probe port.
+        QCOMPARE(d.profile.deviceId, std::string("DEMO0001"));
+        QCOMPARE(d.probePort, 6002);
         for (uint32_t ch = 0; ch < 4; ++ch) {
             QVERIFY(d.streamOf(ch, 0));
             QVERIFY(d.streamOf(ch, 1));
