@@ -365,7 +365,11 @@ DevDownloadRecord::FilesEnd DevDownloadRecord::RecvFiles()
             ClearResume();
             m_frame.reset(new FrameBuf);
             ++m_index;
-            if (!closed) {
+            // A writer may refuse to close a file it never wrote a frame to
+            // (an MP4 without a key frame is no recording); a file the device
+            // sent no data for is still the "no data" outcome, not a storing
+            // failure.
+            if (!closed && wrote) {
                 Report(TQNetMsgDownloadRecordStoreFail);
                 end = FilesEnd::StoreFailed;
                 break;
