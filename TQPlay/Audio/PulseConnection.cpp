@@ -111,11 +111,11 @@ bool Connection::EnsureReadyLocked()
     return false;
 }
 
-pa_stream* Connection::NewStreamLocked(const char* name, const pa_sample_spec& spec)
+pa_stream* Connection::NewStreamLocked(const char* name, const pa_sample_spec& sampleSpec)
 {
-    if (!pa_sample_spec_valid(&spec) || !EnsureReadyLocked())
+    if (!pa_sample_spec_valid(&sampleSpec) || !EnsureReadyLocked())
         return nullptr;
-    pa_stream* s = pa_stream_new(m_context, name, &spec, nullptr);
+    pa_stream* s = pa_stream_new(m_context, name, &sampleSpec, nullptr);
     if (s)
         pa_stream_set_state_callback(s, &OnStreamState, this);
     return s;

@@ -31,7 +31,7 @@ public:
     // server cannot take); the wait for one just connected (false when it
     // failed or took too long); its end, callbacks cleared first so that
     // none runs once the lock is let go.
-    pa_stream* NewStreamLocked(const char* name, const pa_sample_spec& spec);
+    pa_stream* NewStreamLocked(const char* name, const pa_sample_spec& sampleSpec);
     bool WaitStreamReadyLocked(pa_stream* s);
     static void ReleaseStreamLocked(pa_stream* s);
 

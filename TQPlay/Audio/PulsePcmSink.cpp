@@ -43,13 +43,13 @@ int CPulsePcmSink::Open(const TQPcmFormat& format, double level, PieceDone done,
     Connection& pulse = Connection::instance();
     Locker lock;
     CloseLocked();
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, format.sampleRate, format.channels};
-    pa_stream* s = pulse.NewStreamLocked("sound", spec);
+    const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, format.sampleRate, format.channels};
+    pa_stream* s = pulse.NewStreamLocked("sound", sampleSpec);
     if (!s)
         return -1;
     m_stream = s;
     pa_buffer_attr attr;
-    attr.tlength = uint32_t(pa_usec_to_bytes(kLatencyUs, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(kLatencyUs, &sampleSpec));
     attr.maxlength = attr.tlength + 2 * kQueuedBytes;
     attr.prebuf = 1; // the server rounds it up to one sample
     attr.minreq = uint32_t(-1);
@@ -68,7 +68,7 @@ int CPulsePcmSink::Open(const TQPcmFormat& format, double level, PieceDone done,
         CloseLocked();
         return -1;
     }
-    m_spec = spec;
+    m_spec = sampleSpec;
     m_corked = true;
     m_done = done;
     m_user = user;

@@ -42,8 +42,8 @@ int CPulsePcmSource::Open(const TQPcmFormat& format, Delivered delivered, void* 
     Connection& pulse = Connection::instance();
     Locker lock;
     CloseLocked();
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, format.sampleRate, format.channels};
-    pa_stream* s = pulse.NewStreamLocked("microphone", spec);
+    const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, format.sampleRate, format.channels};
+    pa_stream* s = pulse.NewStreamLocked("microphone", sampleSpec);
     if (!s)
         return -1;
     m_stream = s;
@@ -55,7 +55,7 @@ int CPulsePcmSource::Open(const TQPcmFormat& format, Delivered delivered, void* 
     attr.tlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(pa_usec_to_bytes(60000, &spec)); // one piece at 8 kHz mono
+    attr.fragsize = uint32_t(pa_usec_to_bytes(60000, &sampleSpec)); // one piece at 8 kHz mono
     if (pa_stream_connect_record(s, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0 ||
         !pulse.WaitStreamReadyLocked(s)) {
         CloseLocked();
