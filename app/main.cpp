@@ -1,13 +1,7 @@
 // The client: the single-instance guard, then the start-up, the event loop
-// and the shutdown. The libraries of the application's pages register their
-// page kinds and dialogs in the shell's PageCatalog here, before the
-// start-up runs (each with its own install function).
+// and the shutdown, which ClientStartup (app/client) puts together.
 #include <CSingleApp.h>
 #include <ClientStartup.h>
-#include <LiveViewPages.h>
-#include <LocalRecordServices.h>
-#include <LocalSettingsDialogs.h>
-#include <LogPages.h>
 
 #include <QCoreApplication>
 
@@ -18,9 +12,5 @@ int main(int argc, char** argv)
     CSingleApp app(argc, argv);
     if (app.isRunning)
         return 0;
-    LiveViewPages::install();
-    LocalRecordServices::install();
-    LogPages::install();
-    LocalSettingsDialogs::install();
     return ClientStartup::run(app);
 }

@@ -137,14 +137,14 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
     ModelTestDb db;
-    TQDevHubServices::install();
     CountingSink sink;
-    AlarmRecordSink::install(&sink);
+    TQSeamPart<AlarmRecordSink> sinkPart(&sink);
     SilentSoundPlayer player;
+    TQSeamPart<SoundPlayer> playerPart(&player);
 
     DevMsgDistributor hub;
+    TQSeamPart<TQDeviceHub> hubPart(&hub);
     hub.cacheTimer()->stop();
-    hub.setSoundPlayer(&player);
     hub.alarmSoundControl(true);
     HubTree tree;
     tree.attach(hub);
@@ -167,6 +167,5 @@ int main(int argc, char** argv)
     print("reports", busy);
     std::printf("sounds started: %lld, checksum %llu\n", qlonglong(player.log.size()),
                 qulonglong(sink.checksum));
-    AlarmRecordSink::install(nullptr);
     return 0;
 }

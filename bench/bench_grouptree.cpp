@@ -19,7 +19,8 @@
 #include <Model_ServiceLocator.h>
 #include <TQDataBase.h>
 #include <TQDeviceAdapter.h>
-#include <TQDeviceTreeServices.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
 #include <TQDevicesModel.h>
 #include <TQGroupsModel.h>
 
@@ -218,8 +219,9 @@ int main(int argc, char** argv)
     }
 
     NowhereAdapter adapter;
-    TQDeviceAdapter::setCurrent(&adapter);
-    TQDeviceTreeServices::install();
+    TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
+    TQModelServices modelServices;
+    TQSeamPart<LocatorServices> modelPart(&modelServices);
     std::vector<double> ready;
     long rssGrowth = 0;
     for (int r = 0; r < runs; ++r) {
@@ -283,6 +285,5 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.1f\n", "tree view: expand all and paint", expanded);
     std::printf("%-44s %10.1f\n", "tree view: scroll to the last row and paint", bottom);
     std::printf("%-44s %10.1f\n", "tree view: collapse, expand all, paint", again);
-    TQDeviceAdapter::setCurrent(nullptr);
     return 0;
 }

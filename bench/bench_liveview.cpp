@@ -19,6 +19,7 @@
 #include <GlobalArg.h>
 #include <QTQAdapter.h>
 #include <TQAppSettings.h>
+#include <TQSeam.h>
 #include <TQDevice.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
@@ -307,7 +308,7 @@ int main(int argc, char** argv)
         ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
     }
     AllowUser rights;
-    LiveRights::setCurrent(&rights);
+    TQSeam<LiveRights>::add(&rights);
 
     std::printf("%-9s %5s %12s %10s %8s %12s\n", "program", "tiles", "shown/s", "not shown", "CPU %",
                 "p95 late ms");
@@ -363,7 +364,7 @@ int main(int argc, char** argv)
                     turns[turns.size() / 2], turns.back(), paints[paints.size() / 2], paints.back());
         wall.stopAllPreview();
     }
-    LiveRights::setCurrent(nullptr);
+    TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
     QTQAdapterRelease();
     return 0;

@@ -20,6 +20,7 @@
 #include <TQLogCurrentUser.h>
 #include <TQLogWriter.h>
 #include <TQOperationLogTable.h>
+#include <TQSeam.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -111,6 +112,18 @@ QString literalSql(const TQLogQuery& q)
     return out;
 }
 
+// The logged-in user the logs see while this object lives.
+class BenchLogUser : public TQLogCurrentUser::Source
+{
+public:
+    explicit BenchLogUser(TQLogCurrentUser who) : m_who(who) { TQSeam<TQLogCurrentUser::Source>::add(this); }
+    ~BenchLogUser() override { TQSeam<TQLogCurrentUser::Source>::remove(this); }
+    TQLogCurrentUser current() const override { return m_who; }
+
+private:
+    TQLogCurrentUser m_who;
+};
+
 struct Search
 {
     const char* name;
@@ -172,7 +185,7 @@ void benchSearch(const Fixture& fx, int rows)
          QDateTime(QDate(2026, 1, 5), QTime(23, 59, 59))},
     };
     for (const Search& s : searches) {
-        TQLogCurrentUser::install([s] { return TQLogCurrentUser{s.current, s.superUser}; });
+        BenchLogUser who(TQLogCurrentUser{s.current, s.superUser});
         const TQLogQuery q = TQOperationLogTable().constructQueryString(TQLogNoId, s.group, s.groupDevice,
                                                                         s.channel, -1, s.start, s.end);
         // Warm the page cache for all three alike.
@@ -312,7 +325,7 @@ void benchWriter(const Fixture& fx, int seconds)
     const int rate = 1000;
     const qsizetype total = qsizetype(rate) * seconds;
     fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
-    TQLogCurrentUser::install([] { return TQLogCurrentUser{1, true}; });
+    BenchLogUser who(TQLogCurrentUser{1, true});
 
     std::printf("writer: %d rows/s for %d s\n", rate, seconds);
     std::printf("%-34s %12s %12s %10s %10s %10s %8s\n", "writer", "CPU us/row", "CPU % core", "lag mean",

@@ -31,7 +31,7 @@ void refuse(QWidget* box, const QString& text)
 bool logIn(const QString& userName, QLineEdit* passwordBox, const Texts& texts)
 {
     const QString password = passwordBox->text();
-    switch (check(TQAppSettings::instance()->autoCreateSuper.value(), userName, password)) {
+    switch (check(Model_ServiceLocator::getSettings()->autoCreateSuper.value(), userName, password)) {
     case EmptyPassword:
         refuse(passwordBox, texts.empty);
         return false;

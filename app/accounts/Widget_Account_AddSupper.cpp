@@ -79,7 +79,7 @@ void Widget_Account_AddSupper::registerResponse()
         LoginInputCheck::refuse(ui->m_pEdtConfirm, LoadStringFromID(810));
         return;
     }
-    TQAppSettings::instance()->autoLoginUserName.setValue(ui->m_pCkbAutoLogin->isChecked() ? name : QString());
+    Model_ServiceLocator::getSettings()->autoLoginUserName.setValue(ui->m_pCkbAutoLogin->isChecked() ? name : QString());
 
     TQUser* user = m_user;
     m_user = nullptr;

@@ -62,7 +62,7 @@ void Widget_Account_Login::InitText()
     ui->m_pCbAuto->setText(LoadStringFromID(826));
     ui->m_pBtnLogin->setText(LoadStringFromID(824));
     ui->m_pBtnCancel->setText(LoadStringFromID(1496));
-    const TQAppSettings& settings = *TQAppSettings::instance();
+    const TQAppSettings& settings = *Model_ServiceLocator::getSettings();
     if (BuiltInSuperUser::prefillsLogin(settings))
         ui->m_pEdtPassword->setText(BuiltInSuperUser::password(settings));
 }
@@ -73,7 +73,7 @@ void Widget_Account_Login::loginResponse()
     if (!LoginInputCheck::logIn(name, ui->m_pEdtPassword,
                                 {LoadStringFromID(823), LoadStringFromID(822), LoadStringFromID(825)}))
         return;
-    TQAppSettings::instance()->autoLoginUserName.setValue(ui->m_pCbAuto->isChecked() ? name : QString());
+    Model_ServiceLocator::getSettings()->autoLoginUserName.setValue(ui->m_pCbAuto->isChecked() ? name : QString());
     TQLog::UserLogin();
     emit doneRequest(ResultAccepted, nullptr);
 }

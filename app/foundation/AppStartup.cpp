@@ -3,12 +3,12 @@
 #include "CXmlLanguage.h"
 #include "GlobalArg.h"
 #include "LanguageFile.h"
+#include "Model_ServiceLocator.h"
 #include "TQAppSettings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -33,19 +33,16 @@ void prepareProcess(QApplication& app)
 
 void initEdition()
 {
-    QSettings startup(*GlobalArg::settingConfigPath(), QSettings::IniFormat);
-    *GlobalArg::companyName() = startup.value("function-customize/company_name", "quorbel").toString();
-    TQAppSettings* settings = TQAppSettings::instance();
-    const QString version = startup.value("function-customize/version", "1.0.0").toString();
-    const bool alarmSound = startup.value("function-customize/AlarmSound", false).toBool();
-    settings->InitCampany(*GlobalArg::companyName(), version, alarmSound);
+    TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    *GlobalArg::companyName() = settings->companyName.value();
+    settings->InitCampany(*GlobalArg::companyName(), settings->editionVersion.value(), settings->alarmSound.value());
     if (settings->bool_support_company_pekro)
         *GlobalArg::supportPlayBackWnd() = 16;
 }
 
 QString loadLanguage(QTranslator& translator)
 {
-    const TQAppSettings* settings = TQAppSettings::instance();
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
     const QString appDir = QCoreApplication::applicationDirPath();
     const LanguageFile chosen = LanguageFile::choose(settings->languageCurrent.value(), *settings);
     s_languagePath = LanguageFile::resolve(appDir, chosen);
@@ -66,7 +63,7 @@ QString styleSheet()
 
 int printCheck()
 {
-    TQAppSettings* settings = TQAppSettings::instance();
+    TQAppSettings* settings = Model_ServiceLocator::getSettings();
     settings->sync();
     QTextStream out(stdout);
     out << "program: " << *GlobalArg::programName() << '\n'

@@ -1,5 +1,6 @@
 #include "FileSuffixes.h"
 
+#include "Model_ServiceLocator.h"
 #include "TQAppSettings.h"
 
 namespace FileSuffixes {
@@ -11,7 +12,7 @@ QStringList captureSuffixs()
 
 QStringList recordSuffixs()
 {
-    const TQAppSettings* s = TQAppSettings::instance();
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
     QStringList list;
     list << (s->bool_support_company_FOSKEL ? "avi" : "rf");
     if (s->bool_support_company_MUDREK)

@@ -1,8 +1,10 @@
 #include "Model_ServiceLocator.h"
 
+#include "LocatorServices.h"
 #include "Model_Events.h"
 #include "Model_MsgHelper.h"
 #include "TQAppSettings.h"
+#include "TQSeam.h"
 
 namespace {
 
@@ -20,20 +22,15 @@ TQLocalRecordFileInfosMng* tq_localRecordFiles = nullptr;
 TQUser* curUser = nullptr;
 TQCurUserRight* curUserRight = nullptr;
 
-template <class T>
-void make(T*& slot, const std::function<T*(QObject*)>& factory, QObject* parent)
+// Asks the seam's parts for the service unless it is made.
+template <class T, class Ask>
+void make(T*& slot, Ask ask)
 {
-    if (!slot && factory)
-        slot = factory(parent);
+    if (!slot)
+        slot = TQSeam<LocatorServices>::first(ask);
 }
 
 } // namespace
-
-Model_ServiceLocator::Factories& Model_ServiceLocator::factories()
-{
-    static Factories f;
-    return f;
-}
 
 Model_ServiceLocator::Model_ServiceLocator(QObject* parent)
     : QObject(parent)
@@ -59,31 +56,29 @@ Model_ServiceLocator::~Model_ServiceLocator()
 
 void Model_ServiceLocator::init()
 {
-    const Factories& f = factories();
-    make(tq_users, f.users, this);
+    make(tq_users, [this](LocatorServices& s) { return s.makeUsers(this); });
     if (!msg)
         msg = new Model_MsgHelper(this);
-    make(timer, f.logTimer, this);
+    make(timer, [this](LocatorServices& s) { return s.makeLogTimer(this); });
 }
 
 void Model_ServiceLocator::createServices()
 {
-    const Factories& f = factories();
-    make(tq_msgDistributor, f.msgDistributor, this);
-    make(alarms, f.alarms, this);
+    make(tq_msgDistributor, [this](LocatorServices& s) { return s.makeMsgDistributor(this); });
+    make(alarms, [this](LocatorServices& s) { return s.makeAlarms(this); });
     if (!events)
         events = new Model_Events(this);
-    make(tq_devices, f.devices, this);
-    make(tq_onlinedevices, f.onlineDevices, this);
-    make(tq_groups, f.groups, this);
-    make(tq_eMapModel, f.eMaps, this);
-    make(tq_localRecordFiles, f.localRecordFiles, this);
+    make(tq_devices, [this](LocatorServices& s) { return s.makeDevices(this); });
+    make(tq_onlinedevices, [this](LocatorServices& s) { return s.makeOnlineDevices(this); });
+    make(tq_groups, [this](LocatorServices& s) { return s.makeGroups(this); });
+    make(tq_eMapModel, [this](LocatorServices& s) { return s.makeEMaps(this); });
+    make(tq_localRecordFiles, [this](LocatorServices& s) { return s.makeLocalRecordFiles(this); });
 }
 
 void Model_ServiceLocator::setModelAlarmWinMain(Window_Main* mainWindow)
 {
-    if (alarms && factories().alarmsSetWinMain)
-        factories().alarmsSetWinMain(alarms, mainWindow);
+    if (alarms)
+        TQSeam<LocatorServices>::first([&](LocatorServices& s) { return s.setAlarmsWinMain(alarms, mainWindow); });
     if (msg)
         msg->setWinMain(mainWindow);
 }
@@ -105,25 +100,21 @@ TQCurUserRight* Model_ServiceLocator::getCurUserRight() { return curUserRight; }
 
 TQOnlineDevicesModel* Model_ServiceLocator::getOnlineDevsModel()
 {
-    if (tq_onlinedevices && factories().resetOnlineDevices)
-        factories().resetOnlineDevices(tq_onlinedevices);
+    if (tq_onlinedevices)
+        TQSeam<LocatorServices>::first([](LocatorServices& s) { return s.resetOnlineDevices(tq_onlinedevices); });
     return tq_onlinedevices;
 }
 
 void Model_ServiceLocator::setCurUser(TQUser* user)
 {
-    const Factories& f = factories();
     if (curUser) {
-        if (f.deleteUser)
-            f.deleteUser(curUser);
+        TQSeam<LocatorServices>::first([](LocatorServices& s) { return s.deleteUser(curUser); });
         curUser = nullptr;
     }
     if (curUserRight) {
-        if (f.deleteUserRight)
-            f.deleteUserRight(curUserRight);
+        TQSeam<LocatorServices>::first([](LocatorServices& s) { return s.deleteUserRight(curUserRight); });
         curUserRight = nullptr;
     }
     curUser = user;
-    if (f.userRight)
-        curUserRight = f.userRight(user);
+    curUserRight = TQSeam<LocatorServices>::first([](LocatorServices& s) { return s.makeUserRight(curUser); });
 }

@@ -3,14 +3,12 @@
 // service it makes; the accessors are static and null until the service is
 // made.
 //
-// The services of the higher subsystems are made through factories that the
-// start-up registers before init(): the foundation cannot depend on the
-// libraries that build on it.
+// The services of the higher subsystems are made by the parts of the
+// LocatorServices seam (LocatorServices.h) that the start-up adds: the
+// foundation cannot depend on the libraries that build on it.
 #pragma once
 
 #include <QObject>
-
-#include <functional>
 
 class DevMsgDistributor;
 class Model_Alarms;
@@ -32,31 +30,6 @@ class Model_ServiceLocator : public QObject
 {
     Q_OBJECT
 public:
-    // How the services of the higher subsystems are made. Each creator gets
-    // the locator as parent. An unset creator leaves its service null.
-    struct Factories
-    {
-        std::function<TQUsersModel*(QObject*)> users;
-        std::function<TQLogTimer*(QObject*)> logTimer;
-        std::function<DevMsgDistributor*(QObject*)> msgDistributor;
-        std::function<Model_Alarms*(QObject*)> alarms;
-        std::function<TQDevicesModel*(QObject*)> devices;
-        std::function<TQOnlineDevicesModel*(QObject*)> onlineDevices;
-        std::function<TQGroupsModel*(QObject*)> groups;
-        std::function<TQEMapsModel*(QObject*)> eMaps;
-        std::function<TQLocalRecordFileInfosMng*(QObject*)> localRecordFiles;
-        // Rights of a new current user (made without parent).
-        std::function<TQCurUserRight*(TQUser*)> userRight;
-        // Deletes a replaced user and its rights.
-        std::function<void(TQUser*)> deleteUser;
-        std::function<void(TQCurUserRight*)> deleteUserRight;
-        // TQOnlineDevicesModel::init(): resets its column titles.
-        std::function<void(TQOnlineDevicesModel*)> resetOnlineDevices;
-        // Model_Alarms::setWinMain
-        std::function<void(Model_Alarms*, Window_Main*)> alarmsSetWinMain;
-    };
-    static Factories& factories();
-
     explicit Model_ServiceLocator(QObject* parent = nullptr);
     ~Model_ServiceLocator() override;
 
@@ -70,6 +43,7 @@ public:
     // only when it exists.
     void setModelAlarmWinMain(Window_Main* mainWindow);
 
+    // The settings object: the one way the program reaches its settings.
     static TQAppSettings* getSettings();
     static Model_MsgHelper* getMsgHelper();
     static Model_Alarms* getAlarms();

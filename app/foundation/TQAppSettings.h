@@ -1,6 +1,8 @@
 // The process-wide settings: one typed item per key of the settings file, and
 // the edition flags that InitCampany sets once at start-up from the edition
 // name. Many places change texts, defaults and behaviour by these flags.
+// The program reaches them one way, Model_ServiceLocator::getSettings(), and
+// reads and writes the file only through the items (one shared QSettings).
 #pragma once
 
 #include "TQAppSettingItem.h"
@@ -38,6 +40,11 @@ public:
     TQAppSettingItem<unsigned> languageCurrent;         // function-customize/LanguageCurrent
     TQAppSettingItem<bool> twoLevelPermission;          // function-customize/two_level_permission
     TQAppSettingItem<bool> autoCreateSuper;             // function-customize/auto_create_super
+    TQAppSettingItem<QString> companyName;              // function-customize/company_name
+    TQAppSettingItem<QString> editionVersion;           // function-customize/version
+    // The password devices leave the factory with; a device still using it
+    // must get a new one in the editions that check for it.
+    TQAppSettingItem<QString> deviceDefaultPassword;    // function-customize/device_default_password
     TQAppSettingItem<QString> filePicture;              // file/picture
     TQAppSettingItem<QString> fileVideo;                // file/video
     TQAppSettingItem<QString> fileReport;               // file/report

@@ -1,25 +1,20 @@
 #include "TqDateTimeEdit.h"
 
 #include "TqDateTimeEditPopup.h"
+#include "TQClock.h"
+#include "TQSeam.h"
 
 #include <QMouseEvent>
 
 TqDateTimeEdit::TqDateTimeEdit(QWidget* parent)
     : QDateTimeEdit(parent)
     , m_popup(std::make_unique<TqDateTimeEditPopup>())
-    , m_clock([] { return QDateTime::currentDateTime(); })
 {
     connect(m_popup.get(), &TqDateTimeEditPopup::currentDateTimeChanged, this,
             &TqDateTimeEdit::currentDateTimeChanged);
 }
 
 TqDateTimeEdit::~TqDateTimeEdit() = default;
-
-void TqDateTimeEdit::setClock(std::function<QDateTime()> clock)
-{
-    m_clock = clock;
-    m_popup->setClock(std::move(clock));
-}
 
 void TqDateTimeEdit::mousePressEvent(QMouseEvent* event)
 {
@@ -29,7 +24,7 @@ void TqDateTimeEdit::mousePressEvent(QMouseEvent* event)
     }
     // The press that closed the pop-up by clicking here must not open it again.
     const QDateTime hiddenAt = m_popup->hiddenAt();
-    if (hiddenAt.isValid() && hiddenAt.msecsTo(m_clock()) <= ReopenGuardMs)
+    if (hiddenAt.isValid() && hiddenAt.msecsTo(TQSeam<TQClock>::one().now()) <= ReopenGuardMs)
         return;
     m_popup->setGeometry(QRect(mapToGlobal(rect().bottomLeft()), QSize(323, 238)));
     m_popup->setCurrentDateTime(dateTime());

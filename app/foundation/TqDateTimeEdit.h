@@ -5,7 +5,6 @@
 
 #include <QDateTimeEdit>
 
-#include <functional>
 #include <memory>
 
 class TqDateTimeEditPopup;
@@ -23,9 +22,6 @@ public:
     ~TqDateTimeEdit() override;
 
     TqDateTimeEditPopup* popup() const { return m_popup.get(); }
-    // Where the field and its pop-up read the time; the system clock by
-    // default.
-    void setClock(std::function<QDateTime()> clock);
 
 signals:
     void dateChangeEvent(QDateTime endTime);
@@ -38,5 +34,4 @@ protected:
 
 private:
     std::unique_ptr<TqDateTimeEditPopup> m_popup;
-    std::function<QDateTime()> m_clock;
 };

@@ -2,6 +2,8 @@
 
 #include "CXmlLanguage.h"
 #include "TqCalendar.h"
+#include "TQClock.h"
+#include "TQSeam.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +15,6 @@
 
 TqDateTimeEditPopup::TqDateTimeEditPopup(QWidget* parent)
     : QFrame(parent)
-    , m_clock([] { return QDateTime::currentDateTime(); })
 {
     CreateWidget();
     connect(m_timeList, &QListWidget::currentItemChanged, this, &TqDateTimeEditPopup::currentItemChanged);
@@ -72,11 +73,6 @@ void TqDateTimeEditPopup::setCurrentDateTime(const QDateTime& dateTime)
     m_calendar->setSelectDate(dateTime.date());
 }
 
-void TqDateTimeEditPopup::setClock(std::function<QDateTime()> clock)
-{
-    m_clock = std::move(clock);
-}
-
 void TqDateTimeEditPopup::setTransientOwner(QWidget* owner)
 {
     QWidget* ownerWindow = owner ? owner->window() : nullptr;
@@ -107,6 +103,6 @@ void TqDateTimeEditPopup::yesResponse()
 
 void TqDateTimeEditPopup::hideEvent(QHideEvent* event)
 {
-    m_hiddenAt = m_clock();
+    m_hiddenAt = TQSeam<TQClock>::one().now();
     QFrame::hideEvent(event);
 }

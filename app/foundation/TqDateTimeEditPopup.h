@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFrame>
 
-#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -25,8 +24,6 @@ public:
     void setCurrentDateTime(const QDateTime& dateTime);
     // When the pop-up last hid; null before.
     QDateTime hiddenAt() const { return m_hiddenAt; }
-    // Where the pop-up reads the time; the system clock by default.
-    void setClock(std::function<QDateTime()> clock);
     // Places the pop-up over owner's window (window managers that place
     // pop-ups themselves need to know it before it shows).
     void setTransientOwner(QWidget* owner);
@@ -49,7 +46,6 @@ protected:
 private:
     void CreateWidget();
 
-    std::function<QDateTime()> m_clock;
     QDateTime m_hiddenAt;
     TqCalendar* m_calendar = nullptr;
     QLabel* m_title = nullptr;

@@ -1,5 +1,7 @@
-// Opens URLs and files with the desktop's handlers. Behind an interface so
-// tests observe what would be opened instead of starting programs.
+// Opens URLs and files with the desktop's handlers. A seam with one part
+// (TQSeam<UrlOpener>::one()): the program adds the desktop's opener
+// (DesktopUrlOpener) at start-up; without it nothing is opened, so tests
+// observe what would be opened instead of starting programs.
 #pragma once
 
 #include <QUrl>
@@ -8,10 +10,6 @@ class UrlOpener
 {
 public:
     virtual ~UrlOpener() = default;
-    virtual bool openUrl(const QUrl& url) = 0;
-
-    // The opener in use: the desktop's, unless a test installed its own.
-    static UrlOpener* current();
-    // Installs an opener (not owned); nullptr returns to the desktop's.
-    static void setCurrent(UrlOpener* opener);
+    // Whether a handler took the URL.
+    virtual bool openUrl(const QUrl& url) { return false; }
 };

@@ -2,6 +2,7 @@
 
 #include "FileSuffixes.h"
 #include "Picture_label.h"
+#include "TQSeam.h"
 #include "UrlOpener.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ void Widget_Popup::openFile()
     if (m_kind == RecordFile)
         emit openVideoRequest(path, 0);
     else if (m_kind == SnapshotFile)
-        UrlOpener::current()->openUrl(QUrl::fromLocalFile(path));
+        TQSeam<UrlOpener>::one().openUrl(QUrl::fromLocalFile(path));
 }
 
 void Widget_Popup::openFolder(const QString& path)
@@ -125,5 +126,5 @@ void Widget_Popup::openFolder(const QString& path)
     QString p = path;
     p.replace('\\', '/');
     // Desktops have no common "reveal this file" request: open its folder.
-    UrlOpener::current()->openUrl(QUrl::fromLocalFile(QFileInfo(p).absolutePath()));
+    TQSeam<UrlOpener>::one().openUrl(QUrl::fromLocalFile(QFileInfo(p).absolutePath()));
 }

@@ -2,83 +2,87 @@
 
 #include <QTQAdapter.h>
 
-namespace {
-
-class RealLiveAdapter final : public LiveAdapter
+_TQ_PREVIEW_* LiveAdapter::startPreview(void* handle, const QTQNetPreviewParam* preview, const PlayPreviewParam* play)
 {
-public:
-    _TQ_PREVIEW_* startPreview(void* handle, const QTQNetPreviewParam* preview,
-                               const PlayPreviewParam* play) override
-    {
-        return QTQAdapterStartPreview(handle, preview, play);
-    }
-    void stopPreview(void* handle, _TQ_PREVIEW_* record) override { QTQAdapterStopPreview(handle, record); }
-    uint64_t curPlayedTime(void* handle, unsigned long play) override
-    {
-        return QTQAdapterGetCurPlayedTime(handle, play, 0, 0);
-    }
-    int capture(void* handle, const QTQNetDevCaptureParam* param, unsigned long play) override
-    {
-        return QTQAdapterCapture(handle, param, 1, play);
-    }
-    int startLocalRecord(void* handle, unsigned long play, const TQLocalRecordParamEx* param) override
-    {
-        return QTQAdapterStartlocalrecordEx(handle, play, param);
-    }
-    int stopLocalRecord(void* handle, unsigned long play, uint64_t& first, uint64_t& last) override
-    {
-        return QTQAdapterStoplocalrecord(handle, play, first, last, 0, 0);
-    }
-    int switchRecordFile(void* handle, unsigned long play, const TQLocalRecordParam* param) override
-    {
-        return QTQAdapterSwitchRecordFile(handle, play, param);
-    }
-    int openSound(void* handle, unsigned long play) override { return QTQAdapterPlayOpenSound(handle, play, 0, 0); }
-    int closeSound(void* handle, unsigned long play) override { return QTQAdapterPlayCloseSound(handle, play, 0, 0); }
-    int setOsd(void* handle, unsigned long play, int slot, __osd_info_t* item) override
-    {
-        return QTQAdapterSetOsdString(handle, play, slot, item);
-    }
-    int removeOsd(void* handle, unsigned long play, int slot) override
-    {
-        return QTQAdapterRemoveOsdstring(handle, play, slot);
-    }
-    int displayScale(void* handle, unsigned long play, int mode) override
-    {
-        return QTQAdapterVideoDisplayscale(handle, play, mode);
-    }
-    int queryParam(void* handle, const TQNetQueryParamParam* param) override
-    {
-        return QTQAdapterQueryParam(handle, param);
-    }
-    int setParam(void* handle, const TQNetSetParamParam* param) override { return QTQAdapterSetParam(handle, param); }
-    int queryParamEx(void* handle, const TQNetQueryParamParamEx* param) override
-    {
-        return QTQAdapterQueryParamEx(handle, param);
-    }
-    int remoteTest(void* handle, const QTQNetRemoteTestParam* param) override
-    {
-        return QTQAdapterRemoteTest(handle, param);
-    }
-    void clearDecodeShortage() override { QTQAdapterClearPlayFlag(1); }
-};
-
-LiveAdapter* s_current = nullptr;
-
-} // namespace
-
-LiveAdapter* LiveAdapter::real()
-{
-    static RealLiveAdapter adapter;
-    return &adapter;
+    return QTQAdapterStartPreview(handle, preview, play);
 }
 
-LiveAdapter* LiveAdapter::current()
+void LiveAdapter::stopPreview(void* handle, _TQ_PREVIEW_* record)
 {
-    return s_current ? s_current : real();
+    QTQAdapterStopPreview(handle, record);
 }
 
-void LiveAdapter::setCurrent(LiveAdapter* adapter)
+uint64_t LiveAdapter::curPlayedTime(void* handle, unsigned long play)
 {
-    s_current = adapter;
+    return QTQAdapterGetCurPlayedTime(handle, play, 0, 0);
+}
+
+int LiveAdapter::capture(void* handle, const QTQNetDevCaptureParam* param, unsigned long play)
+{
+    return QTQAdapterCapture(handle, param, 1, play);
+}
+
+int LiveAdapter::startLocalRecord(void* handle, unsigned long play, const TQLocalRecordParamEx* param)
+{
+    return QTQAdapterStartlocalrecordEx(handle, play, param);
+}
+
+int LiveAdapter::stopLocalRecord(void* handle, unsigned long play, uint64_t& first, uint64_t& last)
+{
+    return QTQAdapterStoplocalrecord(handle, play, first, last, 0, 0);
+}
+
+int LiveAdapter::switchRecordFile(void* handle, unsigned long play, const TQLocalRecordParam* param)
+{
+    return QTQAdapterSwitchRecordFile(handle, play, param);
+}
+
+int LiveAdapter::openSound(void* handle, unsigned long play)
+{
+    return QTQAdapterPlayOpenSound(handle, play, 0, 0);
+}
+
+int LiveAdapter::closeSound(void* handle, unsigned long play)
+{
+    return QTQAdapterPlayCloseSound(handle, play, 0, 0);
+}
+
+int LiveAdapter::setOsd(void* handle, unsigned long play, int slot, __osd_info_t* item)
+{
+    return QTQAdapterSetOsdString(handle, play, slot, item);
+}
+
+int LiveAdapter::removeOsd(void* handle, unsigned long play, int slot)
+{
+    return QTQAdapterRemoveOsdstring(handle, play, slot);
+}
+
+int LiveAdapter::displayScale(void* handle, unsigned long play, int mode)
+{
+    return QTQAdapterVideoDisplayscale(handle, play, mode);
+}
+
+int LiveAdapter::queryParam(void* handle, const TQNetQueryParamParam* param)
+{
+    return QTQAdapterQueryParam(handle, param);
+}
+
+int LiveAdapter::setParam(void* handle, const TQNetSetParamParam* param)
+{
+    return QTQAdapterSetParam(handle, param);
+}
+
+int LiveAdapter::queryParamEx(void* handle, const TQNetQueryParamParamEx* param)
+{
+    return QTQAdapterQueryParamEx(handle, param);
+}
+
+int LiveAdapter::remoteTest(void* handle, const QTQNetRemoteTestParam* param)
+{
+    return QTQAdapterRemoteTest(handle, param);
+}
+
+void LiveAdapter::clearDecodeShortage()
+{
+    QTQAdapterClearPlayFlag(1);
 }

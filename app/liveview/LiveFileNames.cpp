@@ -2,12 +2,6 @@
 
 #include <FileSearch.h>
 
-namespace {
-
-LiveFileNames* s_current = nullptr;
-
-} // namespace
-
 QString LiveFileNames::captureFileName(const QDateTime& time, TQGroupChannel* channel)
 {
     return FileSearch::getCaptureFileName(time, channel, FileSearch::LiveCapture);
@@ -26,15 +20,4 @@ QString LiveFileNames::recordSnapName(const QString& recordPath)
 QDateTime LiveFileNames::fromMicroseconds(quint64 us)
 {
     return FileSearch::changeQuint64ToTime(us);
-}
-
-LiveFileNames* LiveFileNames::current()
-{
-    static LiveFileNames names;
-    return s_current ? s_current : &names;
-}
-
-void LiveFileNames::setCurrent(LiveFileNames* names)
-{
-    s_current = names;
 }

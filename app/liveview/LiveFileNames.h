@@ -1,6 +1,7 @@
-// Where a live tile writes its snapshots and manual recordings: the names
-// of local files (FileSearch), kinds LiveCapture and LiveRecord. Tests put
-// a namer of their own in its place.
+// Where a live tile writes its snapshots and manual recordings. A seam with
+// one part (TQSeam<LiveFileNames>::one()) whose own bodies name the files
+// through local storage (FileSearch, kinds LiveCapture and LiveRecord);
+// tests add a namer of their own.
 #pragma once
 
 #include <QDateTime>
@@ -21,8 +22,4 @@ public:
 
     // Microseconds since 1970 to a UTC date-time, rounded to the second.
     static QDateTime fromMicroseconds(quint64 us);
-
-    static LiveFileNames* current();
-    // Null goes back to the default. The namer must outlive the tiles.
-    static void setCurrent(LiveFileNames* names);
 };

@@ -7,8 +7,6 @@
 
 namespace {
 
-LiveRights* s_current = nullptr;
-
 TQCurUserRight* userRight()
 {
     return Model_ServiceLocator::getCurUserRight();
@@ -56,20 +54,4 @@ bool LiveRights::deviceLiveView(const TQGroupChannel* channel) const
 {
     TQGroupDevice* groupDevice = channel ? channel->getGroupDev() : nullptr;
     return groupDevice && groupDevice->devRemoteRight(0, channel);
-}
-
-LiveRights* LiveRights::real()
-{
-    static LiveRights rights;
-    return &rights;
-}
-
-LiveRights* LiveRights::current()
-{
-    return s_current ? s_current : real();
-}
-
-void LiveRights::setCurrent(LiveRights* rights)
-{
-    s_current = rights;
 }

@@ -1,7 +1,8 @@
 // The rights the live view checks before it opens, snapshots, records or
 // steers a channel: the logged-in user's channel rights and the rights the
-// device grants its login. The real one asks the current user's rights and
-// the channel's group device; tests hand in their own.
+// device grants its login. A seam with one part (TQSeam<LiveRights>::one())
+// whose own bodies ask the current user's rights and the channel's group
+// device; tests add their own.
 #pragma once
 
 class TQDevice;
@@ -28,9 +29,4 @@ public:
         return userLiveView(channel) && deviceLiveView(channel);
     }
     bool remoteConfig(const TQDevice* device) const { return userDevConfig(device) && userDevOperation(); }
-
-    static LiveRights* real();
-    static LiveRights* current();
-    // Null goes back to real().
-    static void setCurrent(LiveRights* rights);
 };

@@ -1,7 +1,6 @@
-// Registers the live-view page with the shell: how the main window makes,
-// saves, restores, starts and stops it, and the windows' side of the device
-// message hub for the live walls. main() calls install() before the
-// start-up runs.
+// The live view's entries in the shell: its page kind in the page catalogue,
+// and its part of the device message hub's DevLiveViews seam. The
+// composition root (ClientStartup::wire) calls install() once.
 #pragma once
 
 namespace LiveViewPages {

@@ -1,14 +1,13 @@
-// The live-view side of what the device message hub asks of the windows:
-// the cells of every live wall (status marks, stops) and the tiles found by
-// device channel (video loss). The main window installs a views object that
-// derives from this one and adds the playback pages and the upgrade window.
+// The live view's part of the device message hub's DevLiveViews seam: the
+// cells of every live wall (status marks, stops) and the tiles found by
+// device channel (video loss).
 #pragma once
 
-#include <DevMsgViews.h>
+#include <DevLiveViews.h>
 
 class PreviewVideoFrame;
 
-class LiveWallViews : public DevMsgViews
+class LiveWallViews : public DevLiveViews
 {
 public:
     QList<TQGroupChannel*> liveCells() override;

@@ -13,6 +13,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
+#include <TQSeam.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -157,8 +158,8 @@ void MainViewTree::prepareDeviceMenu(const QModelIndex& index)
     in.deviceClass = device ? device->devKind() : 0;
     in.isVirtual = groupDevice->m_isVirtual;
     in.subscribed = groupDevice->m_alarmSubscribed;
-    in.userDevConfig = LiveRights::current()->userDevConfig(device);
-    in.userDevOperation = LiveRights::current()->userDevOperation();
+    in.userDevConfig = TQSeam<LiveRights>::one().userDevConfig(device);
+    in.userDevOperation = TQSeam<LiveRights>::one().userDevOperation();
     for (const TQGroupChannel* channel : *groupDevice->getChannels()) {
         ++in.channels;
         const int status = channel->previewStatus();

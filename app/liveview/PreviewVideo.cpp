@@ -14,6 +14,7 @@
 #include <TQDevice.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
+#include <TQSeam.h>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -152,7 +153,7 @@ void PreviewVideo::play()
     if (TQDevice* owner = m_channel->m_device)
         owner->sendChstatusReq(false);
 
-    started(LiveAdapter::current()->startPreview(m_adapterHandle, &preview, &play));
+    started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));
 }
 
 void PreviewVideo::started(_TQ_PREVIEW_* record)
@@ -177,7 +178,7 @@ void PreviewVideo::releaseStream()
     // it and its record must not be touched again.
     const bool connectionAlive = m_device ? m_device->devConnection() == m_adapterHandle : !m_adapterHandle;
     if (m_preview && connectionAlive) {
-        LiveAdapter* adapter = LiveAdapter::current();
+        LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
         if (m_soundPlaying)
             adapter->closeSound(m_adapterHandle, playHandle());
         adapter->stopPreview(m_adapterHandle, m_preview);
@@ -200,7 +201,7 @@ PreviewVideo::Halt PreviewVideo::haltStream()
         return Halt::NoStream;
     if (m_soundOn && m_soundPlaying)
         closeSound();
-    LiveAdapter::current()->stopPreview(m_adapterHandle, m_preview);
+    TQSeam<LiveAdapter>::one().stopPreview(m_adapterHandle, m_preview);
     m_preview = nullptr;
     m_playing = false;
     return Halt::Stopped;
@@ -277,7 +278,7 @@ void PreviewVideo::customEvent(QEvent* event)
         return;
     if (m_wall)
         m_wall->stopLastOpening(this);
-    LiveAdapter::current()->clearDecodeShortage();
+    TQSeam<LiveAdapter>::one().clearDecodeShortage();
 }
 
 // ---- stand-alone window -------------------------------------------------------
@@ -310,7 +311,7 @@ void PreviewVideo::playForEmap()
     preview.previewMode = LiveStreamRule::Plain;
     PlayPreviewParam play{};
     play.widget = m_surface;
-    started(LiveAdapter::current()->startPreview(m_adapterHandle, &preview, &play));
+    started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));
 }
 
 void PreviewVideo::stopForEmap()

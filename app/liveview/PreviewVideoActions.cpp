@@ -15,6 +15,7 @@
 #include <TQDevice.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
+#include <TQSeam.h>
 
 #include <QFile>
 
@@ -47,11 +48,11 @@ void PreviewVideo::capture()
 {
     if (!playHandle())
         return;
-    LiveAdapter* adapter = LiveAdapter::current();
+    LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
     const uint64_t t = adapter->curPlayedTime(m_adapterHandle, playHandle());
     if (t == 0)
         return;
-    const QString path = LiveFileNames::current()->captureFileName(LiveFileNames::fromMicroseconds(t), m_channel);
+    const QString path = TQSeam<LiveFileNames>::one().captureFileName(LiveFileNames::fromMicroseconds(t), m_channel);
     QTQNetDevCaptureParam param{};
     copyPath(param.path, path);
     if (!path.isEmpty() && adapter->capture(m_adapterHandle, &param, playHandle()) == 0)
@@ -68,13 +69,13 @@ void PreviewVideo::record()
         stopRecording(true);
         return;
     }
-    LiveAdapter* adapter = LiveAdapter::current();
+    LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
     const uint64_t t = adapter->curPlayedTime(m_adapterHandle, playHandle());
     if (t == 0) {
         LiveToast::show(LoadStringFromID(418));
         return;
     }
-    LiveFileNames* names = LiveFileNames::current();
+    LiveFileNames* names = &TQSeam<LiveFileNames>::one();
     const QString path = names->recordFileName(LiveFileNames::fromMicroseconds(t), m_channel);
     TQLocalRecordParamEx param{};
     param.option1 = recordFileKind(Model_ServiceLocator::getSettings()->recordType.value());
@@ -93,7 +94,7 @@ void PreviewVideo::stopRecording(bool report)
 {
     uint64_t first = 0;
     uint64_t last = 0;
-    const int result = LiveAdapter::current()->stopLocalRecord(m_adapterHandle, playHandle(), first, last);
+    const int result = TQSeam<LiveAdapter>::one().stopLocalRecord(m_adapterHandle, playHandle(), first, last);
     m_recording = false;
     if (result == 0 && first != 0 && last != 0) {
         if (report)
@@ -110,10 +111,10 @@ void PreviewVideo::switchRecord()
 {
     if (!m_recording || !playHandle())
         return;
-    const QString path = LiveFileNames::current()->recordFileName(QDateTime::currentDateTime(), m_channel);
+    const QString path = TQSeam<LiveFileNames>::one().recordFileName(QDateTime::currentDateTime(), m_channel);
     TQLocalRecordParam param{};
     copyPath(param.path, path);
-    if (!path.isEmpty() && LiveAdapter::current()->switchRecordFile(m_adapterHandle, playHandle(), &param) == 0) {
+    if (!path.isEmpty() && TQSeam<LiveAdapter>::one().switchRecordFile(m_adapterHandle, playHandle(), &param) == 0) {
         m_recordPath = path;
         LiveToast::show(LoadStringFromID(423));
     } else {
@@ -135,14 +136,14 @@ void PreviewVideo::openSoundOutput()
         connect(hub, &DevMsgDistributor::closeSoundRequest, this, &PreviewVideo::closeSoundSwitchVideo,
                 Qt::UniqueConnection);
     } else {
-        LiveAdapter::current()->openSound(m_adapterHandle, playHandle());
+        TQSeam<LiveAdapter>::one().openSound(m_adapterHandle, playHandle());
         m_soundPlaying = true;
     }
 }
 
 void PreviewVideo::closeSoundOutput()
 {
-    LiveAdapter::current()->closeSound(m_adapterHandle, playHandle());
+    TQSeam<LiveAdapter>::one().closeSound(m_adapterHandle, playHandle());
     m_soundPlaying = false;
     if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
         disconnect(hub, &DevMsgDistributor::closeSoundRequest, this, &PreviewVideo::closeSoundSwitchVideo);
@@ -193,7 +194,7 @@ void PreviewVideo::switchMode()
 {
     m_displayScale = 1 - m_displayScale;
     if (m_preview)
-        LiveAdapter::current()->displayScale(m_adapterHandle, playHandle(), m_displayScale);
+        TQSeam<LiveAdapter>::one().displayScale(m_adapterHandle, playHandle(), m_displayScale);
 }
 
 // ---- colour -------------------------------------------------------------------
@@ -214,7 +215,7 @@ void PreviewVideo::queryRgbInfo()
     param.itemSize = sizeof(ColourRecord);
     param.itemCallback = &PreviewVideo::RgbInfoCallback;
     param.userParam = this;
-    if (LiveAdapter::current()->queryParam(m_adapterHandle, &param) == 1)
+    if (TQSeam<LiveAdapter>::one().queryParam(m_adapterHandle, &param) == 1)
         LiveToast::show(LoadStringFromID(424));
 }
 
@@ -245,6 +246,6 @@ void PreviewVideo::setRgbInfo(uchar colour, uchar brightness, uchar contrast, uc
     param.paramType = LiveColorParam;
     param.list = &m_colour;
     param.listCount = 1;
-    if (LiveAdapter::current()->setParam(m_adapterHandle, &param) == 1)
+    if (TQSeam<LiveAdapter>::one().setParam(m_adapterHandle, &param) == 1)
         LiveToast::show(LoadStringFromID(424));
 }

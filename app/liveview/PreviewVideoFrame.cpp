@@ -13,6 +13,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQLog.h>
+#include <TQSeam.h>
 
 #include <QApplication>
 #include <QDrag>
@@ -114,7 +115,7 @@ void PreviewVideoFrame::startCapture()
     TQGroupChannel* channel = m_tile->channel();
     if (!channel)
         return;
-    if (LiveRights::current()->userCapture(channel))
+    if (TQSeam<LiveRights>::one().userCapture(channel))
         m_tile->capture();
     else
         LiveToast::show(LoadStringFromID(1482));
@@ -125,7 +126,7 @@ void PreviewVideoFrame::startOrStopRecord()
     TQGroupChannel* channel = m_tile->channel();
     if (!channel)
         return;
-    if (LiveRights::current()->userRecord(channel))
+    if (TQSeam<LiveRights>::one().userRecord(channel))
         m_tile->record();
     else
         LiveToast::show(LoadStringFromID(1482));
@@ -213,7 +214,7 @@ void PreviewVideoFrame::SetOsdStatus(int type, signed char on, int slot, signed 
     // Marks of a cell without a stream wait for the next resize or report.
     if (!m_tile->playHandle())
         return;
-    LiveAdapter* adapter = LiveAdapter::current();
+    LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
     if (on)
         adapter->setOsd(m_tile->adapterHandle(), m_tile->playHandle(), slot, &item);
     else

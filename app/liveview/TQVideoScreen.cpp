@@ -19,6 +19,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
+#include <TQSeam.h>
 
 #include <QAction>
 #include <QCursor>
@@ -252,7 +253,7 @@ void TQVideoScreen::sendChannelReport(const QList<PreviewVideoFrame*>& placed)
         param.data = body;
         param.length = sizeof body;
         param.user = this;
-        LiveAdapter::current()->remoteTest(device->devConnection(), &param);
+        TQSeam<LiveAdapter>::one().remoteTest(device->devConnection(), &param);
     }
 }
 
@@ -420,7 +421,7 @@ void TQVideoScreen::prepareMenu()
     }
     m_recordAction->setText(LoadStringFromID(recording ? 581 : 565));
     m_recordAction->setIcon(icon(recording ? "playback-record_r" : "playback-record"));
-    LiveRights* rights = LiveRights::current();
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
     m_captureAction->setEnabled(live && rights->userCapture(channel));
     m_recordAction->setEnabled(live && rights->userRecord(channel));
     m_ptzAction->setEnabled(live && rights->userPtz(channel));

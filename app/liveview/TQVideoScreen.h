@@ -31,7 +31,6 @@
 #include <QVector>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class PreviewVideo;
@@ -62,9 +61,6 @@ public:
     // Every wall that exists, in order of creation.
     static const QList<TQVideoScreen*>& walls();
 
-    // What runs before every opening in edition Brelvane: stop remote
-    // playback when it plays. The shell installs it; unset, nothing runs.
-    static void setPlaybackStopper(std::function<void()> stopper);
     // The MIME type of a channel-tree drag (a group, device or channel).
     static constexpr const char* TreeDragMimeType = "grouptree-drag";
     static constexpr int RestoreDelayMs = 600;

@@ -8,6 +8,7 @@
 #include "LiveRights.h"
 #include "LiveStreamRule.h"
 #include "LiveToast.h"
+#include "LiveViewPeers.h"
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
@@ -22,16 +23,11 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
+#include <TQSeam.h>
 
 #include <QTimer>
 
 namespace {
-
-std::function<void()>& playbackStopper()
-{
-    static std::function<void()> stopper;
-    return stopper;
-}
 
 bool openable(const TQGroupChannel* channel)
 {
@@ -57,15 +53,9 @@ TQAppSettings* settings()
 
 } // namespace
 
-void TQVideoScreen::setPlaybackStopper(std::function<void()> stopper)
-{
-    playbackStopper() = std::move(stopper);
-}
-
 bool TQVideoScreen::LivePlaybackMutex()
 {
-    if (playbackStopper())
-        playbackStopper()();
+    TQSeam<LiveViewPeers>::each([](LiveViewPeers& p) { p.stopPlayback(); });
     return true;
 }
 
@@ -96,7 +86,7 @@ void TQVideoScreen::openChannel(TQGroupChannel* channel)
         LiveToast::show(LoadStringFromID(578));
         return;
     }
-    if (!LiveRights::current()->liveView(channel)) {
+    if (!TQSeam<LiveRights>::one().liveView(channel)) {
         LiveToast::show(LoadStringFromID(1482));
         return;
     }
@@ -176,7 +166,7 @@ void TQVideoScreen::openDeviceRequest(TQGroupDevice* device, const QModelIndex&)
         LiveToast::show(LoadStringFromID(579));
         return;
     }
-    LiveRights* rights = LiveRights::current();
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
     QList<TQGroupChannel*> opened;
     QList<TQGroupChannel*> refused;
     bool offline = false;
@@ -202,7 +192,7 @@ void TQVideoScreen::openGroupRequest(TQGroup* group, const QModelIndex&)
         return;
     if (LiveEdition::brelvane())
         LivePlaybackMutex();
-    LiveRights* rights = LiveRights::current();
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
     QList<TQGroupChannel*> opened;
     QList<TQGroupChannel*> refused;
     bool skippedConnecting = false;

@@ -18,6 +18,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
+#include <TQSeam.h>
 
 #include <QDebug>
 #include <QDragEnterEvent>
@@ -127,13 +128,13 @@ void TQVideoScreen::restoreChannelStatus(const StreamStatus& saved)
         return;
     // The device's own rights are not known before it logs in; they are
     // checked when the channel opens.
-    if (!LiveRights::current()->userLiveView(channel))
+    if (!TQSeam<LiveRights>::one().userLiveView(channel))
         return;
     connect(channel, &TQGroupChannel::LoginSuccess, this, &TQVideoScreen::openRestoredChannels,
             Qt::UniqueConnection);
     if (channel->getPreviewStatus() == TQGroupChannel::ClosedOffline)
         return;
-    if (!LiveRights::current()->liveView(channel))
+    if (!TQSeam<LiveRights>::one().liveView(channel))
         return;
     cell->setChannel(channel);
     if (saved.isSoundOn != 0)
@@ -146,7 +147,7 @@ void TQVideoScreen::openRestoredChannels(const QList<TQGroupChannel*>& channels)
 {
     // The device came back (or logged in at last): the user who is logged
     // in now may not be the one who saved or opened these channels.
-    LiveRights* rights = LiveRights::current();
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
     QList<TQGroupChannel*> allowed;
     for (TQGroupChannel* channel : channels) {
         if (channel && rights->liveView(channel))
@@ -189,7 +190,7 @@ void TQVideoScreen::restoreOpenChannels(int num)
     m_reopen.clear();
     if (channels.isEmpty())
         return;
-    LiveRights* rights = LiveRights::current();
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
     QList<TQGroupChannel*> allowed;
     for (TQGroupChannel* channel : channels) {
         if (rights->liveView(channel))

@@ -6,6 +6,7 @@
 #include "LivePasswordGate.h"
 #include "LiveRights.h"
 #include "LiveToast.h"
+#include "LiveViewPeers.h"
 #include "MainViewTree.h"
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
@@ -25,6 +26,7 @@
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
 #include <TqItemDelegate.h>
+#include <TQSeam.h>
 #include <WindowStatus.h>
 
 #include <QAbstractButton>
@@ -39,12 +41,6 @@ namespace {
 // Cell counts of the live layouts 0 to 16; the 128-cell layout 17 is what
 // a count above them all gets.
 const int kLayoutCounts[] = {1, 4, 6, 8, 9, 10, 10, 13, 13, 14, 16, 17, 19, 22, 25, 32, 64};
-
-Widget_MainView::RemoteConfigDialog& remoteConfigDialog()
-{
-    static Widget_MainView::RemoteConfigDialog dialog;
-    return dialog;
-}
 
 TQAppSettings* settings()
 {
@@ -66,11 +62,6 @@ constexpr int TimeBlockSize = 44;
 
 } // namespace
 
-void Widget_MainView::setRemoteConfigDialog(RemoteConfigDialog dialog)
-{
-    remoteConfigDialog() = std::move(dialog);
-}
-
 int Widget_MainView::layoutIndexFor(int n)
 {
     for (int i = 0; i < int(std::size(kLayoutCounts)); ++i) {
@@ -84,8 +75,8 @@ Widget_MainView::Widget_MainView(QWidget* parent)
     : QFrame(parent)
     , ui(new Ui::Widget_MainView)
     , m_layoutMenu(new Widget_MainView_LayoutMenu(nullptr))
-    , m_host(parent)
 {
+    setHostWindow(parent);
     ui->setupUi(this);
     Init();
     SetStyle();
@@ -97,6 +88,24 @@ Widget_MainView::~Widget_MainView()
 {
     delete m_layoutMenu;
     delete ui;
+}
+
+void Widget_MainView::saveStatus(ViewStatus& status)
+{
+    MainViewStatus wall;
+    getLastStatus(wall);
+    status.mainview_status = {wall};
+}
+
+void Widget_MainView::restoreStatus(const ViewStatus& status)
+{
+    for (const MainViewStatus& wall : status.mainview_status)
+        restoreLastStatus(wall);
+}
+
+void Widget_MainView::autoStart()
+{
+    m_wall->openAllPreview();
 }
 
 MainViewTree* Widget_MainView::groupTree() const
@@ -128,7 +137,8 @@ void Widget_MainView::Init()
     connect(tree->devTimeAction(), &QAction::triggered, this, &Widget_MainView::setDevTimeAll);
     connect(ui->m_pBtnShow, &QPushButton::clicked, this, &Widget_MainView::showGroupList);
     // The configuration entry leads nowhere without the configuration dialog.
-    tree->remoteConfigAction()->setVisible(bool(remoteConfigDialog()));
+    tree->remoteConfigAction()->setVisible(
+        TQSeam<LiveViewPeers>::first([](LiveViewPeers& p) { return p.offersRemoteConfig(); }));
 
     m_date = new Widget_MainView_Date(ui->m_pControlBar);
     ui->horizontalLayout_2->insertWidget(0, m_date);
@@ -379,7 +389,7 @@ void Widget_MainView::startOrStopAllPreview()
 void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
 {
     TQGroupChannel* channel = cell ? cell->getChannel() : nullptr;
-    LiveRights* rights = LiveRights::current();
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
     if (LiveEdition::brelvane()) {
         if (!cell) {
             ui->m_pBtnRecording->setEnabled(false);
@@ -541,7 +551,7 @@ void Widget_MainView::remoteConfig()
         return;
     // The menu entry is disabled without these rights; the slot does not
     // rely on it.
-    if (groupDevice->m_isVirtual || !LiveRights::current()->remoteConfig(device))
+    if (groupDevice->m_isVirtual || !TQSeam<LiveRights>::one().remoteConfig(device))
         return;
     if (device->devStatus() != TQDevice::DEV_ONLINE) {
         LiveToast::show(LoadStringFromID(1043));
@@ -549,8 +559,7 @@ void Widget_MainView::remoteConfig()
     }
     if (!passwordGate(device))
         return;
-    if (remoteConfigDialog())
-        remoteConfigDialog()(device, this);
+    TQSeam<LiveViewPeers>::first([&](LiveViewPeers& p) { return p.runRemoteConfig(device, this); });
 }
 
 void Widget_MainView::subscribeAlarm(bool on)
@@ -574,7 +583,7 @@ void Widget_MainView::setDevTimeAll()
         TQDevice* device = groupDevice->getRealDevice();
         // Setting a device's clock changes its configuration: the user's
         // right is checked here as well as on the menu.
-        if (device && LiveRights::current()->userDevConfig(device))
+        if (device && TQSeam<LiveRights>::one().userDevConfig(device))
             setTime(device);
     }
 }
@@ -589,7 +598,7 @@ void Widget_MainView::setTime(TQDevice* device)
     query.paramType = GeneralParam;
     query.param = record;
     query.paramSize = GeneralSize;
-    LiveAdapter* adapter = LiveAdapter::current();
+    LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
     if (adapter->queryParamEx(device->devConnection(), &query) != 0)
         return;
 

@@ -4,17 +4,18 @@
 // and menu entries into wall operations, keeps the bottom bar in step with
 // the selected cell, runs the commands of the tree's device menu, and saves
 // and restores its wall for the window layout file. Several pages may exist,
-// one per live-view tab; each has the object name "mainview".
+// one per live-view tab; each has the object name "mainview". The shell
+// reaches it as a PageKind.
 //
 // GUI thread only.
 #pragma once
+
+#include <PageKind.h>
 
 #include <QFrame>
 #include <QModelIndex>
 #include <QPointer>
 #include <QVector>
-
-#include <functional>
 
 class MainViewTree;
 class PreviewVideoFrame;
@@ -24,29 +25,25 @@ class TQVideoScreen;
 class Widget_MainView_Date;
 class Widget_MainView_LayoutMenu;
 struct MainViewStatus;
+struct ViewStatus;
 
 namespace Ui {
 class Widget_MainView;
 }
 
-class Widget_MainView : public QFrame
+class Widget_MainView : public QFrame, public PageKind
 {
     Q_OBJECT
 public:
     explicit Widget_MainView(QWidget* parent = nullptr);
     ~Widget_MainView() override;
 
-    // The remote configuration dialog of a device, run modally; installed by
-    // the configuration library. Without one the tree's entry is hidden.
-    using RemoteConfigDialog = std::function<void(TQDevice* device, QWidget* parent)>;
-    static void setRemoteConfigDialog(RemoteConfigDialog dialog);
-
     // The first layout index whose cell count is at least n (17, the
     // 128-cell layout, when none is).
     static int layoutIndexFor(int n);
 
-    QWidget* getParent1() const { return m_host; }
-    void setParent1(QWidget* host) { m_host = host; }
+    QWidget* getParent1() const { return hostWindow(); }
+    void setParent1(QWidget* host) { setHostWindow(host); }
 
     void getLastStatus(MainViewStatus& status) const;
     void restoreLastStatus(const MainViewStatus& status);
@@ -57,6 +54,15 @@ public:
     // time the page is shown.
     void restorePreview();
     void syncMainViewSoundBtn();
+
+    // PageKind: busy while previewing; stopping and becoming current stop and
+    // reopen the wall; the wall is its record in the window layout file.
+    bool isBusy() const override { return isPreviewing(); }
+    void stopBusy() override { stopAllPreview(); }
+    void becameCurrent() override { restorePreview(); }
+    void saveStatus(ViewStatus& status) override;
+    void restoreStatus(const ViewStatus& status) override;
+    void autoStart() override;
 
     TQVideoScreen* videoScreen() const { return m_wall; }
     MainViewTree* groupTree() const;
@@ -104,7 +110,6 @@ private:
     Ui::Widget_MainView* ui;
     Widget_MainView_LayoutMenu* m_layoutMenu;
     Widget_MainView_Date* m_date = nullptr;
-    QPointer<QWidget> m_host;
     bool m_allSound = false;
     bool m_allRecord = false;
     bool m_allPreview = false;

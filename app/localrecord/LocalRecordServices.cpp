@@ -4,9 +4,10 @@
 #include "TQRecordScheModelManager.h"
 
 #include <LocalStorageServices.h>
-#include <PageCatalog.h>
+#include <ShellRecorders.h>
 #include <TQDeviceSessionHooks.h>
-#include <TQGroupsModel.h>
+#include <TQGroupTreeHooks.h>
+#include <TQSeam.h>
 #include <TQTreeModel.h>
 
 namespace {
@@ -14,13 +15,44 @@ namespace {
 // The device sessions hold the schedule lock around a refused device's
 // logout. Before the manager exists nothing records, and there is no lock
 // to take.
-class LocalRecordSessionHooks : public TQDeviceSessionHooks
+class RecordingSessionPart : public TQDeviceSessionHooks
 {
 public:
     QMutex* recordScheduleMutex() override
     {
         TQRecordScheModelManager* manager = TQRecordScheModelManager::existingInstance();
         return manager ? &manager->scheduleMutex() : nullptr;
+    }
+};
+
+class RecordingTreePart : public TQGroupTreeHooks
+{
+public:
+    void removeFromRecordStrategy(TQLocalRecordStrategy* strategy, TQGroupChannel* channel) override
+    {
+        strategy->removeChannel(channel);
+    }
+    void addToRecordStrategy(TQLocalRecordStrategy* strategy, TQGroupChannel* channel) override
+    {
+        strategy->channels.append(channel);
+    }
+    quint64 recordStrategyId(const TQLocalRecordStrategy* strategy) override { return quint64(strategy->ID); }
+    void destroyRecordStrategies() override
+    {
+        if (TQRecordScheModelManager* manager = TQRecordScheModelManager::existingInstance())
+            manager->destoryStratrgys();
+    }
+};
+
+// The status table loads the schedules (every channel takes its strategy)
+// before the local tree is built from the index.
+class RecordingWindowPart : public ShellRecorders
+{
+public:
+    void mainWindowStarting(QWidget*) override
+    {
+        TQLocalRecordRunningInfoModel::getInstance();
+        TQTreeModel::getInstance()->update();
     }
 };
 
@@ -31,29 +63,12 @@ namespace LocalRecordServices {
 void install()
 {
     LocalStorageServices::install();
-
-    TQGroupsModel::Hooks& tree = TQGroupsModel::hooks();
-    tree.recordStrategyId = [](const TQLocalRecordStrategy* strategy) { return quint64(strategy->ID); };
-    tree.removeFromRecordStrategy = [](TQLocalRecordStrategy* strategy, TQGroupChannel* channel) {
-        strategy->removeChannel(channel);
-    };
-    tree.addToRecordStrategy = [](TQLocalRecordStrategy* strategy, TQGroupChannel* channel) {
-        strategy->channels.append(channel);
-    };
-    tree.destroyRecordStrategies = [] {
-        if (TQRecordScheModelManager* manager = TQRecordScheModelManager::existingInstance())
-            manager->destoryStratrgys();
-    };
-
-    static LocalRecordSessionHooks sessionHooks;
-    TQDeviceSessionHooks::install(&sessionHooks);
-
-    // The status table loads the schedules (every channel takes its
-    // strategy) before the local tree is built from the index.
-    PageCatalog::services().startLocalRecording = [](QWidget*) {
-        TQLocalRecordRunningInfoModel::getInstance();
-        TQTreeModel::getInstance()->update();
-    };
+    static RecordingSessionPart session;
+    static RecordingTreePart tree;
+    static RecordingWindowPart window;
+    TQSeam<TQDeviceSessionHooks>::add(&session);
+    TQSeam<TQGroupTreeHooks>::add(&tree);
+    TQSeam<ShellRecorders>::add(&window);
 }
 
 } // namespace LocalRecordServices

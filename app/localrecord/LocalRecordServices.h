@@ -1,7 +1,9 @@
-// Local recording's part of the start-up, run once before the services are
-// made: the group tree reaches the strategies, the device sessions the
-// schedule lock, and the main window builds the status table and the local
-// tree while it initialises. Local storage's part comes with it.
+// Local recording's parts of the seams below it: the group tree reaches the
+// strategies (TQGroupTreeHooks), the device sessions the schedule lock
+// (TQDeviceSessionHooks), and the main window builds the status table and
+// the local tree as it initialises (ShellRecorders). Local storage's parts
+// come with them. install() adds them, once however often it is called; the
+// composition root calls it.
 #pragma once
 
 namespace LocalRecordServices {

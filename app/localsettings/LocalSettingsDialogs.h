@@ -1,6 +1,6 @@
-// Registers the local settings dialog with the shell, which opens it from
-// the control panel's System button. main() calls install() before the
-// start-up runs.
+// The local settings dialog among the shell's dialogs (ShellDialogs): the
+// main window opens it from the control panel's System button. The
+// composition root (ClientStartup::wire) calls install() once.
 #pragma once
 
 namespace LocalSettingsDialogs {

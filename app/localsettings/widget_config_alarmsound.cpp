@@ -7,6 +7,7 @@
 #include <Model_ServiceLocator.h>
 #include <SoundPlayer.h>
 #include <TQAppSettings.h>
+#include <TQSeam.h>
 
 namespace {
 
@@ -38,7 +39,7 @@ widget_config_alarmsound::widget_config_alarmsound(QWidget* parent)
 widget_config_alarmsound::~widget_config_alarmsound()
 {
     if (m_testPlayed)
-        SoundPlayer::instance()->stop(TestSoundChannel);
+        TQSeam<SoundPlayer>::one().stop(TestSoundChannel);
     delete m_ui;
 }
 
@@ -128,11 +129,11 @@ void widget_config_alarmsound::currentIndexChangedRes(const QString&) {}
 
 void widget_config_alarmsound::playTest(TqFileComboBox* chooser)
 {
-    SoundPlayer* player = SoundPlayer::instance();
-    if (!player->isAvailable())
+    SoundPlayer& player = TQSeam<SoundPlayer>::one();
+    if (!player.isAvailable())
         return;
     // One channel: a new test stops the one before, and the page stops the
     // last when it goes, so tests never pile up or outlive the dialog.
-    player->play(TestSoundChannel, chooser->itemText(0));
+    player.play(TestSoundChannel, chooser->itemText(0));
     m_testPlayed = true;
 }

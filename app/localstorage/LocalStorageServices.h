@@ -1,6 +1,7 @@
-// What the local storage offers the layers below it, registered once at
-// start-up before the services are made: the index of recorded files for the
-// service locator, and the local-playback mark of the group tree.
+// Local storage's parts of the seams below it: the index of recorded files
+// for the service locator (LocatorServices) and the local-playback mark of
+// the group tree (TQGroupTreeHooks). install() adds them, once however often
+// it is called; the composition root calls it.
 #pragma once
 
 namespace LocalStorageServices {

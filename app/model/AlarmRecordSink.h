@@ -1,10 +1,9 @@
-// Where the device message hub hands its alarm records: the alarm list,
-// which writes the alarm log, keeps the newest alarms and runs the channel's
-// linkage. The alarm list implements it and installs itself; until then (and
-// in tests that do not care) a sink that drops every record stands in.
+// Where a group device hands the alarm records the device message hub gives
+// it: the alarm list, which writes the alarm log, keeps the newest alarms and
+// runs the channel's linkage. A seam of any number of parts
+// (TQSeam<AlarmRecordSink>::each()): every part gets every record; with none
+// (and in tests that do not care) the records go nowhere.
 #pragma once
-
-#include "TQInstalled.h"
 
 class TQGroupDevice;
 
@@ -16,7 +15,7 @@ enum ALARM_TYPE {
     ALARM_DISK = 3,
 };
 
-class AlarmRecordSink : public TQInstalled<AlarmRecordSink>
+class AlarmRecordSink
 {
 public:
     virtual ~AlarmRecordSink() = default;

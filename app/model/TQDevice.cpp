@@ -10,7 +10,9 @@
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQSeam.h>
 
 #include <QTQAdapter.h>
 
@@ -18,7 +20,6 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSettings>
 #include <QTimer>
 
 #include <cstring>
@@ -48,24 +49,15 @@ const char* const TavolSecondIdServer = "ddns2.example.org";
 
 TQAppSettings* settings()
 {
-    return TQAppSettings::instance();
+    return Model_ServiceLocator::getSettings();
 }
 
-// The password devices leave the factory with; a device still using it must
-// get a new one in the editions that check for it.
-QString factoryDevicePassword()
-{
-    QSettings ini(settings()->fileName(), QSettings::IniFormat);
-    return ini.value(QStringLiteral("function-customize/device_default_password"),
-                     QStringLiteral("123456"))
-        .toString();
-}
 
 } // namespace
 
 TQDevice::TQDevice(TQModel_Base* parent)
     : TQModel_Base(DeviceType, parent),
-      m_adapter(TQDeviceAdapter::current()),
+      m_adapter(&TQSeam<TQDeviceAdapter>::one()),
       m_loginTimer(new QTimer(this))
 {
     ID = -1;
@@ -183,19 +175,9 @@ QString TQDevice::stateEnumToString() const
     return QString();
 }
 
-void TQDevice::setAdapter(TQDeviceAdapter* adapter)
-{
-    m_adapter = adapter ? adapter : TQDeviceAdapter::current();
-    if (m_mediaPort) {
-        m_mediaPort->cancel();
-        delete m_mediaPort;
-        m_mediaPort = nullptr;
-    }
-}
-
 TQDeviceHub* TQDevice::hub() const
 {
-    return TQDeviceHub::instance();
+    return &TQSeam<TQDeviceHub>::one();
 }
 
 void TQDevice::showMessage(const QString& text)
@@ -311,7 +293,7 @@ void TQDevice::setDevStatus(STATUS status)
     TQAppSettings* s = settings();
     if (!s->bool_support_company_Tivok && !s->bool_support_company_Qelu)
         return;
-    if (Password != factoryDevicePassword())
+    if (Password != settings()->deviceDefaultPassword.value())
         return;
     TQLoginReply reply;
     if (getDevinfo(m_handle, reply.rsp()) == 0 && reply.passwordFlag() != 0)
@@ -546,7 +528,7 @@ void TQDevice::onLoginSuccess()
     correctChannelNum();
     emit loginSuccessful(true);
     hub()->updataDevModelDevState(this, false);
-    TQDeviceSessionHooks::instance()->SetDeviceOnLine(this);
+    TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) { h.SetDeviceOnLine(this); });
 
     m_loginTimer->start(LoginSettleMs);
     if (m_devKind == 4)
@@ -557,9 +539,10 @@ void TQDevice::onLoginSuccess()
 
 void TQDevice::refuseLogin(int text)
 {
-    TQDeviceSessionHooks* hooks = TQDeviceSessionHooks::instance();
-    hooks->processDelRealDev(this);
-    hooks->stopLocalRecordingChannelsForModDev(this);
+    TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) {
+        h.processDelRealDev(this);
+        h.stopLocalRecordingChannelsForModDev(this);
+    });
     setDevStatus(DEV_OFFLINE);
     DeviceFlagOff(this);
     if (m_failNotice) {
@@ -572,16 +555,17 @@ void TQDevice::refuseLogin(int text)
 void TQDevice::connectionFailed()
 {
     DeviceFlagOff(this);
-    TQDeviceSessionHooks::instance()->SetDeviceOffLine(this);
+    TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) { h.SetDeviceOffLine(this); });
     hub()->UpdateFtpUpgradeStatus(this, 0, 0, true);
 }
 
 void TQDevice::refuseNoRight()
 {
-    TQDeviceSessionHooks* hooks = TQDeviceSessionHooks::instance();
-    hooks->processDelRealDev(this);
-    hooks->stopLocalRecordingChannelsForModDev(this);
-    if (QMutex* m = hooks->recordScheduleMutex()) {
+    TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) {
+        h.processDelRealDev(this);
+        h.stopLocalRecordingChannelsForModDev(this);
+    });
+    if (QMutex* m = TQSeam<TQDeviceSessionHooks>::first([](TQDeviceSessionHooks& h) { return h.recordScheduleMutex(); })) {
         QMutexLocker lock(m);
         logout(false);
     } else {

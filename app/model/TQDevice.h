@@ -84,9 +84,8 @@ public:
     // Text 435, 436 or 437 for the status; empty for any other value.
     QString stateEnumToString() const;
 
-    // --- the adapter the session uses (the process-wide current one by
-    // default; tests hand in a fake before login)
-    void setAdapter(TQDeviceAdapter* adapter);
+    // --- the adapter the session uses: the seam's one when the device was
+    // made (tests add a fake before they make devices)
     TQDeviceAdapter* adapter() const { return m_adapter; }
 
     // --- login and status

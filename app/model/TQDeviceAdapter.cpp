@@ -2,54 +2,37 @@
 
 #include <QTQAdapter.h>
 
-#include <atomic>
-
-namespace {
-
-class RealAdapter final : public TQDeviceAdapter
+void* TQDeviceAdapter::ConnectionStartEx(int kind, QTQNetConnectionParamEx* param)
 {
-public:
-    void* ConnectionStartEx(int kind, QTQNetConnectionParamEx* param) override
-    {
-        return QTQAdapterConnectionStartEx(kind, param);
-    }
-    void ConnectionStop(void* handle) override { QTQAdapterConnectionStop(handle); }
-    int GetDevInfo(void* handle, LoginRsp* reply, int length) override
-    {
-        return QTQAdapterGetDevInfo(handle, reply, length);
-    }
-    void AlarmSubscribe(void* handle, int on) override { QTQAdapterAlarmSubscribe(handle, on); }
-    void SimpleCmd(void* handle, int subtype, int type, void* data, int length) override
-    {
-        QTQAdapterSimpleCmd(handle, subtype, type, data, length);
-    }
-    int QueryParamEx(void* handle, TQNetQueryParamParamEx* param) override
-    {
-        return QTQAdapterQueryParamEx(handle, param);
-    }
-    void StopDualtalk(void* handle, _TQ_DUALTALk_* talk) override
-    {
-        QTQAdapterStopDualtalk(handle, talk);
-    }
-};
-
-std::atomic<TQDeviceAdapter*> s_current{nullptr};
-
-} // namespace
-
-TQDeviceAdapter* TQDeviceAdapter::real()
-{
-    static RealAdapter adapter;
-    return &adapter;
+    return QTQAdapterConnectionStartEx(kind, param);
 }
 
-TQDeviceAdapter* TQDeviceAdapter::current()
+void TQDeviceAdapter::ConnectionStop(void* handle)
 {
-    TQDeviceAdapter* a = s_current.load();
-    return a ? a : real();
+    QTQAdapterConnectionStop(handle);
 }
 
-void TQDeviceAdapter::setCurrent(TQDeviceAdapter* adapter)
+int TQDeviceAdapter::GetDevInfo(void* handle, LoginRsp* reply, int length)
 {
-    s_current.store(adapter);
+    return QTQAdapterGetDevInfo(handle, reply, length);
+}
+
+void TQDeviceAdapter::AlarmSubscribe(void* handle, int on)
+{
+    QTQAdapterAlarmSubscribe(handle, on);
+}
+
+void TQDeviceAdapter::SimpleCmd(void* handle, int subtype, int type, void* data, int length)
+{
+    QTQAdapterSimpleCmd(handle, subtype, type, data, length);
+}
+
+int TQDeviceAdapter::QueryParamEx(void* handle, TQNetQueryParamParamEx* param)
+{
+    return QTQAdapterQueryParamEx(handle, param);
+}
+
+void TQDeviceAdapter::StopDualtalk(void* handle, _TQ_DUALTALk_* talk)
+{
+    QTQAdapterStopDualtalk(handle, talk);
 }

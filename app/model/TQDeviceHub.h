@@ -1,10 +1,9 @@
 // What a device session hands to the device message hub: status fan-out,
 // alarms, channel state, firmware-upgrade relay, analysis state and status
-// reports. The hub implements it and installs itself; until then (and in
-// tests that do not care) a hub that does nothing stands in.
+// reports. A seam with one part (TQSeam<TQDeviceHub>::one()): the hub, added
+// as it is made; until then (and in tests that do not care) these bodies do
+// nothing.
 #pragma once
-
-#include "TQInstalled.h"
 
 #include <QtGlobal>
 
@@ -12,7 +11,7 @@ class QAlaramEvent;
 class TQDevice;
 struct DevChnInfo;
 
-class TQDeviceHub : public TQInstalled<TQDeviceHub>
+class TQDeviceHub
 {
 public:
     virtual ~TQDeviceHub() = default;

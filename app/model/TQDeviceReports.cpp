@@ -12,6 +12,7 @@
 #include "TQVirtualChannel.h"
 
 #include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 
 #include <QTQAdapter.h>
@@ -201,7 +202,7 @@ void TQDevice::onChannelInformation(const char* data, int length)
     const int n = data && length > 0 ? std::min(length, ChannelInfoReportSize) : 0;
     if (n > 0)
         std::memcpy(buf, data, size_t(n));
-    TQAppSettings* s = TQAppSettings::instance();
+    TQAppSettings* s = Model_ServiceLocator::getSettings();
 
     if (m_ftpUpgradeCapable) {
         const unsigned char command = buf[332];
@@ -245,7 +246,7 @@ void TQDevice::sendChstatusReq(signed char force)
 {
     if (!m_handle)
         return;
-    TQAppSettings* s = TQAppSettings::instance();
+    TQAppSettings* s = Model_ServiceLocator::getSettings();
     const unsigned char b240 = m_loginRsp.byte(240);
     const bool low244is1 = (m_loginRsp.byte(244) & 0x0F) == 1;
     bool want = m_devKind != 0 && m_loginRsp.analogChannelCount() == m_loginRsp.channelCount();

@@ -1,9 +1,16 @@
 // What a device session asks of the subsystems above the data model: local
-// recording, the alarm linkage, the devices model and the group tree. Each
-// installs its implementation at start-up; until then nothing happens.
+// recording, the alarm linkage and the device management. A seam of any
+// number of parts (TQSeam<TQDeviceSessionHooks>): each subsystem adds its
+// part and overrides what it does; the session calls every part for the
+// steps (each()) and takes the first answer for the questions (first()).
+// With no part nothing happens and every question is answered "no".
+//
+// Lock order, for every subsystem: the record-schedule manager's mutex
+// (recordScheduleMutex() here) is taken before the local-recording worker's
+// lock (TQGroupTreeHooks::recordingLock()), never the other way round;
+// neither is held while a question box waits for the operator; code that
+// holds one never calls a function that takes it again.
 #pragma once
-
-#include "TQInstalled.h"
 
 #include <QString>
 
@@ -11,7 +18,7 @@ class QMutex;
 class TQDevice;
 class TQVirtualChannel;
 
-class TQDeviceSessionHooks : public TQInstalled<TQDeviceSessionHooks>
+class TQDeviceSessionHooks
 {
 public:
     virtual ~TQDeviceSessionHooks() = default;
@@ -22,18 +29,17 @@ public:
     virtual void SetDeviceOffLine(TQDevice*) {}
     virtual void stopLocalRecordingChannelsForModDev(TQDevice*) {}
     // The record-schedule manager's mutex, held around a refused device's
-    // logout; null when there is none. It comes before the local-recording
-    // worker's lock, never after it.
+    // logout; null when there is none. First in the lock order above.
     virtual QMutex* recordScheduleMutex() { return nullptr; }
 
     // Alarm linkage: forget the processes of every channel of the device.
     virtual void processDelRealDev(TQDevice*) {}
 
-    // Devices model: whether it exists, and removal of a member channel's row
-    // and of what refers to it.
+    // Device management: whether the devices model exists, and removal of a
+    // member channel's row and of what refers to it (true when done).
     virtual bool hasDevicesModel() { return false; }
     virtual bool deleteVirtualChannels(TQDevice*, TQVirtualChannel*) { return false; }
 
     // Group tree: a virtual device was renamed.
-    virtual void ModifyVirtualDevName(TQDevice*, const QString& name) { Q_UNUSED(name) }
+    virtual void ModifyVirtualDevName(TQDevice*, const QString& name) {}
 };

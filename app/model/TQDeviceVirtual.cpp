@@ -8,6 +8,8 @@
 #include "TQVirtualChannel.h"
 #include "TQVirtualChannelTable.h"
 
+#include <TQSeam.h>
+
 #include <QtAlgorithms>
 
 namespace {
@@ -110,8 +112,8 @@ void TQDevice::DeleteVirtualDevice(int position)
 
 void TQDevice::DelVirtualChannels()
 {
-    TQDeviceSessionHooks* hooks = TQDeviceSessionHooks::instance();
-    if (!hooks->hasDevicesModel())
+    using Hooks = TQSeam<TQDeviceSessionHooks>;
+    if (!Hooks::first([](TQDeviceSessionHooks& h) { return h.hasDevicesModel(); }))
         return;
     for (int i = 0; i < m_virtualChs.size();) {
         TQVirtualChannel* m = m_virtualChs.at(i);
@@ -119,7 +121,7 @@ void TQDevice::DelVirtualChannels()
             ++i;
             continue;
         }
-        hooks->deleteVirtualChannels(this, m);
+        Hooks::first([this, m](TQDeviceSessionHooks& h) { return h.deleteVirtualChannels(this, m); });
         m->setParent(nullptr);
         delete m;
         m_virtualChs.removeAt(i);
@@ -175,7 +177,7 @@ void TQDevice::ModifyVirtualDevName()
     TQDeviceTable table;
     if (table.modifyDeviceName(this, VirtualPendingName) != 0)
         return;
-    TQDeviceSessionHooks::instance()->ModifyVirtualDevName(this, VirtualPendingName);
+    TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) { h.ModifyVirtualDevName(this, VirtualPendingName); });
     Name = VirtualPendingName;
 }
 

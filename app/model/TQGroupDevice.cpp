@@ -1,13 +1,16 @@
 #include "TQGroupDevice.h"
+#include "AlarmRecordSink.h"
 #include "TQDevice.h"
 #include "TQDevicesModel.h"
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
 #include "TQGroupChannelTable.h"
+#include "TQGroupTreeHooks.h"
 #include "TQGroupsModel.h"
 #include "TQVirtualChannel.h"
 
 #include <Model_ServiceLocator.h>
+#include <TQSeam.h>
 
 #include <QDebug>
 
@@ -201,26 +204,25 @@ void TQGroupDevice::cerateGroupChannels(uint count, QObject* parent)
 
 void TQGroupDevice::releaseChannel(TQGroupChannel* channel, QList<int>& ids)
 {
-    const TQGroupsModel::Hooks& h = TQGroupsModel::hooks();
-    if (h.stopRecordForDelChannel)
+    using Hooks = TQSeam<TQGroupTreeHooks>;
+    Hooks::each([channel](TQGroupTreeHooks& h) {
         h.stopRecordForDelChannel(channel);
-    if (channel->m_recordStrategy && h.removeFromRecordStrategy)
-        h.removeFromRecordStrategy(channel->m_recordStrategy, channel);
+        if (channel->m_recordStrategy)
+            h.removeFromRecordStrategy(channel->m_recordStrategy, channel);
+    });
     if (TQGroupsModel* model = Model_ServiceLocator::getGroups())
         model->removeCheckedChannel(channel);
     ids.append(int(channel->ID));
     channel->setParent(nullptr);
-    if (h.forgetAlarmLinkage)
-        h.forgetAlarmLinkage(channel);
+    Hooks::each([channel](TQGroupTreeHooks& h) { h.forgetAlarmLinkage(channel); });
     delete channel;
 }
 
 QList<int> TQGroupDevice::destoryGroupChannels()
 {
     QList<int> ids;
-    const TQGroupsModel::Hooks& h = TQGroupsModel::hooks();
     // The recording worker walks the channels it records on its own thread.
-    QMutex* lock = h.recordingLock ? h.recordingLock() : nullptr;
+    QMutex* lock = TQSeam<TQGroupTreeHooks>::first([](TQGroupTreeHooks& h) { return h.recordingLock(); });
     if (lock)
         lock->lock();
     for (int i = m_channels.size() - 1; i >= 0; --i)
@@ -250,8 +252,11 @@ QList<int> TQGroupDevice::deletVirtualChannels(quint64 virtualChID)
 
 void TQGroupDevice::processAlarm(char* record, int alarmType)
 {
-    if (m_alarmSubscribed && TQGroupsModel::hooks().addAlarm)
-        TQGroupsModel::hooks().addAlarm(this, record, alarmType);
+    if (!m_alarmSubscribed)
+        return;
+    TQSeam<AlarmRecordSink>::each([&](AlarmRecordSink& sink) {
+        sink.addAlarm(this, record, static_cast<ALARM_TYPE>(alarmType));
+    });
 }
 
 void* TQGroupDevice::devConnection() const

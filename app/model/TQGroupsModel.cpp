@@ -2,7 +2,6 @@
 // shutdown. The item-model interface is in TQGroupsModelItems.cpp.
 #include "TQGroupsModel.h"
 
-#include <TQAutoTransaction.h>
 #include "TQChannelAlarmStrategyTable.h"
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
@@ -10,18 +9,15 @@
 #include "TQGroupDevice.h"
 #include "TQGroupDeviceTable.h"
 #include "TQGroupTable.h"
+#include "TQGroupTreeHooks.h"
 #include "TQLocalRecordScheduleTable.h"
 
 #include <CXmlLanguage.h>
+#include <TQAutoTransaction.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <TQLog.h>
-
-TQGroupsModel::Hooks& TQGroupsModel::hooks()
-{
-    static Hooks h;
-    return h;
-}
+#include <TQSeam.h>
 
 QString TQGroupsModel::playbackLimitText()
 {
@@ -205,22 +201,24 @@ bool TQGroupsModel::IsAnalogChannel(const TQGroupChannel* channel, const LoginRs
 
 void TQGroupsModel::saveRecordScheAndAlarmconfig()
 {
-    const Hooks& h = hooks();
+    using Hooks = TQSeam<TQGroupTreeHooks>;
     TQLocalRecordScheduleTable schedules;
     TQChannelAlarmStrategyTable strategies;
     for (const TQGroup* group : std::as_const(m_groups)) {
         for (const TQGroupDevice* device : group->devices()) {
             for (const TQGroupChannel* channel : device->m_channels) {
-                if (channel->m_recordStrategy && h.recordStrategyId)
-                    schedules.saveLocalRecordSchedule(quint64(channel->ID), h.recordStrategyId(channel->m_recordStrategy),
-                                                      channel->IsChecked, channel->IsStart);
+                if (channel->m_recordStrategy) {
+                    const TQLocalRecordStrategy* strategy = channel->m_recordStrategy;
+                    const quint64 id = Hooks::first([strategy](TQGroupTreeHooks& h) { return h.recordStrategyId(strategy); });
+                    if (id)
+                        schedules.saveLocalRecordSchedule(quint64(channel->ID), id, channel->IsChecked, channel->IsStart);
+                }
                 if (channel->m_alarmStrategyID != -1)
                     strategies.saveChannelAlarmStrategy(quint64(channel->ID), quint64(channel->m_alarmStrategyID));
             }
         }
     }
-    if (h.destroyRecordStrategies)
-        h.destroyRecordStrategies();
+    Hooks::each([](TQGroupTreeHooks& h) { h.destroyRecordStrategies(); });
 }
 
 void TQGroupsModel::updataOrderNum()

@@ -10,8 +10,6 @@
 #include <QList>
 #include <QMutex>
 
-#include <functional>
-
 class TQGroup;
 class TQGroupChannel;
 class TQGroupDevice;
@@ -38,37 +36,6 @@ public:
     // Object types of objectTypeFromindex() and modifyItemRequest().
     enum OBJECT_TYPE_E { GROUP_TYPE = 1, GROUP_DEVICE_TYPE = 2, GROUP_CHANNEL_TYPE = 3 };
 
-    // What the tree asks of the subsystems above the data model (local
-    // recording, alarm linkage, the local-playback tree); the start-up sets
-    // them. Unset steps are skipped.
-    struct Hooks
-    {
-        // The local-recording worker's lock over the channels it records;
-        // held while a placed device's channels are destroyed. Taken after
-        // the record-schedule manager's mutex, never before it; neither is
-        // held while a question waits for the operator.
-        std::function<QMutex*()> recordingLock;
-        // Stops the recording of a channel about to be deleted and drops its
-        // running row; called with the lock held.
-        std::function<void(TQGroupChannel*)> stopRecordForDelChannel;
-        // Takes a channel out of its local-record strategy's channel list,
-        // and appends one to it.
-        std::function<void(TQLocalRecordStrategy*, TQGroupChannel*)> removeFromRecordStrategy;
-        std::function<void(TQLocalRecordStrategy*, TQGroupChannel*)> addToRecordStrategy;
-        // The alarm list stops and forgets the channel's linkage.
-        std::function<void(TQGroupChannel*)> forgetAlarmLinkage;
-        // Model_Alarms::addAlarm: one alarm record of a placed device.
-        std::function<void(TQGroupDevice*, char*, int)> addAlarm;
-        // Row id of a local-record strategy.
-        std::function<quint64(const TQLocalRecordStrategy*)> recordStrategyId;
-        // Destroys the record-schedule manager's strategies; run once the
-        // schedules are written at shutdown.
-        std::function<void()> destroyRecordStrategies;
-        // The local-playback tree's mark of a channel: 2 checked there, 1
-        // listed there, 0 neither.
-        std::function<int(const TQGroupChannel*)> localPlaybackMark;
-    };
-    static Hooks& hooks();
 
     // The text of a playback selection past the number of playback windows.
     static QString playbackLimitText();

@@ -8,9 +8,11 @@
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
 #include "TQGroupDevice.h"
+#include "TQGroupTreeHooks.h"
 #include "TQGroupsModel.h"
 
 #include <GlobalArg.h>
+#include <TQSeam.h>
 #include <Model_MsgHelper.h>
 
 namespace {
@@ -198,7 +200,7 @@ QVariant TQGroupsModel::data(const QModelIndex& index, int role) const
         case PlaybackCheckRole:
             return int(channel->m_checkState);
         case LocalPlaybackCheckRole:
-            return hooks().localPlaybackMark ? hooks().localPlaybackMark(channel) : 0;
+            return TQSeam<TQGroupTreeHooks>::first([channel](TQGroupTreeHooks& h) { return h.localPlaybackMark(channel); });
         default:
             return QVariant();
         }

@@ -4,8 +4,11 @@
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
 #include "TQGroupDevice.h"
+#include "TQGroupTreeHooks.h"
 #include "TQGroupsModel.h"
 #include "TQLocalRecordSchedule.h"
+
+#include <TQSeam.h>
 
 #include <QHash>
 
@@ -16,7 +19,6 @@ void TQGroupsModel::initTreeForRecordStategyIDs(const QList<TQLocalRecordSchedul
     for (const TQLocalRecordSchedule* s : schedules)
         if (s && !byChannel.contains(s->ChannelID))
             byChannel.insert(s->ChannelID, s);
-    const Hooks& h = hooks();
     for (const TQGroup* group : std::as_const(m_groups)) {
         for (const TQGroupDevice* device : group->devices()) {
             for (TQGroupChannel* channel : device->m_channels) {
@@ -26,8 +28,9 @@ void TQGroupsModel::initTreeForRecordStategyIDs(const QList<TQLocalRecordSchedul
                 channel->m_recordStrategy = s->strategy;
                 channel->IsChecked = s->IsChecked;
                 channel->IsStart = s->IsStart;
-                if (s->strategy && h.addToRecordStrategy)
-                    h.addToRecordStrategy(s->strategy, channel);
+                if (TQLocalRecordStrategy* strategy = s->strategy)
+                    TQSeam<TQGroupTreeHooks>::each(
+                        [&](TQGroupTreeHooks& h) { h.addToRecordStrategy(strategy, channel); });
             }
         }
     }

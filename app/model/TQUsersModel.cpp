@@ -1,9 +1,12 @@
 #include "TQUsersModel.h"
 #include "TQUser.h"
+#include "TQUserSwitchHooks.h"
 #include "TQUserTable.h"
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
+#include <TQLog.h>
+#include <TQSeam.h>
 
 #include <QBrush>
 
@@ -16,12 +19,6 @@ TQUsersModel::TQUsersModel(QObject* parent)
 TQUsersModel::~TQUsersModel()
 {
     releaseOwned();
-}
-
-TQUsersModel::Hooks& TQUsersModel::hooks()
-{
-    static Hooks h;
-    return h;
 }
 
 void TQUsersModel::releaseOwned()
@@ -55,8 +52,8 @@ int TQUsersModel::adduser(TQUser* user)
         delete user;
         return -2;
     }
-    if (user->Type != TQUser::SuperUser && hooks().userAdded)
-        hooks().userAdded();
+    if (user->Type != TQUser::SuperUser)
+        TQLog::AddUserAccountOperation();
     const int row = m_users.size();
     beginInsertRows(QModelIndex(), row, row);
     user->setParent(nullptr);
@@ -74,8 +71,7 @@ int TQUsersModel::modifyUser(TQUser& user)
         *mine = user;
         TQUserTable table;
         table.modifyUser(mine);
-        if (hooks().userModified)
-            hooks().userModified();
+        TQLog::ModifyUserAccountOperation();
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         return 0;
     }
@@ -153,7 +149,7 @@ bool TQUsersModel::switchTo(TQUser* user)
     TQUser* current = Model_ServiceLocator::getCurUser();
     const QString currentName = current ? current->Name : QString();
     if (!currentName.isEmpty() && currentName != user->Name) {
-        if (hooks().leaveCurrentUser && !hooks().leaveCurrentUser()) {
+        if (!TQSeam<TQUserSwitchHooks>::one().leaveCurrentUser()) {
             delete user;
             return false;
         }

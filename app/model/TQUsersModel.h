@@ -8,32 +8,14 @@
 #include <QList>
 #include <QStringList>
 
-#include <functional>
-
 class TQUser;
 
 class TQUsersModel : public TqTableModel
 {
     Q_OBJECT
 public:
-    // What a switch of the current user and the account changes involve
-    // beyond this model; the start-up sets them. Unset steps are skipped.
-    struct Hooks
-    {
-        // Before another user replaces the current one: when channels are
-        // open in live view or playback, ask the operator, write the log-off
-        // row of the current user and close those channels. False keeps the
-        // current user.
-        std::function<bool()> leaveCurrentUser;
-        // The operation-log rows of an added and of a modified user account.
-        std::function<void()> userAdded;
-        std::function<void()> userModified;
-    };
-
     explicit TQUsersModel(QObject* parent = nullptr);
     ~TQUsersModel() override;
-
-    static Hooks& hooks();
 
     // Rebuilds the list from the current user and the table.
     void init();

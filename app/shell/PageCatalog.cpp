@@ -1,78 +1,55 @@
 #include "PageCatalog.h"
 
-#include <DevMsgViews.h>
-
-#include <QPointer>
 #include <QVariant>
-#include <QWidget>
 
 namespace {
 
-QList<PageKind>& kinds()
+QList<PageCatalog::Entry>& entries()
 {
-    static QList<PageKind> list;
+    static QList<PageCatalog::Entry> list;
     return list;
 }
 
 const char kHostProperty[] = "tqHostWindow";
 
-const PageKind* kindOf(QWidget* page)
-{
-    return page ? PageCatalog::find(page->objectName()) : nullptr;
-}
-
 } // namespace
 
-void PageCatalog::add(const PageKind& kind)
+void PageCatalog::add(const Entry& entry)
 {
-    for (PageKind& k : kinds()) {
-        if (k.objectName == kind.objectName) {
-            k = kind;
-            return;
-        }
-    }
-    kinds().append(kind);
+    if (find(entry.objectName))
+        qFatal("page kind %s registered twice", qPrintable(entry.objectName));
+    entries().append(entry);
 }
 
-const PageKind* PageCatalog::find(const QString& objectName)
+const PageCatalog::Entry* PageCatalog::find(const QString& objectName)
 {
-    for (const PageKind& k : kinds())
-        if (k.objectName == objectName)
-            return &k;
+    for (const Entry& e : entries())
+        if (e.objectName == objectName)
+            return &e;
     return nullptr;
 }
 
-QList<PageKind> PageCatalog::all()
+QList<PageCatalog::Entry> PageCatalog::all()
 {
-    return kinds();
+    return entries();
 }
 
 void PageCatalog::clear()
 {
-    kinds().clear();
-    dialogs() = Dialogs();
-    services() = Services();
+    entries().clear();
 }
 
-PageCatalog::Dialogs& PageCatalog::dialogs()
+PageKind* PageCatalog::kindOf(QWidget* page)
 {
-    static Dialogs d;
-    return d;
-}
-
-PageCatalog::Services& PageCatalog::services()
-{
-    static Services s;
-    return s;
+    return dynamic_cast<PageKind*>(page);
 }
 
 void PageCatalog::setHost(QWidget* page, QWidget* host)
 {
     if (!page)
         return;
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->setHost) {
-        kind->setHost(page, host);
+    if (PageKind* kind = kindOf(page)) {
+        kind->setHostWindow(host);
         return;
     }
     page->setProperty(kHostProperty, QVariant::fromValue(QPointer<QWidget>(host)));
@@ -82,56 +59,49 @@ QWidget* PageCatalog::host(QWidget* page)
 {
     if (!page)
         return nullptr;
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->host)
-        return kind->host(page);
+    if (PageKind* kind = kindOf(page))
+        return kind->hostWindow();
     return page->property(kHostProperty).value<QPointer<QWidget>>();
 }
 
 bool PageCatalog::isBusy(QWidget* page)
 {
-    const PageKind* kind = kindOf(page);
-    return kind && kind->isBusy && kind->isBusy(page);
+    PageKind* kind = kindOf(page);
+    return kind && kind->isBusy();
 }
 
 void PageCatalog::stopBusy(QWidget* page)
 {
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->stopBusy)
-        kind->stopBusy(page);
+    if (PageKind* kind = kindOf(page))
+        kind->stopBusy();
 }
 
 void PageCatalog::becameCurrent(QWidget* page)
 {
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->becameCurrent)
-        kind->becameCurrent(page);
+    if (PageKind* kind = kindOf(page))
+        kind->becameCurrent();
 }
 
 void PageCatalog::saveStatus(QWidget* page, ViewStatus& status)
 {
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->saveStatus)
-        kind->saveStatus(page, status);
+    if (PageKind* kind = kindOf(page))
+        kind->saveStatus(status);
 }
 
 void PageCatalog::restoreStatus(QWidget* page, const ViewStatus& status)
 {
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->restoreStatus)
-        kind->restoreStatus(page, status);
+    if (PageKind* kind = kindOf(page))
+        kind->restoreStatus(status);
 }
 
 void PageCatalog::autoStart(QWidget* page)
 {
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->autoStart)
-        kind->autoStart(page);
+    if (PageKind* kind = kindOf(page))
+        kind->autoStart();
 }
 
 void PageCatalog::beforeClose(QWidget* page)
 {
-    const PageKind* kind = kindOf(page);
-    if (kind && kind->beforeClose)
-        kind->beforeClose(page);
+    if (PageKind* kind = kindOf(page))
+        kind->beforeClose();
 }

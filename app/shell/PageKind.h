@@ -1,50 +1,45 @@
-// One kind of application page as the shell knows it: its object name, how
-// it is made, titled and counted, which window hosts it, and what its tab
-// asks before it closes. Each subsystem registers its pages in the page
-// catalogue at start-up (PageCatalog::add).
+// The part of an application page that the shell calls: whether its tab
+// must ask before it closes, what it does when it becomes current, what it
+// keeps in the window layout file, what it starts and closes with the main
+// window. A page implements it beside its widget class
+// (class Widget_MainView : public QWidget, public PageKind) and overrides
+// what it does; the bodies here are those of a page that keeps nothing and
+// is never busy. The page catalogue (PageCatalog) registers how pages of a
+// kind are made.
 #pragma once
 
-#include <QString>
+#include <QPointer>
+#include <QWidget>
 
-#include <functional>
-
-class QWidget;
 struct ViewStatus;
 
-struct PageKind
+class PageKind
 {
-    // The page's object name: "mainview", "playback", "log", ...
-    QString objectName;
-    // Its record in the window layout file (0 is the control panel).
-    int viewType = -1;
-    // The tab title and the icon name (Model_IconProvider::GetByName).
-    std::function<QString()> title;
-    QString icon;
-    // 1: one page, shown wherever it lives. n > 1: up to n pages in all, one
-    // of them in the main window. 0: any number, one in the main window.
-    int instanceLimit = 1;
-    // Makes the page with the main window as its Qt parent and host window.
-    std::function<QWidget*(QWidget* mainWindow)> create;
-    // The host window the page remembers (its setParent1 / getParent1).
-    // Unset: the catalogue keeps it on the page itself.
-    std::function<void(QWidget* page, QWidget* host)> setHost;
-    std::function<QWidget*(QWidget* page)> host;
-    // A busy page (previewing, playing) asks closeQuestion (a text number)
+public:
+    virtual ~PageKind() = default;
+
+    // The host window the page remembers: the window whose tab row shows it.
+    virtual void setHostWindow(QWidget* host) { m_host = host; }
+    virtual QWidget* hostWindow() const { return m_host; }
+
+    // A busy page (previewing, playing) asks its entry's close question
     // before its tab closes, and is stopped on Yes.
-    std::function<bool(QWidget* page)> isBusy;
-    std::function<void(QWidget* page)> stopBusy;
-    int closeQuestion = 0;
+    virtual bool isBusy() const { return false; }
+    virtual void stopBusy() {}
     // Runs each time the page becomes its window's current tab.
-    std::function<void(QWidget* page)> becameCurrent;
+    virtual void becameCurrent() {}
     // The page's own part of its record in the window layout file (the live
     // walls, the map shown): written at the close, applied when the page is
     // rebuilt at the next start.
-    std::function<void(QWidget* page, ViewStatus& status)> saveStatus;
-    std::function<void(QWidget* page, const ViewStatus& status)> restoreStatus;
+    virtual void saveStatus(ViewStatus& status) {}
+    virtual void restoreStatus(const ViewStatus& status) {}
     // With "gen/autolive" on, after a window's pages are rebuilt: the page
     // starts everything it can show.
-    std::function<void(QWidget* page)> autoStart;
-    // The main window closes: the page closes the windows it opened
-    // outside the tabs (stand-alone live windows), asked or not.
-    std::function<void(QWidget* page)> beforeClose;
+    virtual void autoStart() {}
+    // The main window closes: the page closes the windows it opened outside
+    // the tabs (stand-alone live windows), asked or not.
+    virtual void beforeClose() {}
+
+private:
+    QPointer<QWidget> m_host;
 };

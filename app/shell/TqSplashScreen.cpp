@@ -1,5 +1,6 @@
 #include "TqSplashScreen.h"
 
+#include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 
 #include <QPainter>
@@ -35,7 +36,7 @@ QColor TqSplashScreen::messageColor(bool whiteEdition)
 
 void TqSplashScreen::drawContents(QPainter* painter)
 {
-    const bool white = TQAppSettings::instance()->bool_support_company_YVCMS;
+    const bool white = Model_ServiceLocator::getSettings()->bool_support_company_YVCMS;
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(15);
     painter->setFont(font);

@@ -1,6 +1,7 @@
 #include "UpdateMerge.h"
 #include "CMergerCfgAndDatabase.h"
 
+#include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQSchema.h>
 
@@ -49,7 +50,7 @@ Result run(const QString& backupDir, const QString& currentIni, const QString& c
     const QDir backup(backupDir);
 
     CMergerCfgAndDatabase::MergerConfig(currentIni, backup.filePath(QFileInfo(currentIni).fileName()), true);
-    TQAppSettings::instance()->sync();
+    Model_ServiceLocator::getSettings()->sync();
 
     const QString backupDb = backup.filePath(QFileInfo(currentDb).fileName());
     if (QFile::exists(backupDb))

@@ -1,11 +1,14 @@
 #include "Widget_ControlPanel.h"
 #include "PageCatalog.h"
+#include "ShellDialogs.h"
 #include "TQToolButton.h"
 #include "ToolButton.h"
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
+#include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQSeam.h>
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -62,7 +65,7 @@ void Widget_ControlPanel::CreateWidget()
     m_devInfo = new TQToolButton(this);
     m_devInfo->hide();
 
-    const TQAppSettings* settings = TQAppSettings::instance();
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
     if (settings->bool_support_company_Qelu || settings->bool_support_company_Tivok
         || settings->bool_support_company_Brelvane) {
         m_emap->hide();
@@ -113,8 +116,9 @@ void Widget_ControlPanel::refreshAvailability()
     const QList<TQToolButton*> all = buttons();
     for (int i = 0; i < all.size(); ++i) {
         const QString page = pageOf(i);
-        const bool offered = page.isEmpty() ? bool(PageCatalog::dialogs().localSettings)
-                                            : PageCatalog::find(page) != nullptr;
+        const bool offered =
+            page.isEmpty() ? TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.offersLocalSettings(); })
+                           : PageCatalog::find(page) != nullptr;
         all[i]->setEnabled(offered);
     }
 }

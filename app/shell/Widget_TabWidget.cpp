@@ -208,7 +208,7 @@ void Widget_TabWidget::removeTab(int index, bool release)
     if (page && page->objectName() == QLatin1String("controlpanel"))
         return;
     if (release && PageCatalog::isBusy(page)) {
-        const PageKind* kind = PageCatalog::find(page->objectName());
+        const PageCatalog::Entry* kind = PageCatalog::find(page->objectName());
         if (ShellQuestion::ask(kind ? LoadStringFromID(kind->closeQuestion) : QString()) != 0)
             return;
         PageCatalog::stopBusy(page);

@@ -1,5 +1,7 @@
 #include "Window_Main.h"
 #include "PageCatalog.h"
+#include "ShellRecorders.h"
+#include "ShellDialogs.h"
 #include "TabBar.h"
 #include "Widget_ControlPanel.h"
 #include "Widget_TabWidget.h"
@@ -9,7 +11,6 @@
 
 #include <CXmlLanguage.h>
 #include <DevMsgDistributor.h>
-#include <DevMsgViews.h>
 #include <Dialog_Base.h>
 #include <GlobalArg.h>
 #include <Model_IconProvider.h>
@@ -21,6 +22,7 @@
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
 #include <TQLogWriter.h>
+#include <TQSeam.h>
 #include <Widget_DialogBase.h>
 #include <Widget_Status.h>
 
@@ -67,10 +69,6 @@ Window_Main::Window_Main(QWidget* parent)
 
 Window_Main::~Window_Main()
 {
-    if (m_hubViews) {
-        if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
-            hub->setViews(nullptr);
-    }
     qDebug() << "~Window_Main";
 }
 
@@ -80,14 +78,7 @@ void Window_Main::Init()
     TQLogWriter* writer = TQLogWriter::instance();
     writer->startThread();
     connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
-    if (const auto& startRecording = PageCatalog::services().startLocalRecording)
-        startRecording(this);
-    DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor();
-    const auto& makeViews = PageCatalog::services().hubViews;
-    if (hub && makeViews) {
-        m_hubViews = makeViews();
-        hub->setViews(m_hubViews.get());
-    }
+    TQSeam<ShellRecorders>::each([this](ShellRecorders& r) { r.mainWindowStarting(this); });
 }
 
 void Window_Main::CreateWidget()
@@ -184,10 +175,10 @@ QWidget* Window_Main::restorePage(const ViewStatus& view, Window_Base* window, i
     if (view.viewType < 1 || view.viewType >= int(std::size(kViewTypes)))
         return nullptr;
     const QString name = QString::fromLatin1(kViewTypes[view.viewType]);
-    const PageKind* found = PageCatalog::find(name);
+    const PageCatalog::Entry* found = PageCatalog::find(name);
     if (!found || !found->create)
         return nullptr;
-    const PageKind kind = *found;
+    const PageCatalog::Entry kind = *found;
     QWidget* page = kind.create(this);
     if (!page)
         return nullptr;
@@ -276,7 +267,7 @@ void Window_Main::CreateConnection()
     connect(m_controlPanel, &Widget_ControlPanel::GetDevInfoReq, this, &Window_Main::DevInfoResponse);
 }
 
-QWidget* Window_Main::createPage(const PageKind& kind)
+QWidget* Window_Main::createPage(const PageCatalog::Entry& kind)
 {
     QWidget* page = kind.create(this);
     if (!page)
@@ -287,7 +278,7 @@ QWidget* Window_Main::createPage(const PageKind& kind)
     return page;
 }
 
-void Window_Main::showPage(QWidget* page, const PageKind& kind)
+void Window_Main::showPage(QWidget* page, const PageCatalog::Entry& kind)
 {
     auto* host = qobject_cast<Window_Base*>(PageCatalog::host(page));
     if (!host)
@@ -297,10 +288,10 @@ void Window_Main::showPage(QWidget* page, const PageKind& kind)
 
 QWidget* Window_Main::openPage(const QString& objectName)
 {
-    const PageKind* found = PageCatalog::find(objectName);
+    const PageCatalog::Entry* found = PageCatalog::find(objectName);
     if (!found || !found->create)
         return nullptr;
-    const PageKind kind = *found;
+    const PageCatalog::Entry kind = *found;
 
     if (kind.instanceLimit == 1) {
         QWidget* page = m_singlePages.value(objectName);
@@ -359,10 +350,11 @@ void Window_Main::controlpanelResponse()
 
 void Window_Main::runLocalSettings(int titleText)
 {
-    const auto& make = PageCatalog::dialogs().localSettings;
-    if (!make)
+    Widget_DialogBase* content =
+        TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makeLocalSettings(); });
+    if (!content)
         return;
-    Dialog_Base dialog(make(), LoadStringFromID(titleText));
+    Dialog_Base dialog(content, LoadStringFromID(titleText));
     dialog.exec();
 }
 
@@ -378,10 +370,10 @@ void Window_Main::systemConfigureationResponse()
 
 void Window_Main::showWizard()
 {
-    const auto& make = PageCatalog::dialogs().wizard;
-    if (!make)
+    Widget_DialogBase* content = TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makeWizard(); });
+    if (!content)
         return;
-    Dialog_Base dialog(make(), LoadStringFromID(1345));
+    Dialog_Base dialog(content, LoadStringFromID(1345));
     dialog.exec();
 }
 
@@ -440,11 +432,7 @@ void Window_Main::closeEvent(QCloseEvent* event)
     if (localPlaying)
         PageCatalog::stopBusy(localPlayback);
     emit recordStop();
-    const PageCatalog::Services& services = PageCatalog::services();
-    if (services.stopLocalRecordings)
-        services.stopLocalRecordings();
-    if (services.stopAlarmRecordings)
-        services.stopAlarmRecordings();
+    TQSeam<ShellRecorders>::each([](ShellRecorders& c) { c.stopRecordings(); });
     if (TQDevicesModel* devices = Model_ServiceLocator::getDevices()) {
         for (TQDevice* device : devices->toDeviceList())
             device->logout(false);

@@ -7,7 +7,7 @@
 // everything in order.
 #pragma once
 
-#include "PageKind.h"
+#include "PageCatalog.h"
 #include "Window_Base.h"
 
 #include <WindowStatus.h>
@@ -18,7 +18,6 @@
 
 #include <memory>
 
-class DevMsgViews;
 class Widget_ControlPanel;
 
 class Window_Main : public Window_Base
@@ -79,8 +78,8 @@ private:
     void restoreWindowsStatus();
     void CreateConnection();
     void runLocalSettings(int titleText);
-    QWidget* createPage(const PageKind& kind);
-    void showPage(QWidget* page, const PageKind& kind);
+    QWidget* createPage(const PageCatalog::Entry& kind);
+    void showPage(QWidget* page, const PageCatalog::Entry& kind);
     // A saved page rebuilt in window (its host), as a tab or in the overflow
     // menu; null for a view type no subsystem offers.
     QWidget* restorePage(const ViewStatus& view, Window_Base* window, int maxTabIndex);
@@ -92,5 +91,4 @@ private:
     // The single-instance pages by object name; a pointer is not cleared when
     // its tab closes, so the register is asked first.
     QHash<QString, QPointer<QWidget>> m_singlePages;
-    std::unique_ptr<DevMsgViews> m_hubViews;
 };

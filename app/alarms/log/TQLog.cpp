@@ -2,7 +2,6 @@
 #include "LogTypeInfo.h"
 #include "TQAlarmLog.h"
 #include "TQAlarmLogTable.h"
-#include "TQLogClock.h"
 #include "TQLogCurrentUser.h"
 #include "TQLogTable.h"
 #include "TQLogTimer.h"
@@ -14,6 +13,8 @@
 
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQClock.h>
+#include <TQSeam.h>
 
 #include <QTimer>
 
@@ -37,7 +38,7 @@ void TQLog::addSystemLog_internal(SystemSubType subType)
 {
     auto* r = new TQSystemLog(subType);
     r->userID = TQLogCurrentUser::get().id;
-    r->happenTime = TQLogTable::timeText(TQLogClock::current().now());
+    r->happenTime = TQLogTable::timeText(TQSeam<TQClock>::one().now());
     r->logType = subType;
     r->contentCode = subType;
     post(r);
@@ -52,7 +53,7 @@ void TQLog::addOperationLog_internal(OperationSubType subType, OperationManner m
     r->groupID = groupId;
     r->groupDeviceID = groupDeviceId;
     r->groupChannelID = groupChannelId;
-    r->happenTime = TQLogTable::timeText(TQLogClock::current().now());
+    r->happenTime = TQLogTable::timeText(TQSeam<TQClock>::one().now());
     r->logType = subType;
     r->contentCode = manner;
     r->urgent = urgent;
@@ -67,7 +68,7 @@ void TQLog::addAlarmLog_internal(AlarmSubType subType, TQLogStruct::LogLevel lev
     r->groupID = groupId;
     r->groupDeviceID = groupDeviceId;
     r->groupChannelID = groupChannelId;
-    r->happenTime = TQLogTable::timeText(TQLogClock::current().now());
+    r->happenTime = TQLogTable::timeText(TQSeam<TQClock>::one().now());
     r->logType = subType;
     r->contentCode = subType;
     post(r);
@@ -360,9 +361,9 @@ int TQLog::msecsToNextMidnight(const QDateTime& now)
 void TQLog::delLogsAndSetLogTimer()
 {
     const int keeping = Model_ServiceLocator::getSettings()->logKeepingTime.value();
-    deleteLogsByTime(retentionCutoff(keeping, TQLogClock::current().now()));
+    deleteLogsByTime(retentionCutoff(keeping, TQSeam<TQClock>::one().now()));
     if (TQLogTimer* t = Model_ServiceLocator::getTimer())
-        t->timer()->start(msecsToNextMidnight(TQLogClock::current().now()));
+        t->timer()->start(msecsToNextMidnight(TQSeam<TQClock>::one().now()));
 }
 
 void TQLog::deleteLogsByTime(const QDateTime& cutoff)

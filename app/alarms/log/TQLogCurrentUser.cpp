@@ -1,21 +1,8 @@
 #include "TQLogCurrentUser.h"
 
-namespace {
-
-TQLogCurrentUser::Provider& provider()
-{
-    static TQLogCurrentUser::Provider p;
-    return p;
-}
-
-} // namespace
-
-void TQLogCurrentUser::install(Provider p)
-{
-    provider() = std::move(p);
-}
+#include <TQSeam.h>
 
 TQLogCurrentUser TQLogCurrentUser::get()
 {
-    return provider() ? provider()() : TQLogCurrentUser();
+    return TQSeam<Source>::one().current();
 }

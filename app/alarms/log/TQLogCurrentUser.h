@@ -1,20 +1,24 @@
 // The logged-in user as the logs see it. The logs sit below the user model,
-// so the start-up installs a provider that reads the service locator's
-// current user; tests install their own.
+// so they learn who is logged in through a seam with one part
+// (TQSeam<TQLogCurrentUser::Source>::one()): the start-up adds a source
+// that reads the service locator's current user; tests add their own;
+// without one nobody is logged in.
 #pragma once
 
 #include "TQLogTypes.h"
-
-#include <functional>
 
 struct TQLogCurrentUser
 {
     qint64 id = TQLogNoId; // TUser row; TQLogNoId while nobody is logged in
     bool superUser = false;
 
-    using Provider = std::function<TQLogCurrentUser()>;
-    // Replaces the provider; an empty one means nobody is logged in.
-    static void install(Provider provider);
-    // What the installed provider answers now. GUI thread only.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual TQLogCurrentUser current() const { return TQLogCurrentUser(); }
+    };
+
+    // What the seam's source answers now. GUI thread only.
     static TQLogCurrentUser get();
 };

@@ -5,28 +5,35 @@
 
 #include <CXmlLanguage.h>
 #include <PageCatalog.h>
+#include <ShellDialogs.h>
+#include <TQSeam.h>
+
+namespace {
+
+class LogDialogs : public ShellDialogs
+{
+public:
+    bool offersOpenLog() const override { return true; }
+    Widget_DialogBase* makeOpenLog() override { return new Widget_Menu_OpenLog; }
+};
+
+} // namespace
 
 namespace LogPages {
 
 void install()
 {
-    PageKind kind;
-    kind.objectName = QStringLiteral("log");
-    kind.viewType = 4;
-    kind.title = [] { return LoadStringFromID(1309); };
-    kind.icon = QStringLiteral("log");
-    kind.instanceLimit = 1;
-    kind.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_Log(mainWindow); };
-    kind.setHost = [](QWidget* page, QWidget* host) {
-        if (auto* log = qobject_cast<Widget_Log*>(page))
-            log->setParent1(host);
-    };
-    kind.host = [](QWidget* page) -> QWidget* {
-        auto* log = qobject_cast<Widget_Log*>(page);
-        return log ? log->getParent1() : nullptr;
-    };
-    PageCatalog::add(kind);
-    PageCatalog::dialogs().openLog = [] { return new Widget_Menu_OpenLog; };
+    PageCatalog::Entry entry;
+    entry.objectName = QStringLiteral("log");
+    entry.viewType = 4;
+    entry.title = [] { return LoadStringFromID(1309); };
+    entry.icon = QStringLiteral("log");
+    entry.instanceLimit = 1;
+    entry.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_Log(mainWindow); };
+    PageCatalog::add(entry);
+
+    static LogDialogs dialogs;
+    TQSeam<ShellDialogs>::add(&dialogs);
 }
 
 } // namespace LogPages

@@ -1,5 +1,6 @@
-// Registers the log page and the log file viewer with the shell. main()
-// calls install() before the start-up runs.
+// The log page's entries in the shell: its page kind in the page catalogue
+// and the log file viewer among the shell's dialogs (ShellDialogs). The
+// composition root (ClientStartup::wire) calls install() once.
 #pragma once
 
 namespace LogPages {

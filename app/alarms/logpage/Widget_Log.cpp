@@ -63,8 +63,8 @@ bool logRight()
 Widget_Log::Widget_Log(QWidget* parent)
     : QFrame(parent)
     , ui(new Ui::Widget_Log)
-    , m_parent(parent)
 {
+    setHostWindow(parent);
     ui->setupUi(this);
     Init();
     SetStyle();

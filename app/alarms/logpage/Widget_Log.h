@@ -9,6 +9,7 @@
 // every search finds its own row.
 #pragma once
 
+#include <PageKind.h>
 #include <TQLogTypes.h>
 
 #include <QDateTime>
@@ -24,15 +25,15 @@ class TQGroup;
 class TQGroupDevice;
 class TQLogsModel;
 
-class Widget_Log : public QFrame
+class Widget_Log : public QFrame, public PageKind
 {
     Q_OBJECT
 public:
     explicit Widget_Log(QWidget* parent = nullptr);
     ~Widget_Log() override;
 
-    QWidget* getParent1() const { return m_parent; }
-    void setParent1(QWidget* parent) { m_parent = parent; }
+    QWidget* getParent1() const { return hostWindow(); }
+    void setParent1(QWidget* parent) { setHostWindow(parent); }
 
     TQLogsModel* logsModel() const { return m_model; }
     Ui::Widget_Log* form() const { return ui; }
@@ -90,6 +91,5 @@ private:
     static TQGroupDevice* deviceNamed(TQGroup* group, const QString& name);
 
     Ui::Widget_Log* ui;
-    QWidget* m_parent;
     TQLogsModel* m_model = nullptr;
 };

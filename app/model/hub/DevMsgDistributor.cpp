@@ -1,5 +1,7 @@
 #include "DevMsgDistributor.h"
-#include "DevMsgViews.h"
+#include "DevFtpUpgradeWindow.h"
+#include "DevLiveViews.h"
+#include "DevPlaybackViews.h"
 
 #include <TQDevice.h>
 #include <TQDevicesModel.h>
@@ -12,15 +14,9 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <SoundPlayer.h>
+#include <TQSeam.h>
 
 #include <QTimer>
-
-namespace {
-
-// What the hub does while no window is there.
-DevMsgViews s_noViews;
-
-} // namespace
 
 DevMsgDistributor::DevMsgDistributor(QObject* parent)
     : QObject(parent)
@@ -30,34 +26,16 @@ DevMsgDistributor::DevMsgDistributor(QObject* parent)
     connect(m_switchTimer, &QTimer::timeout, this, &DevMsgDistributor::processScreenSwitch);
     connect(m_cacheTimer, &QTimer::timeout, this, &DevMsgDistributor::processAlarmCache);
     m_cacheTimer->start(AlarmCachePeriodMs);
-    TQDeviceHub::install(this);
 }
 
 DevMsgDistributor::~DevMsgDistributor()
 {
-    if (TQDeviceHub::instance() == this)
-        TQDeviceHub::install(nullptr);
     stopAlarmSounds();
-}
-
-void DevMsgDistributor::setViews(DevMsgViews* views)
-{
-    m_views = views;
 }
 
 void DevMsgDistributor::setGroupsSource(std::function<bool(QList<TQGroup*>&)> source)
 {
     m_groupsSource = std::move(source);
-}
-
-void DevMsgDistributor::setSoundPlayer(SoundPlayer* player)
-{
-    m_soundPlayer = player;
-}
-
-void DevMsgDistributor::setClock(std::function<QDateTime()> clock)
-{
-    m_clock = std::move(clock);
 }
 
 bool DevMsgDistributor::groups(QList<TQGroup*>& out) const
@@ -72,14 +50,24 @@ bool DevMsgDistributor::groups(QList<TQGroup*>& out) const
     return true;
 }
 
-DevMsgViews* DevMsgDistributor::views() const
+DevLiveViews& DevMsgDistributor::liveViews()
 {
-    return m_views ? m_views : &s_noViews;
+    return TQSeam<DevLiveViews>::one();
 }
 
-SoundPlayer* DevMsgDistributor::soundPlayer() const
+void DevMsgDistributor::eachPlaybackView(const std::function<void(DevPlaybackViews&)>& fn)
 {
-    return m_soundPlayer ? m_soundPlayer : SoundPlayer::instance();
+    TQSeam<DevPlaybackViews>::each(fn);
+}
+
+DevFtpUpgradeWindow& DevMsgDistributor::ftpWindow()
+{
+    return TQSeam<DevFtpUpgradeWindow>::one();
+}
+
+SoundPlayer& DevMsgDistributor::soundPlayer()
+{
+    return TQSeam<SoundPlayer>::one();
 }
 
 void DevMsgDistributor::track(TQDevice* device)
@@ -257,8 +245,8 @@ void DevMsgDistributor::closeChannel(TQGroupChannel* channel)
 {
     if (!channel)
         return;
-    views()->stopChannelPreview(channel);
-    views()->removeFromPlayback(channel);
+    liveViews().stopChannelPreview(channel);
+    eachPlaybackView([channel](DevPlaybackViews& v) { v.removeFromPlayback(channel); });
 }
 
 void DevMsgDistributor::prepareLogouChannel(qint64 virtualDeviceId, qint64 virtualChannelId)
@@ -286,21 +274,23 @@ void DevMsgDistributor::turnoffPreviewAndPlayback(TQDevice* device)
 {
     if (Model_MsgHelper* msg = Msg())
         *msg << LoadStringFromID(1766);
-    DevMsgViews* v = views();
-    const QList<TQGroupChannel*> cells = v->liveCells();
+    DevLiveViews& v = liveViews();
+    const QList<TQGroupChannel*> cells = v.liveCells();
     for (int i = 0; i < cells.size(); ++i) {
         const TQGroupChannel* channel = cells.at(i);
         if (channel && channel->StreamType == 0 && channel->m_device == device)
-            v->stopCellPreview(i);
+            v.stopCellPreview(i);
     }
-    v->liveCellsStopped();
-    v->stopAllPlayback();
+    v.liveCellsStopped();
+    eachPlaybackView([](DevPlaybackViews& p) { p.stopAllPlayback(); });
 }
 
 void DevMsgDistributor::StopDownloadAndPlayback()
 {
     if (Model_MsgHelper* msg = Msg())
         *msg << LoadStringFromID(1767);
-    views()->stopDownloads();
-    views()->stopAllPlayback();
+    eachPlaybackView([](DevPlaybackViews& p) {
+        p.stopDownloads();
+        p.stopAllPlayback();
+    });
 }

@@ -1,12 +1,15 @@
 // The device message hub: one per process, made first of all services by the
-// service locator. Device sessions call it (through TQDeviceHub) whenever
-// their state changes or a report arrives; it finds every group device that
+// service locator, which adds it to the sessions' TQDeviceHub seam
+// (TQDevHubServices). Device sessions call it whenever their state changes
+// or a report arrives; it finds every group device that
 // shows the device and forwards the change, turns alarm reports into alarm
 // records that it hands to the alarm list in batches every 500 ms, plays the
 // alarm sounds at once, keeps the live view's 1 s page-switch clock, relays
 // FTP upgrades, answers whether channels are in use, paints status marks on
 // live cells and writes the status report files of two editions. GUI thread
-// only.
+// only. It reaches the windows through the DevLiveViews, DevPlaybackViews and
+// DevFtpUpgradeWindow seams, the sounds through SoundPlayer and the time
+// through TQClock.
 #pragma once
 
 #include "DevAllStatusRpt.h"
@@ -24,7 +27,9 @@
 
 #include <functional>
 
-class DevMsgViews;
+class DevFtpUpgradeWindow;
+class DevLiveViews;
+class DevPlaybackViews;
 class QTimer;
 class SoundPlayer;
 class TQDevice;
@@ -49,22 +54,15 @@ public:
     // from the channels of the alarm list's own sounds.
     static constexpr int AlarmSoundChannelBase = 100;
 
-    // Starts the alarm-cache timer and installs itself as the device
-    // sessions' hub.
+    // Starts the alarm-cache timer.
     explicit DevMsgDistributor(QObject* parent = nullptr);
-    // Stops every alarm sound; the sessions fall back to the idle hub.
+    // Stops every alarm sound.
     ~DevMsgDistributor() override;
 
-    // --- collaborators (each has a default; tests hand in their own)
-    // The windows; null: none are open.
-    void setViews(DevMsgViews* views);
     // The groups in tree order; by default those of the service locator's
-    // groups model. A source that returns false stands for "no groups model".
+    // groups model, tests hand in a tree of their own. A source that returns
+    // false stands for "no groups model".
     void setGroupsSource(std::function<bool(QList<TQGroup*>&)> source);
-    // The player of the alarm sounds (not owned); null: the process-wide one.
-    void setSoundPlayer(SoundPlayer* player);
-    // The clock of the status report export; by default the local time.
-    void setClock(std::function<QDateTime()> clock);
     // What the sound switches are made from. The alarm configuration page
     // calls invalidate() on it after saving.
     TQAlarmSoundConfig& alarmSoundConfig() { return m_soundConfig; }
@@ -192,8 +190,10 @@ private:
     // Each group device showing the device, plain or virtual, in tree order.
     void fanOut(TQDevice* device, const std::function<void(TQGroupDevice*)>& plain,
                 const std::function<void(TQGroupDevice*)>& virtualOne);
-    DevMsgViews* views() const;
-    SoundPlayer* soundPlayer() const;
+    static DevLiveViews& liveViews();
+    static void eachPlaybackView(const std::function<void(DevPlaybackViews&)>& fn);
+    static DevFtpUpgradeWindow& ftpWindow();
+    static SoundPlayer& soundPlayer();
     // Watches the device so that nothing kept of it outlives it.
     void track(TQDevice* device);
     void forgetDevice(QObject* device);
@@ -218,8 +218,5 @@ private:
     bool m_soundStarted = false;
 
     TQAlarmSoundConfig m_soundConfig;
-    DevMsgViews* m_views = nullptr;
-    SoundPlayer* m_soundPlayer = nullptr;
     std::function<bool(QList<TQGroup*>&)> m_groupsSource;
-    std::function<QDateTime()> m_clock;
 };

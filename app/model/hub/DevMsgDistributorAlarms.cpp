@@ -1,7 +1,7 @@
 // The alarm half of the device message hub: records cached per device and
 // drained every 500 ms, the alarm sounds, video loss and stream audio.
 #include "DevMsgDistributor.h"
-#include "DevMsgViews.h"
+#include "DevLiveViews.h"
 
 #include <TQDevice.h>
 #include <TQGroup.h>
@@ -13,6 +13,7 @@
 #include <QAlaramEvent.h>
 #include <QTQAdapter.h>
 #include <SoundPlayer.h>
+#include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 
 #include <QLoggingCategory>
@@ -79,7 +80,7 @@ bool DevMsgDistributor::insertAlarmData(TQDevice* device, const QByteArray& reco
     cacheRecord(device, kind, record);
     if (!subscribed)
         return false;
-    const TQAppSettings* s = TQAppSettings::instance();
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
     return s->bool_support_company_Qelu || s->bool_support_company_Brelvane || soundSwitch(device, channel, kind);
 }
 
@@ -153,19 +154,19 @@ bool DevMsgDistributor::IsGroupDeviceSubscribeAlarm(TQDevice* device)
 void DevMsgDistributor::videoloss_process(TQDevice* device, int channel, int state)
 {
     device->saveVideolossState(channel, state);
-    DevMsgViews* v = views();
-    if (!v->videoLossTile(device, channel))
+    DevLiveViews& v = liveViews();
+    if (!v.videoLossTile(device, channel))
         return;
-    if (state == 1 && TQAppSettings::instance()->bool_support_company_WADUMIR) {
+    if (state == 1 && Model_ServiceLocator::getSettings()->bool_support_company_WADUMIR) {
         if (Model_MsgHelper* msg = Msg())
             msg->setMsg(LoadStringFromID(2186).arg(channel), 10000);
     }
-    v->setTileVideoLoss(device, channel, state != 0);
+    v.setTileVideoLoss(device, channel, state != 0);
 }
 
 void DevMsgDistributor::playAlarmSound(int kind)
 {
-    TQAppSettings* s = TQAppSettings::instance();
+    TQAppSettings* s = Model_ServiceLocator::getSettings();
     QString path;
     switch (kind) {
     case TQAlarmReport::Motion:
@@ -180,11 +181,11 @@ void DevMsgDistributor::playAlarmSound(int kind)
     default:
         break;
     }
-    SoundPlayer* player = soundPlayer();
-    if (!m_alarmSoundOn || path.isEmpty() || !player->isAvailable())
+    SoundPlayer& player = soundPlayer();
+    if (!m_alarmSoundOn || path.isEmpty() || !player.isAvailable())
         return;
     // A new alarm restarts its kind's sound; kinds play side by side.
-    player->play(AlarmSoundChannelBase + kind, path);
+    player.play(AlarmSoundChannelBase + kind, path);
     m_soundStarted = true;
     qCDebug(lcDevHubAlarm) << "alarm sound" << kind << path;
 }
@@ -194,9 +195,9 @@ void DevMsgDistributor::stopAlarmSounds()
     if (!m_soundStarted)
         return;
     m_soundStarted = false;
-    SoundPlayer* player = soundPlayer();
+    SoundPlayer& player = soundPlayer();
     for (int kind = TQAlarmReport::Motion; kind <= TQAlarmReport::VideoLoss; ++kind)
-        player->stop(AlarmSoundChannelBase + kind);
+        player.stop(AlarmSoundChannelBase + kind);
 }
 
 void DevMsgDistributor::alarmSoundControl(bool on)
@@ -209,12 +210,12 @@ void DevMsgDistributor::alarmSoundControl(bool on)
 void DevMsgDistributor::openSound(void* adapter, const unsigned long& playHandle, int kind)
 {
     QTQAdapterPlayOpenSound(adapter, playHandle, kind, 0);
-    if (!TQAppSettings::instance()->enableMultiSound.value())
+    if (!Model_ServiceLocator::getSettings()->enableMultiSound.value())
         closeSound();
 }
 
 void DevMsgDistributor::closeSound()
 {
     emit closeSoundRequest();
-    views()->syncSoundButtons();
+    liveViews().syncSoundButtons();
 }

@@ -1,7 +1,7 @@
 // The all-status reports at the device message hub: status marks on the
 // live cells, and the status report files of the editions VUPO and QJ.
 #include "DevMsgDistributor.h"
-#include "DevMsgViews.h"
+#include "DevLiveViews.h"
 #include "DevOsdMarks.h"
 #include "DevStatusReportFile.h"
 
@@ -9,6 +9,9 @@
 #include <TQGroupChannel.h>
 
 #include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <TQClock.h>
+#include <TQSeam.h>
 #include <TQAppSettings.h>
 
 #include <QDir>
@@ -17,17 +20,17 @@
 void DevMsgDistributor::InitOsdIPCPreview(void* report, int length, TQDevice* device)
 {
     const DevAllStatusRpt rpt(report, length);
-    const TQAppSettings* s = TQAppSettings::instance();
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
     const DevOsdMarks::Edition edition{s->bool_support_company_Brelvane, s->bool_support_company_MUDREK};
-    DevMsgViews* v = views();
-    const QList<TQGroupChannel*> cells = v->liveCells();
+    DevLiveViews& v = liveViews();
+    const QList<TQGroupChannel*> cells = v.liveCells();
     for (int i = 0; i < cells.size(); ++i) {
         const TQGroupChannel* channel = cells.at(i);
         if (!channel || channel->m_device != device)
             continue;
         const QVector<DevOsdMark> marks = DevOsdMarks::forChannel(rpt, length, channel->NO, device->devKind(), edition);
         for (const DevOsdMark& mark : marks)
-            v->setCellOsd(i, mark);
+            v.setCellOsd(i, mark);
     }
 }
 
@@ -63,11 +66,11 @@ void DevMsgDistributor::ExportStatusReportToFile()
 {
     if (m_reportDevices.isEmpty())
         return;
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QDateTime now = TQSeam<TQClock>::one().now();
     m_statusReportsComplete = false;
     m_lastRecordReportsComplete = false;
 
-    TQAppSettings* s = TQAppSettings::instance();
+    TQAppSettings* s = Model_ServiceLocator::getSettings();
     const QString folder = s->fileReport.value();
     QDir().mkpath(folder);
     QString prefix;

@@ -1,7 +1,7 @@
 // Small services of the device message hub: the live view's page-switch
 // clock, the FTP upgrade relay and the in-use queries.
 #include "DevMsgDistributor.h"
-#include "DevMsgViews.h"
+#include "DevFtpUpgradeWindow.h"
 
 #include <TQDevice.h>
 #include <TQGroup.h>
@@ -54,22 +54,22 @@ void DevMsgDistributor::processScreenSwitch()
 
 void DevMsgDistributor::StartFtpUpgrade(TQDevice* device)
 {
-    views()->addFtpDevice(device);
+    ftpWindow().addFtpDevice(device);
 }
 
 void DevMsgDistributor::InstantFtpUpgrade(TQDevice* device)
 {
-    views()->addFtpDevice(device);
-    views()->instantFtpUpgrade();
+    ftpWindow().addFtpDevice(device);
+    ftpWindow().instantFtpUpgrade();
 }
 
 bool DevMsgDistributor::UpdateFtpUpgradeStatus(TQDevice* device, unsigned char status, unsigned char progress,
                                                bool remove)
 {
     // A device going offline must not open a window that was never shown.
-    if (remove && !views()->hasFtpUpgradeWindow())
+    if (remove && !ftpWindow().hasFtpUpgradeWindow())
         return false;
-    return views()->updateFtpStatus(device, status, progress, remove);
+    return ftpWindow().updateFtpStatus(device, status, progress, remove);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,14 @@
-// Registers with the service locator how the device message hub and the
-// LAN-search result model are made, and leads the group devices' alarms to
-// the installed alarm sink. The start-up calls it before
-// Model_ServiceLocator::createServices().
+// The device message hub's part of the service locator's seam: it makes the
+// hub, which becomes the device sessions' hub (TQSeam<TQDeviceHub>) at once,
+// before the devices model logs the first device in, and stays it until it
+// is destroyed. Added once by the start-up (and by tests that make the hub
+// through a locator).
 #pragma once
 
-namespace TQDevHubServices {
+#include <LocatorServices.h>
 
-void install();
-
-} // namespace TQDevHubServices
+class TQDevHubServices : public LocatorServices
+{
+public:
+    DevMsgDistributor* makeMsgDistributor(QObject* parent) override;
+};

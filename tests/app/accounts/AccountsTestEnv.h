@@ -10,10 +10,11 @@
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQDataBase.h>
-#include <TQLogCurrentUser.h>
+#include <TQLogUserSource.h>
 #include <TQLogWriter.h>
 #include <TQUser.h>
-#include <TQUserServices.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
 #include <TQUserTable.h>
 #include <TQUsersModel.h>
 
@@ -29,13 +30,6 @@ public:
         : m_db(std::make_unique<ModelTestDb>())
     {
         InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml"));
-        TQUserServices::install();
-        TQLogCurrentUser::install([] {
-            TQLogCurrentUser who;
-            if (const TQUser* u = Model_ServiceLocator::getCurUser())
-                who.id = u->ID;
-            return who;
-        });
         // Rows are stored as they come, so a test reads them at once.
         TQLogWriter::instance()->flushAndStop();
         m_locator = std::make_unique<Model_ServiceLocator>();
@@ -45,7 +39,6 @@ public:
     ~AccountsTestEnv()
     {
         m_locator.reset();
-        TQLogCurrentUser::install({});
     }
 
     // Points the thread's connection at a new, empty database file; the
@@ -86,5 +79,9 @@ private:
     std::unique_ptr<ModelTestDb> m_db;
     // Earlier databases stay until the end: the settings file is in the first.
     std::vector<std::unique_ptr<ModelTestDb>> m_old;
+    TQModelServices m_model;
+    TQSeamPart<LocatorServices> m_modelPart{&m_model};
+    TQLogUserSource m_logUser;
+    TQSeamPart<TQLogCurrentUser::Source> m_logUserPart{&m_logUser};
     std::unique_ptr<Model_ServiceLocator> m_locator;
 };

@@ -3,12 +3,25 @@
 #include "TqCalendarButton.h"
 #include "TqDateTimeEdit.h"
 #include "TqDateTimeEditPopup.h"
+#include "TQClock.h"
+#include "TQSeam.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QtTest>
+
+namespace {
+
+// A clock the test moves by hand.
+struct HandClock : TQClock
+{
+    QDateTime now() const override { return time; }
+    QDateTime time;
+};
+
+} // namespace
 
 class TestDateTimeEdit : public QObject
 {
@@ -118,9 +131,11 @@ void TestDateTimeEdit::pressZones()
 
 void TestDateTimeEdit::noReopenRightAfterHiding()
 {
+    HandClock clock;
+    QDateTime& now = clock.time;
+    now = QDateTime(QDate(2020, 1, 1), QTime(10, 0, 0));
+    const TQSeamPart<TQClock> part(&clock);
     TqDateTimeEdit edit;
-    QDateTime now(QDate(2020, 1, 1), QTime(10, 0, 0));
-    edit.setClock([&now] { return now; });
     edit.resize(180, 25);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));

@@ -1,9 +1,11 @@
 // The service locator: creation order, one of each, and the current user.
 #include "GlobalArg.h"
+#include "LocatorServices.h"
 #include "Model_Events.h"
 #include "Model_MsgHelper.h"
 #include "Model_ServiceLocator.h"
 #include "TQAppSettings.h"
+#include "TQSeam.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -49,6 +51,43 @@ public:
     TQUser* user;
 };
 
+// The locator's seam filled by two subsystems, each for the types it owns,
+// as the program fills it: every service comes from whichever part makes it.
+class ModelPart : public LocatorServices
+{
+public:
+    TQUsersModel* makeUsers(QObject* p) override { return new TQUsersModel(p); }
+    TQDevicesModel* makeDevices(QObject* p) override { return new TQDevicesModel(p); }
+    TQOnlineDevicesModel* makeOnlineDevices(QObject* p) override { return new TQOnlineDevicesModel(p); }
+    TQGroupsModel* makeGroups(QObject* p) override { return new TQGroupsModel(p); }
+    TQCurUserRight* makeUserRight(TQUser* u) override { return new TQCurUserRight(u); }
+    bool deleteUser(TQUser* u) override
+    {
+        delete u;
+        return true;
+    }
+    bool deleteUserRight(TQCurUserRight* r) override
+    {
+        delete r;
+        return true;
+    }
+};
+
+class UpperPart : public LocatorServices
+{
+public:
+    TQLogTimer* makeLogTimer(QObject* p) override { return new TQLogTimer(p); }
+    DevMsgDistributor* makeMsgDistributor(QObject* p) override { return new DevMsgDistributor(p); }
+    Model_Alarms* makeAlarms(QObject* p) override { return new Model_Alarms(p); }
+    TQEMapsModel* makeEMaps(QObject* p) override { return new TQEMapsModel(p); }
+    TQLocalRecordFileInfosMng* makeLocalRecordFiles(QObject* p) override { return new TQLocalRecordFileInfosMng(p); }
+    bool setAlarmsWinMain(Model_Alarms* a, Window_Main* w) override
+    {
+        a->winMain = w;
+        return true;
+    }
+};
+
 class TestServiceLocator : public QObject
 {
     Q_OBJECT
@@ -63,6 +102,10 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    ModelPart m_model;
+    UpperPart m_upper;
+    TQSeamPart<LocatorServices> m_modelPart{&m_model};
+    TQSeamPart<LocatorServices> m_upperPart{&m_upper};
 };
 
 void TestServiceLocator::initTestCase()
@@ -70,20 +113,6 @@ void TestServiceLocator::initTestCase()
     qputenv("HOME", m_dir.path().toLocal8Bit());
     *GlobalArg::programName() = "tqlocator";
     *GlobalArg::settingConfigPath() = m_dir.path() + "/tqlocator.ini";
-    auto& f = Model_ServiceLocator::factories();
-    f.users = [](QObject* p) { return new TQUsersModel(p); };
-    f.logTimer = [](QObject* p) { return new TQLogTimer(p); };
-    f.msgDistributor = [](QObject* p) { return new DevMsgDistributor(p); };
-    f.alarms = [](QObject* p) { return new Model_Alarms(p); };
-    f.devices = [](QObject* p) { return new TQDevicesModel(p); };
-    f.onlineDevices = [](QObject* p) { return new TQOnlineDevicesModel(p); };
-    f.groups = [](QObject* p) { return new TQGroupsModel(p); };
-    f.eMaps = [](QObject* p) { return new TQEMapsModel(p); };
-    f.localRecordFiles = [](QObject* p) { return new TQLocalRecordFileInfosMng(p); };
-    f.userRight = [](TQUser* u) { return new TQCurUserRight(u); };
-    f.deleteUser = [](TQUser* u) { delete u; };
-    f.deleteUserRight = [](TQCurUserRight* r) { delete r; };
-    f.alarmsSetWinMain = [](Model_Alarms* a, Window_Main* w) { a->winMain = w; };
 }
 
 void TestServiceLocator::init()

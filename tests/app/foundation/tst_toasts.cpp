@@ -4,6 +4,7 @@
 #include "Model_ServiceLocator.h"
 #include "Picture_label.h"
 #include "TQAppSettings.h"
+#include "TQSeam.h"
 #include "UrlOpener.h"
 #include "Widget_Popup.h"
 
@@ -45,6 +46,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     RecordingOpener m_opener;
+    TQSeamPart<UrlOpener> m_openerPart{&m_opener};
     Model_ServiceLocator* m_locator = nullptr;
 };
 
@@ -54,12 +56,10 @@ void TestToasts::initTestCase()
     *GlobalArg::programName() = "tqtoast";
     *GlobalArg::settingConfigPath() = m_dir.path() + "/tqtoast.ini";
     TQAppSettings::instance()->InitCampany("acme", "1.0.0", false);
-    UrlOpener::setCurrent(&m_opener);
 }
 
 void TestToasts::cleanupTestCase()
 {
-    UrlOpener::setCurrent(nullptr);
     delete m_locator;
 }
 

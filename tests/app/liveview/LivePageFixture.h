@@ -10,6 +10,7 @@
 #include <GroupTreeFixture.h>
 
 #include <LivePasswordGate.h>
+#include <TQSeam.h>
 
 #include <memory>
 
@@ -18,8 +19,6 @@ class LivePageWorld
 public:
     explicit LivePageWorld(int channels, const QString& deviceName = QStringLiteral("dev"))
     {
-        LiveAdapter::setCurrent(&adapter);
-        LiveRights::setCurrent(&rights);
         deviceId = treefix::storeDevice(deviceName, QStringLiteral("127.0.0.1"), 6001, quint32(channels));
         groupId = treefix::storeGroup(QStringLiteral("g"), 0);
         treefix::placeDevice(deviceName, deviceId, groupId, 0, channels);
@@ -30,8 +29,6 @@ public:
     {
         LivePasswordGate::setDialog(nullptr);
         services.reset();
-        LiveAdapter::setCurrent(nullptr);
-        LiveRights::setCurrent(nullptr);
     }
 
     TQGroupsModel* groups() const { return services->groups(); }
@@ -52,6 +49,8 @@ public:
     treefix::TreeTestEnv env;
     FakeLiveAdapter adapter;
     FakeLiveRights rights;
+    TQSeamPart<LiveAdapter> adapterPart{&adapter};
+    TQSeamPart<LiveRights> rightsPart{&rights};
     ToastLog toasts;
     qint64 deviceId = -1;
     qint64 groupId = -1;

@@ -10,6 +10,7 @@
 
 #include <GlobalArg.h>
 #include <TQAppSettings.h>
+#include <TQSeam.h>
 #include <TQDevice.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>

@@ -13,6 +13,7 @@
 #include <TQVideoScreen.h>
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
+#include <LiveViewPeers.h>
 #include <Widget_MainView.h>
 #include <Widget_MainView_Date.h>
 
@@ -70,6 +71,23 @@ QPoint centreOf(TQVideoScreen* wall, int cell)
     PreviewVideoFrame* c = wall->cells().at(cell);
     return c->mapTo(wall, c->rect().center());
 }
+
+// The remote configuration's part of the live view's peers: notes each
+// device whose dialog would run.
+class RemoteConfigPeer : public LiveViewPeers
+{
+public:
+    explicit RemoteConfigPeer(std::function<void(TQDevice*)> ran) : m_ran(std::move(ran)) {}
+    bool offersRemoteConfig() const override { return true; }
+    bool runRemoteConfig(TQDevice* device, QWidget*) override
+    {
+        m_ran(device);
+        return true;
+    }
+
+private:
+    std::function<void(TQDevice*)> m_ran;
+};
 
 } // namespace
 
@@ -185,7 +203,8 @@ void TestLivePage::passwordGate()
         return device == world.device() && changed;
     });
     int configurations = 0;
-    Widget_MainView::setRemoteConfigDialog([&](TQDevice*, QWidget*) { ++configurations; });
+    RemoteConfigPeer peer([&](TQDevice*) { ++configurations; });
+    TQSeamPart<LiveViewPeers> peerPart(&peer);
     Widget_MainView page;
     MainViewTree* tree = page.groupTree();
     tree->setCurrentIndex(world.indexOf(world.groupDevice()));
@@ -206,7 +225,6 @@ void TestLivePage::passwordGate()
     QVERIFY(world.adapter.starts.isEmpty());
     QCOMPARE(configurations, 0);
     QCOMPARE(world.groupDevice()->m_alarmSubscribed, false);
-    Widget_MainView::setRemoteConfigDialog(nullptr);
 }
 
 void TestLivePage::remoteConfigurationChecksItsRights_data()
@@ -234,7 +252,8 @@ void TestLivePage::remoteConfigurationChecksItsRights()
     world.rights.devConfig = configRight;
     world.rights.devOperation = operationRight;
     QList<TQDevice*> configured;
-    Widget_MainView::setRemoteConfigDialog([&](TQDevice* device, QWidget*) { configured << device; });
+    RemoteConfigPeer peer([&](TQDevice* device) { configured << device; });
+    TQSeamPart<LiveViewPeers> peerPart(&peer);
     Widget_MainView page;
     page.groupTree()->setCurrentIndex(world.indexOf(world.groupDevice()));
     // Called directly: the slot must not rely on the menu entry being
@@ -242,7 +261,6 @@ void TestLivePage::remoteConfigurationChecksItsRights()
     page.remoteConfig();
     QCOMPARE(configured, opened ? QList<TQDevice*>{world.device()} : QList<TQDevice*>{});
     QCOMPARE(world.toasts.texts, toast ? QStringList{LoadStringFromID(toast)} : QStringList{});
-    Widget_MainView::setRemoteConfigDialog(nullptr);
 }
 
 void TestLivePage::deviceTime_data()

@@ -96,8 +96,8 @@ void TestLiveWall::init()
 {
     m_adapter = new FakeLiveAdapter;
     m_rights = new FakeLiveRights;
-    LiveAdapter::setCurrent(m_adapter);
-    LiveRights::setCurrent(m_rights);
+    TQSeam<LiveAdapter>::add(m_adapter);
+    TQSeam<LiveRights>::add(m_rights);
     m_group = new TQGroup(QStringLiteral("g"), 0, nullptr);
     m_group->ID = 7;
     qDeleteAll(m_logs);
@@ -109,8 +109,8 @@ void TestLiveWall::cleanup()
     // Walls are deleted by each test before its devices.
     delete m_group;
     m_group = nullptr;
-    LiveAdapter::setCurrent(nullptr);
-    LiveRights::setCurrent(nullptr);
+    TQSeam<LiveAdapter>::remove(m_adapter);
+    TQSeam<LiveRights>::remove(m_rights);
     delete m_adapter;
     delete m_rights;
     QVERIFY(PreviewMap::channels().isEmpty());

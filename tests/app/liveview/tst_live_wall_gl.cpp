@@ -71,12 +71,12 @@ void TestLiveWallGl::initTestCase()
     m_sim.addDevice(config);
     std::string error;
     QVERIFY2(m_sim.start(&error), error.c_str());
-    LiveRights::setCurrent(&m_rights);
+    TQSeam<LiveRights>::add(&m_rights);
 }
 
 void TestLiveWallGl::cleanupTestCase()
 {
-    LiveRights::setCurrent(nullptr);
+    TQSeam<LiveRights>::remove(&m_rights);
     QTQAdapterRelease();
 }
 

@@ -12,7 +12,10 @@
 #include <Model_ServiceLocator.h>
 #include <SilentSoundPlayer.h>
 #include <TQAppSettings.h>
+#include <TQDevHubServices.h>
+#include <TQLogServices.h>
 #include <TQLogTimer.h>
+#include <TQSeam.h>
 #include <TQTreeModel.h>
 #include <TQUser.h>
 #include <Widget_Popup.h>
@@ -31,21 +34,12 @@ public:
         *GlobalArg::programName() = QStringLiteral("TQCMS");
         InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml"));
         TQAppSettings::instance()->InitCampany(QStringLiteral("acme"), QStringLiteral("1.0.0"), false);
-        SoundPlayer::setInstance(&player);
-        Model_ServiceLocator::Factories& f = Model_ServiceLocator::factories();
-        f.logTimer = [](QObject* parent) { return new TQLogTimer(parent); };
-        f.msgDistributor = [](QObject* parent) { return new DevMsgDistributor(parent); };
         m_locator = new Model_ServiceLocator;
         m_locator->init();
         m_locator->createServices();
         auto* user = new TQUser;
         user->Name = QStringLiteral("operator");
         Model_ServiceLocator::setCurUser(user);
-    }
-
-    ~LocalSettingsEnv()
-    {
-        SoundPlayer::setInstance(nullptr);
     }
 
     TQAppSettings* settings() const { return TQAppSettings::instance(); }
@@ -104,5 +98,10 @@ public:
 
 private:
     ModelTestDb m_db;
+    TQSeamPart<SoundPlayer> m_playerPart{&player};
+    TQLogServices m_logs;
+    TQSeamPart<LocatorServices> m_logsPart{&m_logs};
+    TQDevHubServices m_hub;
+    TQSeamPart<LocatorServices> m_hubPart{&m_hub};
     Model_ServiceLocator* m_locator = nullptr;
 };

@@ -8,7 +8,9 @@
 
 #include <AlarmRecordSink.h>
 #include <DevMsgDistributor.h>
-#include <DevMsgViews.h>
+#include <DevFtpUpgradeWindow.h>
+#include <DevLiveViews.h>
+#include <DevPlaybackViews.h>
 #include <TQDevHubServices.h>
 #include <TQDevice.h>
 #include <TQDeviceAdapter.h>
@@ -16,6 +18,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQLoginReply.h>
+#include <TQSeam.h>
 
 #include <QAlaramEvent.h>
 #include <QConnectEvent.h>
@@ -76,8 +79,8 @@ struct SunkAlarm
 class RecordingSink : public AlarmRecordSink
 {
 public:
-    RecordingSink() { install(this); }
-    ~RecordingSink() override { install(nullptr); }
+    RecordingSink() { TQSeam<AlarmRecordSink>::add(this); }
+    ~RecordingSink() override { TQSeam<AlarmRecordSink>::remove(this); }
     void addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE type) override
     {
         qint32 channel = 0, state = 0;
@@ -88,10 +91,24 @@ public:
     QList<SunkAlarm> alarms;
 };
 
-// Windows that log every request as text.
-class RecordingViews : public DevMsgViews
+// Windows that log every request as text: the live walls, a playback page
+// and the upgrade window in one.
+class RecordingViews : public DevLiveViews, public DevPlaybackViews, public DevFtpUpgradeWindow
 {
 public:
+    RecordingViews()
+    {
+        TQSeam<DevLiveViews>::add(this);
+        TQSeam<DevPlaybackViews>::add(this);
+        TQSeam<DevFtpUpgradeWindow>::add(this);
+    }
+    ~RecordingViews() override
+    {
+        TQSeam<DevLiveViews>::remove(this);
+        TQSeam<DevPlaybackViews>::remove(this);
+        TQSeam<DevFtpUpgradeWindow>::remove(this);
+    }
+
     QList<TQGroupChannel*> liveCells() override { return cells; }
     void setCellOsd(int cell, const DevOsdMark& m) override
     {
@@ -221,7 +238,6 @@ public:
         auto* d = new TQDevice();
         d->Name = name;
         d->ID = devices.size() + 1;
-        d->setAdapter(&adapter);
         adapter.nextReply = hubLoginReply(channels, maskForm, kind, name.toUtf8());
         d->login();
         QConnectEvent e(1000, 101, d);
@@ -231,6 +247,7 @@ public:
     }
 
     HubFakeAdapter adapter;
+    TQSeamPart<TQDeviceAdapter> adapterPart{&adapter};
     QList<TQDevice*> devices;
 };
 
@@ -271,14 +288,11 @@ inline QByteArray maskReport(const QList<QPair<int, bool>>& channels)
 // on a fresh database; torn down in reverse order.
 struct HubSetup
 {
-    HubSetup()
-    {
-        hub.setViews(&views);
-        tree.attach(hub);
-    }
+    HubSetup() { tree.attach(hub); }
 
     ModelTestDb db;
     DevMsgDistributor hub;
+    TQSeamPart<TQDeviceHub> hubPart{&hub};
     RecordingViews views;
     HubDevices devices;
     HubTree tree;

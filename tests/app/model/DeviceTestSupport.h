@@ -14,6 +14,7 @@
 #include <TQDeviceAdapter.h>
 #include <TQDeviceHub.h>
 #include <TQDeviceSessionHooks.h>
+#include <TQSeam.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -129,9 +130,9 @@ class RecordingHub : public TQDeviceHub
 public:
     explicit RecordingHub(QStringList* sharedLog = nullptr) : log(sharedLog ? sharedLog : &ownLog)
     {
-        install(this);
+        TQSeam<TQDeviceHub>::add(this);
     }
-    ~RecordingHub() override { install(nullptr); }
+    ~RecordingHub() override { TQSeam<TQDeviceHub>::remove(this); }
 
     void updataDevModelDevState(TQDevice*, bool) override { ++modelRefreshes; }
     void updateGroupDevStatus(TQDevice*) override { ++groupRefreshes; }
@@ -179,8 +180,8 @@ public:
 class RecordingHooks : public TQDeviceSessionHooks
 {
 public:
-    RecordingHooks() { install(this); }
-    ~RecordingHooks() override { install(nullptr); }
+    RecordingHooks() { TQSeam<TQDeviceSessionHooks>::add(this); }
+    ~RecordingHooks() override { TQSeam<TQDeviceSessionHooks>::remove(this); }
     void SetDeviceOnLine(TQDevice*) override { ++online; }
     void SetDeviceOffLine(TQDevice*) override { ++offline; }
     void stopLocalRecordingChannelsForModDev(TQDevice*) override { ++recordingsStopped; }

@@ -9,7 +9,6 @@
 #include <Model_ServiceLocator.h>
 #include <TQDevice.h>
 #include <TQDeviceTable.h>
-#include <TQDeviceTreeServices.h>
 #include <TQDevicesModel.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
@@ -18,6 +17,8 @@
 #include <TQGroupDeviceTable.h>
 #include <TQGroupTable.h>
 #include <TQGroupsModel.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
 
 #include <QIcon>
 #include <QImage>
@@ -87,7 +88,6 @@ class TreeServices
 public:
     TreeServices()
     {
-        TQDeviceTreeServices::install();
         locator = std::make_unique<Model_ServiceLocator>();
         locator->init();
         locator->createServices();
@@ -95,28 +95,24 @@ public:
     TQDevicesModel* devices() const { return Model_ServiceLocator::getDevices(); }
     TQGroupsModel* groups() const { return Model_ServiceLocator::getGroups(); }
 
+    TQModelServices model;
+    TQSeamPart<LocatorServices> modelPart{&model};
     std::unique_ptr<Model_ServiceLocator> locator;
 };
 
 // One test function's world: a fresh database file, the fake adapter for
-// the devices made in it, and no tree hooks.
+// the devices made in it; the tree's hooks are those the test adds.
 class TreeTestEnv
 {
 public:
     TreeTestEnv()
         : db(std::make_unique<ModelTestDb>())
     {
-        TQDeviceAdapter::setCurrent(&adapter);
-        TQGroupsModel::hooks() = TQGroupsModel::Hooks();
-    }
-    ~TreeTestEnv()
-    {
-        TQGroupsModel::hooks() = TQGroupsModel::Hooks();
-        TQDeviceAdapter::setCurrent(nullptr);
     }
 
     std::unique_ptr<ModelTestDb> db;
     FakeDeviceAdapter adapter;
+    TQSeamPart<TQDeviceAdapter> adapterPart{&adapter};
 };
 
 // A stored group loaded with its placed devices and their channels.

@@ -17,7 +17,6 @@ class TestDevHubAlarms : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -41,16 +40,12 @@ private:
     std::unique_ptr<HubSetup> m_s;
     std::unique_ptr<RecordingSink> m_sink;
     SilentSoundPlayer m_player;
+    TQSeamPart<SoundPlayer> m_playerPart{&m_player};
     DevMsgDistributor* m_hub = nullptr;
     RecordingViews* m_views = nullptr;
     HubDevices* m_devices = nullptr;
     HubTree* m_tree = nullptr;
 };
-
-void TestDevHubAlarms::initTestCase()
-{
-    TQDevHubServices::install();
-}
 
 void TestDevHubAlarms::init()
 {
@@ -63,7 +58,6 @@ void TestDevHubAlarms::init()
     m_sink = std::make_unique<RecordingSink>();
     m_player.log.clear();
     m_player.playing.clear();
-    m_hub->setSoundPlayer(&m_player);
     m_hub->alarmSoundControl(true);
 }
 

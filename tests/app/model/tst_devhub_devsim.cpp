@@ -9,7 +9,7 @@
 #include <Model_ServiceLocator.h>
 #include <SilentSoundPlayer.h>
 #include <TQDeviceTable.h>
-#include <TQDeviceTreeServices.h>
+#include <TQModelServices.h>
 #include <TQGroupsModel.h>
 
 #include <QElapsedTimer>
@@ -61,6 +61,11 @@ private:
     std::unique_ptr<devsim::DevSim> m_sim;
     std::unique_ptr<RecordingSink> m_sink;
     SilentSoundPlayer m_player;
+    TQSeamPart<SoundPlayer> m_playerPart{&m_player};
+    TQModelServices m_model;
+    TQDevHubServices m_hubServices;
+    TQSeamPart<LocatorServices> m_modelPart{&m_model};
+    TQSeamPart<LocatorServices> m_hubPart{&m_hubServices};
     std::unique_ptr<Model_ServiceLocator> m_locator;
     TQDevice* m_device = nullptr;
     DevMsgDistributor* m_hub = nullptr;
@@ -108,9 +113,6 @@ void TestDevHubDevsim::initTestCase()
     QVERIFY(sql.exec(QStringLiteral("INSERT INTO TChannelAlarmStrategy (ChannelID, StrategyID) VALUES (103, 1)")));
 
     m_sink = std::make_unique<RecordingSink>();
-    TQDeviceTreeServices::install();
-    TQDevHubServices::install();
-    SoundPlayer::setInstance(&m_player);
     m_locator = std::make_unique<Model_ServiceLocator>();
     m_locator->createServices();
     m_hub = Model_ServiceLocator::msgDistributor();
@@ -139,7 +141,6 @@ void TestDevHubDevsim::initTestCase()
 void TestDevHubDevsim::cleanupTestCase()
 {
     m_locator.reset();
-    SoundPlayer::setInstance(nullptr);
     m_sink.reset();
     m_sim.reset();
     m_db.reset();

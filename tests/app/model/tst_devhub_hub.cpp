@@ -314,7 +314,7 @@ void TestDevHubFanOut::openingAStreamsSoundClosesTheOthers()
 
 void TestDevHubFanOut::sessionsReachTheInstalledHub()
 {
-    QCOMPARE(TQDeviceHub::instance(), static_cast<TQDeviceHub*>(m_hub));
+    QCOMPARE(&TQSeam<TQDeviceHub>::one(), static_cast<TQDeviceHub*>(m_hub));
     TQDevice* a = m_devices->online(QStringLiteral("a"), 2, false);
     m_tree->place(m_tree->addGroup(QStringLiteral("g")), a, true);
     // A device that plays back recordings itself (play status 306).
@@ -325,8 +325,8 @@ void TestDevHubFanOut::sessionsReachTheInstalledHub()
     QCOMPARE(m_views->log, (QStringList{"stop cell 0", "cells stopped", "stop playback"}));
 
     m_s.reset();
-    QVERIFY(TQDeviceHub::instance() != nullptr);
-    QVERIFY(dynamic_cast<DevMsgDistributor*>(TQDeviceHub::instance()) == nullptr);
+    QVERIFY(TQSeam<TQDeviceHub>::isEmpty());
+    QVERIFY(dynamic_cast<DevMsgDistributor*>(&TQSeam<TQDeviceHub>::one()) == nullptr);
 }
 
 QTEST_MAIN(TestDevHubFanOut)

@@ -6,6 +6,7 @@
 #include <DevAllStatusRpt.h>
 #include <DevOsdMarks.h>
 #include <DevStatusReportFile.h>
+#include <TQClock.h>
 #include <TQAppSettings.h>
 
 #include <QDir>
@@ -244,6 +245,7 @@ void TestDevHubReport::collectionWaitsForEveryAskedDevice()
 {
     ModelTestDb db;
     DevMsgDistributor hub;
+    TQSeamPart<TQDeviceHub> hubPart(&hub);
     HubDevices devices;
     TQDevice* a = devices.online(QStringLiteral("a"), 2, false);
     TQDevice* b = devices.online(QStringLiteral("b"), 2, false);
@@ -284,8 +286,13 @@ void TestDevHubReport::exportWritesOneFilePerExport()
     s->fileReport.setValue(folder);
 
     DevMsgDistributor hub;
-    const QDateTime now(QDate(2024, 2, 29), QTime(23, 58, 7));
-    hub.setClock([now] { return now; });
+    TQSeamPart<TQDeviceHub> hubPart(&hub);
+    struct FixedClock : TQClock
+    {
+        QDateTime now() const override { return QDateTime(QDate(2024, 2, 29), QTime(23, 58, 7)); }
+    } clock;
+    TQSeamPart<TQClock> clockPart(&clock);
+    const QDateTime now = clock.now();
     HubDevices devices;
     TQDevice* a = devices.online(QStringLiteral("first"), 2, false);
     TQDevice* b = devices.online(QStringLiteral("second"), 1, false);
@@ -329,6 +336,7 @@ void TestDevHubReport::exportInOtherEditionsWritesNothing()
     const QString folder = db.dir() + QStringLiteral("/reports");
     s->fileReport.setValue(folder);
     DevMsgDistributor hub;
+    TQSeamPart<TQDeviceHub> hubPart(&hub);
     HubDevices devices;
     TQDevice* a = devices.online(QStringLiteral("a"), 1, false);
     const QByteArray rpt = statusReport();

@@ -78,7 +78,7 @@ void TestDeviceAnalysis::init()
 {
     m_adapter = new FakeDeviceAdapter;
     m_adapter->loginReply = tqtest::LoginRspBuilder().deviceKind(0).channels(2).bytes();
-    TQDeviceAdapter::setCurrent(m_adapter);
+    TQSeam<TQDeviceAdapter>::add(m_adapter);
     m_hub = new RecordingHub;
     m_device = std::make_unique<TQDevice>();
     m_device->ChannelNum = 2;
@@ -90,7 +90,7 @@ void TestDeviceAnalysis::cleanup()
 {
     m_device.reset();
     delete m_hub;
-    TQDeviceAdapter::setCurrent(nullptr);
+    TQSeam<TQDeviceAdapter>::remove(m_adapter);
     delete m_adapter;
 }
 

@@ -227,8 +227,8 @@ void TestDeviceDevsim::deviceAsksItsPageAfterLogin()
     FakeDeviceAdapter adapter;
     adapter.loginReply = tqtest::LoginRspBuilder().deviceKind(4).channels(1).bytes();
     adapter.httpPort = m_sim->device(0).httpPort();
+    TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     auto d = device();
-    d->setAdapter(&adapter);
     d->login();
     FakeDeviceAdapter::postStatus(d.get(), 101);
     QCOMPARE(int(d->devStatus()), 0);

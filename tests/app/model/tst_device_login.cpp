@@ -68,7 +68,7 @@ void TestDeviceLogin::init()
 {
     m_adapter = new FakeDeviceAdapter;
     m_adapter->loginReply = LoginRspBuilder().deviceKind(0).channels(4).bytes();
-    TQDeviceAdapter::setCurrent(m_adapter);
+    TQSeam<TQDeviceAdapter>::add(m_adapter);
     m_hub = new RecordingHub;
     m_hooks = new RecordingHooks;
 }
@@ -77,7 +77,7 @@ void TestDeviceLogin::cleanup()
 {
     delete m_hooks;
     delete m_hub;
-    TQDeviceAdapter::setCurrent(nullptr);
+    TQSeam<TQDeviceAdapter>::remove(m_adapter);
     delete m_adapter;
     TQAppSettings::instance()->bool_support_company_Jorvek = false;
 }

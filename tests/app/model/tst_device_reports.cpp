@@ -84,14 +84,14 @@ void TestDeviceReports::cleanupTestCase()
 void TestDeviceReports::init()
 {
     m_adapter = new FakeDeviceAdapter;
-    TQDeviceAdapter::setCurrent(m_adapter);
+    TQSeam<TQDeviceAdapter>::add(m_adapter);
     m_hub = new RecordingHub(&m_adapter->log);
 }
 
 void TestDeviceReports::cleanup()
 {
     delete m_hub;
-    TQDeviceAdapter::setCurrent(nullptr);
+    TQSeam<TQDeviceAdapter>::remove(m_adapter);
     delete m_adapter;
 }
 

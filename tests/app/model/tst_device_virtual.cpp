@@ -269,7 +269,7 @@ void TestDeviceVirtual::assignmentCopiesMembers()
 void TestDeviceVirtual::channelStateRecordsOnAssignment()
 {
     FakeDeviceAdapter adapter;
-    TQDeviceAdapter::setCurrent(&adapter);
+    TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     RecordingHub hub;
     const auto online = [&](TQDevice& d, quint8 channels) {
         adapter.loginReply = std::vector<unsigned char>(1232, 0);
@@ -287,7 +287,6 @@ void TestDeviceVirtual::channelStateRecordsOnAssignment()
     sixteen = four;
     QCOMPARE(sixteen.channelInfoCount(), 4);
     QCOMPARE(sixteen.ChannelNum, 4u);
-    TQDeviceAdapter::setCurrent(nullptr);
 }
 
 void TestDeviceVirtual::masks()

@@ -7,7 +7,6 @@
 #include <DevSim.h>
 
 #include <TQDevHubServices.h>
-#include <TQDeviceAdapter.h>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -58,8 +57,8 @@ private slots:
                 placeDevice(QStringLiteral("Gate camera"), d.ID, gate, 0, 2);
         }
 
-        TQDeviceAdapter::setCurrent(nullptr);
-        TQDevHubServices::install();
+        TQDevHubServices hub;
+        TQSeamPart<LocatorServices> hubPart(&hub);
         TreeServices services;
         TQGroupsModel* m = services.groups();
         QCOMPARE(services.devices()->rowCount(), 3);

@@ -11,6 +11,7 @@
 #include <TQVirtualChannel.h>
 #include <TQVirtualChannelTable.h>
 #include <TQAutoTransaction.h>
+#include <TQGroupTreeHooks.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -168,7 +169,13 @@ private slots:
         }
         QCOMPARE(channel.data(TQGroupsModel::PlaybackCheckRole).toInt(), 0);
         QCOMPARE(channel.data(TQGroupsModel::LocalPlaybackCheckRole).toInt(), 0);
-        TQGroupsModel::hooks().localPlaybackMark = [ch](const TQGroupChannel* c) { return c == ch ? 2 : 1; };
+        struct LocalPlaybackPart : TQGroupTreeHooks
+        {
+            const TQGroupChannel* checked;
+            int localPlaybackMark(const TQGroupChannel* c) override { return c == checked ? 2 : 1; }
+        } localPlayback;
+        localPlayback.checked = ch;
+        TQSeamPart<TQGroupTreeHooks> localPlaybackPart(&localPlayback);
         QCOMPARE(channel.data(TQGroupsModel::LocalPlaybackCheckRole).toInt(), 2);
         QCOMPARE(m->index(0, 0, device).data(TQGroupsModel::LocalPlaybackCheckRole).toInt(), 1);
 
@@ -506,9 +513,14 @@ private slots:
         QVERIFY(sql.exec(QStringLiteral("INSERT INTO TChannelAlarmStrategy VALUES (999, 1)")));
         TQLocalRecordStrategy strategy;
         strategy.id = 77;
-        int destroyed = 0;
-        TQGroupsModel::hooks().recordStrategyId = [](const TQLocalRecordStrategy* s) { return s->id; };
-        TQGroupsModel::hooks().destroyRecordStrategies = [&] { ++destroyed; };
+        struct RecordingPart : TQGroupTreeHooks
+        {
+            int destroyed = 0;
+            quint64 recordStrategyId(const TQLocalRecordStrategy* s) override { return s->id; }
+            void destroyRecordStrategies() override { ++destroyed; }
+        } recording;
+        TQSeamPart<TQGroupTreeHooks> recordingPart(&recording);
+        const int& destroyed = recording.destroyed;
         qint64 scheduled = -1, alarmed = -1;
         {
             TreeServices services;

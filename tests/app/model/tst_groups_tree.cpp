@@ -7,6 +7,9 @@
 #include "RecordStrategyStandIn.h"
 #include "LoginRspBuilder.h"
 
+#include <AlarmRecordSink.h>
+#include <TQGroupTreeHooks.h>
+
 #include <QMutex>
 #include <QSignalSpy>
 #include <QtTest>
@@ -315,22 +318,40 @@ private slots:
 
     // Channels leave last first, each stopped, taken out of its strategy,
     // the playback selection and the alarm linkage, under the recording
-    // worker's lock.
+    // worker's lock. Local recording and the alarm list each add their own
+    // part of the tree's hooks, and both are called.
     void destroyingChannels()
     {
         QMutex recording;
         QStringList calls;
         bool lockedWhileStopping = true;
-        TQGroupsModel::Hooks& h = TQGroupsModel::hooks();
-        h.recordingLock = [&] { return &recording; };
-        h.stopRecordForDelChannel = [&](TQGroupChannel* c) {
-            lockedWhileStopping = lockedWhileStopping && !recording.tryLock();
-            calls << QStringLiteral("stop %1").arg(c->ID);
-        };
-        h.removeFromRecordStrategy = [&](TQLocalRecordStrategy*, TQGroupChannel* c) {
-            calls << QStringLiteral("strategy %1").arg(c->ID);
-        };
-        h.forgetAlarmLinkage = [&](TQGroupChannel* c) { calls << QStringLiteral("alarm %1").arg(c->ID); };
+        struct RecordingPart : TQGroupTreeHooks
+        {
+            QMutex* lock;
+            QStringList* calls;
+            bool* lockedWhileStopping;
+            QMutex* recordingLock() override { return lock; }
+            void stopRecordForDelChannel(TQGroupChannel* c) override
+            {
+                *lockedWhileStopping = *lockedWhileStopping && !lock->tryLock();
+                *calls << QStringLiteral("stop %1").arg(c->ID);
+            }
+            void removeFromRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel* c) override
+            {
+                *calls << QStringLiteral("strategy %1").arg(c->ID);
+            }
+        } recordingPart;
+        recordingPart.lock = &recording;
+        recordingPart.calls = &calls;
+        recordingPart.lockedWhileStopping = &lockedWhileStopping;
+        struct AlarmPart : TQGroupTreeHooks
+        {
+            QStringList* calls;
+            void forgetAlarmLinkage(TQGroupChannel* c) override { *calls << QStringLiteral("alarm %1").arg(c->ID); }
+        } alarmPart;
+        alarmPart.calls = &calls;
+        TQSeamPart<TQGroupTreeHooks> addedRecording(&recordingPart);
+        TQSeamPart<TQGroupTreeHooks> addedAlarms(&alarmPart);
 
         TQGroupDevice gd(nullptr);
         QPointer<TQGroupChannel> c10 = addChannel(gd, 0, 10);
@@ -418,8 +439,13 @@ private slots:
 
     void alarmsReachTheListOnlyWhenSubscribed()
     {
-        int added = 0;
-        TQGroupsModel::hooks().addAlarm = [&](TQGroupDevice*, char*, int) { ++added; };
+        struct CountingSink : AlarmRecordSink
+        {
+            int added = 0;
+            void addAlarm(TQGroupDevice*, char*, ALARM_TYPE) override { ++added; }
+        } sink;
+        TQSeamPart<AlarmRecordSink> sinkPart(&sink);
+        int& added = sink.added;
         TQGroupDevice gd(nullptr);
         char record[8] = {};
         gd.processAlarm(record, 0);

@@ -12,7 +12,8 @@
 #include <TQUser.h>
 #include <TQUserBaseRight.h>
 #include <TQUserBaseRightTable.h>
-#include <TQUserServices.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
 
 #include <Model_ServiceLocator.h>
 
@@ -260,7 +261,8 @@ private slots:
         ModelTestDb fixture;
         auto root = user(-1, TQUser::SuperUser);
         TQUser* admin = user(root->ID, TQUser::Administrator).release();
-        TQUserServices::install();
+        TQModelServices model;
+        TQSeamPart<LocatorServices> modelPart(&model);
         Model_ServiceLocator::setCurUser(admin);
         TQCurUserRight* r = Model_ServiceLocator::getCurUserRight();
         QVERIFY(r);

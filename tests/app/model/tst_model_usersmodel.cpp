@@ -5,7 +5,9 @@
 #include <Model_ServiceLocator.h>
 #include <TQCurUserRight.h>
 #include <TQUser.h>
-#include <TQUserServices.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
+#include <TQUserSwitchHooks.h>
 #include <TQUserTable.h>
 #include <TQUsersModel.h>
 
@@ -36,19 +38,28 @@ class TstModelUsersModel : public QObject
 {
     Q_OBJECT
 
+    // The shell's part of a user switch: counts the questions and answers
+    // as the test says.
+    struct LeavePart : TQUserSwitchHooks
+    {
+        int calls = 0;
+        bool allow = true;
+        bool leaveCurrentUser() override
+        {
+            ++calls;
+            return allow;
+        }
+    };
+
     std::unique_ptr<ModelTestDb> m_db;
-    int m_leaveCalls = 0;
-    bool m_allowLeave = true;
+    LeavePart m_leave;
+    int& m_leaveCalls = m_leave.calls;
+    bool& m_allowLeave = m_leave.allow;
+    TQModelServices m_model;
+    TQSeamPart<LocatorServices> m_modelPart{&m_model};
+    TQSeamPart<TQUserSwitchHooks> m_leavePart{&m_leave};
 
 private slots:
-    void initTestCase()
-    {
-        TQUserServices::install();
-        TQUsersModel::hooks().leaveCurrentUser = [this] {
-            ++m_leaveCalls;
-            return m_allowLeave;
-        };
-    }
 
     // Users: root (super) > adm (admin) > op1, op2 (operators); other
     // (admin) beside adm.

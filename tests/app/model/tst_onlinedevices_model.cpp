@@ -8,7 +8,7 @@
 #include <Model_ServiceLocator.h>
 #include <QTQSdkRecords.h>
 #include <TQDeviceTable.h>
-#include <TQDeviceTreeServices.h>
+#include <TQModelServices.h>
 #include <TQOnlineDevicesModel.h>
 
 #include <QBrush>
@@ -212,7 +212,7 @@ void TestOnlineDevicesModel::madeByTheServiceLocator()
 {
     ModelTestDb db;
     HubFakeAdapter adapter;
-    TQDeviceAdapter::setCurrent(&adapter);
+    TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     {
         TQDevice stored;
         stored.Name = QStringLiteral("yard");
@@ -223,14 +223,16 @@ void TestOnlineDevicesModel::madeByTheServiceLocator()
         QCOMPARE(table.addDevice(&stored), int(TQDeviceTable::Stored));
     }
     Titles english(db.dir(), {"No.", "Added", "IP", "Port", "Channel"});
-    TQDeviceTreeServices::install();
-    TQDevHubServices::install();
+    TQModelServices model;
+    TQDevHubServices hub;
+    TQSeamPart<LocatorServices> modelPart(&model);
+    TQSeamPart<LocatorServices> hubPart(&hub);
     {
         Model_ServiceLocator locator;
         locator.createServices();
         QVERIFY(qobject_cast<DevMsgDistributor*>(Model_ServiceLocator::msgDistributor()));
         QCOMPARE(Model_ServiceLocator::msgDistributor()->parent(), &locator);
-        QCOMPARE(TQDeviceHub::instance(), static_cast<TQDeviceHub*>(Model_ServiceLocator::msgDistributor()));
+        QCOMPARE(&TQSeam<TQDeviceHub>::one(), static_cast<TQDeviceHub*>(Model_ServiceLocator::msgDistributor()));
         TQOnlineDevicesModel* model = Model_ServiceLocator::getOnlineDevices();
         QVERIFY(model);
         QCOMPARE(model->parent(), &locator);
@@ -250,8 +252,8 @@ void TestOnlineDevicesModel::madeByTheServiceLocator()
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Vorhanden"));
         QCOMPARE(model->rowCount(), 2);
     }
-    QVERIFY(dynamic_cast<DevMsgDistributor*>(TQDeviceHub::instance()) == nullptr);
-    TQDeviceAdapter::setCurrent(nullptr);
+    // The hub leaves the sessions' seam as it is destroyed.
+    QVERIFY(TQSeam<TQDeviceHub>::isEmpty());
 }
 
 QTEST_MAIN(TestOnlineDevicesModel)

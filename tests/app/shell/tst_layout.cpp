@@ -11,8 +11,10 @@
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
 #include <PageCatalog.h>
+#include <ShellRecorders.h>
 #include <TQAppSettings.h>
 #include <TQLogWriter.h>
+#include <TQSeam.h>
 #include <TabBar.h>
 #include <Widget_ConfirmBox.h>
 #include <Widget_ControlPanel.h>
@@ -38,45 +40,78 @@ QSet<QString> g_busy;
 // its whole wall.
 QHash<QWidget*, qint64> g_wallMarks;
 
+// A page of the test's own: it notes what the shell asks of it.
+class FakePage : public QWidget, public PageKind
+{
+public:
+    FakePage(const QString& kind, QWidget* parent) : QWidget(parent), m_kind(kind) {}
+
+    bool isBusy() const override { return g_busy.contains(m_kind); }
+    void stopBusy() override
+    {
+        g_events << "stop " + m_kind;
+        g_busy.remove(m_kind);
+    }
+    void saveStatus(ViewStatus& status) override
+    {
+        if (m_kind != "mainview")
+            return;
+        MainViewStatus wall;
+        wall.screenIndex = 3;
+        wall.stream_status = {StreamStatus{g_wallMarks.value(this), 0, 1, 0}};
+        status.mainview_status = {wall};
+    }
+    void restoreStatus(const ViewStatus& status) override
+    {
+        if (m_kind != "mainview")
+            return;
+        for (const MainViewStatus& wall : status.mainview_status)
+            g_wallMarks[this] = wall.stream_status.value(0).groupChannelID;
+    }
+    void autoStart() override
+    {
+        if (m_kind == "mainview")
+            g_events << "autostart " + QString::number(g_wallMarks.value(this));
+    }
+    void beforeClose() override
+    {
+        if (m_kind == "emap")
+            g_events << "emap windows closed";
+    }
+
+private:
+    QString m_kind;
+};
+
+// The parts of the two subsystems that record, as the close sees them.
+struct LocalRecordingClose : ShellRecorders
+{
+    void stopRecordings() override { g_events << "local recordings"; }
+};
+struct AlarmRecordingClose : ShellRecorders
+{
+    void stopRecordings() override { g_events << "alarm recordings"; }
+};
+
 void registerKinds()
 {
     PageCatalog::clear();
     int viewType = 1;
     for (const char* name : {"mainview", "playback", "import", "log", "account", "device", "file", "emap",
                              "localplayback"}) {
-        PageKind kind;
+        PageCatalog::Entry kind;
         kind.objectName = QString::fromLatin1(name);
         kind.viewType = viewType++;
-        kind.title = [kind] { return kind.objectName; };
+        kind.title = [n = kind.objectName] { return n; };
         kind.icon = kind.objectName;
         kind.instanceLimit = kind.objectName == "mainview" ? 4 : kind.objectName == "emap" ? 0 : 1;
-        kind.create = [](QWidget* main) -> QWidget* { return new QWidget(main); };
-        const QString n = kind.objectName;
-        kind.isBusy = [n](QWidget*) { return g_busy.contains(n); };
-        kind.stopBusy = [n](QWidget*) {
-            g_events << "stop " + n;
-            g_busy.remove(n);
-        };
-        if (n == "mainview") {
-            kind.saveStatus = [](QWidget* page, ViewStatus& status) {
-                MainViewStatus wall;
-                wall.screenIndex = 3;
-                wall.stream_status = {StreamStatus{g_wallMarks.value(page), 0, 1, 0}};
-                status.mainview_status = {wall};
-            };
-            kind.restoreStatus = [](QWidget* page, const ViewStatus& status) {
-                for (const MainViewStatus& wall : status.mainview_status)
-                    g_wallMarks[page] = wall.stream_status.value(0).groupChannelID;
-            };
-            kind.autoStart = [](QWidget* page) { g_events << "autostart " + QString::number(g_wallMarks.value(page)); };
-        }
-        if (n == "emap")
-            kind.beforeClose = [](QWidget*) { g_events << "emap windows closed"; };
+        kind.create = [n = kind.objectName](QWidget* main) -> QWidget* { return new FakePage(n, main); };
         PageCatalog::add(kind);
     }
-    PageCatalog::Services& s = PageCatalog::services();
-    s.stopLocalRecordings = [] { g_events << "local recordings"; };
-    s.stopAlarmRecordings = [] { g_events << "alarm recordings"; };
+    static LocalRecordingClose localRecordings;
+    static AlarmRecordingClose alarmRecordings;
+    TQSeam<ShellRecorders>::add(&localRecordings);
+    TQSeam<ShellRecorders>::add(&alarmRecordings);
 }
 
 QStringList tabTitles(Window_Base* window)

@@ -10,14 +10,17 @@
 #include <Dialog_Base.h>
 #include <GlobalArg.h>
 #include <Model_ServiceLocator.h>
+#include <ShellUserSwitch.h>
 #include <StartupLogin.h>
 #include <TQAppSettings.h>
 #include <UrlOpener.h>
 #include <TQDataBase.h>
 #include <TQLogWriter.h>
+#include <TQLogUserSource.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
 #include <TQSecretBox.h>
 #include <TQUser.h>
-#include <TQUserServices.h>
 #include <TQUserTable.h>
 #include <TQUsersModel.h>
 #include <Widget_Account_AddSupper.h>
@@ -326,7 +329,8 @@ void TestStartup::firstSuperUserThenAutomaticLogin()
     TQSecretBox::setKeyFolder(m_home.filePath("keys"));
     InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/Language/ENU.xml");
     TQLogWriter::instance()->flushAndStop();
-    TQUserServices::install();
+    TQModelServices model;
+    TQSeamPart<LocatorServices> modelPart(&model);
     {
         TQDataBase db;
         db.ResetPath(TQDataBase::databasePath());
@@ -367,7 +371,14 @@ void TestStartup::switchingUsersLogsThePreviousUserOff()
     install.addUsers({{"alice", "secret1"}, {"bob", "hunter22"}});
     *GlobalArg::settingConfigPath() = install.ini();
     TQLogWriter::instance()->flushAndStop();
-    ClientStartup::installServices();
+    // The parts the program adds for a user switch: the model's services,
+    // the logs' view of the current user and the shell's side of the switch.
+    TQModelServices model;
+    TQSeamPart<LocatorServices> modelPart(&model);
+    TQLogUserSource logUser;
+    TQSeamPart<TQLogCurrentUser::Source> logUserPart(&logUser);
+    ShellUserSwitch userSwitch;
+    TQSeamPart<TQUserSwitchHooks> userSwitchPart(&userSwitch);
     TQDataBase db;
     db.ResetPath(TQDataBase::databasePath());
     {
@@ -411,7 +422,7 @@ void TestStartup::downloadedInstallerGetsTheFilesToMerge()
             return true;
         }
     } recorder;
-    UrlOpener::setCurrent(&recorder);
+    TQSeamPart<UrlOpener> opener(&recorder);
     QTemporaryDir app;
     *GlobalArg::programName() = "TQCMS";
     *GlobalArg::settingConfigPath() = app.filePath("tqcms.ini");
@@ -435,7 +446,6 @@ void TestStartup::downloadedInstallerGetsTheFilesToMerge()
     QVERIFY(recorder.opened.isEmpty()); // nothing downloaded: nothing done
     settings.downloadedInstallerUrl = "file:///tmp/installer.run";
     ClientStartup::handOverToInstaller(settings);
-    UrlOpener::setCurrent(nullptr);
 
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl("file:///tmp/installer.run")});
     QCOMPARE(bytesOf(backup + "tqcms.db"), QByteArray("current database"));

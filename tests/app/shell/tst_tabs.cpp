@@ -2,6 +2,7 @@
 // then on the real tab widget with a pinned font and style, where every
 // tab titled "Page n" has the same width.
 #include "ShellTestStyle.h"
+#include "TestPage.h"
 
 #include <PageCatalog.h>
 #include <TabBar.h>
@@ -190,7 +191,7 @@ void TestTabs::build(Row& row, int pages)
     row.panel->setObjectName("controlpanel");
     row.pages << nullptr;
     for (int i = 1; i <= pages; ++i) {
-        auto* page = new QWidget;
+        auto* page = new TestPage;
         page->setObjectName(QString("page%1").arg(i));
         row.pages << page;
     }
@@ -353,18 +354,19 @@ void TestTabs::busyPageAsksBeforeItsTabCloses()
 {
     bool busy = true;
     int stops = 0;
-    PageKind kind;
+    PageCatalog::Entry kind;
     kind.objectName = "page1";
-    kind.isBusy = [&](QWidget*) { return busy; };
-    kind.stopBusy = [&](QWidget*) {
-        ++stops;
-        busy = false;
-    };
     kind.closeQuestion = 1298;
     PageCatalog::add(kind);
 
     Row row;
     build(row, 1);
+    auto* page = static_cast<TestPage*>(row.pages[1]);
+    page->busy = [&] { return busy; };
+    page->stop = [&] {
+        ++stops;
+        busy = false;
+    };
     addPage(row, 1);
     QSignalSpy removed(&row.tabs, &Widget_TabWidget::widgetRemoved);
     auto answer = [](int button) {

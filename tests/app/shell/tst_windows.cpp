@@ -3,6 +3,7 @@
 // window opens pages of each kind.
 #include "ShellQuestionAnswer.h"
 #include "ShellTestStyle.h"
+#include "TestPage.h"
 
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
@@ -31,9 +32,9 @@ namespace {
 
 using TabDragMime = MimeData<Window_Base::TabDragData>;
 
-QWidget* makePage(const QString& name)
+TestPage* makePage(const QString& name)
 {
-    auto* page = new QWidget;
+    auto* page = new TestPage;
     page->setObjectName(name);
     Window_Base::registerPage(page);
     return page;
@@ -185,21 +186,21 @@ void TestWindows::closingASecondaryWindowAsks()
     QMap<QString, bool> busy{{"mainview", previewing}, {"playback", playing}, {"localplayback", localPlaying}};
     QStringList stopped;
     for (const QString& name : busy.keys()) {
-        PageKind kind;
+        PageCatalog::Entry kind;
         kind.objectName = name;
-        kind.isBusy = [&busy, name](QWidget*) { return busy.value(name); };
-        kind.stopBusy = [&stopped, &busy, name](QWidget*) {
-            stopped << name;
-            busy[name] = false;
-        };
         PageCatalog::add(kind);
     }
     auto* window = new Window_Base;
     window->setSubWindowFlag();
     QPointer<Window_Base> alive(window);
     QList<QPointer<QWidget>> pages;
-    for (const char* name : {"mainview", "playback", "localplayback"}) {
-        QWidget* page = makePage(name);
+    for (const QString name : {"mainview", "playback", "localplayback"}) {
+        TestPage* page = makePage(name);
+        page->busy = [&busy, name] { return busy.value(name); };
+        page->stop = [&stopped, &busy, name] {
+            stopped << name;
+            busy[name] = false;
+        };
         pages << page;
         window->addTab(page, QIcon(), name);
     }
@@ -338,7 +339,7 @@ void TestWindows::moveIsClampedToTheScreen()
 void TestWindows::singlePagesAreReusedWhileRegistered()
 {
     int made = 0;
-    PageKind log;
+    PageCatalog::Entry log;
     log.objectName = "log";
     log.title = [] { return QString("Log"); };
     log.create = [&made](QWidget* parent) {
@@ -366,7 +367,7 @@ void TestWindows::singlePagesAreReusedWhileRegistered()
 
 void TestWindows::liveViewPagesAreCappedAtFour()
 {
-    PageKind live;
+    PageCatalog::Entry live;
     live.objectName = "mainview";
     live.instanceLimit = 4;
     live.create = [](QWidget* parent) { return new QWidget(parent); };
@@ -396,7 +397,7 @@ void TestWindows::liveViewPagesAreCappedAtFour()
 
 void TestWindows::eMapPagesOnePerMainWindow()
 {
-    PageKind emap;
+    PageCatalog::Entry emap;
     emap.objectName = "emap";
     emap.instanceLimit = 0;
     emap.create = [](QWidget* parent) { return new QWidget(parent); };
@@ -414,7 +415,7 @@ void TestWindows::eMapPagesOnePerMainWindow()
 
 void TestWindows::controlPanelOffersOnlyWhatExists()
 {
-    PageKind log;
+    PageCatalog::Entry log;
     log.objectName = "log";
     log.create = [](QWidget* parent) { return new QWidget(parent); };
     PageCatalog::add(log);

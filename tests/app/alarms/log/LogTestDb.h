@@ -6,8 +6,9 @@
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
 #include <TQDataBase.h>
-#include <TQLogClock.h>
+#include <TQClock.h>
 #include <TQLogCurrentUser.h>
+#include <TQSeam.h>
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
@@ -41,11 +42,19 @@ inline const char* const kPlaces[] = {
     "INSERT INTO TGroupChannel(ID, Name, GroupDeviceID, NO) VALUES(200, 'Door', 20, 0)",
 };
 
-class FixedClock : public TQLogClock
+class FixedClock : public TQClock
 {
 public:
     QDateTime now() const override { return at; }
     QDateTime at;
+};
+
+// The logged-in user the logs see; nobody until set.
+class FixedLogUser : public TQLogCurrentUser::Source
+{
+public:
+    TQLogCurrentUser current() const override { return user; }
+    TQLogCurrentUser user;
 };
 
 class LogTestDb
@@ -58,21 +67,23 @@ public:
         TQDataBase db;
         db.ResetPath(TQDataBase::databasePath());
         InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml"));
-        TQLogClock::install(&clock);
         clock.at = QDateTime(QDate(2026, 3, 20), QTime(10, 0, 5));
         setCurrentUser(1, true);
     }
 
-    ~LogTestDb()
-    {
-        TQLogClock::install(nullptr);
-        TQLogCurrentUser::install({});
-    }
+    ~LogTestDb() { TQSeam<TQLogCurrentUser::Source>::remove(m_otherUser); }
 
-    static void setCurrentUser(qint64 id, bool superUser)
+    static void setCurrentUser(qint64 id, bool superUser) { s_user.user = TQLogCurrentUser{id, superUser}; }
+    // The logs see the user that source names instead of the fixture's own
+    // (the program's: the service locator's current user).
+    void useUserSource(TQLogCurrentUser::Source* source)
     {
-        TQLogCurrentUser::install([id, superUser] { return TQLogCurrentUser{id, superUser}; });
+        TQSeam<TQLogCurrentUser::Source>::remove(&s_user);
+        TQSeam<TQLogCurrentUser::Source>::add(source);
+        m_otherUser = source;
     }
+    // Nobody is logged in.
+    static void clearCurrentUser() { s_user.user = TQLogCurrentUser(); }
 
     // Runs statements on a connection of the fixture's own, on any thread.
     bool exec(const QStringList& statements) const
@@ -127,6 +138,11 @@ public:
     FixedClock clock;
 
 private:
+    inline static FixedLogUser s_user;
+    TQSeamPart<TQClock> m_clockPart{&clock};
+    TQSeamPart<TQLogCurrentUser::Source> m_userPart{&s_user};
+    TQLogCurrentUser::Source* m_otherUser = nullptr;
+
     template <class F>
     void withConnection(F f) const
     {

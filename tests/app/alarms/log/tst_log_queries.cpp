@@ -182,7 +182,7 @@ void TestLogQueries::search()
 
 void TestLogQueries::withoutLoggedInUserNothingIsShown()
 {
-    TQLogCurrentUser::install({});
+    LogTestDb::clearCurrentUser();
     const Filter x;
     for (int main : {LogMainAlarm, LogMainOperation, LogMainSystem})
         QCOMPARE(names(TQLog::getLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId, 0, x.start, x.end, main)),

@@ -175,7 +175,7 @@ void TestLogRecords::rowShapes()
 
 void TestLogRecords::rowWithoutLoggedInUserKeepsNoUser()
 {
-    TQLogCurrentUser::install({});
+    LogTestDb::clearCurrentUser();
     TQLog::AddDeviceOperation();
     const QList<QVariantList> rows = m_db->rows("SELECT UserID, LogType FROM TOperationLog");
     QCOMPARE(rows.size(), 1);

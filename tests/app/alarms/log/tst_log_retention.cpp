@@ -7,6 +7,8 @@
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQLog.h>
+#include <TQLogServices.h>
+#include <TQSeam.h>
 #include <TQLogTimer.h>
 
 #include <QtTest>
@@ -43,6 +45,8 @@ private:
     void addRows(const QStringList& times) const;
 
     std::unique_ptr<LogTestDb> m_db;
+    TQLogServices m_logServices;
+    TQSeamPart<LocatorServices> m_logPart{&m_logServices};
     std::unique_ptr<Model_ServiceLocator> m_locator;
 };
 
@@ -50,7 +54,6 @@ void TestLogRetention::initTestCase()
 {
     m_db = std::make_unique<LogTestDb>();
     QVERIFY(m_db->addPlaces());
-    Model_ServiceLocator::factories().logTimer = [](QObject* parent) { return new TQLogTimer(parent); };
     m_locator = std::make_unique<Model_ServiceLocator>();
     m_locator->init();
     QVERIFY(Model_ServiceLocator::getTimer());

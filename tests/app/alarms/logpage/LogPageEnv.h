@@ -9,7 +9,9 @@
 #include <Model_ServiceLocator.h>
 #include <TQGroupsModel.h>
 #include <TQUser.h>
-#include <TQUserServices.h>
+#include <TQLogUserSource.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
 #include <TQUsersModel.h>
 #include <Widget_Popup.h>
 
@@ -25,16 +27,7 @@ public:
         const bool placed = db.addPlaces();
         Q_ASSERT(placed);
         Q_UNUSED(placed);
-        TQUserServices::install();
-        Model_ServiceLocator::factories().groups = [](QObject* parent) { return new TQGroupsModel(parent); };
-        TQLogCurrentUser::install([] {
-            TQLogCurrentUser who;
-            if (const TQUser* u = Model_ServiceLocator::getCurUser()) {
-                who.id = u->ID;
-                who.superUser = u->Type == TQUser::SuperUser;
-            }
-            return who;
-        });
+        db.useUserSource(&logUser);
         locator = std::make_unique<Model_ServiceLocator>();
         locator->init();
         locator->createServices();
@@ -43,7 +36,6 @@ public:
     ~LogPageEnv()
     {
         locator.reset();
-        Model_ServiceLocator::factories() = Model_ServiceLocator::Factories();
     }
 
     static TQUsersModel* users() { return Model_ServiceLocator::getUsers(); }
@@ -67,6 +59,17 @@ public:
         return out;
     }
 
+    // The users model and the group tree, without the devices models: no
+    // device of the fixture is to connect.
+    struct UsersAndTree : TQModelServices
+    {
+        TQDevicesModel* makeDevices(QObject*) override { return nullptr; }
+        TQOnlineDevicesModel* makeOnlineDevices(QObject*) override { return nullptr; }
+    };
+
     LogTestDb db;
+    TQLogUserSource logUser;
+    UsersAndTree model;
+    TQSeamPart<LocatorServices> modelPart{&model};
     std::unique_ptr<Model_ServiceLocator> locator;
 };

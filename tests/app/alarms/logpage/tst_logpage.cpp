@@ -5,11 +5,13 @@
 
 #include <LogPages.h>
 #include <PageCatalog.h>
+#include <ShellDialogs.h>
 #include <TQLog.h>
 #include <TQLogStruct.h>
 #include <TQLogWriter.h>
 #include <TQLogsModel.h>
 #include <TQOperationLogTable.h>
+#include <TQSeam.h>
 #include <TQToolButton.h>
 #include <TabBar.h>
 #include <ToolButton.h>
@@ -402,8 +404,9 @@ void TestLogPage::controlPanelOpensTheLogTab()
     QCOMPARE(bar->count(), 2);
 
     // The menu's viewer is offered too.
-    QVERIFY(PageCatalog::dialogs().openLog);
-    std::unique_ptr<Widget_DialogBase> viewer(PageCatalog::dialogs().openLog());
+    QVERIFY(TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.offersOpenLog(); }));
+    std::unique_ptr<Widget_DialogBase> viewer(
+        TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makeOpenLog(); }));
     QVERIFY(qobject_cast<Widget_Menu_OpenLog*>(viewer.get()));
 }
 

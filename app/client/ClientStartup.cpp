@@ -1,33 +1,35 @@
 #include "ClientStartup.h"
-#include "SdkLifecycle.h"
-#include "StartupLogin.h"
-#include "TqProxyStyle.h"
-#include "TqSplashScreen.h"
-#include "UpdateMerge.h"
-#include "Window_Main.h"
 
 #include <AppStartup.h>
-#include <DevMsgDistributor.h>
-#include <Dialog_Base.h>
-#include <Widget_ConfirmBox.h>
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
+#include <DesktopUrlOpener.h>
 #include <GlobalArg.h>
+#include <LiveViewPages.h>
+#include <LocalRecordServices.h>
+#include <LocalSettingsDialogs.h>
+#include <LogPages.h>
 #include <Model_ServiceLocator.h>
+#include <QtSoundPlayer.h>
+#include <SdkLifecycle.h>
+#include <ShellUserSwitch.h>
+#include <StartupLogin.h>
 #include <TQAppSettings.h>
 #include <TQDataBase.h>
 #include <TQDevHubServices.h>
-#include <TQDeviceTreeServices.h>
-#include <TQGroupsModel.h>
 #include <TQLog.h>
-#include <TQLogCurrentUser.h>
-#include <TQLogTimer.h>
+#include <TQLogServices.h>
+#include <TQLogUserSource.h>
 #include <TQLogWriter.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
 #include <TQUser.h>
-#include <TQUserServices.h>
-#include <TQUsersModel.h>
-#include <UrlOpener.h>
+#include <TqProxyStyle.h>
+#include <TqSplashScreen.h>
+#include <UpdateMerge.h>
+#include <Window_Main.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -59,30 +61,6 @@ void tellOperator(const QString& text)
     QMessageBox::warning(nullptr, *GlobalArg::programName(), text);
 }
 
-// Before another user replaces the current one: channels of groups open in
-// live view or playback are closed, after the operator agreed. The log-off
-// row comes before the switch, so it carries the previous user's id.
-bool leaveCurrentUser()
-{
-    QList<TQGroup*> inUse;
-    DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor();
-    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups(); groups && hub) {
-        for (TQGroup* group : groups->toList())
-            if (hub->groupIsInUse(group))
-                inUse << group;
-    }
-    if (!inUse.isEmpty()) {
-        Dialog_Base question(new Widget_ConfirmBox(LoadStringFromID(543), nullptr, false), LoadStringFromID(1630));
-        question.activateWindow();
-        if (question.exec() != ResultYes)
-            return false;
-    }
-    TQLog::UserLogoff();
-    for (TQGroup* group : inUse)
-        hub->closeAllChannel(group);
-    return true;
-}
-
 } // namespace
 
 namespace ClientStartup {
@@ -100,32 +78,52 @@ void handOverToInstaller(const TQAppSettings& settings)
         QFile::remove(target);
         QFile::copy(file, target);
     }
-    UrlOpener::current()->openUrl(QUrl(settings.downloadedInstallerUrl));
+    TQSeam<UrlOpener>::one().openUrl(QUrl(settings.downloadedInstallerUrl));
 }
 
-void installServices()
+void wire()
 {
-    TQUserServices::install();
-    TQDeviceTreeServices::install();
-    TQDevHubServices::install();
-    Model_ServiceLocator::Factories& f = Model_ServiceLocator::factories();
-    f.logTimer = [](QObject* parent) { return new TQLogTimer(parent); };
-    TQLogCurrentUser::install([] {
-        TQLogCurrentUser who;
-        if (const TQUser* user = Model_ServiceLocator::getCurUser()) {
-            who.id = user->ID;
-            who.superUser = user->Type == TQUser::SuperUser;
-        }
-        return who;
-    });
-    TQUsersModel::Hooks& hooks = TQUsersModel::hooks();
-    hooks.userAdded = [] { TQLog::AddUserAccountOperation(); };
-    hooks.userModified = [] { TQLog::ModifyUserAccountOperation(); };
-    hooks.leaveCurrentUser = leaveCurrentUser;
+    static bool wired = false;
+    if (wired)
+        return;
+    wired = true;
+
+    // Doors to the platform.
+    static DesktopUrlOpener urls;
+    TQSeam<UrlOpener>::add(&urls);
+    // Owned by the application object: its sound effects must go before the
+    // multimedia back end does.
+    auto* sounds = new QtSoundPlayer(QCoreApplication::instance());
+    TQSeam<SoundPlayer>::add(sounds, sounds);
+
+    // The services the locator makes, each by the subsystem that owns it.
+    static TQModelServices model;
+    static TQDevHubServices hub;
+    static TQLogServices logs;
+    TQSeam<LocatorServices>::add(&model);
+    TQSeam<LocatorServices>::add(&hub);
+    TQSeam<LocatorServices>::add(&logs);
+
+    // Upward calls of the data model and the logs.
+    static TQLogUserSource logUser;
+    TQSeam<TQLogCurrentUser::Source>::add(&logUser);
+    static ShellUserSwitch userSwitch;
+    TQSeam<TQUserSwitchHooks>::add(&userSwitch);
+
+    // Local recording and local storage: the tree's strategies and
+    // playback marks, the schedule lock, the index of recorded files, the
+    // status table at the main window's start.
+    LocalRecordServices::install();
+
+    // Pages and the windows' parts of the message hub.
+    LiveViewPages::install();
+    LogPages::install();
+    LocalSettingsDialogs::install();
 }
 
 int run(CSingleApp& app)
 {
+    wire();
     app.setStyle(new TqProxyStyle);
     AppStartup::prepareProcess(app);
     AppStartup::initEdition();
@@ -141,7 +139,6 @@ int run(CSingleApp& app)
     QTranslator translator;
     AppStartup::loadLanguage(translator);
     SdkLifecycle::start();
-    installServices();
     Model_ServiceLocator locator;
     locator.init();
 

@@ -1,0 +1,50 @@
+// What the group tree asks of the subsystems above the data model: local
+// recording, the alarm linkage and the local-playback tree. A seam of any
+// number of parts (TQSeam<TQGroupTreeHooks>): the tree calls every part for
+// the steps (each()) and takes the first answer for the questions (first());
+// with no part nothing happens and every question is answered "no".
+//
+// Lock order: the local-recording worker's lock (recordingLock()) comes
+// after the record-schedule manager's mutex
+// (TQDeviceSessionHooks::recordScheduleMutex()), never before it; neither
+// is held while a question box waits for the operator; code that holds one
+// never calls a function that takes it again.
+#pragma once
+
+#include <QtGlobal>
+
+class QMutex;
+class TQGroupChannel;
+class TQLocalRecordStrategy;
+
+class TQGroupTreeHooks
+{
+public:
+    virtual ~TQGroupTreeHooks() = default;
+
+    // Local recording: the worker's lock over the channels it records, held
+    // while a placed device's channels are destroyed (null: none).
+    virtual QMutex* recordingLock() { return nullptr; }
+    // Stops the recording of a channel about to be deleted and drops its
+    // running row; called with the recording lock held.
+    virtual void stopRecordForDelChannel(TQGroupChannel*) {}
+    // Takes a channel out of its local-record strategy's channel list.
+    virtual void removeFromRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel*) {}
+    // Appends a channel to it, as the tree takes the schedule rows
+    // (TQGroupsModel::initTreeForRecordStategyIDs, whose caller holds the
+    // record-schedule manager's mutex: the recording worker walks these
+    // lists under it).
+    virtual void addToRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel*) {}
+    // Row id of a local-record strategy (0: not known here).
+    virtual quint64 recordStrategyId(const TQLocalRecordStrategy*) { return 0; }
+    // Destroys the record-schedule manager's strategies; run once the
+    // schedules are written at shutdown.
+    virtual void destroyRecordStrategies() {}
+
+    // Alarm linkage: the alarm list stops and forgets the channel's linkage.
+    virtual void forgetAlarmLinkage(TQGroupChannel*) {}
+
+    // The local-playback tree's mark of a channel: 2 checked there, 1 listed
+    // there, 0 neither.
+    virtual int localPlaybackMark(const TQGroupChannel*) { return 0; }
+};
