@@ -1,33 +1,13 @@
 // Start and release, handles, connection and live preview.
 #include "QTQAdapter.h"
 
+#include "QTQAdapter_p.h"
 #include "QTQFactory.h"
 #include "QTQWin.h"
 
+using namespace qtq;
+
 namespace {
-
-QTQosAdapter* AdapterOf(void* handle)
-{
-    QTQFactory* factory = QTQFactory::FromHandle(handle);
-    return factory ? factory->adapter() : nullptr;
-}
-
-// The handle's connection when it has an adapter and a connection, else null.
-void* ConnectionOf(void* handle)
-{
-    return AdapterOf(handle) ? QTQFactory::FromHandle(handle)->connection() : nullptr;
-}
-
-// A new handle of the kind; null for kind -1 (before the SDKs start), when
-// the SDKs cannot start, or when the kind makes no adapter.
-QTQFactory* MakeHandle(int kind)
-{
-    if (kind == QTQKindNone)
-        return nullptr;
-    if (!QTQWin::InitLib())
-        return nullptr;
-    return QTQFactory::Make(kind);
-}
 
 template <typename Param, typename Start>
 void* StartConnection(int kind, Param* param, Start start)

@@ -67,6 +67,9 @@ void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record);
 
 // ---- Parameters, tests, search, capture, commands ----------------------------
 
+// Parameter reads and writes, PTZ: the network SDK's records pass through
+// unchanged; these block until the device answers or the SDK's time-out.
+
 int QTQAdapterPTZControl(void* handle, uint32_t command, const PTZControlReq* req);
 int QTQAdapterQueryParam(void* handle, const TQNetQueryParamParam* param);
 int QTQAdapterQueryParamEx(void* handle, const TQNetQueryParamParamEx* param);
@@ -75,40 +78,67 @@ int QTQAdapterQueryDefaultParamEx(void* handle, const TQNetQueryParamParamEx* pa
 int QTQAdapterQueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param);
 int QTQAdapterSetParam(void* handle, const TQNetSetParamParam* param);
 int QTQAdapterSetParamEx(void* handle, const TQNetSetParamParamEx* param);
+// A device-side test; its answer comes as event 1010 and ends the test (a
+// type-309 answer whose third byte is 1 announces more parts). A newer test
+// of a type takes the answer of an older one; a refused request leaves
+// nothing waiting.
 int QTQAdapterRemoteTest(void* handle, const QTQNetRemoteTestParam* param);
+// Forgets the test's receiver: its answer is consumed without an event.
 void QTQAdapterRemoteTestStop(void* handle, int type);
+// Binds a receiver to a test that is still waiting without one: true when bound.
 bool QTQAdapterGetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type);
+// Firmware upgrade, events 1007; one per connection at a time.
 void* QTQAdapterStartRemoteUpgrade(void* handle, const QTQNetRemoteUpgradeParam* param);
 void QTQAdapterStopRemoteUpgrade(void* handle, void** upgrade);
+// One LAN search at a time for the process: 1 until the last one was
+// released by QTQAdapterStopSearch. Answers come as event 1001, the end as a
+// 1001 without data. Kinds other than 0 and -1: 0, nothing searched.
 int QTQAdapterSearchDev(int kind, const QTQUserParam* param);
 int QTQAdapterStopSearch(int kind);
 // 1 on success, 0 on failure.
 int QTQAdapterSetNewDevInfo(const _NewNetMDevInfoReq_* req);
-// Kind 0: device snapshot; kind 1: picture of a play instance.
+// Kind 0: the device's snapshot into param->path (0/1); kind 1: a PNG of the
+// play instance's picture (the play SDK's result); any other kind: 1.
 int QTQAdapterCapture(void* handle, const QTQNetDevCaptureParam* param, int kind,
                       unsigned long play);
 // 1 on success, 0 on failure.
 int QTQAdapterQueryLog(void* handle, QTQNetQueryLogParam* param);
+// Note the order: subtype before type. No answer is awaited.
 void QTQAdapterSimpleCmd(void* handle, int subtype, int type, void* data, int length);
+// Asks the lookup server for the device's address (event 1013). Null for an
+// ID or host with spaces, line ends or control characters.
 void* QTQAdapterStartGetIpAndPortFromID(void* handle, QTQIDConnectionParam* param);
 void QTQAdapterStoptGetIpAndPortFromID(void* handle, void* lookup);
 
 // ---- Record search, playback, download, talk ---------------------------------
 
+// Events 1003 and 1004 are sent to the receiver before this returns. A
+// non-zero flag is refused.
 int QTQAdapterQueryRecord(void* handle, const QTQNetQueryRecordParam* param, int flag);
+// Remote playback into play->widget. play->flags compared whole: 64 starts at
+// once, 128 (with play->syncPlay) joins the synchronised instance, anything
+// else neither. Instance messages and playback statuses 303, 306-308, 310,
+// 311 come as event 1005; 303, 306 and 307 also as 1016 to the connection's
+// receiver.
 _TQ_PREVIEW_* QTQAdapterStartNetRecordPlay(void* handle, QTQNetRecordPlayParam* param,
                                            const PlayPreviewParam* play);
 void QTQAdapterStopNetRecordPlay(void* handle, _TQ_PREVIEW_* record, int);
 void QTQAdapterReposRecordData(void* handle, _TQ_PREVIEW_* record, const ReposRecordDataReq* req);
 void QTQAdapterReqRecordPlayCtrol(void* handle, _TQ_PREVIEW_* record, int command);
+// Mode 0 on the caller's handle; mode 1 on a new handle written to `handle`
+// (destroyed again by QTQAdapterDestroySysRecordPlay with mode 1).
 _TQ_PREVIEW_* QTQAdapterCreateSysRecordPlay(int kind, void*& handle, QTQUserParam* param, int mode);
 int QTQAdapterStartSysRecordPlay(void* handle, _TQ_PREVIEW_* record, int mode);
 void QTQAdapterStopSysRecordPlay(void* handle, _TQ_PREVIEW_* record, int mode);
 int QTQAdapterDestroySysRecordPlay(void*& handle, _TQ_PREVIEW_* record, int mode);
+// Events 1008 (295 progress, 290 stopped, 291 done). Null for a name that
+// does not end within 260 bytes, or an Ex list of no records.
 _TQ_DOWNLOAD_* QTQAdapterStartDownloadRecord(void* handle, const QTQNetDownloadRecordParam* param);
 _TQ_DOWNLOAD_* QTQAdapterStartDownloadRecordEx(void* handle,
                                                const QTQNetDownloadRecordParamEx* param);
 void QTQAdapterStopDownloadRecord(void* handle, _TQ_DOWNLOAD_* record);
+// Device audio is played as it comes, the microphone sent; event 1011 (350)
+// when the device ends the talk.
 _TQ_DUALTALk_* QTQAdapterStartDualtalk(void* handle, QTQUserParam* param);
 void QTQAdapterStopDualtalk(void* handle, _TQ_DUALTALk_* record);
 
@@ -121,6 +151,9 @@ int QTQAdapterCreatePicbylocalFile(TQLocalRecordParamEx* param);
 int QTQAdapterStoplocalrecord(void* handle, unsigned long play, uint64_t& start, uint64_t& end, int,
                               int);
 int QTQAdapterSwitchRecordFile(void* handle, unsigned long play, const TQLocalRecordParam* param);
+// A new handle playing a local file (a list: the Ex form) with param->play
+// set. play->flags are bits here: 64 starts, 128 joins play->syncPlay.
+// Without play->widget the file is only opened (to read its time range).
 void* QTQAdapterStartLocalPlayHandle(int kind, PlayPreviewParam* play,
                                      QTQLocalRecordPlayParam* param);
 void* QTQAdapterStartLocalFileListPlay(int kind, PlayPreviewParam* play,
@@ -128,6 +161,7 @@ void* QTQAdapterStartLocalFileListPlay(int kind, PlayPreviewParam* play,
 int QTQAdapterGetPlayTimeRange(void* handle, unsigned long play, uint64_t& start, uint64_t& end);
 int QTQAdapterSetPlayTimePos(void* handle, unsigned long play, uint64_t time);
 int QTQAdapterSetPlayTimePosEx(void* handle, unsigned long play, uint64_t time);
+// Ends the local play and destroys the handle.
 void QTQAdapterStopLocalPlayHandle(void* handle);
 // A play-instance handle, or 0.
 unsigned long QTQAdapterStartConvertFile(const char* source, const char* target, void* user,

@@ -126,18 +126,18 @@ struct QTQNetRecordPlayParam {
 struct QTQNetDownloadRecordParam {
     uint32_t channel;
     const RecordDetailRsp* record; // an item of a record search
-    const char* path;              // target file; its suffix chooses the format
+    const char* path;              // target file, ending within 260 bytes; its suffix chooses the format
     void* user;
     QObject* receiver;
 };
 
-// Several records into one file (QTQAdapterStartDownloadRecordEx).
+// Several records, each into a file of its own (QTQAdapterStartDownloadRecordEx).
 struct QTQNetDownloadRecordParamEx {
     uint32_t channel;
-    const RecordDetailRsp* records;
-    const char* paths; // one 264-byte slot per record
-    uint32_t count;
-    uint8_t option;
+    const RecordDetailRsp* records; // items of a record search
+    const char* paths; // one 264-byte slot per record, each name ending within 260 bytes
+    uint32_t count;    // at least 1
+    uint8_t option;    // the span byte of the download request
     void* user;
     QObject* receiver;
 };

@@ -17,11 +17,15 @@ const QTQSdkTable& sdk()
     return QTQSdk();
 }
 
+enum : uint16_t { kAnalysisReport = 566, kAnalysisReportEx = 568 };
+
+} // namespace
+
 // Widgets get the play SDK's Qt views once a GUI application exists that
 // can draw with OpenGL. Without it (the offscreen platform) a view's GL
 // widget would take the window down at its first paint; pictures are then
 // decoded but not drawn.
-void InstallViews()
+void QTQWin::InstallViews()
 {
     if (g_viewsInstalled || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
@@ -30,10 +34,6 @@ void InstallViews()
     if (probe.create())
         sdk().TQPlayQtViewInstall();
 }
-
-enum : uint16_t { kAnalysisReport = 566, kAnalysisReportEx = 568 };
-
-} // namespace
 
 // ---- SDK start -------------------------------------------------------------
 
@@ -115,6 +115,13 @@ void QTQWin::ConnectionStop(void** connection)
     sdk().TQNetConnectionStop(reinterpret_cast<DevConnection**>(connection));
     m_connUser = nullptr;
     m_connReceiver = nullptr;
+    m_recordSearches.clear();
+    {
+        QMutexLocker lock(&m_testMutex);
+        m_tests.clear();
+    }
+    m_upgradeUser = nullptr;
+    m_upgradeReceiver = nullptr;
 }
 
 bool QTQWin::GetDevInfo(void* connection, LoginRsp* reply, int length)

@@ -26,6 +26,36 @@ void EventLog::customEvent(QEvent* e)
     case 1020:
         s.code = static_cast<QPreviewStatus*>(e)->code();
         break;
+    case 1001: case 1003: case 1004: {
+        auto* d = static_cast<QDevDataEvent*>(e);
+        s.user = d->user();
+        s.hasData = d->data() != nullptr;
+        if (d->data())
+            s.data = QByteArray(d->data(), int(d->length()));
+        break;
+    }
+    case 1007: case 1008: {
+        auto* f = static_cast<QFileEvent*>(e);
+        s.code = f->status();
+        s.user = f->user();
+        s.data = QByteArray::number(f->value()) + ':' + QByteArray::number(f->second()) + ':' +
+                 QByteArray::number(f->extra());
+        break;
+    }
+    case 1013: {
+        auto* i = static_cast<QIDLoginEvent*>(e);
+        s.data = QByteArray(i->ip()) + ':' + QByteArray::number(i->mediaPort()) + ':' +
+                 QByteArray::number(i->httpPort());
+        break;
+    }
+    case 1017: {
+        auto* l = static_cast<QQueryLogEvent*>(e);
+        s.user = l->user();
+        s.hasData = l->data() != nullptr;
+        if (l->data())
+            s.data = QByteArray(l->data(), int(l->length()));
+        break;
+    }
     default:
         break;
     }

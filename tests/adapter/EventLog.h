@@ -13,7 +13,7 @@ struct SeenEvent {
     int type = 0;
     int code = 0;
     void* user = nullptr;
-    QByteArray data;
+    QByteArray data; // 1007/1008: "value:second:extra"; 1013: "ip:media:http"
     bool hasData = false;
     QThread* thread = nullptr;
 };

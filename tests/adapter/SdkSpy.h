@@ -19,6 +19,10 @@ public:
 
     QTQSdkTable next; // where the counted calls go
 
+    // Points every entry of `next` at a stand-in that does nothing and
+    // answers zero (false, null); tests then fake what they use.
+    void nullAll();
+
     int count(const std::string& name) const;
     int total() const;
     std::vector<std::string> calls() const; // in order

@@ -34,6 +34,8 @@ private slots:
     void login_refused();
     void devInfo_copiesTheLoginReply();
     void alarms_eachReportKeepsItsBytes();
+    void recordSearch_eventsInsideTheCall();
+    void talk_deviceEndGivesOneEvent();
 };
 
 void TestAdapterDevSim::cleanupTestCase()
@@ -167,6 +169,76 @@ void TestAdapterDevSim::alarms_eachReportKeepsItsBytes()
         QVERIFY2(alarms[a].data == Body(i), qPrintable(QString("report %1").arg(i)));
         ++a;
     }
+}
+
+namespace {
+
+void PutTime(uint8_t* at, int year, int month, int day, int hour, int minute, int second)
+{
+    at[0] = uint8_t(year & 0xFF);
+    at[1] = uint8_t(year >> 8);
+    at[2] = uint8_t(month);
+    at[3] = uint8_t(day);
+    at[4] = uint8_t(hour);
+    at[5] = uint8_t(minute);
+    at[6] = uint8_t(second);
+}
+
+} // namespace
+
+void TestAdapterDevSim::recordSearch_eventsInsideTheCall()
+{
+    auto config = devsim::MakeTestDevice();
+    config.recordings = {{1, "2026-03-04 08:00:00", "2026-03-04 09:00:00", 1, 1000},
+                         {1, "2026-03-04 10:00:00", "2026-03-04 10:30:00", 1, 2000},
+                         {2, "2026-03-04 08:00:00", "2026-03-04 09:00:00", 1, 3000}};
+    AdapterConnection c(config);
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+
+    int user;
+    QTQNetQueryRecordParam p{};
+    p.kind = 101;
+    p.body[4] = 1; // channel
+    PutTime(p.body + 8, 2026, 3, 4, 0, 0, 0);
+    PutTime(p.body + 16, 2026, 3, 4, 23, 59, 59);
+    p.body[24] = 0xFF; // every record type
+    p.user = &user;
+    p.receiver = &log;
+    QCOMPARE(QTQAdapterQueryRecord(c.handle, &p, 0), 0);
+    // Delivered before the call returned, without an event loop.
+    const QVector<SeenEvent> items = log.ofType(1003);
+    QCOMPARE(items.size(), 2);
+    RecordDetailRsp second;
+    QCOMPARE(items[1].data.size(), int(sizeof second));
+    std::memcpy(&second, items[1].data.constData(), sizeof second);
+    QCOMPARE(second.start.hour, uint8_t(10));
+    QCOMPARE(second.end.minute, uint8_t(30));
+    QCOMPARE(second.length, 2000u);
+    QCOMPARE(items[0].user, static_cast<void*>(&user));
+    QCOMPARE(QTQAdapterQueryRecord(c.handle, &p, 1), 1); // a flag is refused
+    QCOMPARE(log.ofType(1003).size(), 2);
+}
+
+void TestAdapterDevSim::talk_deviceEndGivesOneEvent()
+{
+    AdapterConnection c;
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    int user;
+    QTQUserParam p{&log, &user, 0};
+    _TQ_DUALTALk_* talk = QTQAdapterStartDualtalk(c.handle, &p);
+    QVERIFY(talk);
+    QVERIFY(c.sim.log().waitFor(devsim::RequestLog::ofType(141), 5000));
+    c.sim.device(0).endTalk();
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(1011), 1, 5000);
+    QCOMPARE(log.ofType(1011).first().code, 350);
+    QCOMPARE(log.ofType(1011).first().user, static_cast<void*>(&user));
+    QTQAdapterStopDualtalk(c.handle, talk);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(log.count(1011), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAdapterDevSim)
