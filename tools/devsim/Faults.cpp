@@ -23,6 +23,7 @@ void Faults::reset(FaultSettings s)
     m_unaskedReposAcks = 0;
     m_stallForever = false;
     m_stallUntil = {};
+    m_pace.store(1);
 }
 
 void Faults::setSilent(bool on)

@@ -3,6 +3,7 @@
 // device's connection threads.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,11 @@ public:
     void stall(int ms);
     bool stalled() const;
 
+    // The rate of live streams as a multiple of their frame rate; 0 sends
+    // as fast as the connection takes the frames.
+    void setPace(int multiplier) { m_pace.store(multiplier < 0 ? 1 : multiplier); }
+    int pace() const { return m_pace.load(); }
+
 private:
     mutable std::mutex m_mutex;
     FaultSettings m_s;
@@ -77,6 +83,7 @@ private:
     int m_unaskedReposAcks = 0;
     bool m_stallForever = false;
     std::chrono::steady_clock::time_point m_stallUntil{};
+    std::atomic<int> m_pace{1};
 };
 
 } // namespace devsim

@@ -203,7 +203,11 @@ void MediaStream::run(const Sink& sink)
             if (!send(sink, Packer::pack(tqtest::MakeFrame(a, payload), frameNo++, unitCode)))
                 return finish("send failed");
         }
-        next += period;
+        const int pace = m_faults.pace();
+        if (pace == 0)
+            next = std::chrono::steady_clock::now();
+        else
+            next += period / pace;
         // A client that stalls the connection must not make the stream burst
         // to catch up afterwards.
         if (std::chrono::steady_clock::now() - next > std::chrono::seconds(1))

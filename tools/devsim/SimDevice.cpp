@@ -429,6 +429,19 @@ void SimDevice::serveTalk(Connection& c, const Message& open)
     if (ack)
         return;
 
+    {
+        std::lock_guard<std::mutex> lock(m_workersMutex);
+        m_talks.insert(&c);
+    }
+    struct Forget {
+        SimDevice* device;
+        Connection* c;
+        ~Forget()
+        {
+            std::lock_guard<std::mutex> lock(device->m_workersMutex);
+            device->m_talks.erase(c);
+        }
+    } forget{this, &c};
     std::string error;
     const auto audio = m_clips.audio(m_config.talkAudio, &error);
     if (!audio)
@@ -614,6 +627,16 @@ void SimDevice::dropConnections()
     }
     dropStreams();
     logEvent("device", "connections dropped");
+}
+
+void SimDevice::endTalk()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_workersMutex);
+        for (Connection* c : m_talks)
+            c->shutdown();
+    }
+    logEvent("device", "talk ended");
 }
 
 void SimDevice::dropStreams()

@@ -72,6 +72,7 @@ public:
     // logged-in session; the number it went to.
     int sendReport(uint16_t kind, const Bytes& body, uint16_t type = 890);
     void dropConnections(); // command, stream and talk connections all close
+    void endTalk();         // only the talk connections close, as a device ending the talk
     void dropStreams();     // only the live streams
     // Closes the listening socket, so that connects fail, or opens it again
     // on the same port.
@@ -151,6 +152,7 @@ private:
 
     std::mutex m_workersMutex;
     std::list<Worker> m_workers;
+    std::set<Connection*> m_talks; // under m_workersMutex
 
     mutable std::mutex m_mutex; // sessions, keys, streams, handlers, channel states
     std::set<CommandSession*> m_sessions;

@@ -273,6 +273,27 @@ private slots:
         QVERIFY(p.frameNo > last);
     }
 
+    // Unpaced, 250 frames (10 s of the 25 fps clip) arrive in a fraction of
+    // that; paced again, the stream keeps its rate.
+    void paceZeroSendsAtOnce()
+    {
+        RawClient c, s;
+        faults().setPace(0);
+        QVERIFY(openStream(c, s));
+        QElapsedTimer t;
+        t.start();
+        Pack p;
+        uint32_t first = 0;
+        while (s.recvPack(p, 5000) && (first == 0 || p.frameNo < first + 250)) {
+            if (first == 0)
+                first = p.frameNo;
+        }
+        QVERIFY(first != 0 && p.frameNo >= first + 250);
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        faults().setPace(1);
+        QCOMPARE(faults().pace(), 1);
+    }
+
     void packFaults_data()
     {
         QTest::addColumn<int>("fault");
