@@ -85,8 +85,8 @@ public:
     static int SearchDev(const QTQUserParam* param);
     static void StopSearch();
 
-    // The HTTP request of an ID lookup, or empty when the ID or host could
-    // break out of it (line ends, spaces, control characters).
+    // The HTTP request of an ID lookup, the same the connection sends for a
+    // device reached by ID; empty when the ID or the host could break out of it.
     static QByteArray IdLookupRequest(const char* deviceId, const char* host);
 
     // The play instance's cushion for a preview mode: false to leave the

@@ -2,6 +2,7 @@
 // device snapshots, the LAN search and the device-ID lookup.
 #include "QTQWin.h"
 
+#include "AddressLookup.h"
 #include "QTQAdapterEvents.h"
 
 #include <QCoreApplication>
@@ -275,29 +276,11 @@ void QTQWin::OnSearch(const SearchDevRsp* item, void* user)
 
 // ---- Device-ID lookup ---------------------------------------------------------------------
 
-namespace {
-
-// A field pasted into the request line or a header: nothing that could end
-// the line, split it or start a header of its own.
-bool IsPlainField(const char* text)
-{
-    if (!text || !*text)
-        return false;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (*p <= ' ' || *p == 0x7F)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 QByteArray QTQWin::IdLookupRequest(const char* deviceId, const char* host)
 {
-    if (!IsPlainField(deviceId) || !IsPlainField(host))
+    if (!deviceId || !host)
         return QByteArray();
-    return QByteArray("GET /queryinfo.php?DevID=") + deviceId +
-           "? HTTP/1.1\r\nAccept: */*\r\nAccept-Language: zh-cn\r\nHost: " + host + "\r\n\r\n";
+    return QByteArray::fromStdString(tqnet::DdnsRequest(deviceId, host));
 }
 
 void* QTQWin::GetIpAndPortFromIDStart(const QTQIDConnectionParam* param)
@@ -363,5 +346,9 @@ void QTQWin::OnIdLookup(const char* reply, int length, void* user)
             }
         }
     }
+    // The server's answer becomes an address the caller connects to: nothing
+    // but a plain host name or a numeric address gets through.
+    if (!tqnet::IsPlainHost(address.toStdString()))
+        address.clear();
     Post(receiver, new QIDLoginEvent(QTQEvent::IDLogin, address.constData(), mediaPort, httpPort));
 }

@@ -203,21 +203,24 @@ void TestAdapterDevice::idLookup_refusesBreakingFields_data()
 {
     QTest::addColumn<QByteArray>("id");
     QTest::addColumn<QByteArray>("host");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("plain") << QByteArray("AB12CD") << QByteArray("ids.example") << true;
-    QTest::newRow("CR LF in the ID") << QByteArray("AB\r\nX-Evil: 1") << QByteArray("h") << false;
-    QTest::newRow("space in the ID") << QByteArray("AB 12") << QByteArray("h") << false;
-    QTest::newRow("LF in the host") << QByteArray("AB") << QByteArray("h\nX: 1") << false;
-    QTest::newRow("tab") << QByteArray("A\tB") << QByteArray("h") << false;
-    QTest::newRow("DEL") << QByteArray("A\x7f") << QByteArray("h") << false;
-    QTest::newRow("empty ID") << QByteArray("") << QByteArray("h") << false;
+    QTest::addColumn<QByteArray>("sentId"); // empty: refused
+    QTest::newRow("plain") << QByteArray("AB12CD") << QByteArray("ids.example") << QByteArray("AB12CD");
+    QTest::newRow("query characters encoded") << QByteArray("AB&x=1") << QByteArray("h") << QByteArray("AB%26x%3D1");
+    QTest::newRow("CR LF in the ID") << QByteArray("AB\r\nX-Evil: 1") << QByteArray("h") << QByteArray();
+    QTest::newRow("space in the ID") << QByteArray("AB 12") << QByteArray("h") << QByteArray();
+    QTest::newRow("LF in the host") << QByteArray("AB") << QByteArray("h\nX: 1") << QByteArray();
+    QTest::newRow("path in the host") << QByteArray("AB") << QByteArray("h/x") << QByteArray();
+    QTest::newRow("tab") << QByteArray("A\tB") << QByteArray("h") << QByteArray();
+    QTest::newRow("DEL") << QByteArray("A\x7f") << QByteArray("h") << QByteArray();
+    QTest::newRow("empty ID") << QByteArray("") << QByteArray("h") << QByteArray();
 }
 
 void TestAdapterDevice::idLookup_refusesBreakingFields()
 {
     QFETCH(QByteArray, id);
     QFETCH(QByteArray, host);
-    QFETCH(bool, accepted);
+    QFETCH(QByteArray, sentId);
+    const bool accepted = !sentId.isEmpty();
     void* h = connect();
     QTQIDConnectionParam p{id.constData(), host.constData(), 0, 0, 0, &m_log};
     void* lookup = QTQAdapterStartGetIpAndPortFromID(h, &p);
@@ -225,7 +228,7 @@ void TestAdapterDevice::idLookup_refusesBreakingFields()
     QCOMPARE(m_spy->count("TQNetHttpReqDevStart"), accepted ? 1 : 0);
     if (accepted) {
         QCOMPARE(QByteArray(g.lookupText),
-                 "GET /queryinfo.php?DevID=" + id +
+                 "GET /queryinfo.php?DevID=" + sentId +
                      "? HTTP/1.1\r\nAccept: */*\r\nAccept-Language: zh-cn\r\nHost: " + host +
                      "\r\n\r\n");
         QCOMPARE(g.lookup.port, 80u);
@@ -243,9 +246,12 @@ void TestAdapterDevice::idLookup_readsTheReply()
                              "</HttpPort></response>";
     QTQWin::OnIdLookup(reply.constData(), reply.size(), &m_log);
     QTQWin::OnIdLookup(nullptr, 0, &m_log); // a failed attempt
-    QTRY_COMPARE(m_log.count(1013), 2);
+    const QByteArray shaped = "<response><RemoteIP>h;x</RemoteIP><MediaPort>6001</MediaPort></response>";
+    QTQWin::OnIdLookup(shaped.constData(), shaped.size(), &m_log);
+    QTRY_COMPARE(m_log.count(1013), 3);
     QCOMPARE(m_log.ofType(1013)[0].data, QByteArray("198.51.100.4:6001:80"));
     QCOMPARE(m_log.ofType(1013)[1].data, QByteArray(":0:0"));
+    QCOMPARE(m_log.ofType(1013)[2].data, QByteArray(":6001:0"));
 }
 
 QTEST_MAIN(TestAdapterDevice)
