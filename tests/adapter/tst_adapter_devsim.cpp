@@ -1,8 +1,15 @@
 // The adapter's connection against the device simulator: status events on
-// the receiver's thread, refusals, the login reply and alarm reports.
+// the receiver's thread, refusals, the login reply, alarm reports, record
+// searches, talk, record downloads, device snapshots and firmware upgrades.
+#include "ByteOrder.h"
+#include "Connection.h"
 #include "DevSimFixture.h"
 #include "EventLog.h"
+#include "FrameSource.h"
+#include "Message.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -36,6 +43,13 @@ private slots:
     void alarms_eachReportKeepsItsBytes();
     void recordSearch_eventsInsideTheCall();
     void talk_deviceEndGivesOneEvent();
+    void download_fileOfEachFormat_data();
+    void download_fileOfEachFormat();
+    void download_exGivesAFilePerRecord();
+    void download_stopEndsTheReports();
+    void snapshot_savesTheDevicesBytes();
+    void upgrade_reportsThroughTheReceiver_data();
+    void upgrade_reportsThroughTheReceiver();
 };
 
 void TestAdapterDevSim::cleanupTestCase()
@@ -239,6 +253,318 @@ void TestAdapterDevSim::talk_deviceEndGivesOneEvent()
     QTQAdapterStopDualtalk(c.handle, talk);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(log.count(1011), 1);
+}
+
+namespace {
+
+const int kDownloadStatus = 1008;
+const int kPercent = 295, kFileDone = 291, kAllDone = 290;
+
+// Ten seconds of the CIF clip, looping, with its A-law sound.
+devsim::DeviceConfig RecordingDevice(uint32_t downloadSpeed)
+{
+    devsim::DeviceConfig c = devsim::MakeTestDevice();
+    c.streams[0].clip = "h264_cif.264";
+    c.streams[0].audio = "sine_alaw.raw";
+    c.recordings = {{0, "2024-06-03 08:00:00", "2024-06-03 08:00:10", 1, 0},
+                    {0, "2024-06-03 08:30:00", "2024-06-03 08:30:10", 2, 0}};
+    c.downloadSpeed = downloadSpeed;
+    return c;
+}
+
+// The day's records of channel 0 as the adapter's record search gives them.
+QVector<RecordDetailRsp> SearchDay(void* handle)
+{
+    EventLog log;
+    QTQNetQueryRecordParam p{};
+    p.kind = 101;
+    PutTime(p.body + 8, 2024, 6, 3, 0, 0, 0);
+    PutTime(p.body + 16, 2024, 6, 3, 23, 59, 59);
+    std::memset(p.body + 24, 0xFF, 4);
+    int user;
+    p.user = &user; // items come only to a search with a user
+    p.receiver = &log;
+    QVector<RecordDetailRsp> out;
+    if (QTQAdapterQueryRecord(handle, &p, 0) != 0)
+        return out;
+    for (const SeenEvent& e : log.ofType(1003)) {
+        RecordDetailRsp r;
+        if (e.data.size() != int(sizeof r))
+            return {};
+        std::memcpy(&r, e.data.constData(), sizeof r);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The download statuses without the progress reports, as "status/file".
+QStringList Outcome(const EventLog& log)
+{
+    QStringList out;
+    for (const SeenEvent& e : log.ofType(kDownloadStatus))
+        if (e.code != kPercent)
+            out << QString::number(e.code) + '/' + QString::fromLatin1(e.data.split(':').value(2));
+    return out;
+}
+
+// Every progress report comes before the first finished file.
+bool ProgressFirst(const EventLog& log)
+{
+    bool done = false;
+    for (const SeenEvent& e : log.ofType(kDownloadStatus)) {
+        if (e.code != kPercent)
+            done = true;
+        else if (done)
+            return false;
+    }
+    return true;
+}
+
+// The per-picture MD5s of a file's video as ffmpeg decodes it.
+std::vector<std::string> DecodedPictures(const QString& file)
+{
+    const QString out = file + ".framemd5";
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-y", "-threads", "1", "-i", file, "-map", "0:v",
+                            "-pix_fmt", "yuv420p", "-f", "framemd5", out});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    return tqtest::ReadFrameMd5(out.toStdString());
+}
+
+// Whether the file's pictures are the clip's, looping from its start, for
+// the whole ten seconds.
+bool HoldsTheRecording(const QString& file, QByteArray* why)
+{
+    const auto clip = tqtest::ReadFrameMd5(tqtest::FixturePath("h264_cif.264.framemd5"));
+    const auto got = DecodedPictures(file);
+    if (clip.empty() || got.size() != 250) {
+        *why = file.toLocal8Bit() + ": " + QByteArray::number(qulonglong(got.size())) + " pictures";
+        return false;
+    }
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i] != clip[i % clip.size()]) {
+            *why = file.toLocal8Bit() + ": picture " + QByteArray::number(qulonglong(i)) + " differs";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The frame count line of the record tool's listing of a private file.
+QByteArray PrivateFileFrames(const QString& file)
+{
+    QProcess tool;
+    tool.start(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/tqrecord_tool", {"read", file});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return "tqrecord_tool failed: " + tool.readAllStandardError();
+    const QList<QByteArray> lines = tool.readAllStandardOutput().trimmed().split('\n');
+    return lines.last();
+}
+
+} // namespace
+
+void TestAdapterDevSim::download_fileOfEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("AVI") << "rec.avi";
+    QTest::newRow("MP4") << "rec.mp4";
+    QTest::newRow("private") << "rec.rf";
+}
+
+void TestAdapterDevSim::download_fileOfEachFormat()
+{
+    QFETCH(QString, name);
+    // Ten seconds at ten times their rate: progress is reported on the way.
+    AdapterConnection c(RecordingDevice(10));
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    const QVector<RecordDetailRsp> found = SearchDay(c.handle);
+    QCOMPARE(found.size(), 2);
+
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(name).toLocal8Bit();
+    int user;
+    QTQNetDownloadRecordParam p{0, &found[0], path.constData(), &user, &log};
+    _TQ_DOWNLOAD_* download = QTQAdapterStartDownloadRecord(c.handle, &p);
+    QVERIFY(download);
+    QTRY_VERIFY_WITH_TIMEOUT(log.has(kDownloadStatus, kAllDone), 30000);
+    QTQAdapterStopDownloadRecord(c.handle, download);
+
+    QCOMPARE(Outcome(log), QStringList({"291/0", "290/0"}));
+    QVERIFY(ProgressFirst(log));
+    QVERIFY(log.count(kDownloadStatus) >= 3);
+    for (const SeenEvent& e : log.ofType(kDownloadStatus))
+        QCOMPARE(e.user, static_cast<void*>(&user));
+    QByteArray why;
+    if (name.endsWith(".rf"))
+        QCOMPARE(PrivateFileFrames(dir.filePath(name)), QByteArray("500 frames"));
+    else
+        QVERIFY2(HoldsTheRecording(dir.filePath(name), &why), why.constData());
+}
+
+void TestAdapterDevSim::download_exGivesAFilePerRecord()
+{
+    AdapterConnection c(RecordingDevice(0));
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    const QVector<RecordDetailRsp> found = SearchDay(c.handle);
+    QCOMPARE(found.size(), 2);
+
+    QTemporaryDir dir;
+    const QStringList names = {dir.filePath("first.mp4"), dir.filePath("second.avi")};
+    QByteArray pathSlots(2 * TQNET_PATH_SLOT, '\0');
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray f = names[i].toLocal8Bit();
+        std::memcpy(pathSlots.data() + i * TQNET_PATH_SLOT, f.constData(), size_t(f.size()));
+    }
+    int user;
+    QTQNetDownloadRecordParamEx p{0, found.constData(), pathSlots.constData(), 2, 0, &user, &log};
+    _TQ_DOWNLOAD_* download = QTQAdapterStartDownloadRecordEx(c.handle, &p);
+    QVERIFY(download);
+    QTRY_VERIFY_WITH_TIMEOUT(log.has(kDownloadStatus, kAllDone), 30000);
+    QTQAdapterStopDownloadRecord(c.handle, download);
+
+    // One "done" a file (the index is only given with progress), then the end.
+    QCOMPARE(Outcome(log), QStringList({"291/0", "291/0", "290/0"}));
+    QByteArray why;
+    for (const QString& f : names)
+        QVERIFY2(HoldsTheRecording(f, &why), why.constData());
+}
+
+void TestAdapterDevSim::download_stopEndsTheReports()
+{
+    // At the recording's own rate the transfer takes ten seconds.
+    AdapterConnection c(RecordingDevice(1));
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    const QVector<RecordDetailRsp> found = SearchDay(c.handle);
+    QCOMPARE(found.size(), 2);
+
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("cut.mp4").toLocal8Bit();
+    QTQNetDownloadRecordParam p{0, &found[0], path.constData(), nullptr, &log};
+    _TQ_DOWNLOAD_* download = QTQAdapterStartDownloadRecord(c.handle, &p);
+    QVERIFY(download);
+    QTRY_VERIFY_WITH_TIMEOUT(log.has(kDownloadStatus, kPercent), 10000);
+    QTQAdapterStopDownloadRecord(c.handle, download);
+    // What was queued before the stop still arrives; nothing is sent after it.
+    QCoreApplication::sendPostedEvents();
+    const int seen = log.count(kDownloadStatus);
+    QCOMPARE(Outcome(log), QStringList());
+    // The device keeps the connection until it notices: a new request on the
+    // connection is answered, and still no report of the stopped one comes.
+    QCOMPARE(SearchDay(c.handle).size(), 2);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(log.count(kDownloadStatus), seen);
+    QVERIFY(!DecodedPictures(dir.filePath("cut.mp4")).empty());
+}
+
+void TestAdapterDevSim::snapshot_savesTheDevicesBytes()
+{
+    AdapterConnection c;
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    devsim::Bytes picture(70000);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = uint8_t(i * 7 + i / 251);
+    c.sim.device(0).setConnectionHandler(
+        306, [=](devsim::SimDevice&, devsim::Connection& conn, const devsim::Message& m) {
+            devsim::Bytes body(20, 0);
+            devsim::PutU32(body.data(), uint32_t(picture.size()));
+            conn.send(devsim::MakeReply(m, 0, body, m.head.scrambled()));
+            conn.sendBytes(picture);
+        });
+
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("ch2.jpg").toUtf8();
+    QTQNetDevCaptureParam p{};
+    p.channel = 2;
+    std::memcpy(p.path, path.constData(), size_t(path.size()));
+    QCOMPARE(QTQAdapterCapture(c.handle, &p, 0, 0), 0);
+    Json::Value request;
+    QVERIFY(c.sim.log().waitFor(devsim::RequestLog::ofType(306), 3000, 0, &request));
+    QCOMPARE(request["fields"]["channel"].asUInt(), 2u);
+    QFile file(dir.filePath("ch2.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QCOMPARE(saved, QByteArray(reinterpret_cast<const char*>(picture.data()), int(picture.size())));
+}
+
+void TestAdapterDevSim::upgrade_reportsThroughTheReceiver_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("outcome"); // without the transfer's progress
+    // A camera upgrade: each flash step reports cameras 0 and 2; the last
+    // step marks both done.
+    QTest::newRow("cameras 0 and 2") << 4 << QStringList();
+    // A device image whose check sum does not hold is refused before
+    // anything is sent.
+    QTest::newRow("image that fails its check") << 0 << QStringList({"393"});
+}
+
+void TestAdapterDevSim::upgrade_reportsThroughTheReceiver()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, outcome);
+    AdapterConnection c;
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    QTemporaryDir dir;
+    QFile file(dir.filePath("fw.sw"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray content(10000, Qt::Uninitialized);
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char(i * 13 + i / 7);
+    file.write(content);
+    file.close();
+
+    const QByteArray path = file.fileName().toLocal8Bit();
+    int user;
+    QTQNetRemoteUpgradeParam p{path.constData(), uint32_t(kind), 0x5, &user, &log};
+    void* upgrade = QTQAdapterStartRemoteUpgrade(c.handle, &p);
+    QVERIFY(upgrade);
+    const int kUpgradeStatus = 1007;
+    // A camera report carries the record's done byte as its status (the
+    // upgrade's own statuses are 390 and up) and the channel as its second
+    // value.
+    auto camerasDone = [&] {
+        QSet<QByteArray> done;
+        for (const SeenEvent& e : log.ofType(kUpgradeStatus))
+            if (e.code > 0 && e.code < 390)
+                done.insert(e.data.split(':').value(1));
+        return done;
+    };
+    if (kind == 4)
+        QTRY_COMPARE_WITH_TIMEOUT(camerasDone(), (QSet<QByteArray>{"0", "2"}), 20000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!log.ofType(kUpgradeStatus).isEmpty(), 20000);
+    QTQAdapterStopRemoteUpgrade(c.handle, &upgrade);
+    QVERIFY(!upgrade);
+    QCoreApplication::sendPostedEvents();
+
+    const QVector<SeenEvent> events = log.ofType(kUpgradeStatus);
+    for (const SeenEvent& e : events)
+        QCOMPARE(e.user, static_cast<void*>(&user));
+    if (kind == 4) {
+        QCOMPARE(events.first().code, 764); // writing flash
+        QSet<QByteArray> channels;
+        for (const SeenEvent& e : events)
+            if (e.code < 390)
+                channels.insert(e.data.split(':').value(1));
+        QCOMPARE(channels, (QSet<QByteArray>{"0", "2"}));
+    } else {
+        QStringList got;
+        for (const SeenEvent& e : events)
+            got << QString::number(e.code);
+        QCOMPARE(got, outcome);
+        QCOMPARE(c.sim.log().count(devsim::RequestLog::ofType(5139)), size_t(0));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAdapterDevSim)
