@@ -28,6 +28,12 @@ void refuse(QWidget* box, const QString& text)
     QToolTip::showText(box->mapToGlobal(QPoint(0, 0)), text, box);
 }
 
+void refuse(QWidget* focus, QWidget* at, const QString& text)
+{
+    focus->setFocus(Qt::OtherFocusReason);
+    QToolTip::showText(at->mapToGlobal(QPoint(0, 0)), text);
+}
+
 bool logIn(const QString& userName, QLineEdit* passwordBox, const Texts& texts)
 {
     const QString password = passwordBox->text();

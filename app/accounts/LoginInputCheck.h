@@ -25,6 +25,8 @@ constexpr int kMinPasswordLength = 6;
 // Refuses an input: gives box the keyboard focus and shows text as a tool
 // tip at the box's top-left corner.
 void refuse(QWidget* box, const QString& text);
+// The same with the focus in one box and the tip at another's corner.
+void refuse(QWidget* focus, QWidget* at, const QString& text);
 
 // The login of the login dialog and the lock screen: the checks, then the
 // users model. A refusal shows its text at the password box (cleared when
