@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include <AccountPages.h>
 #include <AppStartup.h>
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
@@ -118,6 +119,7 @@ void wire()
     // Pages and the windows' parts of the message hub.
     LiveViewPages::install();
     LogPages::install();
+    AccountPages::install();
     LocalSettingsDialogs::install();
 }
 
