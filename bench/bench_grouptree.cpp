@@ -15,6 +15,8 @@
 //    roles a view asks, which is what keeps parent() and rowCount() honest.
 //
 //   bench_grouptree [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
+#include "GroupTreeFill.h"
+
 #include <GlobalArg.h>
 #include <Model_ServiceLocator.h>
 #include <TQDataBase.h>
@@ -72,49 +74,6 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-bool fill(const QString& path, int devices, int groups, int channels)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-fill"));
-    db.setDatabaseName(path);
-    bool ok = db.open();
-    const QStringList statements = {
-        QStringLiteral("BEGIN"),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO TDevice(ID, Address, Port, User, Password, ChannelNum, Name, DeviceID, IDType, "
-                       "IsVirtualDevice, FactoryType) SELECT i, '10.' || (i / 250) || '.' || (i % 250) || '.1', "
-                       "5000, 'admin', '', %2, 'Recorder ' || i, '', 0, 0, 0 FROM n")
-            .arg(devices)
-            .arg(channels),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO TGroup(ID, Name, OrderNum) SELECT i, 'Site ' || i, i - 1 FROM n")
-            .arg(groups),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO TGroupDevice(ID, Name, DeviceID, GroupID, OrderNum) "
-                       "SELECT i, 'Recorder ' || i, i, 1 + (i - 1) % %2, (i - 1) / %2 FROM n")
-            .arg(devices)
-            .arg(groups),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                       "INSERT INTO TGroupChannel(Name, GroupDeviceID, NO, StreamType, StreamContent, "
-                       "StreamProtocol, OrderNum, VirtualChID) "
-                       "SELECT 'Camera ' || (i % %2 + 1), 1 + i / %2, i % %2, 2, 1, 1, i % %2, 0 FROM n")
-            .arg(devices * channels)
-            .arg(channels),
-        QStringLiteral("COMMIT"),
-    };
-    for (const QString& sql : statements) {
-        if (!ok)
-            break;
-        QSqlQuery q(db);
-        ok = q.exec(sql);
-        if (!ok)
-            std::fprintf(stderr, "fill: %s\n", qPrintable(q.lastError().text()));
-    }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
-    return ok;
 }
 
 // What the two models read, as one script for the CLI.
@@ -177,7 +136,7 @@ int main(int argc, char** argv)
         TQDataBase db;
         db.ResetPath(path); // makes the tables
     }
-    if (!fill(path, devices, groups, channels))
+    if (!bench::fill(path, devices, groups, channels))
         return 1;
     const int totalRows = groups + devices + devices * channels;
     std::printf("%d devices in %d groups, %d channels each: %d tree rows\n", devices, groups, channels, totalRows);

@@ -1,0 +1,237 @@
+// The user dialog at scale, side by side with references in one run: a
+// database of D devices in G groups with C channels each (default 500
+// devices in 10 groups, 32 channels: 16,000 channels), an administrator
+// holding a right row on every channel and device.
+//
+// 1. Opening the add dialog as the administrator (the tree of every
+//    channel, the device list and every right record read and paired)
+//    against a bare QTreeWidget filled with the same checkable items and
+//    expanded. Target: at most 2x.
+// 2. Save of a new user with a right row per channel and device, against
+//    the sqlite3 CLI running the same row writes (the user, its base
+//    rights, then per channel and device a look-up and an insert) in one
+//    transaction, process start included. Target: at most 1.5x.
+//
+//   bench_userdialog [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
+#include "GroupTreeFill.h"
+
+#include "ui_Widget_Account_Add.h"
+
+#include <GlobalArg.h>
+#include <Model_ServiceLocator.h>
+#include <TQDataBase.h>
+#include <TQDeviceAdapter.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQGroupsModel.h>
+#include <TQModelServices.h>
+#include <TQPasswordHash.h>
+#include <TQSeam.h>
+#include <TQUsersModel.h>
+#include <Widget_Account_Add.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class NowhereAdapter : public TQDeviceAdapter
+{
+public:
+    void* ConnectionStartEx(int, QTQNetConnectionParamEx*) override { return nullptr; }
+    void ConnectionStop(void*) override {}
+    int GetDevInfo(void*, LoginRsp*, int) override { return 1; }
+    void AlarmSubscribe(void*, int) override {}
+    void SimpleCmd(void*, int, int, void*, int) override {}
+    int QueryParamEx(void*, TQNetQueryParamParamEx*) override { return 1; }
+    void StopDualtalk(void*, _TQ_DUALTALk_*) override {}
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The super user and the administrator, stored before the devices so that
+// the schema grants the administrator every channel and device.
+bool addUsers(const QString& path)
+{
+    bool ok;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-users"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.prepare(QStringLiteral("INSERT INTO TUser(ID, Name, Password, Type, ParentUserID, LoginTimes, "
+                                            "LastLoginTime, LogOP, EmapOP, AlarmConfig) VALUES(?, ?, ?, ?, ?, 1, '', 1, 1, 1)"));
+        for (int id : {1, 2}) {
+            q.addBindValue(id);
+            q.addBindValue(id == 1 ? QStringLiteral("super") : QStringLiteral("admin"));
+            q.addBindValue(TQPasswordHash::hash(QStringLiteral("bench-pass")));
+            q.addBindValue(id == 1 ? 0 : 1);
+            q.addBindValue(id == 1 ? QVariant() : QVariant(1));
+            ok = ok && q.exec();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-users"));
+    return ok;
+}
+
+// The same writes as a Save of a new user, for the CLI.
+QString saveScript(qint64 userId, int devices, int channelRows)
+{
+    // The program's own writers (log rows) may hold the file for a moment.
+    QString sql = QStringLiteral(".timeout 10000\nBEGIN;\n");
+    sql += QStringLiteral("INSERT INTO TUser(ID, Name, Password, Type, ParentUserID, LoginTimes, LastLoginTime) "
+                          "VALUES(%1, 'cli%1', 'x', 2, 2, 0, '');\n")
+               .arg(userId);
+    sql += QStringLiteral("UPDATE TUser SET DeviceOP = 0, GroupOP = 0, LogOP = 1, EmapOP = 1, LocalRecordSchuOP = 0, "
+                          "AlarmConfig = 1, GetReportOP = 0 WHERE ID = %1;\nCOMMIT;\nBEGIN;\n")
+               .arg(userId);
+    for (int c = 1; c <= channelRows; ++c) {
+        sql += QStringLiteral("SELECT UserID FROM TChannelRight WHERE UserID = %1 AND GroupChannelID = %2;\n"
+                              "INSERT INTO TChannelRight(UserID, GroupChannelID, LiveView, PTZControl, Capture, Record, "
+                              "Playback, DownloadRecord, RemoteRecord, LocalPlayBack)VALUES(%1, %2, 1, 1, 1, 1, 1, 1, 1, 1);\n")
+                   .arg(userId)
+                   .arg(c);
+    }
+    sql += QStringLiteral("COMMIT;\nBEGIN;\n");
+    for (int d = 1; d <= devices; ++d) {
+        sql += QStringLiteral("SELECT UserID FROM TDeviceRight WHERE UserID = %1 AND DeviceID = %2;\n"
+                              "INSERT INTO TDeviceRight(UserID, DeviceID, DeviceConfig, Dualtalk)VALUES(%1, %2, 1, 1);\n")
+                   .arg(userId)
+                   .arg(d);
+    }
+    sql += QStringLiteral("COMMIT;\n");
+    return sql;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString dir;
+    int devices = 500, groups = 10, channels = 32, runs = 5;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--dir"))
+            dir = args[i + 1];
+        else if (args[i] == QLatin1String("--devices"))
+            devices = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--groups"))
+            groups = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--channels"))
+            channels = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--runs"))
+            runs = args[i + 1].toInt();
+    }
+    QTemporaryDir temp;
+    if (dir.isEmpty())
+        dir = temp.path();
+    *GlobalArg::settingConfigPath() = dir + QStringLiteral("/bench.ini");
+    const QString path = TQDataBase::databasePath();
+    QFile::remove(path);
+    {
+        TQDataBase db;
+        db.ResetPath(path); // makes the tables
+    }
+    if (!addUsers(path) || !bench::fill(path, devices, groups, channels))
+        return 1;
+    std::printf("%d devices in %d groups, %d channels each\n", devices, groups, channels);
+
+    NowhereAdapter adapter;
+    TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
+    TQModelServices modelServices;
+    TQSeamPart<LocatorServices> modelPart(&modelServices);
+    Model_ServiceLocator locator;
+    locator.init();
+    locator.createServices();
+    if (!Model_ServiceLocator::getUsers()->autoLogin(QStringLiteral("admin"))) {
+        std::fprintf(stderr, "no administrator\n");
+        return 1;
+    }
+
+    // 1. Opening.
+    std::vector<double> bare, opened;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QTreeWidget tree;
+            QList<QTreeWidgetItem*> top;
+            for (TQGroup* group : Model_ServiceLocator::getGroups()->toList()) {
+                auto* g = new QTreeWidgetItem(QStringList(group->Name));
+                g->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+                g->setCheckState(0, Qt::Unchecked);
+                for (TQGroupDevice* placed : *group->toList()) {
+                    auto* d = new QTreeWidgetItem(g, QStringList(placed->Name));
+                    d->setFlags(g->flags());
+                    d->setCheckState(0, Qt::Unchecked);
+                    for (TQGroupChannel* channel : *placed->getChannels()) {
+                        auto* c = new QTreeWidgetItem(d, QStringList(channel->Name));
+                        c->setFlags(g->flags());
+                        c->setCheckState(0, Qt::Checked);
+                    }
+                }
+                top << g;
+            }
+            tree.addTopLevelItems(top);
+            tree.expandAll();
+            bare.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        t.restart();
+        { Widget_Account_Add dialog(nullptr); opened.push_back(double(t.nsecsElapsed()) / 1e6); }
+    }
+
+    // 2. Saving.
+    std::vector<double> cli, saved;
+    for (int r = 0; r < runs; ++r) {
+        const QString script = saveScript(100000 + r, devices, devices * channels);
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("sqlite3"), {path});
+        p.write(script.toUtf8());
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+            std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
+            return 1;
+        }
+        cli.push_back(double(t.nsecsElapsed()) / 1e6);
+
+        Widget_Account_Add dialog(nullptr);
+        Ui_Widget_Account_Add* ui = dialog.form();
+        ui->m_pEdtUserName->setText(QStringLiteral("bench%1").arg(r));
+        ui->m_pEdtPassword->setText(QStringLiteral("bench-pass"));
+        ui->m_pEdtConfirm->setText(QStringLiteral("bench-pass"));
+        t.restart();
+        ui->m_pBtnSave->click();
+        saved.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    const double openRatio = median(opened) / std::max(median(bare), 1e-9);
+    const double saveRatio = median(saved) / std::max(median(cli), 1e-9);
+    std::printf("%-52s %10s\n", "", "median ms");
+    std::printf("%-52s %10.1f\n", "bare QTreeWidget, same checkable items, expanded", median(bare));
+    std::printf("%-52s %10.1f   (%.2fx, target 2x)\n", "user dialog opened as the administrator", median(opened),
+                openRatio);
+    std::printf("%-52s %10.1f\n", "sqlite3 CLI, the same writes in one transaction", median(cli));
+    std::printf("%-52s %10.1f   (%.2fx, target 1.5x)\n", "Save of a new user with every right row", median(saved),
+                saveRatio);
+    return 0;
+}
