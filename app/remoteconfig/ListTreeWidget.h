@@ -1,0 +1,31 @@
+// The section tree of the configuration dialog: ten section headers, each
+// above a collapsible list that the dialog fills with page buttons. Only the
+// container: the dialog places the buttons and opens and closes the lists.
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class QVBoxLayout;
+
+class ListTreeWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int Sections = 10;
+
+    explicit ListTreeWidget(QWidget* parent = nullptr);
+
+    // Shows or hides a section's header and list; other sections are ignored.
+    void setButtonAndWidgetvisable(int section, bool visible);
+    void listButtonSetFont(const QFont& font);
+    void listButtonSetIcon(const QSize& size);
+    void listButtonSetFixedHeight(int height);
+    void listButtonSetObjectName(const QString& name);
+    void listWidgetSetObjectName(const QString& name);
+    void listWidgetSetFixedSize(int section, int width, int height);
+
+    QPushButton* sectionButtons[Sections];
+    QWidget* sectionLists[Sections];
+    QVBoxLayout* sectionLayouts[Sections];
+};

@@ -1,0 +1,76 @@
+#include "ParamDlg.h"
+
+#include "Status.h"
+
+#include <TQDevice.h>
+
+#include <QEvent>
+#include <QLabel>
+
+ParamDlg::ParamDlg(QWidget* parent) : Widget_DialogBase(parent), infoLabel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setObjectName(QStringLiteral("info"));
+    infoLabel->setFixedSize(560, 50);
+    infoLabel->setWordWrap(true);
+    setVisible(false);
+}
+
+void ParamDlg::SetServerInfo(_SERVER_INFO_* info)
+{
+    pServerInfo = info;
+    if (!info)
+        return;
+    deviceClass = info->rsp.deviceKind();
+    analysisVariant = info->rsp.byte(LoginReplyField::AnalysisVariant);
+    isIpc0406 = DeviceCode::highWord(info->rsp) == DeviceCode::Ipc0406 ? 1 : 0;
+}
+
+bool ParamDlg::isHyDvr() const
+{
+    if (!pServerInfo)
+        return false;
+    const TQLoginReply& r = pServerInfo->rsp;
+    return r.deviceKind() == 0 && DeviceCode::hybridNibble(r) != 0
+           && r.byte(LoginReplyField::AnalogChannels) != r.byte(LoginReplyField::ChannelCount);
+}
+
+bool ParamDlg::HaveParametersRight() const
+{
+    return pServerInfo && (pServerInfo->rsp.u32(LoginReplyField::ParameterRight) & 1u);
+}
+
+bool ParamDlg::IsAdmin() const
+{
+    return pServerInfo && pServerInfo->rsp.byte(LoginReplyField::Administrator) != 0;
+}
+
+const DevChnInfo* ParamDlg::ipChannel(int channel) const
+{
+    return m_ipChannels ? m_ipChannels->channelInfo(channel) : nullptr;
+}
+
+int ParamDlg::ipChannelCount() const
+{
+    return m_ipChannels ? m_ipChannels->channelInfoCount() : 0;
+}
+
+QString ParamDlg::pageName() const
+{
+    return infoLabel->text().section(QLatin1Char(':'), 0, 0);
+}
+
+void ParamDlg::customEvent(QEvent* event)
+{
+    if (event->type() == Status::PageEditedEvent) {
+        Status::setUpdated(m_pageIndex, true);
+        Status::postSaveEnable(this);
+        return;
+    }
+    Widget_DialogBase::customEvent(event);
+}
+
+void ParamDlg::setIpChannels(TQDevice* device)
+{
+    m_ipChannels = device;
+}

@@ -1,0 +1,88 @@
+// The base of every remote-configuration page. The dialog makes a page when
+// it is first shown, hands it the device information record, the connection
+// handle and the channel count, and drives it through four operations:
+//
+//   QueryParam()        read the page's records from the device into the controls
+//   QueryDefaultParam() read the device's factory defaults into the controls
+//   SetParam()          write the controls to the device
+//   OnInitDlg()         one-time set-up once the page knows its device
+//
+// Results: 0 success; SetParam() returns -1 when the page handled the Save
+// itself and nothing is to be reported; anything else is a failure. A page
+// whose QueryParam() succeeded sets Status::btnIsEnable at its end, so that
+// the operator's edits count from then on. Pages with a live preview
+// override the preview operations; the dialog starts a preview only on a
+// page that queried successfully and stops it when another page is shown.
+#pragma once
+
+#include "ServerInfo.h"
+
+#include <TQDevice.h>
+#include <Widget_DialogBase.h>
+
+#include <QPointer>
+
+class QLabel;
+
+class ParamDlg : public Widget_DialogBase
+{
+    Q_OBJECT
+public:
+    explicit ParamDlg(QWidget* parent);
+
+    virtual int QueryParam() = 0;
+    virtual int QueryDefaultParam() = 0;
+    virtual int SetParam() = 0;
+    virtual void OnInitDlg() {}
+
+    // Live previews (none in the base).
+    virtual bool hasPreview() const { return false; }
+    virtual bool previewRunning() const { return false; }
+    virtual void startPreview() {}
+    virtual void stopPreview() {}
+
+    // Stores the record; a non-null one also sets deviceClass,
+    // analysisVariant and isIpc0406 from its login reply.
+    void SetServerInfo(_SERVER_INFO_* info);
+    void SetIPCInfo(int info) { ipcInfo = info; }
+
+    // The recorder mixes analog and IP channels (class nibble 0, hybrid
+    // nibble set, fewer analog channels than channels).
+    bool isHyDvr() const;
+    // Bit 0 of the reply's parameter-right word.
+    bool HaveParametersRight() const;
+    bool IsAdmin() const;
+
+    // The device's IP-channel record of a channel, as the session holds it
+    // now; null for a page without IP channels, a channel without a record or
+    // after the session released them. Never keep the pointer.
+    const DevChnInfo* ipChannel(int channel) const;
+    int ipChannelCount() const;
+    void setIpChannels(TQDevice* device);
+
+    // The page's index in the dialog, -1 outside one; its edits mark it.
+    int pageIndex() const { return m_pageIndex; }
+    void setPageIndex(int index) { m_pageIndex = index; }
+
+    // The page's name in status messages: the heading up to the first ":".
+    QString pageName() const;
+
+    QLabel* infoLabel;
+    _SERVER_INFO_* pServerInfo = nullptr;
+    int isIpc0406 = 0;
+    int channelCount = 0;
+    int deviceClass = 0;
+    int ipcInfo = 1;
+    unsigned char analysisVariant = 0;
+    quint64 channelMask = 0;
+    void* devHandle = nullptr;
+
+protected:
+    // PageEditedEvent marks the page changed and tells the dialog body; a
+    // page that handles events of its own passes the others on to this.
+    void customEvent(QEvent* event) override;
+
+private:
+    QPointer<TQDevice> m_ipChannels;
+    int m_pageIndex = -1;
+};

@@ -1,0 +1,50 @@
+#include "RemoteConfigDialogBase.h"
+
+#include "RemoteSetWidget.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_TitleBar.h>
+#include <GlobalArg.h>
+#include <TQDevice.h>
+
+#include <QIcon>
+#include <QVBoxLayout>
+
+RemoteConfigDialogBase::RemoteConfigDialogBase(TQDevice* device, QWidget* parent)
+    // No bypass of the window manager: the pages' fields need keyboard focus.
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_titleBar(new Dialog_TitleBar(this)),
+      m_body(new RemoteSetWidget(this)),
+      m_device(device)
+{
+    setObjectName(QStringLiteral("dialog_base"));
+    if (QString* icon = GlobalArg::windowIconPath(); icon && !icon->isEmpty())
+        setWindowIcon(QIcon(*icon));
+    m_titleBar->setTitle(LoadStringFromID(611));
+
+    m_body->setDevice(device);
+    m_body->listWidgetInit();
+    m_body->openFirstPage();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    layout->addWidget(m_body);
+
+    if (device)
+        connect(device, &TQDevice::loginSuccessful, m_body, &RemoteSetWidget::deviceConnectStatus);
+    connect(m_titleBar, &Dialog_TitleBar::closeRequest, this, &RemoteConfigDialogBase::doCloseDialog);
+    connect(m_titleBar, &Dialog_TitleBar::moveWindowRequest, this, &RemoteConfigDialogBase::moveWindow);
+}
+
+void RemoteConfigDialogBase::moveWindow(QPoint offset)
+{
+    move(pos() + offset);
+}
+
+void RemoteConfigDialogBase::doCloseDialog()
+{
+    m_body->stopPreview();
+    accept();
+}

@@ -1,0 +1,261 @@
+// Save, Save All, Refresh and Default of the configuration dialog body, and
+// the password rules that guard saving the device users page.
+#include "RemoteSetWidget.h"
+
+#include "DevicePasswordRules.h"
+#include "DeviceUsersForm.h"
+#include "ParamDlg.h"
+#include "Status.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <TQAppSettings.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QComboBox>
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+constexpr int kUsers = RemotePageCatalog::UsersPage;
+}
+
+bool RemoteSetWidget::adminModeEdition() const
+{
+    return m_settings
+           && (m_settings->bool_support_company_Brelvane
+               || (deviceClass == 3 && m_settings->bool_support_company_neutral));
+}
+
+void RemoteSetWidget::paramSetSlot()
+{
+    setSaveButtons(false, false);
+    const int index = currentIndex();
+    ParamDlg* current = page(index);
+    if (!current) {
+        setSaveButtons(true, true);
+        return;
+    }
+    if (index == kUsers) {
+        if (getCheckPasswordInfo(kUsers, current)) {
+            setSaveButtons(true, true);
+            return;
+        }
+        auto* users = dynamic_cast<DeviceUsersForm*>(current);
+        if (users && adminModeEdition() && m_serverInfo->rsp.byte(LoginReplyField::Administrator) == 1
+            && !users->CheckOldPassword()) {
+            setSaveButtons(true, true);
+            return;
+        }
+    }
+    if (!current->HaveParametersRight()) {
+        saveDone = false;
+        setStatus(LoadStringFromID(1482));
+        setSaveButtons(true, true);
+        return;
+    }
+    saveResult = current->SetParam();
+    pageName = current->pageName();
+    if (saveResult == 0) {
+        saveDone = true;
+        setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651) + ',' + LoadStringFromID(652));
+        saveTimer->start(SaveTimerMs);
+    } else if (saveResult == -1) {
+        saveDone = true;
+    } else {
+        saveDone = false;
+        setSaveButtons(true, true);
+        setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650));
+    }
+}
+
+void RemoteSetWidget::saveTimeGet()
+{
+    saveTimer->stop();
+    if (!saveDone)
+        return;
+    // The page shown now, which need not be the page saved when the operator
+    // moved on during the wait.
+    Status::setUpdated(currentIndex(), false);
+    setSaveButtons(false, Status::anyUpdate());
+    setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(649));
+}
+
+void RemoteSetWidget::allParamSetSlot()
+{
+    setSaveButtons(false, false);
+    for (int i = 0; i < PageCount; ++i) {
+        if (!Status::updated(i) || !pageDlgs[i])
+            continue;
+        if (!pageDlgs[i]->HaveParametersRight()) {
+            setStatus(LoadStringFromID(1482));
+            setSaveButtons(true, true);
+            return;
+        }
+    }
+    if (Status::updated(kUsers) && pageDlgs[kUsers]) {
+        ParamDlg* usersPage = pageDlgs[kUsers];
+        bool refused = getCheckPasswordInfo(kUsers, usersPage);
+        if (!refused && adminModeEdition() && m_serverInfo->userName == QLatin1String("admin"))
+            if (auto* users = dynamic_cast<DeviceUsersForm*>(usersPage))
+                refused = !users->CheckOldPassword();
+        if (refused) {
+            setSaveButtons(true, true);
+            return;
+        }
+    }
+    setStatus(LoadStringFromID(614) + ',' + LoadStringFromID(652));
+    for (int i = 0; i < PageCount; ++i)
+        if (Status::updated(i) && pageDlgs[i] && pageDlgs[i]->SetParam() == 0)
+            Status::setUpdated(i, false);
+    saveAllTimer->start(SaveTimerMs);
+}
+
+void RemoteSetWidget::saveAllTimeGet()
+{
+    saveAllTimer->stop();
+    if (!Status::anyUpdate()) {
+        setStatus(LoadStringFromID(614) + ' ' + LoadStringFromID(649));
+        setSaveButtons(false, false);
+        return;
+    }
+    setStatus(LoadStringFromID(614) + ' ' + LoadStringFromID(650));
+    setSaveButtons(Status::updated(currentIndex()), true);
+}
+
+void RemoteSetWidget::brush()
+{
+    m_refreshButton->setEnabled(false);
+    const int index = currentIndex();
+    ParamDlg* current = page(index);
+    if (!current) {
+        m_refreshButton->setEnabled(true);
+        return;
+    }
+    if (current != lastRefreshedPage) {
+        static const int previewed[] = {15, 2, 30, 55, 56, 57, 32, 44};
+        bool withPreview = std::find(std::begin(previewed), std::end(previewed), index) != std::end(previewed)
+                           || (deviceClass == 3 && (index == 0 || index == 35));
+        if (withPreview)
+            stopPreview();
+        lastRefreshedPage = current;
+    }
+    int result;
+    if (index == kUsers) {
+        result = current->QueryParam();
+        if (auto* users = dynamic_cast<DeviceUsersForm*>(current))
+            users->connectUserListSlot();
+    } else {
+        Status::btnIsEnable = false;
+        result = current->QueryParam();
+        Status::btnIsEnable = true;
+    }
+    pageName = current->pageName();
+    if (result != 0) {
+        needQuery[index] = true;
+        setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(650));
+    } else {
+        Status::setUpdated(index, false);
+        needQuery[index] = false;
+        setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(649));
+        m_saveButton->setEnabled(false);
+        if (!Status::anyUpdate())
+            m_saveAllButton->setEnabled(false);
+    }
+    m_refreshButton->setEnabled(true);
+}
+
+void RemoteSetWidget::defaultParameter()
+{
+    if (ParamDlg* current = page(currentIndex()))
+        current->QueryDefaultParam();
+}
+
+void RemoteSetWidget::stopPreview()
+{
+    qDebug() << "RemoteSetWidget::stopPreview()";
+    for (int index : RemotePageCatalog::previewPages(m_facts)) {
+        ParamDlg* p = pageDlgs[index];
+        if (p && p->hasPreview() && p->previewRunning())
+            p->stopPreview();
+    }
+}
+
+bool RemoteSetWidget::getCheckPasswordInfo(int index, ParamDlg* checked)
+{
+    if (!checked)
+        return false;
+    if (checked != pageStack->currentWidget() && Status::updated(kUsers) && pageDlgs[kUsers]) {
+        checkOnly(pageButtons[kUsers]);
+        m_saveButton->setEnabled(Status::updated(kUsers));
+        pageStack->setCurrentWidget(pageDlgs[kUsers]);
+    }
+    if (index != kUsers) {
+        setStatus(QString());
+        return false;
+    }
+    auto* users = dynamic_cast<DeviceUsersForm*>(checked);
+    if (!users)
+        return false;
+
+    DevicePasswordRules::Input in;
+    in.deviceClass = deviceClass;
+    in.hybrid = m_facts.hybrid;
+    in.analysisVariant = m_facts.variant;
+    if (m_settings) {
+        in.editions.tavol = m_settings->bool_support_company_Tavol;
+        in.editions.juq = m_settings->bool_support_company_JUQ;
+        in.editions.zyvcms = m_settings->bool_support_company_ZYVCMS;
+        in.editions.qj = m_settings->bool_support_company_QJ;
+        in.editions.brelvane = m_settings->bool_support_company_Brelvane;
+        in.editions.shared = m_settings->bool_support_company_neutral;
+    }
+    in.switchOn = users->passwordSwitch()->currentIndex() == 1;
+    in.accountName = users->accountName();
+    in.password = users->passwordField()->text();
+    in.confirmation = users->confirmationField()->text();
+    in.currentPassword = users->currentPasswordField()->text();
+    in.sessionUser = m_serverInfo->userName;
+    in.sessionPassword = m_serverInfo->password;
+    in.firstSwitchQueried = users->firstAccountSwitchQueried();
+    in.firstSwitchNow = users->firstAccountSwitchNow();
+
+    DevicePasswordRules::Verdict verdict = DevicePasswordRules::check(in);
+    if (verdict.rule == DevicePasswordRules::Rule::ClearAndGo) {
+        users->passwordField()->clear();
+        users->confirmationField()->clear();
+        users->passwordField()->setFocus();
+        setStatus(QString());
+        return false;
+    }
+    if (!verdict.refused()) {
+        setStatus(QString());
+        return false;
+    }
+
+    Dialog_Base box(new Widget_ConfirmBox(verdict.message, nullptr, false), LoadStringFromID(1631));
+    const bool yes = box.exec() == 0;
+    using DevicePasswordRules::Field;
+    if (yes) {
+        QLineEdit* focus = verdict.focus() == Field::Confirmation      ? users->confirmationField()
+                           : verdict.focus() == Field::CurrentPassword ? users->currentPasswordField()
+                                                                       : users->passwordField();
+        focus->setFocus();
+        setStatus(LoadStringFromID(794));
+    } else {
+        if (verdict.focus() != Field::CurrentPassword) {
+            users->passwordField()->clear();
+            users->confirmationField()->clear();
+        }
+        users->passwordSwitch()->setCurrentIndex(0);
+        setStatus(QString());
+    }
+    return true;
+}

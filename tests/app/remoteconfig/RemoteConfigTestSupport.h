@@ -1,0 +1,85 @@
+// Login replies and page fakes shared by the configuration framework's tests.
+#pragma once
+
+#include <LoginRspBuilder.h>
+#include <ParamDlg.h>
+#include <RemoteDeviceFacts.h>
+#include <ServerInfo.h>
+#include <Status.h>
+
+#include <QLabel>
+#include <TQLoginReply.h>
+
+#include <QMetaType>
+
+#include <cstring>
+
+Q_DECLARE_METATYPE(RemoteDeviceFacts)
+
+inline TQLoginReply replyOf(const tqtest::LoginRspBuilder& b)
+{
+    TQLoginReply r;
+    std::memcpy(r.bytes(), b.bytes().data(), TQLoginReply::Size);
+    return r;
+}
+
+// A reply with a whole device code: high word (family, class, sub-type) and
+// version word.
+inline tqtest::LoginRspBuilder deviceReply(quint32 high, quint32 version, int channels)
+{
+    tqtest::LoginRspBuilder b;
+    for (int i = 0; i < 4; ++i) {
+        b.byteAt(size_t(i), uint8_t(version >> (8 * i)));
+        b.byteAt(size_t(4 + i), uint8_t(high >> (8 * i)));
+    }
+    b.channels(uint8_t(channels));
+    return b;
+}
+
+// A page that counts the dialog's calls and answers as told.
+class FakePage : public ParamDlg
+{
+    Q_OBJECT
+public:
+    explicit FakePage(QWidget* parent, const QString& heading = QStringLiteral("Fake: a page"))
+        : ParamDlg(parent)
+    {
+        infoLabel->setText(heading);
+    }
+    int QueryParam() override
+    {
+        ++queries;
+        if (queryResult == 0)
+            Status::btnIsEnable = true;
+        return queryResult;
+    }
+    int QueryDefaultParam() override
+    {
+        ++defaults;
+        return 0;
+    }
+    int SetParam() override
+    {
+        ++saves;
+        return setResult;
+    }
+    void OnInitDlg() override { ++inits; }
+    bool hasPreview() const override { return withPreview; }
+    bool previewRunning() const override { return running; }
+    void startPreview() override
+    {
+        running = true;
+        ++previewStarts;
+    }
+    void stopPreview() override
+    {
+        running = false;
+        ++previewStops;
+    }
+
+    int queryResult = 0;
+    int setResult = 0;
+    int queries = 0, defaults = 0, saves = 0, inits = 0;
+    bool withPreview = false, running = false;
+    int previewStarts = 0, previewStops = 0;
+};
