@@ -1,0 +1,609 @@
+// The configuration dialog over fake pages and a fake device session: the
+// first page, showing pages, previews, the ability check, Save, Save All,
+// Refresh, Default, the password rules' refusals and a session that logs in
+// again.
+#include "RemoteConfigTestSupport.h"
+
+#include <DeviceTestSupport.h>
+#include <ModelTestDb.h>
+
+#include <DeviceUsersForm.h>
+#include <Dialog_TitleBar.h>
+#include <ListTreeWidget.h>
+#include <RemoteConfigDialogBase.h>
+#include <RemotePageRegistry.h>
+#include <RemoteSetWidget.h>
+#include <TQAppSettings.h>
+#include <TQSeam.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+using tqtest::LoginRspBuilder;
+
+Q_DECLARE_METATYPE(tqtest::LoginRspBuilder)
+
+namespace {
+
+// The users page as the password rules read it.
+class FakeUsersPage : public FakePage, public DeviceUsersForm
+{
+public:
+    explicit FakeUsersPage(QWidget* parent)
+        : FakePage(parent, QStringLiteral("Users: device accounts")), name(new QLineEdit(this)),
+          onOff(new QComboBox(this)), password(new QLineEdit(this)), confirmation(new QLineEdit(this)),
+          current(new QLineEdit(this))
+    {
+        onOff->addItems({"off", "on"});
+    }
+    QString accountName() const override { return name->text(); }
+    QComboBox* passwordSwitch() const override { return onOff; }
+    QLineEdit* passwordField() const override { return password; }
+    QLineEdit* confirmationField() const override { return confirmation; }
+    QLineEdit* currentPasswordField() const override { return current; }
+    int firstAccountSwitchQueried() const override { return 0; }
+    int firstAccountSwitchNow() const override { return 0; }
+    bool CheckOldPassword() override { return true; }
+    void connectUserListSlot() override { ++reconnects; }
+
+    QLineEdit* name;
+    QComboBox* onOff;
+    QLineEdit* password;
+    QLineEdit* confirmation;
+    QLineEdit* current;
+    int reconnects = 0;
+};
+
+const char* const kFakeClasses[] = {"LivePage", "NewNVRLivePage", "IPCamera", "PrivacyZonePage", "NetworkPage",
+                                    "HDDPage", "MotionPage", "InFoPage", "FirmwareUpdatePage", "GeneralPage",
+                                    "RecParaPage"};
+
+// Answers the next question box with Yes or Cancel and keeps its message.
+void answerNextBox(bool yes, QString* asked)
+{
+    QTimer::singleShot(0, [yes, asked] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = modal ? modal->findChild<Widget_ConfirmBox*>() : nullptr;
+        QVERIFY(box);
+        *asked = box->messageLabel()->text();
+        (yes ? box->yesButton() : box->cancelButton())->click();
+    });
+}
+
+} // namespace
+
+class TestRemoteDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void opensWithTheFirstPage_data();
+    void opensWithTheFirstPage();
+    void showingPages();
+    void toolbarByPage_data();
+    void toolbarByPage();
+    void indicesWithoutAPage();
+    void previewsFollowThePage();
+    void abilityCheck_data();
+    void abilityCheck();
+    void save_data();
+    void save();
+    void saveAll();
+    void saveAllWithoutTheRight();
+    void refresh();
+    void defaults();
+    void passwordRefusal_data();
+    void passwordRefusal();
+    void saveAllBringsTheUsersPageForward();
+    void newSessionNewHandle();
+    void sectionHeaderOpensAndCloses();
+
+private:
+    std::unique_ptr<RemoteConfigDialogBase> open(const LoginRspBuilder& reply, quint32 channels = 4);
+    FakePage* page(int index) const { return qobject_cast<FakePage*>(m_dialog->body()->page(index)); }
+    void show(int index) { m_dialog->body()->pageButton(index)->click(); }
+    void edit(int index)
+    {
+        Status::setUpdated(index, true);
+        QCoreApplication::postEvent(m_dialog->body(), new QEvent(Status::SaveEnableEvent));
+        QCoreApplication::sendPostedEvents();
+    }
+    QString status() const { return m_dialog->body()->statusLabel()->text(); }
+
+    ModelTestDb* m_db = nullptr;
+    Model_ServiceLocator* m_locator = nullptr;
+    NumberedTexts* m_texts = nullptr;
+    FakeDeviceAdapter* m_adapter = nullptr;
+    RecordingHub* m_hub = nullptr;
+    std::unique_ptr<TQDevice> m_device;
+    std::unique_ptr<RemoteConfigDialogBase> m_dialog;
+    QList<FakePage*> m_made;
+};
+
+void TestRemoteDialog::initTestCase()
+{
+    m_db = new ModelTestDb;
+    m_locator = new Model_ServiceLocator;
+    m_locator->init();
+    m_texts = new NumberedTexts;
+    for (const char* name : kFakeClasses)
+        RemotePageRegistry::add(QString::fromLatin1(name), [this, name](const RemotePageContext& c) {
+            auto* p = new FakePage(c.body, QStringLiteral("%1: heading").arg(name));
+            p->withPreview = QByteArray(name) == "MotionPage" || QByteArray(name) == "PrivacyZonePage";
+            m_made.append(p);
+            return p;
+        });
+    RemotePageRegistry::add(QStringLiteral("UsersPage"), [](const RemotePageContext& c) {
+        return new FakeUsersPage(c.body);
+    });
+}
+
+void TestRemoteDialog::cleanupTestCase()
+{
+    for (const char* name : kFakeClasses)
+        RemotePageRegistry::remove(QString::fromLatin1(name));
+    RemotePageRegistry::remove(QStringLiteral("UsersPage"));
+    delete m_texts;
+    delete m_locator;
+    delete m_db;
+}
+
+void TestRemoteDialog::init()
+{
+    m_adapter = new FakeDeviceAdapter;
+    TQSeam<TQDeviceAdapter>::add(m_adapter);
+    m_hub = new RecordingHub;
+    m_made.clear();
+    Model_ServiceLocator::getSettings()->bool_support_company_neutral = false;
+    Model_ServiceLocator::getSettings()->bool_support_company_Brelvane = false;
+}
+
+void TestRemoteDialog::cleanup()
+{
+    m_dialog.reset();
+    m_device.reset();
+    delete m_hub;
+    TQSeam<TQDeviceAdapter>::remove(m_adapter);
+    delete m_adapter;
+}
+
+std::unique_ptr<RemoteConfigDialogBase> TestRemoteDialog::open(const LoginRspBuilder& reply, quint32 channels)
+{
+    m_adapter->loginReply = reply.bytes();
+    m_device = std::make_unique<TQDevice>();
+    m_device->Name = QStringLiteral("recorder");
+    m_device->User = QStringLiteral("admin");
+    m_device->Password = QStringLiteral("secret1");
+    m_device->ChannelNum = channels;
+    m_device->login();
+    FakeDeviceAdapter::postStatus(m_device.get(), 101);
+    return std::make_unique<RemoteConfigDialogBase>(m_device.get());
+}
+
+LoginRspBuilder dvr() { return deviceReply(0x54510000, 0x00010300, 4).byteAt(0x78, 1); }
+LoginRspBuilder nvr() { return deviceReply(0x54510300, 0x00010300, 4).byteAt(0x78, 1); }
+
+void TestRemoteDialog::opensWithTheFirstPage_data()
+{
+    QTest::addColumn<LoginRspBuilder>("reply");
+    QTest::addColumn<int>("first");
+    QTest::newRow("dvr opens the live display") << dvr() << 0;
+    QTest::newRow("nvr opens its IP channels") << nvr() << 1;
+    QTest::newRow("camera opens the live display") << deviceReply(0x54510400, 0, 1).byteAt(0x78, 1) << 0;
+}
+
+void TestRemoteDialog::opensWithTheFirstPage()
+{
+    QFETCH(LoginRspBuilder, reply);
+    QFETCH(int, first);
+    m_dialog = open(reply);
+    RemoteSetWidget* body = m_dialog->body();
+    QCOMPARE(body->objectName(), QStringLiteral("remotesetWidget"));
+    QVERIFY(!(m_dialog->windowFlags() & Qt::X11BypassWindowManagerHint));
+    QCOMPARE(m_made.size(), 1);
+    QCOMPARE(body->currentIndex(), first);
+    QCOMPARE(page(first)->queries, 1);
+    QCOMPARE(page(first)->inits, 1);
+    QCOMPARE(page(first)->devHandle, m_device->devConnection());
+    QVERIFY(page(first)->pServerInfo == body->serverInfo());
+    QCOMPARE(body->serverInfo()->userName, QStringLiteral("admin"));
+    QVERIFY(body->pageButton(first)->isChecked());
+    QCOMPARE(status(), QStringLiteral("t648 %1 t649").arg(body->pageButton(first)->text()));
+    QVERIFY(!body->needsQuery(first));
+    QVERIFY(!body->saveButton()->isEnabled());
+    QVERIFY(!body->saveAllButton()->isEnabled());
+    QVERIFY(body->listTree()->sectionButtons[RemotePageCatalog::Display]->isChecked());
+}
+
+void TestRemoteDialog::showingPages()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    FakePage* network = page(6);
+    QVERIFY(network);
+    QCOMPARE(network->queries, 1);
+    QCOMPARE(status(), QStringLiteral("t648 t622 t649"));
+    QVERIFY(body->pageButton(6)->isChecked());
+    QVERIFY(!body->pageButton(0)->isChecked());
+
+    // Queried pages are not queried again; their status line is empty and
+    // Save follows their unsaved edits.
+    show(0);
+    show(6);
+    QCOMPARE(network->queries, 1);
+    QCOMPARE(status(), QString());
+    QVERIFY(!body->saveButton()->isEnabled());
+    edit(6);
+    show(0);
+    QVERIFY(!body->saveButton()->isEnabled());
+    show(6);
+    QVERIFY(body->saveButton()->isEnabled());
+
+    // A failed query is repeated at every showing until one succeeds.
+    show(17);
+    FakePage* disks = page(17);
+    QCOMPARE(disks->queries, 1);
+    disks->queryResult = 1;
+    QCOMPARE(status(), QStringLiteral("t648 t630 t649"));
+    body->brush();
+    QCOMPARE(status(), QStringLiteral("t612 HDDPage t650"));
+    show(0);
+    show(17);
+    QCOMPARE(disks->queries, 3);
+    QCOMPARE(status(), QStringLiteral("t648 t630 t650"));
+    show(0);
+    show(17);
+    QCOMPARE(disks->queries, 4);
+    disks->queryResult = 0;
+    show(0);
+    show(17);
+    QCOMPARE(disks->queries, 5);
+    show(0);
+    show(17);
+    QCOMPARE(disks->queries, 5);
+}
+
+void TestRemoteDialog::toolbarByPage_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("refresh");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("saveAll");
+    QTest::newRow("network") << 6 << true << true << true;
+    QTest::newRow("information has no Save") << 24 << true << false << true;
+    QTest::newRow("firmware upgrade has none") << 26 << false << false << false;
+}
+
+void TestRemoteDialog::toolbarByPage()
+{
+    QFETCH(int, index);
+    m_dialog = open(dvr());
+    show(index);
+    RemoteSetWidget* body = m_dialog->body();
+    QCOMPARE(body->currentIndex(), index);
+    QTEST(body->refreshButton()->parentWidget()->isVisibleTo(body), "refresh");
+    QTEST(body->saveButton()->parentWidget()->isVisibleTo(body), "save");
+    QTEST(body->saveAllButton()->parentWidget()->isVisibleTo(body), "saveAll");
+}
+
+void TestRemoteDialog::indicesWithoutAPage()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    // Page 28 has no registered class: its button does nothing.
+    show(28);
+    QCOMPARE(body->currentIndex(), 0);
+    for (int index : {-1, 20, 21, 28, 59})
+        body->clickButton(index);
+    QCOMPARE(body->currentIndex(), 0);
+}
+
+void TestRemoteDialog::previewsFollowThePage()
+{
+    m_dialog = open(dvr());
+    show(15);
+    FakePage* motion = page(15);
+    QVERIFY(motion->running);
+    show(6);
+    QVERIFY(!motion->running);
+    show(15);
+    QVERIFY(motion->running);
+    QCOMPARE(motion->previewStarts, 2);
+
+    // A Refresh stops the previews once per page it moves to.
+    m_dialog->body()->brush();
+    QVERIFY(!motion->running);
+    motion->startPreview();
+    m_dialog->body()->brush();
+    QVERIFY(motion->running);
+
+    // A page whose query failed gets no preview.
+    page(15)->stopPreview();
+    show(2);
+    FakePage* zones = page(2);
+    zones->queryResult = 1;
+    zones->stopPreview();
+    m_dialog->body()->brush();
+    show(6);
+    show(2);
+    QVERIFY(!zones->running);
+
+    // Closing stops what runs.
+    show(15);
+    QVERIFY(motion->running);
+    emit m_dialog->titleBar()->closeRequest();
+    QVERIFY(!motion->running);
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+}
+
+void TestRemoteDialog::abilityCheck_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<quint32>("ability");
+    QTest::addColumn<bool>("sessionEnded");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("connected with bit 6") << 2 << quint32(1u << 6) << false << true;
+    QTest::newRow("connected without bit 6") << 2 << quint32(1u << 7) << false << false;
+    QTest::newRow("bit 6 but not connected") << 1 << quint32(1u << 6) << false << false;
+    // The session released its records while the reply still announces
+    // channels.
+    QTest::newRow("session without records") << 2 << quint32(1u << 6) << true << false;
+}
+
+void TestRemoteDialog::abilityCheck()
+{
+    QFETCH(int, state);
+    QFETCH(quint32, ability);
+    QFETCH(bool, sessionEnded);
+    QFETCH(bool, offered);
+    m_dialog = open(nvr());
+    // Only the last announced channel qualifies.
+    QByteArray report;
+    for (int ch = 0; ch < 4; ++ch) {
+        QByteArray r(56, '\0');
+        qToLittleEndian<quint32>(56, r.data());
+        if (ch == 3) {
+            r[8 + 28] = char(state);
+            qToLittleEndian<quint32>(ability, r.data() + 8 + 44);
+        }
+        report += r;
+    }
+    FakeDeviceAdapter::postReport(m_device.get(), 611, report);
+    if (sessionEnded)
+        m_device->logout(false);
+    ToastCounter toasts;
+    show(2);
+    QCOMPARE(page(2) != nullptr, offered);
+    QCOMPARE(m_dialog->body()->currentIndex(), offered ? 2 : 1);
+    QCOMPARE(m_dialog->body()->pageButton(2)->isChecked(), offered);
+    QCOMPARE(toasts.texts(), offered ? QStringList() : QStringList{"t1753 t1754"});
+}
+
+void TestRemoteDialog::save_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("atOnce");
+    QTest::addColumn<bool>("enabledAtOnce");
+    QTest::addColumn<bool>("flagStays");
+    QTest::newRow("saved") << 0 << true << "t613 NetworkPage t651,t652" << false << false;
+    QTest::newRow("handled by the page") << -1 << true << "t648 t622 t649" << false << true;
+    QTest::newRow("failed") << 1 << true << "t613 t650" << true << true;
+    QTest::newRow("no parameter right") << 0 << false << "t1482" << true << true;
+}
+
+void TestRemoteDialog::save()
+{
+    QFETCH(int, result);
+    QFETCH(bool, right);
+    QFETCH(QString, atOnce);
+    QFETCH(bool, enabledAtOnce);
+    QFETCH(bool, flagStays);
+    m_dialog = open(right ? dvr() : deviceReply(0x54510000, 0x00010300, 4));
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    page(6)->setResult = result;
+    edit(6);
+    QVERIFY(body->saveButton()->isEnabled());
+    body->saveButton()->click();
+    QCOMPARE(page(6)->saves, right ? 1 : 0);
+    QCOMPARE(status(), atOnce);
+    QCOMPARE(body->saveButton()->isEnabled(), enabledAtOnce);
+    QCOMPARE(body->saveAllButton()->isEnabled(), enabledAtOnce);
+    if (result == 0 && right) {
+        QTRY_COMPARE(status(), QStringLiteral("t613 t649"));
+        QVERIFY(!body->saveButton()->isEnabled());
+    }
+    QCOMPARE(Status::updated(6), flagStays);
+    if (result == -1) {
+        // The next edit on any page enables both.
+        edit(6);
+        QVERIFY(body->saveButton()->isEnabled() && body->saveAllButton()->isEnabled());
+    }
+}
+
+void TestRemoteDialog::saveAll()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    show(17);
+    page(17)->setResult = 1;
+    edit(6);
+    edit(17);
+    body->saveAllButton()->click();
+    QCOMPARE(status(), QStringLiteral("t614,t652"));
+    QCOMPARE(page(6)->saves, 1);
+    QCOMPARE(page(17)->saves, 1);
+    QVERIFY(!body->saveAllButton()->isEnabled());
+    QTRY_COMPARE(status(), QStringLiteral("t614 t650"));
+    QVERIFY(!Status::updated(6));
+    QVERIFY(Status::updated(17));
+    QVERIFY(body->saveButton()->isEnabled()); // the failed page is shown
+    QVERIFY(body->saveAllButton()->isEnabled());
+
+    // Nothing changed any more.
+    page(17)->setResult = 0;
+    body->allParamSetSlot();
+    QTRY_COMPARE(status(), QStringLiteral("t614 t649"));
+    QVERIFY(!body->saveButton()->isEnabled());
+    QVERIFY(!body->saveAllButton()->isEnabled());
+}
+
+void TestRemoteDialog::saveAllWithoutTheRight()
+{
+    m_dialog = open(deviceReply(0x54510000, 0x00010300, 4));
+    show(6);
+    edit(6);
+    m_dialog->body()->allParamSetSlot();
+    QCOMPARE(status(), QStringLiteral("t1482"));
+    QCOMPARE(page(6)->saves, 0);
+    QVERIFY(m_dialog->body()->saveAllButton()->isEnabled());
+}
+
+void TestRemoteDialog::refresh()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    edit(6);
+    body->refreshButton()->click();
+    QCOMPARE(page(6)->queries, 2);
+    QCOMPARE(status(), QStringLiteral("t612 NetworkPage t649"));
+    QVERIFY(!Status::updated(6));
+    QVERIFY(!body->saveButton()->isEnabled());
+    QVERIFY(!body->saveAllButton()->isEnabled());
+    QVERIFY(Status::btnIsEnable);
+    QVERIFY(body->refreshButton()->isEnabled());
+}
+
+void TestRemoteDialog::defaults()
+{
+    m_dialog = open(dvr());
+    show(6);
+    QString before = status();
+    m_dialog->body()->defaultButton()->click();
+    QCOMPARE(page(6)->defaults, 1);
+    QCOMPARE(status(), before);
+    QVERIFY(!m_dialog->body()->saveButton()->isEnabled());
+}
+
+void TestRemoteDialog::passwordRefusal_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("statusAfter");
+    QTest::addColumn<QString>("passwordAfter");
+    QTest::addColumn<int>("switchAfter");
+    QTest::newRow("yes keeps the entry to correct") << true << "t794" << "abcde" << 1;
+    QTest::newRow("cancel resets to no password") << false << "" << "" << 0;
+}
+
+void TestRemoteDialog::passwordRefusal()
+{
+    QFETCH(bool, yes);
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(23);
+    auto* users = dynamic_cast<FakeUsersPage*>(body->page(23));
+    QVERIFY(users);
+    QCOMPARE(users->reconnects, 1);
+    users->onOff->setCurrentIndex(1);
+    users->password->setText("abcde");
+    users->confirmation->setText("abcde");
+    edit(23);
+    QString asked;
+    answerNextBox(yes, &asked);
+    body->saveButton()->click();
+    QCOMPARE(asked, QStringLiteral("t653"));
+    QCOMPARE(users->saves, 0);
+    QTEST(status(), "statusAfter");
+    QTEST(users->password->text(), "passwordAfter");
+    QTEST(users->onOff->currentIndex(), "switchAfter");
+    QVERIFY(body->saveButton()->isEnabled());
+
+    // Six characters pass.
+    users->onOff->setCurrentIndex(1);
+    users->password->setText("abcdef");
+    users->confirmation->setText("abcdef");
+    body->saveButton()->click();
+    QCOMPARE(users->saves, 1);
+}
+
+void TestRemoteDialog::saveAllBringsTheUsersPageForward()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(23);
+    auto* users = dynamic_cast<FakeUsersPage*>(body->page(23));
+    users->onOff->setCurrentIndex(1);
+    users->password->setText("abc");
+    users->confirmation->setText("abc");
+    edit(23);
+    show(6);
+    QCOMPARE(body->currentIndex(), 6);
+    int shownWhenAsked = -1;
+    QTimer::singleShot(0, [&] {
+        shownWhenAsked = body->currentIndex();
+        QApplication::activeModalWidget()->findChild<Widget_ConfirmBox*>()->cancelButton()->click();
+    });
+    body->allParamSetSlot();
+    QCOMPARE(shownWhenAsked, 23);
+    QVERIFY(body->pageButton(23)->isChecked());
+    QVERIFY(!body->pageButton(6)->isChecked());
+    QCOMPARE(users->saves, 0);
+}
+
+void TestRemoteDialog::newSessionNewHandle()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    void* first = m_device->devConnection();
+    QCOMPARE(page(6)->devHandle, first);
+
+    body->deviceConnectStatus(false);
+    QVERIFY(!body->refreshButton()->isEnabled());
+    QVERIFY(!page(6)->devHandle);
+
+    m_device->logout(false);
+    m_device->login();
+    FakeDeviceAdapter::postStatus(m_device.get(), 101);
+    QVERIFY(m_device->devConnection() != first);
+    QVERIFY(body->refreshButton()->isEnabled());
+    QCOMPARE(page(6)->devHandle, m_device->devConnection());
+    QCOMPARE(page(0)->devHandle, m_device->devConnection());
+    QCOMPARE(body->serverInfo()->handle, m_device->devConnection());
+    // Shown again, not from a page button: no button stays checked.
+    QCOMPARE(body->currentIndex(), 6);
+    QVERIFY(!body->pageButton(6)->isChecked());
+}
+
+void TestRemoteDialog::sectionHeaderOpensAndCloses()
+{
+    m_dialog = open(dvr());
+    ListTreeWidget* tree = m_dialog->body()->listTree();
+    QPushButton* network = tree->sectionButtons[RemotePageCatalog::Network];
+    const int before = tree->height();
+    const int list = tree->sectionLists[RemotePageCatalog::Network]->height();
+    QVERIFY(list > 0);
+    network->click();
+    QCOMPARE(tree->height(), before + list);
+    QVERIFY(tree->sectionLists[RemotePageCatalog::Network]->isVisibleTo(tree));
+    network->click();
+    QCOMPARE(tree->height(), before);
+    QVERIFY(!tree->sectionLists[RemotePageCatalog::Network]->isVisibleTo(tree));
+}
+
+QTEST_MAIN(TestRemoteDialog)
+#include "tst_remote_dialog.moc"
