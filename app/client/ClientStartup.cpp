@@ -12,6 +12,7 @@
 #include <LogPages.h>
 #include <Model_ServiceLocator.h>
 #include <QtSoundPlayer.h>
+#include <RemoteConfigPages.h>
 #include <SdkLifecycle.h>
 #include <ShellUserSwitch.h>
 #include <StartupLogin.h>
@@ -121,6 +122,8 @@ void wire()
     LogPages::install();
     AccountPages::install();
     LocalSettingsDialogs::install();
+    // The configuration dialog of a device, opened from the device trees.
+    RemoteConfigPages::install();
 }
 
 int run(CSingleApp& app)
