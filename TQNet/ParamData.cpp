@@ -3,6 +3,7 @@
 #include "TQNetLog.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace tqnet {
@@ -43,14 +44,16 @@ void Deliver(uint8_t* rec, uint32_t d, uint32_t c, bool keepShortSize, void* out
             cb(rec, user);
         return;
     }
-    uint8_t copy[kMaxParamRecord];
-    memset(copy, 0, c);
-    memcpy(copy, rec, d);
-    PutU32(copy, keepShortSize ? d : c);
+    // Records reach 100 KiB: the zero-extended copy lives on the heap.
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[c]());
+    if (!copy)
+        return;
+    memcpy(copy.get(), rec, d);
+    PutU32(copy.get(), keepShortSize ? d : c);
     if (out)
-        memcpy(out, copy, c);
+        memcpy(out, copy.get(), c);
     else if (cb)
-        cb(copy, user);
+        cb(copy.get(), user);
 }
 
 } // namespace
@@ -237,9 +240,11 @@ bool ParseRspDataEx(uint8_t* body, uint32_t bodySize, void* out, uint32_t c, TQN
     } else if (c > bodySize) {
         // The callback reads the C bytes it asked for: a shorter reply goes
         // zero-extended, as every record shorter than its caller's size.
-        uint8_t copy[kMaxParamRecord] = {};
-        memcpy(copy, body, bodySize);
-        paramCb(copy, user);
+        std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[c]());
+        if (!copy)
+            return false;
+        memcpy(copy.get(), body, bodySize);
+        paramCb(copy.get(), user);
     } else {
         paramCb(body, user);
     }

@@ -4,14 +4,16 @@
 // size word set to the caller's, shorter ones zero-extended in a copy).
 #pragma once
 
+#include "MsgBuf.h"
 #include "TQNet.h"
 
 #include <cstdint>
 
 namespace tqnet {
 
-// Largest parameter block or caller record size, exclusive.
-constexpr uint32_t kMaxParamRecord = 4096;
+// Largest parameter block or caller record size, exclusive: what one
+// message carries. Some records (certificates, user tables) pass 4 KiB.
+constexpr uint32_t kMaxParamRecord = MsgBuf::kInlineSize;
 
 // [u32 N][block][u32 L][count x (u32 S, S-byte item)], N = body size - 4;
 // only a list: a 4-byte block holding 4. S is the first u32 of the first

@@ -117,7 +117,8 @@ std::vector<ParseCase> ParseCases()
         {"total not matching the body fails", badN, 1, 32, 0, false, 0, 0, 0},
         {"item reaching outside its list fails", outside, 1, 32, 36, false, 1, 2, 32},
         {"stride smaller than its item fails", bigItem, 1, 32, 36, false, 1, 0, 32},
-        {"caller size of 4096 refused", Reply(b32, {}, 0), 1, 4096, 0, false, 0, 0, 0},
+        {"caller size beyond a message refused", Reply(b32, {}, 0), 1, tqnet::kMaxParamRecord, 0, false, 0, 0, 0},
+        {"caller record of 19552 bytes zero-extended", Reply(b32, {}, 0), 1, 19552, 0, true, 1, 0, 19552},
         {"list not read without a list callback", Reply(b32, three36, 40, 2), 1, 32, 0, true, 1, 0, 32},
     };
 }
@@ -181,8 +182,14 @@ void TestParams::makeReqData()
     // Neither, and a block too large, give no body.
     QVERIFY(!tqnet::MakeReqData(nullptr, nullptr, 0, size));
     QCOMPARE(size, 0u);
-    Bytes huge = Record(4096, 0);
+    Bytes huge = Record(tqnet::kMaxParamRecord, 0);
     QVERIFY(!tqnet::MakeReqData(huge.data(), nullptr, 0, size));
+    // A certificate record well past 4 KiB goes whole.
+    Bytes big = Record(19552, 0x5A);
+    body.reset(tqnet::MakeReqData(big.data(), nullptr, 0, size));
+    QVERIFY(body);
+    QCOMPARE(size, 4u + 19552u);
+    QVERIFY(std::equal(big.begin(), big.end(), body.get() + 4));
 }
 
 void TestParams::parse_data()
