@@ -216,6 +216,11 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
 
     const Json::Value& p = v["profile"];
     DeviceProfile& pr = d.profile;
+    if (p.isMember("preset")) {
+        std::string preset;
+        if (!r.text(p, "preset", preset) || !ApplyPreset(preset, d))
+            return r.fail("unknown \"preset\"; dvr, hybrid, class1, nvr, ipc or class6");
+    }
     std::string scramble = "follow";
     if (!r.num(p, "class", pr.deviceClass) || !r.num(p, "deviceCode", pr.deviceCode) ||
         !r.num(p, "channels", pr.channels) || !r.num(p, "analogChannels", pr.analogChannels) ||
@@ -245,6 +250,17 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
                 return r.fail("bad poke at " + off);
             pr.pokes[size_t(at)] = uint8_t(value);
         }
+
+    if (v.isMember("ipChannels")) {
+        d.ipChannels.clear();
+        for (const Json::Value& c : v["ipChannels"]) {
+            IpChannelInfo info;
+            if (!r.num(c, "cameraType", info.cameraType) || !r.num(c, "kind", info.kind) ||
+                !r.num(c, "ability", info.ability))
+                return false;
+            d.ipChannels.push_back(info);
+        }
+    }
 
     if (v.isMember("streams") && !ParseStreams(v["streams"], d.streams, r))
         return false;

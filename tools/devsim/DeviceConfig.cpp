@@ -2,6 +2,81 @@
 
 namespace devsim {
 
+namespace {
+
+// Login-reply bytes the configuration pages read.
+constexpr size_t kParameterRight = 0x78, kAlarmInputs = 0xA8, kAdministrator = 0xAD, kNoMobilePage = 0xDF,
+                 kPtzFlags = 0xE8, kAnalysisVariant = 0xEA, kRemoteLog = 0x11E, kAnalysisFlags = 0x1A0,
+                 kVideoStandard = 167, kResolutionType = 222;
+constexpr uint32_t kRtsp = 1u << 1, kFtp = 1u << 14;
+
+} // namespace
+
+bool ApplyPreset(const std::string& name, DeviceConfig& config)
+{
+    DeviceProfile& p = config.profile;
+    uint8_t subType = 0;
+    if (name == "dvr") {
+        p.deviceClass = 0;
+        p.channels = 4;
+        p.analogChannels = 4;
+        p.byte244 = 0;
+        p.pokes[kRemoteLog] = 1;
+        p.typeText = "DVR";
+    } else if (name == "hybrid") {
+        p.deviceClass = 0;
+        p.channels = 8;
+        p.analogChannels = 4;
+        p.byte244 = 0x01;
+        p.typeText = "DVR";
+    } else if (name == "class1") {
+        p.deviceClass = 1;
+        p.channels = 4;
+        p.analogChannels = 4;
+        p.byte244 = 0;
+        p.typeText = "DVR";
+    } else if (name == "nvr") {
+        p.deviceClass = 3;
+        p.channels = 8;
+        p.analogChannels = 0;
+        p.byte244 = 0;
+        p.pokes[kPtzFlags] = 0x02;
+        p.typeText = "NVR";
+        // Every camera connected, with main, sub and mobile streams, live
+        // display, privacy zones, motion and image control.
+        config.ipChannels.assign(p.channels, IpChannelInfo{1, 0, 0x0DCF});
+    } else if (name == "ipc") {
+        p.deviceClass = 4;
+        subType = 6;
+        p.channels = 1;
+        p.analogChannels = 0;
+        p.byte244 = 0;
+        p.typeText = "IPC";
+        config.mediaPortXml = "<?xml version=\"1.0\"?><config><sdcardpageshow>1</sdcardpageshow></config>";
+    } else if (name == "class6") {
+        p.deviceClass = 6;
+        p.channels = 4;
+        p.analogChannels = 4;
+        p.byte244 = 0;
+        p.typeText = "DVR";
+    } else {
+        return false;
+    }
+    // Version word 0x00010300, the sub-type above it; class and family tag
+    // are the reply builder's.
+    p.deviceCode = 0x00010300u | (uint64_t(subType) << 32);
+    p.capability |= kRtsp | kFtp;
+    p.pokes[kParameterRight] = 0x01;
+    p.pokes[kAlarmInputs] = name == "ipc" ? 0 : 4;
+    p.pokes[kAdministrator] = 1;
+    p.pokes[kNoMobilePage] = 0;
+    p.pokes[kAnalysisVariant] = 0;
+    p.pokes[kAnalysisFlags] = 0;
+    p.pokes[kVideoStandard] = 0; // PAL
+    p.pokes[kResolutionType] = 0;
+    return true;
+}
+
 const StreamClip* DeviceConfig::streamOf(uint32_t channel, uint8_t type) const
 {
     if (auto ch = channelStreams.find(channel); ch != channelStreams.end()) {

@@ -53,6 +53,15 @@ struct DeviceProfile {
     size_t searchAnswerLength = 448;
 };
 
+// The IP-camera fields of a channel's record in report 611 (record bytes
+// 8 + 38, 8 + 40 and 8 + 44): the camera's type, its kind and the ability
+// mask of what the camera lets the recorder configure.
+struct IpChannelInfo {
+    uint8_t cameraType = 0;
+    uint32_t kind = 0;
+    uint32_t ability = 0;
+};
+
 // One live stream of a channel: a clip played in a loop at its rate.
 struct StreamClip {
     std::string clip;         // Annex B file (.264 or .265)
@@ -117,6 +126,7 @@ struct DeviceConfig {
     std::map<uint32_t, std::map<uint8_t, StreamClip>> channelStreams; // overrides by channel
     std::vector<Recording> recordings;
     std::vector<ParamSeed> params;
+    std::vector<IpChannelInfo> ipChannels; // by channel, in report 611
     std::vector<ScriptedReply> replies;
     Bytes ptzQueryReply; // answer body of PTZ command 52 (32 bytes, zero when empty)
     std::string talkAudio = "sine_alaw.raw"; // A-law the device speaks during talk
@@ -136,6 +146,12 @@ struct DeviceConfig {
     // The clip of a channel's stream, or null.
     const StreamClip* streamOf(uint32_t channel, uint8_t type) const;
 };
+
+// Gives the device the login reply (and, for a camera, the device page) of a
+// kind of device: "dvr", "hybrid" (analog and IP channels), "class1", "nvr",
+// "ipc" (an IP camera of sub-type 6 with an SD card) or "class6". Fields set
+// after it override it. False for an unknown name.
+bool ApplyPreset(const std::string& name, DeviceConfig& config);
 
 // A device with one account and an H.264 main and sub stream on every
 // channel, the usual start for tests.

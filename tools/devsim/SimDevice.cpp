@@ -144,6 +144,8 @@ bool SimDevice::start(std::string* error)
         m_params.seed({net});
     }
     m_channelStates.assign(m_config.profile.channels, {uint8_t(2), false});
+    m_ipChannels = m_config.ipChannels;
+    m_ipChannels.resize(m_config.profile.channels);
 
     // The UDP socket must share the TCP port number: with port 0, retry
     // until a port free for both comes up.
@@ -660,6 +662,13 @@ void SimDevice::setChannelState(uint32_t channel, uint8_t state, bool videoLoss)
         m_channelStates[channel] = {state, videoLoss};
 }
 
+void SimDevice::setIpChannel(uint32_t channel, const IpChannelInfo& info)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (channel < m_ipChannels.size())
+        m_ipChannels[channel] = info;
+}
+
 void SimDevice::setCommandHandler(uint16_t type, CommandHandler h)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -721,7 +730,8 @@ Bytes SimDevice::channelStateReport() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     // One 56-byte record per channel: size, channel, then the 48 bytes the
-    // application keeps (state at record byte 36, video loss at 41).
+    // application keeps (state at record byte 36, video loss at 41, camera
+    // type at 46, camera kind at 48, ability mask at 52).
     constexpr size_t kRecord = 56;
     Bytes body(m_channelStates.size() * kRecord, 0);
     for (size_t i = 0; i < m_channelStates.size(); ++i) {
@@ -730,6 +740,11 @@ Bytes SimDevice::channelStateReport() const
         PutU32(r + 4, uint32_t(i));
         r[36] = m_channelStates[i].first;
         r[41] = m_channelStates[i].second ? 1 : 0;
+        if (i < m_ipChannels.size()) {
+            r[8 + 38] = m_ipChannels[i].cameraType;
+            PutU32(r + 8 + 40, m_ipChannels[i].kind);
+            PutU32(r + 8 + 44, m_ipChannels[i].ability);
+        }
     }
     return body;
 }

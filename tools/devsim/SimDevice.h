@@ -78,6 +78,8 @@ public:
     // on the same port.
     bool setReachable(bool reachable, std::string* error = nullptr);
     void setChannelState(uint32_t channel, uint8_t state, bool videoLoss);
+    // The camera fields of a channel's record in report 611.
+    void setIpChannel(uint32_t channel, const IpChannelInfo& info);
 
     void setCommandHandler(uint16_t type, CommandHandler h);
     void setConnectionHandler(uint16_t type, ConnectionHandler h);
@@ -170,6 +172,7 @@ private:
     std::map<uint16_t, CommandHandler> m_commandHandlers;
     std::map<uint16_t, ConnectionHandler> m_connectionHandlers;
     std::vector<std::pair<uint8_t, bool>> m_channelStates; // state byte, video loss
+    std::vector<IpChannelInfo> m_ipChannels;
     std::unique_ptr<HttpResponder> m_http;
     std::unique_ptr<ProbeResponder> m_probe;
 };
