@@ -137,7 +137,6 @@ void IdServer::serveHttp(Socket c, int wakeFd)
         return;
     const std::string line = request.substr(0, request.find("\r\n"));
     const std::string id = PercentDecode(After(line, "/queryinfo.php?DevID=", "?& "));
-    log("http", id);
     const IdFault f = fault();
     Device d;
     std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<response>";
@@ -153,7 +152,7 @@ void IdServer::serveHttp(Socket c, int wakeFd)
         body += "</response>";
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
                              + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-    answer(std::move(c), head, body, f, wakeFd);
+    answer(std::move(c), "http", id, head, body, f, wakeFd);
 }
 
 void IdServer::serveDirectory(Socket c, int wakeFd)
@@ -163,11 +162,10 @@ void IdServer::serveDirectory(Socket c, int wakeFd)
                    request))
         return;
     const std::string id = After(request, "\r\nID:", "\r\n");
-    log("directory", id);
     const IdFault f = fault();
     Device d;
     if (request.rfind("DIRGETSVRINFO ", 0) != 0 || !find(id, d)) {
-        answer(std::move(c), "ERROR: unknown device\r\n", std::string(), f, wakeFd);
+        answer(std::move(c), "directory", id, "ERROR: unknown device\r\n", std::string(), f, wakeFd);
         return;
     }
     const std::string first = "IP: " + d.host + "\r\n";
@@ -175,17 +173,26 @@ void IdServer::serveDirectory(Socket c, int wakeFd)
     if (f != IdFault::MissingElement && f != IdFault::NoEndMarker)
         rest = "STREAM_PORT: " + std::string(f == IdFault::BadPort ? "99999" : std::to_string(d.port))
                + "\r\n";
-    answer(std::move(c), first, rest, f, wakeFd);
+    answer(std::move(c), "directory", id, first, rest, f, wakeFd);
 }
 
-void IdServer::answer(Socket c, const std::string& first, const std::string& rest, IdFault f,
-                      int wakeFd)
+void IdServer::answer(Socket c, const char* event, const std::string& id, const std::string& first,
+                      const std::string& rest, IdFault f, int wakeFd)
 {
     if (f == IdFault::Silence) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_held.push_back(std::move(c));
+        // A test that saw the request logged may clear the fault at once and
+        // expects the connection let go: it is held before the log says so,
+        // and only while the fault still holds (cleared since, it goes now,
+        // unanswered, as clearing lets the held ones go).
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_fault == IdFault::Silence)
+                m_held.push_back(std::move(c));
+        }
+        log(event, id);
         return;
     }
+    log(event, id);
     if (f == IdFault::Split) {
         c.sendAll(first.data(), first.size());
         WaitReadable(-1, wakeFd, kSplitPauseMs);

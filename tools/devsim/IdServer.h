@@ -54,9 +54,12 @@ private:
     };
     void serveHttp(Socket c, int wakeFd);
     void serveDirectory(Socket c, int wakeFd);
-    // Sends the answer with the fault in force; a silent server keeps the
-    // connection open, unanswered, until it stops. wakeFd ends a pause.
-    void answer(Socket c, const std::string& first, const std::string& rest, IdFault f, int wakeFd);
+    // Logs the request (event, id), then sends the answer with the fault f
+    // the answer was made under; a silent server keeps the connection open,
+    // unanswered, until it stops or the fault is cleared. wakeFd ends a
+    // pause.
+    void answer(Socket c, const char* event, const std::string& id, const std::string& first,
+                const std::string& rest, IdFault f, int wakeFd);
     bool find(const std::string& id, Device& out);
     IdFault fault();
     void log(const char* event, const std::string& id);
