@@ -19,7 +19,7 @@ if(TQ_HAVE_LLD)
   add_link_options("-fuse-ld=lld")
 endif()
 
-set(TQ_SANITIZE "" CACHE STRING "Sanitizer for a dedicated build: address, thread or undefined")
+set(TQ_SANITIZE "" CACHE STRING "Sanitizers of a dedicated build, as -fsanitize takes them: address,undefined or thread")
 if(TQ_SANITIZE)
   add_compile_options(-fsanitize=${TQ_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TQ_SANITIZE})

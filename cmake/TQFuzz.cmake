@@ -25,8 +25,10 @@ endif()
 # Builds fuzz_<name> in the current binary folder. Its CTest run writes what
 # it finds into corpus_<name> there and reads the CORPUS folders besides.
 # INCLUDES, DEFINES and LINK may hold generator expressions.
+# A sanitizer build (TQ_SANITIZE) makes none: the targets bring their own
+# sanitizers, and its tests already run the readers instrumented.
 function(tq_add_fuzz_target)
-  if(NOT (TQ_CLANGXX AND TQ_CLANG_FUZZER_WORKS))
+  if(NOT (TQ_CLANGXX AND TQ_CLANG_FUZZER_WORKS) OR TQ_SANITIZE)
     return()
   endif()
   cmake_parse_arguments(F "" "NAME;MAX_LEN" "SOURCES;DEPENDS;INCLUDES;DEFINES;LINK;CORPUS;ENV" ${ARGN})
