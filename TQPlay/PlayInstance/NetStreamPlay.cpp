@@ -2,6 +2,7 @@
 
 #include "Audio/AudioOutputFactory.h"
 #include "Audio/BaseAudio.h"
+#include "Decoder/DecoderFactory.h"
 #include "RecordFile/BaseRecordFile.h"
 #include "SyncPlay.h"
 #include "Threadpool/Singleton.h"
@@ -10,9 +11,7 @@
 #include "Video/BaseRender.h"
 #include "Video/PictureSaver.h"
 
-#include <cassert>
 #include <cstring>
-#include <time.h>
 
 std::atomic<int64_t> CNetStreamPlay::s_lack_resource{0};
 std::atomic<int> CNetStreamPlay::s_total_player{0};
@@ -37,16 +36,13 @@ enum : unsigned {
     kMsgShortage = 21,
 };
 
+// A paused instance shows the black picture again this often, from the
+// timer: it holds no pool thread between two pictures.
+constexpr uint64_t kPauseRedrawMs = 30;
+
 uint64_t monotonicUsAtMs()
 {
     return tq::monotonic_ms() * 1000u;
-}
-
-void sleepMs(unsigned ms)
-{
-    timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
 }
 
 size_t chromaRows(uint64_t height)
@@ -80,6 +76,8 @@ void CNetStreamPlay::Init()
     m_nFrameLimit = live ? 250 : 800;
     m_bRealTime = live;
     m_pAudio.reset(TQCreateAudioOutput());
+    m_ffmpeg = TQCreatePlayDecoder(DecoderBackend::FFmpeg);
+    m_hisi = TQCreatePlayDecoder(DecoderBackend::Kit265);
     Tidy();
     // 32 x 32 black: Y 0 (not 16, as the original shows it), U and V 128.
     std::memset(m_blackPixels, 0, 32 * 32);
@@ -292,6 +290,7 @@ int CNetStreamPlay::AddWorkLocked(long (*fn)(void*), std::atomic<bool>& schedule
     if (sl_task_add(fn, this) == 0)
         return 0;
     scheduled = false;
+    m_workDone.NotifyAll();
     s_lack_resource.fetch_add(1);
     return -1;
 }
@@ -324,13 +323,9 @@ long CNetStreamPlay::RenderWorkItem(void* self)
 
 int CNetStreamPlay::TimeLineRenderWorkItem(void* self)
 {
-    // Runs on the timer thread with its list mutex held: the queue mutex may
-    // not be taken here, so a refused hand-over clears the flag on its own.
     auto* p = static_cast<CNetStreamPlay*>(self);
-    if (sl_task_add(&CNetStreamPlay::RenderWorkItem, self) != 0) {
-        s_lack_resource.fetch_add(1);
-        p->m_bRenderScheduled = false;
-    }
+    tq_lock_guard<tq_mutex> lock(p->m_queueMutex);
+    p->AddWorkLocked(&CNetStreamPlay::RenderWorkItem, p->m_bRenderScheduled);
     return 0;
 }
 
@@ -448,6 +443,7 @@ bool CNetStreamPlay::DecodeOne()
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_bDecodeScheduled = false;
         ScheduleDecodeLocked(); // input that came meanwhile saw the flag set
+        m_workDone.NotifyAll();
         return false;
     }
 
@@ -457,10 +453,10 @@ bool CNetStreamPlay::DecodeOne()
     int rc = -1;
     switch (DecoderBackendFor(head.codec)) {
     case DecoderBackend::FFmpeg:
-        rc = m_ffmpeg.DecodeFrame(frame->data(), &pic);
+        rc = m_ffmpeg ? m_ffmpeg->DecodeFrame(frame->data(), &pic) : -2;
         break;
     case DecoderBackend::Kit265:
-        rc = m_hisi.DecodeFrame(frame->data(), &pic);
+        rc = m_hisi ? m_hisi->DecodeFrame(frame->data(), &pic) : -2;
         break;
     case DecoderBackend::None:
         break;
@@ -522,6 +518,7 @@ bool CNetStreamPlay::DecodeOne()
             m_bDecodeScheduled = true;
             again = true;
         }
+        m_workDone.NotifyAll();
     }
     // Past this point the instance may only be touched while one of the two
     // flags this thread holds is set: StopPlay frees it once both are clear.
@@ -633,9 +630,19 @@ bool CNetStreamPlay::RenderOne()
         m_bRenderRunning = true;
     }
 
-    while (m_nPlayMode.load() == TQ_MODE_PAUSE && m_bPlaying.load()) {
+    if (m_nPlayMode.load() == TQ_MODE_PAUSE && m_bPlaying.load()) {
         UpdateRenders(&m_blackPicture);
-        sleepMs(30);
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_bRenderRunning = false;
+        m_bRenderScheduled = false;
+        CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
+        if (m_bPlaying.load() && m_nPlayMode.load() == TQ_MODE_PAUSE && !timer->failed()) {
+            m_bRenderScheduled = true;
+            timer->AddTimer(tq::monotonic_ms() + kPauseRedrawMs,
+                            &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        }
+        m_workDone.NotifyAll();
+        return false;
     }
 
     const int mode = m_nPlayMode.load();
@@ -679,6 +686,7 @@ bool CNetStreamPlay::RenderOne()
         else if (m_bEndSeen)
             AnnounceEndLocked();
     }
+    m_workDone.NotifyAll();
     return again;
 }
 
@@ -709,12 +717,17 @@ int CNetStreamPlay::StopPlay()
             return 0;
         m_bPlaying = false;
     }
-    for (;;) {
-        if (CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::peek())
-            timer->NotifyStopPlay(this);
-        if (!m_bDecodeScheduled.load() && !m_bRenderScheduled.load())
-            break;
-        sleepMs(3);
+    // A render waiting in the timer is handed to the pool now; once the
+    // timer has let go of this instance, the work items still scheduled
+    // wake this wait as they finish. None can schedule another: the
+    // instance no longer plays.
+    if (CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::peek())
+        timer->NotifyStopPlay(this);
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_workDone.Wait(m_queueMutex, [this] {
+            return !m_bDecodeScheduled.load() && !m_bRenderScheduled.load();
+        });
     }
     CloseSound();
     Tidy();
@@ -795,9 +808,10 @@ int CNetStreamPlay::SetPlayMode(int mode, int)
         return 0;
     }
     {
-        tq_lock_guard<tq_mutex> lock(m_queueMutex);
         // Only playback changes speed; a live instance shows what comes.
-        assert(m_bRealTime == false);
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        if (m_bRealTime)
+            return -1;
     }
     const int stored = m_nPlayMode.load();
     if (m_bPlaying.load() && mode != stored) {

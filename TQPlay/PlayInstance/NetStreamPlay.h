@@ -5,8 +5,7 @@
 #pragma once
 
 #include "BufferMng.h"
-#include "Decoder/FFmpegDecoder.h"
-#include "Decoder/Hisi265Decoder.h"
+#include "Decoder/BaseDecoder.h"
 #include "PlayInstance.h"
 #include "PlayMessageSink.h"
 #include "PlayPacing.h"
@@ -192,11 +191,12 @@ private:
     uint64_t m_nFrameLimit = 250;
     bool m_bRealTime = true;
 
-    // Guarded by m_queueMutex. The two scheduled flags are atomic because the
-    // failure path of the timer thread clears them without the mutex (the
-    // timer may not take it) and StopPlay polls them.
+    // Guarded by m_queueMutex; atomic for the few readers that only look.
+    // Whoever clears one of the two scheduled flags tells m_workDone, which
+    // StopPlay waits on.
     std::atomic<bool> m_bDecodeScheduled{false};
     std::atomic<bool> m_bRenderScheduled{false};
+    tq_condition m_workDone;
     bool m_bRenderRunning = false;
     std::atomic<bool> m_bFirstPicDecoded{false};
     bool m_bQueueOverflowed = false;
@@ -239,8 +239,10 @@ private:
     Picture* m_pCurPicture = nullptr;
     std::atomic<bool> m_bHasCurPicture{false};
 
-    CFFmpegDecoder m_ffmpeg;
-    CHisi265Decoder m_hisi;
+    // Made with the instance (the FFmpeg decoder opens its H.264 decoder at
+    // once); null when one could not be made, which decodes as a shortage.
+    std::unique_ptr<CBaseDecoder> m_ffmpeg;
+    std::unique_ptr<CBaseDecoder> m_hisi;
 
     std::unique_ptr<CBaseAudio> m_pAudio;
     std::atomic<bool> m_bSoundOn{false};

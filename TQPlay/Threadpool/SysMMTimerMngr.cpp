@@ -32,19 +32,28 @@ void CSysMMTimerMngr::TimeLine()
     m_wake.Wait(tq::kWaitForever);
     while (m_running) {
         unsigned wait = tq::kWaitForever;
-        {
-            tq_lock_guard<tq_mutex> lock(m_listMutex);
-            const uint64_t now = tq::monotonic_ms();
-            while (!m_entries.empty()) {
-                const int32_t remaining = int32_t(m_entries.front().due - now);
+        for (;;) {
+            _TIMELINE_INFO_ e;
+            {
+                tq_lock_guard<tq_mutex> lock(m_listMutex);
+                if (m_runningArg) {
+                    m_runningArg = nullptr;
+                    m_callbackDone.NotifyAll();
+                }
+                if (m_entries.empty())
+                    break;
+                const int32_t remaining = int32_t(m_entries.front().due - tq::monotonic_ms());
                 if (remaining > 2) {
                     wait = unsigned(remaining);
                     break;
                 }
-                const _TIMELINE_INFO_ e = m_entries.front();
+                e = m_entries.front();
                 m_entries.erase(m_entries.begin());
-                e.fn(e.arg);
+                m_runningArg = e.arg;
             }
+            // Outside the list mutex: a callback may take its instance's
+            // locks, which are held by others while they add entries.
+            e.fn(e.arg);
         }
         m_wake.Wait(wait);
     }
@@ -71,16 +80,21 @@ int CSysMMTimerMngr::AddTimer(uint64_t due, int (*fn)(void*), void* arg)
 
 void CSysMMTimerMngr::NotifyStopPlay(void* arg)
 {
-    tq_lock_guard<tq_mutex> lock(m_listMutex);
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->arg == arg) {
-            const _TIMELINE_INFO_ e = *it;
-            it = m_entries.erase(it);
-            e.fn(e.arg);
-        } else {
-            ++it;
+    std::vector<_TIMELINE_INFO_> due;
+    {
+        tq_lock_guard<tq_mutex> lock(m_listMutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->arg == arg) {
+                due.push_back(*it);
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
         }
+        m_callbackDone.Wait(m_listMutex, [&] { return m_runningArg != arg; });
     }
+    for (const _TIMELINE_INFO_& e : due)
+        e.fn(e.arg);
 }
 
 void CSysMMTimerMngr::StopTimeWorkItem()

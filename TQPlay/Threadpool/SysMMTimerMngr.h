@@ -22,12 +22,15 @@ public:
     CSysMMTimerMngr& operator=(const CSysMMTimerMngr&) = delete;
 
     // Inserts an entry after every entry due at the same time or earlier.
-    // Callbacks run on the timer thread with the list mutex held: they must
-    // not call AddTimer or NotifyStopPlay.
+    // Callbacks run on the timer thread with no lock held, so they may add
+    // entries of their own.
     int AddTimer(uint64_t due, int (*fn)(void*), void* arg);
 
     // Runs at once, on the caller's thread, every pending entry whose argument
-    // is arg, and removes them.
+    // is arg, and removes them. When the timer thread is running a callback
+    // for arg just then, waits until it has returned: afterwards nothing of
+    // the timer touches arg any more. Not to be called by a callback for the
+    // same arg.
     void NotifyStopPlay(void* arg);
 
     void StopTimeWorkItem();
@@ -51,5 +54,7 @@ private:
     tq_event m_stopped{1, 0};
     tq_mutex m_listMutex;
     std::vector<_TIMELINE_INFO_> m_entries;
+    void* m_runningArg = nullptr; // the callback the thread runs, under m_listMutex
+    tq_condition m_callbackDone;
     bool m_failed = false;
 };

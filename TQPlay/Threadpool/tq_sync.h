@@ -78,6 +78,28 @@ private:
     M* m_p;
 };
 
+// A condition waited on with a tq_mutex held: the way a stop waits for the
+// work it must outlive, woken by the work itself rather than by polling.
+class tq_condition {
+public:
+    tq_condition() { tq::init_monotonic_cond(&m_cond); }
+    ~tq_condition() { pthread_cond_destroy(&m_cond); }
+    tq_condition(const tq_condition&) = delete;
+    tq_condition& operator=(const tq_condition&) = delete;
+
+    // Waits, with the caller's mutex locked, until pred() holds.
+    template <class Pred>
+    void Wait(tq_mutex& mutex, Pred pred)
+    {
+        while (!pred())
+            pthread_cond_wait(&m_cond, mutex.native());
+    }
+    void NotifyAll() { pthread_cond_broadcast(&m_cond); }
+
+private:
+    pthread_cond_t m_cond;
+};
+
 class tq_event {
 public:
     tq_event(signed char manualReset, signed char initialState)

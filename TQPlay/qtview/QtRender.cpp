@@ -89,7 +89,10 @@ int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
     } catch (const std::bad_alloc&) {
         return -1; // the previous picture stays
     }
-    // One copy per picture, outside every lock; the GUI thread uploads it.
+    // One copy per picture, before the view's lock is taken: the GUI thread
+    // waits on that lock only for the swap. The play instance holds its
+    // current-picture and renderer locks around this call, which keep the
+    // source picture and this renderer alive.
     copyPlane(m_fill.data(), p->y, w, h, p->yPitch);
     copyPlane(m_fill.data() + ySize, p->u, cw, ch, p->uvPitch);
     copyPlane(m_fill.data() + ySize + cSize, p->v, cw, ch, p->uvPitch);

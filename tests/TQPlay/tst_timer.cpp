@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -56,6 +57,8 @@ private slots:
     void entryBeforeTheSleepingOneRunsOnTime();
     void neverRunsEarly();
     void notifyStopPlayRunsOnlyMatchingEntries();
+    void callbackMayAddEntries();
+    void notifyStopPlayWaitsForTheRunningCallback();
     void destroyWithPendingEntriesReturns();
     void singletonMakesOneInstance();
 };
@@ -149,6 +152,80 @@ void TstTimer::notifyStopPlayRunsOnlyMatchingEntries()
     timer.NotifyStopPlay(&y);
     QCOMPARE(log.order, (std::vector<int>{1, 1, 2}));
     QCOMPARE(timer.pending(), size_t(0));
+}
+
+namespace {
+// An entry that adds another one from its callback, as a paced picture that
+// schedules the next.
+struct Chain {
+    CSysMMTimerMngr* timer;
+    Log* log;
+    int left;
+};
+
+int chain(void* p)
+{
+    auto* c = static_cast<Chain*>(p);
+    c->log->add(c->left);
+    if (--c->left > 0)
+        c->timer->AddTimer(tq::monotonic_ms(), chain, c);
+    return 0;
+}
+
+// A callback that stays inside until it is let go.
+struct Blocker {
+    tq_event entered{1, 0};
+    tq_event release{1, 0};
+    std::atomic<bool> done{false};
+};
+
+int block(void* p)
+{
+    auto* b = static_cast<Blocker*>(p);
+    b->entered.Set();
+    b->release.Wait(tq::kWaitForever);
+    b->done = true;
+    return 0;
+}
+} // namespace
+
+void TstTimer::callbackMayAddEntries()
+{
+    CSysMMTimerMngr timer;
+    Log log;
+    Chain c{&timer, &log, 3};
+    timer.AddTimer(tq::monotonic_ms(), chain, &c);
+    QTRY_COMPARE_WITH_TIMEOUT(log.size(), size_t(3), 5000);
+    std::lock_guard<std::mutex> lock(log.m);
+    QCOMPARE(log.order, (std::vector<int>{3, 2, 1}));
+}
+
+void TstTimer::notifyStopPlayWaitsForTheRunningCallback()
+{
+    // The instance that stops must know the timer thread is done with it
+    // before it is freed.
+    CSysMMTimerMngr timer;
+    Blocker b;
+    timer.AddTimer(tq::monotonic_ms(), block, &b);
+    QVERIFY(b.entered.Wait(5000));
+    std::atomic<bool> returned{false}, doneWhenReturned{false};
+    tq_event calling(1, 0);
+    std::thread stopper([&] {
+        calling.Set();
+        timer.NotifyStopPlay(&b);
+        doneWhenReturned = b.done.load();
+        returned = true;
+    });
+    QVERIFY(calling.Wait(5000));
+    // Other entries are added meanwhile: the list is not held by the callback.
+    Log log;
+    Entry other{&log, 7};
+    timer.AddTimer(tq::monotonic_ms() + 60000, record, &other);
+    QCOMPARE(timer.pending(), size_t(1));
+    QVERIFY(!returned.load());
+    b.release.Set();
+    stopper.join();
+    QVERIFY(doneWhenReturned.load()); // NotifyStopPlay returned after the callback
 }
 
 void TstTimer::destroyWithPendingEntriesReturns()

@@ -1,0 +1,168 @@
+// Threads of the live path: a speed change a live instance refuses instead of
+// stopping the process, paused instances that hold no pool thread, and a
+// decoder slower than the stream that neither blocks the input nor the stop.
+#include "Audio/AudioOutputFactory.h"
+#include "Audio/FakePcmDevice.h"
+#include "Decoder/DecoderFactory.h"
+#include "Decoder/FFmpegDecoder.h"
+#include "LiveTestKit.h"
+#include "Threadpool/sl_task.h"
+
+#include <QtTest>
+
+#include <thread>
+
+using namespace livetest;
+
+namespace {
+
+// The FFmpeg decoder at 40 ms a picture: a machine that cannot keep up.
+class SlowDecoder : public CBaseDecoder {
+public:
+    int DecodeFrame(__TQ_FRAME_S__* frame, __TQ_DEC_FRAME_S__* picture) override
+    {
+        const int rc = m_inner.DecodeFrame(frame, picture);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40)); // the decoder's own cost
+        return rc;
+    }
+
+private:
+    CFFmpegDecoder m_inner;
+};
+
+CBaseDecoder* makeSlowDecoder(DecoderBackend backend)
+{
+    return backend == DecoderBackend::FFmpeg ? new SlowDecoder : nullptr;
+}
+
+int busyPoolThreads()
+{
+    return tq::sl_pool_thread_count() - tq::sl_pool_idle_count();
+}
+
+} // namespace
+
+class TestLiveThreads : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TQSetAudioOutputFactory(&fakepcm::MakeOutput); }
+    void init() { TQPlayClearFlag(1); }
+
+    void speedChange_data();
+    void speedChange();
+    void pausedInstancesHoldNoThread();
+    void slowDecoderNeitherBlocksNorHoldsTheStop();
+
+private:
+    FakeRenderScope fakes;
+};
+
+void TestLiveThreads::speedChange_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("cushion"); // -1: left alone; 0: switched off; else on, in ms
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("modeAfter");
+
+    QTest::newRow("live, double speed") << int(TQPLAY_LIVE_STREAM) << -1 << 16 << -1 << 1;
+    QTest::newRow("live, hold") << int(TQPLAY_LIVE_STREAM) << -1 << 3 << -1 << 1;
+    QTest::newRow("live with the cushion switched off") << int(TQPLAY_LIVE_STREAM) << 0 << 16 << -1 << 1;
+    QTest::newRow("live, pause") << int(TQPLAY_LIVE_STREAM) << -1 << 49 << 0 << 49;
+    QTest::newRow("live with a cushion") << int(TQPLAY_LIVE_STREAM) << 500 << 16 << 0 << 16;
+    QTest::newRow("playback, double speed") << int(TQPLAY_REMOTE_PLAYBACK) << -1 << 16 << 0 << 16;
+}
+
+void TestLiveThreads::speedChange()
+{
+    QFETCH(int, kind);
+    QFETCH(int, cushion);
+    QFETCH(int, mode);
+    QFETCH(int, result);
+    QFETCH(int, modeAfter);
+    void* h = TQPlayCreatePlayInstance(kind);
+    attachFake(h, this);
+    if (cushion >= 0)
+        TQPlaySetCushionRange(h, cushion ? 1 : 0, cushion);
+    QCOMPARE(TQPlayStartPlay(h), 0);
+    QCOMPARE(TQPlaySetPlayMode(h, mode, 0), result);
+    QCOMPARE(TQPlayGetPlayMode(h), modeAfter);
+    TQPlayDestroyPlayInstance(h);
+}
+
+void TestLiveThreads::pausedInstancesHoldNoThread()
+{
+    constexpr int kPaused = 16;
+    void* h[kPaused];
+    FakeRender* r[kPaused];
+    int views[kPaused];
+    for (int i = 0; i < kPaused; ++i) {
+        h[i] = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+        r[i] = attachFake(h[i], &views[i]);
+        QCOMPARE(TQPlayStartPlay(h[i]), 0);
+        QCOMPARE(TQPlaySetPlayMode(h[i], 49, 0), 0);
+    }
+    // Each view keeps getting the black picture...
+    for (int i = 0; i < kPaused; ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(r[i]->count() >= 3, 5000);
+        std::lock_guard<std::mutex> lock(r[i]->m);
+        QCOMPARE(r[i]->sizes.back(), std::make_pair(32, 32));
+    }
+    // ...from the timer, not from a pool thread per instance that sleeps
+    // between two pictures.
+    QTRY_VERIFY2_WITH_TIMEOUT(busyPoolThreads() < kPaused / 4,
+                              qPrintable(QString::number(busyPoolThreads())), 5000);
+    for (int i = 0; i < kPaused; ++i) {
+        QCOMPARE(TQPlayStopPlay(h[i]), 0);
+        QCOMPARE(TQPlayGetPlayMode(h[i]), 1);
+        TQPlayDestroyPlayInstance(h[i]);
+    }
+}
+
+void TestLiveThreads::slowDecoderNeitherBlocksNorHoldsTheStop()
+{
+    TQSetDecoderFactory(&makeSlowDecoder);
+    tqtest::FrameSource src;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
+    std::vector<std::vector<uint8_t>> frames;
+    for (const auto& f : src.frames())
+        frames.push_back(f.bytes());
+
+    void* h = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+    TQSetDecoderFactory(nullptr);
+    FakeRender* r = attachFake(h, this);
+    QCOMPARE(TQPlayStartPlay(h), 0);
+
+    // The network side, unpaced: the clip over and over as fast as input
+    // takes it. Input never waits for the decoder.
+    std::atomic<bool> stop{false};
+    std::atomic<int> fed{0};
+    std::thread feeder([&] {
+        while (!stop) {
+            for (auto& bytes : frames) {
+                TQPlayInputNetFrame(h, reinterpret_cast<__TQ_FRAME_S__*>(bytes.data()),
+                                    int(bytes.size()));
+                ++fed;
+            }
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(fed.load() > 2000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r->count() >= 5, 10000); // pictures keep coming
+    QVERIFY(TQPlayGetCurPlayedTime(h) != 0);
+
+    const auto t0 = Clock::now();
+    QCOMPARE(TQPlayStopPlay(h), 0);
+    const auto stopMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    // One picture in the decoder at most, then the stop returns.
+    QVERIFY2(stopMs < 2000, qPrintable(QString::number(stopMs)));
+    const size_t shown = r->count();
+    stop = true;
+    feeder.join();
+    QCOMPARE(r->count(), shown);
+    TQPlayDestroyPlayInstance(h);
+}
+
+QTEST_GUILESS_MAIN(TestLiveThreads)
+#include "tst_live_threads.moc"
