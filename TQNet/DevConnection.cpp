@@ -234,6 +234,8 @@ void DevConnection::Stop()
 {
     m_reconnecting = 0;
     m_autoReconnect = false;
+    if (m_taskStarted)
+        SetState(State::Stopping);
     {
         tq_lock_guard<tq_mutex> lock(m_sockMutex);
         m_stopping = true;
@@ -260,6 +262,7 @@ void DevConnection::Stop()
     m_pushData.clear();
     m_pushData.shrink_to_fit();
     m_pushMode = false;
+    SetState(State::Idle);
     TraceStatus(TraceCategory::ConnStatus, TQNetMsgConnectStop);
 }
 
@@ -295,6 +298,32 @@ void DevConnection::ReportStatus(uint32_t code)
         m_statusCb(code, m_userParam);
 }
 
+const char* DevConnection::StateName(State s)
+{
+    switch (s) {
+    case State::Idle: return "idle";
+    case State::Resolving: return "resolving";
+    case State::Connecting: return "connecting";
+    case State::LoggingIn: return "logging in";
+    case State::Online: return "online";
+    case State::BackOff: return "back-off";
+    case State::Stopping: return "stopping";
+    }
+    return "?";
+}
+
+void DevConnection::SetState(State s)
+{
+    const State was = m_state.exchange(s);
+    if (was == s || !tqnet::TQNetLog::Enabled(TraceCategory::ConnStatus))
+        return;
+    std::string host;
+    uint16_t port;
+    Address(host, port);
+    tqnet::TQNetLog::Write("TQNetLog", TraceCategory::ConnStatus, "dev(%s,%u) state %s -> %s\n",
+                           host.c_str(), unsigned(port), StateName(was), StateName(s));
+}
+
 void DevConnection::TraceStatus(TraceCategory category, uint32_t code)
 {
     if (!tqnet::TQNetLog::Enabled(category))
@@ -315,6 +344,7 @@ void DevConnection::Connection()
 
     while (!Stopping()) {
         if (resolve) {
+            SetState(State::Resolving);
             if (GetIPAndPortFromID()) {
                 resolve = false;
                 failures = 0;
@@ -332,17 +362,25 @@ void DevConnection::Connection()
                 if (!m_autoReconnect)
                     break;
                 m_reconnecting = 1;
+                SetState(State::BackOff);
                 m_stopEvent.Wait(kPauseAfterResolveFailMs);
                 continue;
             }
         }
 
-        if (!Connect() || !Login()) {
+        SetState(State::Connecting);
+        bool ok = Connect();
+        if (ok) {
+            SetState(State::LoggingIn);
+            ok = Login();
+        }
+        if (!ok) {
             if (m_pushMode)
                 m_autoReconnect = false;
             if (!m_autoReconnect)
                 break;
             m_reconnecting = 1;
+            SetState(State::BackOff);
             m_stopEvent.Wait(kPauseAfterFailMs);
             if (++failures >= kFailuresBeforeResolve) {
                 failures = 0;
@@ -352,6 +390,7 @@ void DevConnection::Connection()
         }
 
         m_reconnecting = 0;
+        SetState(State::Online);
         m_loggedIn.Set();
         ReportStatus(TQNetMsgLoginSuccess);
         TraceStatus(TraceCategory::LoginStatus, TQNetMsgLoginSuccess);
@@ -364,6 +403,9 @@ void DevConnection::Connection()
             break;
     }
     CloseCommandSocket();
+    // A task that gave up goes idle; a Stop under way does that itself.
+    if (m_state.load() != State::Stopping)
+        SetState(State::Idle);
     m_taskEnded.Set();
 }
 
@@ -601,7 +643,8 @@ void DevConnection::ProcessAlarmReport(MsgBuf& msg)
         return;
     const uint16_t kind = msg.Head().MsgSubType;
     if (IsAlwaysPassedAlarm(kind))
-        printf("$$$$$$%d, %d\n", int(kind), int(msg.BodySize()));
+        TQNET_TRACE(MsgStatus, "alarm %d passed unasked, body %d bytes\n", int(kind),
+                    int(msg.BodySize()));
     else if (!m_alarmWish.load())
         return;
     m_alarmCb(kind, msg.Body(), msg.BodySize(), m_userParam);

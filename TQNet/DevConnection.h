@@ -36,6 +36,12 @@ public:
     class DevPreview;
     struct PreviewClient;
 
+    // Where the connection task is: one state, set in one place (SetState)
+    // and traced. BackOff is a pause before another attempt; Stopping lasts
+    // from Stop until the task has ended.
+    enum class State { Idle, Resolving, Connecting, LoggingIn, Online, BackOff, Stopping };
+    static const char* StateName(State s);
+
     DevConnection();
     ~DevConnection();
     DevConnection(const DevConnection&) = delete;
@@ -114,6 +120,7 @@ public:
     uint8_t ScrambleMode() const { return m_scrambleMode.load(); }
     void Address(std::string& host, uint16_t& port);
     bool Reconnecting() const { return m_reconnecting.load() != 0; }
+    State GetState() const { return m_state.load(); }
 
     // Address resolutions started so far (each one before a first connect,
     // after five failures in a row, or after a failed resolution).
@@ -153,6 +160,7 @@ private:
     void ProcessAlarmReport(MsgBuf& msg);
     void CloseCommandSocket();
     void ReportStatus(uint32_t code);
+    void SetState(State s);
     void TraceStatus(tqnet::TraceCategory category, uint32_t code);
     bool QueryRecordCommon(uint32_t kind, const uint8_t* body, TQNetRecordDetailCallback detail,
                            TQNetRecordOutlineCallback outline, void* user, const char* name);
@@ -163,6 +171,7 @@ private:
     void StopAllPreviews();
 
     std::atomic<uint8_t> m_scrambleMode{0};
+    std::atomic<State> m_state{State::Idle};
 
     // Guarded by m_connMutex: where to connect, and the kept login reply.
     tq_mutex m_connMutex;

@@ -24,28 +24,34 @@ DevConnection::PreviewClient* DevConnection::StartPreview(const TQNetPreviewPara
 {
     if (!param)
         return nullptr;
-    tq_lock_guard<tq_mutex> lock(m_previewMutex);
-    DevPreview* stream = nullptr;
-    for (DevPreview* s : m_previews)
-        if (s->IsSameStream(param)) {
-            stream = s;
-            break;
-        }
-    const bool joined = stream != nullptr;
-    if (!joined) {
-        stream = new DevPreview(*this);
-        m_previews.push_back(stream);
-    }
-    PreviewClient* client = stream->Start(param);
-    if (!client) {
-        // The pool could not run the stream's task.
+    bool joined;
+    PreviewClient* client;
+    {
+        tq_lock_guard<tq_mutex> lock(m_previewMutex);
+        DevPreview* stream = nullptr;
+        for (DevPreview* s : m_previews)
+            if (s->IsSameStream(param)) {
+                stream = s;
+                break;
+            }
+        joined = stream != nullptr;
         if (!joined) {
-            m_previews.pop_back();
-            delete stream;
+            stream = new DevPreview(*this);
+            m_previews.push_back(stream);
         }
-        return nullptr;
+        client = stream->Start(param);
+        if (!client) {
+            // The pool could not run the stream's task.
+            if (!joined) {
+                m_previews.pop_back();
+                delete stream;
+            }
+            return nullptr;
+        }
+        ++m_previewClients;
     }
-    ++m_previewClients;
+    // Sent with no list lock held: a send may wait up to its time-out on a
+    // stalled device, and every other stream of the connection needs the list.
     if (joined && IsLoggedIn()) {
         // The newcomer starts at a key frame: ask the device for one soon.
         uint8_t body[8] = {};
@@ -63,19 +69,29 @@ void DevConnection::StopPreview(PreviewClient* client)
 {
     if (!client)
         return;
-    DevPreview* ended = nullptr;
+    DevPreview* stream = client->stream;
     {
         tq_lock_guard<tq_mutex> lock(m_previewMutex);
-        DevPreview* stream = client->stream;
-        if (stream->Stop(client)) {
-            m_previews.remove(stream);
-            ended = stream;
-        }
+        stream->Detach(client);
+        ++stream->m_leaving;
         if (m_previewClients)
             --m_previewClients;
     }
-    // Waited for without any lock: the task reports under its client lock
-    // and may need the connection task (the UDP open) to finish.
+    // Waited for without any lock: a callback under way may call into this
+    // connection.
+    stream->WaitIdle(client);
+    delete client;
+    DevPreview* ended = nullptr;
+    {
+        // The last to leave ends the stream, unless someone joined meanwhile.
+        tq_lock_guard<tq_mutex> lock(m_previewMutex);
+        if (--stream->m_leaving == 0 && !stream->HasClients()) {
+            stream->RequestStop();
+            m_previews.remove(stream);
+            ended = stream;
+        }
+    }
+    // The task may need the connection task (the UDP open) to finish.
     if (ended) {
         ended->WaitEnded();
         delete ended;

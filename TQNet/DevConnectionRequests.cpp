@@ -43,7 +43,7 @@ int DevConnection::SimpleCmd(const TQNetCmdParam* param)
     }
     const bool sent = SendReq(MakeHead(uint16_t(param->msgType), uint16_t(param->msgSubType), size),
                               body.get());
-    printf("Send SMPLE cmd reqSize:%d, result:%d\n", int(size), sent ? 1 : 0);
+    TQNET_TRACE(MsgStatus, "Send SMPLE cmd reqSize:%d, result:%d\n", int(size), sent ? 1 : 0);
     return sent ? 1 : 0;
 }
 

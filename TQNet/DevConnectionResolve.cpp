@@ -3,12 +3,12 @@
 // P2P kit maps to the device.
 #include "AddressLookup.h"
 #include "DevConnection.h"
+#include "TQNetLog.h"
 #include "Threadpool/Singleton.h"
 #include "p2p/P2PTunnelA.h"
 #include "p2p/P2PTunnelB.h"
 #include "p2p/P2PTunnelC.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -84,7 +84,7 @@ bool DevConnection::ResolveByDdns()
     const std::string request = tqnet::DdnsRequest(m_deviceId, m_idServer);
     if (request.empty())
         return false;
-    printf("LOGIN_TYPE_ID, start get ID:%s\n", m_deviceId.c_str());
+    TQNET_TRACE(ConnStatus, "ID %s: lookup at %s\n", m_deviceId.c_str(), m_idServer.c_str());
 
     bool ok = false;
     if (OpenSocket(m_idServer.c_str(), tqnet::kDdnsPort) && m_sock.Send(request.data(), request.size())) {
@@ -99,7 +99,7 @@ bool DevConnection::ResolveByDdns()
         }
     }
     CloseCommandSocket();
-    printf("LOGIN_TYPE_ID, stop get ID:%s, result:%d\n", m_deviceId.c_str(), ok ? 1 : 0);
+    TQNET_TRACE(ConnStatus, "ID %s: lookup %s\n", m_deviceId.c_str(), ok ? "found" : "failed");
     return ok;
 }
 
@@ -201,7 +201,7 @@ void DevConnection::P2PTunnelCallbackFunc(uint16_t port, _P2P_INFO_* info)
     if (!info || !info->owner)
         return;
     auto* self = static_cast<DevConnection*>(info->owner);
-    printf("TunnelCallbackFunc Port:%d\n", int(port));
+    TQNET_TRACE(ConnStatus, "tunnel kit answered port %d\n", int(port));
     // Kept for the task even when it is not waiting yet: it looks at the
     // result before it waits.
     tq_lock_guard<tq_mutex> lock(self->m_tunnelMutex);

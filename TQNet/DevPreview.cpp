@@ -89,28 +89,43 @@ DevConnection::PreviewClient* DevConnection::DevPreview::Start(const TQNetPrevie
     return c;
 }
 
-bool DevConnection::DevPreview::Stop(PreviewClient* client)
+void DevConnection::DevPreview::Detach(PreviewClient* client)
 {
     tq_lock_guard<tq_mutex> lock(m_clientMutex);
     m_clients.remove(client);
-    delete client;
-    if (!m_clients.empty())
-        return false;
+}
+
+void DevConnection::DevPreview::WaitIdle(PreviewClient* client)
+{
+    tq_lock_guard<tq_mutex> lock(m_clientMutex);
+    m_clientIdle.Wait(m_clientMutex, [client] { return client->calls == 0; });
+}
+
+bool DevConnection::DevPreview::HasClients()
+{
+    tq_lock_guard<tq_mutex> lock(m_clientMutex);
+    return !m_clients.empty();
+}
+
+void DevConnection::DevPreview::RequestStop()
+{
     m_autoreconnect = 0;
     m_stopEvent.Set();
     DevStopPreview();
-    return true;
 }
 
 void DevConnection::DevPreview::ForceStop()
 {
-    tq_lock_guard<tq_mutex> lock(m_clientMutex);
-    for (PreviewClient* c : m_clients)
+    std::list<PreviewClient*> gone;
+    {
+        tq_lock_guard<tq_mutex> lock(m_clientMutex);
+        gone.swap(m_clients);
+        for (PreviewClient* c : gone)
+            m_clientIdle.Wait(m_clientMutex, [c] { return c->calls == 0; });
+    }
+    for (PreviewClient* c : gone)
         delete c;
-    m_clients.clear();
-    m_autoreconnect = 0;
-    m_stopEvent.Set();
-    DevStopPreview();
+    RequestStop();
 }
 
 void DevConnection::DevPreview::WaitEnded()
@@ -139,15 +154,33 @@ void DevConnection::DevPreview::ReportStatus(uint32_t code)
 {
     TQNET_TRACE(PreviewStatus, "preview=%p channel=%u stream=%u %s\n", static_cast<void*>(this),
                 m_channel, unsigned(m_type), tqnet::StatusName(code));
-    tq_lock_guard<tq_mutex> lock(m_clientMutex);
-    for (PreviewClient* c : m_clients) {
-        if (c->param.reserved1)
-            continue;
+    m_calling.clear();
+    {
+        tq_lock_guard<tq_mutex> lock(m_clientMutex);
+        for (PreviewClient* c : m_clients) {
+            if (c->param.reserved1)
+                continue;
+            ++c->calls;
+            m_calling.push_back(c);
+        }
+    }
+    for (PreviewClient* c : m_calling) {
         if (c->param.statusCallback)
             c->param.statusCallback(code, c->param.userParam);
         else
             m_conn.ReportClientStatus(code, c->param.userParam);
     }
+    EndCalls();
+}
+
+void DevConnection::DevPreview::EndCalls()
+{
+    if (m_calling.empty())
+        return;
+    tq_lock_guard<tq_mutex> lock(m_clientMutex);
+    for (PreviewClient* c : m_calling)
+        --c->calls;
+    m_clientIdle.NotifyAll();
 }
 
 long DevConnection::DevPreview::PreviewFun(void* self)
@@ -349,17 +382,26 @@ void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, bool lostGap)
     }
     ++m_framesThisPass;
     const bool key = f[4] == 'I';
-    tq_lock_guard<tq_mutex> lock(m_clientMutex);
-    for (PreviewClient* c : m_clients) {
-        if (!c->param.dataCallback)
-            continue;
-        if (c->waitIFrame) {
-            if (!key)
+    m_calling.clear();
+    {
+        tq_lock_guard<tq_mutex> lock(m_clientMutex);
+        for (PreviewClient* c : m_clients) {
+            if (!c->param.dataCallback)
                 continue;
-            c->waitIFrame = false;
+            if (c->waitIFrame) {
+                if (!key)
+                    continue;
+                c->waitIFrame = false;
+            }
+            ++c->calls;
+            m_calling.push_back(c);
         }
-        c->param.dataCallback(f, len, c->param.userParam);
     }
+    // The frame goes on into the play instance's queue and the pool: no lock
+    // of ours is held meanwhile, and a leaving client waits for this call.
+    for (PreviewClient* c : m_calling)
+        c->param.dataCallback(f, len, c->param.userParam);
+    EndCalls();
 }
 
 void DevConnection::DevPreview::RecvStream()

@@ -14,11 +14,13 @@
 
 #include <atomic>
 #include <sys/socket.h>
+#include <vector>
 
 struct DevConnection::PreviewClient {
     TQNetPreviewParam param{};
     bool waitIFrame = true; // frames reach the client from its first I frame on
     DevPreview* stream = nullptr;
+    int calls = 0; // callbacks under way; under the stream's client mutex
 };
 
 class DevConnection::DevPreview final : private LiveFrameJoiner::Sink {
@@ -34,16 +36,26 @@ public:
     // Adds a client; the first one starts the stream's task. Null when the
     // pool cannot run the task (the client is not kept).
     PreviewClient* Start(const TQNetPreviewParam* p);
-    // Removes and frees the client. True when it was the last: the stream is
-    // then told to stop, and its owner waits with WaitEnded outside its own
-    // locks before destroying it (the task reports under the client lock).
-    bool Stop(PreviewClient* client);
+    // Callbacks run with no lock of the stream held. A client leaves in two
+    // steps: Detach takes it off the list, so that no new callback starts;
+    // WaitIdle returns once the callbacks under way have returned, after
+    // which the client may be freed.
+    void Detach(PreviewClient* client);
+    void WaitIdle(PreviewClient* client);
+    bool HasClients();
+    // Tells the task to end; its owner waits with WaitEnded outside its own
+    // locks before destroying the stream.
+    void RequestStop();
     void WaitEnded();
     // Closes the stream socket so that a blocked receive returns, and wakes a
     // wait for the device's answer to the UDP open.
     void DevStopPreview();
     // Ends the stream whatever clients it has (the connection is going).
     void ForceStop();
+
+    // Clients between Detach and the end of their StopPreview; under the
+    // connection's preview-list mutex. The stream outlives them.
+    uint32_t m_leaving = 0;
 
     uint64_t BitRate() { return m_rate.Stat(); }
     bool Udp() const { return m_protocol == 1; }
@@ -58,6 +70,7 @@ private:
     void CloseSocket();
     void CloseUdpStream();
     void ReportStatus(uint32_t code);
+    void EndCalls(); // the clients of m_calling are done with their callbacks
     void OnFrame(uint8_t* frame, uint32_t length, bool lostGap) override;
     bool Stopped() { return m_stopEvent.Wait(0) == 1; }
 
@@ -73,6 +86,8 @@ private:
 
     tq_mutex m_clientMutex;
     std::list<PreviewClient*> m_clients;
+    tq_condition m_clientIdle;
+    std::vector<PreviewClient*> m_calling; // task only: the clients of one delivery
 
     tq_mutex m_sockMutex; // creation, kill and close of the socket
     SyncSocket m_sock;

@@ -1,6 +1,7 @@
 #include "MsgBuf.h"
 
-#include <cstdio>
+#include "TQNetLog.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -46,10 +47,10 @@ bool MsgBuf::InitForMoreData(uint32_t len)
     if (len <= kInlineSize)
         return true;
     if (len > kMaxSize) {
-        printf("**************Msgbug is not big enough, and data is too big(%d)\n", int(len));
+        TQNET_TRACE(NetErr, "message of %u bytes is over the limit\n", unsigned(len));
         return false;
     }
-    printf("**************Msgbug is not big enough, new other one(%d)\n", int(len));
+    TQNET_TRACE(MsgStatus, "message of %u bytes takes a heap buffer\n", unsigned(len));
     FreeHeap();
     m_heap = static_cast<uint8_t*>(calloc(len, 1));
     if (!m_heap)

@@ -1,8 +1,8 @@
 #include "PackBuf.h"
 
 #include "SyncSocket.h"
+#include "TQNetLog.h"
 
-#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 
@@ -118,7 +118,7 @@ bool PackBuf::ValidPack() const
         return true;
     if (head.PackNo < head.PackNum && head.PackSize <= kMaxData)
         return true;
-    printf("***Invalid pack PackType:%d, PackNum:%d, PackNo:%d, PackSize:%d\n", int(head.PackType),
-           int(head.PackNum), int(head.PackNo), int(head.PackSize));
+    TQNET_TRACE(FrameData, "Invalid pack PackType:%d, PackNum:%d, PackNo:%d, PackSize:%d\n",
+                int(head.PackType), int(head.PackNum), int(head.PackNo), int(head.PackSize));
     return false;
 }

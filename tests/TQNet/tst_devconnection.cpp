@@ -7,6 +7,7 @@
 #include "ScriptedDevice.h"
 #include "StatusRecorder.h"
 #include "TestSession.h"
+#include "TraceCapture.h"
 #include "TQNet.h"
 #include "Threadpool/sl_task.h"
 #include "Threadpool/tq_sync.h"
@@ -74,6 +75,8 @@ private slots:
     void hashedCredentials_digestWholeInput();
     void start_refusals();
     void reconnect_carriesUserKey();
+    void sessionState_traced_data();
+    void sessionState_traced();
     void scramble_deviceDecides_data();
     void scramble_deviceDecides();
     void transaction_matchesSequence();
@@ -304,6 +307,56 @@ void TestDevConnection::reconnect_carriesUserKey()
     QCOMPARE(logins.size(), size_t(2));
     QCOMPARE(U32(logins[0].body, 72), 0u);
     QCOMPARE(U32(logins[1].body, 72), 0x1234ABCDu);
+}
+
+void TestDevConnection::sessionState_traced_data()
+{
+    QTest::addColumn<bool>("loginFails");
+    QTest::addColumn<QStringList>("states");
+    QTest::newRow("login, lost session, stop")
+        << false
+        << QStringList{"idle -> resolving", "resolving -> connecting", "connecting -> logging in",
+                       "logging in -> online", "online -> connecting", "connecting -> logging in",
+                       "logging in -> online", "online -> stopping", "stopping -> idle"};
+    QTest::newRow("failed login backs off")
+        << true
+        << QStringList{"idle -> resolving", "resolving -> connecting", "connecting -> logging in",
+                       "logging in -> back-off", "back-off -> connecting", "connecting -> logging in",
+                       "logging in -> back-off"};
+}
+
+void TestDevConnection::sessionState_traced()
+{
+    QFETCH(bool, loginFails);
+    QFETCH(QStringList, states);
+    TraceCapture trace({"ConnStatus"});
+    QVERIFY(trace.ok());
+    ScriptedDevice dev;
+    ScriptedDevice::Behaviour b;
+    b.hangUpOnLogin = loginFails;
+    dev.SetBehaviour(b);
+    {
+        Session s;
+        QVERIFY(Start(s, dev.Port(), true));
+        if (loginFails) {
+            QVERIFY(s.rec.WaitFor(TQNetMsgLoginFail, 10000, 2));
+            QTRY_VERIFY_WITH_TIMEOUT(s.conn->GetState() == DevConnection::State::BackOff, 5000);
+        } else {
+            QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 5000));
+            QCOMPARE(s.conn->GetState(), DevConnection::State::Online);
+            dev.DropSession();
+            QVERIFY(s.rec.WaitFor(TQNetMsgLoginSuccess, 5000, 2));
+        }
+        TQNetConnectionStop(&s.conn);
+    }
+    QStringList seen;
+    for (const QByteArray& line : trace.Finish().split('\n')) {
+        const int at = line.indexOf(") state ");
+        if (at >= 0)
+            seen << QString::fromUtf8(line.mid(at + 8));
+    }
+    QCOMPARE(seen.mid(0, states.size()), states);
+    QCOMPARE(seen.last(), QStringLiteral("stopping -> idle"));
 }
 
 void TestDevConnection::scramble_deviceDecides_data()

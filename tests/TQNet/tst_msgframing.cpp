@@ -3,13 +3,12 @@
 #include "LoopbackPair.h"
 #include "MsgBuf.h"
 #include "MsgCodec.h"
+#include "TraceCapture.h"
 #include "YSFCodec.h"
 #include "protocol_constants.h"
 
 #include <QtTest>
 
-#include <cstdio>
-#include <fcntl.h>
 #include <list>
 #include <thread>
 
@@ -71,36 +70,6 @@ std::vector<uint8_t> WireHead(uint8_t modeExt, uint16_t type, uint32_t size, uin
     memcpy(v.data(), &h, 16);
     return v;
 }
-
-// Captures what the library writes to standard output.
-class StdoutCapture {
-public:
-    StdoutCapture()
-    {
-        fflush(stdout);
-        m_file = tmpfile();
-        m_saved = dup(1);
-        dup2(fileno(m_file), 1);
-    }
-    QByteArray Finish()
-    {
-        fflush(stdout);
-        dup2(m_saved, 1);
-        close(m_saved);
-        rewind(m_file);
-        QByteArray out;
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, m_file)) > 0)
-            out.append(buf, qsizetype(n));
-        fclose(m_file);
-        return out;
-    }
-
-private:
-    FILE* m_file;
-    int m_saved;
-};
 
 } // namespace
 
@@ -262,16 +231,17 @@ void TestMsgFraming::receive_sizeBoundaries()
     std::thread writer([&] { pair.Write(wire); });
 
     static MsgBuf msg; // 100 KiB: off the test's stack
-    StdoutCapture capture;
+    TraceCapture trace({"NetErr"});
+    QVERIFY(trace.ok());
     const bool received = RecvMsg(pair.sock, msg);
-    const QByteArray printed = capture.Finish();
+    const QByteArray traced = trace.Finish();
     pair.sock.KillSocket(); // the writer may still be blocked on a refused body
     writer.join();
 
     QCOMPARE(received, ok);
     if (!ok) {
         if (mode != 2)
-            QVERIFY(printed.contains("data is too big"));
+            QVERIFY(traced.contains(QByteArray::number(body + uint(ext)) + " bytes is over the limit"));
         return;
     }
     QCOMPARE(msg.OnHeap(), onHeap);

@@ -13,6 +13,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
 
 struct _TQ_PREVIEW_ {
     void* handle;
@@ -53,6 +57,49 @@ bool Contiguous(const std::vector<ReceivedFrame>& f)
     return true;
 }
 
+// A client whose data callback, from its first frame on, stays inside until
+// the test lets it go: a play instance stuck behind a busy pool.
+struct BlockingClient {
+    tq_event entered{1, 0};
+    tq_event release{1, 0};
+    std::atomic<int> calls{0};
+    std::atomic<bool> inside{false};
+
+    static bool OnData(void*, uint32_t, void* user)
+    {
+        auto* self = static_cast<BlockingClient*>(user);
+        self->inside = true;
+        ++self->calls;
+        self->entered.Set();
+        self->release.Wait(tq::kWaitForever);
+        self->inside = false;
+        return true;
+    }
+    static void OnStatus(uint32_t, void*) {}
+
+    TQNetPreviewParam Param()
+    {
+        TQNetPreviewParam p{};
+        p.channel = 1;
+        p.autoreconnect = 1;
+        p.dataCallback = &OnData;
+        p.statusCallback = &OnStatus;
+        p.userParam = this;
+        return p;
+    }
+};
+
+// Runs f on a thread of its own; true when it returned within ms.
+bool ReturnsWithin(int ms, const std::function<void()>& f)
+{
+    auto done = std::make_shared<tq_event>(1, 0);
+    std::thread([f, done] {
+        f();
+        done->Set();
+    }).detach();
+    return done->Wait(unsigned(ms)) == 1;
+}
+
 devsim::RequestLog::Predicate StreamClosed()
 {
     return [](const Json::Value& e) {
@@ -78,6 +125,7 @@ private slots:
     void refusal();
     void lostSession_reopensStream();
     void brokenStream_reopensWithBackOff();
+    void callbackUnderWay_holdsOnlyItsOwnClient();
     void clipFrames_data();
     void clipFrames();
     void bitRateAndKeyFrameRequest();
@@ -297,6 +345,44 @@ void TestPreview::brokenStream_reopensWithBackOff()
     t = opens(again);
     const int64_t pause = t[1] - t[0];
     QVERIFY2(pause >= 980 && pause < 3000, qPrintable(QString::number(pause)));
+}
+
+void TestPreview::callbackUnderWay_holdsOnlyItsOwnClient()
+{
+    devsim::DevSim sim;
+    TestSession s;
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
+    BlockingClient stuck;
+    Preview ps;
+    QVERIFY(ps.Start(s.conn, stuck.Param()));
+    QVERIFY(stuck.entered.Wait(5000));
+
+    // While one client's callback is inside, others join and leave the same
+    // stream, and the connection answers.
+    PreviewRecorder other;
+    auto po = std::make_shared<Preview>();
+    const bool joined = ReturnsWithin(5000, [&] { po->Start(s.conn, other.Param(1, 0, kTcp, true)); });
+    const bool left = joined && ReturnsWithin(5000, [po] { po->Stop(); });
+    const bool counted = ReturnsWithin(5000, [&] { s.conn->PreviewStreamCount(); });
+    if (!joined || !left || !counted)
+        stuck.release.Set(); // lets the test end; the failure stands
+    QVERIFY2(joined, "a new client waited for another client's callback");
+    QVERIFY2(left, "a leaving client waited for another client's callback");
+    QVERIFY(counted);
+
+    // The stuck client's own stop waits for its callback.
+    std::atomic<bool> insideWhenStopped{true};
+    tq_event stopped(1, 0);
+    std::thread stopper([&] {
+        ps.Stop();
+        insideWhenStopped = stuck.inside.load();
+        stopped.Set();
+    });
+    QCOMPARE(stopped.Wait(300), 0); // still inside: the stop cannot be over
+    stuck.release.Set();
+    QVERIFY(stopped.Wait(5000));
+    stopper.join();
+    QVERIFY(!insideWhenStopped.load());
 }
 
 void TestPreview::clipFrames_data()
