@@ -1,6 +1,7 @@
 #include "Widget_MainView.h"
 #include "ui_Widget_MainView.h"
 
+#include "DeviceClockSetter.h"
 #include "LiveAdapter.h"
 #include "LiveEdition.h"
 #include "LivePasswordGate.h"
@@ -52,14 +53,6 @@ TQGroupsModel* groups()
     return Model_ServiceLocator::getGroups();
 }
 
-// The date-and-time record of the device: 160 bytes, or 72 in the older
-// layout; the clock fields sit in the same place in both.
-constexpr uint32_t GeneralParam = 524;
-constexpr int GeneralSize = 160;
-constexpr int OldGeneralSize = 72;
-constexpr int TimeBlockOffset = 4;
-constexpr int TimeBlockSize = 44;
-
 } // namespace
 
 int Widget_MainView::layoutIndexFor(int n)
@@ -75,6 +68,7 @@ Widget_MainView::Widget_MainView(QWidget* parent)
     : QFrame(parent)
     , ui(new Ui::Widget_MainView)
     , m_layoutMenu(new Widget_MainView_LayoutMenu(nullptr))
+    , m_clockSetter(new DeviceClockSetter(&TQSeam<LiveAdapter>::one(), {}, this))
 {
     setHostWindow(parent);
     ui->setupUi(this);
@@ -210,6 +204,10 @@ void Widget_MainView::CreateConnection()
     connect(ui->m_pBtnVolume, &QToolButton::clicked, this, &Widget_MainView::doSoundButtonClicked);
     connect(tree, &QAbstractItemView::doubleClicked, this, &Widget_MainView::doTreeItemDoubleClicked);
     connect(wall, &TQVideoScreen::updatePageInfoRequest, ui->mInfoLabel, &QLabel::setText);
+    connect(m_clockSetter, &DeviceClockSetter::deviceDone, this, [](int result) {
+        if (result != DeviceClockSetter::NotRead)
+            LiveToast::show(LoadStringFromID(result == DeviceClockSetter::Written ? 649 : 1778));
+    });
 }
 
 void Widget_MainView::InitText()
@@ -579,53 +577,15 @@ void Widget_MainView::setDevTimeAll()
     if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_TYPE)
         return;
     auto* group = static_cast<TQGroup*>(model->objectPointFromIndex(index));
+    // The round trips run on a worker: a device that is slow to answer
+    // holds up neither the page nor the other devices' toasts.
+    QVector<std::shared_ptr<TQDeviceCallGate>> devices;
     for (TQGroupDevice* groupDevice : *group->toList()) {
         TQDevice* device = groupDevice->getRealDevice();
         // Setting a device's clock changes its configuration: the user's
         // right is checked here as well as on the menu.
         if (device && TQSeam<LiveRights>::one().userDevConfig(device))
-            setTime(device);
+            devices.append(device->callGate());
     }
-}
-
-void Widget_MainView::setTime(TQDevice* device)
-{
-    unsigned char record[GeneralSize] = {};
-    unsigned char oldRecord[OldGeneralSize] = {};
-    unsigned char time[TimeBlockSize] = {};
-
-    TQNetQueryParamParamEx query{};
-    query.paramType = GeneralParam;
-    query.param = record;
-    query.paramSize = GeneralSize;
-    LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
-    if (adapter->queryParamEx(device->devConnection(), &query) != 0)
-        return;
-
-    uint32_t size = 0;
-    std::memcpy(&size, record, sizeof size);
-    unsigned char* out = record;
-    if (size != GeneralSize) {
-        std::memcpy(oldRecord, record, OldGeneralSize);
-        size = OldGeneralSize;
-        std::memcpy(oldRecord, &size, sizeof size);
-        out = oldRecord;
-    }
-    std::memcpy(time, record + TimeBlockOffset, TimeBlockSize);
-    const QDate date = QDate::currentDate();
-    const QTime now = QTime::currentTime();
-    const uint16_t year = uint16_t(date.year() - 2000);
-    std::memcpy(time + 4, &year, sizeof year); // record offset 8
-    time[6] = uint8_t(date.month());
-    time[7] = uint8_t(date.day());
-    time[8] = uint8_t(now.hour());
-    time[9] = uint8_t(now.minute());
-    time[10] = uint8_t(now.second());
-    std::memcpy(out + TimeBlockOffset, time, TimeBlockSize);
-    qDebug() << (size == GeneralSize ? "new SetParam" : "Old SetParam") << size;
-
-    TQNetSetParamParam set{};
-    set.paramType = GeneralParam;
-    set.param = out;
-    LiveToast::show(LoadStringFromID(adapter->setParam(device->devConnection(), &set) == 0 ? 649 : 1778));
+    m_clockSetter->setClocks(devices);
 }

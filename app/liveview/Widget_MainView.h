@@ -22,6 +22,7 @@ class PreviewVideoFrame;
 class TQDevice;
 class TQGroupDevice;
 class TQVideoScreen;
+class DeviceClockSetter;
 class Widget_MainView_Date;
 class Widget_MainView_LayoutMenu;
 struct MainViewStatus;
@@ -68,6 +69,7 @@ public:
     MainViewTree* groupTree() const;
     int layoutIndex() const { return m_layoutIndex; }
     Widget_MainView_LayoutMenu* layoutMenu() const { return m_layoutMenu; }
+    DeviceClockSetter* clockSetter() const { return m_clockSetter; }
 
 public slots:
     void showLayoutMenu();
@@ -102,7 +104,6 @@ private:
     // change instead of the command: false then.
     bool passwordGate(TQDevice* device);
     void setIcon(QWidget* button, const char* icon);
-    void setTime(TQDevice* device);
 
     QVector<int> m_layoutCounts;
     int m_layoutIndex = 1;
@@ -110,6 +111,7 @@ private:
     Ui::Widget_MainView* ui;
     Widget_MainView_LayoutMenu* m_layoutMenu;
     Widget_MainView_Date* m_date = nullptr;
+    DeviceClockSetter* m_clockSetter;
     bool m_allSound = false;
     bool m_allRecord = false;
     bool m_allPreview = false;

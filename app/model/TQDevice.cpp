@@ -72,6 +72,7 @@ TQDevice::TQDevice(const TQDevice& other)
 
 TQDevice::~TQDevice()
 {
+    m_callGate->closeAndWait();
     if (m_mediaPort)
         m_mediaPort->cancel();
     // The connection's network thread posts its statuses and reports to this
@@ -202,6 +203,7 @@ void TQDevice::startSession()
     parameter.alarmSubscribe = 0;
     parameter.autoReconnect = 1;
     m_handle = loginRemoteDevice(parameter);
+    m_callGate->open(m_handle);
     setDevStatus(DEV_CONNECTING);
     m_failNotice = true;
     hub()->updataDevModelDevState(this, false);
@@ -251,7 +253,9 @@ void TQDevice::logout(bool flag)
         return;
     hub()->prepareLogoutDev(this);
     if (!IsVirtualDevice && m_handle) {
-        // The device page's parameter read runs inside this connection.
+        // The device page's parameter read and the round trips of other
+        // threads run inside this connection.
+        m_callGate->closeAndWait();
         if (m_mediaPort)
             m_mediaPort->cancel();
         if (m_curDualtalk) {
@@ -274,6 +278,8 @@ void TQDevice::logout(bool flag)
 
 void TQDevice::logoutRemoteDevice(void* handle)
 {
+    if (handle == m_handle)
+        m_callGate->closeAndWait();
     if (m_mediaPort && handle == m_handle)
         m_mediaPort->cancel();
     m_adapter->ConnectionStop(handle);
@@ -431,7 +437,7 @@ void TQDevice::P2PRelaySetOffline()
 void TQDevice::customEvent(QEvent* event)
 {
     switch (int(event->type())) {
-    case 1000: {
+    case int(QTQEvent::ConnectStatus): {
         auto* e = static_cast<QConnectEvent*>(event);
         // A status queued by a connection that logout() already stopped
         // must not move a device that has no session any more.
@@ -440,13 +446,13 @@ void TQDevice::customEvent(QEvent* event)
         onConnectStatus(e->code());
         return;
     }
-    case 1006: {
+    case int(QTQEvent::Alarm): {
         auto* e = static_cast<QAlaramEvent*>(event);
         if (e->user())
             onReport(e);
         return;
     }
-    case 1016: {
+    case int(QTQEvent::PlaybackStatus): {
         auto* e = static_cast<QPlayEvent*>(event);
         if (!e->user())
             return;

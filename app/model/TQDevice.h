@@ -8,6 +8,7 @@
 #pragma once
 
 #include "TQAlarmReport.h"
+#include "TQDeviceCallGate.h"
 #include "TQInAnalysisRecords.h"
 #include "TQLoginReply.h"
 #include "TQModel_Base.h"
@@ -96,6 +97,9 @@ public:
     void setDevStatus(STATUS status);
     STATUS devStatus() const { return m_status; }
     void* devConnection() const { return m_handle; }
+    // For round trips on a worker thread: the handle while the session
+    // lasts; a logout waits for the calls inside it.
+    std::shared_ptr<TQDeviceCallGate> callGate() const { return m_callGate; }
     // The 40-byte remote-right block of the last login reply.
     const unsigned char* devRemoteRight() const { return m_remoteRight; }
     int getDevinfo(void* handle, LoginRsp* reply);
@@ -254,6 +258,7 @@ private:
     int m_lastUpgradeProgress = -1;
     QTimer* m_loginTimer;
     TQMediaPortRequest* m_mediaPort = nullptr;
+    std::shared_ptr<TQDeviceCallGate> m_callGate = std::make_shared<TQDeviceCallGate>();
 
     QList<TQVirtualChannel*> m_virtualChs;
 

@@ -19,8 +19,11 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,6 +129,9 @@ public:
     }
     int queryParamEx(void*, const TQNetQueryParamParamEx* param) override
     {
+        queryExThread = QThread::currentThread();
+        if (onQueryEx)
+            onQueryEx();
         queryExTypes.append(param->paramType);
         if (queryExResult == 0 && param->param)
             std::memcpy(param->param, queryExReply.constData(),
@@ -165,6 +171,8 @@ public:
     QList<uint32_t> queryExTypes;
     QByteArray queryExReply;
     int queryExResult = 0;
+    std::function<void()> onQueryEx; // runs where the query runs, before it answers
+    std::atomic<QThread*> queryExThread{nullptr};
     QList<Report> reports;
     int shortageClears = 0;
 };

@@ -10,6 +10,7 @@
 #include <PreviewMap.h>
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
+#include <DeviceClockSetter.h>
 #include <TQVideoScreen.h>
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
@@ -27,11 +28,17 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -108,6 +115,8 @@ private slots:
     void remoteConfigurationChecksItsRights();
     void deviceTime_data();
     void deviceTime();
+    void deviceTime_stalledDeviceKeepsThePageLive();
+    void deviceTime_logoutWaitsForTheRoundTrip();
     void savedWallComesBackThroughTheLayoutFile();
     void restoreIsOffWithoutTheSetting();
     void savedCellsThatNameNothingStayEmpty_data();
@@ -299,7 +308,10 @@ void TestLivePage::deviceTime()
     world.adapter.setResult = setResult;
     Widget_MainView page;
     page.groupTree()->setCurrentIndex(world.indexOf(world.group()));
+    QSignalSpy done(page.clockSetter(), &DeviceClockSetter::deviceDone);
     page.setDevTimeAll();
+    if (right)
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
 
     QCOMPARE(world.toasts.texts, toast ? QStringList{LoadStringFromID(toast)} : QStringList{});
     if (sentSize == 0) {
@@ -319,6 +331,85 @@ void TestLivePage::deviceTime()
     // Everything else goes back as the device sent it.
     QCOMPARE(sent.mid(4, 4), reply.mid(4, 4));
     QCOMPARE(sent.mid(15), reply.mid(15, sentSize - 15));
+}
+
+void TestLivePage::deviceTime_stalledDeviceKeepsThePageLive()
+{
+    LivePageWorld world(1);
+    QByteArray reply(160, '\0');
+    reply[0] = char(160);
+    world.adapter.queryExReply = reply;
+    QSemaphore answer, asked;
+    world.adapter.onQueryEx = [&] {
+        asked.release();
+        answer.acquire(); // the device answers when the test says so
+    };
+    Widget_MainView page;
+    page.groupTree()->setCurrentIndex(world.indexOf(world.group()));
+    QSignalSpy done(page.clockSetter(), &DeviceClockSetter::deviceDone);
+    page.setDevTimeAll();
+    QVERIFY(asked.tryAcquire(1, 5000));
+    QVERIFY(world.adapter.queryExThread.load() != QThread::currentThread());
+
+    // The page's thread keeps its pace meanwhile: a 10 ms timer ticks on.
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> late;
+    qint64 last = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        late.append(qMax<qint64>(0, now - last - 10));
+        last = now;
+    });
+    tick.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(late.size() >= 50, 10000);
+    tick.stop();
+    QCOMPARE(done.size(), 0);
+    std::sort(late.begin(), late.end());
+    qInfo("timer lateness while the device stalls: p95 %lld ms", late.at(late.size() * 95 / 100));
+
+    answer.release();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QCOMPARE(done.first().first().toInt(), int(DeviceClockSetter::Written));
+    QCOMPARE(world.toasts.texts, QStringList{LoadStringFromID(649)});
+}
+
+void TestLivePage::deviceTime_logoutWaitsForTheRoundTrip()
+{
+    // A logout stops the connection handle: never while a worker is inside a
+    // call on it.
+    LivePageWorld world(1);
+    QSemaphore answer, asked, closing;
+    std::atomic<bool> closed{false}, closedDuringCall{false};
+    world.adapter.queryExResult = 1;
+    world.adapter.onQueryEx = [&] {
+        asked.release();
+        answer.acquire();
+        closedDuringCall = closed.load();
+    };
+    Widget_MainView page;
+    page.groupTree()->setCurrentIndex(world.indexOf(world.group()));
+    page.setDevTimeAll();
+    QVERIFY(asked.tryAcquire(1, 5000));
+    std::thread logout([&] {
+        closing.release();
+        world.device()->callGate()->closeAndWait();
+        closed = true;
+    });
+    QVERIFY(closing.tryAcquire(1, 5000));
+    answer.release();
+    logout.join();
+    QVERIFY(!closedDuringCall.load());
+    // Closed: the next run makes no call at all.
+    QSignalSpy done(page.clockSetter(), &DeviceClockSetter::deviceDone);
+    world.adapter.onQueryEx = nullptr;
+    const int queries = world.adapter.queryExTypes.size();
+    page.setDevTimeAll();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QCOMPARE(done.first().first().toInt(), int(DeviceClockSetter::NotRead));
+    QCOMPARE(world.adapter.queryExTypes.size(), queries);
 }
 
 // ---- saved state ---------------------------------------------------------------------------

@@ -1,11 +1,15 @@
 // The live view's pure rules: which stream a tile asks for, the channel
 // masks sent to devices, the status marks' geometry and the wall's paging.
+#include <DeviceClockSetter.h>
 #include <LiveChannelMask.h>
 #include <LiveOsdMark.h>
 #include <LiveStreamRule.h>
 #include <WallPaging.h>
 
+#include <QDateTime>
 #include <QTest>
+
+#include <cstring>
 
 using LiveStreamRule::Inputs;
 using LiveStreamRule::Request;
@@ -50,6 +54,8 @@ class TestLiveRules : public QObject
     Q_OBJECT
 
 private slots:
+    void clockRecord_data();
+    void clockRecord();
     void streamRequest_data();
     void streamRequest();
     void openingStreamType();
@@ -253,6 +259,52 @@ void TestLiveRules::pageNumbers()
     QCOMPARE(WallPaging::bounded(18, 9, 10), 9);
     QCOMPARE(WallPaging::bounded(9, 9, 10), 9);
     QCOMPARE(WallPaging::bounded(9, 9, 0), 0);
+}
+
+void TestLiveRules::clockRecord_data()
+{
+    QTest::addColumn<int>("sizeWord");
+    QTest::addColumn<int>("replyBytes");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("outSize"); // 0: nothing to write
+    QTest::addColumn<QString>("clock"); // bytes 8 to 14 in hex
+
+    const QDateTime eve(QDate(2031, 12, 31), QTime(23, 59, 58));
+    QTest::newRow("current layout") << 160 << 160 << eve << 160 << "1f000c1f173b3a";
+    QTest::newRow("older layout") << 72 << 160 << eve << 72 << "1f000c1f173b3a";
+    QTest::newRow("unknown size word: older layout") << 100 << 160 << eve << 72 << "1f000c1f173b3a";
+    QTest::newRow("year 2000, midnight") << 160 << 160 << QDateTime(QDate(2000, 1, 1), QTime(0, 0))
+                                         << 160 << "00000101000000";
+    QTest::newRow("year 2300") << 160 << 160
+                                         << QDateTime(QDate(2300, 6, 15), QTime(12, 30, 45)) << 160
+                                         << "2c01060f0c1e2d";
+    QTest::newRow("short reply") << 160 << 72 << eve << 0 << "";
+}
+
+void TestLiveRules::clockRecord()
+{
+    QFETCH(int, sizeWord);
+    QFETCH(int, replyBytes);
+    QFETCH(QDateTime, now);
+    QFETCH(int, outSize);
+    QFETCH(QString, clock);
+    QByteArray reply(replyBytes, '\0');
+    for (int i = 4; i < replyBytes; ++i)
+        reply[i] = char(i);
+    const uint32_t size = uint32_t(sizeWord);
+    std::memcpy(reply.data(), &size, sizeof size);
+
+    const QByteArray out = DeviceClockSetter::stamped(reply, now);
+    QCOMPARE(out.size(), outSize);
+    if (!outSize)
+        return;
+    uint32_t written = 0;
+    std::memcpy(&written, out.constData(), sizeof written);
+    QCOMPARE(int(written), outSize);
+    QCOMPARE(QString::fromLatin1(out.mid(8, 7).toHex()), clock);
+    // Everything else as the device sent it.
+    QCOMPARE(out.mid(4, 4), reply.mid(4, 4));
+    QCOMPARE(out.mid(15), reply.mid(15, outSize - 15));
 }
 
 QTEST_APPLESS_MAIN(TestLiveRules)
