@@ -391,6 +391,7 @@ void TestLivePage::deviceTime_logoutWaitsForTheRoundTrip()
     };
     Widget_MainView page;
     page.groupTree()->setCurrentIndex(world.indexOf(world.group()));
+    QSignalSpy done(page.clockSetter(), &DeviceClockSetter::deviceDone);
     page.setDevTimeAll();
     QVERIFY(asked.tryAcquire(1, 5000));
     std::thread logout([&] {
@@ -402,13 +403,13 @@ void TestLivePage::deviceTime_logoutWaitsForTheRoundTrip()
     answer.release();
     logout.join();
     QVERIFY(!closedDuringCall.load());
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000); // the stalled run's answer: not read
     // Closed: the next run makes no call at all.
-    QSignalSpy done(page.clockSetter(), &DeviceClockSetter::deviceDone);
     world.adapter.onQueryEx = nullptr;
     const int queries = world.adapter.queryExTypes.size();
     page.setDevTimeAll();
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
-    QCOMPARE(done.first().first().toInt(), int(DeviceClockSetter::NotRead));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 5000);
+    QCOMPARE(done.at(1).first().toInt(), int(DeviceClockSetter::NotRead));
     QCOMPARE(world.adapter.queryExTypes.size(), queries);
 }
 
