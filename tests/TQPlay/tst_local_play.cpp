@@ -207,23 +207,25 @@ void TestLocalPlay::seekBackAfterTheEndPlaysAgain()
 
 void TestLocalPlay::seekInTheList_data()
 {
+    // Both files hold the same clip, so the entry a seek opens shows in how
+    // many pictures play from there to the end of the list.
     QTest::addColumn<qint64>("at");      // µs after the first file's start
-    QTest::addColumn<int>("file");       // entry opened, -1 none
-    QTest::addColumn<int>("firstShown"); // picture shown first, counted within that file
+    QTest::addColumn<int>("firstShown"); // picture shown first, counted within its file; -1 none
+    QTest::addColumn<int>("pictures");   // pictures shown up to the end of the list
 
-    QTest::newRow("inside the first") << 1100000ll << 0 << 25;
-    QTest::newRow("in the gap: the next file's start") << 5000000ll << 1 << 0;
-    QTest::newRow("inside the second") << 11500000ll << 1 << 25;
-    QTest::newRow("past the end: stopped, nothing open") << 20000000ll << -1 << -1;
+    QTest::newRow("inside the first") << 1100000ll << 25 << 75;
+    QTest::newRow("in the gap: the next file's start") << 5000000ll << 0 << 50;
+    QTest::newRow("inside the second") << 11500000ll << 25 << 25;
+    QTest::newRow("past the end: stopped, nothing open") << 20000000ll << -1 << 0;
 }
 
 void TestLocalPlay::seekInTheList()
 {
     QFETCH(qint64, at);
-    QFETCH(int, file);
     QFETCH(int, firstShown);
+    QFETCH(int, pictures);
     const std::string one = dir.path("one.avi"), two = dir.path("two.rf");
-    rftest::WriteClipFile(one, -1, kStart);
+    const auto frames = rftest::WriteClipFile(one, -1, kStart);
     rftest::WriteClipFile(two, -1, kStart + 10000000);
     const __VIDEO_FILEINFO_S__ list[] = {
         entry(one, kStart, kStart + 2000000),
@@ -232,18 +234,23 @@ void TestLocalPlay::seekInTheList()
     Player p;
     QCOMPARE(TQPlayOpenPlayFileListEx(p.h, reinterpret_cast<const char*>(list), 2), 0);
     QCOMPARE(TQPlaySetCurPlayedTimeEX(p.h, kStart + uint64_t(at)), 0);
-    uint64_t start = 0, end = 0;
-    if (file < 0) {
+    if (firstShown < 0) {
+        uint64_t start = 0, end = 0;
         QCOMPARE(TQPlayGetPlayFileTimeRange(p.h, &start, &end), -1);
         QCOMPARE(p.render->count(), size_t(0));
         return;
     }
-    QCOMPARE(p.local()->CurrentFileIndex(), size_t(file));
-    QTRY_VERIFY_WITH_TIMEOUT(p.render->count() >= 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(TQPlayGetCurPlayedTime(p.h) != 0, 10000);
+    // The reader runs ahead of the pictures into the next entry, so where
+    // it stands says nothing about where the seek went; what is shown does.
+    QTRY_COMPARE_WITH_TIMEOUT(p.log.count(11), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.render->count(), size_t(pictures), 10000);
+    QCOMPARE(p.local()->CurrentFileIndex(), size_t(1));
     std::lock_guard<std::mutex> lock(p.render->m);
     const auto reference = tqtest::ReadFrameMd5(tqtest::FixturePath("h264_cif.264") + ".framemd5");
-    QCOMPARE(p.render->hashes.front(), reference[size_t(firstShown)]);
+    QCOMPARE(reference.size(), frames.size());
+    for (size_t i = 0; i < p.render->hashes.size(); ++i)
+        QVERIFY2(p.render->hashes[i] == reference[(size_t(firstShown) + i) % reference.size()],
+                 qPrintable(QString("picture %1").arg(i)));
 }
 
 void TestLocalPlay::pictureAtAPosition_data()
