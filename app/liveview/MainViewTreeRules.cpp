@@ -1,13 +1,15 @@
 #include "MainViewTreeRules.h"
 
+#include <TQDeviceKind.h>
+
 namespace MainViewTreeRules {
 
 ChannelMenu channelMenu(const ChannelInputs& in)
 {
     ChannelMenu menu;
-    if (in.deviceClass == 3 || in.deviceClass == 4)
+    if (in.deviceClass == DeviceKind::Camera || in.deviceClass == DeviceKind::WebCamera)
         menu.mobileShown = true;
-    else if (in.deviceClass == 6)
+    else if (in.deviceClass == DeviceKind::HybridRecorder)
         menu.mobileShown = in.channelNo >= in.analogChannels; // only its IP channels
     switch (in.streamType) {
     case 0: menu.enabled = {false, true, true}; break;
@@ -21,7 +23,7 @@ ChannelMenu channelMenu(const ChannelInputs& in)
 DeviceMenu deviceMenu(const DeviceInputs& in)
 {
     DeviceMenu menu;
-    menu.mobileShown = in.hasDevice && in.deviceClass == 3;
+    menu.mobileShown = in.hasDevice && in.deviceClass == DeviceKind::Camera;
     menu.subscribeChecked = in.subscribed;
     menu.subscribeEnabled = in.online;
     menu.remoteConfigEnabled = in.online && !in.isVirtual && in.userDevConfig && in.userDevOperation;
@@ -40,7 +42,7 @@ DeviceMenu deviceMenu(const DeviceInputs& in)
     const int n = in.channels;
     const int m = in.mainStreams;
     const int s = in.subStreams;
-    if (in.deviceClass == 3) {
+    if (in.deviceClass == DeviceKind::Camera) {
         if (m == n)
             menu.enabled = {false, true, true};
         else if (s == n)

@@ -19,6 +19,7 @@
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQDevice.h>
+#include <TQDeviceKind.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
@@ -206,7 +207,7 @@ void TQVideoScreen::openGroupRequest(TQGroup* group, const QModelIndex&)
             LivePasswordGate::run(device, 573, 574, 575);
             continue;
         }
-        const bool cameraClass = device && device->devKind() == 3;
+        const bool cameraClass = device && device->devKind() == DeviceKind::Camera;
         if (cameraClass && !device->hasChannelInfo())
             continue; // its channels' states are not known yet
         for (TQGroupChannel* channel : *groupDevice->getChannels()) {

@@ -22,6 +22,7 @@
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQDevice.h>
+#include <TQDeviceKind.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
@@ -403,7 +404,7 @@ void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
         ui->m_pVideoModeSwitch->setEnabled(true);
         if (channel->StreamType == 1 || channel->StreamType == 2) {
             const int kind = channel->m_device ? channel->m_device->devKind() : 0;
-            m_streamMode = kind == 3 || kind == 4 ? 2 : 1;
+            m_streamMode = kind == DeviceKind::Camera || kind == DeviceKind::WebCamera ? 2 : 1;
             setIcon(ui->m_pVideoModeSwitch, "mainview_SD");
         } else {
             m_streamMode = 0;

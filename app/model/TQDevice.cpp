@@ -2,6 +2,7 @@
 
 #include "TQDeviceAdapter.h"
 #include "TQDeviceHub.h"
+#include "TQDeviceKind.h"
 #include "TQDeviceSessionHooks.h"
 #include "TQDeviceTable.h"
 #include "TQInAnalysis.h"
@@ -38,6 +39,13 @@ enum ConnectCode {
     LoginRefused109 = 109,
     LoginUserDisable = 110,
     P2PRelay = 122,
+};
+
+// Playback statuses the session acts on: the device has begun to play back
+// on its own screen, or to format a disk.
+enum PlayCode {
+    RecordPlayDevicePlayback = 306,
+    RecordPlayHDDFormat = 307,
 };
 
 constexpr int LoginSettleMs = 1000;
@@ -149,7 +157,7 @@ void TQDevice::InitDevice(const TQDevice& other)
         *m_virtualChs[i] = *other.m_virtualChs[i];
 
     // The kind was copied above, so "this device's kind" is the other's.
-    if (m_chnInfo && (m_devKind == 3 || m_devKind == 0 || m_devKind == 6)) {
+    if (m_chnInfo && DeviceKind::keepsChannelRecords(m_devKind)) {
         if (!other.m_chnInfo) {
             releaseChannelInfo();
         } else {
@@ -321,7 +329,7 @@ void TQDevice::DeviceFlagOff(TQDevice* device)
 {
     if (!device)
         return;
-    if (device->m_devKind == 3 && device->m_chnInfo) {
+    if (device->m_devKind == DeviceKind::Camera && device->m_chnInfo) {
         for (int i = 0; i < device->m_chnInfoCount; ++i)
             device->m_chnInfo[i].bytes[DevChnInfo::ConnectState] = 0;
     }
@@ -357,7 +365,7 @@ void TQDevice::correctChannelNum()
     }
     // A device that came back with another channel count gets records of the
     // new count: reports index them by the device's channels.
-    if ((m_devKind == 0 || m_devKind == 3 || m_devKind == 6)
+    if (DeviceKind::keepsChannelRecords(m_devKind)
         && (!m_chnInfo || m_chnInfoCount != int(ChannelNum)))
         allocChannelInfo(int(ChannelNum));
     m_lastRecords = QByteArray(int(ChannelNum) * LastRecordSize, '\0');
@@ -456,9 +464,9 @@ void TQDevice::customEvent(QEvent* event)
         auto* e = static_cast<QPlayEvent*>(event);
         if (!e->user())
             return;
-        if (e->code() == 307)
+        if (e->code() == RecordPlayHDDFormat)
             hub()->StopDownloadAndPlayback();
-        else if (e->code() == 306)
+        else if (e->code() == RecordPlayDevicePlayback)
             hub()->turnoffPreviewAndPlayback(this);
         return;
     }
@@ -537,7 +545,7 @@ void TQDevice::onLoginSuccess()
     TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) { h.SetDeviceOnLine(this); });
 
     m_loginTimer->start(LoginSettleMs);
-    if (m_devKind == 4)
+    if (m_devKind == DeviceKind::WebCamera)
         getCGIInfo();
     m_lastMessage.clear();
     hub()->updateGroupDevStatus(this);

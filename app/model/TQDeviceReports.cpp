@@ -8,6 +8,7 @@
 
 #include "TQDeviceAdapter.h"
 #include "TQDeviceHub.h"
+#include "TQDeviceKind.h"
 #include "TQFtpUpgradeDialog.h"
 #include "TQVirtualChannel.h"
 
@@ -249,9 +250,10 @@ void TQDevice::sendChstatusReq(signed char force)
     TQAppSettings* s = Model_ServiceLocator::getSettings();
     const unsigned char b240 = m_loginRsp.byte(240);
     const bool low244is1 = (m_loginRsp.byte(244) & 0x0F) == 1;
-    bool want = m_devKind != 0 && m_loginRsp.analogChannelCount() == m_loginRsp.channelCount();
+    bool want = m_devKind != DeviceKind::Recorder
+                && m_loginRsp.analogChannelCount() == m_loginRsp.channelCount();
 
-    if (m_devKind != 4 && (m_devKind == 3 || low244is1)) {
+    if (m_devKind != DeviceKind::WebCamera && (m_devKind == DeviceKind::Camera || low244is1)) {
         if (force)
             m_adapter->SimpleCmd(m_handle, 611, 890, nullptr, 0);
         want = true;
@@ -260,9 +262,9 @@ void TQDevice::sendChstatusReq(signed char force)
     }
 
     int code = 610;
-    if (m_devKind != 3)
+    if (m_devKind != DeviceKind::Camera)
         code = (b240 & 0x02) ? 614 : 610;
-    if (m_devKind == 4
+    if (m_devKind == DeviceKind::WebCamera
         || ((b240 & 0x01)
             && (s->bool_support_company_Qelu || s->bool_support_company_Tivok
                 || s->bool_support_company_TosVark))

@@ -1,6 +1,8 @@
 #include "DevOsdMarks.h"
 #include "DevAllStatusRpt.h"
 
+#include <TQDeviceKind.h>
+
 #include <QDebug>
 
 namespace DevOsdMarks {
@@ -13,7 +15,7 @@ constexpr bool kShowsO[8] = {false, false, true, false, true, false, true, true}
 constexpr bool kShowsA[8] = {false, false, false, true, false, true, true, true};
 
 // Kind of the devices that carry their own P, A and O marks.
-constexpr int kMarkedDeviceKind = 4;
+constexpr int kMarkedDeviceKind = DeviceKind::WebCamera;
 
 } // namespace
 
