@@ -381,7 +381,7 @@ void TestLivePage::deviceTime_logoutWaitsForTheRoundTrip()
     // A logout stops the connection handle: never while a worker is inside a
     // call on it.
     LivePageWorld world(1);
-    QSemaphore answer, asked, closing;
+    QSemaphore answer, asked;
     std::atomic<bool> closed{false}, closedDuringCall{false};
     world.adapter.queryExResult = 1;
     world.adapter.onQueryEx = [&] {
@@ -394,12 +394,13 @@ void TestLivePage::deviceTime_logoutWaitsForTheRoundTrip()
     QSignalSpy done(page.clockSetter(), &DeviceClockSetter::deviceDone);
     page.setDevTimeAll();
     QVERIFY(asked.tryAcquire(1, 5000));
+    const std::shared_ptr<TQDeviceCallGate> gate = world.device()->callGate();
     std::thread logout([&] {
-        closing.release();
-        world.device()->callGate()->closeAndWait();
+        gate->closeAndWait();
         closed = true;
     });
-    QVERIFY(closing.tryAcquire(1, 5000));
+    // The gate refuses new calls once the logout has begun to wait.
+    QTRY_VERIFY_WITH_TIMEOUT(!TQDeviceCallGate::Call(gate).handle(), 5000);
     answer.release();
     logout.join();
     QVERIFY(!closedDuringCall.load());
