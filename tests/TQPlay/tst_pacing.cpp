@@ -233,17 +233,21 @@ void TestPacing::holdRedrawsAtASteadyPace()
     const size_t redraws = r->count() - before;
     // About one redraw per 40 ms, not as many as the machine can make.
     QVERIFY2(redraws >= 3 && redraws <= 20, qPrintable(QString::number(redraws)));
+    std::string held;
     {
         std::lock_guard<std::mutex> lock(r->m);
-        QCOMPARE(r->hashes.back(), r->hashes[before - 1]); // the same picture
+        held = r->hashes[before - 1];
+        QCOMPARE(r->hashes.back(), held); // the same picture
     }
-    // Single step: one more picture, then held again.
+    // Single step: one more picture, then held again. The mode goes back to
+    // hold as the step's picture is taken, before it reaches the view.
     QCOMPARE(TQPlaySetPlayMode(h, 48, 0), 0);
     QTRY_COMPARE_WITH_TIMEOUT(TQPlayGetPlayMode(h), 3, 5000);
-    {
+    const auto shown = [&] {
         std::lock_guard<std::mutex> lock(r->m);
-        QVERIFY(r->hashes.back() != r->hashes[before - 1]);
-    }
+        return r->hashes.back();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown() != held, 5000);
     TQPlayDestroyPlayInstance(h);
 }
 
