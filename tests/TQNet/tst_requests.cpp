@@ -254,7 +254,9 @@ void TestRequests::remoteTests_endedSessionAnswersEmpty()
     QTRY_COMPARE_WITH_TIMEOUT(a.Count(), size_t(1), 5000);
     QVERIFY(a.bodies[0].empty());
     QCOMPARE(a.types[0], uint16_t(403));
-    QCOMPARE(list.Ends(), 1);
+    // The search's end is told after the remote test's answer, possibly on
+    // another thread: wait for it rather than expect it already there.
+    QTRY_COMPARE_WITH_TIMEOUT(list.Ends(), 1, 5000);
     QVERIFY(list.records.empty());
     // Nothing is sent while the session is down.
     QVERIFY(!TQNetRemoteTest(s.conn, &p));
