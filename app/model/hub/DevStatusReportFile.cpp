@@ -35,12 +35,25 @@ QByteArray dateTime(int year, int month, int day, int hour, int minute, int seco
     return QString::asprintf("%04d-%02d-%02d;%02d:%02d:%02d;", year, month, day, hour, minute, second).toLatin1();
 }
 
+// A device's name comes from the operator or the device itself: a ';' or
+// a line break in it would split the record into fields and lines of its
+// own, so each of those (and any other control character) becomes a space.
+QByteArray fieldText(const QString& name)
+{
+    QByteArray text = name.toUtf8();
+    for (char& c : text) {
+        if (c == ';' || (uchar(c) < 0x20) || c == 0x7f)
+            c = ' ';
+    }
+    return text;
+}
+
 } // namespace
 
 QByteArray deviceLines(const QString& name, int channelCount, const DevAllStatusRpt& report,
                        const QByteArray& lastRecords, const QDateTime& exportTime)
 {
-    const QByteArray n = name.toUtf8();
+    const QByteArray n = fieldText(name);
     const int channels = qMax(0, channelCount);
     QByteArray out;
 

@@ -16,7 +16,8 @@ namespace DevStatusReportFile {
 // day, hour, minute, second at 0 to 6, the state code at 9.
 constexpr int LastRecordSize = 32;
 
-// The lines of one device. name is the device's own name text, channelCount
+// The lines of one device. name is the device's own name text (';' and
+// control characters in it written as spaces), channelCount
 // its channel count, lastRecords its last-record array (entries beyond its
 // end read as zero), exportTime the moment the export began.
 QByteArray deviceLines(const QString& name, int channelCount, const DevAllStatusRpt& report,

@@ -66,6 +66,8 @@ private slots:
     void examplePrintsByteForByte();
     void lines_data();
     void lines();
+    void namesCannotChangeTheRecords_data();
+    void namesCannotChangeTheRecords();
     void marks_data();
     void marks();
     void collectionWaitsForEveryAskedDevice();
@@ -162,7 +164,8 @@ void TestDevHubReport::lines()
                                                              DevAllStatusRpt(report.constData(), report.size()),
                                                              lastRecords, at);
     QVERIFY(text.endsWith("\r\n\r\n"));
-    const QList<QByteArray> lines = text.chopped(4).split('\n');
+    QList<QByteArray> lines = text.chopped(2).split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
     QCOMPARE(lines.size(), 6);
     const QByteArray name = QStringLiteral("Ünit;").toUtf8();
     const int indexOf[] = {0, 1, 2, 4, 5};
@@ -173,6 +176,40 @@ void TestDevHubReport::lines()
         QCOMPARE(QString::fromUtf8(line), QString::fromUtf8(name) + expected.at(i));
     }
     QVERIFY(lines.at(3).endsWith(";2025-01-02;03:04:05\r"));
+}
+
+void TestDevHubReport::namesCannotChangeTheRecords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "Gate 1" << "Gate 1";
+    QTest::newRow("separator") << "Gate;02;9" << "Gate 02 9";
+    QTest::newRow("line breaks") << "Gate\r\nX;01;1" << "Gate  X 01 1";
+    QTest::newRow("other control characters") << QString("a\tb") + QChar(0x7f) << "a b ";
+    QTest::newRow("non-ASCII kept") << "Tür;Süd" << "Tür Süd";
+}
+
+// Whatever the name holds, each device is six lines of the same fields and
+// one empty line.
+void TestDevHubReport::namesCannotChangeTheRecords()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    const QByteArray text = DevStatusReportFile::deviceLines(name, 2, DevAllStatusRpt(statusReport().constData(), DevAllStatusRpt::Size),
+                                                             QByteArray(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    QVERIFY(text.endsWith("\r\n\r\n"));
+    QList<QByteArray> lines = text.chopped(2).split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.size(), 6);
+    const int fields[] = {3, 34, 4, 6, 4, 10}; // no disk, two channels
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(lines.at(i).endsWith('\r'));
+        QCOMPARE(lines.at(i).count('\r'), 1);
+        const QList<QByteArray> parts = lines.at(i).chopped(1).split(';');
+        QCOMPARE(parts.size(), fields[i]);
+        QCOMPARE(QString::fromUtf8(parts.at(0)), written);
+        QCOMPARE(parts.at(1), QByteArray("0") + QByteArray::number(i + 1));
+    }
 }
 
 void TestDevHubReport::marks_data()
