@@ -1,13 +1,30 @@
 #include "CSingleApp.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QDebug>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 
+#include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+// Only a process of our own user counts as our instance: another local user
+// could otherwise hold the name and keep the client from starting, or pose
+// as a second start to raise our window.
+bool peerIsThisUser(qintptr descriptor)
+{
+    struct ucred cred = {};
+    socklen_t length = sizeof cred;
+    return descriptor >= 0
+           && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0
+           && cred.uid == ::geteuid();
+}
+
+} // namespace
 
 CSingleApp::CSingleApp(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -17,8 +34,11 @@ CSingleApp::CSingleApp(int& argc, char** argv)
         QLocalSocket socket;
         socket.connectToServer(name, QIODevice::ReadWrite);
         if (socket.waitForConnected(500)) {
-            isRunning = true;
-            return;
+            if (peerIsThisUser(socket.socketDescriptor())) {
+                isRunning = true;
+                return;
+            }
+            qWarning().noquote() << "the instance socket" << name << "belongs to another user; starting anyway";
         }
     }
 
@@ -44,10 +64,12 @@ QString CSingleApp::serverName(const QString& applicationFilePath)
 {
     const QString file = applicationFilePath.mid(applicationFilePath.lastIndexOf('/') + 1);
     const QString name = file + "-" + QString::number(getuid());
-    // The runtime folder is the user's own (mode 0700); without one the
-    // socket goes to the temporary folder, still named per user.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+    // The runtime folder is the user's own (mode 0700; without
+    // XDG_RUNTIME_DIR a private one in the temporary folder). Only when none
+    // can be had does the socket go to the shared temporary folder, where the
+    // peer check keeps another user's socket from counting.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
         return runtime + "/" + name;
     return name;
 }
@@ -57,8 +79,9 @@ void CSingleApp::newLocalSocketConnection()
     QLocalSocket* socket = m_server->nextPendingConnection();
     if (!socket)
         return;
+    const bool ours = peerIsThisUser(socket->socketDescriptor());
     delete socket;
-    if (!activationWindow)
+    if (!ours || !activationWindow)
         return;
     QRect desktop;
     if (QScreen* screen = primaryScreen())

@@ -3,8 +3,13 @@
 
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestSingleApp : public QObject
 {
@@ -15,13 +20,17 @@ private slots:
     void secondStartExitsAndRaisesFirst();
     void staleSocketAfterKillIsRecovered();
     void copiesUnderOtherNamesDoNotSeeEachOther();
+    void anotherUsersSocketIsNotOurInstance_data();
+    void anotherUsersSocketIsNotOurInstance();
     void executableCheckRun();
     void executableSecondStartExits();
 
 private:
     QString copyProbe(const QString& name);
-    QProcess* startFirst(const QString& exe, const QStringList& args = {});
-    static QString runSecond(const QString& exe, int* exitCode);
+    QProcess* startFirst(const QString& exe, const QStringList& args = {},
+                         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+    static QString runSecond(const QString& exe, int* exitCode,
+                             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
     // Waits until the process has printed word (output kept across calls).
     bool printed(QProcess* p, const QByteArray& word);
     QMap<QProcess*, QByteArray> m_output;
@@ -45,9 +54,10 @@ QString TestSingleApp::copyProbe(const QString& name)
     return path;
 }
 
-QProcess* TestSingleApp::startFirst(const QString& exe, const QStringList& args)
+QProcess* TestSingleApp::startFirst(const QString& exe, const QStringList& args, const QProcessEnvironment& env)
 {
     auto* p = new QProcess(this);
+    p->setProcessEnvironment(env);
     p->setProgram(exe);
     p->setArguments(args);
     p->start();
@@ -55,9 +65,10 @@ QProcess* TestSingleApp::startFirst(const QString& exe, const QStringList& args)
     return p;
 }
 
-QString TestSingleApp::runSecond(const QString& exe, int* exitCode)
+QString TestSingleApp::runSecond(const QString& exe, int* exitCode, const QProcessEnvironment& env)
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(exe, {});
     p.waitForFinished(10000);
     *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1000;
@@ -124,6 +135,59 @@ void TestSingleApp::copiesUnderOtherNamesDoNotSeeEachOther()
     QVERIFY(printed(first, "first"));
     QProcess* other = startFirst(b);
     QVERIFY(printed(other, "first"));
+    first->kill();
+    other->kill();
+    first->waitForFinished(10000);
+    other->waitForFinished(10000);
+}
+
+// Another local user holds the socket name the guard would use without a
+// runtime folder: in the shared temporary folder, and with the private
+// runtime folder of the shared temporary folder taken as well. The probe
+// does not take that socket for its first instance; it starts, and a second
+// start of its own user still finds it.
+void TestSingleApp::anotherUsersSocketIsNotOurInstance_data()
+{
+    QTest::addColumn<bool>("runtimeFolderTaken");
+    QTest::newRow("socket in the shared folder") << false;
+    QTest::newRow("runtime folder taken too") << true;
+}
+
+void TestSingleApp::anotherUsersSocketIsNotOurInstance()
+{
+    QFETCH(bool, runtimeFolderTaken);
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty() || !QFile::exists(python))
+        QSKIP("needs root, setpriv and python3 to act as a second user");
+    QTemporaryDir shared;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    const QString exe = copyProbe(runtimeFolderTaken ? "taken" : "shared");
+    const QString socketPath = shared.path() + "/" + QFileInfo(exe).fileName() + "-" + QString::number(::geteuid());
+
+    // The other user (nobody) listens on our socket's name and, in the
+    // second case, owns the runtime folder our user's would be.
+    const QString script = QStringLiteral(
+        "import os, socket, sys\n"
+        "if len(sys.argv) > 2: os.mkdir(sys.argv[2], 0o700)\n"
+        "s = socket.socket(socket.AF_UNIX)\n"
+        "s.bind(sys.argv[1])\n"
+        "s.listen(8)\n"
+        "print('ready', flush=True)\n"
+        "while True: s.accept()[0].close()\n");
+    QStringList args{"--reuid=65534", "--regid=65534", "--clear-groups", python, "-c", script, socketPath};
+    if (runtimeFolderTaken)
+        args << shared.path() + "/runtime-" + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    QProcess* other = startFirst(QStandardPaths::findExecutable("setpriv"), args);
+    QVERIFY2(printed(other, "ready"), other->readAllStandardError().constData());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", shared.path());
+    QProcess* first = startFirst(exe, {}, env);
+    QVERIFY(printed(first, "first"));
+    int code = -1;
+    QCOMPARE(runSecond(exe, &code, env), QString("second"));
+    QCOMPARE(code, 0);
     first->kill();
     other->kill();
     first->waitForFinished(10000);
