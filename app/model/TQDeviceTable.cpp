@@ -28,11 +28,14 @@ QMutex s_checkedMutex;
 QSet<QString> s_checkedFiles;
 
 // The stored columns, with the password sealed, in the order both the insert
-// and the update name them; false when sealing failed.
-bool storedValues(const TQDevice* d, QVariantList* values)
+// and the update name them; false when sealing failed. A device whose
+// sealed password could not be read has an empty password until the
+// operator enters it again: its stored value (unreadable) is kept, so
+// that a restored key file still opens it.
+bool storedValues(const TQDevice* d, const QString& unreadable, QVariantList* values)
 {
-    bool sealed = false;
-    const QString password = TQSecretBox::seal(d->Password, &sealed);
+    bool sealed = !unreadable.isEmpty() && d->Password.isEmpty();
+    const QString password = sealed ? unreadable : TQSecretBox::seal(d->Password, &sealed);
     if (!sealed)
         return false;
     *values = {tqText(d->Name), tqText(d->Address), tqText(d->DeviceID), d->IDType, int(d->Port),
@@ -95,7 +98,7 @@ int TQDeviceTable::addDevice(TQDevice* d)
     if (const int free = keyFree(d); free != Stored)
         return free;
     QVariantList values;
-    if (!storedValues(d, &values))
+    if (!storedValues(d, QString(), &values))
         return Failed;
     if (!run(QStringLiteral("INSERT INTO TDevice(Name, Address, DeviceID, IDType, Port, User, Password, "
                             "ChannelNum, IsVirtualDevice, FactoryType) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -141,8 +144,17 @@ int TQDeviceTable::modifyDevice(TQDevice* d)
         if (const int free = keyFree(d); free != Stored)
             return free;
     }
+    if (!run(QStringLiteral("SELECT Password FROM TDevice WHERE ID = ?"), {d->ID}) || !m_query.next())
+        return Failed;
+    QString unreadable = m_query.value(0).toString();
+    m_query.finish();
+    bool readable = true;
+    if (TQSecretBox::isSealed(unreadable))
+        TQSecretBox::open(unreadable, &readable);
+    if (readable)
+        unreadable.clear();
     QVariantList values;
-    if (!storedValues(d, &values))
+    if (!storedValues(d, unreadable, &values))
         return Failed;
     if (!run(QStringLiteral("UPDATE TDevice SET Name = ?, Address = ?, DeviceID = ?, IDType = ?, Port = ?, "
                             "User = ?, Password = ?, ChannelNum = ?, IsVirtualDevice = ?, FactoryType = ? "
@@ -174,6 +186,7 @@ QList<TQDevice*> TQDeviceTable::getDevices()
                             "IsVirtualDevice, FactoryType FROM TDevice")))
         return devices;
     QList<QPair<qint64, QString>> legacy;
+    m_unreadablePasswords = 0;
     while (m_query.next()) {
         auto* d = new TQDevice(nullptr);
         d->ID = m_query.value(0).toLongLong();
@@ -183,7 +196,10 @@ QList<TQDevice*> TQDeviceTable::getDevices()
         d->Port = quint16(m_query.value(4).toInt());
         d->User = m_query.value(5).toString();
         const QString stored = m_query.value(6).toString();
-        d->Password = TQSecretBox::open(stored);
+        bool readable = true;
+        d->Password = TQSecretBox::open(stored, &readable);
+        if (!readable)
+            ++m_unreadablePasswords;
         d->ChannelNum = quint32(m_query.value(7).toLongLong());
         d->Name = m_query.value(8).toString();
         d->IsVirtualDevice = m_query.value(9).toInt() != 0;
@@ -195,8 +211,10 @@ QList<TQDevice*> TQDeviceTable::getDevices()
     m_query.finish();
     // Passwords stored in the clear by older versions are encrypted now. Only
     // in this installation's own file: a file read for the device import
-    // belongs to another installation, which could not read our key.
-    if (!legacy.isEmpty() && m_db.databaseName() == databasePath()) {
+    // belongs to another installation, which could not read our key. Not
+    // while sealed passwords cannot be read: that would make a new key in
+    // place of a lost one without the operator knowing.
+    if (!legacy.isEmpty() && m_unreadablePasswords == 0 && m_db.databaseName() == databasePath()) {
         for (const auto& row : legacy) {
             bool sealed = false;
             const QString password = TQSecretBox::seal(row.second, &sealed);

@@ -37,8 +37,15 @@ public:
     // Every stored device as a new object without parent that the caller
     // owns; an empty list on failure.
     QList<TQDevice*> getDevices();
+    // The sealed passwords the last getDevices() could not read (the key
+    // file is missing, unsafe or another one): those devices read with an
+    // empty password, and storing them again keeps the sealed value until a
+    // new password is entered.
+    int unreadablePasswords() const { return m_unreadablePasswords; }
 
 private:
+    int m_unreadablePasswords = 0;
+
     // Stored when no row holds the device's key, Duplicate when one does,
     // Failed when the lookup failed.
     int keyFree(const TQDevice* device);

@@ -5,6 +5,7 @@
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
+#include <Model_MsgHelper.h>
 
 #include <QBrush>
 #include <QDebug>
@@ -36,9 +37,18 @@ void TQDevicesModel::init()
 {
     beginResetModel();
     releaseDevices();
+    int unreadable = 0;
     {
         TQDeviceTable table;
         m_deviceList = table.getDevices();
+        unreadable = table.unreadablePasswords();
+    }
+    if (unreadable > 0) {
+        // The key file was lost or is not safe: the operator must enter
+        // those passwords again; the sealed values stay as they are.
+        qWarning() << unreadable << "stored device passwords cannot be read: the password key is missing or unsafe";
+        if (Model_MsgHelper* msg = Msg())
+            msg->setMsg(LoadStringFromID(2307).arg(unreadable), 10000);
     }
     for (TQDevice* d : std::as_const(m_deviceList))
         d->Init();

@@ -46,18 +46,34 @@ QString defaultFolder()
     return data + QLatin1Char('/') + program;
 }
 
-QByteArray readKey(const QString& path)
+QString keyPath(const QString& folder)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray key = f.read(kKeyBytes + 1);
-    return key.size() == kKeyBytes ? key : QByteArray();
+    return folder + QLatin1Char('/') + QLatin1String(kKeyFileName);
+}
+
+// Reads the key file when it is safe to use: a regular file (no link
+// followed) of this user that nobody else may read or write, holding a key.
+TQSecretBox::KeyState readKey(const QString& path, QByteArray* key)
+{
+    key->clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? TQSecretBox::KeyState::Missing : TQSecretBox::KeyState::Unsafe;
+    struct stat st;
+    QByteArray bytes(kKeyBytes + 1, Qt::Uninitialized);
+    const bool safe = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                      && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0
+                      && ::read(fd, bytes.data(), bytes.size()) == kKeyBytes;
+    ::close(fd);
+    if (!safe)
+        return TQSecretBox::KeyState::Unsafe;
+    *key = bytes.left(kKeyBytes);
+    return TQSecretBox::KeyState::Ready;
 }
 
 // Writes a new key to a private temporary file and links it into place, so
 // a second process making its key at the same moment either wins or reads
-// the winner's complete file.
+// the winner's complete file; an existing file is never replaced.
 QByteArray makeKey(const QString& folder, const QString& path)
 {
     QByteArray key(kKeyBytes, Qt::Uninitialized);
@@ -74,9 +90,7 @@ QByteArray makeKey(const QString& folder, const QString& path)
     close(fd);
     if (ok && link(tmpPath.constData(), QFile::encodeName(path).constData()) != 0) {
         ok = false;
-        if (errno == EEXIST)
-            key = readKey(path);
-        else
+        if (errno != EEXIST || readKey(path, &key) != TQSecretBox::KeyState::Ready)
             key.clear();
         unlink(tmpPath.constData());
         return key;
@@ -85,20 +99,34 @@ QByteArray makeKey(const QString& folder, const QString& path)
     return ok ? key : QByteArray();
 }
 
-// The installation's key, made on first use; empty when it cannot be had.
-QByteArray key()
+QString currentFolder()
 {
-    const QString folder = s_folder.isEmpty() ? defaultFolder() : s_folder;
+    return s_folder.isEmpty() ? defaultFolder() : s_folder;
+}
+
+// The installation's key; made when create is set and no key file exists.
+// Empty when it cannot be had.
+QByteArray key(bool create)
+{
+    const QString folder = currentFolder();
     if (!s_key.isEmpty() && s_keyFolderOfCache == folder)
         return s_key;
     s_key.clear();
-    if (!QDir().mkpath(folder))
-        return QByteArray();
-    ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
-    const QString path = folder + QLatin1Char('/') + QLatin1String(kKeyFileName);
-    QByteArray k = QFile::exists(path) ? readKey(path) : makeKey(folder, path);
-    if (k.isEmpty()) {
-        qWarning().noquote() << "device password key unavailable in" << folder;
+    const QString path = keyPath(folder);
+    QByteArray k;
+    TQSecretBox::KeyState state = readKey(path, &k);
+    if (state == TQSecretBox::KeyState::Missing && create) {
+        if (!QDir().mkpath(folder))
+            return QByteArray();
+        ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
+        k = makeKey(folder, path);
+        if (!k.isEmpty())
+            state = TQSecretBox::KeyState::Ready;
+    }
+    if (state != TQSecretBox::KeyState::Ready) {
+        if (state == TQSecretBox::KeyState::Unsafe)
+            qWarning().noquote() << "the device password key" << path
+                                 << "is not this user's private file; it is neither used nor replaced";
         return QByteArray();
     }
     s_key = k;
@@ -113,7 +141,16 @@ namespace TQSecretBox {
 QString keyFolder()
 {
     QMutexLocker lock(&s_mutex);
-    return s_folder.isEmpty() ? defaultFolder() : s_folder;
+    return currentFolder();
+}
+
+KeyState keyState()
+{
+    QMutexLocker lock(&s_mutex);
+    if (!s_key.isEmpty() && s_keyFolderOfCache == currentFolder())
+        return KeyState::Ready;
+    QByteArray k;
+    return readKey(keyPath(currentFolder()), &k);
 }
 
 void setKeyFolder(const QString& folder)
@@ -137,7 +174,7 @@ QString seal(const QString& plain, bool* ok)
     QByteArray k;
     {
         QMutexLocker lock(&s_mutex);
-        k = key();
+        k = key(true);
     }
     auto fail = [ok]() {
         if (ok)
@@ -175,20 +212,26 @@ QString seal(const QString& plain, bool* ok)
     return kPrefix + QString::fromLatin1(out.toBase64());
 }
 
-QString open(const QString& stored)
+QString open(const QString& stored, bool* ok)
 {
+    if (ok)
+        *ok = true;
     if (!isSealed(stored))
         return stored;
+    auto fail = [ok]() {
+        qWarning() << "a stored device password cannot be read on this installation; it reads as empty";
+        if (ok)
+            *ok = false;
+        return QString();
+    };
     const QByteArray raw = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
     QByteArray k;
     {
         QMutexLocker lock(&s_mutex);
-        k = key();
+        k = key(false);
     }
-    if (k.isEmpty() || raw.size() < kNonceBytes + kTagBytes) {
-        qWarning() << "a stored device password cannot be read on this installation; it reads as empty";
-        return QString();
-    }
+    if (k.isEmpty() || raw.size() < kNonceBytes + kTagBytes)
+        return fail();
     const auto* nonce = reinterpret_cast<const unsigned char*>(raw.constData());
     const int ctLen = raw.size() - kNonceBytes - kTagBytes;
     const auto* ct = nonce + kNonceBytes;
@@ -209,10 +252,8 @@ QString open(const QString& stored)
     good = good && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1
            && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(pt.data()) + total, &len) == 1;
     EVP_CIPHER_CTX_free(ctx);
-    if (!good) {
-        qWarning() << "a stored device password cannot be read on this installation; it reads as empty";
-        return QString();
-    }
+    if (!good)
+        return fail();
     return QString::fromUtf8(pt.constData(), total + len);
 }
 

@@ -206,7 +206,7 @@ public:
     NumberedTexts()
     {
         QString xml = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><r>");
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2400; ++i)
             xml += QStringLiteral("<string>t%1</string>").arg(i);
         xml += QStringLiteral("</r>");
         QFile f(m_dir.filePath(QStringLiteral("texts.xml")));

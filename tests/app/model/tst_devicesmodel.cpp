@@ -4,10 +4,13 @@
 #include "DeviceTestSupport.h"
 #include "GroupTreeFixture.h"
 
+#include <TQSecretBox.h>
 #include <TQVirtualChannel.h>
+#include <Widget_Popup.h>
 #include <TQVirtualChannelTable.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -43,6 +46,28 @@ private slots:
         QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
         QVERIFY(!model.getDevice(qint64(1)));
         QVERIFY(model.getLastError().isEmpty());
+    }
+
+    // Sealed passwords that cannot be read (the key file is gone) are told
+    // to the operator as the devices load, by a toast and the log.
+    void lostKeyIsToldOnLoad()
+    {
+        storeDevice(QStringLiteral("A"), QStringLiteral("10.0.0.1"), 5000, 4);
+        storeDevice(QStringLiteral("B"), QStringLiteral("10.0.0.2"), 5000, 4);
+        QVERIFY(QFile::remove(TQSecretBox::keyFolder() + "/device.key"));
+        TQSecretBox::setKeyFolder(TQSecretBox::keyFolder()); // forget the key read before
+        Model_ServiceLocator locator;
+        locator.init();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read on this installation"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read on this installation"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^2 stored device passwords cannot be read"));
+        TQDevicesModel model;
+        QCOMPARE(model.rowCount(), 2);
+        QStringList toasts;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* popup = qobject_cast<Widget_Popup*>(w))
+                toasts << popup->text();
+        QVERIFY2(toasts.contains(QStringLiteral("t2307")), qPrintable(toasts.join('|')));
     }
 
     // Every stored device loads in table order; real devices start their

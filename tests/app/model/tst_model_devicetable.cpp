@@ -5,8 +5,13 @@
 #include <TQDeviceTable.h>
 #include <TQSecretBox.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -213,6 +218,137 @@ private slots:
         QCOMPARE(all[0]->Name, QStringLiteral("cam"));
         qDeleteAll(all);
         TQSecretBox::setKeyFolder(fixture.dir() + "/keys");
+    }
+
+    // The key file is lost while sealed passwords are stored: they read as
+    // empty and are counted for the operator, no key is made in its place,
+    // storing a device again keeps its sealed value, and a password entered
+    // anew is sealed (under a new key) while the others stay as they were.
+    void lostKeyOverwritesNothing()
+    {
+        ModelTestDb fixture;
+        const QString keyFile = TQSecretBox::keyFolder() + "/device.key";
+        qint64 ids[2];
+        {
+            TQDeviceTable table;
+            for (int i = 0; i < 2; ++i) {
+                std::unique_ptr<TQDevice> d(make({QString("cam%1").arg(i), "h", i + 1, "", false}));
+                d->Password = QString("pw-%1").arg(i);
+                QCOMPARE(table.addDevice(d.get()), 0);
+                ids[i] = d->ID;
+            }
+        }
+        RawSql sql;
+        QVERIFY(sql.exec(QStringLiteral("INSERT INTO TDevice(Name, Address, Port, Password) VALUES('old', 'h', 9, 'plain123')")));
+        const QString storedOf = QStringLiteral("SELECT Password FROM TDevice WHERE ID = %1");
+        const QString sealed0 = fixture.scalar(storedOf.arg(ids[0])).toString();
+        const QString sealed1 = fixture.scalar(storedOf.arg(ids[1])).toString();
+        QVERIFY(QFile::remove(keyFile));
+        TQSecretBox::setKeyFolder(TQSecretBox::keyFolder()); // forget the key read before
+        QCOMPARE(TQSecretBox::keyState(), TQSecretBox::KeyState::Missing);
+
+        TQDeviceTable table;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        QList<TQDevice*> all = table.getDevices();
+        QCOMPARE(table.unreadablePasswords(), 2);
+        QCOMPARE(all.size(), 3);
+        QVERIFY(all[0]->Password.isEmpty());
+        QCOMPARE(all[2]->Password, QStringLiteral("plain123"));
+        // The plain password was not sealed: that would have made a key.
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT Password FROM TDevice WHERE Name = 'old'")).toString(),
+                 QStringLiteral("plain123"));
+        QVERIFY(!QFile::exists(keyFile));
+
+        // Renamed without a new password: the sealed value stays.
+        all[0]->Name = QStringLiteral("renamed");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        QCOMPARE(table.modifyDevice(all[0]), 0);
+        QCOMPARE(fixture.scalar(storedOf.arg(ids[0])).toString(), sealed0);
+        QVERIFY(!QFile::exists(keyFile));
+
+        // A password entered again is sealed and reads back.
+        all[1]->Password = QStringLiteral("pw-new");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        QCOMPARE(table.modifyDevice(all[1]), 0);
+        QVERIFY(QFile::exists(keyFile));
+        const QString resealed = fixture.scalar(storedOf.arg(ids[1])).toString();
+        QVERIFY(TQSecretBox::isSealed(resealed));
+        QVERIFY(resealed != sealed1);
+        qDeleteAll(all);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        all = table.getDevices();
+        QCOMPARE(table.unreadablePasswords(), 1);
+        QCOMPARE(all[0]->Name, QStringLiteral("renamed"));
+        QVERIFY(all[0]->Password.isEmpty());
+        QCOMPARE(all[1]->Password, QStringLiteral("pw-new"));
+        QCOMPARE(fixture.scalar(storedOf.arg(ids[0])).toString(), sealed0);
+        qDeleteAll(all);
+    }
+
+    // A key file that is not this user's private file of the key's length
+    // is neither used nor replaced: nothing can be sealed or opened.
+    void unsafeKeyFileIsNeitherUsedNorReplaced_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("readable by others") << "mode 644";
+        QTest::newRow("writable by the group") << "mode 620";
+        QTest::newRow("too short") << "31 bytes";
+        QTest::newRow("too long") << "33 bytes";
+        QTest::newRow("a link to a key") << "symlink";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("another user's") << "owner";
+    }
+
+    void unsafeKeyFileIsNeitherUsedNorReplaced()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        TQSecretBox::setKeyFolder(dir.path());
+        bool ok = false;
+        const QString sealed = TQSecretBox::seal(QStringLiteral("pass-word"), &ok);
+        QVERIFY(ok);
+        const QString keyFile = dir.filePath("device.key");
+        QFile key(keyFile);
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        const QByteArray bytes = key.readAll();
+        key.close();
+
+        if (fault == "mode 644" || fault == "mode 620") {
+            QVERIFY(::chmod(QFile::encodeName(keyFile).constData(), fault == "mode 644" ? 0644 : 0620) == 0);
+        } else if (fault == "31 bytes" || fault == "33 bytes") {
+            QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            key.write(fault == "31 bytes" ? bytes.left(31) : bytes + 'x');
+            key.close();
+        } else if (fault == "symlink") {
+            QVERIFY(QFile::rename(keyFile, dir.filePath("elsewhere.key")));
+            QVERIFY(QFile::link(dir.filePath("elsewhere.key"), keyFile));
+        } else if (fault == "folder") {
+            QVERIFY(QFile::remove(keyFile));
+            QVERIFY(QDir().mkdir(keyFile));
+        } else if (fault == "owner") {
+            if (::geteuid() != 0)
+                QSKIP("giving a file to another user needs root");
+            QVERIFY(::chown(QFile::encodeName(keyFile).constData(), 65534, 65534) == 0);
+        }
+        struct stat was;
+        QVERIFY(::lstat(QFile::encodeName(keyFile).constData(), &was) == 0);
+        TQSecretBox::setKeyFolder(dir.path()); // forget the key read before
+
+        QCOMPARE(TQSecretBox::keyState(), TQSecretBox::KeyState::Unsafe);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("neither used nor replaced"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        QVERIFY(TQSecretBox::open(sealed, &ok).isEmpty());
+        QVERIFY(!ok);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("neither used nor replaced"));
+        QVERIFY(TQSecretBox::seal(QStringLiteral("other"), &ok).isEmpty());
+        QVERIFY(!ok);
+        struct stat now;
+        QVERIFY(::lstat(QFile::encodeName(keyFile).constData(), &now) == 0);
+        QCOMPARE(now.st_ino, was.st_ino);
+        QCOMPARE(now.st_mode, was.st_mode);
+        QCOMPARE(now.st_size, was.st_size);
     }
 
     void secretBoxRejectsTamperedValues_data()
