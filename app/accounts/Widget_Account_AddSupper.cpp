@@ -4,7 +4,7 @@
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
-#include <TQAppSettings.h>
+#include <TQAutoLoginToken.h>
 #include <TQLog.h>
 #include <TQUser.h>
 #include <TQUsersModel.h>
@@ -79,8 +79,6 @@ void Widget_Account_AddSupper::registerResponse()
         LoginInputCheck::refuse(ui->m_pEdtConfirm, LoadStringFromID(810));
         return;
     }
-    Model_ServiceLocator::getSettings()->autoLoginUserName.setValue(ui->m_pCkbAutoLogin->isChecked() ? name : QString());
-
     TQUser* user = m_user;
     m_user = nullptr;
     user->Name = name;
@@ -93,6 +91,7 @@ void Widget_Account_AddSupper::registerResponse()
     if (!users)
         delete user;
     if (users && users->login(name, password)) {
+        TQAutoLoginToken::choose(ui->m_pCkbAutoLogin->isChecked(), name);
         TQLog::UserLogin();
         QObject* handed = stored ? static_cast<QObject*>(user) : Model_ServiceLocator::getCurUser();
         emit doneRequest(ResultAccepted, handed);

@@ -6,6 +6,7 @@
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQAutoLoginToken.h>
 #include <TQLog.h>
 #include <TQUser.h>
 #include <TQUserTable.h>
@@ -73,7 +74,7 @@ void Widget_Account_Login::loginResponse()
     if (!LoginInputCheck::logIn(name, ui->m_pEdtPassword,
                                 {LoadStringFromID(823), LoadStringFromID(822), LoadStringFromID(825)}))
         return;
-    Model_ServiceLocator::getSettings()->autoLoginUserName.setValue(ui->m_pCbAuto->isChecked() ? name : QString());
+    TQAutoLoginToken::choose(ui->m_pCbAuto->isChecked(), name);
     TQLog::UserLogin();
     emit doneRequest(ResultAccepted, nullptr);
 }

@@ -11,6 +11,7 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQAutoLoginToken.h>
 #include <TQLogTimer.h>
 #include <TQTreeModel.h>
 #include <TQUser.h>
@@ -115,7 +116,9 @@ void Widget_Config::SaveSet()
     settings->languageCurrent.setValue(m_general->language());
     settings->logKeepingTime.setValue(m_general->LogKTime());
     const TQUser* user = Model_ServiceLocator::getCurUser();
-    settings->autoLoginUserName.setValue(m_general->autologin() && user ? user->Name : QString());
+    // Ticked, the current user gets a new automatic-login token; unticked,
+    // every token is withdrawn.
+    TQAutoLoginToken::choose(m_general->autologin() && user, user ? user->Name : QString());
     if (settings->bool_support_company_MUDREK) {
         settings->recordType.setValue(1);
     } else if (m_file->RecordType() >= 0) {

@@ -26,7 +26,8 @@ public:
     // record of the user, owned by the caller, or null when the name is
     // unknown or the password does not match.
     static TQUser* login(const QString& name, const QString& password);
-    // The same by the name alone, for the automatic login of a stored name.
+    // The same by the name alone, for the automatic login once its token
+    // has been checked (TQUsersModel::autoLogin).
     static TQUser* loginByName(const QString& name);
 
     // Sets the password: Password becomes a new hash of it. Dialogs that

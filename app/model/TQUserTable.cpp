@@ -5,9 +5,35 @@
 #include "TQUser.h"
 
 #include <QDebug>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+// Database files whose TUser has been checked for AutoLoginToken in this
+// process (kept per file: a file read for the device import may be older).
+QMutex s_checkedMutex;
+QSet<QString> s_checkedFiles;
+
+} // namespace
 
 const QString TQUserTable::kColumns =
     QStringLiteral("ID, Name, Password, Type, ParentUserID, LoginTimes, LastLoginTime");
+
+TQUserTable::TQUserTable()
+{
+    const QString file = m_db.databaseName();
+    {
+        QMutexLocker lock(&s_checkedMutex);
+        if (file.isEmpty() || s_checkedFiles.contains(file))
+            return;
+    }
+    if (!probe(QStringLiteral("SELECT AutoLoginToken FROM TUser LIMIT 0"))
+        && !probe(QStringLiteral("ALTER TABLE TUser ADD AutoLoginToken TEXT")))
+        return;
+    QMutexLocker lock(&s_checkedMutex);
+    s_checkedFiles.insert(file);
+}
 
 TQUser* TQUserTable::fromRow(const QSqlQuery& q)
 {
@@ -79,9 +105,13 @@ bool TQUserTable::modifyUser(const TQUser* user)
         if (password.isEmpty())
             return false;
     }
-    QString sql = QStringLiteral("UPDATE TUser SET Password = ?, LoginTimes = ?, LastLoginTime = ? "
+    // The right-hand sides see the row as it was: the token stays only when
+    // the password does.
+    QString sql = QStringLiteral("UPDATE TUser SET "
+                                 "AutoLoginToken = CASE WHEN Password IS ? THEN AutoLoginToken ELSE NULL END, "
+                                 "Password = ?, LoginTimes = ?, LastLoginTime = ? "
                                  "WHERE ID = ? AND Name = ? AND Type = ?");
-    QVariantList values{password, qint64(user->LoginTimes), tqText(user->LastLoginTime), user->ID,
+    QVariantList values{password, password, qint64(user->LoginTimes), tqText(user->LastLoginTime), user->ID,
                         tqText(user->Name), int(user->Type)};
     if (user->Type != TQUser::SuperUser) {
         sql += QStringLiteral(" AND ParentUserID = ?");
@@ -171,4 +201,24 @@ QList<QString> TQUserTable::getUsersName()
 int TQUserTable::allUserCount()
 {
     return getUsersName().size();
+}
+
+bool TQUserTable::setAutoLoginHash(qint64 userId, const QString& hash)
+{
+    return run(QStringLiteral("UPDATE TUser SET AutoLoginToken = ? WHERE ID = ?"), {hash, userId})
+           && m_query.numRowsAffected() == 1;
+}
+
+bool TQUserTable::clearAutoLoginHashes()
+{
+    return run(QStringLiteral("UPDATE TUser SET AutoLoginToken = NULL WHERE AutoLoginToken IS NOT NULL"));
+}
+
+QString TQUserTable::autoLoginHash(const QString& name)
+{
+    if (!run(QStringLiteral("SELECT AutoLoginToken FROM TUser WHERE Name = ?"), {tqText(name)}))
+        return QString();
+    const QString hash = m_query.next() ? m_query.value(0).toString() : QString();
+    m_query.finish();
+    return hash;
 }

@@ -1,4 +1,5 @@
 #include "TQUsersModel.h"
+#include "TQAutoLoginToken.h"
 #include "TQUser.h"
 #include "TQUserSwitchHooks.h"
 #include "TQUserTable.h"
@@ -179,6 +180,8 @@ bool TQUsersModel::login(const QString& name, const QString& password)
 
 bool TQUsersModel::autoLogin(const QString& name)
 {
+    if (!TQAutoLoginToken::matches(name))
+        return false;
     TQUser* user = TQUser::loginByName(name);
     if (!user)
         return false;

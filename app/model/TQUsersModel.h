@@ -40,7 +40,8 @@ public:
     // Logs in and, for another user than the current one, switches to it.
     // False when the name or password is refused or the switch declined.
     bool login(const QString& name, const QString& password);
-    // Logs in by the stored name alone.
+    // The automatic login of the stored name: only with that user's token
+    // (TQAutoLoginToken), never by the name alone.
     bool autoLogin(const QString& name);
 
     TQUser* userFromIndex(QModelIndex& index);

@@ -20,7 +20,8 @@ CREATE TABLE IF NOT EXISTS TUser (
   EmapOP INTEGER,
   LocalRecordSchuOP INTEGER,
   AlarmConfig INTEGER,
-  GetReportOP INTEGER
+  GetReportOP INTEGER,
+  AutoLoginToken TEXT
 );
 
 CREATE TABLE IF NOT EXISTS TGroup (

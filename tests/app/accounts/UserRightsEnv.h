@@ -16,6 +16,7 @@
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQAutoLoginToken.h>
 #include <TQChannelRight.h>
 #include <TQChannelRightTable.h>
 #include <TQDeviceRight.h>
@@ -23,11 +24,14 @@
 #include <TQLogWriter.h>
 #include <TQModelServices.h>
 #include <TQSeam.h>
+#include <TQSecretBox.h>
 #include <TQUser.h>
 #include <TQUserBaseRight.h>
 #include <TQUserBaseRightTable.h>
 #include <TQUserTable.h>
 #include <TQUsersModel.h>
+
+#include <QTemporaryDir>
 
 #include <QMap>
 
@@ -89,7 +93,15 @@ public:
     }
 
     static TQUsersModel* users() { return Model_ServiceLocator::getUsers(); }
-    static bool login(const QString& name) { return users()->autoLogin(name); }
+    // Logs in without a password, as a start with "Log in automatically"
+    // does: with the user's token.
+    static bool login(const QString& name)
+    {
+        static QTemporaryDir keys;
+        TQSecretBox::setKeyFolder(keys.path());
+        const std::unique_ptr<TQUser> user(TQUserTable().getUser(name));
+        return user && TQAutoLoginToken::issue(user->ID) && users()->autoLogin(name);
+    }
 
     static qint64 addUser(const QString& name, const QString& password, int type, qint64 parent)
     {

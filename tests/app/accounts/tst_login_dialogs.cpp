@@ -4,6 +4,7 @@
 #include "AccountsTestEnv.h"
 
 #include <Dialog_Base.h>
+#include <TQAutoLoginToken.h>
 #include <Widget_Account_AddSupper.h>
 #include <Widget_Account_Login.h>
 #include <ui_Widget_Account_AddSupper.h>
@@ -125,6 +126,7 @@ void TestLoginDialogs::loginStoresAutoLoginAndLogRow()
     QTimer::singleShot(0, login->form()->m_pBtnLogin, &QPushButton::click);
     QCOMPARE(frame.exec(), int(ResultAccepted));
     QCOMPARE(AccountsTestEnv::settings()->autoLoginUserName.value(), ticked ? QString("bob") : QString());
+    QCOMPARE(TQAutoLoginToken::matches("bob"), ticked);
     QCOMPARE(m_env->systemRows(1), 1);
     QCOMPARE(m_env->scalar("SELECT UserID FROM TSystemLog WHERE LogType = 1").toLongLong(),
              Model_ServiceLocator::getCurUser()->ID);
@@ -235,6 +237,7 @@ void TestLoginDialogs::firstSuperUserIsStoredAndLoggedIn()
     // Stored hashed, never as typed.
     QVERIFY(m_env->scalar("SELECT Password FROM TUser").toString() != "s3cret!");
     QCOMPARE(AccountsTestEnv::settings()->autoLoginUserName.value(), QString("root"));
+    QVERIFY(TQAutoLoginToken::matches("root"));
     QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QString("root"));
     QCOMPARE(m_env->systemRows(1), 1);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <GlobalArg.h>
+#include <TQAutoLoginToken.h>
 #include <TQDataBase.h>
 #include <TQDevice.h>
 #include <TQDeviceTable.h>
@@ -52,7 +53,7 @@ public:
     QString app(const QString& name) const { return m_root.filePath(QStringLiteral("app/") + name); }
     QString ini() const { return app(QStringLiteral("tqcms.ini")); }
 
-    // A super user who logs in by itself, one device at 127.0.0.1:port with
+    // A super user who logs in by itself (its token issued), one device at 127.0.0.1:port with
     // its channels placed in one group, each channel on the stream type
     // given; returns the channels' ids in channel order.
     QList<qint64> prepare(int port, const QString& user, const QString& password, const QList<int>& streamTypes)
@@ -67,6 +68,7 @@ public:
             admin.Type = TQUser::SuperUser;
             admin.setPlainPassword(QStringLiteral("admin-pass1"));
             TQUserTable().addUser(&admin);
+            TQAutoLoginToken::issue(admin.ID);
 
             TQDevice device(nullptr);
             device.Name = QStringLiteral("sim");

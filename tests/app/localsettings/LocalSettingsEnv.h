@@ -18,6 +18,7 @@
 #include <TQSeam.h>
 #include <TQTreeModel.h>
 #include <TQUser.h>
+#include <TQUserTable.h>
 #include <Widget_Popup.h>
 
 #include <QApplication>
@@ -37,8 +38,14 @@ public:
         m_locator = new Model_ServiceLocator;
         m_locator->init();
         m_locator->createServices();
+        // Stored, so that ticking "Log in automatically" can issue its token.
         auto* user = new TQUser;
         user->Name = QStringLiteral("operator");
+        user->Type = TQUser::SuperUser;
+        user->setPlainPassword(QStringLiteral("operator-pass1"));
+        const bool stored = TQUserTable().addUser(user) == TQUserTable::Inserted;
+        Q_ASSERT(stored);
+        Q_UNUSED(stored);
         Model_ServiceLocator::setCurUser(user);
     }
 

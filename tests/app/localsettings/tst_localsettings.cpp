@@ -4,6 +4,7 @@
 // the test sounds.
 #include "LocalSettingsEnv.h"
 
+#include <TQAutoLoginToken.h>
 #include <TQDataBase.h>
 #include <Widget_Config.h>
 #include <Widget_Config_File.h>
@@ -207,6 +208,8 @@ void TestLocalSettings::autoLoginFollowsTheStoredName()
         save(dialog);
     }
     QCOMPARE(m_env->stored("autoLogin/username").toString(), name);
+    // Only the token lets the next start log in by itself.
+    QCOMPARE(TQAutoLoginToken::matches("operator"), checked);
     Widget_Config reopened;
     QCOMPARE(reopened.generalPage()->autologin(), checked);
 }

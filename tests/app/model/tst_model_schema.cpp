@@ -105,7 +105,8 @@ private slots:
         QTest::newRow("TUser") << "TUser" << QStringList{
             "ID:INTEGER:pk", "Name:TEXT", "Password:TEXT", "Type:INTEGER", "ParentUserID:INTEGER",
             "LoginTimes:INTEGER", "LastLoginTime:TEXT", "DeviceOP:INTEGER", "GroupOP:INTEGER", "LogOP:INTEGER",
-            "EmapOP:INTEGER", "LocalRecordSchuOP:INTEGER", "AlarmConfig:INTEGER", "GetReportOP:INTEGER"};
+            "EmapOP:INTEGER", "LocalRecordSchuOP:INTEGER", "AlarmConfig:INTEGER", "GetReportOP:INTEGER",
+            "AutoLoginToken:TEXT"};
         QTest::newRow("TGroup") << "TGroup" << QStringList{"ID:INTEGER:pk", "Name:TEXT", "OrderNum:INTEGER"};
         QTest::newRow("TGroupDevice") << "TGroupDevice" << QStringList{
             "ID:INTEGER:pk", "Name:TEXT", "DeviceID:INTEGER", "GroupID:INTEGER", "OrderNum:INTEGER"};

@@ -3,6 +3,8 @@
 #include "ModelTestDb.h"
 
 #include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+#include <TQAutoLoginToken.h>
 #include <TQCurUserRight.h>
 #include <TQUser.h>
 #include <TQModelServices.h>
@@ -25,6 +27,12 @@ qint64 add(const QString& name, const QString& password, quint8 type, qint64 par
     u.ParentUserID = parent;
     TQUserTable table;
     return table.addUser(&u) == 0 ? u.ID : -1;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 qint64 loginTimes(const ModelTestDb& db, const QString& name)
@@ -136,14 +144,67 @@ private slots:
         QCOMPARE(model.curuserDescendantName(), (QList<QString>{"root", "adm", "op1", "op2", "other"}));
     }
 
-    void autoLoginByName()
+    // Only the user whose token is in the token file logs in by itself.
+    void autoLoginNeedsTheUsersToken_data()
     {
+        QTest::addColumn<QString>("change"); // done after op1 got a token
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("op1's token") << "" << true;
+        QTest::newRow("no token issued") << "none" << false;
+        QTest::newRow("another user's token") << "op2" << false;
+        QTest::newRow("token file gone") << "remove file" << false;
+        QTest::newRow("token file of other content") << "other file" << false;
+        QTest::newRow("token file readable by others") << "chmod 644" << false;
+        QTest::newRow("password changed") << "new password" << false;
+        QTest::newRow("same password stored again") << "same password" << true;
+        QTest::newRow("automatic login unticked") << "untick" << false;
+    }
+
+    void autoLoginNeedsTheUsersToken()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, loggedIn);
+        const QString file = TQAutoLoginToken::filePath();
+        if (change != "none")
+            TQAutoLoginToken::choose(true, QStringLiteral("op1"));
+        if (change == "op2") {
+            TQAutoLoginToken::choose(true, QStringLiteral("op2"));
+        } else if (change == "remove file") {
+            QVERIFY(QFile::remove(file));
+        } else if (change == "other file") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(64, 'a'));
+        } else if (change == "chmod 644") {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        } else if (change == "new password" || change == "same password") {
+            std::unique_ptr<TQUser> op1(TQUserTable().getUser(QStringLiteral("op1")));
+            if (change == "new password")
+                op1->setPlainPassword(QStringLiteral("changed1"));
+            QVERIFY(TQUserTable().modifyUser(op1.get()));
+        } else if (change == "untick") {
+            TQAutoLoginToken::choose(false, QStringLiteral("op1"));
+            QCOMPARE(TQAppSettings::instance()->autoLoginUserName.value(), QString());
+            QVERIFY(!QFile::exists(file));
+        }
+        if (change.isEmpty()) {
+            QCOMPARE(TQAppSettings::instance()->autoLoginUserName.value(), QStringLiteral("op1"));
+            // The user's, the group's and others' rights: the user's alone.
+            QCOMPARE(QFileInfo(file).permissions() & 0x0fff, QFileDevice::ReadUser | QFileDevice::WriteUser);
+            // Only the hash is in the database.
+            QVERIFY(!m_db->scalar(QStringLiteral("SELECT AutoLoginToken FROM TUser WHERE Name = 'op1'"))
+                         .toString().toLatin1().contains(bytesOf(file)));
+        }
+
         TQUsersModel model;
         QVERIFY(!model.autoLogin(QStringLiteral("nobody")));
-        QVERIFY(model.autoLogin(QStringLiteral("op1")));
-        QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QStringLiteral("op1"));
-        QCOMPARE(model.rowCount(), 1);
-        QVERIFY(!Model_ServiceLocator::getCurUserRight()->isPermissionAddUser());
+        QCOMPARE(model.autoLogin(QStringLiteral("op1")), loggedIn);
+        if (loggedIn) {
+            QCOMPARE(Model_ServiceLocator::getCurUser()->Name, QStringLiteral("op1"));
+            QCOMPARE(model.rowCount(), 1);
+            QVERIFY(!Model_ServiceLocator::getCurUserRight()->isPermissionAddUser());
+        }
     }
 
     void addModifyAndDelete()

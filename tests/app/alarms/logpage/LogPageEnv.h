@@ -7,15 +7,19 @@
 #include "LogTestDb.h"
 
 #include <Model_ServiceLocator.h>
+#include <TQAutoLoginToken.h>
 #include <TQGroupsModel.h>
 #include <TQUser.h>
 #include <TQLogUserSource.h>
 #include <TQModelServices.h>
 #include <TQSeam.h>
+#include <TQSecretBox.h>
+#include <TQUserTable.h>
 #include <TQUsersModel.h>
 #include <Widget_Popup.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -40,8 +44,15 @@ public:
 
     static TQUsersModel* users() { return Model_ServiceLocator::getUsers(); }
 
-    // Logs the named user in, as the login dialog does after the password.
-    static bool login(const QString& name) { return users()->autoLogin(name); }
+    // Logs the named user in without a password, as a start with "Log in
+    // automatically" does: with the user's token.
+    static bool login(const QString& name)
+    {
+        static QTemporaryDir keys;
+        TQSecretBox::setKeyFolder(keys.path());
+        const std::unique_ptr<TQUser> user(TQUserTable().getUser(name));
+        return user && TQAutoLoginToken::issue(user->ID) && users()->autoLogin(name);
+    }
 
     // Gives a user the log right (the super user always has it).
     bool grantLogRight(qint64 userId) const
