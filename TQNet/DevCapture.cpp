@@ -2,6 +2,8 @@
 
 #include "SideRequest.h"
 
+#include <OwnerOnlyFile.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,7 +43,7 @@ bool DevCapture::Start(const TQNetDevCaptureParam* param)
     if (length == 0 || length > kMaxPicture)
         return false;
 
-    FILE* f = fopen(m_path.c_str(), "wb+");
+    FILE* f = tqfile::openOwnerOnly(m_path.c_str(), "wb+");
     if (!f)
         return false;
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunk]);

@@ -4,6 +4,7 @@
 #include "Threadpool/tq_sync.h"
 
 #include <INIReader.h>
+#include <OwnerOnlyFile.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -84,7 +85,7 @@ bool TQNetLog::Configure(const std::string& settingsPath)
         gTQNetLogFile = nullptr;
     }
     if (any && !path.empty())
-        gTQNetLogFile = fopen(path.c_str(), "a");
+        gTQNetLogFile = tqfile::openOwnerOnly(path.c_str(), "a");
     return gTQNetLogFile != nullptr;
 }
 

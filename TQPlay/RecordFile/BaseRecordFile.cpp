@@ -1,5 +1,6 @@
 #include "BaseRecordFile.h"
 
+#include "OwnerOnlyFile.h"
 #include "TQPlay.h"
 
 #include <cassert>
@@ -25,7 +26,7 @@ int CBaseRecordFile::Open(const char* path, bool forRead)
     m_forRead = forRead;
     if (!path)
         return -1;
-    m_file = std::fopen(path, forRead ? "rb" : "wb");
+    m_file = tqfile::openOwnerOnly(path, forRead ? "rb" : "wb");
     if (!m_file)
         return -1;
     m_streamBuffer = new char[kStreamBufferSize];

@@ -1,5 +1,6 @@
 #include "PictureSaver.h"
 
+#include "OwnerOnlyFile.h"
 #include "YUV2RGB/yuv2rgb.h"
 
 #include <png.h>
@@ -82,7 +83,7 @@ bool SaveImageWithoutLock(const __TQ_DEC_FRAME_S__* picture, const char* path)
     std::unique_ptr<unsigned char[]> rgb = toRgb(picture);
     if (!rgb)
         return false;
-    FILE* file = std::fopen(path, "wb");
+    FILE* file = tqfile::openOwnerOnly(path, "wb");
     if (!file)
         return false;
     bool ok;

@@ -11,6 +11,7 @@
 #include <LocalSettingsDialogs.h>
 #include <LogPages.h>
 #include <Model_ServiceLocator.h>
+#include <PrivateFiles.h>
 #include <QtSoundPlayer.h>
 #include <RemoteConfigPages.h>
 #include <SdkLifecycle.h>
@@ -133,6 +134,7 @@ int run(CSingleApp& app)
     AppStartup::prepareProcess(app);
     AppStartup::initEdition();
     TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    PrivateFiles::restrictExisting(TQDataBase::databasePath());
 
     const UpdateMerge::Result merge = UpdateMerge::run(backupFolder(), settings->fileName(),
                                                        TQDataBase::databasePath(), QCoreApplication::applicationDirPath());

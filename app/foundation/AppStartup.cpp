@@ -4,6 +4,7 @@
 #include "GlobalArg.h"
 #include "LanguageFile.h"
 #include "Model_ServiceLocator.h"
+#include "PrivateFiles.h"
 #include "TQAppSettings.h"
 
 #include <QApplication>
@@ -29,6 +30,10 @@ void prepareProcess(QApplication& app)
     // A peer closing a socket must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     GlobalArg::initFromExecutable(app.applicationFilePath());
+    // Earlier versions left these readable by every local user.
+    for (const QString& path : {*GlobalArg::settingConfigPath(), *GlobalArg::statusConfigPath(),
+                                QDir::homePath() + "/" + *GlobalArg::programName()})
+        PrivateFiles::restrictExisting(path);
 }
 
 void initEdition()

@@ -11,7 +11,8 @@ class QTranslator;
 namespace AppStartup {
 
 // Plug-in folder, SIGPIPE ignored, the process-wide values of GlobalArg from
-// the executable's path.
+// the executable's path; the settings, the window layout and the user data
+// folder made the owner's alone.
 void prepareProcess(QApplication& app);
 // Reads the edition name, version and alarm-sound switch from the settings
 // file, makes the settings object and runs the edition switch; 16 playback

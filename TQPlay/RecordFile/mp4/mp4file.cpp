@@ -1,5 +1,7 @@
 #include "mp4file.h"
 
+#include "OwnerOnlyFile.h"
+
 #include <cstring>
 
 int mp4file::open(const char* path, bool forRead)
@@ -7,7 +9,7 @@ int mp4file::open(const char* path, bool forRead)
     close();
     if (!path)
         return -1;
-    m_fp = std::fopen(path, forRead ? "rb" : "wb");
+    m_fp = tqfile::openOwnerOnly(path, forRead ? "rb" : "wb");
     if (!m_fp)
         return -1;
     m_forRead = forRead;

@@ -13,6 +13,7 @@
 #include <ShellUserSwitch.h>
 #include <StartupLogin.h>
 #include <TQAppSettings.h>
+#include <TQAutoLoginToken.h>
 #include <UrlOpener.h>
 #include <TQDataBase.h>
 #include <TQLogWriter.h>
@@ -35,6 +36,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,8 +70,11 @@ public:
     }
 
     QString app(const QString& name) const { return m_root.filePath("app/" + name); }
+    QString home(const QString& name) const { return m_root.filePath("home/" + name); }
     QString backup(const QString& name) const { return m_root.filePath("home/TQCMS/backup/" + name); }
     QString ini() const { return app("tqcms.ini"); }
+    // Where the client keeps its keys and the automatic-login token.
+    QString keyFolder() const { return m_root.filePath("home/.local/share/TQCMS"); }
     QString db() const { return app("tqcms.db"); }
 
     QProcess* start()
@@ -103,10 +109,12 @@ public:
     }
     QString output(QProcess* p) { return QString::fromUtf8(m_output[p] + p->readAllStandardError()); }
 
-    // Stores users in the installation's database before the client runs.
-    void addUsers(const QList<QPair<QString, QString>>& superUsers)
+    // Stores users in the installation's database before the client runs;
+    // the user named by tokenFor gets the automatic-login token.
+    void addUsers(const QList<QPair<QString, QString>>& superUsers, const QString& tokenFor = QString())
     {
         *GlobalArg::settingConfigPath() = ini();
+        TQSecretBox::setKeyFolder(keyFolder());
         {
             TQDataBase db;
             db.ResetPath(TQDataBase::databasePath());
@@ -117,6 +125,8 @@ public:
                 u.Type = TQUser::SuperUser;
                 u.setPlainPassword(password);
                 QCOMPARE(table.addUser(&u), int(TQUserTable::Inserted));
+                if (name == tokenFor)
+                    QVERIFY(TQAutoLoginToken::issue(u.ID));
             }
             db.ResetPath(m_root.filePath("elsewhere.db"));
         }
@@ -165,6 +175,8 @@ class TestStartup : public QObject
 private slots:
     void initTestCase();
     void secondInstanceLeavesTheSettingsAlone();
+    void clientFilesAreTheOwnersAlone_data();
+    void clientFilesAreTheOwnersAlone();
     void loginRoads_data();
     void loginRoads();
     void builtInSuperUserIsCreatedWithTheEditionPassword();
@@ -204,29 +216,74 @@ void TestStartup::secondInstanceLeavesTheSettingsAlone()
     QCOMPARE(first->state(), QProcess::Running);
 }
 
+// Started with the umask most sessions have (022), the client makes what
+// it writes its user's alone, and closes what an older version left open.
+void TestStartup::clientFilesAreTheOwnersAlone_data()
+{
+    QTest::addColumn<bool>("olderFiles");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("made by this version") << false << "first super user dialog";
+    QTest::newRow("left open by an older version") << true << "login dialog";
+}
+
+void TestStartup::clientFilesAreTheOwnersAlone()
+{
+    QFETCH(bool, olderFiles);
+    QFETCH(QString, reported);
+    const mode_t previous = ::umask(022);
+    Install install;
+    const QString data = install.home("TQCMS");
+    if (olderFiles) {
+        install.addUsers({{"alice", "secret1"}});
+        install.setting("gen/autolive", true);
+        QVERIFY(QDir().mkpath(data + "/picture"));
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
+        QCOMPARE(QFileInfo(install.db()).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    }
+    QProcess* p = install.start();
+    ::umask(previous);
+    QVERIFY2(install.reported(p, reported), qPrintable(install.output(p)));
+    const auto modeOf = [](const QString& path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(modeOf(install.ini()), 0600);
+    QCOMPARE(modeOf(install.db()), 0600);
+    QCOMPARE(modeOf(data), 0700);
+    for (const char* sub : {"picture", "video", "config", "log", "alarmConfig"})
+        QCOMPARE(modeOf(data + "/" + sub), olderFiles && QByteArray(sub) == "picture" ? 0755 : 0700);
+}
+
 void TestStartup::loginRoads_data()
 {
     QTest::addColumn<QStringList>("superUsers"); // stored before the start
     QTest::addColumn<QString>("autoLoginName");
+    QTest::addColumn<QString>("tokenFor");
     QTest::addColumn<QString>("reported");
 
-    QTest::newRow("fresh folder: first super user") << QStringList{} << "" << "first super user dialog";
-    QTest::newRow("no stored name: login dialog") << QStringList{"alice"} << "" << "login dialog";
-    QTest::newRow("unknown stored name: login dialog") << QStringList{"alice"} << "ghost" << "login dialog";
-    QTest::newRow("stored name: logged in by itself") << QStringList{"alice"} << "alice" << "main window shown";
+    QTest::newRow("fresh folder: first super user") << QStringList{} << "" << "" << "first super user dialog";
+    QTest::newRow("no stored name: login dialog") << QStringList{"alice"} << "" << "" << "login dialog";
+    QTest::newRow("unknown stored name: login dialog") << QStringList{"alice"} << "ghost" << "" << "login dialog";
+    QTest::newRow("stored name without a token: login dialog")
+        << QStringList{"alice"} << "alice" << "" << "login dialog";
+    QTest::newRow("stored name, another user's token: login dialog")
+        << QStringList{"alice", "bob"} << "alice" << "bob" << "login dialog";
+    QTest::newRow("stored name with its token: logged in by itself")
+        << QStringList{"alice"} << "alice" << "alice" << "main window shown";
 }
 
 void TestStartup::loginRoads()
 {
     QFETCH(QStringList, superUsers);
     QFETCH(QString, autoLoginName);
+    QFETCH(QString, tokenFor);
     QFETCH(QString, reported);
     Install install;
     QList<QPair<QString, QString>> users;
     for (const QString& name : superUsers)
         users << qMakePair(name, QString("secret1"));
     if (!users.isEmpty())
-        install.addUsers(users);
+        install.addUsers(users, tokenFor);
     if (!autoLoginName.isEmpty())
         install.setting("autoLogin/username", autoLoginName);
 
@@ -237,6 +294,8 @@ void TestStartup::loginRoads()
     if (reported == "main window shown") {
         QVERIFY(!out.contains("dialog"));
         QCOMPARE(install.scalar(install.db(), "SELECT LoginTimes FROM TUser WHERE Name = 'alice'").toInt(), 1);
+    } else if (!superUsers.isEmpty()) {
+        QCOMPARE(install.scalar(install.db(), "SELECT LoginTimes FROM TUser WHERE Name = 'alice'").toInt(), 0);
     }
 }
 
@@ -326,7 +385,7 @@ void TestStartup::firstSuperUserThenAutomaticLogin()
     // in, with automatic login ticked.
     Install install;
     *GlobalArg::settingConfigPath() = install.ini();
-    TQSecretBox::setKeyFolder(m_home.filePath("keys"));
+    TQSecretBox::setKeyFolder(install.keyFolder());
     InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/Language/ENU.xml");
     TQLogWriter::instance()->flushAndStop();
     TQModelServices model;
