@@ -424,13 +424,16 @@ void SimDevice::serveTalk(Connection& c, const Message& open)
         ack = it->second;
     else if (open.body.size() < 4 || !isUserKeyValid(GetU32(open.body.data())))
         ack = kAckBadUserKey;
-    if (ack)
+    if (ack) {
         entry["refused"] = ack;
-    m_log.add(entry);
-    replyOn(c, open, ack);
-    if (ack)
+        m_log.add(entry);
+        replyOn(c, open, ack);
         return;
+    }
 
+    // Counted as a talk and answered before the open is logged, so that
+    // endTalk() after a test has seen the open always finds this connection
+    // and ends a talk the client has been told is open.
     {
         std::lock_guard<std::mutex> lock(m_workersMutex);
         m_talks.insert(&c);
@@ -444,6 +447,8 @@ void SimDevice::serveTalk(Connection& c, const Message& open)
             device->m_talks.erase(c);
         }
     } forget{this, &c};
+    replyOn(c, open, ack);
+    m_log.add(entry);
     std::string error;
     const auto audio = m_clips.audio(m_config.talkAudio, &error);
     if (!audio)
