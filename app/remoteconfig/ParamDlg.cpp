@@ -3,6 +3,7 @@
 #include "Status.h"
 
 #include <TQDevice.h>
+#include <TQDeviceKind.h>
 
 #include <QEvent>
 #include <QLabel>
@@ -31,7 +32,7 @@ bool ParamDlg::isHyDvr() const
     if (!pServerInfo)
         return false;
     const TQLoginReply& r = pServerInfo->rsp;
-    return r.deviceKind() == 0 && DeviceCode::hybridNibble(r) != 0
+    return r.deviceKind() == DeviceKind::Recorder && DeviceCode::hybridNibble(r) != 0
            && r.byte(LoginReplyField::AnalogChannels) != r.byte(LoginReplyField::ChannelCount);
 }
 

@@ -4,6 +4,8 @@
 // rules are pure functions of it.
 #pragma once
 
+#include <TQDeviceKind.h>
+
 #include <QtGlobal>
 
 class TQAppSettings;
@@ -33,7 +35,7 @@ struct RemoteDeviceFacts
     bool vyq = false;
 
     // The class the dialog sees: 6 is a class-0 recorder.
-    int C() const { return classNibble == 6 ? 0 : classNibble; }
+    int C() const { return classNibble == DeviceKind::HybridRecorder ? DeviceKind::Recorder : classNibble; }
     bool cap(int bit) const { return (capability >> bit) & 1u; }
 
     static RemoteDeviceFacts read(const TQLoginReply& reply);

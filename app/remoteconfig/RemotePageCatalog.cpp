@@ -25,23 +25,26 @@ bool never(const RemoteDeviceFacts&) { return false; }
 
 using F = const RemoteDeviceFacts&;
 
+bool isCamera(F f) { return f.C() == DeviceKind::Camera || f.C() == DeviceKind::WebCamera; }
+bool isRecorder(F f) { return f.C() == DeviceKind::Recorder || f.C() == DeviceKind::NetworkRecorder; }
+
 const Row kDisplay[] = {
     {48, 2116, nullptr, always, [](F f) {
          return (f.code == 0x54510605 && f.version == 0x00050303) || (f.code == 0x54510602 && f.version == 0x00050300)
                 || f.hybrid != 1 || f.channels == f.analog;
      }},
-    {1, 616, nullptr, [](F f) { return in(f.C(), {3, 4}) || f.hybrid != 0; },
-     [](F f) { return f.C() == 4 || f.channels == f.analog; }},
-    {35, 1799, nullptr, [](F f) { return in(f.C(), {3, 4}) || f.hybrid == 1; },
+    {1, 616, nullptr, [](F f) { return isCamera(f) || f.hybrid != 0; },
+     [](F f) { return f.C() == DeviceKind::WebCamera || f.channels == f.analog; }},
+    {35, 1799, nullptr, [](F f) { return isCamera(f) || f.hybrid == 1; },
      [](F f) { return f.channels == f.analog; }},
     {58, 2200, nullptr, [](F f) { return f.bomrik; }, never},
     {0, 615, nullptr, always, never},
     {2, 618, nullptr, always, never},
-    {44, -1, "ROI", always, [](F f) { return f.code != 0x54510406 || f.C() != 4; }},
+    {44, -1, "ROI", always, [](F f) { return f.code != 0x54510406 || f.C() != DeviceKind::WebCamera; }},
 };
 
-bool noSdPages(F f) { return f.C() == 4 && f.sdValue == 0; }
-bool newStreams(F f) { return in(f.C(), {3, 4}) || f.hybrid == 1; }
+bool noSdPages(F f) { return f.C() == DeviceKind::WebCamera && f.sdValue == 0; }
+bool newStreams(F f) { return isCamera(f) || f.hybrid == 1; }
 
 const Row kRecord[] = {
     {3, 619, nullptr, always, noSdPages},
@@ -49,7 +52,7 @@ const Row kRecord[] = {
     {5, 621, nullptr, always, never},
     {8, 624, nullptr, newStreams, never},
     {9, 316, nullptr, newStreams, [](F f) {
-         return (f.brelvane && f.C() == 3) || (in(f.C(), {0, 1}) && !(f.hybrid == 1 && f.channels != f.analog));
+         return (f.brelvane && f.C() == DeviceKind::Camera) || (isRecorder(f) && !(f.hybrid == 1 && f.channels != f.analog));
      }},
 };
 
@@ -58,46 +61,46 @@ const Row kCapture[] = {
     {50, 2118, nullptr, always, [](F f) { return f.hybrid != 1; }},
 };
 
-bool notCamera(F f) { return f.C() != 4 || f.code == 0x54510406; }
+bool notCamera(F f) { return f.C() != DeviceKind::WebCamera || f.code == 0x54510406; }
 
 const Row kNetwork[] = {
     {6, 622, nullptr, always, never},
-    {8, 624, nullptr, [](F f) { return in(f.C(), {0, 1}); }, never},
+    {8, 624, nullptr, [](F f) { return isRecorder(f); }, never},
     {10, 625, nullptr, always, never},
-    {11, 626, nullptr, [](F f) { return !in(f.C(), {3, 4}); }, [](F f) { return f.noMobile == 1; }},
+    {11, 626, nullptr, [](F f) { return !isCamera(f); }, [](F f) { return f.noMobile == 1; }},
     {12, 627, nullptr, always, never},
-    {38, 1938, nullptr, [](F f) { return f.C() == 4; }, never},
-    {13, 646, nullptr, [](F f) { return f.cap(1) || f.C() == 4; }, never},
-    {14, 647, nullptr, [](F f) { return f.cap(14) || f.C() == 4; }, never},
+    {38, 1938, nullptr, [](F f) { return f.C() == DeviceKind::WebCamera; }, never},
+    {13, 646, nullptr, [](F f) { return f.cap(1) || f.C() == DeviceKind::WebCamera; }, never},
+    {14, 647, nullptr, [](F f) { return f.cap(14) || f.C() == DeviceKind::WebCamera; }, never},
     {40, 1943, nullptr, always, notCamera},
     {54, 2144, nullptr, always, notCamera},
     {42, -1, "GB28181", always, [](F f) { return notCamera(f) || !f.chs; }},
-    {45, 2094, nullptr, always, [](F f) { return f.C() != 1; }},
+    {45, 2094, nullptr, always, [](F f) { return f.C() != DeviceKind::NetworkRecorder; }},
 };
 
 const Row kAlarm[] = {
     {15, 628, nullptr, always, never},
     {41, 1934, nullptr, always, notCamera},
-    {36, 1968, nullptr, always, [](F f) { return f.C() != 4 || f.code != 0x54510406; }},
-    {16, 629, nullptr, [](F f) { return f.alarmInputs != 0 || (f.C() == 4 && f.sdValue == 1); }, never},
+    {36, 1968, nullptr, always, [](F f) { return f.C() != DeviceKind::WebCamera || f.code != 0x54510406; }},
+    {16, 629, nullptr, [](F f) { return f.alarmInputs != 0 || (f.C() == DeviceKind::WebCamera && f.sdValue == 1); }, never},
     {43, 1991, nullptr, always, always},
 };
 
 const Row kDevice[] = {
     {17, 630, nullptr, always, noSdPages},
-    {39, 1972, nullptr, [](F f) { return f.C() == 4 || (f.C() == 0 && f.logFlag != 0); }, never},
-    {37, 1985, nullptr, [](F f) { return f.C() == 4; }, never},
-    {18, 631, nullptr, [](F f) { return !in(f.C(), {3, 4}) || f.ptz; }, never},
-    {19, 633, nullptr, [](F f) { return f.cap(15); }, [](F f) { return f.brelvane && f.C() == 0; }},
+    {39, 1972, nullptr, [](F f) { return f.C() == DeviceKind::WebCamera || (f.C() == DeviceKind::Recorder && f.logFlag != 0); }, never},
+    {37, 1985, nullptr, [](F f) { return f.C() == DeviceKind::WebCamera; }, never},
+    {18, 631, nullptr, [](F f) { return !isCamera(f) || f.ptz; }, never},
+    {19, 633, nullptr, [](F f) { return f.cap(15); }, [](F f) { return f.brelvane && f.C() == DeviceKind::Recorder; }},
     {51, 632, nullptr, [](F f) { return f.vyq; }, never},
-    {46, 2101, nullptr, always, [](F f) { return f.C() != 1; }},
+    {46, 2101, nullptr, always, [](F f) { return f.C() != DeviceKind::NetworkRecorder; }},
 };
 
 const Row kSystem[] = {
     {22, 634, nullptr, always, never},
     {23, 635, nullptr, always, never},
     {24, 636, nullptr, always, never},
-    {47, 2111, nullptr, always, [](F f) { return f.C() != 1; }},
+    {47, 2111, nullptr, always, [](F f) { return f.C() != DeviceKind::NetworkRecorder; }},
     {25, 637, nullptr, [](F f) { return f.cap(13); }, never},
     {53, 2127, nullptr, always, [](F f) { return f.hybrid == 0; }},
     {52, 2128, nullptr, always, [](F f) { return f.hybrid == 0; }},
@@ -106,9 +109,9 @@ const Row kSystem[] = {
 const Row kAdvanced[] = {
     {26, 638, nullptr, always, never},
     {27, 639, nullptr, always, never},
-    {28, 640, nullptr, always, [](F f) { return f.C() == 4; }},
-    {29, 641, nullptr, [](F f) { return !f.cap(16) || f.C() == 4; }, never},
-    {34, -1, "Auto-Upgrade", [](F f) { return f.brelvane && f.C() == 0; }, [](F f) { return !f.upgrade; }},
+    {28, 640, nullptr, always, [](F f) { return f.C() == DeviceKind::WebCamera; }},
+    {29, 641, nullptr, [](F f) { return !f.cap(16) || f.C() == DeviceKind::WebCamera; }, never},
+    {34, -1, "Auto-Upgrade", [](F f) { return f.brelvane && f.C() == DeviceKind::Recorder; }, [](F f) { return !f.upgrade; }},
 };
 
 const Row kInAnalysis[] = {
@@ -139,7 +142,7 @@ void placeRows(Plan& p, int section, const Row (&rows)[n], const RemoteDeviceFac
 
 void brelvaneTexts(Plan& p, const RemoteDeviceFacts& f)
 {
-    const QString device = f.C() == 0 ? QStringLiteral("DVR") : QStringLiteral("NVR");
+    const QString device = f.C() == DeviceKind::Recorder ? QStringLiteral("DVR") : QStringLiteral("NVR");
     p.captions[0] = QStringLiteral("Settings");
     p.captions[6] = QStringLiteral("Main");
     p.captions[3] = QStringLiteral("Basic");
@@ -213,9 +216,9 @@ Plan plan(const RemoteDeviceFacts& f)
 QString pageClass(int index, const RemoteDeviceFacts& f)
 {
     auto pair = [&f](const char* fresh, const char* old) -> QString {
-        if (in(f.C(), {3, 4}))
+        if (isCamera(f))
             return QString::fromLatin1(fresh);
-        if (f.C() == 1 || (f.C() == 0 && f.hybrid == 0))
+        if (f.C() == DeviceKind::NetworkRecorder || (f.C() == DeviceKind::Recorder && f.hybrid == 0))
             return QString::fromLatin1(old);
         if (f.hybrid == 1)
             return QString::fromLatin1(fresh);
@@ -226,10 +229,10 @@ QString pageClass(int index, const RemoteDeviceFacts& f)
     case 5: return pair("NewNVRMainStreamPage", "MainStreamPage");
     case 8: return pair("NewNVRSubStreamPage", "SubStreamPage");
     case 4:
-        return f.C() == 3 || in(f.variant, {2, 3}) || f.code == 0x54510406 ? QStringLiteral("NewNVRSchedulePage")
+        return f.C() == DeviceKind::Camera || in(f.variant, {2, 3}) || f.code == 0x54510406 ? QStringLiteral("NewNVRSchedulePage")
                                                                           : QStringLiteral("SchedulePage");
-    case 16: return f.C() == 4 ? QStringLiteral("NewIPCAlarmPage") : QStringLiteral("AlarmPage");
-    case 39: return f.code == 0x54510406 || f.C() == 0 ? QStringLiteral("NewIPCDevLog") : QStringLiteral("DevLog");
+    case 16: return f.C() == DeviceKind::WebCamera ? QStringLiteral("NewIPCAlarmPage") : QStringLiteral("AlarmPage");
+    case 39: return f.code == 0x54510406 || f.C() == DeviceKind::Recorder ? QStringLiteral("NewIPCDevLog") : QStringLiteral("DevLog");
     default: break;
     }
     static const char* const fixed[PageCount] = {
@@ -249,9 +252,9 @@ QString pageClass(int index, const RemoteDeviceFacts& f)
 
 int firstPage(const RemoteDeviceFacts& f)
 {
-    bool hybridStart = f.C() == 0 && f.hybrid == 1
+    bool hybridStart = f.C() == DeviceKind::Recorder && f.hybrid == 1
                        && ((f.analog == 0 && f.channels != 0) || (f.analog == 1 && f.channels == 0));
-    return f.C() == 3 || hybridStart ? IPCameraPage : LivePage;
+    return f.C() == DeviceKind::Camera || hybridStart ? IPCameraPage : LivePage;
 }
 
 int sectionCaptionText(int section)
@@ -286,7 +289,7 @@ bool abilityBits(int index, int& bit, int& bit2)
 QVector<int> previewPages(const RemoteDeviceFacts& f)
 {
     QVector<int> pages{2, 35, 44, 15, 30, 55, 56, 57, 32};
-    if (in(f.C(), {3, 4}) || f.hybrid == 1)
+    if (isCamera(f) || f.hybrid == 1)
         pages.push_back(0);
     return pages;
 }

@@ -297,9 +297,9 @@ void RemoteSetWidget::pageWidgetInit(ParamDlg* page, int index)
     page->devHandle = m_serverInfo->handle;
     page->channelCount = channelCount;
     page->SetServerInfo(m_serverInfo);
-    if (deviceClass == 3 || m_facts.hybrid == 1)
+    if (deviceClass == DeviceKind::Camera || m_facts.hybrid == 1)
         page->setIpChannels(m_device.data());
-    if (deviceClass == 4 && m_device)
+    if (deviceClass == DeviceKind::WebCamera && m_device)
         page->SetIPCInfo(m_device->m_sdcardPageShow);
     page->OnInitDlg();
     pageStack->insertWidget(index, page);
@@ -324,7 +324,7 @@ void RemoteSetWidget::stackLiveWidgetInit()
         createPage(index, qobject_cast<QPushButton*>(sender()));
         return;
     }
-    if (deviceClass == 3) {
+    if (deviceClass == DeviceKind::Camera) {
         createPage(index, qobject_cast<QPushButton*>(sender()));
         return;
     }
@@ -443,7 +443,7 @@ void RemoteSetWidget::clickButton(int index)
 
 bool RemoteSetWidget::CheckForAbility(int index, int bit, int bit2)
 {
-    if (deviceClass != 3)
+    if (deviceClass != DeviceKind::Camera)
         return true;
     const quint32 wanted = (1u << bit) | (bit2 >= 0 ? 1u << bit2 : 0u);
     // The session may hold fewer records than the reply announced channels.

@@ -31,7 +31,7 @@ bool RemoteSetWidget::adminModeEdition() const
 {
     return m_settings
            && (m_settings->bool_support_company_Brelvane
-               || (deviceClass == 3 && m_settings->bool_support_company_neutral));
+               || (deviceClass == DeviceKind::Camera && m_settings->bool_support_company_neutral));
 }
 
 void RemoteSetWidget::paramSetSlot()
@@ -142,7 +142,7 @@ void RemoteSetWidget::brush()
     if (current != lastRefreshedPage) {
         static const int previewed[] = {15, 2, 30, 55, 56, 57, 32, 44};
         bool withPreview = std::find(std::begin(previewed), std::end(previewed), index) != std::end(previewed)
-                           || (deviceClass == 3 && (index == 0 || index == 35));
+                           || (deviceClass == DeviceKind::Camera && (index == 0 || index == 35));
         if (withPreview)
             stopPreview();
         lastRefreshedPage = current;
