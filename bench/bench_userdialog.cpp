@@ -18,6 +18,7 @@
 #include "ui_Widget_Account_Add.h"
 
 #include <GlobalArg.h>
+#include <TQAutoLoginToken.h>
 #include <Model_ServiceLocator.h>
 #include <TQDataBase.h>
 #include <TQDeviceAdapter.h>
@@ -28,6 +29,9 @@
 #include <TQModelServices.h>
 #include <TQPasswordHash.h>
 #include <TQSeam.h>
+#include <TQSecretBox.h>
+#include <TQUser.h>
+#include <TQUserTable.h>
 #include <TQUsersModel.h>
 #include <Widget_Account_Add.h>
 
@@ -160,7 +164,11 @@ int main(int argc, char** argv)
     Model_ServiceLocator locator;
     locator.init();
     locator.createServices();
-    if (!Model_ServiceLocator::getUsers()->autoLogin(QStringLiteral("admin"))) {
+    // Logged in as a start with "Log in automatically" is: with a token.
+    TQSecretBox::setKeyFolder(dir);
+    const std::unique_ptr<TQUser> admin(TQUserTable().getUser(QStringLiteral("admin")));
+    if (!admin || !TQAutoLoginToken::issue(admin->ID)
+        || !Model_ServiceLocator::getUsers()->autoLogin(QStringLiteral("admin"))) {
         std::fprintf(stderr, "no administrator\n");
         return 1;
     }
@@ -200,7 +208,8 @@ int main(int argc, char** argv)
     // 2. Saving.
     std::vector<double> cli, saved;
     for (int r = 0; r < runs; ++r) {
-        const QString script = saveScript(100000 + r, devices, devices * channels);
+        // Below the ids the program gives its own new users (the largest plus one).
+        const QString script = saveScript(100000 - r, devices, devices * channels);
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer t;

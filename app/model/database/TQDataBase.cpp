@@ -112,10 +112,12 @@ bool TQDataBase::runPlain(const QString& sql, bool markFailure)
 
 bool TQDataBase::run(QSqlQuery& q, const QString& sql, const QVariantList& values)
 {
-    bool ok = q.prepare(sql);
+    // A writer runs the same few statements once per row: keep the compiled
+    // statement when the text is the one already prepared on this query.
+    bool ok = q.lastQuery() == sql || q.prepare(sql);
     if (ok) {
-        for (const QVariant& v : values)
-            q.addBindValue(v);
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
         ok = q.exec();
     }
     if (ok)
