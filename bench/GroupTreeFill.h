@@ -3,6 +3,10 @@
 // the input of the group tree and user dialog benchmarks.
 #pragma once
 
+#include <GlobalArg.h>
+#include <TQDataBase.h>
+
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +15,47 @@
 #include <cstdio>
 
 namespace bench {
+
+// The size of the tree and where its files go, from --dir, --devices,
+// --groups, --channels and --runs.
+struct TreeSize
+{
+    QString dir;
+    int devices = 500;
+    int groups = 10;
+    int channels = 32;
+    int runs = 5;
+
+    static TreeSize fromArguments(const QStringList& args)
+    {
+        TreeSize t;
+        for (int i = 1; i + 1 < args.size(); i += 2) {
+            if (args[i] == QLatin1String("--dir"))
+                t.dir = args[i + 1];
+            else if (args[i] == QLatin1String("--devices"))
+                t.devices = args[i + 1].toInt();
+            else if (args[i] == QLatin1String("--groups"))
+                t.groups = args[i + 1].toInt();
+            else if (args[i] == QLatin1String("--channels"))
+                t.channels = args[i + 1].toInt();
+            else if (args[i] == QLatin1String("--runs"))
+                t.runs = args[i + 1].toInt();
+        }
+        return t;
+    }
+};
+
+// Points the program's settings into dir and makes its database there anew,
+// tables and all; returns the database's path.
+inline QString freshDatabase(const QString& dir)
+{
+    *GlobalArg::settingConfigPath() = dir + QStringLiteral("/bench.ini");
+    const QString path = TQDataBase::databasePath();
+    QFile::remove(path);
+    TQDataBase db;
+    db.ResetPath(path);
+    return path;
+}
 
 inline bool fill(const QString& path, int devices, int groups, int channels)
 {

@@ -111,31 +111,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString dir;
-    int devices = 500, groups = 10, channels = 32, runs = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--dir"))
-            dir = args[i + 1];
-        else if (args[i] == QLatin1String("--devices"))
-            devices = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--groups"))
-            groups = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--channels"))
-            channels = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--runs"))
-            runs = args[i + 1].toInt();
-    }
+    const bench::TreeSize size = bench::TreeSize::fromArguments(app.arguments());
+    const int devices = size.devices, groups = size.groups, channels = size.channels, runs = size.runs;
     QTemporaryDir temp;
-    if (dir.isEmpty())
-        dir = temp.path();
-    *GlobalArg::settingConfigPath() = dir + QStringLiteral("/bench.ini");
-    const QString path = TQDataBase::databasePath();
-    QFile::remove(path);
-    {
-        TQDataBase db;
-        db.ResetPath(path); // makes the tables
-    }
+    const QString dir = size.dir.isEmpty() ? temp.path() : size.dir;
+    const QString path = bench::freshDatabase(dir);
     if (!bench::fill(path, devices, groups, channels))
         return 1;
     const int totalRows = groups + devices + devices * channels;
