@@ -2,6 +2,7 @@
 
 #include <AccountPages.h>
 #include <AppStartup.h>
+#include <CAppUpdate.h>
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
 #include <DesktopUrlOpener.h>
@@ -146,6 +147,7 @@ int run(CSingleApp& app)
     QTranslator translator;
     AppStartup::loadLanguage(translator);
     SdkLifecycle::start();
+    CAppUpdate::initTransport();
     Model_ServiceLocator locator;
     locator.init();
 
@@ -186,6 +188,9 @@ int run(CSingleApp& app)
     window->show();
     app.activationWindow = window.get();
     qCInfo(lcStartup) << "main window shown";
+    window->CheckForFtpUpgrade();
+    if (settings->bool_support_company_Qelu || settings->bool_support_company_Tivok)
+        window->CheckSoftwareUpdate();
 
     const TQUser* user = Model_ServiceLocator::getCurUser();
     if (user && user->Type == TQUser::SuperUser && user->LoginTimes == 1)

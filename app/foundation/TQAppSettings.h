@@ -45,6 +45,11 @@ public:
     // The password devices leave the factory with; a device still using it
     // must get a new one in the editions that check for it.
     TQAppSettingItem<QString> deviceDefaultPassword;    // function-customize/device_default_password
+    // The client's update server and its FTP account (the deployment's).
+    TQAppSettingItem<QString> updateServer;             // function-customize/update_server
+    TQAppSettingItem<QString> updateUser;               // function-customize/update_user
+    TQAppSettingItem<QString> updatePassword;           // function-customize/update_password
+    TQAppSettingItem<int> updatePort;                   // function-customize/update_port
     TQAppSettingItem<QString> filePicture;              // file/picture
     TQAppSettingItem<QString> fileVideo;                // file/video
     TQAppSettingItem<QString> fileReport;               // file/report

@@ -1,5 +1,8 @@
 #include "Window_Main.h"
+#include "CAppUpdate.h"
+#include "CAppUpdateProgress.h"
 #include "PageCatalog.h"
+#include "ShellFirmwareUpgrade.h"
 #include "ShellRecorders.h"
 #include "ShellDialogs.h"
 #include "TabBar.h"
@@ -23,14 +26,19 @@
 #include <TQGroupsModel.h>
 #include <TQLogWriter.h>
 #include <TQSeam.h>
+#include <Widget_ConfirmBox.h>
 #include <Widget_DialogBase.h>
 #include <Widget_Status.h>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -70,6 +78,98 @@ Window_Main::Window_Main(QWidget* parent)
 Window_Main::~Window_Main()
 {
     qDebug() << "~Window_Main";
+    // The update worker ends with its thread: a transfer under way stops at
+    // its next progress call.
+    if (m_updater) {
+        QThread* thread = m_updater->thread();
+        m_updater->cancel();
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+}
+
+void Window_Main::CheckForFtpUpgrade()
+{
+    TQSeam<ShellFirmwareUpgrade>::each([](ShellFirmwareUpgrade& p) { p.SetShowFlag(true); });
+}
+
+void Window_Main::CheckSoftwareUpdate()
+{
+    CheckSoftwareUpdate(CAppUpdate::GetInstance());
+}
+
+void Window_Main::CheckSoftwareUpdate(CAppUpdate* worker)
+{
+    if (m_updater)
+        return;
+    m_updater = worker;
+    connect(worker, &CAppUpdate::updateCommandRequest, this, &Window_Main::updateCommandResponse);
+    connect(worker, &CAppUpdate::downloadAppFinishRequest, this, &Window_Main::downloadAppFinishResponse);
+    connect(this, &Window_Main::updateOrNotRequest, worker, &CAppUpdate::updateOrNotResponse);
+
+    const TQAppSettings* settings = TQAppSettings::instance();
+    const QString descriptor = QFileInfo(settings->fileName()).absolutePath() + QStringLiteral("/CMSUpdateCfg.ini");
+    worker->SetUpdateInfo(settings->updateServer.value(), settings->updateUser.value(), settings->updatePassword.value(),
+                          settings->version, descriptor, quint16(settings->updatePort.value()));
+
+    auto* thread = new QThread;
+    connect(thread, &QThread::started, worker, &CAppUpdate::StartUpdate);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    worker->moveToThread(thread);
+    thread->start();
+}
+
+void Window_Main::updateCommandResponse(int n)
+{
+    if (n != -1) {
+        if (m_updateProgress)
+            static_cast<CAppUpdateProgress*>(m_updateProgress->getMainWidget())->SetProgressValue(n);
+        return;
+    }
+    const QString message = QStringLiteral("%1<br>%2</br><br><font color=red>%3</font></br>")
+                                .arg(LoadStringFromID(1354), LoadStringFromID(1355), LoadStringFromID(1356));
+    int answer;
+    {
+        Dialog_Base question(new Widget_ConfirmBox(message, nullptr, false), LoadStringFromID(1353));
+        answer = question.exec();
+    }
+    emit updateOrNotRequest(answer == 0);
+    if (answer != 0)
+        return;
+    auto* progress = new Dialog_Base(new CAppUpdateProgress, LoadStringFromID(1666));
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    connect(progress, &Dialog_Base::sendCloseReq, this, &Window_Main::closeUpdateResponse);
+    m_updateProgress = progress;
+    progress->show();
+}
+
+void Window_Main::downloadAppFinishResponse(const QString& path)
+{
+    if (m_updateCancelled) {
+        // Finished after the operator gave up: nothing is handed over.
+        QFile::remove(path);
+        QDir().rmdir(QFileInfo(path).absolutePath());
+        return;
+    }
+    if (Dialog_Base* progress = m_updateProgress) {
+        m_updateProgress = nullptr;
+        disconnect(progress, &Dialog_Base::sendCloseReq, this, &Window_Main::closeUpdateResponse);
+        progress->hide();
+        progress->close();
+    }
+    setAskBeforeClose(false);
+    TQAppSettings::instance()->downloadedInstallerUrl = QUrl::fromLocalFile(path).toString();
+    close();
+}
+
+void Window_Main::closeUpdateResponse()
+{
+    m_updateProgress = nullptr;
+    m_updateCancelled = true;
+    if (m_updater)
+        m_updater->cancel();
+    emit updateOrNotRequest(false);
 }
 
 void Window_Main::Init()

@@ -10,6 +10,7 @@
 #include "PageCatalog.h"
 #include "Window_Base.h"
 
+#include <Dialog_Base.h>
 #include <WindowStatus.h>
 
 #include <QHash>
@@ -18,6 +19,7 @@
 
 #include <memory>
 
+class CAppUpdate;
 class Widget_ControlPanel;
 
 class Window_Main : public Window_Base
@@ -41,6 +43,17 @@ public:
     void setAskBeforeClose(bool ask) { m_askBeforeClose = ask; }
     bool askBeforeClose() const { return m_askBeforeClose; }
     bool liveViewRestored() const { return m_liveViewRestored; }
+
+    // Start-up hooks, after the window shows: the device firmware upgrade
+    // window may open by itself from now on; the self-update looks for a
+    // newer client on the update server (the editions that offer it).
+    void CheckForFtpUpgrade();
+    void CheckSoftwareUpdate();
+    // As above with a worker of the caller's, which moves to a thread of
+    // its own.
+    void CheckSoftwareUpdate(CAppUpdate* worker);
+    // The self-update's download dialog while it is open.
+    Dialog_Base* updateProgress() const { return m_updateProgress; }
 
 signals:
     // Stops the workers; each has run its stop slot when the emit returns.
@@ -67,6 +80,11 @@ public slots:
     void showWizard();
     void configChangedResponse(QString key, QVariant value);
     void closeResponse();
+    // The self-update's side on this thread: its question and progress, the
+    // downloaded installer, the operator closing the download.
+    void updateCommandResponse(int n);
+    void downloadAppFinishResponse(const QString& path);
+    void closeUpdateResponse();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -91,4 +109,7 @@ private:
     // The single-instance pages by object name; a pointer is not cleared when
     // its tab closes, so the register is asked first.
     QHash<QString, QPointer<QWidget>> m_singlePages;
+    QPointer<CAppUpdate> m_updater;
+    QPointer<Dialog_Base> m_updateProgress;
+    bool m_updateCancelled = false;
 };
