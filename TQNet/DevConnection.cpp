@@ -114,6 +114,8 @@ DevConnection::DevConnection()
 
 DevConnection::~DevConnection()
 {
+    // A session left running would go on reading this object from its tasks.
+    m_sessions->StopAll();
     if (m_taskStarted)
         Stop();
     StopAllPreviews();

@@ -5,6 +5,7 @@
 // Other threads send requests and wait for their replies through it.
 #pragma once
 
+#include "DevSession.h"
 #include "MsgBuf.h"
 #include "MsgHeadWrap.h"
 #include "MsgTransactionQueue.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,10 @@ public:
 
     // Push mode: delivers the push data once in place of a login.
     bool StartPush(const TQNetPushParam* param);
+
+    // The playback, download, talk and upgrade sessions running on the
+    // connection; freeing the connection stops those still running.
+    const std::shared_ptr<DevSessionList>& Sessions() const { return m_sessions; }
 
     // Facts that the media sessions take from the connection.
     bool IsLoggedIn() { return m_loggedIn.Wait(0) == 1; }
@@ -233,6 +239,8 @@ private:
     uint32_t m_previewClients = 0;
 
     CRemoteTest m_remoteTests;
+
+    std::shared_ptr<DevSessionList> m_sessions = std::make_shared<DevSessionList>();
 
     std::vector<uint8_t> m_pushData;
     bool m_pushMode = false;

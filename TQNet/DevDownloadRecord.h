@@ -21,7 +21,7 @@
 class CBaseRecordFile;
 class MsgBuf;
 
-class DevDownloadRecord {
+class DevDownloadRecord final : public DevSession {
 public:
     enum Kind {
         Pictures = 0, // message 406
@@ -41,7 +41,7 @@ public:
     bool Start(const TQNetDownloadRecordParam* param);
     // Ends the task, whatever it waits for, and waits for it; nothing is
     // reported from then on.
-    void Stop();
+    void Stop() override;
     // For tests: waits up to ms for the task to end by itself.
     bool WaitEnded(unsigned ms) { return m_ended.Wait(ms) == 1; }
 

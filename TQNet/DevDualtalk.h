@@ -13,7 +13,7 @@
 #include <deque>
 #include <vector>
 
-class DevDualtalk {
+class DevDualtalk final : public DevSession {
 public:
     static constexpr uint32_t kPackUnit = 1400;
     // Frames waiting to be sent; beyond this the oldest goes, so that a
@@ -33,10 +33,16 @@ public:
     // the talk is stopped or its send task has ended.
     void SendAudioData(const void* frame, uint32_t length);
     // Ends both tasks and waits for them; no end-of-talk notice follows.
-    void Stop();
+    void Stop() override;
 
     size_t Queued();
     bool SendEnded() const { return m_sendEnded; }
+    // For tests: waits up to ms for both tasks to have ended.
+    bool WaitEnded(unsigned ms)
+    {
+        return (!m_sendStarted || m_sendTaskEnded.Wait(ms) == 1)
+               && (!m_recvStarted || m_recvTaskEnded.Wait(ms) == 1);
+    }
 
     // One frame as packs: 12-byte head and up to 1400 bytes each, all in one
     // send. A frame with an empty payload is not sent (true). wire is the

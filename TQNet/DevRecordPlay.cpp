@@ -116,12 +116,14 @@ void DevRecordPlay::ReportStatus(uint32_t code)
 bool DevRecordPlay::QueueMsg(uint16_t type, uint16_t subtype, const void* body, uint32_t size)
 {
     Queued q;
-    q.head = m_conn.MakeHead(type, subtype, size);
     if (size)
         q.body.assign(static_cast<const uint8_t*>(body), static_cast<const uint8_t*>(body) + size);
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    // Checked before the connection is read: a player may still ask for
+    // data after the connection has stopped this session and gone.
     if (!m_streamOpen)
         return false;
+    q.head = m_conn.MakeHead(type, subtype, size);
     m_queue.push_back(std::move(q));
     m_queued.Release();
     return true;

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-class DevRecordPlay {
+class DevRecordPlay final : public DevSession {
 public:
     enum Mode {
         KeyFrames = 0, // messages 404 and 405, no data requests
@@ -37,7 +37,7 @@ public:
     // refuses it.
     bool Start(const TQNetRecordPlayParamEx* param, Mode mode);
     // Ends both tasks, whatever they wait for, and waits for them.
-    void Stop();
+    void Stop() override;
 
     // The player wants data (record mode, unless the device said it has
     // no more).

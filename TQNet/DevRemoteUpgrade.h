@@ -17,7 +17,7 @@
 
 class MsgBuf;
 
-class DevRemoteUpgrade {
+class DevRemoteUpgrade final : public DevSession {
 public:
     static constexpr uint32_t kChunk = 4096;
     // The request must fit in what a scrambling device accepts as a body.
@@ -34,7 +34,7 @@ public:
     bool Start(const TQNetRemoteUpgradeParam* param);
     // Ends the task (a blocked connect, send or receive wakes) and waits for
     // it; nothing is reported from then on.
-    void Stop();
+    void Stop() override;
     // For tests: waits up to ms for the task to end by itself.
     bool WaitEnded(unsigned ms) { return m_done.Wait(ms) == 1; }
 

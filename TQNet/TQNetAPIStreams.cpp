@@ -46,7 +46,12 @@ void* TQNetStartDualtalk(DevConnection* conn, const TQNetDualtalkParam* param)
     if (!conn || !param)
         return nullptr;
     auto* talk = new DevDualtalk(*conn);
+    if (!talk->Attach(conn->Sessions())) {
+        delete talk;
+        return nullptr;
+    }
     if (!talk->Start(param)) {
+        talk->Leave();
         delete talk;
         return nullptr;
     }
@@ -61,7 +66,7 @@ void TQNetStopDualtalk(struct _TQ_DUALTALk_* record)
     if (!*handle)
         return;
     auto* talk = static_cast<DevDualtalk*>(*handle);
-    talk->Stop();
+    talk->Leave();
     delete talk;
     *handle = nullptr;
 }

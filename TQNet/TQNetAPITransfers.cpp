@@ -19,7 +19,14 @@ template <class Session, class Start>
 void* Launch(DevConnection* conn, Start start)
 {
     auto* session = new Session(*conn);
+    // Listed before its tasks start, so that the connection going at any
+    // moment stops them.
+    if (!session->Attach(conn->Sessions())) {
+        delete session;
+        return nullptr;
+    }
     if (!start(*session)) {
+        session->Leave();
         delete session;
         return nullptr;
     }
@@ -33,7 +40,7 @@ void StopAndFree(void** handle)
     if (!handle || !*handle)
         return;
     auto* session = static_cast<Session*>(*handle);
-    session->Stop();
+    session->Leave();
     delete session;
     *handle = nullptr;
 }
