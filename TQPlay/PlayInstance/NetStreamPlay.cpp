@@ -278,8 +278,13 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
         m_bQueueOverflowed = true;
         result = -1;
     }
+    // A pool that refuses the decode task is a shortage, not a full queue:
+    // the frame stays queued and is taken. Refusing it would hold a playback
+    // device back with nothing left to ask it for more once decoding goes on,
+    // so it is reported at once and the next frame taken after the shortage
+    // has been cleared schedules the decoding again.
     if (decode && AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled) != 0)
-        result = -1;
+        shortage = true;
     return result;
 }
 

@@ -1,7 +1,7 @@
 // Play messages of the live and remote-playback instances: the once-only
 // shortage report, the repeated end-of-stream report, the drained-queue report
 // delivered without the instance's locks, and a refused work item that must
-// neither freeze the stream nor hang StopPlay.
+// neither freeze the stream, hold a playback device back, nor hang StopPlay.
 #include "LiveTestKit.h"
 #include "Threadpool/sl_task.h"
 
@@ -21,6 +21,7 @@ private slots:
     void endOfStreamRepeats();
     void drainedQueueAsksForDataWithoutLocks();
     void refusedDecodeTaskLeavesNothingBehind();
+    void refusedDecodeTaskHoldsNoPlaybackBack();
 
 private:
     FakeRenderScope fakes;
@@ -34,11 +35,12 @@ void TestLiveMessages::shortageReportedOnceUntilReArmed()
     attachFake(h, this);
     QCOMPARE(TQPlayStartPlay(h), 0);
 
-    // The pool refuses the decode task: a shortage is counted.
+    // The pool refuses the decode task: a shortage is counted and told at
+    // once; the frame itself was taken.
     tq::sl_inject_create_failures(1);
     auto i1 = frame('I', 1);
-    QCOMPARE(input(h, i1), -1);
-    QCOMPARE(log.count(21), 0);
+    QCOMPARE(input(h, i1), 0);
+    QCOMPARE(log.count(21), 1);
 
     for (uint32_t seq = 2; seq <= 6; ++seq) {
         auto p = frame('P', seq);
@@ -77,14 +79,14 @@ void TestLiveMessages::shortageStopsEveryInstance()
     TQPlayStartPlay(b);
     tq::sl_inject_create_failures(1);
     auto i1 = frame('I', 1);
-    QCOMPARE(input(a, i1), -1);
+    QCOMPARE(input(a, i1), 0);
     auto bi = frame('I', 1);
     QCOMPARE(input(b, bi), 0);
     auto ai = frame('I', 2);
     QCOMPARE(input(a, ai), 0);
-    // Whoever notices first is told, once for the whole process.
-    QCOMPARE(logA.count(21) + logB.count(21), 1);
-    QCOMPARE(logB.count(21), 1);
+    // Told once for the whole process, by the instance that met it.
+    QCOMPARE(logA.count(21), 1);
+    QCOMPARE(logB.count(21), 0);
     QCOMPARE(queueText(b), std::string());
 
     // The last playing instance to stop clears the shortage.
@@ -167,7 +169,7 @@ void TestLiveMessages::refusedDecodeTaskLeavesNothingBehind()
     TQPlayStartPlay(h);
 
     tq::sl_inject_create_failures(1);
-    QCOMPARE(input(h, src.frames()[0]), -1);
+    QCOMPARE(input(h, src.frames()[0]), 0);
     // StopPlay would spin for ever on a decode flag left set.
     QCOMPARE(TQPlayStopPlay(h), 0);
     QCOMPARE(CNetStreamPlay::s_lack_resource.load(), int64_t(0));
@@ -177,6 +179,34 @@ void TestLiveMessages::refusedDecodeTaskLeavesNothingBehind()
     for (const auto& f : src.frames())
         QCOMPARE(input(h, f), 0);
     QTRY_COMPARE_WITH_TIMEOUT(r->count(), src.frames().size(), 10000);
+    TQPlayStopPlay(h);
+    TQPlayDestroyPlayInstance(h);
+}
+
+void TestLiveMessages::refusedDecodeTaskHoldsNoPlaybackBack()
+{
+    // A playback device is held back by a refusal until message 1 asks it
+    // for more, and only a decode that drains an overflowed queue sends that.
+    // A refused decode task must therefore not refuse the frame: the device
+    // goes on, and once the shortage is cleared the next frame starts the
+    // decoding again, the one kept from before first.
+    tqtest::FrameSource src;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
+    void* h = TQPlayCreatePlayInstance(TQPLAY_REMOTE_PLAYBACK);
+    MessageLog log;
+    TQPlaySetCallbackMessageEx(h, &MessageLog::callback, &log);
+    FakeRender* r = attachFake(h, this);
+    TQPlaySetCushionRange(h, 0, 0);
+    TQPlayStartPlay(h);
+
+    tq::sl_inject_create_failures(1);
+    QCOMPARE(input(h, src.frames()[0]), 0);
+    QCOMPARE(log.count(21), 1);
+    TQPlayClearFlag(1); // the application's answer to the shortage
+    for (size_t i = 1; i < src.frames().size(); ++i)
+        QCOMPARE(input(h, src.frames()[i]), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(r->count(), src.frames().size(), 10000);
+    QCOMPARE(log.count(1), 0);
     TQPlayStopPlay(h);
     TQPlayDestroyPlayInstance(h);
 }
