@@ -1,6 +1,7 @@
 #include "ClientStartup.h"
 
 #include <AccountPages.h>
+#include <AlarmServices.h>
 #include <AppStartup.h>
 #include <CAppUpdate.h>
 #include <CSingleApp.h>
@@ -118,6 +119,8 @@ void wire()
     // playback marks, the schedule lock, the index of recorded files, the
     // status table at the main window's start.
     LocalRecordServices::install();
+    // The alarm list and its linkage: made by the locator, fed by the hub.
+    AlarmServices::install();
 
     // Pages and the windows' parts of the message hub.
     LiveViewPages::install();

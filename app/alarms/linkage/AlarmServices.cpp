@@ -1,0 +1,77 @@
+#include "AlarmServices.h"
+
+#include "Model_Alarms.h"
+
+#include <LocatorServices.h>
+#include <Model_ServiceLocator.h>
+#include <ShellRecorders.h>
+#include <TQDeviceSessionHooks.h>
+#include <TQGroupTreeHooks.h>
+#include <TQSeam.h>
+#include <Window_Main.h>
+
+namespace {
+
+class AlarmLocatorPart : public LocatorServices
+{
+public:
+    Model_Alarms* makeAlarms(QObject* parent) override
+    {
+        auto* alarms = new Model_Alarms(parent);
+        TQSeam<AlarmRecordSink>::add(alarms, alarms);
+        return alarms;
+    }
+    bool setAlarmsWinMain(Model_Alarms* alarms, Window_Main* mainWindow) override
+    {
+        alarms->setWinMain(mainWindow);
+        return true;
+    }
+};
+
+class AlarmTreePart : public TQGroupTreeHooks
+{
+public:
+    void forgetAlarmLinkage(TQGroupChannel* channel) override
+    {
+        if (Model_Alarms* alarms = Model_ServiceLocator::getAlarms())
+            alarms->processDelGroupChannel(channel);
+    }
+};
+
+class AlarmSessionPart : public TQDeviceSessionHooks
+{
+public:
+    void processDelRealDev(TQDevice* device) override
+    {
+        if (Model_Alarms* alarms = Model_ServiceLocator::getAlarms())
+            alarms->processDelRealDev(device);
+    }
+};
+
+class AlarmRecorderPart : public ShellRecorders
+{
+public:
+    void stopRecordings() override
+    {
+        if (Model_Alarms* alarms = Model_ServiceLocator::getAlarms())
+            alarms->stopAllAlarmRecord();
+    }
+};
+
+} // namespace
+
+namespace AlarmServices {
+
+void install()
+{
+    static AlarmLocatorPart locator;
+    static AlarmTreePart tree;
+    static AlarmSessionPart sessions;
+    static AlarmRecorderPart recorders;
+    TQSeam<LocatorServices>::add(&locator);
+    TQSeam<TQGroupTreeHooks>::add(&tree);
+    TQSeam<TQDeviceSessionHooks>::add(&sessions);
+    TQSeam<ShellRecorders>::add(&recorders);
+}
+
+} // namespace AlarmServices
