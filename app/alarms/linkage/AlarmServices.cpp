@@ -1,6 +1,10 @@
 #include "AlarmServices.h"
 
 #include "Model_Alarms.h"
+#include "Widget_AlarmConfig.h"
+
+#include <CXmlLanguage.h>
+#include <PageCatalog.h>
 
 #include <LocatorServices.h>
 #include <Model_ServiceLocator.h>
@@ -72,6 +76,15 @@ void install()
     TQSeam<TQGroupTreeHooks>::add(&tree);
     TQSeam<TQDeviceSessionHooks>::add(&sessions);
     TQSeam<ShellRecorders>::add(&recorders);
+
+    PageCatalog::Entry entry;
+    entry.objectName = QStringLiteral("alarmconfig");
+    entry.viewType = 11;
+    entry.title = [] { return LoadStringFromID(1333); };
+    entry.icon = QStringLiteral("alarm-config");
+    entry.instanceLimit = 1;
+    entry.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_AlarmConfig(mainWindow); };
+    PageCatalog::add(entry);
 }
 
 } // namespace AlarmServices

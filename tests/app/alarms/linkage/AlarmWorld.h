@@ -149,7 +149,7 @@ public:
         deviceId = treefix::storeDevice(QStringLiteral("dev"), QStringLiteral("127.0.0.1"), 6001, quint32(channels));
         groupId = treefix::storeGroup(QStringLiteral("g"), 0);
         treefix::placeDevice(QStringLiteral("dev"), deviceId, groupId, 0, channels);
-        services = std::make_unique<treefix::TreeServices>();
+        makeServices();
         // A session handle for the snapshot's worker; the fake adapter takes
         // any. The device stays offline so that pop-ups start no video.
         device()->callGate()->open(static_cast<void*>(this));
@@ -159,6 +159,25 @@ public:
         settings->soundMotionDetection.setValue(QStringLiteral("motion.wav"));
         settings->soundAlarmInput.setValue(QStringLiteral("input.wav"));
         settings->soundVideoException.setValue(QStringLiteral("loss.wav"));
+    }
+
+    // The models made again, as at the next start, with what runs between
+    // (a new user logged in, rows stored meanwhile).
+    template<typename Fn>
+    void restart(Fn between)
+    {
+        alarms.reset();
+        store.reset();
+        device()->callGate()->closeAndWait();
+        services.reset();
+        between();
+        makeServices();
+        device()->callGate()->open(static_cast<void*>(this));
+    }
+
+    void makeServices()
+    {
+        services = std::make_unique<treefix::TreeServices>();
         store = std::make_unique<TQAlarmConfigModelMng>(groups());
         alarms = std::make_unique<Model_Alarms>();
         alarms->setConfigStore(store.get());
