@@ -199,6 +199,11 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         !r.text(v, "talkAudio", d.talkAudio) || !r.num(v, "downloadSpeed", d.downloadSpeed) ||
         !r.num(v, "probePort", d.probePort))
         return false;
+    if (v.isMember("clockOffset")) {
+        if (!v["clockOffset"].isInt64())
+            return r.fail("\"clockOffset\" is not a number of seconds");
+        d.clockOffset = v["clockOffset"].asInt64();
+    }
 
     for (const Json::Value& a : v["accounts"]) {
         Account acc;

@@ -141,6 +141,9 @@ struct DeviceConfig {
     // Not -1: the device answers the media-port probe on this port (0: any
     // free one); a tunnel maps the device's port 50000 to it.
     int probePort = -1;
+    // Seconds added to the wall clock in the times of live frames, so that
+    // a stream reaches midnight (or any hour) when a test wants it to.
+    int64_t clockOffset = 0;
     FaultSettings faults;
 
     // The clip of a channel's stream, or null.

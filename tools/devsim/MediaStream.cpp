@@ -171,7 +171,7 @@ void MediaStream::run(const Sink& sink)
         f.type = au.key ? 'I' : 'P';
         f.codec = codec;
         f.seq = videoSeq++;
-        f.time = WallClockUs();
+        f.time = uint64_t(int64_t(WallClockUs()) + m_clockOffsetUs);
         f.timestamp = f.time;
         f.width = width;
         f.height = height;

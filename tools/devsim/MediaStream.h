@@ -35,6 +35,8 @@ public:
     void run(const Sink& sink);
     void stop();
     void forceKeyFrame() { m_forceKey = true; }
+    // Seconds added to the wall clock in the frames' times; set before run().
+    void setClockOffset(int64_t seconds) { m_clockOffsetUs = seconds * 1000000; }
 
     uint32_t channel() const { return m_channel; }
     uint8_t streamType() const { return m_type; }
@@ -61,6 +63,7 @@ private:
     int m_deviceWake;
     int m_stopFd;
     std::atomic<bool> m_forceKey{false};
+    int64_t m_clockOffsetUs = 0;
     std::atomic<uint64_t> m_videoFrames{0};
     mutable std::mutex m_mutex;
     std::string m_endReason;

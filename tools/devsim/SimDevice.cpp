@@ -779,6 +779,7 @@ std::shared_ptr<MediaStream> SimDevice::openStream(uint32_t channel, uint8_t typ
         return nullptr;
     }
     auto s = std::make_shared<MediaStream>(clip, audio, *sc, channel, type, m_faults, m_wakeFd);
+    s->setClockOffset(m_config.clockOffset);
     m_streams.insert(s);
     return s;
 }
