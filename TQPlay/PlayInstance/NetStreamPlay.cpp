@@ -224,6 +224,11 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
     const bool recordOnly = m_bRecording && m_nRenders.load() == 0;
     if (recordOnly || s_lack_resource.load() != 0) {
         RecordWithoutLock(f, notes);
+        if (recordOnly && f) {
+            // A recorder without a view names its next file by this time.
+            tq_lock_guard<tq_mutex> t(m_timeMutex);
+            m_nCurPlayedTime = f->time;
+        }
         m_framePool.free(buf);
         shortage = !recordOnly;
         return 0;
