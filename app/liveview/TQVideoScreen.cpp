@@ -19,6 +19,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
+#include <TQLocalDiskInfo.h>
 #include <TQSeam.h>
 
 #include <QAction>
@@ -63,6 +64,8 @@ TQVideoScreen::TQVideoScreen(QWidget* parent)
     setPalette(black);
     setAutoFillBackground(true);
     setAcceptDrops(true);
+    // A nearly full video volume ends the wall's manual recordings.
+    connect(TQLocalDiskInfo::instance(), &TQLocalDiskInfo::stopRecordRequest, this, &TQVideoScreen::onStopRecord);
 
     m_single = TQVideoScreenLayoutManager::instance()->getLayout(0);
 

@@ -1,16 +1,29 @@
 #include "LocalRecordServices.h"
+#include "LocalRecordAdapter.h"
+#include "TQLocalRecordFileMng.h"
+#include "TQLocalRecordOperator.h"
 #include "TQLocalRecordRunningInfoModel.h"
 #include "TQLocalRecordStrategy.h"
 #include "TQRecordScheModelManager.h"
 
+#include <CXmlLanguage.h>
 #include <LocalStorageServices.h>
+#include <Model_MsgHelper.h>
 #include <ShellRecorders.h>
 #include <TQDeviceSessionHooks.h>
 #include <TQGroupTreeHooks.h>
+#include <TQLocalDiskInfo.h>
 #include <TQSeam.h>
 #include <TQTreeModel.h>
 
+#include <QThread>
+#include <QWidget>
+
 namespace {
+
+// The recording worker once the main window has made it; before that
+// nothing records and there is nothing to stop.
+TQLocalRecordOperator* worker() { return TQLocalRecordOperator::existingInstance(); }
 
 // The device sessions hold the schedule lock around a refused device's
 // logout. Before the manager exists nothing records, and there is no lock
@@ -23,11 +36,43 @@ public:
         TQRecordScheModelManager* manager = TQRecordScheModelManager::existingInstance();
         return manager ? &manager->scheduleMutex() : nullptr;
     }
+    void SetDeviceOnLine(TQDevice* device) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->SetDeviceOnLine(device);
+    }
+    void SetDeviceOffLine(TQDevice* device) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->SetDeviceOffLine(device);
+    }
+    void stopLocalRecordingChannelsForModDev(TQDevice* device) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->stopLocalRecordingChannelsForModDev(device);
+    }
+    void stopLocalRecordingChannels(TQDevice* device) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->stopLocalRecordingChannels(device);
+    }
+    void stopLocalRecordVirtualChannel(quint64 id) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->stopLocalRecordVirtualChannel(id);
+    }
 };
 
 class RecordingTreePart : public TQGroupTreeHooks
 {
 public:
+    // The worker guards its own streams; the strategies' channel lists are
+    // guarded by the schedule lock, which the deleting caller holds.
+    void stopRecordForDelChannel(TQGroupChannel* channel) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->stopRecordForDelChannel(channel);
+    }
     void removeFromRecordStrategy(TQLocalRecordStrategy* strategy, TQGroupChannel* channel) override
     {
         strategy->removeChannel(channel);
@@ -44,15 +89,44 @@ public:
     }
 };
 
+// Moves a worker to a thread of its own that starts it, ends it at the main
+// window's quitSig() (waiting for it) and deletes it when the thread ends.
+void runOnOwnThread(QObject* worker, QWidget* mainWindow, const char* startSlot, const char* quitSlot)
+{
+    auto* thread = new QThread(mainWindow);
+    QObject::connect(thread, SIGNAL(started()), worker, startSlot);
+    QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(mainWindow, SIGNAL(quitSig()), worker, quitSlot, Qt::BlockingQueuedConnection);
+    // The thread ends once the worker has stopped, before the window goes.
+    QObject::connect(mainWindow, SIGNAL(quitSig()), thread, SLOT(quit()));
+    QObject::connect(mainWindow, &QObject::destroyed, thread, [thread] { thread->wait(); });
+    worker->moveToThread(thread);
+    thread->start();
+}
+
 // The status table loads the schedules (every channel takes its strategy)
-// before the local tree is built from the index.
+// before the local tree is built from the index; then the recording worker
+// and the disk monitor start on threads of their own.
 class RecordingWindowPart : public ShellRecorders
 {
 public:
-    void mainWindowStarting(QWidget*) override
+    void mainWindowStarting(QWidget* mainWindow) override
     {
         TQLocalRecordRunningInfoModel::getInstance();
         TQTreeModel::getInstance()->update();
+
+        TQLocalRecordOperator* recorder = TQLocalRecordOperator::getInstance();
+        TQLocalRecordFileMng::getInstance()->firstScanDisk();
+        TQLocalDiskInfo* monitor = TQLocalDiskInfo::instance();
+        QObject::connect(monitor, &TQLocalDiskInfo::showMessageRequest, mainWindow,
+                         [](const QString&) { Msg() << LoadStringFromID(1341); });
+        runOnOwnThread(monitor, mainWindow, SLOT(doWork()), SLOT(wmQuit()));
+        runOnOwnThread(recorder, mainWindow, SLOT(doWork()), SLOT(quitWork()));
+    }
+    void stopRecordings() override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->stopAllLocalRecordingChannel();
     }
 };
 

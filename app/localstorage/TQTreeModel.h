@@ -99,6 +99,9 @@ public:
     // current index.
     void setSavePathFlag(int index, int flag);
     void setCurVideoSavePathIndex(int index);
+    // A further save path after the others. The set-up makes one; volumes
+    // added by hand (and tests) come this way.
+    void appendSavePath(const _LocalSavePathInfo_S& path);
     // The operator switched a path on (Qt::Checked) or off.
     void modifyLocalVideoSavePathState(int index, Qt::CheckState state);
     // After a record file was deleted: its save path is usable again (one

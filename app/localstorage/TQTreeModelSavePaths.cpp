@@ -319,3 +319,9 @@ void TQTreeModel::toSaveVideoPathTableWidget(QTableWidget* table)
     }
     table->setColumnWidth(1, 200);
 }
+
+void TQTreeModel::appendSavePath(const _LocalSavePathInfo_S& path)
+{
+    QMutexLocker lock(&m_pathsMutex);
+    m_savePaths.append(path);
+}

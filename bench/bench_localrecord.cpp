@@ -1,0 +1,99 @@
+// The recording worker's evaluation at scale: one strategy of 1,000
+// channels on streams of the benchmark's making, all recording. Measures
+// how long one timer cycle holds the schedule lock once every file is open
+// (p50 / p99 / max of the cycles; goal p99 < 5 ms), side by side with the
+// floor: the same walk of the strategy's channel list with one look-up per
+// channel in a map of the same size. The first cycle, which opens every
+// stream and file and stores the index rows, is shown apart.
+//
+//   bench_localrecord [--channels N] [--cycles N]
+#include "RecordWorkerFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.at(std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5)));
+}
+
+void print(const char* what, const std::vector<double>& ms)
+{
+    std::printf("%-34s p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", what, percentile(ms, 0.5), percentile(ms, 0.99),
+                ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    int channels = 1000;
+    int cycles = 500;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == "--channels")
+            channels = args.at(i + 1).toInt();
+        else if (args.at(i) == "--cycles")
+            cycles = args.at(i + 1).toInt();
+    }
+    storageTestHome();
+
+    WorkerWorld w;
+    w.manager.getStrategyTimesFromStrategyId(w.strategy->ID).first()->NomalRecord.fill(true);
+    w.strategy->SwitchFileTime = 60;
+    QList<TQGroupChannel*> cams;
+    for (int i = 0; i < channels; ++i) {
+        cams << w.channel(ushort(i));
+        w.streams.frameTime[uint32_t(i)] = frameUs(w.clock.now());
+    }
+
+    QElapsedTimer t;
+    t.start();
+    w.worker->tick();
+    const double first = double(t.nsecsElapsed()) / 1e6;
+    if (w.worker->streamingChannels().size() != channels) {
+        std::fprintf(stderr, "only %lld of %d channels record\n", qlonglong(w.worker->streamingChannels().size()),
+                     channels);
+        return 1;
+    }
+    w.takeReports();
+
+    std::vector<double> cycle;
+    for (int i = 0; i < cycles; ++i) {
+        t.restart();
+        w.worker->tick();
+        cycle.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    QMap<TQGroupChannel*, int> lookups;
+    for (TQGroupChannel* c : cams)
+        lookups.insert(c, 0);
+    std::vector<double> floor;
+    quint64 sum = 0;
+    for (int i = 0; i < cycles; ++i) {
+        t.restart();
+        for (TQGroupChannel* c : std::as_const(w.strategy->channels))
+            sum += quint64(lookups.value(c)) + c->IsStart;
+        floor.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    std::printf("%d channels, %d cycles (checksum %llu)\n", channels, cycles, static_cast<unsigned long long>(sum));
+    std::printf("%-34s %7.3f ms\n", "first cycle (every file opened)", first);
+    print("worker cycle, all recording", cycle);
+    print("floor: walk + one look-up each", floor);
+    std::printf("p99 goal < 5 ms: %s\n", percentile(cycle, 0.99) < 5.0 ? "met" : "missed");
+    return 0;
+}
