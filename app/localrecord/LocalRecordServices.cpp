@@ -97,9 +97,13 @@ void runOnOwnThread(QObject* worker, QWidget* mainWindow, const char* startSlot,
     QObject::connect(thread, SIGNAL(started()), worker, startSlot);
     QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     QObject::connect(mainWindow, SIGNAL(quitSig()), worker, quitSlot, Qt::BlockingQueuedConnection);
-    // The thread ends once the worker has stopped, before the window goes.
+    // The thread ends once the worker has stopped, and at the latest as the
+    // window goes (a window closed without its close event).
     QObject::connect(mainWindow, SIGNAL(quitSig()), thread, SLOT(quit()));
-    QObject::connect(mainWindow, &QObject::destroyed, thread, [thread] { thread->wait(); });
+    QObject::connect(mainWindow, &QObject::destroyed, thread, [thread] {
+        thread->quit();
+        thread->wait();
+    });
     worker->moveToThread(thread);
     thread->start();
 }

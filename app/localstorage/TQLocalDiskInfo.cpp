@@ -7,9 +7,12 @@
 
 #include <atomic>
 
+namespace {
+std::atomic<TQLocalDiskInfo*> s_instance{nullptr};
+} // namespace
+
 TQLocalDiskInfo* TQLocalDiskInfo::instance()
 {
-    static std::atomic<TQLocalDiskInfo*> s_instance{nullptr};
     if (TQLocalDiskInfo* monitor = s_instance.load())
         return monitor;
     auto* monitor = new TQLocalDiskInfo;
@@ -25,6 +28,14 @@ TQLocalDiskInfo::TQLocalDiskInfo(const TQDiskSpace* space, QObject* parent)
     : QObject(parent)
     , m_space(space)
 {
+}
+
+TQLocalDiskInfo::~TQLocalDiskInfo()
+{
+    // Its thread deletes the process's monitor at the end; a later caller
+    // gets a new one rather than the freed one.
+    TQLocalDiskInfo* self = this;
+    s_instance.compare_exchange_strong(self, nullptr);
 }
 
 quint64 TQLocalDiskInfo::getDiskFreeSpace(const QString& path, const TQDiskSpace* space)

@@ -23,6 +23,7 @@ public:
     static TQLocalDiskInfo* instance();
 
     explicit TQLocalDiskInfo(const TQDiskSpace* space = TQDiskSpace::system(), QObject* parent = nullptr);
+    ~TQLocalDiskInfo() override;
 
     // One check of the folder's volume against the warning threshold: true
     // when it warned. A volume that cannot be measured warns of nothing.
