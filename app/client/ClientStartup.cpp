@@ -7,6 +7,7 @@
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
 #include <DesktopUrlOpener.h>
+#include <EmapServices.h>
 #include <GlobalArg.h>
 #include <LiveViewPages.h>
 #include <LocalRecordServices.h>
@@ -114,6 +115,9 @@ void wire()
     TQSeam<TQLogCurrentUser::Source>::add(&logUser);
     static ShellUserSwitch userSwitch;
     TQSeam<TQUserSwitchHooks>::add(&userSwitch);
+
+    // The e-map model, made after the group tree whose channels it marks.
+    EmapServices::install();
 
     // Local recording and local storage: the tree's strategies and
     // playback marks, the schedule lock, the index of recorded files, the

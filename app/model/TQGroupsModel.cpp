@@ -19,6 +19,8 @@
 #include <TQLog.h>
 #include <TQSeam.h>
 
+#include <QSet>
+
 QString TQGroupsModel::playbackLimitText()
 {
     return QStringLiteral("Only support 4 channel payback at the same time");
@@ -189,6 +191,30 @@ TQGroupChannel* TQGroupsModel::getChannelById(TQGroupDevice* device, qint64 id) 
         if (channel->ID == id)
             return channel;
     return nullptr;
+}
+
+QMap<int, TQGroupChannel*> TQGroupsModel::searchChannelsForEmap(const QList<int>& channelIds)
+{
+    QMap<int, TQGroupChannel*> found;
+    // A channel placed twice is listed twice; the walk ends once every
+    // distinct id is found.
+    const QSet<int> wanted(channelIds.cbegin(), channelIds.cend());
+    if (wanted.isEmpty())
+        return found;
+    for (const TQGroup* group : std::as_const(m_groups)) {
+        for (const TQGroupDevice* device : group->devices()) {
+            for (TQGroupChannel* channel : device->m_channels) {
+                if (!wanted.contains(int(channel->ID)))
+                    continue;
+                found.insert(int(channel->ID), channel);
+                channel->m_onEmap = true;
+                updateChannelhotSpot(channel);
+                if (found.size() == wanted.size())
+                    return found;
+            }
+        }
+    }
+    return found;
 }
 
 bool TQGroupsModel::IsAnalogChannel(const TQGroupChannel* channel, const LoginRsp& reply)

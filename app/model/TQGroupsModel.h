@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 
 class TQGroup;
@@ -120,6 +121,10 @@ public:
                                            const QString& channelName) const;
     TQGroupDevice* searchGroupDevById(int id) const { return m_GroupDevs.value(id, nullptr); }
     TQGroupChannel* getChannelById(TQGroupDevice* device, qint64 id) const;
+    // The channels of the tree with these ids, keyed by id; each found one
+    // is marked as standing on an e-map and its row repainted. Ids of no
+    // channel are left out.
+    QMap<int, TQGroupChannel*> searchChannelsForEmap(const QList<int>& channelIds);
     // True when the channel is one of a hybrid recorder's analog channels.
     static bool IsAnalogChannel(const TQGroupChannel* channel, const LoginRsp& reply);
 
