@@ -2,12 +2,12 @@
 // span, files that end empty, connections lost in the first and second file
 // leaving the same files as an unbroken run (read back by tqrecord_tool),
 // progress, refusals, storing failures and stops at any point.
+#include "ChildProgram.h"
 #include "DevDownloadRecord.h"
 #include "DevSim.h"
 #include "TestSession.h"
 #include "TQNet.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -176,11 +176,11 @@ struct Rig {
 // tqrecord_tool's listing of a record file.
 QByteArray Listing(const QString& file)
 {
-    QProcess tool;
-    tool.start(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/tqrecord_tool", {"read", file});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return QByteArray("tqrecord_tool failed: ") + tool.readAllStandardError();
-    return tool.readAllStandardOutput();
+    const tqtest::ProgramRun tool = tqtest::RunProgram(
+        qEnvironmentVariable("TQ_BUILD_DIR").toStdString() + "/bin/tqrecord_tool", {"read", file.toStdString()});
+    if (!tool.finished || tool.exitCode != 0)
+        return QByteArray("tqrecord_tool failed: ") + QByteArray::fromStdString(tool.err);
+    return QByteArray::fromStdString(tool.out);
 }
 
 devsim::RequestLog::Predicate Request(int type)

@@ -2,6 +2,7 @@
 // Python's zlib as the oracle), and whole transfers against the simulator
 // for every kind, with the device's refusals, wanted parts outside the
 // file, malformed camera reports and a restart while writing flash.
+#include "ChildProgram.h"
 #include "DevRemoteUpgrade.h"
 #include "DevSim.h"
 #include "FirmwareCheck.h"
@@ -9,7 +10,6 @@
 #include "TestSession.h"
 #include "TQNet.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,16 +47,13 @@ Bytes Noise(size_t n, uint32_t seed)
 // and without the final inversion.
 uint32_t PythonCrc(const Bytes& data)
 {
-    QProcess py;
-    py.start("python3", {"-c", "import sys, zlib; d = sys.stdin.buffer.read(); "
-                               "print(zlib.crc32(d, 0xFFFFFFFF) ^ 0xFFFFFFFF)"});
-    if (!py.waitForStarted(10000))
+    const tqtest::ProgramRun py = tqtest::RunProgram(
+        "python3",
+        {"-c", "import sys, zlib; d = sys.stdin.buffer.read(); print(zlib.crc32(d, 0xFFFFFFFF) ^ 0xFFFFFFFF)"},
+        std::string(data.begin(), data.end()));
+    if (!py.finished || py.exitCode != 0)
         return 0;
-    py.write(reinterpret_cast<const char*>(data.data()), qint64(data.size()));
-    py.closeWriteChannel();
-    if (!py.waitForFinished(20000))
-        return 0;
-    return uint32_t(py.readAllStandardOutput().trimmed().toULongLong());
+    return uint32_t(QByteArray::fromStdString(py.out).trimmed().toULongLong());
 }
 
 // The bytes an image of kind 0-2 is checked over, in their order: the data
