@@ -23,6 +23,24 @@ set(TQ_SANITIZE "" CACHE STRING "Sanitizers of a dedicated build, as -fsanitize 
 if(TQ_SANITIZE)
   add_compile_options(-fsanitize=${TQ_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TQ_SANITIZE})
+  # Tests a sanitizer build leaves out: those that need a display, a sound
+  # server or a network namespace of their own, the long ones, and under
+  # ThreadSanitizer those that run on one thread (nothing to race, and they
+  # run ten times slower). They are labelled "skipped" and not built.
+  set(TQ_SANITIZE_SKIPS gl audio netns slow)
+  if(TQ_SANITIZE MATCHES "thread")
+    list(APPEND TQ_SANITIZE_SKIPS onethread)
+  endif()
+  # The checked code runs several times slower: the time-outs that end a
+  # hung test grow with it.
+  if(TQ_SANITIZE MATCHES "thread")
+    set(TQ_TIMEOUT_FACTOR 4)
+  else()
+    set(TQ_TIMEOUT_FACTOR 2)
+  endif()
+else()
+  set(TQ_SANITIZE_SKIPS "")
+  set(TQ_TIMEOUT_FACTOR 1)
 endif()
 
 # Warnings for our own targets.
@@ -71,7 +89,9 @@ endfunction()
 # A Qt Test executable registered with CTest.
 #   tq_add_test(NAME name SOURCES a.cpp... LIBS libs... LABELS labels... [TIMEOUT s] [WIDGETS])
 # Labels: gl (runs under Xvfb), audio (runs with a PulseAudio null sink),
-# netns (runs in a network namespace of its own), slow.
+# netns (runs in a network namespace of its own), slow, onethread (the code
+# under test starts no thread).
+# TIMEOUT only ends a hung test; a sanitizer build multiplies it.
 function(tq_add_test)
   cmake_parse_arguments(T "WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -84,7 +104,20 @@ function(tq_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TQ_TIMEOUT_FACTOR}")
+  foreach(label IN LISTS T_LABELS)
+    if(label IN_LIST TQ_SANITIZE_SKIPS)
+      set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      list(APPEND T_LABELS skipped)
+      break()
+    endif()
+  endforeach()
   set(env "TQ_FIXTURES=${TQ_FIXTURE_DIR}" "TQ_BUILD_DIR=${CMAKE_BINARY_DIR}" ${T_ENV})
+  if(TQ_SANITIZE)
+    # Qt Test's own watchdog ends a test function after five minutes.
+    math(EXPR function_ms "${T_TIMEOUT} * 1000")
+    list(APPEND env "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+  endif()
   if(NOT "gl" IN_LIST T_LABELS)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
