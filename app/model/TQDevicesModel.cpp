@@ -1,25 +1,56 @@
 #include "TQDevicesModel.h"
 #include "TQDevice.h"
 #include "TQVirtualChannel.h"
+#include "TQDeviceSessionHooks.h"
 #include "TQDeviceTable.h"
+#include "TQGroupsModel.h"
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <TQSeam.h>
 
 #include <QBrush>
 #include <QDebug>
 
+// The sessions' virtual-device editor reaches the models through this: a
+// member channel deleted, a virtual device renamed.
+class TQDevicesModel::SessionPart : public TQDeviceSessionHooks
+{
+public:
+    explicit SessionPart(TQDevicesModel* model)
+        : m_model(model)
+    {
+    }
+    bool hasDevicesModel() override { return true; }
+    bool deleteVirtualChannels(TQDevice* device, TQVirtualChannel* member) override
+    {
+        return m_model->deleteVirtualChannels(device, member);
+    }
+    void ModifyVirtualDevName(TQDevice* device, const QString& name) override
+    {
+        if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
+            groups->ModifyVirtualDevName(device, name);
+    }
+
+private:
+    TQDevicesModel* m_model;
+};
+
 TQDevicesModel::TQDevicesModel(QObject* parent)
     : TqTableModel(parent)
+    , m_sessionPart(std::make_unique<SessionPart>(this))
 {
     qRegisterMetaType<QList<TQDevice*>>("QList<TQDevice*>");
     init();
     createConnect();
+    TQSeam<TQDeviceSessionHooks>::add(m_sessionPart.get());
 }
 
 TQDevicesModel::~TQDevicesModel()
 {
+    TQSeam<TQDeviceSessionHooks>::remove(m_sessionPart.get());
     releaseDevices();
 }
 
@@ -166,11 +197,13 @@ void TQDevicesModel::updateChannelNumRes(int flag)
 {
     auto* device = qobject_cast<TQDevice*>(sender());
     const int row = m_deviceList.indexOf(device);
-    if (row >= 0)
+    if (row >= 0) {
         emit dataChanged(index(row, StatusColumn), index(row, ChannelColumn));
-    // A fallen count also takes the channels past it out of the group tree
-    // (TQGroupsModel::updateDevChannelNum), which comes with the tree's
-    // removal of channel rows.
+        // The channels past a fallen count (or a zero channel the device no
+        // longer offers) leave every tree; a grown count adds nothing there.
+        if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
+            groups->updateDevChannelNum(device);
+    }
     emit refresh(QList<TQDevice*>{device}, flag);
 }
 

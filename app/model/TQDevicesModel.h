@@ -13,7 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class TQDevice;
+class TQVirtualChannel;
 
 class TQDevicesModel : public TqTableModel
 {
@@ -53,6 +56,32 @@ public:
     void searchDevForName(const QString& name) { Q_UNUSED(name); }
     QString getLastError() const { return m_lastError; }
 
+    // --- adding, changing and deleting devices
+    // 0 added: the model owns the device, which starts its login (a real
+    // one); with emitRefresh, refresh([device], DevicesChanged). -2 refused
+    // (a listed device with the same ID text, name of a virtual device, or
+    // address and port; or the device table refused the row): nothing
+    // changed and the caller keeps the device.
+    int addDevice(TQDevice* device, bool emitRefresh = true);
+    // Adds each in order: 0 and one refresh with those added when one was,
+    // else -2 and no signal.
+    int addDevices(QList<TQDevice*> devices);
+    // Applies the operator's settings to the listed device with edited's
+    // row id. New connection data end the session (asking first, with text
+    // 445, while a channel is open) and start a new one; a name alone only
+    // renames. The row is stored first: a refused row changes nothing.
+    void modifyDevice(TQDevice& edited);
+    // Deletes the listed ones of the devices, each in a transaction of its
+    // own and from memory only once committed, with their placed devices,
+    // channels, member channels, rights, recordings and alarm linkage.
+    void deleteDevices(const QList<TQDevice*>& devices, bool emitRefresh);
+    // The devices of the selected rows, asking first (text 446) for each one
+    // in use; refresh(the devices it went on with, DevicesDeleted).
+    void deleteDevices(const QList<QModelIndex>& rows);
+    // One member channel of a virtual device, and every placed channel that
+    // shows it. False when nothing was deleted.
+    bool deleteVirtualChannels(TQDevice* device, TQVirtualChannel* member);
+
     // Starts the login of every device in row order (online and virtual
     // devices skip it).
     void loginAllDevice();
@@ -78,6 +107,17 @@ public slots:
 
 private:
     void releaseDevices();
+    // -1 duplicate, -2 refused by the table, 0 added.
+    int addDeviceSubFun(TQDevice* device);
+    // Deletes the device's rows in one transaction; true once committed.
+    bool deleteDeviceRows(TQDevice* device);
+    // What goes with a deleted device while the schedule mutex may be held,
+    // and what goes after it (the tree takes that mutex itself).
+    void releaseDeletedDevice(TQDevice* device, bool dropAlarmCache);
+    void removeDeletedDevice(TQDevice* device);
+
+    class SessionPart;
+    std::unique_ptr<SessionPart> m_sessionPart;
 
     QList<TQDevice*> m_deviceList; // owned; row = position
     QStringList m_columnTitles;

@@ -94,6 +94,30 @@ void TQGroup::deleteDevice(TQGroupDevice* device)
         deleteGroupDevice(index);
 }
 
+bool TQGroup::takeDevice(TQGroupDevice* device)
+{
+    const int index = m_devices.indexOf(device);
+    if (index < 0)
+        return false;
+    m_devices.removeAt(index);
+    disconnect(device, nullptr, this, nullptr);
+    return true;
+}
+
+void TQGroup::insertDevice(int index, TQGroupDevice* device)
+{
+    if (!device)
+        return;
+    index = std::clamp(index, 0, int(m_devices.size()));
+    device->setParent(this);
+    device->GroupID = ID;
+    m_devices.insert(index, device);
+    device->m_rowHint = index;
+    connect(device, &TQModel_Base::destroyedRequest, this, &TQGroup::destroyedResponse, Qt::UniqueConnection);
+    connect(device, &TQGroupDevice::checkStateChange, this, &TQGroup::checkStateChangeResponse,
+            Qt::UniqueConnection);
+}
+
 void TQGroup::deleteAllDevices()
 {
     for (int i = m_devices.size() - 1; i >= 0; --i) {
@@ -126,6 +150,13 @@ int TQGroup::checkDevice(TQGroupDevice* device, checkType_e kind) const
         if (kind == CHECK_DEVICE_NAME && other->Name == device->Name)
             return 2;
         if (kind == CHECK_ADDRESS_PORT) {
+            // Virtual devices have no address: one is the same as another
+            // only when it is the same stored device.
+            if (other->m_isVirtual || device->m_isVirtual) {
+                if (other->DeviceID == device->DeviceID)
+                    return 1;
+                continue;
+            }
             const TQDevice* a = other->getRealDevice();
             const TQDevice* b = device->getRealDevice();
             if (a && b && a->Address == b->Address && a->Port == b->Port)

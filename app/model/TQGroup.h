@@ -38,6 +38,12 @@ public:
     // outside the list does nothing.
     void deleteGroupDevice(int index);
     void deleteDevice(TQGroupDevice* device);
+    // Takes the device out of the list, without deleting it or its row;
+    // false when it is not there.
+    bool takeDevice(TQGroupDevice* device);
+    // Puts a device (new, or moved from another group) into the list at the
+    // position (clamped), as this group's child, connected to it.
+    void insertDevice(int index, TQGroupDevice* device);
     // Destroys every device with its channels; no rows change.
     void deleteAllDevices();
     // The checked channels of every device, which are unchecked on the way.

@@ -1,5 +1,6 @@
 #include "TQGroupDevice.h"
 #include "AlarmRecordSink.h"
+#include "TQCurUserRight.h"
 #include "TQDevice.h"
 #include "TQDevicesModel.h"
 #include "TQGroup.h"
@@ -202,50 +203,78 @@ void TQGroupDevice::cerateGroupChannels(uint count, QObject* parent)
         m_channels.append(new TQGroupChannel(QString(), ushort(i), ID, ushort(i), parent));
 }
 
-void TQGroupDevice::releaseChannel(TQGroupChannel* channel, QList<int>& ids)
+void TQGroupDevice::unhookChannels(const QList<TQGroupChannel*>& channels)
 {
     using Hooks = TQSeam<TQGroupTreeHooks>;
-    Hooks::each([channel](TQGroupTreeHooks& h) {
-        h.stopRecordForDelChannel(channel);
-        if (channel->m_recordStrategy)
-            h.removeFromRecordStrategy(channel->m_recordStrategy, channel);
-    });
-    if (TQGroupsModel* model = Model_ServiceLocator::getGroups())
-        model->removeCheckedChannel(channel);
-    ids.append(int(channel->ID));
-    channel->setParent(nullptr);
-    Hooks::each([channel](TQGroupTreeHooks& h) { h.forgetAlarmLinkage(channel); });
-    delete channel;
+    if (channels.isEmpty())
+        return;
+    {
+        // The recording worker walks the channels it records on its own
+        // thread.
+        QMutex* lock = Hooks::first([](TQGroupTreeHooks& h) { return h.recordingLock(); });
+        if (lock)
+            lock->lock();
+        for (TQGroupChannel* channel : channels) {
+            Hooks::each([channel](TQGroupTreeHooks& h) {
+                h.stopRecordForDelChannel(channel);
+                if (channel->m_recordStrategy)
+                    h.removeFromRecordStrategy(channel->m_recordStrategy, channel);
+            });
+            channel->m_recordStrategy = nullptr;
+        }
+        if (lock)
+            lock->unlock();
+    }
+    TQGroupsModel* model = Model_ServiceLocator::getGroups();
+    TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    for (TQGroupChannel* channel : channels) {
+        if (model)
+            model->removeCheckedChannel(channel);
+        Hooks::each([channel](TQGroupTreeHooks& h) { h.forgetAlarmLinkage(channel); });
+        // The database gives a deleted channel's id to the next channel
+        // added; a right kept for it would grant that channel.
+        if (rights)
+            rights->delChannelRight(channel);
+    }
 }
 
 QList<int> TQGroupDevice::destoryGroupChannels()
 {
     QList<int> ids;
-    // The recording worker walks the channels it records on its own thread.
-    QMutex* lock = TQSeam<TQGroupTreeHooks>::first([](TQGroupTreeHooks& h) { return h.recordingLock(); });
-    if (lock)
-        lock->lock();
-    for (int i = m_channels.size() - 1; i >= 0; --i)
-        releaseChannel(m_channels.at(i), ids);
-    if (lock)
-        lock->unlock();
+    QList<TQGroupChannel*> lastFirst;
+    for (int i = m_channels.size() - 1; i >= 0; --i) {
+        lastFirst.append(m_channels.at(i));
+        ids.append(int(m_channels.at(i)->ID));
+    }
+    unhookChannels(lastFirst);
     m_channels.clear();
+    for (TQGroupChannel* channel : std::as_const(lastFirst)) {
+        channel->setParent(nullptr);
+        delete channel;
+    }
     return ids;
 }
 
 QList<int> TQGroupDevice::deletVirtualChannels(quint64 virtualChID)
 {
     QList<int> ids;
+    QList<TQGroupChannel*> gone;
+    TQGroupChannelTable table;
     for (int i = 0; i < m_channels.size();) {
         TQGroupChannel* channel = m_channels.at(i);
-        if (channel && channel->m_inVirtualDevice && channel->VirtualChID == virtualChID) {
-            TQGroupChannelTable table;
-            table.deleteGroupChannel(channel);
+        if (channel && channel->m_inVirtualDevice && channel->VirtualChID == virtualChID
+            && table.deleteGroupChannel(channel)) {
             m_channels.removeAt(i);
-            releaseChannel(channel, ids);
+            gone.append(channel);
+            ids.append(int(channel->ID));
         } else {
             ++i;
         }
+    }
+    unhookChannels(gone);
+    for (TQGroupChannel* channel : std::as_const(gone)) {
+        channel->setParent(nullptr);
+        delete channel;
     }
     return ids;
 }

@@ -68,9 +68,16 @@ public:
     // Appends count channels numbered from 0 without storing them.
     void cerateGroupChannels(uint count, QObject* parent);
     // Stops the recording of every channel, takes each out of its record
-    // strategy, the playback selection and the alarm linkage, and deletes
-    // them, last first. Returns their ids in that order. No rows change.
+    // strategy, the playback selection, the alarm linkage and the logged-in
+    // user's rights, and deletes them, last first. Returns their ids in that
+    // order. No rows change.
     QList<int> destoryGroupChannels();
+    // What destoryGroupChannels does to each channel, without deleting it:
+    // the recordings stop and the strategies let go under the recording
+    // worker's lock (the caller may hold the record-schedule manager's
+    // mutex, never the worker's), the rest after it. The tree deletes the
+    // objects once its views have let go of the rows.
+    static void unhookChannels(const QList<TQGroupChannel*>& channels);
     QList<int> deletAllGroupchannels() { return destoryGroupChannels(); }
 
     void subScribeAlarm(bool on) { m_alarmSubscribed = on; }
@@ -96,7 +103,8 @@ public:
     void updateChStatus(int no, int state);
 
     // Deletes the channels (rows included) that show the given member
-    // channel of a virtual device; returns their ids.
+    // channel of a virtual device; returns their ids. Channels whose row
+    // stays are kept.
     QList<int> deletVirtualChannels(quint64 virtualChID);
     bool DeviceInVirtualDevice(const TQDevice* device) const;
     int getVirtualChannelIndex(quint64 id) const;
@@ -133,7 +141,6 @@ public slots:
     void destoryResponse();
 
 private:
-    void releaseChannel(TQGroupChannel* channel, QList<int>& ids);
     void repaintRows();
     // The status a channel takes from the device it belongs to when only the
     // devices' own states count (the second branch of the virtual status).

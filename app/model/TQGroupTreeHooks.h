@@ -35,6 +35,12 @@ public:
     // record-schedule manager's mutex: the recording worker walks these
     // lists under it).
     virtual void addToRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel*) {}
+    // The worker's ordinary stop of a channel's scheduled recording, before
+    // the channel moves to another strategy (the worker takes its own lock).
+    virtual void stopRecordForChannel(TQGroupChannel*) {}
+    // The running-information page shows a row for a channel that joined a
+    // strategy, with the given record result code.
+    virtual void InsertNewRow(TQGroupChannel*, int) {}
     // Row id of a local-record strategy (0: not known here).
     virtual quint64 recordStrategyId(const TQLocalRecordStrategy*) { return 0; }
     // Destroys the record-schedule manager's strategies; run once the

@@ -11,11 +11,13 @@
 #include <QMap>
 #include <QMutex>
 
+class TQDevice;
 class TQGroup;
 class TQGroupChannel;
 class TQGroupDevice;
 class TQLocalRecordSchedule;
 class TQLocalRecordStrategy;
+class TQModel_Base;
 struct LoginRsp;
 
 class TQGroupsModel : public QAbstractItemModel
@@ -63,6 +65,59 @@ public:
     bool removeCheckedChannel(TQGroupChannel* channel);
 
     bool updateAllData();
+
+    // --- placing devices and channels
+    // 1 placed (a new placed device, or channels added to the one the group
+    // has); 0 nothing to add, an invalid target or a rolled-back placement
+    // (text 484); 2 a channel target; other values refused.
+    int importDevice(TQDevice* device, const QModelIndex& target);
+    int importDeviceSubFunction(TQDevice* device, const QModelIndex& target, TQGroup* group);
+    int importVirtualDevSubFunction(TQDevice* device, const QModelIndex& target, TQGroup* group);
+    // Takes the channel over: 0 placed, anything else discarded it.
+    int importChannel(TQGroupChannel* channel, const QModelIndex& target);
+    // An administrator holds the full rights on a channel it placed.
+    void addChannleRightForAdminuser(TQGroupChannel* channel);
+    // The record-schedule (true) or alarm (false) mark of a placed device
+    // from its channels, then of its group from its placed devices.
+    void updateChannelState(TQGroupDevice* device, bool recordTree);
+    void updateChannelState(TQGroup* group, bool recordTree);
+
+    // --- renaming and deleting items. Results: 0 done; the refusals and
+    // failures are told by a toast.
+    // -1 refused or failed, -2 invalid index, -3 another kind of row.
+    int treeItemmodify(const QModelIndex& index, QString& newName);
+    // -1 or -2 failed (-2 also for an invalid index). The caller has closed
+    // the channels' views and holds the record-schedule manager's mutex.
+    int treeItemDelete(const QModelIndex& index);
+    // Every placed device of the stored device takes the name; the channels
+    // virtual devices show of it are named after it. -1 for an id below 1
+    // or a row that could not be stored.
+    int ModifyDeviceName(qint64 deviceId, const QString& newName);
+    QList<int> getChildChannlesFromItem(TQGroup* group) const;
+    QList<int> getChildChannlesFromItem(TQGroupDevice* device) const;
+    // The channels with those ids, marked as placed on an e-map.
+    QMap<int, TQGroupChannel*> searchChannelsForEmap(QList<int> channelIds);
+
+    // --- devices that go, channels that go
+    // The device's channels leave the playback selection.
+    void UpdatecheckedChannelsFordelDevice(TQDevice* device);
+    // Every placed device of the device leaves the tree; takes the
+    // record-schedule manager's mutex.
+    void deleteTreeItemByDelRealDev(TQDevice* device);
+    // One placed device leaves the tree and the database with its channels.
+    void destroyDevResponse(TQGroupDevice* device);
+    // The channels past the device's channel count leave every placed
+    // device of it (its zero channel stays while the device has one); takes
+    // the record-schedule manager's mutex.
+    void updateDevChannelNum(TQDevice* device);
+    // The channels that show a virtual device's member channel leave the
+    // playback selection, and the tree (the second takes the
+    // record-schedule manager's mutex).
+    void updateVirtualChannelFordel(quint64 virtualChID);
+    void deltreeItemByVirtualChannel(quint64 deviceId, quint64 virtualChID);
+    // The first placed device of the virtual device takes the name; -1 when
+    // it could not be stored.
+    int ModifyVirtualDevName(TQDevice* device, const QString& name);
     // 0 invalid, 1 group, 2 group device, 3 channel.
     int objectTypeFromindex(const QModelIndex& index) const;
     void* objectPointFromIndex(const QModelIndex& index) const;
@@ -86,6 +141,25 @@ public:
     // Channels of the strategy are left without one; their list in the
     // strategy is not touched.
     void delTreeForRecordStategyID(TQLocalRecordStrategy* strategy);
+    // The alarm strategy the alarm-configuration tree shows, and the marks
+    // recomputed from it.
+    void updateTreeForAlarmStategyID(quint64 id);
+    // Channels of the strategy are left without one (marked as taken off).
+    void delTreeForAlarmStategyID(quint64 id);
+    // The record schedules and the alarm strategies of every channel, each
+    // table rewritten in one transaction (the pages' Save).
+    void saveLocalRecordSche();
+    void saveAlarmconfig();
+
+    // --- moving items (the device-management tree's drops)
+    // 1 a placed device or a channel moved; -2 invalid target; -1 anything
+    // else (also after a group moved). A placed device that changes group
+    // moves only once its new group is stored.
+    int moveItemToNewLocation(const QModelIndex& source, const QModelIndex& target, bool above);
+    // Groups, and the placed devices of each, in name order (code units,
+    // capitals first); the views keep their indexes. Nothing is stored.
+    void SortGroups();
+
     // Whether the channel is one of the tree's; the pointer is compared,
     // never followed, so a freed channel can be asked about.
     bool hasChannel(const TQGroupChannel* channel) const;
@@ -157,6 +231,41 @@ private:
     QVariant channelIcon(int status) const;
     bool setPlaybackCheck(TQGroupChannel* channel, int value);
     void releaseGroups();
+    // Role 37 and 40 edits; the first takes the record-schedule manager's
+    // mutex around the strategies' channel lists.
+    bool setRecordMark(TQModel_Base* object, int value);
+    bool setAlarmMark(TQModel_Base* object, int value);
+    int recordMark(const TQGroupChannel* channel) const;
+    int alarmMark(const TQGroupChannel* channel) const;
+    void attachRecordStrategy(TQGroupChannel* channel);
+    void detachRecordStrategy(TQGroupChannel* channel);
+    void setAlarmStrategy(TQGroupChannel* channel, bool on);
+    void repaintChannels(TQGroupDevice* device);
+    int moveGroup(TQGroup* group, const QModelIndex& target, bool above);
+    int moveGroupDevice(TQGroupDevice* device, const QModelIndex& target, bool above);
+    int moveChannel(TQGroupChannel* channel, const QModelIndex& target, bool above);
+    // What a device placement showed, to take back when its transaction is
+    // rolled back.
+    struct ImportLog
+    {
+        TQGroupDevice* device = nullptr;
+        QList<TQGroupChannel*> channels;
+    };
+    void takeBackImport(const ImportLog& log);
+    // A stored channel joins the placed device at the row, announced; a
+    // stored placed device joins the group at the row, announced.
+    void appendChannel(TQGroupDevice* device, TQGroupChannel* channel, int row, int status);
+    void appendGroupDevice(TQGroup* group, TQGroupDevice* device, int row);
+    ImportLog* m_importLog = nullptr;
+    // The placed device leaves its group's rows; its channels are unhooked
+    // first. The object is deleted after the views let go of it.
+    void removeGroupDeviceRow(TQGroup* group, TQGroupDevice* device);
+    // The channels leave their placed device's rows, one row each, and are
+    // deleted after; ids of the channels removed.
+    QList<int> removeChannelRows(TQGroupDevice* device, const QList<TQGroupChannel*>& channels);
+    // Gives every placed device of the device id and the channels virtual
+    // devices show of it the name; -1 at the first row not stored.
+    int renameDeviceEverywhere(qint64 deviceId, const QString& name);
 
     int m_checkedCount = 0;
     QList<TQGroupChannel*> m_checkedChannels; // not owned, in checking order

@@ -160,6 +160,10 @@ QVariant TQGroupsModel::data(const QModelIndex& index, int role) const
         case PlaybackCheckRole:
         case LocalPlaybackCheckRole:
             return kNoCheckBox;
+        case RecordScheduleRole:
+            return group->m_recordCheckState;
+        case AlarmStrategyRole:
+            return int(group->m_alarmCheckState);
         default:
             return QVariant();
         }
@@ -176,6 +180,10 @@ QVariant TQGroupsModel::data(const QModelIndex& index, int role) const
         case PlaybackCheckRole:
         case LocalPlaybackCheckRole:
             return kNoCheckBox;
+        case RecordScheduleRole:
+            return device->m_recordCheckState;
+        case AlarmStrategyRole:
+            return int(device->m_alarmCheckState);
         default:
             return QVariant();
         }
@@ -201,6 +209,10 @@ QVariant TQGroupsModel::data(const QModelIndex& index, int role) const
             return int(channel->m_checkState);
         case LocalPlaybackCheckRole:
             return TQSeam<TQGroupTreeHooks>::first([channel](TQGroupTreeHooks& h) { return h.localPlaybackMark(channel); });
+        case RecordScheduleRole:
+            return recordMark(channel);
+        case AlarmStrategyRole:
+            return alarmMark(channel);
         default:
             return QVariant();
         }
@@ -233,9 +245,15 @@ bool TQGroupsModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (!index.isValid())
         return false;
-    if (index.column() != 0 || (role != PlaybackCheckRole && role != LocalPlaybackCheckRole))
+    if (index.column() != 0)
         return true;
     TQModel_Base* object = objectOf(index);
+    if (role == RecordScheduleRole)
+        return setRecordMark(object, value.toInt());
+    if (role == AlarmStrategyRole)
+        return setAlarmMark(object, value.toInt());
+    if (role != PlaybackCheckRole && role != LocalPlaybackCheckRole)
+        return true;
     if (object->m_type != TQModel_Base::ChannelType)
         return true;
     if (role == PlaybackCheckRole && !setPlaybackCheck(static_cast<TQGroupChannel*>(object), value.toInt()))

@@ -16,6 +16,19 @@ TQAutoTransaction::~TQAutoTransaction()
         m_db.rollback();
 }
 
+bool TQAutoTransaction::commit()
+{
+    if (!m_began)
+        return !failed();
+    m_began = false;
+    const TQDataBaseConnection* c = TQDataBaseConnection::current();
+    if ((c && c->transactionFailed) || !m_db.end()) {
+        m_db.rollback();
+        return false;
+    }
+    return true;
+}
+
 bool TQAutoTransaction::failed() const
 {
     const TQDataBaseConnection* c = TQDataBaseConnection::current();

@@ -24,6 +24,11 @@ public:
     // A statement on this thread's connection failed since the BEGIN; the
     // scope will roll back.
     bool failed() const;
+    // Ends the transaction now, as the end of the scope would: true when it
+    // was committed, false when it was rolled back. Without a BEGIN of its
+    // own it only reports whether a statement failed (the outer scope
+    // decides). Callers change memory only after a true answer.
+    bool commit();
 
 private:
     TQDataBase m_db;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -199,15 +200,15 @@ public:
     QString renamedTo;
 };
 
-// Text n of the loaded table reads "t<n>".
+// Text n of the loaded table reads "t<n>", unless given another text.
 class NumberedTexts
 {
 public:
-    NumberedTexts()
+    explicit NumberedTexts(const QMap<int, QString>& texts = {})
     {
         QString xml = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><r>");
         for (int i = 0; i < 2400; ++i)
-            xml += QStringLiteral("<string>t%1</string>").arg(i);
+            xml += QStringLiteral("<string>%1</string>").arg(texts.value(i, QStringLiteral("t%1").arg(i)).toHtmlEscaped());
         xml += QStringLiteral("</r>");
         QFile f(m_dir.filePath(QStringLiteral("texts.xml")));
         if (f.open(QIODevice::WriteOnly))

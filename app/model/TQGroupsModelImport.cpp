@@ -1,0 +1,513 @@
+// Placing stored devices and single channels in the group tree, and the
+// partial marks of the record-schedule and alarm trees.
+//
+// A whole device is placed inside one transaction. When that transaction is
+// rolled back (a statement failed), every row written for it is gone, so
+// the tree takes back what it showed: rows, the placed-device index and the
+// in-memory rights.
+#include "TQChannelRight.h"
+#include "TQCurUserRight.h"
+#include "TQDevice.h"
+#include "TQDeviceKind.h"
+#include "TQGroup.h"
+#include "TQGroupChannel.h"
+#include "TQGroupChannelTable.h"
+#include "TQGroupDevice.h"
+#include "TQGroupDeviceTable.h"
+#include "TQGroupsModel.h"
+#include "TQUser.h"
+#include "TQVirtualChannel.h"
+
+#include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <TQAutoTransaction.h>
+#include <TQLog.h>
+
+namespace {
+
+void toast(int text)
+{
+    if (Model_MsgHelper* msg = Msg())
+        *msg << LoadStringFromID(text);
+}
+
+QString channelName(int n)
+{
+    return LoadStringFromID(477).arg(n);
+}
+
+QString memberName(const QString& device, int n)
+{
+    return LoadStringFromID(478).arg(device, QString::number(n));
+}
+
+// The status a new channel takes: its own record where the device keeps
+// one per channel, else the device's.
+int statusFor(const TQDevice* device, int no, bool byRecord)
+{
+    if (!device)
+        return TQDevice::DEV_OFFLINE;
+    if (byRecord && device->hasChannelInfo())
+        return device->channelConnectState(no) == 2 ? TQDevice::DEV_ONLINE : TQDevice::DEV_OFFLINE;
+    return device->devStatus();
+}
+
+bool sameAddress(const TQDevice* a, const TQDevice* b)
+{
+    return a && b && a->Address == b->Address && a->Port == b->Port;
+}
+
+void discard(TQModel_Base* object)
+{
+    object->setParent(nullptr);
+    delete object;
+}
+
+} // namespace
+
+void TQGroupsModel::addChannleRightForAdminuser(TQGroupChannel* channel)
+{
+    const TQUser* user = Model_ServiceLocator::getCurUser();
+    TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    if (!channel || !user || !rights || user->Type != TQUser::Administrator)
+        return;
+    // The database grants every administrator a new channel by trigger;
+    // the logged-in one holds it in memory at once.
+    auto* right = new TQChannelRight(nullptr);
+    right->initSuperRight(user->ID, channel->ID);
+    rights->getchannlesRight().append(right);
+}
+
+void TQGroupsModel::appendChannel(TQGroupDevice* device, TQGroupChannel* channel, int row, int status)
+{
+    addChannleRightForAdminuser(channel);
+    TQLog::AddGroupChannelOperation(device->GroupID, device->ID, channel->ID);
+    channel->syncStatusWithDevice(status);
+    row = std::clamp(row, 0, int(device->m_channels.size()));
+    beginInsertRows(indexFromObject(device), row, row);
+    channel->setParent(device);
+    channel->GroupDeviceID = device->ID;
+    device->m_channels.insert(row, channel);
+    channel->m_rowHint = row;
+    connect(channel, &TQGroupChannel::checkStateChange, device, &TQGroupDevice::channelcheckStateChangeresponse,
+            Qt::UniqueConnection);
+    endInsertRows();
+    if (m_importLog)
+        m_importLog->channels.append(channel);
+}
+
+void TQGroupsModel::appendGroupDevice(TQGroup* group, TQGroupDevice* device, int row)
+{
+    m_GroupDevs.insert(int(device->ID), device);
+    TQLog::AddGroupDeviceOperation(group->ID, device->ID);
+    row = std::clamp(row, 0, int(group->devices().size()));
+    beginInsertRows(indexFromObject(group), row, row);
+    group->insertDevice(row, device);
+    endInsertRows();
+    if (m_importLog)
+        m_importLog->device = device;
+}
+
+int TQGroupsModel::importDevice(TQDevice* device, const QModelIndex& target)
+{
+    if (!target.isValid() || !device)
+        return 0;
+    auto* object = static_cast<TQModel_Base*>(target.internalPointer());
+    if (object->m_type == TQModel_Base::ChannelType) {
+        toast(479);
+        return 2;
+    }
+    TQGroup* group = object->m_type == TQModel_Base::DeviceType ? static_cast<TQGroupDevice*>(object)->getGroup()
+                                                                 : static_cast<TQGroup*>(object);
+    if (!group)
+        return 0;
+
+    ImportLog log;
+    m_importLog = &log;
+    int result = 0;
+    bool committed = false;
+    {
+        TQAutoTransaction transaction;
+        result = device->IsVirtualDevice ? importVirtualDevSubFunction(device, target, group)
+                                         : importDeviceSubFunction(device, target, group);
+        committed = transaction.commit();
+    }
+    m_importLog = nullptr;
+    if (committed)
+        return result;
+    takeBackImport(log);
+    toast(484);
+    return 0;
+}
+
+void TQGroupsModel::takeBackImport(const ImportLog& log)
+{
+    TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    for (TQGroupChannel* channel : log.channels) {
+        if (rights)
+            rights->delChannelRight(channel);
+        if (channel->getGroupDev() == log.device)
+            continue;
+        TQGroupDevice* owner = channel->getGroupDev();
+        const int row = int(owner->m_channels.indexOf(channel));
+        beginRemoveRows(indexFromObject(owner), row, row);
+        owner->m_channels.removeAt(row);
+        endRemoveRows();
+        discard(channel);
+    }
+    if (TQGroupDevice* device = log.device) {
+        TQGroup* group = device->getGroup();
+        const int row = int(group->devices().indexOf(device));
+        m_GroupDevs.remove(int(device->ID));
+        beginRemoveRows(indexFromObject(group), row, row);
+        group->takeDevice(device);
+        endRemoveRows();
+        discard(device);
+    }
+}
+
+int TQGroupsModel::importDeviceSubFunction(TQDevice* device, const QModelIndex& target, TQGroup* group)
+{
+    const int count = int(device->ChannelNum);
+    const bool hybrid = device->devKind() == DeviceKind::HybridRecorder;
+    const int analog = device->loginReply().analogChannelCount();
+    auto build = [&](int j, TQGroupDevice* owner) {
+        QString name = channelName(j + 1);
+        ushort no = ushort(j);
+        if (device->hasZeroChannel() && j == count - 1) {
+            name = channelName(0);
+            no = TQGroupChannel::ZeroChannelNo;
+        } else if (hybrid && j >= analog) {
+            name = QStringLiteral("IP - ") + name;
+        }
+        auto* channel = new TQGroupChannel(name, no, owner->ID, ushort(j), nullptr);
+        channel->m_device = device;
+        return channel;
+    };
+
+    TQGroupDevice* existing = nullptr;
+    for (TQGroupDevice* placed : group->devices())
+        if (placed->DeviceID == device->ID) {
+            existing = placed;
+            break;
+        }
+
+    TQGroupChannelTable table;
+    if (existing) {
+        int added = 0;
+        for (int j = 0; j < count; ++j) {
+            TQGroupChannel* channel = build(j, existing);
+            existing->m_channels.append(channel);
+            const bool present = existing->checkChannel(channel, CHECK_CHANNEL_NO) != 0;
+            existing->m_channels.removeLast();
+            if (present || !table.addGroupChannel(channel)) {
+                discard(channel);
+                continue;
+            }
+            appendChannel(existing, channel, int(existing->m_channels.size()),
+                          statusFor(device, channel->NO, true));
+            ++added;
+        }
+        if (added > 0)
+            return 1;
+        toast(480);
+        return 0;
+    }
+    if (count == 0) {
+        toast(481);
+        return -3;
+    }
+
+    auto* placed = new TQGroupDevice(device, ushort(group->devices().size()), group);
+    placed->setParent(nullptr);
+    TQGroupDeviceTable devices;
+    if (!devices.addGroupDevice(placed)) {
+        discard(placed);
+        return -1;
+    }
+    int row = int(group->devices().size());
+    if (static_cast<TQModel_Base*>(target.internalPointer())->m_type == TQModel_Base::DeviceType) {
+        row = int(group->devices().indexOf(static_cast<TQGroupDevice*>(target.internalPointer())));
+        if (row < 0) {
+            toast(482);
+            discard(placed);
+            return -100;
+        }
+    }
+    placed->subScribeAlarm(true);
+    appendGroupDevice(group, placed, row);
+    const bool byRecord = device->devKind() == DeviceKind::Camera || device->devKind() == DeviceKind::HybridRecorder;
+    for (int j = 0; j < count; ++j) {
+        TQGroupChannel* channel = build(j, placed);
+        if (!table.addGroupChannel(channel)) {
+            discard(channel);
+            continue;
+        }
+        appendChannel(placed, channel, int(placed->m_channels.size()), statusFor(device, channel->NO, byRecord));
+    }
+    return 1;
+}
+
+int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelIndex& target, TQGroup* group)
+{
+    const QList<TQVirtualChannel*> members = device->GetVirtualChsList();
+    const int count = std::min(int(device->ChannelNum), int(members.size()));
+    if (count == 0) {
+        toast(481);
+        return -3;
+    }
+    auto build = [&](int j, TQGroupDevice* owner, int order) {
+        const TQVirtualChannel* member = members.at(j);
+        const TQDevice* real = member->RealDevice;
+        const QString realName = real ? real->Name : QString();
+        QString name = memberName(realName, member->ChannelNo + 1);
+        ushort no = ushort(member->ChannelNo);
+        if (device->hasZeroChannel() && j == count - 1) {
+            name = memberName(realName, 0);
+            no = TQGroupChannel::ZeroChannelNo;
+        }
+        auto* channel = new TQGroupChannel(name, no, owner->ID, ushort(order), nullptr);
+        channel->m_device = member->RealDevice;
+        channel->VirtualChID = quint64(member->ID);
+        channel->m_virtualDevice = device;
+        channel->m_inVirtualDevice = true;
+        return channel;
+    };
+    auto status = [](const TQGroupChannel* channel) {
+        const TQDevice* real = channel->m_device;
+        return statusFor(real, channel->NO, real && real->devKind() == DeviceKind::Camera);
+    };
+
+    TQGroupDevice* existing = nullptr;
+    for (TQGroupDevice* placed : group->devices())
+        if (placed->DeviceID == device->ID) {
+            existing = placed;
+            break;
+        }
+
+    TQGroupChannelTable table;
+    if (existing) {
+        int added = 0;
+        for (int j = 0; j < count; ++j) {
+            TQGroupChannel* channel = build(j, existing, int(existing->m_channels.size()));
+            existing->m_channels.append(channel);
+            const bool present = existing->checkChannel(channel, CHECK_VIRTUAL_CH_ID) != 0;
+            existing->m_channels.removeLast();
+            if (present || !table.addGroupChannel(channel)) {
+                discard(channel);
+                continue;
+            }
+            appendChannel(existing, channel, int(existing->m_channels.size()), status(channel));
+            ++added;
+        }
+        if (added > 0)
+            return 1;
+        toast(480);
+        return 0;
+    }
+
+    auto* placed = new TQGroupDevice(device, ushort(group->devices().size()), group);
+    placed->setParent(nullptr);
+    placed->m_isVirtual = true;
+    TQGroupDeviceTable devices;
+    if (!devices.addGroupDevice(placed)) {
+        discard(placed);
+        return -1;
+    }
+    int row = int(group->devices().size());
+    if (static_cast<TQModel_Base*>(target.internalPointer())->m_type == TQModel_Base::DeviceType) {
+        row = int(group->devices().indexOf(static_cast<TQGroupDevice*>(target.internalPointer())));
+        if (row < 0) {
+            toast(482);
+            discard(placed);
+            return -100;
+        }
+    }
+    placed->subScribeAlarm(true);
+    appendGroupDevice(group, placed, row);
+    for (int j = 0; j < count; ++j) {
+        TQGroupChannel* channel = build(j, placed, j);
+        if (!table.addGroupChannel(channel)) {
+            discard(channel);
+            continue;
+        }
+        appendChannel(placed, channel, int(placed->m_channels.size()), status(channel));
+    }
+    return 1;
+}
+
+int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& target)
+{
+    if (!channel)
+        return 1;
+    if (!target.isValid()) {
+        discard(channel);
+        return 1;
+    }
+    const bool isVirtual = channel->m_inVirtualDevice;
+    TQDevice* real = channel->m_device;
+    TQDevice* shown = isVirtual ? channel->m_virtualDevice : channel->m_device;
+    const bool zero = real && real->hasZeroChannel() && quint32(channel->NO) + 1 == real->ChannelNum;
+    const QString realName = real ? real->Name : QString();
+    const int n = zero ? 0 : channel->NO + 1;
+    channel->Name = isVirtual ? memberName(realName, n) : channelName(n);
+    if (zero)
+        channel->NO = TQGroupChannel::ZeroChannelNo;
+    channel->StreamType = 0;
+    channel->StreamContent = 0;
+    channel->StreamProtocol = 0;
+    const int status = statusFor(real, channel->NO, real && real->devKind() == DeviceKind::Camera);
+
+    auto showsSame = [&](const TQGroupDevice* g) {
+        return isVirtual ? (channel->m_virtualDevice && g->m_realDevice == channel->m_virtualDevice)
+                         : sameAddress(g->m_realDevice, real);
+    };
+    auto present = [&](TQGroupDevice* g) {
+        g->m_channels.append(channel);
+        const bool found = g->checkChannel(channel, isVirtual ? CHECK_VIRTUAL_CH_ID : CHECK_CHANNEL_NO) != 0;
+        g->m_channels.removeLast();
+        return found;
+    };
+    auto store = [&](TQGroupDevice* g) {
+        channel->GroupDeviceID = g->ID;
+        TQGroupChannelTable table;
+        return table.addGroupChannel(channel);
+    };
+
+    auto* object = static_cast<TQModel_Base*>(target.internalPointer());
+    switch (object->m_type) {
+    case TQModel_Base::ChannelType: {
+        auto* at = static_cast<TQGroupChannel*>(object);
+        TQGroupDevice* g = at->getGroupDev();
+        const bool same = isVirtual ? (channel->m_virtualDevice && at->m_virtualDevice == channel->m_virtualDevice)
+                                    : sameAddress(at->m_device, real);
+        if (!same) {
+            toast(485);
+            discard(channel);
+            return -3;
+        }
+        if (!g || present(g)) {
+            if (g)
+                toast(483);
+            discard(channel);
+            return g ? -5 : 1;
+        }
+        if (!g->getGroup() || !store(g)) {
+            discard(channel);
+            return 1;
+        }
+        appendChannel(g, channel, int(g->m_channels.indexOf(at)), status);
+        return 0;
+    }
+    case TQModel_Base::DeviceType: {
+        auto* g = static_cast<TQGroupDevice*>(object);
+        if (!showsSame(g)) {
+            toast(485);
+            discard(channel);
+            return -2;
+        }
+        if (present(g)) {
+            toast(483);
+            discard(channel);
+            return -4;
+        }
+        if (!store(g)) {
+            toast(484);
+            discard(channel);
+            return 1;
+        }
+        appendChannel(g, channel, int(g->m_channels.size()), status);
+        return 0;
+    }
+    case TQModel_Base::GroupType: {
+        auto* group = static_cast<TQGroup*>(object);
+        for (TQGroupDevice* g : group->devices()) {
+            if (!showsSame(g))
+                continue;
+            if (present(g)) {
+                toast(483);
+                discard(channel);
+                return -2;
+            }
+            channel->OrderNum = ushort(g->m_channels.size());
+            if (!store(g)) {
+                toast(484);
+                discard(channel);
+                return 1;
+            }
+            appendChannel(g, channel, int(g->m_channels.size()), status);
+            return 0;
+        }
+        auto* placed = new TQGroupDevice(group);
+        placed->setParent(nullptr);
+        placed->GroupID = group->ID;
+        placed->DeviceID = shown ? shown->ID : -1;
+        placed->Name = shown ? shown->Name : QString();
+        placed->m_realDevice = shown;
+        placed->m_isVirtual = isVirtual;
+        TQGroupDeviceTable devices;
+        if (!devices.addGroupDevice(placed)) {
+            discard(placed);
+            discard(channel);
+            return 1;
+        }
+        placed->createConnect();
+        appendGroupDevice(group, placed, int(group->devices().size()));
+        channel->OrderNum = 0;
+        if (!store(placed)) {
+            discard(channel);
+            return 1;
+        }
+        appendChannel(placed, channel, 0, status);
+        return 0;
+    }
+    default:
+        return 1;
+    }
+}
+
+void TQGroupsModel::updateChannelState(TQGroupDevice* device, bool recordTree)
+{
+    TQGroup* group = device ? device->getGroup() : nullptr;
+    if (!group || !group->devices().contains(device))
+        return;
+    int on = 0;
+    for (const TQGroupChannel* channel : std::as_const(device->m_channels)) {
+        if (recordTree ? channel->m_recordStrategy && channel->m_recordStrategy == m_curRecordStrategy
+                       : channel->m_alarmStrategyID != -1 && quint64(channel->m_alarmStrategyID) == m_curAlarmStrategyID)
+            ++on;
+    }
+    const int n = int(device->m_channels.size());
+    const int mark = on == 0 ? 0 : on < n ? 1 : 2;
+    if (recordTree)
+        device->m_recordCheckState = mark;
+    else
+        device->m_alarmCheckState = uchar(mark);
+    const QModelIndex row = indexFromObject(device);
+    emit dataChanged(row, row);
+    updateChannelState(group, recordTree);
+}
+
+void TQGroupsModel::updateChannelState(TQGroup* group, bool recordTree)
+{
+    if (groupRow(group) < 0)
+        return;
+    int full = 0;
+    int some = 0;
+    for (const TQGroupDevice* device : group->devices()) {
+        const int mark = recordTree ? device->m_recordCheckState : device->m_alarmCheckState;
+        if (mark == 2)
+            ++full;
+        else if (mark == 1)
+            ++some;
+    }
+    const int n = int(group->devices().size());
+    const int mark = full == n && full != 0 ? 2 : (full || some) ? 1 : 0;
+    if (recordTree)
+        group->m_recordCheckState = mark;
+    else
+        group->m_alarmCheckState = uchar(mark);
+    const QModelIndex row = indexFromObject(group);
+    emit dataChanged(row, row);
+}
