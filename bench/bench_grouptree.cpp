@@ -13,6 +13,11 @@
 // 3. A tree view on the model: expand every row and paint the viewport, at
 //    the top and scrolled to the bottom; and a walk of every row asking the
 //    roles a view asks, which is what keeps parent() and rowCount() honest.
+// 4. Saving every channel's record schedule and alarm strategy (the two
+//    pages' Save) against the sqlite3 CLI running the same statements in one
+//    transaction, process start included (aim: at most 1.5 times); and
+//    giving every channel its schedule row at start against building a hash
+//    of the rows alone (aim: at most 3 times).
 //
 //   bench_grouptree [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
 #include "GroupTreeFill.h"
@@ -24,7 +29,12 @@
 #include <TQModelServices.h>
 #include <TQSeam.h>
 #include <TQDevicesModel.h>
+#include <TQGroupTreeHooks.h>
 #include <TQGroupsModel.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQLocalRecordSchedule.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -224,5 +234,88 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.1f\n", "tree view: expand all and paint", expanded);
     std::printf("%-44s %10.1f\n", "tree view: scroll to the last row and paint", bottom);
     std::printf("%-44s %10.1f\n", "tree view: collapse, expand all, paint", again);
+
+    // 4. Every channel on one record strategy and one alarm strategy. The
+    // strategy object belongs to local recording; here a token stands for
+    // it, never followed.
+    struct StrategyIds : TQGroupTreeHooks
+    {
+        quint64 recordStrategyId(const TQLocalRecordStrategy*) override { return 7; }
+    } strategyIds;
+    TQSeamPart<TQGroupTreeHooks> idsPart(&strategyIds);
+    static char token;
+    auto* strategy = reinterpret_cast<TQLocalRecordStrategy*>(&token);
+    QList<TQGroupChannel*> all;
+    for (const TQGroup* g : model->toList())
+        for (const TQGroupDevice* gd : g->devices())
+            for (TQGroupChannel* c : gd->m_channels)
+                all.append(c);
+    QString script = QStringLiteral("BEGIN IMMEDIATE;\nDELETE FROM TLocalRecordSchedule;\n");
+    for (TQGroupChannel* c : std::as_const(all)) {
+        c->m_recordStrategy = strategy;
+        c->m_alarmStrategyID = 3;
+        script += QStringLiteral("INSERT INTO TLocalRecordSchedule( ChannelID, StrategyID, IsChecked, IsStart) "
+                                 "VALUES ('%1','7','0','0');\n").arg(c->ID);
+    }
+    script += QStringLiteral("END;\nBEGIN IMMEDIATE;\nDELETE FROM TChannelAlarmStrategy;\n");
+    for (const TQGroupChannel* c : std::as_const(all))
+        script += QStringLiteral("INSERT INTO TChannelAlarmStrategy(ChannelID , StrategyID) VALUES('%1','3');\n").arg(c->ID);
+    script += QStringLiteral("END;\n");
+    const QString scriptPath = dir + QStringLiteral("/saves.sql");
+    {
+        QFile f(scriptPath);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(script.toUtf8());
+    }
+    std::vector<double> cliSaves, saves;
+    for (int r = 0; r < runs; ++r) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer w;
+        w.start();
+        p.start(QStringLiteral("sqlite3"), {path, QStringLiteral(".read %1").arg(scriptPath)});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            std::fprintf(stderr, "sqlite3 failed\n");
+            return 1;
+        }
+        cliSaves.push_back(double(w.nsecsElapsed()) / 1e6);
+        w.restart();
+        model->saveLocalRecordSche();
+        model->saveAlarmconfig();
+        saves.push_back(double(w.nsecsElapsed()) / 1e6);
+    }
+    QList<TQLocalRecordSchedule*> rows;
+    for (const TQGroupChannel* c : std::as_const(all)) {
+        auto* s = new TQLocalRecordSchedule;
+        s->ChannelID = c->ID;
+        s->StrategyID = 7;
+        s->strategy = strategy;
+        rows.append(s);
+    }
+    std::vector<double> hashed, assigned;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer w;
+        w.start();
+        QHash<qint64, const TQLocalRecordSchedule*> byChannel;
+        for (const TQLocalRecordSchedule* s : std::as_const(rows))
+            if (!byChannel.contains(s->ChannelID))
+                byChannel.insert(s->ChannelID, s);
+        hashed.push_back(double(w.nsecsElapsed()) / 1e6);
+        if (byChannel.size() != all.size())
+            return 1;
+        w.restart();
+        model->initTreeForRecordStategyIDs(rows);
+        assigned.push_back(double(w.nsecsElapsed()) / 1e6);
+    }
+    qDeleteAll(rows);
+    for (TQGroupChannel* c : std::as_const(all))
+        c->m_recordStrategy = nullptr;
+    std::printf("%-44s %10.1f\n", "sqlite3 CLI: both saves in transactions", median(cliSaves));
+    std::printf("%-44s %10.1f   (%.2fx, aim <= 1.5x)\n", "the model's two saves", median(saves),
+                median(saves) / median(cliSaves));
+    std::printf("%-44s %10.2f\n", "hash of the schedule rows", median(hashed));
+    std::printf("%-44s %10.2f   (%.2fx, aim <= 3x)\n", "every channel takes its schedule row", median(assigned),
+                median(assigned) / median(hashed));
     return 0;
 }

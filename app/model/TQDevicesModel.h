@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class QMutex;
 class TQDevice;
 class TQVirtualChannel;
 
@@ -111,9 +112,10 @@ private:
     int addDeviceSubFun(TQDevice* device);
     // Deletes the device's rows in one transaction; true once committed.
     bool deleteDeviceRows(TQDevice* device);
-    // What goes with a deleted device while the schedule mutex may be held,
-    // and what goes after it (the tree takes that mutex itself).
-    void releaseDeletedDevice(TQDevice* device, bool dropAlarmCache);
+    // What goes with a deleted device, its logout under the lock given (none
+    // for the list form); then its row and object, after its placed devices
+    // (the tree takes the schedule mutex itself).
+    void releaseDeletedDevice(TQDevice* device, QMutex* logoutLock);
     void removeDeletedDevice(TQDevice* device);
 
     class SessionPart;

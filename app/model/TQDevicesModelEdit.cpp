@@ -186,17 +186,21 @@ bool TQDevicesModel::deleteDeviceRows(TQDevice* device)
     return transaction.commit();
 }
 
-void TQDevicesModel::releaseDeletedDevice(TQDevice* device, bool dropAlarmCache)
+void TQDevicesModel::releaseDeletedDevice(TQDevice* device, QMutex* logoutLock)
 {
     SessionHooks::each([device](TQDeviceSessionHooks& h) { h.processDelRealDev(device); });
     if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
         groups->UpdatecheckedChannelsFordelDevice(device);
     if (TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight())
         rights->deldevSRight(device);
+    // Local recording takes the schedule mutex itself to take the channels
+    // out of their strategies.
     ModelHooks::each([device](TQDevicesModelHooks& h) { h.stopLocalRecordingChannels(device); });
-    device->logout(true);
-    if (dropAlarmCache)
-        ModelHooks::each([device](TQDevicesModelHooks& h) { h.clearAlarmCache(device); });
+    {
+        QMutexLocker lock(logoutLock);
+        device->logout(true);
+    }
+    ModelHooks::each([device](TQDevicesModelHooks& h) { h.clearAlarmCache(device); });
 }
 
 void TQDevicesModel::removeDeletedDevice(TQDevice* device)
@@ -220,7 +224,7 @@ void TQDevicesModel::deleteDevices(const QList<TQDevice*>& devices, bool emitRef
     for (TQDevice* device : devices) {
         if (!m_deviceList.contains(device) || !deleteDeviceRows(device))
             continue;
-        releaseDeletedDevice(device, true);
+        releaseDeletedDevice(device, nullptr);
         removeDeletedDevice(device);
     }
     if (emitRefresh)
@@ -229,9 +233,9 @@ void TQDevicesModel::deleteDevices(const QList<TQDevice*>& devices, bool emitRef
 
 void TQDevicesModel::deleteDevices(const QList<QModelIndex>& rows)
 {
-    // Every question is put before anything is locked: while a question
-    // waits, the session of a refused device takes the schedule mutex and
-    // the recording worker writes to the database.
+    // Every question is put before anything is locked or written: while a
+    // question waits, the session of a refused device takes the schedule
+    // mutex, and the recording worker writes to the database.
     QList<TQDevice*> chosen;
     for (const QModelIndex& i : rows) {
         TQDevice* device = devFromIndex(i);
@@ -242,17 +246,11 @@ void TQDevicesModel::deleteDevices(const QList<QModelIndex>& rows)
         chosen.append(device);
     }
     for (TQDevice* device : std::as_const(chosen)) {
-        if (!m_deviceList.contains(device))
+        if (!m_deviceList.contains(device) || !deleteDeviceRows(device))
             continue;
-        bool gone = false;
-        {
-            QMutexLocker lock(scheduleMutex());
-            gone = deleteDeviceRows(device);
-            if (gone)
-                releaseDeletedDevice(device, true);
-        }
-        if (gone)
-            removeDeletedDevice(device);
+        // The recording worker reads the devices under the schedule mutex.
+        releaseDeletedDevice(device, scheduleMutex());
+        removeDeletedDevice(device);
     }
     emit refresh(chosen, DevicesDeleted);
 }

@@ -8,9 +8,8 @@
 // (processDelRealDev, stopLocalRecordingChannelsForModDev, the schedule
 // mutex) stay in TQDeviceSessionHooks.
 //
-// None of these is called with the record-schedule manager's mutex held,
-// except stopLocalRecordingChannels, which takes the recording worker's own
-// lock (second in the lock order) if it needs one.
+// None of these is called with the record-schedule manager's mutex or the
+// recording worker's lock held: a part takes what it needs.
 #pragma once
 
 #include <QString>

@@ -172,7 +172,7 @@ bool CommandSession::login(const Message& m)
         PutU32(report.data() + 4, 1);
         sendReport(890, uint16_t(f.reportBeforeLogin), report);
     }
-    reply(m, 0, LoginReply::build(cfg.profile, *account, m_userKey, f.wrongFamilyTag));
+    reply(m, 0, LoginReply::build(m_device.profile(), *account, m_userKey, f.wrongFamilyTag));
     return true;
 }
 
@@ -310,7 +310,7 @@ void CommandSession::handleSimpleCommand(const Message& m)
 {
     if (m.head.type != 890)
         return;
-    const uint8_t channels = m_device.config().profile.channels;
+    const uint8_t channels = m_device.profile().channels;
     switch (m.head.subtype) {
     case 611:
         sendReport(890, 611, m_device.channelStateReport());

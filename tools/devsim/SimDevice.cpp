@@ -95,13 +95,26 @@ uint16_t SimDevice::sideRefusal(const Message& request, bool wellFormed, uint32_
         return kAckRefused;
     if (!isUserKeyValid(userKey))
         return kAckBadUserKey;
-    return channel < m_config.profile.channels ? 0 : kAckRefused;
+    return channel < profile().channels ? 0 : kAckRefused;
 }
 
 SimDevice::SimDevice(DeviceConfig config, int index, RequestLog& log, ClipLibrary& clips)
     : m_config(std::move(config)), m_index(index), m_log(log), m_clips(clips),
-      m_faults(m_config.faults)
+      m_faults(m_config.faults), m_profile(m_config.profile)
 {
+}
+
+void SimDevice::setProfile(const DeviceProfile& profile)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_profile = profile;
+    m_channelStates.resize(profile.channels, {uint8_t(2), false});
+}
+
+DeviceProfile SimDevice::profile() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_profile;
 }
 
 SimDevice::~SimDevice()
@@ -758,7 +771,7 @@ std::shared_ptr<MediaStream> SimDevice::openStream(uint32_t channel, uint8_t typ
                                                    std::string* error)
 {
     const StreamClip* sc = m_config.streamOf(channel, type);
-    if (channel >= m_config.profile.channels || !sc) {
+    if (channel >= profile().channels || !sc) {
         *ack = kAckRefused;
         if (error)
             *error = "no stream " + std::to_string(type) + " on channel " + std::to_string(channel);

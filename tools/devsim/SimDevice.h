@@ -80,6 +80,12 @@ public:
     void setChannelState(uint32_t channel, uint8_t state, bool videoLoss);
     // The camera fields of a channel's record in report 611.
     void setIpChannel(uint32_t channel, const IpChannelInfo& info);
+    // What the device says of itself from the next login on (channel count,
+    // zero channel, ...), as after a firmware change or a recorder
+    // reconfigured; sessions already logged in keep what they were told.
+    // Channels past the new count refuse streams and side connections.
+    void setProfile(const DeviceProfile& profile);
+    DeviceProfile profile() const;
 
     void setCommandHandler(uint16_t type, CommandHandler h);
     void setConnectionHandler(uint16_t type, ConnectionHandler h);
@@ -172,6 +178,7 @@ private:
     std::map<uint16_t, CommandHandler> m_commandHandlers;
     std::map<uint16_t, ConnectionHandler> m_connectionHandlers;
     std::vector<std::pair<uint8_t, bool>> m_channelStates; // state byte, video loss
+    DeviceProfile m_profile; // under m_mutex; the configured one until setProfile
     std::vector<IpChannelInfo> m_ipChannels;
     std::unique_ptr<HttpResponder> m_http;
     std::unique_ptr<ProbeResponder> m_probe;

@@ -23,6 +23,8 @@ const char* kHelp =
     "  refuse [dev] TYPE ACK               refuse a request type (ACK 0 removes it)\n"
     "  idfault NAME                        the ID servers answer none, noEndMarker,\n"
     "                                      missingElement, badPort, silence or split\n"
+    "  channels [dev] N [zero]             the device logs in with N channels (and a\n"
+    "                                      zero channel) from the next login on\n"
     "  status                              ports and sessions\n"
     "  quit\n";
 
@@ -150,6 +152,14 @@ int main(int argc, char** argv)
                 sim.idServer()->setFault(f);
             else
                 Say(kHelp);
+        } else if (cmd == "channels" && !a.empty()) {
+            DeviceProfile p = d.profile();
+            p.channels = uint8_t(std::stoul(a[0]));
+            const bool zero = a.size() > 1 && a[1] == "zero";
+            p.byte247 = uint8_t(zero ? (p.byte247 | 0x02) : (p.byte247 & ~0x02));
+            d.setProfile(p);
+            Say("device " + std::to_string(dev) + " logs in with " + std::to_string(p.channels) + " channels" +
+                (zero ? " and a zero channel" : "") + " from the next login; drop it to reconnect");
         } else if (cmd == "status") {
             for (size_t i = 0; i < sim.size(); ++i)
                 Say("device " + std::to_string(i) + " port " + std::to_string(sim.device(i).port()) +

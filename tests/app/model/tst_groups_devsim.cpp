@@ -8,6 +8,7 @@
 
 #include <TQDevHubServices.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -83,6 +84,52 @@ private slots:
         for (TQDevice* d : services.devices()->toDeviceList())
             d->logout(false);
         QCOMPARE(imageOf(m->index(2, 0, m->index(0, 0)).data(Qt::DecorationRole)), iconImage("device-logout"));
+    }
+
+    // A recorder of 16 channels, placed in two groups, comes back with 8:
+    // the channels past 8 leave both placements, the database and whatever
+    // held them (a live tile lets go of a channel when it is destroyed).
+    void fewerChannelsAfterReconnecting()
+    {
+        devsim::DevSim sim;
+        sim.addDevice(devsim::MakeTestDevice("admin", "sim-pass", 16));
+        std::string error;
+        QVERIFY2(sim.start(&error), error.c_str());
+
+        ModelTestDb db;
+        TQDevice d(nullptr);
+        d.Name = QStringLiteral("Recorder");
+        d.Address = QStringLiteral("127.0.0.1");
+        d.Port = sim.device(0).port();
+        d.User = QStringLiteral("admin");
+        d.Password = QStringLiteral("sim-pass");
+        d.ChannelNum = 16;
+        {
+            TQDeviceTable table;
+            QCOMPARE(table.addDevice(&d), int(TQDeviceTable::Stored));
+        }
+        placeDevice(QStringLiteral("Hall"), d.ID, storeGroup(QStringLiteral("Site"), 0), 0, 16);
+        placeDevice(QStringLiteral("Yard"), d.ID, storeGroup(QStringLiteral("Gate"), 1), 0, 16);
+
+        TQDevHubServices hub;
+        TQSeamPart<LocatorServices> hubPart(&hub);
+        TreeServices services;
+        TQGroupsModel* m = services.groups();
+        QTRY_VERIFY_WITH_TIMEOUT(allOnline(m), 20000);
+        QPointer<TQGroupChannel> shown(m->toList().at(0)->getDevice(0)->getChannel(12));
+
+        devsim::DeviceProfile p = sim.device(0).profile();
+        p.channels = 8;
+        sim.device(0).setProfile(p);
+        sim.device(0).dropConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 30000);
+        for (const TQGroup* g : m->toList())
+            QCOMPARE(g->getDevice(0)->m_channels.size(), 8);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupChannel")).toInt(), 16);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT MAX(NO) FROM TGroupChannel")).toInt(), 7);
+        QCOMPARE(services.devices()->getDevice(d.ID)->ChannelNum, 8u);
+        for (TQDevice* device : services.devices()->toDeviceList())
+            device->logout(false);
     }
 };
 
