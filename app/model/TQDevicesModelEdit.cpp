@@ -208,6 +208,11 @@ void TQDevicesModel::removeDeletedDevice(TQDevice* device)
     // The placed devices go first: none may point at a deleted device.
     if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
         groups->deleteTreeItemByDelRealDev(device);
+    for (TQDevice* d : std::as_const(m_deviceList))
+        if (d->IsVirtualDevice)
+            for (TQVirtualChannel* member : d->GetVirtualChsList())
+                if (member->RealDevice == device)
+                    member->RealDevice = nullptr;
     const int row = int(m_deviceList.indexOf(device));
     if (row < 0)
         return;

@@ -357,9 +357,17 @@ void TQGroupsModel::deleteTreeItemByDelRealDev(TQDevice* device)
     const QList<TQGroup*> groups = m_groups;
     for (TQGroup* group : groups) {
         const QList<TQGroupDevice*> devices = group->devices();
-        for (TQGroupDevice* placed : devices)
-            if (placed->m_realDevice == device)
+        for (TQGroupDevice* placed : devices) {
+            if (placed->m_realDevice == device) {
                 destroyDevResponse(placed);
+                continue;
+            }
+            // A virtual device keeps the channels it took from the device,
+            // without a device behind them, as after a member went missing.
+            for (TQGroupChannel* channel : std::as_const(placed->m_channels))
+                if (channel->m_device == device)
+                    channel->m_device = nullptr;
+        }
     }
 }
 

@@ -257,6 +257,16 @@ private slots:
             placeDevice(QStringLiteral("P2"), d, g1, 1, 0);
             placeDevice(QStringLiteral("Q"), other, g1, 2, 1);
             placeDevice(QStringLiteral("P3"), d, g2, 0, 2);
+            // A virtual device showing one of its channels.
+            const qint64 v = storeDevice(QStringLiteral("V"), QString(), 0, 1, true);
+            TQVirtualChannel member;
+            member.VirtualDeviceID = v;
+            member.RealDeviceID = d;
+            member.ChannelNo = 1;
+            TQVirtualChannelTable members;
+            QVERIFY(members.addVirtualChannel(&member));
+            storeChannel(QStringLiteral("member"), storeGroupDevice(QStringLiteral("PV"), v, g2, 1), 1, 0,
+                         quint64(member.ID));
         }
         RecordingFake fake;
         TQSeamPart<TQGroupTreeHooks> treePart(&fake);
@@ -269,14 +279,19 @@ private slots:
         m->deleteTreeItemByDelRealDev(services.devices()->getDevice(d));
         QCOMPARE(m->toList().at(0)->devices().size(), 1);
         QCOMPARE(m->toList().at(0)->getDevice(0)->Name, QStringLiteral("Q"));
-        QCOMPARE(m->toList().at(1)->devices().size(), 0);
+        QCOMPARE(m->toList().at(1)->devices().size(), 1);
+        // The virtual device keeps its channel, no longer pointing at the
+        // device that goes.
+        const TQGroupDevice* pv = m->toList().at(1)->getDevice(0);
+        QCOMPARE(pv->m_channels.size(), 1);
+        QVERIFY(!pv->getChannel(0)->m_device);
         QCOMPARE(hotspots.size(), 2);
         QCOMPARE(hotspots.at(0).at(0).value<QList<int>>().size(), 3);
         QCOMPARE(hotspots.at(1).at(0).value<QList<int>>().size(), 2);
         QVERIFY(!m->searchGroupDevById(p1));
         QVERIFY(!fake.stoppedOutsideLocks);
         QVERIFY(!heldHere(fake.schedule));
-        QCOMPARE(m_env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupDevice")).toInt(), 1);
+        QCOMPARE(m_env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupDevice")).toInt(), 2);
     }
 
     // Deleting an item: its row first (a refused row leaves the item), then

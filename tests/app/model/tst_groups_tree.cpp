@@ -344,12 +344,22 @@ private slots:
         recordingPart.lock = &recording;
         recordingPart.calls = &calls;
         recordingPart.lockedWhileStopping = &lockedWhileStopping;
+        // The alarm list stops timed recordings of its own: it is called
+        // once the recording lock is free again.
         struct AlarmPart : TQGroupTreeHooks
         {
             QStringList* calls;
-            void forgetAlarmLinkage(TQGroupChannel* c) override { *calls << QStringLiteral("alarm %1").arg(c->ID); }
+            QMutex* lock;
+            void forgetAlarmLinkage(TQGroupChannel* c) override
+            {
+                const bool free = lock->tryLock();
+                if (free)
+                    lock->unlock();
+                *calls << QString::fromLatin1(free ? "alarm %1" : "alarm %1 locked").arg(c->ID);
+            }
         } alarmPart;
         alarmPart.calls = &calls;
+        alarmPart.lock = &recording;
         TQSeamPart<TQGroupTreeHooks> addedRecording(&recordingPart);
         TQSeamPart<TQGroupTreeHooks> addedAlarms(&alarmPart);
 
@@ -364,7 +374,7 @@ private slots:
         QVERIFY(lockedWhileStopping);
         QVERIFY(recording.tryLock());
         recording.unlock();
-        QCOMPARE(calls, (QStringList{"stop 12", "alarm 12", "stop 11", "strategy 11", "alarm 11", "stop 10",
+        QCOMPARE(calls, (QStringList{"stop 12", "stop 11", "strategy 11", "stop 10", "alarm 12", "alarm 11",
                                      "alarm 10"}));
     }
 
