@@ -95,8 +95,6 @@ public:
     int ModifyDeviceName(qint64 deviceId, const QString& newName);
     QList<int> getChildChannlesFromItem(TQGroup* group) const;
     QList<int> getChildChannlesFromItem(TQGroupDevice* device) const;
-    // The channels with those ids, marked as placed on an e-map.
-    QMap<int, TQGroupChannel*> searchChannelsForEmap(QList<int> channelIds);
 
     // --- devices that go, channels that go
     // The device's channels leave the playback selection.

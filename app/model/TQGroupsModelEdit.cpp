@@ -205,28 +205,6 @@ QList<int> TQGroupsModel::getChildChannlesFromItem(TQGroupDevice* device) const
     return ids;
 }
 
-QMap<int, TQGroupChannel*> TQGroupsModel::searchChannelsForEmap(QList<int> channelIds)
-{
-    QMap<int, TQGroupChannel*> found;
-    if (channelIds.isEmpty())
-        return found;
-    const QSet<int> wanted(channelIds.cbegin(), channelIds.cend());
-    for (TQGroup* group : std::as_const(m_groups)) {
-        for (TQGroupDevice* device : group->devices()) {
-            for (TQGroupChannel* channel : std::as_const(device->m_channels)) {
-                if (!wanted.contains(int(channel->ID)))
-                    continue;
-                found.insert(int(channel->ID), channel);
-                channel->m_onEmap = true;
-                updateChIcon(device, channel);
-                if (found.size() >= channelIds.size())
-                    return found;
-            }
-        }
-    }
-    return found;
-}
-
 // --- deleting
 
 QList<int> TQGroupsModel::removeChannelRows(TQGroupDevice* device, const QList<TQGroupChannel*>& channels)
