@@ -2,7 +2,8 @@
 // the player's refusals, the end of the recordings, repositioning and
 // resuming, a stream lost and reopened without frames twice or missing,
 // refusals of the open, a device that never acknowledges, key-frame play,
-// and stops that return whatever the session waits for.
+// stops that return whatever the session waits for, and data paced by the
+// device.
 #include "DevRecordPlay.h"
 #include "DevSim.h"
 #include "StatusRecorder.h"
@@ -220,6 +221,8 @@ private slots:
     void keyFrameSession();
     void stopWhileHeld();
     void stopWhileWaitingForLogin();
+    void pacedByTheDevice_data();
+    void pacedByTheDevice();
     void startArguments();
 };
 
@@ -490,6 +493,28 @@ void TestRecordPlay::stopWhileWaitingForLogin()
     TQNetStopRecordPlay(&t.play.rec);
     QVERIFY(!t.play.rec.handle);
     QCOMPARE(t.p.Count(TQNetMsgRecordPlayOpenStream), 0);
+}
+
+void TestRecordPlay::pacedByTheDevice_data()
+{
+    QTest::addColumn<int>("pace");
+    QTest::newRow("at the recording's rate") << 1;
+    QTest::newRow("four times as fast") << 4;
+}
+
+void TestRecordPlay::pacedByTheDevice()
+{
+    // The two seconds at 09:00, 50 pictures 40 ms apart: the last one cannot
+    // come before 49 steps of the paced rate.
+    QFETCH(int, pace);
+    Rig t;
+    QVERIFY(t.Connect());
+    t.sim.device(0).faults().setPlaybackPace(pace);
+    QVERIFY(t.Play(0, At(9, 0, 0), At(9, 0, 2)));
+    QVERIFY(t.p.WaitFor(TQNetMsgRecordPlayNoData, 10000));
+    const uint64_t took = t.p.TimeOf(TQNetMsgRecordPlayNoData) - t.p.TimeOf(TQNetMsgRecordPlayOpenStreamSuccess);
+    QVERIFY2(took >= uint64_t(49 * 40 / pace - 20), qPrintable(QString::number(took)));
+    QVERIFY(Consecutive(OfType(t.p.Frames(), true), 50, Us(9, 0, 0)));
 }
 
 void TestRecordPlay::startArguments()

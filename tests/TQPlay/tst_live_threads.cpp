@@ -3,9 +3,8 @@
 // decoder slower than the stream that neither blocks the input nor the stop.
 #include "Audio/AudioOutputFactory.h"
 #include "Audio/FakePcmDevice.h"
-#include "Decoder/DecoderFactory.h"
-#include "Decoder/FFmpegDecoder.h"
 #include "LiveTestKit.h"
+#include "SlowDecoder.h"
 #include "Threadpool/sl_task.h"
 
 #include <QtTest>
@@ -15,25 +14,6 @@
 using namespace livetest;
 
 namespace {
-
-// The FFmpeg decoder at 40 ms a picture: a machine that cannot keep up.
-class SlowDecoder : public CBaseDecoder {
-public:
-    int DecodeFrame(__TQ_FRAME_S__* frame, __TQ_DEC_FRAME_S__* picture) override
-    {
-        const int rc = m_inner.DecodeFrame(frame, picture);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40)); // the decoder's own cost
-        return rc;
-    }
-
-private:
-    CFFmpegDecoder m_inner;
-};
-
-CBaseDecoder* makeSlowDecoder(DecoderBackend backend)
-{
-    return backend == DecoderBackend::FFmpeg ? new SlowDecoder : nullptr;
-}
 
 int busyPoolThreads()
 {
@@ -122,7 +102,7 @@ void TestLiveThreads::pausedInstancesHoldNoThread()
 
 void TestLiveThreads::slowDecoderNeitherBlocksNorHoldsTheStop()
 {
-    TQSetDecoderFactory(&makeSlowDecoder);
+    TQSetDecoderFactory(&tqtest::MakeSlowDecoder);
     tqtest::FrameSource src;
     src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
     std::vector<std::vector<uint8_t>> frames;

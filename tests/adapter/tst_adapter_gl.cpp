@@ -1,5 +1,7 @@
 // A live preview from the simulator drawn into a widget under a real X
-// server: the test pattern's fixed colour bars show where they belong.
+// server: the test pattern's fixed colour bars show where they belong. A
+// remote playback into a widget asks the device for more each time it has
+// played its store down, and stops at once.
 #include "DevSimFixture.h"
 
 #include <QApplication>
@@ -55,6 +57,7 @@ class TestAdapterGl : public QObject {
 private slots:
     void cleanupTestCase() { QTQAdapterRelease(); }
     void preview_drawsTheClipIntoTheWidget();
+    void playback_roundsOfDataAndAQuickStop();
 };
 
 void TestAdapterGl::preview_drawsTheClipIntoTheWidget()
@@ -81,6 +84,70 @@ void TestAdapterGl::preview_drawsTheClipIntoTheWidget()
     QString seen;
     QTRY_VERIFY2_WITH_TIMEOUT(ShowsThePattern(widget, &seen), qPrintable(seen), 15000);
     QTQAdapterStopPreview(c.handle, record);
+}
+
+namespace {
+
+devsim::RequestLog::Predicate OnPlayback(int type, int subtype)
+{
+    return [=](const Json::Value& e) {
+        return e["conn"].asString() == "playback" && e.isMember("type") && e["type"].asInt() == type
+               && e["subtype"].asInt() == subtype;
+    };
+}
+
+} // namespace
+
+void TestAdapterGl::playback_roundsOfDataAndAQuickStop()
+{
+    // An hour of the CIF clip, sent as fast as the player takes it: the
+    // player fills, the session tells the device to pause (122/122), and
+    // when the instance has played its store down it asks for more
+    // (message 1), which the adapter passes on as "go on" (122/121).
+    devsim::DeviceConfig config = devsim::MakeTestDevice();
+    config.streams[0].clip = "h264_cif.264";
+    config.streams[0].audio = "sine_alaw.raw";
+    config.recordings = {{0, "2024-06-03 08:00:00", "2024-06-03 09:00:00", 1, 0}};
+    AdapterConnection c(config);
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+
+    QWidget widget;
+    widget.resize(352, 288);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    int user;
+    QTQNetRecordPlayParam p{};
+    p.channel = 0;
+    p.recordType = 0xFFFFFFFFu;
+    p.start = TQNetRecordTime{2024, 6, 3, 8, 0, 0, 0};
+    p.end = TQNetRecordTime{2024, 6, 3, 9, 0, 0, 0};
+    p.user = &user;
+    p.receiver = &log;
+    const PlayPreviewParam play{&widget, nullptr, QTQPlayStartAtOnce};
+    _TQ_PREVIEW_* record = QTQAdapterStartNetRecordPlay(c.handle, &p, &play);
+    QVERIFY(record);
+
+    // The opening request counts as the first "go on". A round lasts as long
+    // as the pictures queued take to show; the watchdog only catches a
+    // playback that stalls.
+    const devsim::RequestLog& requests = c.sim.log();
+    for (size_t round = 1; round <= 5; ++round) {
+        QVERIFY2(requests.waitForCount(OnPlayback(122, 122), round, 60000),
+                 qPrintable(QString("no pause in round %1").arg(round)));
+        QVERIFY2(requests.waitForCount(OnPlayback(122, 121), round + 1, 60000),
+                 qPrintable(QString("no request for more in round %1").arg(round)));
+    }
+    QString seen;
+    QVERIFY2(ShowsThePattern(widget, &seen), qPrintable(seen));
+
+    // Stopped while the device sends again: the stop does not wait for the
+    // round to end.
+    QElapsedTimer stopping;
+    stopping.start();
+    QTQAdapterStopNetRecordPlay(c.handle, record, 0);
+    QVERIFY2(stopping.elapsed() < 2000, qPrintable(QString::number(stopping.elapsed())));
 }
 
 int main(int argc, char** argv)

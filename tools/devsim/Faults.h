@@ -74,6 +74,11 @@ public:
     // as fast as the connection takes the frames.
     void setPace(int multiplier) { m_pace.store(multiplier < 0 ? 1 : multiplier); }
     int pace() const { return m_pace.load(); }
+    // The rate of playback data sent while the client wants data, as a
+    // multiple of the recording's frame rate; 0 (the default) sends as fast
+    // as the client takes it.
+    void setPlaybackPace(int multiplier) { m_playbackPace.store(multiplier < 0 ? 0 : multiplier); }
+    int playbackPace() const { return m_playbackPace.load(); }
 
 private:
     mutable std::mutex m_mutex;
@@ -84,6 +89,7 @@ private:
     bool m_stallForever = false;
     std::chrono::steady_clock::time_point m_stallUntil{};
     std::atomic<int> m_pace{1};
+    std::atomic<int> m_playbackPace{0};
 };
 
 } // namespace devsim

@@ -65,8 +65,10 @@ void PlaybackSession::run(const Message& open)
     m_unaskedAck = m_device.faults().takeUnaskedReposAck();
 
     for (;;) {
-        const bool due = m_wanting && !m_ended && m_out.pending() < kLowWater;
-        const PackOutbox::Event e = m_out.pump(due ? 0 : kIdleMs);
+        const bool wanted = m_wanting && !m_ended && m_out.pending() < kLowWater;
+        const int early = wanted ? msUntilDue() : 0;
+        const bool due = wanted && early == 0;
+        const PackOutbox::Event e = m_out.pump(due ? 0 : early ? early : kIdleMs);
         if (e == PackOutbox::Event::Closed || e == PackOutbox::Event::Woken)
             return;
         if (e == PackOutbox::Event::Readable) {
@@ -126,6 +128,16 @@ void PlaybackSession::handle(const Message& m)
     }
 }
 
+int PlaybackSession::msUntilDue() const
+{
+    if (m_device.faults().playbackPace() == 0)
+        return 0;
+    const auto left = m_due - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1;
+}
+
 void PlaybackSession::produce()
 {
     Bytes frame;
@@ -141,8 +153,17 @@ void PlaybackSession::produce()
     }
     m_out.add(Packer::pack(frame, m_frameNo++, unit));
     ++m_framesQueued;
-    if (frame[4] != 'A')
+    if (frame[4] != 'A') {
         ++m_videoFrames;
+        if (const int pace = m_device.faults().playbackPace()) {
+            const auto now = std::chrono::steady_clock::now();
+            // A client that held the data back gets no burst to catch up.
+            if (now - m_due > std::chrono::seconds(1))
+                m_due = now;
+            const uint64_t fps = m_frames.source().fps ? m_frames.source().fps : 25;
+            m_due += std::chrono::microseconds(1000000 / (fps * uint64_t(pace)));
+        }
+    }
     if (m_unaskedAck) {
         m_unaskedAck = false;
         m_out.add({Packer::control(kPackRepositioned, m_frameNo++, unit)});

@@ -3,12 +3,16 @@
 // channel's recordings from the requested time while the client wants data
 // (122/121 starts, 122/122 pauses), repositions (123, 405) acknowledged by a
 // pack of type 1, key-frame-only play switched by 124, and the end of the
-// recordings told by a pack of type 2 (type 4 in key-frame play).
+// recordings told by a pack of type 2 (type 4 in key-frame play). The data
+// go as fast as the client takes them, or at the playback pace of the
+// fault switches.
 #pragma once
 
 #include "Connection.h"
 #include "PackOutbox.h"
 #include "RecordingFrames.h"
+
+#include <chrono>
 
 namespace devsim {
 
@@ -27,6 +31,9 @@ private:
     void position(const uint8_t* start, const uint8_t* end);
     // Queues the next frame, or the end of the data.
     void produce();
+    // Milliseconds until the next frame may go at the fault switch's pace;
+    // 0 when it may go now.
+    int msUntilDue() const;
 
     SimDevice& m_device;
     Connection& m_connection;
@@ -43,6 +50,7 @@ private:
     uint64_t m_framesQueued = 0;
     int m_closeAfter = 0;
     bool m_unaskedAck = false;
+    std::chrono::steady_clock::time_point m_due{}; // of the next video frame, when paced
 };
 
 } // namespace devsim
