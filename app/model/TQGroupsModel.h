@@ -224,6 +224,9 @@ public slots:
     void localRecordScheduleStateChangeRes(QModelIndex index);
 
 private:
+    // Stores a placed device's new name and tells the views and the log;
+    // false (toast 489) when the row is refused.
+    bool renamePlacedDevice(TQGroup* group, TQGroupDevice* placed, const QString& name);
     int groupRow(const TQGroup* group) const;
     QVariant deviceIcon(const TQGroupDevice* device) const;
     QVariant channelIcon(int status) const;

@@ -144,19 +144,26 @@ int TQGroupsModel::renameDeviceEverywhere(qint64 deviceId, const QString& name)
             }
             if (device->DeviceID != deviceId)
                 continue;
-            device->Name = name;
-            const QModelIndex row = indexFromObject(device);
-            emit dataChanged(row, row);
-            TQGroupDeviceTable table;
-            if (!table.modifyGroupDevice(device)) {
-                toast(LoadStringFromID(489));
+            if (!renamePlacedDevice(group, device, name))
                 return -1;
-            }
-            emit modifyItemRequest(GROUP_DEVICE_TYPE, device->ID, name);
-            TQLog::ModifyGroupDeviceOperation(group->ID, device->ID);
         }
     }
     return 0;
+}
+
+bool TQGroupsModel::renamePlacedDevice(TQGroup* group, TQGroupDevice* placed, const QString& name)
+{
+    placed->Name = name;
+    const QModelIndex row = indexFromObject(placed);
+    emit dataChanged(row, row);
+    TQGroupDeviceTable table;
+    if (!table.modifyGroupDevice(placed)) {
+        toast(LoadStringFromID(489));
+        return false;
+    }
+    emit modifyItemRequest(GROUP_DEVICE_TYPE, placed->ID, name);
+    TQLog::ModifyGroupDeviceOperation(group->ID, placed->ID);
+    return true;
 }
 
 int TQGroupsModel::ModifyVirtualDevName(TQDevice* device, const QString& name)
@@ -169,17 +176,7 @@ int TQGroupsModel::ModifyVirtualDevName(TQDevice* device, const QString& name)
         for (TQGroupDevice* placed : devices) {
             if (!placed->m_isVirtual || placed->m_realDevice != device)
                 continue;
-            placed->Name = name;
-            const QModelIndex row = indexFromObject(placed);
-            emit dataChanged(row, row);
-            TQGroupDeviceTable table;
-            if (!table.modifyGroupDevice(placed)) {
-                toast(LoadStringFromID(489));
-                return -1;
-            }
-            emit modifyItemRequest(GROUP_DEVICE_TYPE, placed->ID, name);
-            TQLog::ModifyGroupDeviceOperation(group->ID, placed->ID);
-            return 0;
+            return renamePlacedDevice(group, placed, name) ? 0 : -1;
         }
     }
     return 0;
