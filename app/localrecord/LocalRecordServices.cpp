@@ -11,6 +11,7 @@
 #include <Model_MsgHelper.h>
 #include <ShellRecorders.h>
 #include <TQDeviceSessionHooks.h>
+#include <TQDevicesModelHooks.h>
 #include <TQGroupTreeHooks.h>
 #include <TQLocalDiskInfo.h>
 #include <TQSeam.h>
@@ -51,15 +52,31 @@ public:
         if (TQLocalRecordOperator* w = worker())
             w->stopLocalRecordingChannelsForModDev(device);
     }
+};
+
+// The devices model deletes devices and virtual channels without holding
+// the schedule lock; their channels leave the strategies under it, which the
+// worker walks each cycle.
+class RecordingDevicesPart : public TQDevicesModelHooks
+{
+public:
     void stopLocalRecordingChannels(TQDevice* device) override
     {
-        if (TQLocalRecordOperator* w = worker())
-            w->stopLocalRecordingChannels(device);
+        TQLocalRecordOperator* w = worker();
+        TQRecordScheModelManager* manager = TQRecordScheModelManager::existingInstance();
+        if (!w || !manager)
+            return;
+        QMutexLocker schedule(&manager->scheduleMutex());
+        w->stopLocalRecordingChannels(device);
     }
-    void stopLocalRecordVirtualChannel(quint64 id) override
+    void stopLocalRecordVirtualChannel(qint64 id) override
     {
-        if (TQLocalRecordOperator* w = worker())
-            w->stopLocalRecordVirtualChannel(id);
+        TQLocalRecordOperator* w = worker();
+        TQRecordScheModelManager* manager = TQRecordScheModelManager::existingInstance();
+        if (!w || !manager)
+            return;
+        QMutexLocker schedule(&manager->scheduleMutex());
+        w->stopLocalRecordVirtualChannel(quint64(id));
     }
 };
 
@@ -80,6 +97,16 @@ public:
     void addToRecordStrategy(TQLocalRecordStrategy* strategy, TQGroupChannel* channel) override
     {
         strategy->channels.append(channel);
+    }
+    void stopRecordForChannel(TQGroupChannel* channel) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->stopRecordForChannel(channel);
+    }
+    void InsertNewRow(TQGroupChannel* channel, int status) override
+    {
+        if (TQLocalRecordOperator* w = worker())
+            w->InsertNewRow(channel, _Record_Result(status));
     }
     quint64 recordStrategyId(const TQLocalRecordStrategy* strategy) override { return quint64(strategy->ID); }
     void destroyRecordStrategies() override
@@ -142,9 +169,11 @@ void install()
 {
     LocalStorageServices::install();
     static RecordingSessionPart session;
+    static RecordingDevicesPart devices;
     static RecordingTreePart tree;
     static RecordingWindowPart window;
     TQSeam<TQDeviceSessionHooks>::add(&session);
+    TQSeam<TQDevicesModelHooks>::add(&devices);
     TQSeam<TQGroupTreeHooks>::add(&tree);
     TQSeam<ShellRecorders>::add(&window);
 }

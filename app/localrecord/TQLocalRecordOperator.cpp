@@ -150,6 +150,7 @@ void TQLocalRecordOperator::evaluate(const QDateTime& time)
         QMutexLocker lock(&m_mutex);
         m_strategyTimes.swap(times);
     }
+    const QDateTime utc = time.toUTC();
     for (TQLocalRecordStrategy* strategy : strategies) {
         QMutexLocker lock(&m_mutex);
         const int verdict = scheduleCheck(strategy, m_strategyTimes.value(strategy->ID), time);
@@ -163,7 +164,7 @@ void TQLocalRecordOperator::evaluate(const QDateTime& time)
                 startRecordLocked(channel);
             else
                 stopRecordLocked(channel, false);
-            switchRecordFileForChannelLocked(channel, time);
+            switchRecordFileForChannelLocked(channel, utc);
         }
     }
 
@@ -315,6 +316,9 @@ void TQLocalRecordOperator::stopRecordLocked(TQGroupChannel* channel, bool delet
     qDebug().noquote() << "stopRecord:" << ('"' + channel->Name + '"');
 }
 
+// `time` is in UTC: a local time costs a time-zone look-up (a stat of the
+// zone file) per comparison, and the worker compares once per channel each
+// cycle.
 void TQLocalRecordOperator::switchRecordFileForChannelLocked(TQGroupChannel* channel, const QDateTime& time)
 {
     if (!channel || !channel->m_recordStrategy)

@@ -29,11 +29,6 @@ public:
     virtual void SetDeviceOnLine(TQDevice*) {}
     virtual void SetDeviceOffLine(TQDevice*) {}
     virtual void stopLocalRecordingChannelsForModDev(TQDevice*) {}
-    // Local recording: a device or a virtual channel is being deleted (the
-    // caller holds recordScheduleMutex()); its channels stop and leave their
-    // strategies without a report.
-    virtual void stopLocalRecordingChannels(TQDevice*) {}
-    virtual void stopLocalRecordVirtualChannel(quint64) {}
     // The record-schedule manager's mutex, held around a refused device's
     // logout; null when there is none. First in the lock order above.
     virtual QMutex* recordScheduleMutex() { return nullptr; }

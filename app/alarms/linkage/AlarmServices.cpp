@@ -10,6 +10,7 @@
 #include <Model_ServiceLocator.h>
 #include <ShellRecorders.h>
 #include <TQDeviceSessionHooks.h>
+#include <TQDevicesModelHooks.h>
 #include <TQGroupTreeHooks.h>
 #include <TQSeam.h>
 #include <Window_Main.h>
@@ -52,6 +53,16 @@ public:
     }
 };
 
+class AlarmDevicesPart : public TQDevicesModelHooks
+{
+public:
+    void processDelVirtualChannel(qint64 id) override
+    {
+        if (Model_Alarms* alarms = Model_ServiceLocator::getAlarms())
+            alarms->processDelVirtualChannel(quint64(id));
+    }
+};
+
 class AlarmRecorderPart : public ShellRecorders
 {
 public:
@@ -71,10 +82,12 @@ void install()
     static AlarmLocatorPart locator;
     static AlarmTreePart tree;
     static AlarmSessionPart sessions;
+    static AlarmDevicesPart devices;
     static AlarmRecorderPart recorders;
     TQSeam<LocatorServices>::add(&locator);
     TQSeam<TQGroupTreeHooks>::add(&tree);
     TQSeam<TQDeviceSessionHooks>::add(&sessions);
+    TQSeam<TQDevicesModelHooks>::add(&devices);
     TQSeam<ShellRecorders>::add(&recorders);
 
     PageCatalog::Entry entry;

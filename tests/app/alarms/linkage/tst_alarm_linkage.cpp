@@ -172,6 +172,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("channel deleted") << "channel";
         QTest::newRow("device deleted") << "device";
+        QTest::newRow("virtual device's member channel deleted") << "member";
         QTest::newRow("main window closes") << "all";
     }
     void endingALinkage()
@@ -191,9 +192,19 @@ private slots:
             w->alarms->processDelGroupChannel(w->channel(0));
         else if (how == QLatin1String("device"))
             w->alarms->processDelRealDev(w->device());
-        else
+        else if (how == QLatin1String("member")) {
+            // Channel 0 shows member 77 of a virtual device; channel 3 is in
+            // none, and the id of "none" deletes nothing.
+            w->channel(0)->m_inVirtualDevice = true;
+            w->channel(0)->VirtualChID = 77;
+            w->channel(3)->VirtualChID = quint64(-1);
+            w->alarms->processDelVirtualChannel(quint64(-1));
+            QCOMPARE(w->alarms->processCount(), 2);
+            w->alarms->processDelVirtualChannel(77);
+        } else
             w->alarms->stopAllAlarmRecord();
-        const int left = how == QLatin1String("channel") ? 1 : 0;
+        const bool oneLeft = how == QLatin1String("channel") || how == QLatin1String("member");
+        const int left = oneLeft ? 1 : 0;
         QCOMPARE(w->alarms->processCount(), left);
         QVERIFY(!popup);
         QCOMPARE(w->alarms->popupCount(), left);
