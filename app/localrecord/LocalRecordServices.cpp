@@ -5,10 +5,12 @@
 #include "TQLocalRecordRunningInfoModel.h"
 #include "TQLocalRecordStrategy.h"
 #include "TQRecordScheModelManager.h"
+#include "Widhet_Local_record_ScheAndMng.h"
 
 #include <CXmlLanguage.h>
 #include <LocalStorageServices.h>
 #include <Model_MsgHelper.h>
+#include <PageCatalog.h>
 #include <ShellRecorders.h>
 #include <TQDeviceSessionHooks.h>
 #include <TQDevicesModelHooks.h>
@@ -176,6 +178,19 @@ void install()
     TQSeam<TQDevicesModelHooks>::add(&devices);
     TQSeam<TQGroupTreeHooks>::add(&tree);
     TQSeam<ShellRecorders>::add(&window);
+
+    // The parts above are added once however often this runs; the page
+    // entry must be too.
+    if (PageCatalog::find(QStringLiteral("localrecordschedule")))
+        return;
+    PageCatalog::Entry entry;
+    entry.objectName = QStringLiteral("localrecordschedule");
+    entry.viewType = 10;
+    entry.title = [] { return LoadStringFromID(1315); };
+    entry.icon = QStringLiteral("local_record_schedule");
+    entry.instanceLimit = 1;
+    entry.create = [](QWidget* mainWindow) -> QWidget* { return new Widhet_Local_record_ScheAndMng(mainWindow); };
+    PageCatalog::add(entry);
 }
 
 } // namespace LocalRecordServices

@@ -110,7 +110,13 @@ bool TQGroupsModel::setRecordMark(TQModel_Base* object, int value)
         return false;
     if (!allowed(&TQCurUserRight::isPermissionLocalRecordSchedule))
         return false;
+    // Without a schedule manager there is no lock, and the locker holds
+    // nothing to give back.
     QMutexLocker lock(scheduleMutex());
+    const auto release = [&lock] {
+        if (lock.isLocked())
+            lock.unlock();
+    };
     switch (object->m_type) {
     case TQModel_Base::ChannelType: {
         auto* channel = static_cast<TQGroupChannel*>(object);
@@ -118,7 +124,7 @@ bool TQGroupsModel::setRecordMark(TQModel_Base* object, int value)
             detachRecordStrategy(channel);
         else if (value == 2)
             attachRecordStrategy(channel);
-        lock.unlock();
+        release();
         updateChannelState(channel->getGroupDev(), true);
         return true;
     }
@@ -127,7 +133,7 @@ bool TQGroupsModel::setRecordMark(TQModel_Base* object, int value)
         device->m_recordCheckState = value == 2 ? 2 : 0;
         for (TQGroupChannel* channel : std::as_const(device->m_channels))
             value == 2 ? attachRecordStrategy(channel) : detachRecordStrategy(channel);
-        lock.unlock();
+        release();
         const QModelIndex row = indexFromObject(device);
         emit dataChanged(row, row);
         repaintChannels(device);
@@ -146,7 +152,7 @@ bool TQGroupsModel::setRecordMark(TQModel_Base* object, int value)
                     attachRecordStrategy(channel);
             }
         }
-        lock.unlock();
+        release();
         for (TQGroupDevice* device : group->devices()) {
             const QModelIndex row = indexFromObject(device);
             emit dataChanged(row, row);
