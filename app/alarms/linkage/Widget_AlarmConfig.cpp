@@ -1,12 +1,12 @@
 #include "Widget_AlarmConfig.h"
 
 #include "AlarmSaveCheck.h"
-#include "AlarmStrategyTree.h"
 #include "TQAlarmConfig.h"
 #include "TQAlarmConfigModelMng.h"
 #include "TQAlarmConfigStrategy.h"
 
 #include <CXmlLanguage.h>
+#include <TQCheckRoleDelegate.h>
 #include <DevMsgDistributor.h>
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
@@ -211,9 +211,9 @@ void Widget_AlarmConfig::createWidget()
 
 void Widget_AlarmConfig::init()
 {
-    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups()) {
-        m_treeModel = new AlarmStrategyTree(groups, this);
-        m_tree->setModel(m_treeModel);
+    if ((m_groups = Model_ServiceLocator::getGroups())) {
+        m_tree->setModel(m_groups);
+        m_tree->setItemDelegate(new TQAlarmCionfigDelege(m_tree));
     }
     m_tree->setObjectName(QStringLiteral("TreeView"));
     m_tree->header()->hide();
@@ -319,8 +319,8 @@ void Widget_AlarmConfig::itemClickRes(QListWidgetItem* item)
     m_shown = m_store->getAlarmConfig(row);
     if (m_shown.size() == 3) {
         intiShowStrategy();
-        if (m_treeModel)
-            m_treeModel->showStrategy(m_shown.first()->StrategyID);
+        if (m_groups)
+            m_groups->updateTreeForAlarmStategyID(m_shown.first()->StrategyID);
     } else {
         Msg() << LoadStringFromID(842);
     }
@@ -418,8 +418,8 @@ void Widget_AlarmConfig::addStrategy()
     m_list->addItem(item);
     m_list->setCurrentItem(item);
     itemClickRes(item);
-    if (m_treeModel)
-        m_treeModel->showStrategy(quint64(strategy->ID));
+    if (m_groups)
+        m_groups->updateTreeForAlarmStategyID(quint64(strategy->ID));
 }
 
 void Widget_AlarmConfig::delStraTegy()
@@ -434,8 +434,8 @@ void Widget_AlarmConfig::delStraTegy()
     delete m_list->takeItem(row);
     clearAll();
     m_shown.clear();
-    if (m_treeModel)
-        m_treeModel->refreshChecks();
+    if (m_groups)
+        m_groups->updateTreeForAlarmStategyID(m_groups->m_curAlarmStrategyID);
     if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
         hub->alarmSoundConfig().invalidate();
 }
@@ -443,9 +443,9 @@ void Widget_AlarmConfig::delStraTegy()
 void Widget_AlarmConfig::applySoundSwitches(const TQAlarmConfig* config)
 {
     const quint8 bit = TQAlarmSoundConfig::soundBit(config->AlarmType);
-    if (!bit || !m_treeModel)
+    if (!bit || !m_groups)
         return;
-    for (TQGroup* group : m_treeModel->groups()->toList()) {
+    for (TQGroup* group : m_groups->toList()) {
         for (TQGroupDevice* device : *group->toList()) {
             for (TQGroupChannel* channel : *device->getChannels()) {
                 TQDevice* real = channel->m_device;
@@ -501,8 +501,8 @@ void Widget_AlarmConfig::SaveConcreteStrategy()
         m_store->SaveAlarmConfig(c);
         applySoundSwitches(c);
     }
-    if (m_treeModel)
-        m_treeModel->saveAssignments();
+    if (m_groups)
+        m_groups->saveAlarmconfig();
     if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
         hub->alarmSoundConfig().invalidate();
     Msg() << LoadStringFromID(844);
@@ -510,15 +510,14 @@ void Widget_AlarmConfig::SaveConcreteStrategy()
 
 void Widget_AlarmConfig::clickTreeItemRes(const QModelIndex& index)
 {
-    if (!index.isValid() || !m_treeModel)
+    if (!index.isValid() || !m_groups)
         return;
-    TQGroupsModel* groups = m_treeModel->groups();
-    const QModelIndex source = m_treeModel->mapToSource(index);
-    if (groups->objectTypeFromindex(source) != TQGroupsModel::GROUP_CHANNEL_TYPE) {
+    TQGroupsModel* groups = m_groups;
+    if (groups->objectTypeFromindex(index) != TQGroupsModel::GROUP_CHANNEL_TYPE) {
         Msg() << LoadStringFromID(852);
         return;
     }
-    auto* channel = static_cast<TQGroupChannel*>(groups->objectPointFromIndex(source));
+    auto* channel = static_cast<TQGroupChannel*>(groups->objectPointFromIndex(index));
     if (!channel || channel->m_alarmStrategyID == -1
         || channel->m_alarmStrategyID == qint64(groups->m_curAlarmStrategyID))
         return;

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class AlarmStrategyTree;
+class TQGroupsModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -55,7 +55,6 @@ public:
 
     QListWidget* strategyList() const { return m_list; }
     QTreeView* treeView() const { return m_tree; }
-    AlarmStrategyTree* treeModel() const { return m_treeModel; }
     const Panel& motionPanel() const { return m_motion; }
     const Panel& videoLossPanel() const { return m_videoLoss; }
     const Panel& inputPanel() const { return m_input; }
@@ -93,7 +92,7 @@ private:
 
     TQAlarmConfigModelMng* m_store;
     QTreeView* m_tree = nullptr;
-    AlarmStrategyTree* m_treeModel = nullptr;
+    TQGroupsModel* m_groups = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_new = nullptr;
     QPushButton* m_delete = nullptr;

@@ -5,8 +5,8 @@
 #include "AlarmWorld.h"
 
 #include <AlarmSaveCheck.h>
-#include <AlarmStrategyTree.h>
 #include <TQChannelAlarmStrategyTable.h>
+#include <TQGroupsModel.h>
 #include <TQUser.h>
 #include <TqFileComboBox.h>
 #include <Widget_AlarmConfig.h>
@@ -44,11 +44,11 @@ class TstAlarmPage : public QObject
     }
     QModelIndex channelIndex(int i) const
     {
-        return page->treeModel()->mapFromSource(w->groups()->indexFromObject(w->channel(i)));
+        return w->groups()->indexFromObject(w->channel(i));
     }
     Qt::CheckState checkOf(const QModelIndex& index) const
     {
-        return Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
+        return Qt::CheckState(index.data(TQGroupsModel::AlarmStrategyRole).toInt());
     }
     void clickRow(int row) { page->itemClickRes(page->strategyList()->item(row)); }
 
@@ -187,8 +187,7 @@ private slots:
         QCOMPARE(odd->getChannel(0)->NO, ushort(3));
         TQDevice* device = odd->getRealDevice();
         QVERIFY(device);
-        QVERIFY(page->treeModel()->setData(page->treeModel()->mapFromSource(w->groups()->indexFromObject(odd->getChannel(0))),
-                                           Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(w->groups()->setData(w->groups()->indexFromObject(odd->getChannel(0)), 2, TQGroupsModel::AlarmStrategyRole));
         page->motionPanel().sound->setChecked(true);
         page->inputPanel().sound->setChecked(true);
         page->saveButton()->click();
@@ -205,16 +204,16 @@ private slots:
     {
         open();
         const qint64 id = w->store->strategies().first()->ID;
-        AlarmStrategyTree* tree = page->treeModel();
-        QVERIFY(tree->setData(channelIndex(1), Qt::Checked, Qt::CheckStateRole));
+        TQGroupsModel* tree = w->groups();
+        QVERIFY(tree->setData(channelIndex(1), 2, TQGroupsModel::AlarmStrategyRole));
         QCOMPARE(w->channel(1)->m_alarmStrategyID, id);
         QCOMPARE(w->channel(1)->m_alarmStrategyChange, 1);
         const QModelIndex device = channelIndex(1).parent();
         QCOMPARE(checkOf(device), Qt::PartiallyChecked);
-        QVERIFY(tree->setData(device, Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(tree->setData(device, 2, TQGroupsModel::AlarmStrategyRole));
         QCOMPARE(checkOf(device), Qt::Checked);
         QCOMPARE(checkOf(device.parent()), Qt::Checked);
-        QVERIFY(tree->setData(channelIndex(2), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(tree->setData(channelIndex(2), 0, TQGroupsModel::AlarmStrategyRole));
         QCOMPARE(w->channel(2)->m_alarmStrategyID, qint64(-1));
         QCOMPARE(w->channel(2)->m_alarmStrategyChange, -1);
         QCOMPARE(checkOf(device), Qt::PartiallyChecked);
@@ -227,7 +226,7 @@ private slots:
         open();
         page->newButton()->click();
         const qint64 second = w->store->strategies().at(1)->ID;
-        page->treeModel()->setData(channelIndex(3), Qt::Checked, Qt::CheckStateRole);
+        w->groups()->setData(channelIndex(3), 2, TQGroupsModel::AlarmStrategyRole);
         clickRow(0);
         page->strategyList()->setCurrentRow(0);
         page->clickTreeItemRes(channelIndex(0));
@@ -244,7 +243,7 @@ private slots:
     {
         open();
         page->newButton()->click();
-        page->treeModel()->setData(channelIndex(0), Qt::Checked, Qt::CheckStateRole);
+        w->groups()->setData(channelIndex(0), 2, TQGroupsModel::AlarmStrategyRole);
         page->saveButton()->click();
         page->setQuestion([](const QString&) { return -1; });
         page->deleteButton()->click();
@@ -272,7 +271,7 @@ private slots:
         QVERIFY(!page->motionPanel().capture->isEnabled());
         page->motionPanel().record->setChecked(true);
         QVERIFY(!page->motionPanel().recordMinutes->isEnabled());
-        QVERIFY(!page->treeModel()->setData(channelIndex(0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(!w->groups()->setData(channelIndex(0), 2, TQGroupsModel::AlarmStrategyRole));
         QCOMPARE(w->channel(0)->m_alarmStrategyID, qint64(-1));
         QVERIFY(page->strategyList()->isEnabled());
         QVERIFY(page->treeView()->isEnabled());
