@@ -1,9 +1,10 @@
-# libFuzzer targets. They are compiled straight from their sources with
-# clang (where clang links -fsanitize=fuzzer), instrumented for coverage and
-# checked by the address and undefined-behaviour sanitizers, and each runs
-# for a few seconds under CTest (label fuzz) over its corpus folders. Every
-# build replays the same entry points over the same corpora with the normal
-# compiler in a test of its own; scripts/fuzz runs longer campaigns.
+# libFuzzer targets. They are compiled from their sources with clang (where
+# clang links -fsanitize=fuzzer), one object per source, instrumented for
+# coverage and checked by the address and undefined-behaviour sanitizers, and
+# each runs for a few seconds under CTest (label fuzz) over its corpus
+# folders. Every build replays the same entry points over the same corpora
+# with the normal compiler in a test of its own; scripts/fuzz runs longer
+# campaigns.
 
 find_program(TQ_CLANGXX NAMES clang++ clang++-14)
 if(TQ_CLANGXX AND NOT DEFINED TQ_CLANG_FUZZER_WORKS)
@@ -42,11 +43,29 @@ function(tq_add_fuzz_target)
     # An item may stand for several folders (a target's include property).
     list(APPEND incs "-I$<JOIN:${d},$<SEMICOLON>-I>")
   endforeach()
+  # Each source is compiled on its own, through ccache where there is one, so
+  # a fresh checkout takes the objects from the cache and only links; the
+  # compiler's dependency file tracks the headers.
+  set(flags -std=c++17 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  set(objdir ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${F_NAME}.objs)
+  file(MAKE_DIRECTORY ${objdir})
+  set(objs)
+  set(n 0)
+  foreach(src IN LISTS F_SOURCES)
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(base ${src} NAME_WE)
+    set(obj ${objdir}/${n}_${base}.o)
+    math(EXPR n "${n} + 1")
+    add_custom_command(OUTPUT ${obj}
+      COMMAND ${tq_ccache} ${TQ_CLANGXX} ${flags} ${F_DEFINES} ${incs} -MD -MF ${obj}.d -c ${src} -o ${obj}
+      DEPENDS ${src} ${F_DEPENDS}
+      DEPFILE ${obj}.d
+      COMMENT "Fuzz object ${F_NAME}/${base}" VERBATIM COMMAND_EXPAND_LISTS)
+    list(APPEND objs ${obj})
+  endforeach()
   add_custom_command(OUTPUT ${out}
-    COMMAND ${TQ_CLANGXX} -std=c++17 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=undefined ${F_DEFINES} ${incs}
-            ${F_SOURCES} ${F_LINK} -o ${out}
-    DEPENDS ${F_SOURCES} ${F_DEPENDS}
+    COMMAND ${TQ_CLANGXX} ${flags} ${objs} ${F_LINK} -o ${out}
+    DEPENDS ${objs}
     COMMENT "Fuzz target fuzz_${F_NAME}" VERBATIM COMMAND_EXPAND_LISTS)
   add_custom_target(build_fuzz_${F_NAME} ALL DEPENDS ${out})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus_${F_NAME})
