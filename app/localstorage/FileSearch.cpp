@@ -279,14 +279,22 @@ QString FileSearch::getCaptureFileName(const QString& recordFile)
     QString rest = nameFields(recordFile);
     QString channelId;
     QString deviceId;
-    if (!cutLast(rest) || !cutLast(rest, &channelId) || !cutLast(rest, &deviceId))
-        return QString();
-    if (!cutLast(rest)) {
+    bool general = cutLast(rest) && cutLast(rest, &channelId) && cutLast(rest, &deviceId);
+    if (general && !cutLast(rest)) {
         // A scheduled recording: "CH<n>-<kind>".
         const int dash = rest.lastIndexOf(QChar('-'));
         if (dash < 0)
+            general = false;
+        else
+            rest.truncate(dash);
+    }
+    if (!general) {
+        // A file named by hand or copied under another name: its own name
+        // with no ids.
+        rest = QFileInfo(recordFile).completeBaseName();
+        deviceId = channelId = QStringLiteral("0");
+        if (rest.isEmpty())
             return QString();
-        rest.truncate(dash);
     }
     const QDateTime now = QDateTime::currentDateTime();
     const QString folder = generateFilePath(now, Picture);

@@ -587,6 +587,19 @@ _Local_WndInfo* TQTreeModel::wndInfo(int slot) const
     return m_wndInfos.value(slot, nullptr);
 }
 
+int TQTreeModel::isTheFilesIsPlaying(const QStringList& files) const
+{
+    int playing = 0;
+    for (int slot : m_wndChannelPairs) {
+        const _Local_WndInfo* info = m_wndInfos.value(slot, nullptr);
+        if (!info || !info->files)
+            continue;
+        for (const _Local_recfile_info_t& file : std::as_const(*info->files))
+            playing += int(files.count(file.path));
+    }
+    return playing;
+}
+
 QList<QDate> TQTreeModel::searchLocalVodeosDates(const QDate&, TQGroupChannel* channel)
 {
     QList<QDate> dates;

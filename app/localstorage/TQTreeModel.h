@@ -150,6 +150,10 @@ public:
     int searcheChannelIndex(int windowIndex, bool* shared = nullptr) const;
     bool removeLocalWndInfo(int windowIndex);
     _Local_WndInfo* wndInfo(int slot) const;
+    // How many of the files the local playback windows play now: every
+    // equal pair of a given file and a file of a window's list (a file open
+    // in two windows counts twice).
+    int isTheFilesIsPlaying(const QStringList& files) const;
     // The start date of every existing file of the channel, one per file in
     // index order; a file whose times are not known yet is opened to read
     // them. The date given plays no part.

@@ -329,7 +329,8 @@ void TstFileSearch::playerSnapshotName_data()
     QTest::newRow("name with underscores") << "/v/20240305/My_Gate_CH2_17_1_9_20240305101530.mp4"
                                            << "My_Gate_CH2_512_1_9_";
     QTest::newRow("scheduled recording") << "/r/20240305/CH3-131073_21_22_20240305101530.rf" << "CH3_512_21_22_";
-    QTest::newRow("not the layout") << "/v/holiday.rf" << "";
+    QTest::newRow("not the layout") << "/v/holiday.rf" << "holiday_512_0_0_";
+    QTest::newRow("no name at all") << "/v/.rf" << "";
 }
 
 void TstFileSearch::playerSnapshotName()
