@@ -10,6 +10,7 @@
 #include <EmapServices.h>
 #include <GlobalArg.h>
 #include <LiveViewPages.h>
+#include <LocalFilesServices.h>
 #include <LocalRecordServices.h>
 #include <LocalSettingsDialogs.h>
 #include <LogPages.h>
@@ -123,6 +124,8 @@ void wire()
     // playback marks, the schedule lock, the index of recorded files, the
     // status table at the main window's start.
     LocalRecordServices::install();
+    // The file-management page, the picture viewer and the local player.
+    LocalFilesServices::install();
     // The alarm list and its linkage: made by the locator, fed by the hub.
     AlarmServices::install();
 

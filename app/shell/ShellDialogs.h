@@ -1,10 +1,14 @@
 // The dialogs the main window opens that other subsystems provide: the
 // local settings (general, files, alarm sounds, import), the first-run
-// wizard and the log file viewer (shown in a frame titled text 1343). A seam of any number of parts (TQSeam<ShellDialogs>): the part of
-// the subsystem that provides a dialog overrides its two functions; the main
-// window frames the content with its title and runs it. Without a part the
-// entries stay disabled and nothing opens.
+// wizard, the log file viewer (shown in a frame titled text 1343), and the
+// local picture viewer and video player the main window keeps for its life.
+// A seam of any number of parts (TQSeam<ShellDialogs>): the part of the
+// subsystem that provides a dialog overrides its functions; the main window
+// frames the content with its title and runs it. Without a part the entries
+// stay disabled and nothing opens.
 #pragma once
+
+#include <QString>
 
 class Widget_DialogBase;
 
@@ -22,4 +26,32 @@ public:
 
     virtual bool offersOpenLog() const { return false; }
     virtual Widget_DialogBase* makeOpenLog() { return nullptr; }
+
+    // The picture viewer: its content also implements LocalPictureViewer.
+    virtual bool offersPictureViewer() const { return false; }
+    virtual Widget_DialogBase* makePictureViewer() { return nullptr; }
+
+    // The local video player: its content also implements LocalVideoPlayer.
+    virtual bool offersVideoPlayer() const { return false; }
+    virtual Widget_DialogBase* makeVideoPlayer() { return nullptr; }
+};
+
+// What the shell asks of the picture viewer's content.
+class LocalPictureViewer
+{
+public:
+    virtual ~LocalPictureViewer() = default;
+    // Puts the path at the top of the viewer's list and shows the picture.
+    virtual void openNewPicture(const QString& path) = 0;
+};
+
+// What the shell asks of the local video player's content.
+class LocalVideoPlayer
+{
+public:
+    virtual ~LocalVideoPlayer() = default;
+    // Loads and plays the file from time (microseconds since 1970).
+    virtual void setFileName(const QString& file, quint64 time) = 0;
+    // The player's frame closes: stop playing.
+    virtual void closeRsp() = 0;
 };

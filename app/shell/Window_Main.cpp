@@ -56,6 +56,12 @@ int viewTypeOf(const QWidget* page)
     return -1;
 }
 
+QPointer<Dialog_Base>& localVideoPlayerFrame()
+{
+    static QPointer<Dialog_Base> frame;
+    return frame;
+}
+
 QList<TQGroup*> allGroups()
 {
     TQGroupsModel* groups = Model_ServiceLocator::getGroups();
@@ -78,6 +84,8 @@ Window_Main::Window_Main(QWidget* parent)
 Window_Main::~Window_Main()
 {
     qDebug() << "~Window_Main";
+    if (mainwindow == this || !mainwindow)
+        delete localVideoPlayerFrame().data();
     // The update worker ends with its thread: a transfer under way stops at
     // its next progress call.
     if (m_updater) {
@@ -179,6 +187,34 @@ void Window_Main::Init()
     writer->startThread();
     connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
     TQSeam<ShellRecorders>::each([this](ShellRecorders& r) { r.mainWindowStarting(this); });
+}
+
+Dialog_Base* Window_Main::localVideoPlayer()
+{
+    QPointer<Dialog_Base>& frame = localVideoPlayerFrame();
+    if (frame)
+        return frame;
+    Widget_DialogBase* content = TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makeVideoPlayer(); });
+    auto* player = dynamic_cast<LocalVideoPlayer*>(content);
+    if (!player) {
+        delete content;
+        return nullptr;
+    }
+    frame = new Dialog_Base(content, LoadStringFromID(1318));
+    QObject::connect(frame, &Dialog_Base::sendCloseReq, content, [player] { player->closeRsp(); });
+    return frame;
+}
+
+void Window_Main::openVideo(QString file, quint64 time)
+{
+    Dialog_Base* frame = localVideoPlayer();
+    if (!frame)
+        return;
+    frame->show();
+    if (file.isEmpty())
+        return;
+    if (auto* player = dynamic_cast<LocalVideoPlayer*>(frame->getMainWidget()))
+        player->setFileName(file, time);
 }
 
 void Window_Main::CreateWidget()

@@ -30,6 +30,13 @@ public:
     ~Window_Main() override;
 
     Widget_ControlPanel* controlPanel() const { return m_controlPanel; }
+
+    // Shows the local video player; a non-empty file is loaded and played
+    // from time (microseconds since 1970).
+    static void openVideo(QString file, quint64 time);
+    // The local video player's frame, shared by every caller and made at the
+    // first use; null when no subsystem offers a player.
+    static Dialog_Base* localVideoPlayer();
     // Opens or shows the page of that object name as its kind says (one
     // page, up to n pages, or one per main window); the page, or null when
     // no subsystem offers it.
