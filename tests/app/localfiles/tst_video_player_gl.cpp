@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +42,7 @@ private slots:
     void buttonsFollowTheState();
     void snapshotOfAFileNamedByHand();
     void soundIsSharedThroughTheHub();
+    void zoomByBand();
 
 private:
     LocalFilesTestEnv env{false};
@@ -232,6 +234,42 @@ void TstVideoPlayerGl::soundIsSharedThroughTheHub()
     player.stop();
     QVERIFY(!player.soundOn());
     disconnect(counter);
+}
+
+void TstVideoPlayerGl::zoomByBand()
+{
+    Widget_Menu_OpenVideo player;
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    player.setFileName(longRf, 0);
+    QTRY_VERIFY(played(player) != 0);
+    player.zoom();
+    QVERIFY(player.zoomOn());
+    QVERIFY(player.viewArea().isNull());
+
+    QWidget* surface = player.videoSurface();
+    auto mouse = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, at, surface->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &e);
+    };
+    // The first band is taken as drawn.
+    mouse(QEvent::MouseButtonPress, {100, 100});
+    mouse(QEvent::MouseMove, {300, 250});
+    mouse(QEvent::MouseButtonRelease, {300, 250});
+    QCOMPARE(player.viewArea(), QRect(QPoint(100, 100), QPoint(300, 250)));
+    // A click without a drag restores the whole picture.
+    mouse(QEvent::MouseButtonPress, {50, 50});
+    mouse(QEvent::MouseButtonRelease, {50, 50});
+    QVERIFY(player.viewArea().isNull());
+    // A stop ends the zoom.
+    mouse(QEvent::MouseButtonPress, {100, 100});
+    mouse(QEvent::MouseMove, {300, 250});
+    mouse(QEvent::MouseButtonRelease, {300, 250});
+    QVERIFY(!player.viewArea().isNull());
+    player.stop();
+    QVERIFY(!player.zoomOn());
+    QVERIFY(player.viewArea().isNull());
 }
 
 int main(int argc, char** argv)
