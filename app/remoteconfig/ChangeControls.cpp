@@ -119,7 +119,11 @@ void LineEdit::doTextChanged()
         postPageEdited(this);
 }
 
-DragPushButton::DragPushButton(QWidget* parent) : QPushButton(parent) {}
+DragPushButton::DragPushButton(QWidget* parent) : QPushButton(parent)
+{
+    setCheckable(true);
+    setFixedSize(20, 20);
+}
 
 void DragPushButton::mousePressEvent(QMouseEvent* event)
 {
@@ -131,7 +135,9 @@ void DragPushButton::mousePressEvent(QMouseEvent* event)
 
 void DragPushButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    QPushButton::mouseReleaseEvent(event);
+    // The row beneath toggled the cell on the press; a click of the button's
+    // own on release would toggle it back.
+    setDown(false);
     event->ignore();
 }
 

@@ -46,5 +46,6 @@ void RemoteConfigDialogBase::moveWindow(QPoint offset)
 void RemoteConfigDialogBase::doCloseDialog()
 {
     m_body->stopPreview();
+    m_body->stopTest();
     accept();
 }

@@ -98,7 +98,10 @@ RemoteSetWidget::RemoteSetWidget(QWidget* parent)
 
 RemoteSetWidget::~RemoteSetWidget()
 {
-    // The pages go first (they are children): they may still read the record.
+    // However the dialog ended, no test may keep a page as the receiver of
+    // its answer. The pages go first (they are children): they may still read
+    // the record.
+    stopTest();
     for (ParamDlg*& page : pageDlgs) {
         delete page;
         page = nullptr;
@@ -287,6 +290,7 @@ bool RemoteSetWidget::makePage(int index)
     pageDlgs[index] = made;
     pageWidgetInit(made, index);
     needCreate[index] = false;
+    connectRemoteTests(index);
     return true;
 }
 
@@ -492,6 +496,8 @@ void RemoteSetWidget::setStatus(const QString& text)
 
 void RemoteSetWidget::customEvent(QEvent* event)
 {
-    if (event->type() == Status::SaveEnableEvent)
-        setSaveButtons(true, true);
+    if (event->type() != Status::SaveEnableEvent)
+        return;
+    setSaveButtons(true, true);
+    showTestAnswers();
 }

@@ -12,6 +12,7 @@
 
 #include "RemoteDeviceFacts.h"
 #include "RemotePageCatalog.h"
+#include "RemoteTestRole.h"
 #include "ServerInfo.h"
 
 #include <Widget_DialogBase.h>
@@ -84,12 +85,45 @@ public slots:
     void deviceConnectStatus(bool online);
     void stopPreview();
 
+public:
+    // Stops every device-side test still running, each once, so that no late
+    // answer goes to a page about to be destroyed.
+    void stopTest();
+    // The page's test of that kind; null while its page is not made or does
+    // not offer it.
+    RemoteTestRole* remoteTest(RemoteTestKind kind) const;
+    static int remoteTestPageIndex(RemoteTestKind kind);
+
 protected:
     void customEvent(QEvent* event) override;
 
 private slots:
     void saveTimeGet();
     void saveAllTimeGet();
+
+    // The pages' test buttons.
+    void email_testing();
+    void email_cancel();
+    void DDNS_testing();
+    void DDNS_GetID();
+    void FTP_testing();
+    void OnBtnClickedButtonCloudActivate();
+    void OnBtnClickedButtonCloudEmailTest();
+    void OnBtnClickedUpgradeCheck();
+    void Instant_Reboot();
+    void Instant_RebootIPC();
+    void Format_HDD();
+    void IPCQueryDevLog();
+    void DevLogToFile();
+
+    // The answers, shown by customEvent when the page is the one shown.
+    void email_testStatus();
+    void DDNS_testStatus();
+    void DDNS_GetIDStatus();
+    void CloudActivateStatus();
+    void CloudEmailStatus();
+    void FTP_testStatus();
+    void FormatHDD_Status();
 
 private:
     void buildToolbar(QWidget* toolbar);
@@ -105,6 +139,16 @@ private:
     void setSaveButtons(bool save, bool saveAll);
     void setStatus(const QString& text);
     bool adminModeEdition() const;
+
+    void connectRemoteTests(int index);
+    // Announces a test, starts it and reports a refusal at once.
+    void startTest(RemoteTestKind kind, int startText, int refusalText);
+    // A reboot or format: the page asks first, then the outcome is shown.
+    void startDeviceAction(RemoteTestKind kind, int sentText, int refusedText, int declinedText);
+    void showTestAnswers();
+    void showMailAnswer(RemoteTestKind kind);
+    void showRebootAnswer();
+    RemoteTestRole* rebootTest() const;
 
     TQAppSettings* m_settings;
     int queryResult = 1;

@@ -24,6 +24,7 @@ constexpr int Administrator = 0xAD;  // non-zero: logged in as the device's admi
 constexpr int NoMobilePage = 0xDF;   // 1: no mobile-client page
 constexpr int Capability = 0xE4;     // u32
 constexpr int PtzFlags = 0xE8;       // bit 1: PTZ page on classes 3 and 4
+constexpr int TestResultCodes = 0xE8; // bit 0: e-mail tests answer with result codes
 constexpr int AnalysisVariant = 0xEA;
 constexpr int Hybrid = 0xF4;         // low nibble: 1 = analog and IP channels
 constexpr int AnalogChannels = 0xF5;
