@@ -23,9 +23,11 @@ class QAbstractButton;
 class QWidget;
 
 // What a page keeps of one test. The page sets pending when it starts the
-// test, running once the request went out, the answer fields when the answer
-// arrives; its stop clears running. The body clears pending when the start
-// is refused and when it shows the answer.
+// test, running once the request went out, and the answer fields when the
+// answer arrives (every answer sets type and length: a page's edit posts
+// SaveEnableEvent too, and an answer without them reads as "none yet"); its
+// stop clears running. The body clears pending when the start is refused
+// and when it shows the answer.
 struct RemoteTestAnswer
 {
     bool pending = false;
