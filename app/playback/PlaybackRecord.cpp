@@ -1,0 +1,76 @@
+#include "PlaybackRecord.h"
+
+#include <tuple>
+
+namespace PlaybackRecord
+{
+int priority(int recordType)
+{
+    switch (recordType) {
+    case 2: return 8;
+    case 4: return 7;
+    case 8: return 6;
+    case 256: return 5;
+    case 16: return 4;
+    case 32: return 3;
+    case 64: return 2;
+    default: return 1;
+    }
+}
+
+uint32_t colour(int recordType)
+{
+    switch (recordType) {
+    case -1: return 0xff10aa10;
+    case 2: return 0xffff0000;
+    case 4: return 0xffffff00;
+    case 8: return 0xff0081c7;
+    case 16:
+    case 32:
+    case 64:
+    case 29296: return 0xff0066b2;
+    case 256: return 0xffb10000;
+    default: return 0xff00ff00;
+    }
+}
+
+int recordType(const _recfile_info_t& info) { return static_cast<int>(info.record.info); }
+
+QTime timeOf(const TQNetRecordTime& t) { return QTime(t.hour, t.minute, t.second); }
+
+static QDateTime dateTimeOf(const TQNetRecordTime& t)
+{
+    return QDateTime(QDate(t.year, t.month, t.day), timeOf(t));
+}
+
+QDateTime startOf(const RecordDetailRsp& r) { return dateTimeOf(r.start); }
+QDateTime endOf(const RecordDetailRsp& r) { return dateTimeOf(r.end); }
+
+int compare(const TQNetRecordTime& a, const TQNetRecordTime& b)
+{
+    const auto ka = std::make_tuple(a.year, a.month, a.day, a.hour, a.minute, a.second);
+    const auto kb = std::make_tuple(b.year, b.month, b.day, b.hour, b.minute, b.second);
+    return ka < kb ? -1 : (kb < ka ? 1 : 0);
+}
+
+TQNetRecordTime recordTime(const QDateTime& t, uint8_t mark)
+{
+    TQNetRecordTime r{};
+    r.year = static_cast<uint16_t>(t.date().year());
+    r.month = static_cast<uint8_t>(t.date().month());
+    r.day = static_cast<uint8_t>(t.date().day());
+    r.hour = static_cast<uint8_t>(t.time().hour());
+    r.minute = static_cast<uint8_t>(t.time().minute());
+    r.second = static_cast<uint8_t>(t.time().second());
+    r.reserved = mark;
+    return r;
+}
+
+_recfile_info_t fromSearchItem(const RecordDetailRsp& item)
+{
+    _recfile_info_t info;
+    info.colour = colour(static_cast<int>(item.info));
+    info.record = item;
+    return info;
+}
+} // namespace PlaybackRecord

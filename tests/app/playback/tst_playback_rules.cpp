@@ -1,0 +1,274 @@
+// The playback rules that decide without a window: the speed ladders of a
+// window and of the synchronised group, the speed texts, key-frame-only fast
+// play, the bytes of the record queries, the span clip rule of downloads and
+// the meaning of a download's reports.
+#include "PlaybackFixtures.h"
+
+#include <DownloadSpan.h>
+#include <PlaybackModes.h>
+#include <RecordQuery.h>
+
+#include <QtTest>
+
+using namespace playbacktest;
+
+namespace
+{
+uint32_t u32(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
+} // namespace
+
+class tst_playback_rules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ladders_data();
+    void ladders();
+    void speedTexts();
+    void keyFrames();
+    void dayQuery();
+    void monthMask_data();
+    void monthMask();
+    void span_data();
+    void span();
+    void spanSkipsDownloaded();
+    void spanSizesPastFourGigabytes();
+    void clipEdges();
+    void downloadReports_data();
+    void downloadReports();
+    void shownPercent();
+};
+
+void tst_playback_rules::ladders_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("slower");
+    QTest::addColumn<int>("faster");
+    const int rows[][3] = {{1, 4, 16}, {3, 4, 16}, {4, 5, 16}, {5, 6, 4}, {6, 7, 5}, {7, 7, 6},
+                           {16, 4, 17}, {17, 16, 18}, {18, 17, 19}, {19, 18, 19}};
+    for (bool group : {false, true})
+        for (const auto& r : rows)
+            QTest::addRow("%s %d", group ? "group" : "window", r[0]) << group << r[0] << r[1] << r[2];
+    QTest::newRow("window single frame") << false << 48 << 4 << 16;
+    QTest::newRow("window stopped stays") << false << 2 << 2 << 2;
+    QTest::newRow("group stopped stays") << true << 2 << 2 << 2;
+    QTest::newRow("window unknown stays") << false << 20 << 20 << 20;
+}
+
+void tst_playback_rules::ladders()
+{
+    QFETCH(bool, group);
+    QFETCH(int, mode);
+    QFETCH(int, slower);
+    QFETCH(int, faster);
+    QCOMPARE(group ? PlaybackModes::groupSlower(mode) : PlaybackModes::windowSlower(mode), slower);
+    QCOMPARE(group ? PlaybackModes::groupFaster(mode) : PlaybackModes::windowFaster(mode), faster);
+}
+
+void tst_playback_rules::speedTexts()
+{
+    const QStringList texts = {QString(), QString(), QString(), "1/2", "1/4", "1/8", "1/16"};
+    for (int mode = 1; mode <= 7; ++mode)
+        QCOMPARE(PlaybackModes::speedText(mode), texts[mode - 1]);
+    QCOMPARE(PlaybackModes::speedText(16), QString("x 2"));
+    QCOMPARE(PlaybackModes::speedText(19), QString("x 16"));
+    QCOMPARE(PlaybackModes::speedText(20), QString("x 32"));
+    QCOMPARE(PlaybackModes::speedText(48), QString());
+}
+
+void tst_playback_rules::keyFrames()
+{
+    // Capability 0 and unknown capabilities never ask for key frames.
+    QCOMPARE(PlaybackModes::keyFrameCommand(0), 0);
+    QCOMPARE(PlaybackModes::keyFrameCommand(1), 1);
+    QCOMPARE(PlaybackModes::keyFrameCommand(2), 2);
+    QCOMPARE(PlaybackModes::keyFrameCommand(3), 0);
+    QCOMPARE(PlaybackModes::keyFrameModeValue(true, 1), 1000);
+    QCOMPARE(PlaybackModes::keyFrameModeValue(true, 2), 2000);
+    QCOMPARE(PlaybackModes::keyFrameModeValue(false, 2), 0);
+    QCOMPARE(PlaybackModes::keyFrameModeValue(true, 3), 0);
+}
+
+void tst_playback_rules::dayQuery()
+{
+    const QTQNetQueryRecordParam p = RecordQuery::day(3, QDate(2026, 3, 4), -1, 1);
+    QCOMPARE(p.kind, 101u);
+    QCOMPARE(u32(p.body), 101u);
+    QCOMPARE(u32(p.body + 4), 3u);
+    const uint8_t start[8] = {0xEA, 0x07, 3, 4, 0, 0, 0, 0};
+    const uint8_t end[8] = {0xEA, 0x07, 3, 4, 23, 59, 59, 0};
+    QCOMPARE(QByteArray((const char*)p.body + 8, 8), QByteArray((const char*)start, 8));
+    QCOMPARE(QByteArray((const char*)p.body + 16, 8), QByteArray((const char*)end, 8));
+    QCOMPARE(u32(p.body + 24), 0xffffffffu);
+    QCOMPARE(u32(p.body + 28) | u32(p.body + 32) | u32(p.body + 36), 0u);
+    QCOMPARE(p.option, 1u);
+}
+
+void tst_playback_rules::monthMask_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("byte"); // -1: no bit anywhere
+    QTest::addColumn<uint>("mask");
+    QTest::newRow("channel 0") << 0 << 4 << 1u;
+    QTest::newRow("channel 31") << 31 << 4 << 0x80000000u;
+    QTest::newRow("channel 32") << 32 << 28 << 1u;
+    QTest::newRow("channel 40") << 40 << 28 << 0x100u;
+    QTest::newRow("channel 64") << 64 << 32 << 1u;
+    QTest::newRow("channel 127") << 127 << 36 << 0x80000000u;
+    QTest::newRow("channel 128") << 128 << -1 << 0u;
+    QTest::newRow("channel 130") << 130 << -1 << 0u;
+    QTest::newRow("channel 320") << 320 << -1 << 0u;
+}
+
+void tst_playback_rules::monthMask()
+{
+    QFETCH(int, channel);
+    QFETCH(int, byte);
+    QFETCH(uint, mask);
+    const QTQNetQueryRecordParam p = RecordQuery::month(channel, QDate(2024, 2, 17));
+    QCOMPARE(p.kind, 102u);
+    for (int at : {4, 28, 32, 36})
+        QCOMPARE(u32(p.body + at), at == byte ? mask : 0u);
+    // From the first to the last day of the month, every record type.
+    QCOMPARE(int(p.body[11]), 1);
+    QCOMPARE(int(p.body[19]), 29);
+    QCOMPARE(int(p.body[20]), 23);
+    QCOMPARE(u32(p.body + 24), 0xffffffffu);
+    QCOMPARE(QByteArray((const char*)p.body + 40, 24), QByteArray(24, '\0'));
+}
+
+namespace
+{
+// Three recordings of one byte a second: 08-09, 09-10, 10-11.
+QList<_recfile_info_t> threeHours()
+{
+    return {rec("08:00:00-09:00:00", 1, 3600), rec("09:00:00-10:00:00", 1, 3600), rec("10:00:00-11:00:00", 1, 3600)};
+}
+} // namespace
+
+void tst_playback_rules::span_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QVector<int>>("queued");
+    QTest::addColumn<qulonglong>("bytes");
+    using V = QVector<int>;
+    QTest::newRow("starts in k, ends in k+2") << "08:30:00" << "10:15:00" << int(DownloadSpan::Accepted) << V{0, 1, 2} << 6300ull;
+    QTest::newRow("inside one recording") << "08:10:00" << "08:20:00" << int(DownloadSpan::Accepted) << V{0} << 600ull;
+    QTest::newRow("starts at R1, ends inside") << "08:00:00" << "08:30:00" << int(DownloadSpan::Accepted) << V{0} << 1800ull;
+    QTest::newRow("starts inside, ends at R2") << "08:30:00" << "09:00:00" << int(DownloadSpan::Accepted) << V{0} << 1800ull;
+    QTest::newRow("touching the end of one") << "09:00:00" << "09:30:00" << int(DownloadSpan::Accepted) << V{1} << 1800ull;
+    QTest::newRow("over the whole day") << "00:00:00" << "23:59:59" << int(DownloadSpan::Accepted) << V{0, 1, 2} << 10800ull;
+    QTest::newRow("start equals end") << "10:00:00" << "10:00:00" << int(DownloadSpan::StartNotBeforeEnd) << V{} << 0ull;
+    QTest::newRow("after the recordings") << "12:00:00" << "13:00:00" << int(DownloadSpan::OutsideRecordings) << V{} << 0ull;
+    QTest::newRow("ending where they begin") << "07:00:00" << "08:00:00" << int(DownloadSpan::OutsideRecordings) << V{} << 0ull;
+}
+
+void tst_playback_rules::span()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, verdict);
+    QFETCH(QVector<int>, queued);
+    QFETCH(qulonglong, bytes);
+    const DownloadSpan::Plan plan = DownloadSpan::plan(threeHours(), at(from), at(to));
+    QCOMPARE(int(plan.verdict), verdict);
+    QCOMPARE(plan.queued, queued);
+    QCOMPARE(plan.bytes, quint64(bytes));
+    // What the transfer asks for adds up to what the check counted.
+    quint64 fetched = 0;
+    for (int i : plan.queued)
+        fetched += DownloadSpan::clip(threeHours()[i].record, at(from), at(to)).request.length;
+    QCOMPARE(fetched, quint64(bytes));
+}
+
+void tst_playback_rules::spanSkipsDownloaded()
+{
+    QList<_recfile_info_t> records = threeHours();
+    records[1].state = PlaybackRecord::Downloaded;
+    DownloadSpan::Plan plan = DownloadSpan::plan(records, at("09:00:00"), at("10:00:00"));
+    QCOMPARE(int(plan.verdict), int(DownloadSpan::AllDownloaded));
+    QCOMPARE(plan.skipped, 1);
+    QVERIFY(plan.queued.isEmpty());
+    plan = DownloadSpan::plan(records, at("08:30:00"), at("10:30:00"));
+    QCOMPARE(int(plan.verdict), int(DownloadSpan::Accepted));
+    QCOMPARE(plan.queued, QVector<int>({0, 2}));
+    // Only part of a downloaded recording is in the span: it is fetched again.
+    plan = DownloadSpan::plan(records, at("09:30:00"), at("10:30:00"));
+    QCOMPARE(plan.queued, QVector<int>({1, 2}));
+    // An empty list has no span to offer.
+    QCOMPARE(int(DownloadSpan::plan({}, at("08:00:00"), at("09:00:00")).verdict), int(DownloadSpan::OutsideRecordings));
+}
+
+void tst_playback_rules::spanSizesPastFourGigabytes()
+{
+    const uint32_t twoGiB = 0x80000000u;
+    const QList<_recfile_info_t> records = {rec("08:00:00-09:00:00", 1, twoGiB), rec("09:00:00-10:00:00", 1, twoGiB),
+                                            rec("10:00:00-11:00:00", 1, twoGiB)};
+    const DownloadSpan::Plan plan = DownloadSpan::plan(records, at("07:00:00"), at("12:00:00"));
+    QCOMPARE(plan.bytes, quint64(3) * twoGiB);
+    QCOMPARE(QString::asprintf("%0.2fM", plan.bytes / 1048576.0), QString("6144.00M"));
+    // Half of a 2 GiB recording, without overflowing on the way.
+    QCOMPARE(DownloadSpan::clippedSize(records[0].record, at("08:30:00"), at("12:00:00")), quint64(0x40000000u));
+}
+
+void tst_playback_rules::clipEdges()
+{
+    RecordDetailRsp marked = threeHours()[0].record;
+    marked.start.reserved = 2; // the repeated hour of a clock change
+    DownloadSpan::Piece piece = DownloadSpan::clip(marked, at("08:30:00"), at("10:15:00"));
+    QCOMPARE(PlaybackRecord::startOf(piece.request), at("08:30:00"));
+    QCOMPARE(PlaybackRecord::endOf(piece.request), at("09:00:00"));
+    QCOMPARE(piece.request.length, 1800u);
+    QCOMPARE(piece.fileTime, at("08:30:00"));
+    QCOMPARE(int(piece.request.start.reserved), 2);
+
+    piece = DownloadSpan::clip(threeHours()[2].record, at("08:30:00"), at("10:15:00"));
+    QCOMPARE(PlaybackRecord::startOf(piece.request), at("10:00:00"));
+    QCOMPARE(PlaybackRecord::endOf(piece.request), at("10:15:00"));
+    QCOMPARE(piece.request.length, 900u);
+    QCOMPARE(piece.fileTime, at("10:00:00"));
+
+    // A span inside one recording: one file from S to E, named by S.
+    piece = DownloadSpan::clip(threeHours()[1].record, at("09:10:00"), at("09:20:00"));
+    QCOMPARE(PlaybackRecord::startOf(piece.request), at("09:10:00"));
+    QCOMPARE(PlaybackRecord::endOf(piece.request), at("09:20:00"));
+    QCOMPARE(piece.request.length, 600u);
+    QCOMPARE(piece.fileTime, at("09:10:00"));
+}
+
+void tst_playback_rules::downloadReports_data()
+{
+    QTest::addColumn<QList<uint>>("statuses");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("progress, complete, closed") << QList<uint>{295, 295, 291, 290} << int(DownloadStatus::Tracker::Finished);
+    QTest::newRow("error, closed") << QList<uint>{295, 293, 290} << int(DownloadStatus::Tracker::Failed);
+    QTest::newRow("refused, closed") << QList<uint>{306, 290} << int(DownloadStatus::Tracker::Failed);
+    QTest::newRow("closed alone") << QList<uint>{290} << int(DownloadStatus::Tracker::Failed);
+}
+
+void tst_playback_rules::downloadReports()
+{
+    QFETCH(QList<uint>, statuses);
+    QFETCH(int, outcome);
+    DownloadStatus::Tracker tracker;
+    DownloadStatus::Tracker::Outcome last = DownloadStatus::Tracker::Running;
+    for (uint s : statuses)
+        last = tracker.report(s);
+    QCOMPARE(int(last), outcome);
+    // The next file starts afresh: its own 290 alone does not finish it.
+    QCOMPARE(int(tracker.report(290)), int(DownloadStatus::Tracker::Failed));
+}
+
+void tst_playback_rules::shownPercent()
+{
+    QCOMPARE(DownloadStatus::shownPercent(0), 0);
+    QCOMPARE(DownloadStatus::shownPercent(57), 57);
+    QCOMPARE(DownloadStatus::shownPercent(100), 100);
+    QCOMPARE(DownloadStatus::shownPercent(150), 100);
+    QCOMPARE(DownloadStatus::shownPercent(-1), 100);
+}
+
+QTEST_APPLESS_MAIN(tst_playback_rules)
+#include "tst_playback_rules.moc"
