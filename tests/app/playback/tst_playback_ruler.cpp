@@ -3,7 +3,10 @@
 // ask to continue playback elsewhere.
 #include "PlaybackFixtures.h"
 
+#include <RecordSearchEvents.h>
 #include <Widget_Playback_TimeCtrl.h>
+
+#include <QDevDataEvent.h>
 
 #include <QtTest>
 
@@ -53,6 +56,7 @@ private slots:
     void clicks();
     void narrowRulerPlacesNothing();
     void rowsByLayout();
+    void searchAnswers();
 };
 
 void tst_playback_ruler::ticks_data()
@@ -285,6 +289,51 @@ void tst_playback_ruler::rowsByLayout()
     w.AddWndRecTime(16, rec("10:00:00-11:00:00"));
     w.ClearWndRecFile(-1);
     QVERIFY(w.getAllRecFiles(15));
+}
+
+void tst_playback_ruler::searchAnswers()
+{
+    Widget_Playback_TimeCtrl ruler(nullptr, 4);
+    QList<QDate> marked;
+    RecordSearchEvents events(&ruler, [&](const QDate& d) { marked << d; });
+    const RecordDetailRsp item = playbacktest::item(at("10:00:00"), at("11:00:00"), 2, 5000);
+    auto detail = [&](uint32_t length) {
+        QDevDataEvent e(1003, &item, length, &events);
+        QVERIFY(events.handle(&e));
+    };
+    auto outline = [&](std::initializer_list<uint8_t> bytes) {
+        const QByteArray b(reinterpret_cast<const char*>(std::data(bytes)), int(bytes.size()));
+        QDevDataEvent e(1004, b.constData(), uint32_t(b.size()), &events);
+        QVERIFY(events.handle(&e));
+    };
+    // Outside a search nothing counts.
+    detail(sizeof item);
+    outline({12, 0, 0, 0, 0xEA, 0x07, 3, 4});
+    QCOMPARE(ruler.GetWndRecFileNum(0), 0);
+    QVERIFY(marked.isEmpty());
+    // A day search for window 2: the item lands in row 2 with its colour.
+    events.begin(2);
+    detail(sizeof item);
+    detail(20); // short: dropped
+    events.end();
+    QCOMPARE(ruler.GetWndRecFileNum(2), 1);
+    QCOMPARE(ruler.getAllRecFiles(2)->first().colour, 0xffff0000u);
+    QCOMPARE(ruler.getAllRecFiles(2)->first().record.length, 5000u);
+    // A target the ruler has no row for takes nothing.
+    events.begin(4);
+    detail(sizeof item);
+    events.begin(-1);
+    detail(sizeof item);
+    // A month search marks valid days only.
+    outline({12, 0, 0, 0, 0xEA, 0x07, 3, 4});
+    outline({12, 0, 0, 0, 0xEA, 0x07, 2, 30});
+    outline({12, 0, 0, 0, 0xEA, 0x07});
+    events.end();
+    QCOMPARE(ruler.GetWndRecFileNum(2), 1);
+    QCOMPARE(marked, QList<QDate>{QDate(2026, 3, 4)});
+    // Other events are not search answers.
+    QEvent other(QEvent::User);
+    QVERIFY(!events.handle(&other));
 }
 
 QTEST_MAIN(tst_playback_ruler)

@@ -5,6 +5,7 @@
 #include "PlaybackFixtures.h"
 
 #include <DownloadSpan.h>
+#include <PlaybackLayout.h>
 #include <PlaybackModes.h>
 #include <RecordQuery.h>
 
@@ -36,6 +37,9 @@ private slots:
     void downloadReports_data();
     void downloadReports();
     void shownPercent();
+    void layouts_data();
+    void layouts();
+    void doubleClicks();
 };
 
 void tst_playback_rules::ladders_data()
@@ -268,6 +272,61 @@ void tst_playback_rules::shownPercent()
     QCOMPARE(DownloadStatus::shownPercent(100), 100);
     QCOMPARE(DownloadStatus::shownPercent(150), 100);
     QCOMPARE(DownloadStatus::shownPercent(-1), 100);
+}
+
+void tst_playback_rules::layouts_data()
+{
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("lastSingle");
+    QTest::addColumn<bool>("apply");
+    QTest::addColumn<int>("after"); // the window selected afterwards
+    QTest::newRow("4 to 1: the selected window") << 4 << 1 << 0 << 2 << -1 << true << 2;
+    QTest::newRow("1 again: the next window") << 4 << 0 << 0 << 2 << 2 << true << 3;
+    QTest::newRow("1 again at the last: the first") << 4 << 0 << 0 << 3 << 3 << true << 0;
+    QTest::newRow("1 without a selection: the last shown") << 4 << 1 << 0 << -1 << 1 << true << 1;
+    QTest::newRow("1 with neither: nothing") << 4 << 1 << 0 << -1 << -1 << false << -1;
+    QTest::newRow("16 to 4 with window 12 selected") << 16 << 10 << 1 << 11 << -1 << true << 0;
+    QTest::newRow("4 to 16 keeps window 3") << 16 << 1 << 10 << 2 << -1 << true << 2;
+    QTest::newRow("the layout shown: nothing") << 16 << 4 << 4 << 2 << -1 << false << -1;
+    QTest::newRow("unknown code") << 16 << 1 << 2 << 0 << -1 << false << -1;
+    QTest::newRow("negative code") << 16 << 1 << -1 << 0 << -1 << false << -1;
+    QTest::newRow("9 with only 4 windows") << 4 << 1 << 4 << 0 << -1 << false << -1;
+}
+
+void tst_playback_rules::layouts()
+{
+    QFETCH(int, windows);
+    QFETCH(int, current);
+    QFETCH(int, code);
+    QFETCH(int, selected);
+    QFETCH(int, lastSingle);
+    QFETCH(bool, apply);
+    QFETCH(int, after);
+    const PlaybackLayout::Change c = PlaybackLayout::choose(current, code, selected, lastSingle, windows);
+    QCOMPARE(c.apply, apply);
+    if (apply)
+        QCOMPARE(c.selected, after);
+}
+
+void tst_playback_rules::doubleClicks()
+{
+    int remembered = -1;
+    // In one window reached by its button, with nothing remembered: nothing.
+    QCOMPARE(PlaybackLayout::doubleClick(0, remembered), -1);
+    // Out of four windows and back.
+    QCOMPARE(PlaybackLayout::doubleClick(1, remembered), 0);
+    QCOMPARE(PlaybackLayout::doubleClick(0, remembered), 1);
+    QCOMPARE(PlaybackLayout::doubleClick(10, remembered), 0);
+    QCOMPARE(PlaybackLayout::doubleClick(0, remembered), 10);
+    // Day searches: up to 4 channels in 4 windows, 5 to 9 in 9, more in 16.
+    QCOMPARE(PlaybackLayout::codeForChannels(1), 1);
+    QCOMPARE(PlaybackLayout::codeForChannels(4), 1);
+    QCOMPARE(PlaybackLayout::codeForChannels(5), 4);
+    QCOMPARE(PlaybackLayout::codeForChannels(9), 4);
+    QCOMPARE(PlaybackLayout::codeForChannels(11), 10);
 }
 
 QTEST_APPLESS_MAIN(tst_playback_rules)
