@@ -15,6 +15,7 @@
 #include <LocalSettingsDialogs.h>
 #include <LogPages.h>
 #include <Model_ServiceLocator.h>
+#include <PlaybackPages.h>
 #include <PrivateFiles.h>
 #include <QtSoundPlayer.h>
 #include <RemoteConfigPages.h>
@@ -131,6 +132,7 @@ void wire()
 
     // Pages and the windows' parts of the message hub.
     LiveViewPages::install();
+    PlaybackPages::install();
     LogPages::install();
     AccountPages::install();
     LocalSettingsDialogs::install();

@@ -66,6 +66,21 @@ TQNetRecordTime recordTime(const QDateTime& t, uint8_t mark)
     return r;
 }
 
+TQNetRecordTime dayTime(const QDate& day, int hour, int minute, int second)
+{
+    return recordTime(QDateTime(day, QTime(hour, minute, second)));
+}
+
+uint32_t fileFormatCode(int setting)
+{
+    switch (setting) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 4;
+    default: return 0;
+    }
+}
+
 _recfile_info_t fromSearchItem(const RecordDetailRsp& item)
 {
     _recfile_info_t info;

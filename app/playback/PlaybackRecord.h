@@ -35,6 +35,11 @@ QTime timeOf(const TQNetRecordTime& t);
 // Compares two device times field by field (year ... second).
 int compare(const TQNetRecordTime& a, const TQNetRecordTime& b);
 TQNetRecordTime recordTime(const QDateTime& t, uint8_t mark = 0);
+// The device time of hour:minute:second on a day.
+TQNetRecordTime dayTime(const QDate& day, int hour, int minute, int second);
+// The file-format code of a local file from the "file/RecordType" setting:
+// 0 gives 1, 1 gives 2, 2 gives 4, anything else 0.
+uint32_t fileFormatCode(int setting);
 // Builds the ruler's entry for one search item: colour by type, state 0.
 _recfile_info_t fromSearchItem(const RecordDetailRsp& item);
 } // namespace PlaybackRecord

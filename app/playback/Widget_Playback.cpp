@@ -1,0 +1,777 @@
+#include "Widget_Playback.h"
+
+#include "PlaybackAdapter.h"
+#include "PlaybackChannelTree.h"
+#include "PlaybackLayout.h"
+#include "PlaybackModes.h"
+#include "PlaybackRecord.h"
+#include "PlaybackRights.h"
+#include "RecordQuery.h"
+#include "Widget_Playback_FileDownload.h"
+#include "Widget_Playback_TimeCtrl.h"
+#include "Widget_Playback_Video.h"
+#include "Widget_Playback_Videos.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <FileSearch.h>
+#include <GlobalArg.h>
+#include <LiveEdition.h>
+#include <LivePasswordGate.h>
+#include <Model_IconProvider.h>
+#include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <QTQAdapterRecords.h>
+#include <QTQCodeEvent.h>
+#include <TQAppSettings.h>
+#include <TQDevice.h>
+#include <TQDeviceKind.h>
+#include <TQGroupChannel.h>
+#include <TQGroupsModel.h>
+#include <TQSeam.h>
+#include <TqCalendar.h>
+#include <Widget_MainView.h>
+#include <Widget_SearchBox.h>
+#include <Window_Base.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+constexpr int kGroupMessage = 1005;
+constexpr int kEndOfRecords = 11;
+
+PlaybackAdapter& adapter() { return TQSeam<PlaybackAdapter>::one(); }
+
+QIcon icon(const char* name) { return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name))); }
+
+bool autoOpenSound()
+{
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s && s->autoOpenSound.value();
+}
+
+bool multiSound()
+{
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s && s->enableMultiSound.value();
+}
+
+} // namespace
+
+Widget_Playback::Widget_Playback(QWidget* parent, int windows)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("playback"));
+    setHostWindow(parent);
+    m_windowCount = windows > 0 ? windows : static_cast<int>(*GlobalArg::supportPlayBackWnd());
+    Init();
+    initFileType();
+    SetStyle();
+    InitText();
+}
+
+Widget_Playback::~Widget_Playback()
+{
+    if (m_group)
+        stop();
+    stopDownloads();
+}
+
+// ---- construction -----------------------------------------------------------------------
+
+void Widget_Playback::Init()
+{
+    auto* main = new QHBoxLayout(this);
+    main->setSpacing(0);
+    main->setContentsMargins(0, 0, 0, 0);
+
+    auto* left = new QFrame(this);
+    left->setObjectName(QStringLiteral("m_pLayoutLeft"));
+    left->setFixedWidth(205);
+    left->setFrameShape(QFrame::StyledPanel);
+    left->setFrameShadow(QFrame::Raised);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 5);
+
+    auto* treeBox = new QVBoxLayout;
+    treeBox->setContentsMargins(0, 0, 0, 0);
+    treeBox->setSpacing(3);
+    auto* searchBox = new Widget_SearchBox(left);
+    m_tree = new PlaybackChannelTree(left);
+    m_tree->setModel(Model_ServiceLocator::getGroups());
+    treeBox->addWidget(searchBox, 0);
+    treeBox->addWidget(m_tree, 1);
+    leftLayout->addLayout(treeBox);
+
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(10, 5, 10, 0);
+    m_lbStreamType = new QLabel(left);
+    m_cbStreamType = new QComboBox(left);
+    m_lbFileType = new QLabel(left);
+    m_cbFileType = new QComboBox(left);
+    m_ckbSynchronous = new QCheckBox(left);
+    m_ckbSynchronous->setStyleSheet(QStringLiteral("QCheckBox:disabled\n{\n    color:rgb(60,60,60);\n}"));
+    m_calendar = new TqCalendar(QDate::currentDate(), true, true, this);
+    m_btnSearch = new QPushButton(left);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lbStreamType, m_cbStreamType, m_lbFileType, m_cbFileType,
+                                                      m_ckbSynchronous, m_calendar, m_btnSearch})
+        inner->addWidget(w);
+    leftLayout->addLayout(inner);
+    main->addWidget(left);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    m_stack = new QStackedWidget(this);
+    m_container = new Widget_Playback_Videos(nullptr);
+    m_stack->addWidget(m_container);
+    right->addWidget(m_stack, 1);
+    m_controlBar = new QFrame(this);
+    m_controlBar->setFixedHeight(60);
+    m_controlBar->setAutoFillBackground(true);
+    m_controlBar->setFrameShape(QFrame::StyledPanel);
+    m_controlBar->setFrameShadow(QFrame::Raised);
+    auto* bar = new QHBoxLayout(m_controlBar);
+    bar->setSpacing(12);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch(1);
+    auto tool = [&](const char* name) {
+        auto* b = new QToolButton(m_controlBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIconSize(QSize(32, 28));
+        b->setAutoRaise(true);
+        bar->addWidget(b);
+        return b;
+    };
+    m_btnPlay = tool("m_pBtnPlay");
+    m_btnPause = tool("m_pBtnPause");
+    m_btnStop = tool("m_pBtnStop");
+    m_btnBack = tool("m_pBtnBack");
+    m_btnForward = tool("m_pBtnForward");
+    m_btnFullScreen = tool("m_pBtnFullScreen");
+    m_btnLayoutOne = tool("m_pBtnLayoutOne");
+    m_btnLayoutTwo = tool("m_pBtnLayoutTwo");
+    m_btnLayout9 = tool("m_pBtnLayout9");
+    m_btnLayout16 = tool("m_pBtnLayout16");
+    m_btnSound = tool("m_pBtnSound");
+    m_speed = new QLabel(m_controlBar);
+    m_speed->setObjectName(QStringLiteral("Speed"));
+    bar->addWidget(m_speed);
+    bar->addStretch(1);
+    right->addWidget(m_controlBar);
+
+    const int n = m_windowCount;
+    m_ruler = new Widget_Playback_TimeCtrl(this, n);
+    m_ruler->setFixedHeight(130);
+    right->addWidget(m_ruler);
+    main->addLayout(right, 1);
+
+    m_searchEvents = std::make_unique<RecordSearchEvents>(m_ruler, [this](const QDate& d) { m_calendar->setRecordFlag(d); });
+
+    for (int k = 0; k < n; ++k) {
+        auto* w = new Widget_Playback_Video(this, this, m_ruler);
+        connect(w, &Widget_Playback_Video::playStatusChanged, this, &Widget_Playback::playStatusChangeRes);
+        connect(w, &Widget_Playback_Video::mouseDoubleClickSignal, this, &Widget_Playback::mouseDoubleRes);
+        connect(w, &Widget_Playback_Video::curIndexChanged, this, &Widget_Playback::curIndexChangedRes);
+        connect(w, &Widget_Playback_Video::filePlayEnd, this, &Widget_Playback::filePlayEndRes);
+        connect(w, &Widget_Playback_Video::soundStateChanged, this, &Widget_Playback::soundStateChangedRes);
+        connect(w, &Widget_Playback_Video::speedStatusChanged, this, &Widget_Playback::updateSpeedStatus);
+        connect(w, &Widget_Playback_Video::downloadDialogOpened, this, &Widget_Playback::openDownload);
+        w->setWndIndex(k);
+        w->setWindowText(LoadStringFromID(1096) + QString::asprintf("%02d", k + 1));
+        w->hide();
+        m_windows.append(w);
+    }
+    m_selected = nullptr;
+    setVideoLayout(1);
+
+    connect(m_btnSound, &QToolButton::clicked, this, &Widget_Playback::sound);
+    connect(m_btnLayoutOne, &QToolButton::clicked, this, [this] { setVideoLayout(0); });
+    connect(m_btnLayoutTwo, &QToolButton::clicked, this, [this] { setVideoLayout(1); });
+    connect(m_btnLayout9, &QToolButton::clicked, this, [this] { setVideoLayout(4); });
+    connect(m_btnLayout16, &QToolButton::clicked, this, [this] { setVideoLayout(10); });
+    connect(m_container, &Widget_Playback_Videos::searhRequest, this, &Widget_Playback::searchResponse);
+    connect(m_btnSearch, &QPushButton::clicked, this, &Widget_Playback::searchRecFilesByDay);
+    connect(m_btnPlay, &QToolButton::clicked, this, &Widget_Playback::play);
+    connect(m_btnPause, &QToolButton::clicked, this, &Widget_Playback::pause);
+    connect(m_btnStop, &QToolButton::clicked, this, &Widget_Playback::stop);
+    connect(m_btnForward, &QToolButton::clicked, this, &Widget_Playback::fast);
+    connect(m_btnBack, &QToolButton::clicked, this, &Widget_Playback::slow);
+    connect(m_ruler, &Widget_Playback_TimeCtrl::SendChangePos, this, &Widget_Playback::changePlayPos);
+    connect(m_ckbSynchronous, &QCheckBox::stateChanged, this, &Widget_Playback::sysCheckChanged);
+    connect(m_calendar, &TqCalendar::dateChanged, this, [this] {
+        clearAllRecfiles();
+        searchRecFilesByMonth();
+    });
+    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
+        connect(groups, &TQGroupsModel::modelCheckBoxChange, this, &Widget_Playback::searchRecFilesByMonth);
+    connect(m_btnFullScreen, &QToolButton::clicked, this, &Widget_Playback::FullScreen);
+    connect(m_tree, &QTreeView::clicked, this, &Widget_Playback::syncCurrentPlaybackVideo);
+    changeSysBtnStatus(m_groupMode, m_synchronised);
+    m_pointerTimer = new QTimer(this);
+    m_pointerTimer->setInterval(1000);
+    connect(m_pointerTimer, &QTimer::timeout, this, &Widget_Playback::changeSysPointerTimer);
+}
+
+void Widget_Playback::initFileType()
+{
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    auto add = [this](const QString& text, int type) { m_cbFileType->addItem(text, type); };
+    const bool brelvane = LiveEdition::brelvane();
+    if (brelvane) {
+        add(QStringLiteral("Normal"), 1);
+        add(LoadStringFromID(1087), 2);
+        add(LoadStringFromID(1098), 4);
+        add(QStringLiteral("IO"), 8);
+        add(LoadStringFromID(1085), -1);
+    } else if ((s && s->bool_support_company_Qelu) || LiveEdition::shared()) {
+        add(LoadStringFromID(1086), 1);
+        add(LoadStringFromID(1097), 8);
+        add(LoadStringFromID(1098), 4);
+        add(LoadStringFromID(1087), 2);
+        add(LoadStringFromID(1085), -1);
+    } else if (s && s->bool_support_company_Jorvek) {
+        add(LoadStringFromID(1085), -1);
+        add(LoadStringFromID(1086), 1);
+        add(LoadStringFromID(1087), 2);
+        add(LoadStringFromID(1098), 4);
+        add(QStringLiteral("Sensor"), 256);
+    } else {
+        add(LoadStringFromID(1086), 1);
+        add(LoadStringFromID(1087), 2);
+        add(LoadStringFromID(1085), -1);
+    }
+    if (s && s->bool_support_company_TosVark) {
+        add(LoadStringFromID(1088), 16);
+        add(LoadStringFromID(1089), 32);
+        add(LoadStringFromID(1090), 64);
+        add(LoadStringFromID(1091), 29296);
+    }
+    const bool allFirst = brelvane || LiveEdition::mudrek() || (s && s->bool_support_company_FOSKEL);
+    m_cbFileType->setCurrentIndex(allFirst ? 4 : 0);
+
+    m_cbStreamType->addItem(LoadStringFromID(605));
+    m_cbStreamType->addItem(LoadStringFromID(606));
+    m_lbStreamType->setText(LoadStringFromID(1275));
+    const bool streams = s && (s->bool_support_company_pekro || s->bool_support_record_type);
+    m_lbStreamType->setVisible(streams);
+    m_cbStreamType->setVisible(streams);
+}
+
+void Widget_Playback::SetStyle()
+{
+    m_btnSearch->setObjectName(QStringLiteral("pushbutton"));
+    m_btnSearch->setIcon(QIcon(Model_IconProvider::GetByName("serch")));
+    m_btnPlay->setIcon(QIcon(Model_IconProvider::GetByName("mainview-play")));
+    m_btnPause->setIcon(QIcon(Model_IconProvider::GetByName("playback-stop")));
+    m_btnStop->setIcon(QIcon(Model_IconProvider::GetByName("mainview-stop")));
+    m_btnForward->setIcon(QIcon(Model_IconProvider::GetByName("playback-forward")));
+    m_btnBack->setIcon(QIcon(Model_IconProvider::GetByName("playback-back")));
+    m_btnFullScreen->setIcon(QIcon(Model_IconProvider::GetByName("mainview-fullscreen")));
+    m_btnLayoutOne->setIcon(QIcon(Model_IconProvider::GetByName("playback-layout1")));
+    m_btnLayoutTwo->setIcon(QIcon(Model_IconProvider::GetByName("playback-layout4")));
+    m_btnLayout9->setIcon(QIcon(Model_IconProvider::GetByName("mainview-layout9")));
+    m_btnLayout16->setIcon(QIcon(Model_IconProvider::GetByName("mainview-layout16")));
+    m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
+    if (m_windows.size() != 16) {
+        m_btnLayout9->hide();
+        m_btnLayout16->hide();
+    }
+    if (!LiveEdition::brelvane()) {
+        const std::pair<QToolButton*, int> tips[] = {
+            {m_btnPlay, 1099},       {m_btnPause, 1100},    {m_btnStop, 1101},     {m_btnForward, 1102},
+            {m_btnBack, 1103},       {m_btnFullScreen, 1104}, {m_btnLayoutOne, 1105}, {m_btnLayoutTwo, 1106},
+            {m_btnLayout9, 1606},    {m_btnLayout16, 1610}, {m_btnSound, 1107}};
+        for (const auto& t : tips)
+            t.first->setToolTip(LoadStringFromID(t.second));
+    }
+    m_btnSound->setEnabled(false);
+    m_speed->setFixedWidth(30);
+    if (LiveEdition::mudrek())
+        m_speed->setStyleSheet(QStringLiteral("color:rgb(1,193,172)"));
+}
+
+void Widget_Playback::InitText()
+{
+    m_lbFileType->setText(LoadStringFromID(1084));
+    m_ckbSynchronous->setText(LoadStringFromID(1092));
+    m_btnSearch->setText(LoadStringFromID(1093));
+    if (LiveEdition::mudrek())
+        m_ckbSynchronous->setChecked(true);
+}
+
+QToolButton* Widget_Playback::barButton(const QString& name) const
+{
+    return m_controlBar->findChild<QToolButton*>(name);
+}
+
+QString Widget_Playback::speedText() const { return m_speed->text(); }
+
+int Widget_Playback::selectedIndex() const { return m_windows.indexOf(m_selected); }
+
+int Widget_Playback::windowIndexOf(const QWidget* w) const
+{
+    for (int i = 0; i < m_windows.size(); ++i)
+        if (m_windows[i] == w)
+            return i;
+    return -1;
+}
+
+// ---- layouts --------------------------------------------------------------------------------
+
+void Widget_Playback::setVideoLayout(int code)
+{
+    const PlaybackLayout::Change c =
+        PlaybackLayout::choose(m_layout, code, selectedIndex(), m_singleWindow, m_windows.size());
+    if (!c.apply)
+        return;
+    const int shown = PlaybackLayout::windowsOf(code);
+    m_ruler->setSearchChlNum(shown);
+    for (Widget_Playback_Video* w : m_windows)
+        w->hide();
+    QGridLayout* grid = m_container->resetGrid(this);
+    if (code == 0) {
+        Widget_Playback_Video* w = m_windows[c.selected];
+        grid->addWidget(w, 0, 0);
+        w->setSelected(true);
+        w->show();
+        m_singleWindow = c.selected;
+    } else {
+        const int g = code == 1 ? 2 : (code == 4 ? 3 : 4);
+        for (int i = 0; i < shown; ++i) {
+            grid->addWidget(m_windows[i], i / g, i % g);
+            m_windows[i]->show();
+        }
+        m_windows[c.selected]->setSelected(true);
+    }
+    const int g = code == 0 ? 1 : (code == 1 ? 2 : (code == 4 ? 3 : 4));
+    for (int i = 0; i < g; ++i) {
+        grid->setRowStretch(i, 1);
+        grid->setColumnStretch(i, 1);
+    }
+    m_layout = code;
+}
+
+void Widget_Playback::mouseDoubleRes()
+{
+    const int target = PlaybackLayout::doubleClick(m_layout, m_rememberedLayout);
+    if (target >= 0)
+        setVideoLayout(target);
+}
+
+// ---- modes and the synchronised group ---------------------------------------------------------
+
+void Widget_Playback::sysCheckChanged(int state)
+{
+    m_synchronised = state == Qt::Checked;
+    for (Widget_Playback_Video* w : m_windows)
+        w->changeBtnStatus(0, m_synchronised);
+    if (m_synchronised) {
+        changeSysBtnStatus(m_groupMode, true);
+    } else {
+        for (QToolButton* b : {m_btnPlay, m_btnPause, m_btnStop, m_btnBack, m_btnForward, m_btnSound})
+            b->setEnabled(true);
+    }
+}
+
+bool Widget_Playback::anyPlayback() const
+{
+    for (const Widget_Playback_Video* w : m_windows)
+        if (w->getPlayID())
+            return true;
+    return false;
+}
+
+bool Widget_Playback::isPlaying() const { return m_group || anyPlayback(); }
+
+void Widget_Playback::play()
+{
+    // In one edition live view and playback exclude each other.
+    if (LiveEdition::brelvane()) {
+        for (QWidget* page : Window_Base::pageRegister()) {
+            auto* live = qobject_cast<Widget_MainView*>(page);
+            if (live && live->objectName() == QLatin1String("mainview") && live->isPreviewing())
+                live->stopAllPreview();
+        }
+    }
+    if (!m_group && !m_ckbSynchronous->isChecked()) {
+        for (Widget_Playback_Video* w : m_windows)
+            w->play(0);
+        if (autoOpenSound() && multiSound())
+            openAllChannelsSound();
+        return;
+    }
+    if (!m_group) {
+        startGroup();
+        return;
+    }
+    if (m_groupMode != PlaybackModes::Normal)
+        setGroupMode(PlaybackModes::Normal);
+}
+
+void Widget_Playback::setGroupMode(int mode)
+{
+    m_groupMode = mode;
+    changeSysBtnStatus(mode, m_synchronised);
+    adapter().setPlayMode(m_groupConnection, reinterpret_cast<unsigned long>(m_group->play), mode, 0);
+}
+
+void Widget_Playback::startGroup()
+{
+    TQDevice* previous = nullptr;
+    TQDevice* last = nullptr;
+    bool any = false;
+    for (int k = 0; k < m_windows.size(); ++k) {
+        TQGroupChannel* channel = m_windows[k]->getChannel();
+        if (m_ruler->GetWndRecFileNum(k) <= 0 || !channel)
+            continue;
+        TQDevice* d = channel->m_device;
+        if (any && d && previous && (d->FactoryType != previous->FactoryType || d->ID != previous->ID)) {
+            Msg() << LoadStringFromID(1114);
+            return;
+        }
+        any = true;
+        previous = d;
+        last = d;
+    }
+    if (!any || !last)
+        return;
+    m_groupConnection = last->devConnection();
+    LoginRsp reply{};
+    last->getDevinfo(m_groupConnection, &reply);
+    QTQUserParam user{};
+    user.receiver = this;
+    user.user = this;
+    m_group = adapter().createGroup(last->FactoryType, m_groupConnection, &user);
+    if (!m_group) {
+        m_groupConnection = nullptr;
+        return;
+    }
+    const auto handle = reinterpret_cast<unsigned long>(m_group->play);
+    for (Widget_Playback_Video* w : m_windows)
+        w->play(handle);
+    adapter().startGroup(m_groupConnection, m_group);
+    m_groupDate = m_calendar->getSelectDate();
+    m_pointerTimer->start();
+    m_ruler->ShowPointer(0, true, true);
+    m_groupMode = PlaybackModes::Normal;
+    if (autoOpenSound() && multiSound())
+        openAllChannelsSound();
+    changeSysBtnStatus(PlaybackModes::Normal, m_synchronised);
+}
+
+void Widget_Playback::pause()
+{
+    if (!m_group) {
+        for (Widget_Playback_Video* w : m_windows)
+            w->pause();
+        return;
+    }
+    setGroupMode(PlaybackModes::Paused);
+}
+
+void Widget_Playback::fast()
+{
+    if (!m_group) {
+        for (Widget_Playback_Video* w : m_windows)
+            w->fast();
+        return;
+    }
+    setGroupMode(PlaybackModes::groupFaster(m_groupMode));
+}
+
+void Widget_Playback::slow()
+{
+    if (!m_group) {
+        for (Widget_Playback_Video* w : m_windows)
+            w->slow();
+        return;
+    }
+    setGroupMode(PlaybackModes::groupSlower(m_groupMode));
+}
+
+void Widget_Playback::stop()
+{
+    if (m_group) {
+        adapter().stopGroup(m_groupConnection, m_group);
+        adapter().destroyGroup(m_groupConnection, m_group);
+        for (Widget_Playback_Video* w : m_windows)
+            w->stop();
+        m_pointerTimer->stop();
+        m_ruler->ShowPointer(0, false, true);
+        m_ruler->SetPointerPos(0, 0, 0, 0, true);
+        m_groupDate = QDate();
+        m_group = nullptr;
+        m_groupConnection = nullptr;
+        m_groupMode = PlaybackModes::Stopped;
+        changeSysBtnStatus(PlaybackModes::Stopped, m_synchronised);
+    } else {
+        for (Widget_Playback_Video* w : m_windows)
+            w->stop();
+    }
+    m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
+}
+
+void Widget_Playback::stopAllPlayback() { stop(); }
+
+void Widget_Playback::deletePlaybackChannel(TQGroupChannel* channel)
+{
+    if (m_group) {
+        stop();
+        for (Widget_Playback_Video* w : m_windows)
+            if (w->getChannel() == channel)
+                w->clearChannelInfo();
+        return;
+    }
+    for (Widget_Playback_Video* w : m_windows) {
+        if (w->getChannel() == channel) {
+            w->stop();
+            w->clearChannelInfo();
+        }
+    }
+}
+
+void Widget_Playback::changeSysBtnStatus(int mode, bool synchronised)
+{
+    auto set = [this](bool play, bool pause, bool rest) {
+        m_btnPlay->setEnabled(play);
+        m_btnPause->setEnabled(pause);
+        for (QToolButton* b : {m_btnStop, m_btnBack, m_btnForward, m_btnSound})
+            b->setEnabled(rest);
+    };
+    if (!synchronised) {
+        set(true, true, true);
+        return;
+    }
+    if (mode == PlaybackModes::Normal)
+        set(false, true, true);
+    else if (mode == PlaybackModes::Stopped)
+        set(true, false, false);
+    else if (mode == PlaybackModes::Paused)
+        set(true, false, true);
+    else if (PlaybackModes::isSlow(mode) || PlaybackModes::isFast(mode))
+        set(true, true, true);
+    else
+        return;
+    updateSpeedStatus(m_groupMode, m_synchronised);
+}
+
+void Widget_Playback::updateSpeedStatus(int mode, bool synchronised)
+{
+    if (synchronised) {
+        m_speed->setText(PlaybackModes::speedText(m_groupMode));
+        return;
+    }
+    const bool plays = m_selected && m_selected->getPlayID();
+    m_speed->setText(plays ? PlaybackModes::speedText(mode) : QString());
+}
+
+void Widget_Playback::changeSysPointerTimer()
+{
+    if (!m_group)
+        return;
+    const uint64_t us = adapter().curPlayedTime(m_groupConnection, reinterpret_cast<unsigned long>(m_group->play));
+    if (us == 0)
+        return;
+    const QTime t = FileSearch::changeQuint64ToTime(us).time();
+    for (Widget_Playback_Video* w : m_windows)
+        w->SetTitelTime();
+    m_ruler->SetPointerPos(0, t.hour(), t.minute(), t.second(), m_synchronised);
+}
+
+void Widget_Playback::changePlayPos(QTime time, int window)
+{
+    QDate day;
+    if (m_group)
+        day = m_groupDate;
+    else if (window >= 0 && window < m_windows.size() && m_windows[window]->getDate())
+        day = *m_windows[window]->getDate();
+    if (!day.isValid() || !time.isValid())
+        return;
+    ReposRecordDataReq req{};
+    req.start = PlaybackRecord::dayTime(day, time.hour(), time.minute(), time.second());
+    req.end = PlaybackRecord::dayTime(day, 23, 59, 59);
+    if (m_group) {
+        adapter().stopGroup(m_groupConnection, m_group);
+        for (Widget_Playback_Video* w : m_windows) {
+            TQGroupChannel* c = w->getChannel();
+            if (c && c->m_device && w->getPlayID())
+                adapter().reposition(c->m_device->devConnection(), w->getPlayID(), &req);
+        }
+        if (!m_btnPause->isEnabled()) {
+            m_btnPause->setEnabled(true);
+            m_btnPlay->setEnabled(false);
+        }
+        adapter().startGroup(m_groupConnection, m_group);
+        return;
+    }
+    if (window < 0 || window >= m_windows.size())
+        return;
+    Widget_Playback_Video* w = m_windows[window];
+    TQGroupChannel* c = w->getChannel();
+    if (w->getPlayID() && c && c->m_device)
+        adapter().reposition(c->m_device->devConnection(), w->getPlayID(), &req);
+}
+
+// ---- sound ------------------------------------------------------------------------------------------
+
+void Widget_Playback::sound()
+{
+    if (m_allSound) {
+        m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
+        for (Widget_Playback_Video* w : m_windows)
+            w->closeSound();
+        m_allSound = false;
+        return;
+    }
+    m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_on")));
+    for (Widget_Playback_Video* w : m_windows) {
+        w->openSound();
+        w->setSelected(true);
+    }
+    m_allSound = true;
+}
+
+void Widget_Playback::openAllChannelsSound()
+{
+    if (!multiSound())
+        return;
+    for (Widget_Playback_Video* w : m_windows)
+        if (!w->isOpenSound())
+            w->openSound();
+}
+
+void Widget_Playback::closeAllChannelsSound()
+{
+    if (!multiSound())
+        return;
+    for (Widget_Playback_Video* w : m_windows)
+        if (w->isOpenSound())
+            w->closeSound();
+}
+
+void Widget_Playback::changeSoundBtnStatus()
+{
+    if (LiveEdition::brelvane())
+        return;
+    if (m_selected && m_selected->getPlayID()) {
+        m_btnSound->setIcon(icon(m_selected->isOpenSound() ? "playback-sound_on" : "playback-sound_off"));
+        m_btnSound->setEnabled(true);
+    } else {
+        m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
+        m_btnSound->setEnabled(false);
+    }
+}
+
+// ---- reactions to the windows ------------------------------------------------------------------------
+
+void Widget_Playback::playStatusChangeRes(bool playing)
+{
+    if (playing) {
+        m_ckbSynchronous->setEnabled(false);
+        m_calendar->setEnabled(false);
+        m_btnSound->setEnabled(true);
+    } else if (!anyPlayback()) {
+        m_ckbSynchronous->setEnabled(true);
+        m_calendar->setEnabled(true);
+        m_btnSound->setEnabled(false);
+    }
+    changeSoundBtnStatus();
+}
+
+void Widget_Playback::filePlayEndRes()
+{
+    if (!anyPlayback())
+        stop();
+}
+
+void Widget_Playback::curIndexChangedRes()
+{
+    changeSoundBtnStatus();
+    syncPlayBackGroupTree();
+    m_ruler->setCurSelWnd(selectedIndex());
+}
+
+void Widget_Playback::soundStateChangedRes() { changeSoundBtnStatus(); }
+
+void Widget_Playback::syncPlayBackGroupTree()
+{
+    if (!m_selected)
+        return;
+    TQGroupChannel* channel = m_selected->getChannel();
+    auto* groups = qobject_cast<TQGroupsModel*>(m_tree->model());
+    const QModelIndex index = channel && groups ? groups->indexFromObjectPoint(channel) : QModelIndex();
+    if (!index.isValid()) {
+        m_tree->clearSelection();
+        return;
+    }
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index);
+}
+
+void Widget_Playback::syncCurrentPlaybackVideo(const QModelIndex& index)
+{
+    if (TQGroupChannel* channel = m_tree->channelAt(index)) {
+        for (Widget_Playback_Video* w : m_windows) {
+            if (w->getChannel() == channel) {
+                w->setSelected(true);
+                return;
+            }
+        }
+    }
+    if (m_selected)
+        m_selected->setSelected(false);
+}
+
+void Widget_Playback::clearAllRecfiles()
+{
+    for (Widget_Playback_Video* w : m_windows)
+        w->clearChannelInfo();
+}
+
+// ---- full screen --------------------------------------------------------------------------------------
+
+void Widget_Playback::FullScreen() { m_container->doFullscreen(); }
+
+bool Widget_Playback::isFullScreen() const { return m_container->isFullScreenShown(); }
+
+// ---- downloads ------------------------------------------------------------------------------------------
+
+void Widget_Playback::openDownload(QWidget* window)
+{
+    auto* w = qobject_cast<Widget_Playback_Video*>(window);
+    if (!w)
+        return;
+    auto* content = new Widget_Playback_FileDownload(w->getChannel(), w);
+    auto* frame = new Dialog_Base(content, LoadStringFromID(1155), w);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    connect(frame, &Dialog_Base::sendCloseReq, content, &Widget_Playback_FileDownload::stopdownload);
+    m_downloads.append(content);
+    frame->open();
+}
+
+void Widget_Playback::stopDownloads()
+{
+    for (const QPointer<QWidget>& d : m_downloads)
+        if (auto* dialog = qobject_cast<Widget_Playback_FileDownload*>(d.data()))
+            dialog->stopdownload();
+    m_downloads.removeAll(nullptr);
+}
+
+void Widget_Playback::customEvent(QEvent* event)
+{
+    if (m_searchEvents->handle(event))
+        return;
+    if (event->type() == kGroupMessage && m_group && static_cast<QTQCodeEvent*>(event)->code() == kEndOfRecords)
+        stop();
+}

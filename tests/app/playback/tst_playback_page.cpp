@@ -1,0 +1,240 @@
+// The remote playback page against a fake adapter: its layouts, the
+// synchronised group and its ladder, and the drop search that fills one
+// window and starts it.
+#include "PlaybackTestSupport.h"
+
+#include <QDevDataEvent.h>
+#include <QTQCodeEvent.h>
+#include <RecordQuery.h>
+#include <TqCalendar.h>
+#include <Widget_Playback.h>
+#include <Widget_Playback_TimeCtrl.h>
+#include <Widget_Playback_Video.h>
+
+#include <QCheckBox>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace playbacktest;
+
+namespace
+{
+struct Fixture {
+    explicit Fixture(int windows = 16)
+        : page((playbackTestHome(), nullptr), windows)
+    {
+    }
+    FakeDeviceAdapter deviceAdapter;
+    TQSeamPart<TQDeviceAdapter> deviceSeam{&deviceAdapter};
+    FakePlaybackAdapter adapter;
+    TQSeamPart<PlaybackAdapter> adapterSeam{&adapter};
+    FakePlaybackRights rights;
+    TQSeamPart<PlaybackRights> rightsSeam{&rights};
+    Widget_Playback page;
+    QDate day{2026, 3, 4};
+
+    Widget_Playback_Video* window(int i) { return page.windows()[i]; }
+    // Gives window i the channel with one recording on the ruler.
+    void fill(int i, TQGroupChannel* channel, const QString& span = "08:00:00-12:00:00")
+    {
+        window(i)->setChannel(channel);
+        window(i)->setDate(&day);
+        page.ruler()->AddWndRecTime(i, rec(span));
+    }
+    void click(const char* name) { page.barButton(QString::fromLatin1(name))->click(); }
+};
+} // namespace
+
+class tst_playback_page : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layoutButtons();
+    void doubleClicks();
+    void fourWindowsHideTheLargeLayouts();
+    void groupOfOneDevice();
+    void groupAcrossDevicesRefused();
+    void repositionFromTheRuler();
+    void dropSearchFillsAndStarts();
+};
+
+void tst_playback_page::layoutButtons()
+{
+    Fixture f;
+    QCOMPARE(f.page.currentLayout(), 1);
+    QCOMPARE(f.page.selectedIndex(), 0);
+    // The 1-window button steps through the windows and wraps.
+    f.window(14)->setSelected(true);
+    f.click("m_pBtnLayoutOne");
+    QCOMPARE(f.page.currentLayout(), 0);
+    QCOMPARE(f.page.selectedIndex(), 14);
+    QVERIFY(f.window(14)->isVisibleTo(&f.page));
+    f.click("m_pBtnLayoutOne");
+    QCOMPARE(f.page.selectedIndex(), 15);
+    f.click("m_pBtnLayoutOne");
+    QCOMPARE(f.page.selectedIndex(), 0);
+    QVERIFY(!f.window(15)->isVisibleTo(&f.page));
+    // 16 windows with window 12 selected, then 4: window 1 is selected.
+    f.click("m_pBtnLayout16");
+    f.window(11)->setSelected(true);
+    f.click("m_pBtnLayoutTwo");
+    QCOMPARE(f.page.currentLayout(), 1);
+    QCOMPARE(f.page.selectedIndex(), 0);
+    // 4 windows with window 3 selected, then 16: window 3 stays selected.
+    f.window(2)->setSelected(true);
+    f.click("m_pBtnLayout16");
+    QCOMPARE(f.page.selectedIndex(), 2);
+    QCOMPARE(f.page.ruler()->height(), 55);
+    f.click("m_pBtnLayoutTwo");
+    QCOMPARE(f.page.ruler()->height(), 130);
+}
+
+void tst_playback_page::doubleClicks()
+{
+    Fixture f;
+    // In one window reached by its button, nothing is remembered yet.
+    f.click("m_pBtnLayoutOne");
+    emit f.window(0)->mouseDoubleClickSignal();
+    QCOMPARE(f.page.currentLayout(), 0);
+    f.click("m_pBtnLayoutTwo");
+    f.window(3)->setSelected(true);
+    emit f.window(3)->mouseDoubleClickSignal();
+    QCOMPARE(f.page.currentLayout(), 0);
+    QCOMPARE(f.page.selectedIndex(), 3);
+    emit f.window(3)->mouseDoubleClickSignal();
+    QCOMPARE(f.page.currentLayout(), 1);
+}
+
+void tst_playback_page::fourWindowsHideTheLargeLayouts()
+{
+    Fixture f(4);
+    QVERIFY(f.page.barButton("m_pBtnLayout9")->isHidden());
+    QVERIFY(f.page.barButton("m_pBtnLayout16")->isHidden());
+    f.page.setVideoLayout(10);
+    QCOMPARE(f.page.currentLayout(), 1);
+    Fixture g(16);
+    QVERIFY(!g.page.barButton("m_pBtnLayout9")->isHidden());
+}
+
+void tst_playback_page::groupOfOneDevice()
+{
+    Fixture f;
+    TestDevice d(nullptr, 1, 4);
+    f.fill(0, d.channel(0));
+    f.fill(1, d.channel(2));
+    f.page.synchronousBox()->setChecked(true);
+    QVERIFY(!f.page.barButton("m_pBtnPause")->isEnabled());
+    f.click("m_pBtnPlay");
+    QVERIFY(f.page.groupRunning());
+    QCOMPARE(f.adapter.trace({"group-create", "start", "group-start"}),
+             QStringList({"group-create", "start 0 128", "start 2 128", "group-start"}));
+    QCOMPARE(f.adapter.previews[0].syncPlay, f.adapter.group->play);
+    QVERIFY(!f.page.barButton("m_pBtnPlay")->isEnabled());
+    QVERIFY(!f.page.synchronousBox()->isEnabled());
+    // The ladder: x2 .. x16 and no further; 1/2 from x2; play returns to
+    // normal speed. Every mode goes to the group's instance.
+    QStringList speeds;
+    for (const char* b : {"m_pBtnForward", "m_pBtnForward", "m_pBtnForward", "m_pBtnForward", "m_pBtnForward"}) {
+        f.click(b);
+        speeds << f.page.speedText();
+    }
+    QCOMPARE(speeds, QStringList({"x 2", "x 4", "x 8", "x 16", "x 16"}));
+    f.page.pause();
+    QCOMPARE(f.page.speedText(), QString());
+    f.page.fast();
+    f.page.slow();
+    QCOMPARE(f.page.speedText(), QString("1/2"));
+    f.page.slow();
+    f.page.slow();
+    f.page.slow();
+    f.page.slow();
+    QCOMPARE(f.page.speedText(), QString("1/16"));
+    f.page.play();
+    QCOMPARE(f.page.groupMode(), 1);
+    QCOMPARE(f.page.speedText(), QString());
+    for (unsigned long play : f.adapter.modePlays)
+        QCOMPARE(play, reinterpret_cast<unsigned long>(f.adapter.group->play));
+    // The instance's end stops the whole group.
+    QTQCodeEvent end(1005, 11, &f.page);
+    QCoreApplication::sendEvent(&f.page, &end);
+    QVERIFY(!f.page.groupRunning());
+    QVERIFY(!f.page.isPlaying());
+    QCOMPARE(f.adapter.trace({"group-stop", "group-destroy"}), QStringList({"group-stop", "group-destroy"}));
+    QCOMPARE(f.adapter.trace({"stop"}).size(), 2);
+    QVERIFY(f.page.synchronousBox()->isEnabled());
+}
+
+void tst_playback_page::groupAcrossDevicesRefused()
+{
+    Fixture f;
+    TestDevice a(nullptr, 1, 4);
+    TestDevice b(nullptr, 2, 4);
+    f.fill(0, a.channel(0));
+    f.fill(1, b.channel(0));
+    f.page.synchronousBox()->setChecked(true);
+    ToastCounter toasts;
+    f.page.play();
+    QVERIFY(!f.page.groupRunning());
+    QVERIFY(f.adapter.calls.isEmpty());
+    QCOMPARE(toasts.texts().size(), 1);
+}
+
+void tst_playback_page::repositionFromTheRuler()
+{
+    Fixture f;
+    TestDevice d(nullptr, 1, 4);
+    f.fill(2, d.channel(1));
+    f.window(2)->play();
+    f.adapter.calls.clear();
+    emit f.page.ruler()->SendChangePos(QTime(9, 30, 15), 2);
+    QCOMPARE(f.adapter.trace(), QStringList({QString("repos %1").arg(9 * 3600 + 30 * 60 + 15)}));
+    QCOMPARE(int(f.adapter.repositions[0].start.day), 4);
+    QCOMPARE(int(f.adapter.repositions[0].end.hour), 23);
+    // A window without playback, or an index past the windows: nothing.
+    emit f.page.ruler()->SendChangePos(QTime(9, 30, 15), 3);
+    emit f.page.ruler()->SendChangePos(QTime(9, 30, 15), 99);
+    QCOMPARE(f.adapter.calls.size(), 1);
+    // The page stops before the device goes.
+    f.page.stopAllPlayback();
+}
+
+void tst_playback_page::dropSearchFillsAndStarts()
+{
+    Fixture f;
+    TestDevice d(nullptr, 1, 4);
+    f.page.calendar()->setSelectDate(f.day);
+    // The device answers the day query with two recordings of types 2 and 9.
+    f.adapter.onQuery = [&](void*, const QTQNetQueryRecordParam& p) {
+        for (int type : {2, 9}) {
+            const RecordDetailRsp item = playbacktest::item(at("08:00:00"), at(type == 2 ? "09:00:00" : "10:00:00"), type, 100);
+            QDevDataEvent e(1003, &item, sizeof item, p.user);
+            QCoreApplication::sendEvent(p.receiver, &e);
+        }
+    };
+    f.page.searchResponse(d.channel(2), f.window(5)->surface());
+    QCOMPARE(f.adapter.queries.size(), 1);
+    const QTQNetQueryRecordParam expected = RecordQuery::day(2, f.day, 1, 0);
+    QCOMPARE(QByteArray((const char*)f.adapter.queries[0].body, 64), QByteArray((const char*)expected.body, 64));
+    QCOMPARE(f.page.ruler()->GetWndRecFileNum(5), 2);
+    QCOMPARE(f.page.ruler()->getAllRecFiles(5)->at(0).colour, 0xffff0000u);
+    QCOMPARE(f.page.ruler()->getAllRecFiles(5)->at(1).colour, 0xff00ff00u);
+    QCOMPARE(f.window(5)->getChannel(), d.channel(2));
+    QVERIFY(f.window(5)->getPlayID());
+    QCOMPARE(f.page.selectedIndex(), 5);
+    // Nothing found: a toast, nothing plays.
+    f.adapter.onQuery = nullptr;
+    ToastCounter toasts;
+    f.page.searchResponse(d.channel(3), f.window(6)->surface());
+    QVERIFY(!f.window(6)->getPlayID());
+    QCOMPARE(toasts.texts().size(), 1);
+    // Answers after the search returned are not taken.
+    const RecordDetailRsp late = playbacktest::item(at("08:00:00"), at("09:00:00"));
+    QDevDataEvent e(1003, &late, sizeof late, &f.page);
+    QCoreApplication::sendEvent(&f.page, &e);
+    QCOMPARE(f.page.ruler()->GetWndRecFileNum(6), 0);
+    f.page.stopAllPlayback();
+    QVERIFY(!f.page.isPlaying());
+}
+
+QTEST_MAIN(tst_playback_page)
+#include "tst_playback_page.moc"
