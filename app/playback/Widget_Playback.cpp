@@ -83,8 +83,9 @@ Widget_Playback::Widget_Playback(QWidget* parent, int windows)
 
 Widget_Playback::~Widget_Playback()
 {
-    if (m_group)
-        stop();
+    // Every window stops here, while the ruler they report to still exists
+    // (hidden windows are destroyed after it).
+    stop();
     stopDownloads();
 }
 

@@ -535,7 +535,7 @@ void Widget_Playback_Video::capture()
     const uint64_t us = adapter().curPlayedTime(d->devConnection(), playHandle());
     if (us == 0)
         return;
-    const QString path = FileSearch::getCaptureFileName(FileSearch::changeQuint64ToTime(us).toLocalTime(),
+    const QString path = FileSearch::getCaptureFileName(FileSearch::changeQuint64ToTime(us),
                                                         m_channel, FileSearch::PlaybackCapture);
     QTQNetDevCaptureParam param{};
     if (path.isEmpty() || !FileSearch::QMemcpy(param.path, path, sizeof param.path)

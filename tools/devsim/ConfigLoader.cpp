@@ -279,7 +279,8 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
     for (const Json::Value& rec : v["recordings"]) {
         Recording x;
         if (!r.num(rec, "channel", x.channel) || !r.text(rec, "start", x.start) ||
-            !r.text(rec, "end", x.end) || !r.num(rec, "type", x.type) || !r.num(rec, "size", x.size))
+            !r.text(rec, "end", x.end) || !r.num(rec, "type", x.type) || !r.num(rec, "size", x.size) ||
+            !r.num(rec, "startMark", x.startMark))
             return false;
         d.recordings.push_back(x);
     }

@@ -76,9 +76,12 @@ struct StreamClip {
 // One recording of the catalogue that record searches read.
 struct Recording {
     uint32_t channel = 0;
-    std::string start, end; // "yyyy-MM-dd hh:mm:ss"
+    std::string start, end; // "yyyy-MM-dd hh:mm:ss", or "today[+-N] hh:mm:ss"
     uint32_t type = 1;      // record type bits
     uint32_t size = 0;      // bytes
+    // The last byte of the start time: 1 or 2 for the first or second pass
+    // of the hour a clock change repeats, 0 for none.
+    uint8_t startMark = 0;
 };
 
 // A parameter record area: the parameter block and per-channel list items,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -57,12 +58,50 @@ void RecordCatalogue::fillSizes(const std::function<uint64_t(uint32_t, int64_t)>
         }
 }
 
+// "today", "today-N" or "today+N" before the time of day: that day of the
+// machine's calendar, so a demo device always has recordings near today.
+static bool relativeDay(const std::string& text, int& y, int& mo, int& d, std::string& rest)
+{
+    if (text.compare(0, 5, "today") != 0)
+        return false;
+    size_t at = 5;
+    int offset = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        char* end = nullptr;
+        const long n = std::strtol(text.c_str() + at + 1, &end, 10);
+        if (end == text.c_str() + at + 1)
+            return false;
+        offset = int(text[at] == '-' ? -n : n);
+        at = size_t(end - text.c_str());
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::tm day{};
+    day.tm_year = local.tm_year;
+    day.tm_mon = local.tm_mon;
+    day.tm_mday = local.tm_mday + offset;
+    const std::time_t t = timegm(&day);
+    std::tm out{};
+    gmtime_r(&t, &out);
+    y = out.tm_year + 1900;
+    mo = out.tm_mon + 1;
+    d = out.tm_mday;
+    rest = text.substr(at);
+    return true;
+}
+
 bool RecordCatalogue::parseTime(const std::string& text, uint8_t out[8])
 {
     int y, mo, d, h, mi, s;
     char tail;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    std::string rest;
+    if (relativeDay(text, y, mo, d, rest)) {
+        if (std::sscanf(rest.c_str(), " %d:%d:%d%c", &h, &mi, &s, &tail) != 3)
+            return false;
+    } else if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
         return false;
+    }
     if (y < 1970 || y > 2100 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
         mi < 0 || mi > 59 || s < 0 || s > 59)
         return false;
@@ -89,6 +128,7 @@ void RecordCatalogue::load(const std::vector<Recording>& recordings, std::vector
                 bad->push_back(r.start + " - " + r.end);
             continue;
         }
+        e.start[7] = r.startMark;
         e.from = Key(e.start);
         e.to = Key(e.end);
         m_entries.push_back(e);

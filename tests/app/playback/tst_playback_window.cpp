@@ -77,6 +77,7 @@ private slots:
     void buttonStates();
     void messages();
     void clearKeepsAPlayingChannel();
+    void snapshotNamedByThePlayedTime();
 };
 
 void tst_playback_window::startsTheDaysPlayback()
@@ -316,6 +317,20 @@ void tst_playback_window::clearKeepsAPlayingChannel()
     f.window.clearChannelInfo();
     QVERIFY(!f.window.getChannel());
     QCOMPARE(f.ruler.GetWndRecFileNum(1), 0);
+}
+
+void tst_playback_window::snapshotNamedByThePlayedTime()
+{
+    Fixture f;
+    f.window.play();
+    f.window.capture();
+    QCOMPARE(f.adapter.capturePaths.size(), 1);
+    QVERIFY2(QFileInfo(f.adapter.capturePaths[0]).fileName().contains("102030"), qPrintable(f.adapter.capturePaths[0]));
+    // Before a picture was played there is nothing to name it by.
+    f.adapter.playedTime = 0;
+    f.window.capture();
+    QCOMPARE(f.adapter.capturePaths.size(), 1);
+    f.window.stop();
 }
 
 QTEST_MAIN(tst_playback_window)

@@ -3,6 +3,7 @@
 // search, scripted requests and the user key of side connections.
 #include "DevSim.h"
 #include "RawClient.h"
+#include "RecordCatalogue.h"
 #include "protocol_constants.h"
 
 #include <QtTest>
@@ -110,7 +111,7 @@ private:
         for (uint32_t ch = 0; ch < 3; ++ch)
             s.items.push_back(Record(104, ch, uint8_t(0x20 + ch)));
         c.params.push_back(s);
-        c.recordings = {{0, "2024-03-10 08:00:00", "2024-03-10 09:30:00", 1, 1000},
+        c.recordings = {{0, "2024-03-10 08:00:00", "2024-03-10 09:30:00", 1, 1000, 2},
                         {0, "2024-03-10 23:00:00", "2024-03-11 01:00:00", 2, 2000},
                         {1, "2024-03-12 10:00:00", "2024-03-12 10:10:00", 1, 3000}};
         devsim::ScriptedReply test309;
@@ -408,7 +409,9 @@ private slots:
         QCOMPARE(r.body.size(), size_t(2 * 28));
         QCOMPARE(Get32(&r.body[0]), 28u);
         QCOMPARE(Get16(&r.body[4]), uint16_t(2024));
-        QCOMPARE(int(r.body[8]), 8); // hour of the first start
+        QCOMPARE(int(r.body[8]), 8);  // hour of the first start
+        QCOMPARE(int(r.body[11]), 2); // its mark: the second pass of a repeated hour
+        QCOMPARE(int(r.body[19]), 0); // the end is never marked
         QCOMPARE(Get32(&r.body[20]), 1u);
         QCOMPARE(Get32(&r.body[24]), 1000u);
         // Only type 2.
@@ -433,6 +436,28 @@ private slots:
         QCOMPARE(int(r.body[12 + 7]), 11);
         QCOMPARE(int(r.body[24 + 7]), 12);
         QCOMPARE(int(r.body[24 + 6]), 3);
+    }
+
+    void daysRelativeToToday()
+    {
+        // "today[+-N]" names a day of the machine's calendar, so the demo
+        // device has recordings near whatever day it runs.
+        const QDate today = QDate::currentDate();
+        struct Case {
+            const char* text;
+            QDate day;
+        } cases[] = {{"today 08:00:00", today}, {"today-1 08:00:00", today.addDays(-1)},
+                     {"today+40 08:00:00", today.addDays(40)}};
+        for (const Case& c : cases) {
+            uint8_t t[8] = {};
+            QVERIFY2(devsim::RecordCatalogue::parseTime(c.text, t), c.text);
+            QCOMPARE(QDate(Get16(t), t[2], t[3]), c.day);
+            QCOMPARE(int(t[4]), 8);
+        }
+        for (const char* bad : {"today", "today- 08:00:00", "today 24:00:00", "tomorrow 08:00:00"}) {
+            uint8_t t[8] = {};
+            QVERIFY2(!devsim::RecordCatalogue::parseTime(bad, t), bad);
+        }
     }
 
     void scriptedRemoteTestAnswersRepeatedly()
