@@ -83,10 +83,16 @@ Widget_Playback::Widget_Playback(QWidget* parent, int windows)
 
 Widget_Playback::~Widget_Playback()
 {
-    // Every window stops here, while the ruler they report to still exists
-    // (hidden windows are destroyed after it).
+    // The windows stop and go here, while the page they name as their host
+    // and the ruler they report to still exist (as children they would go
+    // after both).
     stop();
     stopDownloads();
+    m_selected = nullptr;
+    for (Widget_Playback_Video* w : m_windows)
+        w->disconnect(this);
+    qDeleteAll(m_windows);
+    m_windows.clear();
 }
 
 // ---- construction -----------------------------------------------------------------------
