@@ -1,5 +1,5 @@
-// The e-map's part of the service locator's seam: it makes the process-wide
-// e-map model once the group tree exists. The composition root
+// The e-map's part of the service locator's seam (it makes the process-wide
+// e-map model once the group tree exists) and its page entry. The composition root
 // (ClientStartup::wire) calls install() once.
 #pragma once
 

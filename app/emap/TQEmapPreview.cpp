@@ -1,6 +1,7 @@
 #include "TQEmapPreview.h"
 
 #include "EmapPictureFiles.h"
+#include "EmapRights.h"
 #include "TQEMapsModel.h"
 #include "TQEmap.h"
 #include "TQEmapForwordAndBackup.h"
@@ -78,6 +79,8 @@ void TQEmapPreview::eMapPicListShow()
 
 void TQEmapPreview::addEmapResponse()
 {
+    if (!EmapRights::mayEdit())
+        return;
     QObject* from = sender();
     auto* content = new Widget_AddEmap(m_model, this);
     Dialog_Base frame(content, LoadStringFromID(468));

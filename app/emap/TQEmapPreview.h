@@ -39,6 +39,8 @@ public:
     void openEmapByID(int id, bool fromHistory);
     // Marks the thumbnails of the maps that show the channel.
     void pressEmapStyleSheet(int channelId);
+    // Makes thumbnail (or none) the current one.
+    void select(TQEmapShowWidget* thumbnail);
 
 signals:
     // The page is to open the map of picLable in the canvas; fromHistory:
@@ -59,7 +61,6 @@ protected:
 private:
     void makeAddButton(bool editionColour);
     TQEmapShowWidget* makeThumbnail(TQEmap* map);
-    void select(TQEmapShowWidget* thumbnail);
 
     TQEMapsModel* m_model;
     TQEmapShowWidget* m_current = nullptr;

@@ -15,6 +15,9 @@
 #include <TQEmapObject.h>
 #include <TQEmapObjectTable.h>
 #include <TQEmapTable.h>
+#include <TQModelServices.h>
+#include <TQSeam.h>
+#include <TQUser.h>
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +44,19 @@ public:
         db.ResetPath(TQDataBase::databasePath());
         locator = std::make_unique<Model_ServiceLocator>();
         locator->init();
+    }
+
+    // Logs a user of that type in (TQUser::SuperUser, Operator, ...); an
+    // operator holds no e-map right. The model's part stays for the test.
+    // Once the locator's users model lists the user, it is not replaced.
+    void logIn(quint8 type)
+    {
+        if (!m_modelPart)
+            m_modelPart = std::make_unique<TQSeamPart<LocatorServices>>(&m_modelServices);
+        auto* user = new TQUser;
+        user->ID = 1;
+        user->Type = type;
+        Model_ServiceLocator::setCurUser(user);
     }
 
     // Beside the settings file, outside the e-map folder.
@@ -106,7 +122,16 @@ public:
 private:
     QTemporaryDir m_dbDir;
     QTemporaryDir m_scratch;
-    NumberedTexts m_texts;
+    // The colour names the canvas compares stored colours with.
+    NumberedTexts m_texts{{{1618, QStringLiteral("green")},
+                           {1619, QStringLiteral("white")},
+                           {1620, QStringLiteral("red")},
+                           {1621, QStringLiteral("yellow")},
+                           {1622, QStringLiteral("gray")},
+                           {1623, QStringLiteral("blue")},
+                           {1624, QStringLiteral("black")}}};
+    TQModelServices m_modelServices;
+    std::unique_ptr<TQSeamPart<LocatorServices>> m_modelPart;
     ToastCounter m_toasts;
 
 public:

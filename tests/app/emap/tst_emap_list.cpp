@@ -128,6 +128,7 @@ void TestEmapList::emptyListShowsAddButton()
 void TestEmapList::addingThroughTheButton()
 {
     EmapTestEnv env;
+    env.logIn(TQUser::SuperUser);
     ChosenFiles chooser;
     chooser.files = {env.picture(QStringLiteral("a.png")), env.picture(QStringLiteral("b.png"), Qt::blue)};
     TQSeamPart<EmapPictureChooser> chooserPart(&chooser);

@@ -1,0 +1,448 @@
+#include "TQEditEmapWidget.h"
+
+#include "EmapViewMath.h"
+#include "EmapRights.h"
+#include "TQEMapsModel.h"
+#include "TQEmap.h"
+#include "TQEmapObject.h"
+#include "TQEmapObjectTable.h"
+#include "TQEmapTable.h"
+#include "TQPicLable.h"
+#include "Widget_emap_Object.h"
+#include "Widget_emap_movePanel.h"
+#include "widget_emap_thumbnails_preview.h"
+
+#include <Dialog_Base.h>
+#include <Model_Alarm.h>
+#include <Model_Alarms.h>
+#include <TQGroupChannel.h>
+#include <Model_ServiceLocator.h>
+#include <TQAutoTransaction.h>
+#include <TQGroupsModel.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QWheelEvent>
+
+#include <cmath>
+
+using namespace EmapViewMath;
+
+TQEditEmapWidget::TQEditEmapWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_movePanel(new Widget_emap_movePanel(this))
+    , m_overview(new widget_emap_thumbnails_preview(this))
+{
+    m_movePanel->hide();
+    m_overview->hide();
+    setAcceptDrops(true);
+    setObjectName(QStringLiteral("Emap_edit"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToDown, this, &TQEditEmapWidget::forwordToDown);
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToRight, this, &TQEditEmapWidget::forwordToRight);
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToUp, this, &TQEditEmapWidget::forwordToUp);
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToLeft, this, &TQEditEmapWidget::forwordToLeft);
+    connect(m_movePanel, &Widget_emap_movePanel::fullScreen, this, &TQEditEmapWidget::fullScreen);
+    connect(m_movePanel, &Widget_emap_movePanel::larger, this, &TQEditEmapWidget::largerres);
+    connect(m_movePanel, &Widget_emap_movePanel::smaller, this, &TQEditEmapWidget::smaller);
+    connect(m_movePanel, &Widget_emap_movePanel::valueChangedReq, this, &TQEditEmapWidget::valueChangedRes);
+    connect(m_overview, &widget_emap_thumbnails_preview::updateEditEmapRequest, this,
+            &TQEditEmapWidget::updateEditEmapRes);
+    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
+        connect(groups, &TQGroupsModel::deleteItemForhotSpotDeleted, this,
+                qOverload<QList<int>>(&TQEditEmapWidget::deleteEmapObject));
+    if (Model_Alarms* alarms = Model_ServiceLocator::getAlarms()) {
+        connect(alarms, &Model_Alarms::sendAlarmInfoForEmap, this, &TQEditEmapWidget::processArrivedAlarm);
+        connect(alarms, &Model_Alarms::clearAllAlarmForEmap, this, &TQEditEmapWidget::ProcessClearAllAlarmReq);
+    }
+}
+
+TQEditEmapWidget::~TQEditEmapWidget() { closePreViewWin(); }
+
+TQEmap* TQEditEmapWidget::record() const { return m_current ? m_current->getEmap() : nullptr; }
+
+QRectF TQEditEmapWidget::viewRect() const { return m_overview->m_viewRect; }
+
+Widget_emap_Object* TQEditEmapWidget::selectedObject() const { return m_overview->m_selected; }
+
+QList<Widget_emap_Object*> TQEditEmapWidget::objects() const { return m_overview->m_objects; }
+
+QSize TQEditEmapWidget::areaOr(int width, int height) const
+{
+    return QSize(width == 0 ? this->width() : width, height == 0 ? this->height() : height);
+}
+
+void TQEditEmapWidget::loadPicture()
+{
+    m_picture = QPixmap();
+    if (TQEmap* map = record())
+        m_picture.load(map->Path);
+}
+
+void TQEditEmapWidget::init(TQPicLable* map, int width, int height)
+{
+    if (!map || !map->getEmap())
+        return;
+    m_current = map;
+    TQEmap* rec = map->getEmap();
+    if (rec->ZoomRate > -1e-9 && rec->ZoomRate < 1e-9) {
+        m_editMode = true;
+        m_overview->init(map);
+        loadPicture();
+        emit addEmapResButtonShowReq();
+        m_fitScale = EmapViewMath::fitScale(m_picture.size(), areaOr(width, height));
+        createWidget(width);
+        caculateoutPutImageRect(width, height);
+    } else {
+        if (rec->ZoomRate > 1e-9)
+            m_scale = storedZoomRate(rec->ZoomRate);
+        m_editMode = false;
+        m_overview->init(map);
+        loadPicture();
+        m_fitScale = EmapViewMath::fitScale(m_picture.size(), areaOr(width, height));
+        createWidget(width);
+        restoreEmapInitStateFromDb(width, height);
+    }
+    m_overview->raise();
+    update();
+}
+
+void TQEditEmapWidget::createWidget(int width)
+{
+    m_movePanel->move(10, 10);
+    m_movePanel->show();
+    if (m_scale > 1e-12) {
+        m_movePanel->setSliderValue(m_scale);
+    } else {
+        m_movePanel->setSliderValue(m_fitScale);
+        m_scale = m_fitScale;
+    }
+    m_overview->move(areaOr(width, 0).width() - m_overview->width(), this->height() - m_overview->height());
+    m_overview->show();
+}
+
+void TQEditEmapWidget::restoreEmapInitStateFromDb(int width, int height)
+{
+    TQEmap* rec = record();
+    m_scale = rec->ZoomRate >= 0 ? storedZoomRate(rec->ZoomRate) : m_fitScale;
+    // Widgets of a map forgotten without saving (a deleted map) go too.
+    qDeleteAll(m_overview->m_objects);
+    m_overview->m_objects.clear();
+    m_overview->m_selected = nullptr;
+    QList<int> ids;
+    for (TQEmapObject* object : TQEmapObjectTable().getEmapObjectsByEmapID(rec->ID)) {
+        Widget_emap_Object* widget = addObjectWidget(object);
+        widget->show();
+        m_overview->m_objects.append(widget);
+        if (object->Type == TQEmapObject::Hotspot)
+            ids.append(int(object->ChannelID));
+    }
+    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
+        m_channels = groups->searchChannelsForEmap(ids);
+    m_overview->m_viewRect = storedView(QRectF(rec->CoordinateX, rec->CoordinateY, rec->Width, rec->Height));
+    caculateoutPutImageRectForRestore(width, height);
+}
+
+Widget_emap_Object* TQEditEmapWidget::addObjectWidget(TQEmapObject* record)
+{
+    auto* widget = new Widget_emap_Object(record, this);
+    connect(widget, &Widget_emap_Object::eMapObjectPress, this, &TQEditEmapWidget::ProcessEmapObjectPress);
+    connect(widget, &Widget_emap_Object::eMapObjectDBPress, this, &TQEditEmapWidget::ProcessEmapObjectDBPress);
+    return widget;
+}
+
+void TQEditEmapWidget::caculateoutPutImageRect(int width, int height)
+{
+    const Output out = EmapViewMath::outputRect(m_picture.size(), m_scale, areaOr(width, height), size(), m_output);
+    m_output = out.rect;
+    if (out.whole)
+        m_overview->setInputParam(0, 0, 0, 0);
+    else
+        m_overview->setInputParam(out.viewSize.width(), out.viewSize.height(), 0, 0);
+}
+
+void TQEditEmapWidget::caculateoutPutImageRectForRestore(int width, int height)
+{
+    m_output = EmapViewMath::outputRect(m_picture.size(), m_scale, areaOr(width, height), size(), m_output).rect;
+    m_overview->restorLastStatus();
+}
+
+void TQEditEmapWidget::updateEditEmapRes()
+{
+    m_source = EmapViewMath::sourceRect(m_overview->m_viewRect, m_picture.size());
+    update();
+    caculateEmapObjectsShowPos();
+}
+
+void TQEditEmapWidget::caculateEmapObjectsShowPos()
+{
+    const QRectF view = m_overview->m_viewRect;
+    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
+        if (object->isHidden())
+            continue;
+        const TQEmapObject* rec = object->getEmapObject();
+        object->move(objectTopLeft(QPointF(rec->CoordinateX, rec->CoordinateY), m_output, view));
+    }
+}
+
+void TQEditEmapWidget::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    // The full-size picture's source rectangle straight into the output
+    // rectangle: no scaled copy is ever made, however far the map zooms.
+    QPainter painter(this);
+    painter.drawPixmap(m_output, m_picture, m_source);
+}
+
+void TQEditEmapWidget::placeOverview()
+{
+    m_overview->move(width() - m_overview->width(), height() - m_overview->height());
+}
+
+void TQEditEmapWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_fitScale = EmapViewMath::fitScale(m_picture.size(), size());
+    if (m_current)
+        caculateoutPutImageRect(0, 0);
+    placeOverview();
+}
+
+// ---- zoom and pan
+
+void TQEditEmapWidget::valueChangedRes(int value)
+{
+    m_scale = value / 100.0;
+    caculateoutPutImageRect(0, 0);
+}
+
+void TQEditEmapWidget::largerres() { m_movePanel->getSlider()->setValue(zoomInValue(m_scale)); }
+
+void TQEditEmapWidget::smaller() { m_movePanel->getSlider()->setValue(zoomOutValue(m_scale)); }
+
+void TQEditEmapWidget::fullScreen() { m_movePanel->getSlider()->setValue(sliderValue(m_fitScale)); }
+
+void TQEditEmapWidget::wheelEvent(QWheelEvent* event)
+{
+    m_movePanel->getSlider()->setValue(wheelValue(m_scale, event->angleDelta().y()));
+    event->accept();
+}
+
+void TQEditEmapWidget::forwordToLeft()
+{
+    const QRectF v = m_overview->m_viewRect;
+    m_overview->setInputParam(v.width(), v.height(), -3, 0);
+}
+
+void TQEditEmapWidget::forwordToRight()
+{
+    const QRectF v = m_overview->m_viewRect;
+    m_overview->setInputParam(v.width(), v.height(), 3, 0);
+}
+
+void TQEditEmapWidget::forwordToUp()
+{
+    const QRectF v = m_overview->m_viewRect;
+    m_overview->setInputParam(v.width(), v.height(), 0, -3);
+}
+
+void TQEditEmapWidget::forwordToDown()
+{
+    const QRectF v = m_overview->m_viewRect;
+    m_overview->setInputParam(v.width(), v.height(), 0, 3);
+}
+
+bool TQEditEmapWidget::inOverviewArea(QPoint p) const
+{
+    const QSize area = m_overview->getFullWidgetWidget()->size();
+    return QRect(width() - area.width(), height() - area.height(), area.width(), area.height()).contains(p);
+}
+
+void TQEditEmapWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (Widget_emap_Object* selected = m_overview->m_selected) {
+        selected->clearMousePress();
+        m_overview->m_selected = nullptr;
+    }
+    emit showEditEmapObjectButton(false, -1);
+    if (inOverviewArea(p)) {
+        m_panX = -1;
+        event->ignore();
+        return;
+    }
+    if (rect().contains(p)) {
+        m_panX = p.x();
+        m_panY = p.y();
+        event->accept();
+    }
+}
+
+void TQEditEmapWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const QRectF v = m_overview->m_viewRect;
+    if (Widget_emap_Object* selected = m_overview->m_selected) {
+        // While an object is selected the mouse never pans.
+        if (selected->isPressedLook() && m_editMode && EmapRights::mayEdit() && m_output.contains(p)) {
+            selected->move(p - QPoint(ObjectAnchor, ObjectAnchor));
+            TQEmapObject* rec = selected->getEmapObject();
+            rec->CoordinateX = std::trunc(p.x() - m_output.x()) * v.width() / m_output.width() + v.x();
+            rec->CoordinateY = std::trunc(p.y() - m_output.y()) * v.height() / m_output.height() + v.y();
+        }
+        return;
+    }
+    if (inOverviewArea(p) || m_panX == -1 || (m_fitScale > -1e-10 && m_fitScale < 1e-10))
+        return;
+    const double sw = m_picture.width() * m_scale;
+    const double sh = m_picture.height() * m_scale;
+    if (width() > sw && height() > sh)
+        return;
+    if (!rect().contains(p))
+        return;
+    m_overview->setInputParam(v.width(), v.height(), (m_panX - p.x()) * v.width() / width(),
+                              (m_panY - p.y()) * v.height() / height());
+    m_panX = p.x();
+    m_panY = p.y();
+}
+
+void TQEditEmapWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget* under = childAt(event->position().toPoint());
+    while (under && under->parentWidget() != this)
+        under = under->parentWidget();
+    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
+        if (object != under)
+            continue;
+        const TQEmapObject* rec = object->getEmapObject();
+        const QRectF v = m_overview->m_viewRect;
+        m_overview->saveEmapobjectPos(rec->CoordinateX - v.x(), rec->CoordinateY - v.y(), object);
+        event->accept();
+        return;
+    }
+}
+
+void TQEditEmapWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit modifyMapReq();
+}
+
+// ---- selection
+
+void TQEditEmapWidget::select(Widget_emap_Object* object)
+{
+    Widget_emap_Object* previous = m_overview->m_selected;
+    if (previous && previous != object)
+        previous->clearMousePress();
+    m_overview->m_selected = object;
+    if (object)
+        object->mousePress();
+}
+
+void TQEditEmapWidget::ProcessEmapObjectPress()
+{
+    auto* object = qobject_cast<Widget_emap_Object*>(sender());
+    if (!object || !m_overview->m_objects.contains(object))
+        return;
+    Widget_emap_Object* previous = m_overview->m_selected;
+    if (previous && previous != object)
+        previous->clearMousePress();
+    m_overview->m_selected = object;
+    object->setEmapObjectOnly();
+    object->raise();
+    m_overview->raise();
+    const TQEmapObject* rec = object->getEmapObject();
+    emit showEditEmapObjectButton(m_editMode, rec->Type);
+    object->mousePress();
+    emit pressEmaoObjectReq(rec->Type == TQEmapObject::Hotspot ? int(rec->ChannelID) : 0);
+}
+
+void TQEditEmapWidget::choiceEmapObject(int channelId)
+{
+    Widget_emap_Object* found = nullptr;
+    const TQEmap* map = record();
+    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
+        const TQEmapObject* rec = object->getEmapObject();
+        if (rec->Type == TQEmapObject::Hotspot && int(rec->ChannelID) == channelId && map && rec->EmapID == map->ID) {
+            found = object;
+            break;
+        }
+    }
+    if (Widget_emap_Object* previous = m_overview->m_selected)
+        previous->clearMousePress();
+    m_overview->m_selected = found;
+    if (found)
+        found->mousePress();
+}
+
+bool TQEditEmapWidget::checkEmapObjectInMap(int channelId) const
+{
+    for (const Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
+        const TQEmapObject* rec = object->getEmapObject();
+        if (rec->Type == TQEmapObject::Hotspot && int(rec->ChannelID) == channelId)
+            return true;
+    }
+    return false;
+}
+
+// ---- opening, saving, closing
+
+void TQEditEmapWidget::saveStateToDB()
+{
+    TQEmap* rec = record();
+    if (!rec)
+        return;
+    {
+        TQAutoTransaction transaction;
+        // A map whose picture did not load has no meaningful scale: it is
+        // stored as never left rather than with a rate that is not a number.
+        rec->ZoomRate = std::isfinite(m_scale) ? m_scale : 0;
+        const QRectF view = storedView(m_overview->m_viewRect);
+        rec->CoordinateX = view.x();
+        rec->CoordinateY = view.y();
+        rec->Width = view.width();
+        rec->Height = view.height();
+        TQEmapTable().modifyEmap(rec);
+        rec->isOpen = false;
+        TQEmapObjectTable objects;
+        for (Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
+            objects.modifyEmapObject(object->getEmapObject());
+            delete object;
+        }
+    }
+    m_overview->m_objects.clear();
+    m_overview->m_selected = nullptr;
+    m_scale = 0;
+    m_current = nullptr;
+}
+
+void TQEditEmapWidget::deleteCurEmap()
+{
+    // The map and its objects are gone from the store: their widgets go
+    // without writing anything.
+    qDeleteAll(m_overview->m_objects);
+    m_overview->m_objects.clear();
+    m_overview->m_selected = nullptr;
+    m_scale = 0;
+    m_current = nullptr;
+    m_picture = QPixmap();
+    m_fitScale = 0;
+    update();
+}
+
+void TQEditEmapWidget::modifyEMap(TQEmap* edited)
+{
+    TQEmap* rec = record();
+    if (!rec || !edited)
+        return;
+    *rec = *edited;
+    loadPicture();
+    m_fitScale = EmapViewMath::fitScale(m_picture.size(), size());
+    m_overview->modifyPiclable(m_current);
+    m_current->update();
+    update();
+}
