@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QSlider>
+#include <QToolButton>
 
 class TestEmapCanvas : public QObject
 {
@@ -39,6 +40,8 @@ private slots:
     void failedInsertLeavesNoPlacement();
     void unloadablePictureStoresFiniteValues();
     void selectingAndMovingObjects();
+    void heldPanelButtonsRepeat();
+    void draggingTheOverviewRectangle();
 };
 
 void TestEmapCanvas::newMapsOpenAtOneThenAtFit()
@@ -317,6 +320,72 @@ void TestEmapCanvas::selectingAndMovingObjects()
     QTest::mousePress(&c.widget, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!c.widget.selectedObject());
     QVERIFY(!first->isPressedLook());
+}
+
+void TestEmapCanvas::heldPanelButtonsRepeat()
+{
+    EmapTestEnv env;
+    Widget_emap_movePanel panel;
+    panel.show();
+    QSignalSpy right(&panel, &Widget_emap_movePanel::forwordToRight);
+    QSignalSpy fit(&panel, &Widget_emap_movePanel::fullScreen);
+    QTest::mousePress(panel.m_pButtonRight, Qt::LeftButton);
+    QCOMPARE(right.size(), 1);
+    QTRY_VERIFY(right.size() >= 3);
+    QTest::mouseRelease(panel.m_pButtonRight, Qt::LeftButton);
+    const int held = int(right.size());
+    QCoreApplication::processEvents();
+    QCOMPARE(right.size(), held);
+    // The fit button is an ordinary button: one click, one signal.
+    QTest::mouseClick(panel.m_pButtonFull, Qt::LeftButton);
+    QCOMPARE(fit.size(), 1);
+
+    panel.setSliderValue(0.25);
+    QCOMPARE(panel.getSlider()->value(), 33);
+    panel.setSliderValue(1.0);
+    QCOMPARE(panel.getSlider()->value(), 100);
+}
+
+void TestEmapCanvas::draggingTheOverviewRectangle()
+{
+    EmapWorld w;
+    TQEmap* a = w.addMap(QStringLiteral("a"), 1600, 1200);
+    TQPicLable la(a);
+    Canvas c;
+    c.widget.init(&la, 400, 300);
+    widget_emap_thumbnails_preview* overview = c.widget.overview();
+    QWidget* area = overview->getFullWidgetWidget();
+    QCOMPARE(c.widget.viewRect(), QRectF(0, 0, 52.5, 45));
+
+    // Held inside the rectangle, the drag moves the view; a step that would
+    // pass the right edge is not taken.
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 20), area->mapToGlobal(QPointF(40, 20)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(area, &move);
+    QCOMPARE(c.widget.viewRect(), QRectF(30, 10, 52.5, 45));
+    for (int i = 0; i < 12; ++i) {
+        const QRectF v = c.widget.viewRect();
+        const QPoint from(int(v.x() + 2), int(v.y() + 5));
+        QTest::mousePress(area, Qt::LeftButton, {}, from);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(from + QPoint(30, 0)), QPointF(), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(area, &drag);
+    }
+    QVERIFY(c.widget.viewRect().right() <= 210);
+    QVERIFY(c.widget.viewRect().right() > 180);
+    // The canvas draws what the overview shows.
+    QCOMPARE(c.widget.sourceRect(), EmapViewMath::sourceRect(c.widget.viewRect(), QSizeF(1600, 1200)));
+
+    // Hidden, the area takes no drag.
+    overview->showPanel(true);
+    QVERIFY(!area->isVisible());
+    const QRectF before = c.widget.viewRect();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(int(before.x() + 2), int(before.y() + 2)));
+    QMouseEvent hidden(QEvent::MouseMove, QPointF(before.x() - 20, before.y() + 2), QPointF(), Qt::NoButton,
+                       Qt::LeftButton, {});
+    QApplication::sendEvent(area, &hidden);
+    QCOMPARE(c.widget.viewRect(), before);
 }
 
 QTEST_MAIN(TestEmapCanvas)

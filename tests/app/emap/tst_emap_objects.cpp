@@ -5,6 +5,7 @@
 #include "EmapWorld.h"
 
 #include <Model_Alarm.h>
+#include <Model_Alarms.h>
 #include <TQEmap.h>
 #include <TQEmapObject.h>
 #include <TQEmapObjectTable.h>
@@ -83,6 +84,7 @@ private slots:
     void doubleClicks();
     void liveViewNeedsTheRight();
     void alarmsOnTheOpenMap();
+    void aDeviceAlarmThroughTheAlarmList();
     void channelsDeletedFromTheTree();
 };
 
@@ -422,6 +424,31 @@ void TestEmapObjects::alarmsOnTheOpenMap()
     // No map open: nothing to light, nothing fails.
     o.canvas.saveStateToDB();
     o.canvas.processArrivedAlarm(motion.get(), w.channel(1));
+}
+
+// The alarm list the locator makes, as the program has it.
+class AlarmListPart : public LocatorServices
+{
+public:
+    Model_Alarms* makeAlarms(QObject* parent) override { return new Model_Alarms(parent); }
+};
+
+void TestEmapObjects::aDeviceAlarmThroughTheAlarmList()
+{
+    AlarmListPart alarmList;
+    TQSeamPart<LocatorServices> alarmPart(&alarmList);
+    EmapWorld w;
+    Open o(w);
+    TQGroupDevice* hall = w.groups()->toList().first()->devices().first();
+    // A video-loss report of channel number 1 (the second channel), ended:
+    // starts and ends light the mark alike.
+    qint32 record[2] = {1, 0};
+    Model_ServiceLocator::getAlarms()->addAlarm(hall, reinterpret_cast<char*>(record), ALARM_VIDEOLOSS);
+    Widget_emap_Object* lit = o.canvas.objects().at(1);
+    QVERIFY(lit->videoLossLabel()->isVisible());
+    QVERIFY(!o.canvas.objects().at(0)->videoLossLabel()->isVisible());
+    Model_ServiceLocator::getAlarms()->clearList();
+    QVERIFY(!lit->videoLossLabel()->isVisible());
 }
 
 void TestEmapObjects::channelsDeletedFromTheTree()

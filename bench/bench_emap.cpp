@@ -1,0 +1,152 @@
+// The map canvas with a big map: an 8000 x 6000 picture on a 1280 x 800
+// canvas with 50 objects, panned 200 steps and zoomed over the whole slider
+// (33 to 330), against a bare widget that draws the same source rectangle
+// of the same QPixmap into the same output rectangle. One run prints the
+// median and p95 time per step of both, their ratio, and the resident size
+// before and after (the canvas must never keep a scaled copy).
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_emap
+#include "EmapTestEnv.h"
+
+#include <EmapViewMath.h>
+#include <TQEditEmapWidget.h>
+#include <TQEmap.h>
+#include <TQEmapObject.h>
+#include <TQPicLable.h>
+#include <Widget_emap_movePanel.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QSlider>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// What the canvas draws, and nothing else.
+class BareWidget : public QWidget
+{
+public:
+    QPixmap picture;
+    QRectF output;
+    QRectF source;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(output, picture, source);
+    }
+};
+
+long residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Stats
+{
+    double median = 0;
+    double p95 = 0;
+};
+
+Stats statsOf(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    if (v.isEmpty())
+        return {};
+    return {v.at(v.size() / 2), v.at(std::min<qsizetype>(v.size() - 1, v.size() * 95 / 100))};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    EmapTestEnv env;
+
+    QImage image(8000, 6000, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        QLinearGradient g(0, 0, 8000, 6000);
+        g.setColorAt(0, Qt::darkBlue);
+        g.setColorAt(1, Qt::yellow);
+        p.fillRect(image.rect(), g);
+    }
+    const QString path = env.scratch(QStringLiteral("big.png"));
+    image.save(path, "PNG", 100);
+    image = QImage();
+
+    TQEmap map(QStringLiteral("big"), path);
+    TQEmapTable().addEmap(&map);
+    for (int i = 0; i < 50; ++i) {
+        TQEmapObject o;
+        o.EmapID = map.ID;
+        o.Type = TQEmapObject::HotRegion;
+        o.LinkMapID = map.ID;
+        o.CoordinateX = 4 * i;
+        o.CoordinateY = 3.5 * i;
+        o.Name = QStringLiteral("object %1").arg(i);
+        TQEmapObjectTable().addEmapObject(&o);
+    }
+    map.ZoomRate = 1.0;
+    map.Width = 210;
+    map.Height = 180;
+    TQPicLable label(&map);
+
+    TQEditEmapWidget canvas;
+    canvas.resize(1280, 800);
+    canvas.show();
+    canvas.init(&label, 1280, 800);
+    BareWidget bare;
+    bare.picture = QPixmap(path);
+    bare.resize(1280, 800);
+    bare.show();
+    QApplication::processEvents();
+    const long before = residentKiB();
+
+    QList<double> canvasSteps;
+    QList<double> bareSteps;
+    QElapsedTimer t;
+    auto step = [&](auto change) {
+        t.start();
+        change();
+        canvas.repaint();
+        canvasSteps << t.nsecsElapsed() / 1e6;
+        bare.output = canvas.outputRect();
+        bare.source = canvas.sourceRect();
+        t.start();
+        bare.repaint();
+        bareSteps << t.nsecsElapsed() / 1e6;
+    };
+    for (int i = 0; i < 200; ++i)
+        step([&] {
+            if ((i / 50) % 2 == 0)
+                emit canvas.movePanel()->forwordToRight();
+            else
+                emit canvas.movePanel()->forwordToDown();
+        });
+    for (int v = EmapViewMath::SliderMin; v <= EmapViewMath::SliderMax; ++v)
+        step([&] { canvas.movePanel()->getSlider()->setValue(v); });
+    const long after = residentKiB();
+
+    const Stats c = statsOf(canvasSteps);
+    const Stats b = statsOf(bareSteps);
+    std::printf("map 8000x6000, canvas 1280x800, 50 objects, %lld steps (200 pans, slider 33..330)\n",
+                static_cast<long long>(canvasSteps.size()));
+    std::printf("canvas  median %.3f ms  p95 %.3f ms\n", c.median, c.p95);
+    std::printf("bare    median %.3f ms  p95 %.3f ms\n", b.median, b.p95);
+    std::printf("ratio   median %.2f  p95 %.2f (goal <= 1.3)\n", b.median > 0 ? c.median / b.median : 0,
+                b.p95 > 0 ? c.p95 / b.p95 : 0);
+    std::printf("RSS     %ld KiB before, %ld KiB after\n", before, after);
+    canvas.saveStateToDB();
+    return 0;
+}
