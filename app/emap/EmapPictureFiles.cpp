@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -119,6 +120,14 @@ bool copyPicture(const QString& source, const QString& target)
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                       | QFileDevice::WriteUser);
     return true;
+}
+
+void allowLargePictures()
+{
+    // 1 GB holds a 16000 x 16000 picture decoded at 4 bytes a pixel.
+    constexpr int LimitMiB = 1024;
+    if (QImageReader::allocationLimit() < LimitMiB)
+        QImageReader::setAllocationLimit(LimitMiB);
 }
 
 } // namespace EmapPictureFiles

@@ -42,4 +42,9 @@ bool removeUnusedPicture(const QString& path, const TQEMapsModel* model, const T
 // Copies a picture to target, readable and writable by the user alone.
 bool copyPicture(const QString& source, const QString& target);
 
+// Lets map pictures of site plans decode: they run to tens of megapixels,
+// past the 128 MB that Qt allows one image by default. Call before reading
+// a map picture.
+void allowLargePictures();
+
 } // namespace EmapPictureFiles

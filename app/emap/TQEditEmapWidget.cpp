@@ -1,5 +1,6 @@
 #include "TQEditEmapWidget.h"
 
+#include "EmapPictureFiles.h"
 #include "EmapViewMath.h"
 #include "EmapRights.h"
 #include "TQEMapsModel.h"
@@ -77,6 +78,7 @@ QSize TQEditEmapWidget::areaOr(int width, int height) const
 void TQEditEmapWidget::loadPicture()
 {
     m_picture = QPixmap();
+    EmapPictureFiles::allowLargePictures();
     if (TQEmap* map = record())
         m_picture.load(map->Path);
 }

@@ -1,5 +1,7 @@
 #include "TQPicLable.h"
 
+#include "EmapPictureFiles.h"
+
 #include "TQEmap.h"
 
 #include <CXmlLanguage.h>
@@ -24,6 +26,7 @@ void TQPicLable::setImageSize(int width, int height)
         Msg() << LoadStringFromID(474);
         return;
     }
+    EmapPictureFiles::allowLargePictures();
     QImageReader reader(m_map->Path);
     const QImage image = reader.read();
     if (image.isNull()) {

@@ -1,5 +1,6 @@
 #include "widget_emap_thumbnails_preview.h"
 
+#include "EmapPictureFiles.h"
 #include "EmapViewMath.h"
 #include "TQEmap.h"
 #include "TQEmapObject.h"
@@ -50,6 +51,7 @@ void widget_emap_thumbnails_preview::init(TQPicLable* label)
     m_label = label;
     m_viewRect = wholeView();
     m_picture = QPixmap();
+    EmapPictureFiles::allowLargePictures();
     if (label && label->getEmap())
         m_picture.load(label->getEmap()->Path);
     m_full->update();

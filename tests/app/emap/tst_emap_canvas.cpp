@@ -39,6 +39,7 @@ private slots:
     void refusedDrops();
     void failedInsertLeavesNoPlacement();
     void unloadablePictureStoresFiniteValues();
+    void sitePlansPastQtsDefaultLimitLoad();
     void selectingAndMovingObjects();
     void heldPanelButtonsRepeat();
     void draggingTheOverviewRectangle();
@@ -269,6 +270,20 @@ void TestEmapCanvas::unloadablePictureStoresFiniteValues()
     for (double v : {stored->ZoomRate, stored->CoordinateX, stored->CoordinateY, stored->Width, stored->Height})
         QVERIFY2(std::isfinite(v), qPrintable(QString::number(v)));
     QVERIFY(stored->Width > 0 && stored->Height > 0);
+}
+
+void TestEmapCanvas::sitePlansPastQtsDefaultLimitLoad()
+{
+    // 6400 x 5400 decodes to 138 MB, past the 128 MB Qt allows by default.
+    EmapWorld w;
+    TQEmap* big = w.addMap(QStringLiteral("big"), 6400, 5400);
+    TQPicLable label(big);
+    Canvas c;
+    c.widget.init(&label, 400, 300);
+    QCOMPARE(c.widget.sourceRect().size(), QSizeF(400, 300));
+    label.setImageSize(200);
+    QVERIFY(!label.pixmap().isNull());
+    QVERIFY(!w.env.toasts().contains(QStringLiteral("t473")));
 }
 
 void TestEmapCanvas::selectingAndMovingObjects()
