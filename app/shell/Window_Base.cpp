@@ -5,6 +5,7 @@
 #include "TabBar.h"
 #include "TabRules.h"
 #include "TqScrollArea.h"
+#include "Widget_Cpu.h"
 #include "Widget_TabBar.h"
 #include "Widget_TabWidget.h"
 #include "Widget_TitleBar.h"
@@ -79,6 +80,7 @@ Window_Base::Window_Base(QWidget* parent)
         m_sizeMenu->addAction(a);
     }
     m_tabBar->installEventFilter(this);
+    m_tabWidget->tabRow()->setCornerWidget(new Widget_Cpu);
 
     auto* scroll = new TqScrollArea(this);
     m_pageArea->setObjectName("pagearea");
@@ -348,6 +350,12 @@ void Window_Base::tabClosed(QWidget* page)
 {
     if (!page)
         return;
+    if (page->objectName() == QLatin1String("alarm")) {
+        // The status dock shown as a tab goes back to the bottom band.
+        if (auto* main = qobject_cast<Window_Main*>(this))
+            main->redockAlarm();
+        return;
+    }
     if (isRegistered(page)) {
         unregisterPage(page);
         page->setParent(nullptr);

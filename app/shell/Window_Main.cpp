@@ -6,7 +6,11 @@
 #include "ShellRecorders.h"
 #include "ShellDialogs.h"
 #include "TabBar.h"
+#include "TqDockWidget.h"
 #include "Widget_ControlPanel.h"
+#include "ShellAlarmList.h"
+#include "Widget_StatusBar.h"
+#include "Widget_StatusWidget.h"
 #include "Widget_TabWidget.h"
 
 #include "ShellQuestion.h"
@@ -26,6 +30,14 @@
 #include <TQGroupsModel.h>
 #include <TQLogWriter.h>
 #include <TQSeam.h>
+#include <About.h>
+#include <About_MUDREK.h>
+#include <ContactUs.h>
+#include <Model_MsgHelper.h>
+#include <TQUserTable.h>
+#include <TqItemDelegate.h>
+#include <UrlOpener.h>
+#include <Widget_Account_Login.h>
 #include <Widget_ConfirmBox.h>
 #include <Widget_DialogBase.h>
 #include <Widget_Status.h>
@@ -34,6 +46,10 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
@@ -62,6 +78,11 @@ QPointer<Dialog_Base>& localVideoPlayerFrame()
     return frame;
 }
 
+bool offersDialog(bool (ShellDialogs::*offers)() const)
+{
+    return TQSeam<ShellDialogs>::first([offers](ShellDialogs& d) { return (d.*offers)(); });
+}
+
 QList<TQGroup*> allGroups()
 {
     TQGroupsModel* groups = Model_ServiceLocator::getGroups();
@@ -84,6 +105,7 @@ Window_Main::Window_Main(QWidget* parent)
 Window_Main::~Window_Main()
 {
     qDebug() << "~Window_Main";
+    delete m_pictureDialog;
     if (mainwindow == this || !mainwindow)
         delete localVideoPlayerFrame().data();
     // The update worker ends with its thread: a transfer under way stops at
@@ -182,7 +204,16 @@ void Window_Main::closeUpdateResponse()
 
 void Window_Main::Init()
 {
+    m_statusAutoHide = false;
+    m_statusCollapsed = true;
     m_liveViewRestored = false;
+    Widget_DialogBase* viewer = TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makePictureViewer(); });
+    if (viewer) {
+        m_pictureDialog = new Dialog_Base(viewer, LoadStringFromID(1317));
+        fixFrameSize(m_pictureDialog, QSize(800, 600));
+        m_pictureDialog->hide();
+    }
+    localVideoPlayer();
     TQLogWriter* writer = TQLogWriter::instance();
     writer->startThread();
     connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
@@ -219,8 +250,112 @@ void Window_Main::openVideo(QString file, quint64 time)
 
 void Window_Main::CreateWidget()
 {
+    CreateMenuBar();
     m_controlPanel = new Widget_ControlPanel(this);
     m_controlPanel->setObjectName("controlpanel");
+    m_statusBar = new Widget_StatusBar(m_statusAutoHide, m_statusCollapsed);
+    m_statusWidget = new Widget_StatusWidget(this);
+    m_statusWidget->setColumnWidth();
+    m_alarmDock = new TqDockWidget(this);
+    m_alarmDock->setObjectName("alarm");
+    m_alarmDock->setTitleBarWidget(m_statusBar);
+    m_alarmDock->setWidget(m_statusWidget);
+    // The dock lies over the bottom band that the page area leaves free; the
+    // window places it itself (btnHideClicked), so it stays out of the
+    // layout, which would move it back.
+    m_alarmDock->raise();
+}
+
+void Window_Main::CreateMenuBar()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName("mainmenubar");
+    for (int text : {1312, 1320, 1321, 1322, 1323})
+        m_menus << new QMenu(LoadStringFromID(text), this);
+    QMenu* files = m_menus[0];
+    QMenu* system = m_menus[1];
+    QMenu* view = m_menus[2];
+    QMenu* management = m_menus[3];
+    QMenu* help = m_menus[4];
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
+
+    auto entry = [this](QMenu* menu, int text, const char* icon, auto slot, std::function<bool()> offered = {}) {
+        auto* action = new QAction(LoadStringFromID(text), this);
+        if (icon)
+            action->setIcon(QIcon(Model_IconProvider::GetByName(icon)));
+        connect(action, &QAction::triggered, this, slot);
+        menu->addAction(action);
+        if (offered)
+            m_offeredEntries.append({action, offered});
+        return action;
+    };
+    auto page = [](const char* name) {
+        const QString objectName = QString::fromLatin1(name);
+        return [objectName] { return PageCatalog::find(objectName) != nullptr; };
+    };
+
+    entry(files, 1324, "openpicture", &Window_Main::openPictureResponse,
+          [] { return offersDialog(&ShellDialogs::offersPictureViewer); });
+    entry(files, 1325, "openvideo", &Window_Main::openVideoResponse,
+          [] { return offersDialog(&ShellDialogs::offersVideoPlayer); });
+    entry(files, 1326, "openlog", &Window_Main::openLogFileResponse,
+          [] { return offersDialog(&ShellDialogs::offersOpenLog); })
+        ->setVisible(false);
+    entry(files, 1327, "exit", &Window_Base::CloseButtonClicked);
+
+    entry(system, 1328, "lockmenu", &Window_Base::LockButtonClicked);
+    entry(system, 1329, "switchuser", &Window_Main::switchUserResponse);
+    system->addSeparator();
+    entry(system, 1330, "system", &Window_Main::systemConfigureationResponse,
+          [] { return offersDialog(&ShellDialogs::offersLocalSettings); });
+    system->addSeparator();
+    entry(system, 1331, "mainwindow-import-out", &Window_Main::importConfigurationResponse)->setVisible(false);
+    entry(system, 1332, "mainwindow-import-in", &Window_Main::ExportConfigurationResponse)->setVisible(false);
+    entry(system, 1333, "alarm-config", &Window_Main::AlarmConfigResponse, page("alarmconfig"))->setVisible(false);
+
+    view->addAction(action1024768());
+    view->addAction(action12801024());
+    view->addAction(fullScreenAction());
+    if (settings->mainWindowFullScreen.value())
+        setActionChecked(fullScreenAction());
+    else if (settings->mainWindowSize.value() == QSize(1280, 1024))
+        setActionChecked(action12801024());
+    else
+        setActionChecked(action1024768());
+    view->addSeparator();
+    entry(view, 1319, "controlpanel", &Window_Main::controlpanelResponse);
+    entry(view, 1305, "mainview", &Window_Main::mainviewResponse, page("mainview"));
+    entry(view, 1307, "playback", &Window_Main::playbackResponse, page("playback"));
+    if (!settings->bool_support_company_Qelu && !settings->bool_support_company_Tivok
+        && !settings->bool_support_company_Brelvane) {
+        entry(view, 1315, "local_record_schedule", &Window_Main::localRecordSchedule, page("localrecordschedule"));
+        entry(view, 1314, "local_playback", &Window_Main::localplayBackResponse, page("localplayback"));
+        entry(view, 1335, "emap-manager", &Window_Main::eMapResponse, page("emap"));
+    }
+
+    entry(management, 1336, "account", &Window_Main::accountResponse, page("account"));
+    entry(management, 1337, "importgroup", &Window_Main::importResponse, page("import"));
+
+    m_wizardAction = entry(help, 1338, "openwizard", &Window_Main::openwizardResponse,
+                           [] { return offersDialog(&ShellDialogs::offersWizard); });
+    if (settings->bool_support_company_Qelu || settings->bool_support_company_Tavol)
+        entry(help, 1339, "openmanual", &Window_Main::openmanualResponse);
+    entry(help, 1340, "about", &Window_Main::openaboutResponse);
+    if (settings->bool_support_company_KQ)
+        entry(help, 2093, nullptr, &Window_Main::openContactUsResponse);
+
+    for (QMenu* menu : m_menus) {
+        m_menuBar->addMenu(menu);
+        connect(menu, &QMenu::aboutToShow, this, &Window_Main::refreshMenuAvailability);
+    }
+    refreshMenuAvailability();
+    addMenuBar(m_menuBar);
+}
+
+void Window_Main::refreshMenuAvailability()
+{
+    for (const auto& [action, offered] : m_offeredEntries)
+        action->setEnabled(offered());
 }
 
 void Window_Main::restoreAlarmSubscriptions(bool firstStart)
@@ -401,6 +536,17 @@ void Window_Main::CreateConnection()
     connect(m_controlPanel, &Widget_ControlPanel::localPlayBackRequest, this, &Window_Main::localplayBackResponse);
     connect(m_controlPanel, &Widget_ControlPanel::AlarmConfigReq, this, &Window_Main::AlarmConfigResponse);
     connect(m_controlPanel, &Widget_ControlPanel::GetDevInfoReq, this, &Window_Main::DevInfoResponse);
+
+    connect(m_statusBar, &Widget_StatusBar::AlarmClicked, this, &Window_Main::btnAlarmClicked);
+    connect(m_statusBar, &Widget_StatusBar::EventClicked, this, &Window_Main::btnEventClicked);
+    connect(m_statusBar, &Widget_StatusBar::ClearClicked, this, &Window_Main::btnClearClicked);
+    connect(m_statusBar, &Widget_StatusBar::AutoHideClicked, this, &Window_Main::btnAutoHideClicked);
+    connect(m_statusBar, &Widget_StatusBar::MaxClicked, this, &Window_Main::btnMaxClicked);
+    connect(m_statusBar, &Widget_StatusBar::HideClicked, this, &Window_Main::btnHideClicked);
+    connect(m_statusBar, &Widget_StatusBar::AlarmSoundClicked, this, &Window_Main::btnAlarmSoundClicked);
+    connect(m_alarmDock, &TqDockWidget::hide, m_statusBar, &Widget_StatusBar::setAutoHide);
+    // By name: the alarm is an opaque type on this layer.
+    connect(m_statusWidget, SIGNAL(alarmInserted(Model_Alarm*)), m_statusBar, SLOT(doAlarmInserted(Model_Alarm*)));
 }
 
 QWidget* Window_Main::createPage(const PageCatalog::Entry& kind)
@@ -504,15 +650,6 @@ void Window_Main::systemConfigureationResponse()
     runLocalSettings(1330);
 }
 
-void Window_Main::showWizard()
-{
-    Widget_DialogBase* content = TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makeWizard(); });
-    if (!content)
-        return;
-    Dialog_Base dialog(content, LoadStringFromID(1345));
-    dialog.exec();
-}
-
 void Window_Main::configChangedResponse(QString key, QVariant value)
 {
     if (key == QLatin1String("mainwindow/fullscreen") && value.toBool())
@@ -528,6 +665,195 @@ void Window_Main::resizeEvent(QResizeEvent* event)
 {
     Window_Base::resizeEvent(event);
     pageArea()->setFixedHeight(height());
+    btnHideClicked(m_statusBar->isHide());
+}
+
+void Window_Main::btnHideClicked(bool status)
+{
+    if (m_statusBar->inTab())
+        return;
+    const int w = width();
+    const int h = height();
+    if (status) {
+        m_alarmDock->setGeometry(QRect(QPoint(0, h - 31), QPoint(w - 1, h - 2)));
+        m_statusWidget->hide();
+    } else {
+        m_alarmDock->setGeometry(QRect(QPoint(0, h - 230), QPoint(w - 1, h - 1)));
+        m_statusWidget->show();
+    }
+    m_alarmDock->raise();
+}
+
+void Window_Main::btnAlarmClicked()
+{
+    m_statusWidget->setCurrentIndex(0);
+}
+
+void Window_Main::btnEventClicked()
+{
+    m_statusWidget->setCurrentIndex(1);
+}
+
+void Window_Main::btnClearClicked()
+{
+    TQSeam<ShellAlarmList>::one().clearList();
+    m_statusWidget->setColumnWidth();
+}
+
+void Window_Main::btnAutoHideClicked(bool) {}
+
+void Window_Main::btnMaxClicked()
+{
+    m_statusBar->setButtonVisiable(false);
+    m_statusBar->setInTab(true);
+    m_statusWidget->show();
+    pageArea()->layout()->setContentsMargins(0, 0, 0, 0);
+    addTab(m_alarmDock, QIcon(Model_IconProvider::GetByName("mainview")), LoadStringFromID(1346));
+}
+
+void Window_Main::redockAlarm()
+{
+    m_alarmDock->setParent(this);
+    m_statusBar->setButtonVisiable(true);
+    m_statusBar->setInTab(false);
+    pageArea()->layout()->setContentsMargins(0, 0, 0, 29);
+    btnHideClicked(m_statusBar->isHide());
+    m_alarmDock->show();
+}
+
+void Window_Main::btnAlarmSoundClicked(bool bopen)
+{
+    if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
+        hub->alarmSoundControl(bopen);
+}
+
+void Window_Main::openPictureResponse()
+{
+    if (m_pictureDialog)
+        m_pictureDialog->show();
+}
+
+void Window_Main::openVideoResponse()
+{
+    openVideo(QString(), 0);
+}
+
+void Window_Main::openLogFileResponse()
+{
+    Widget_DialogBase* content = TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makeOpenLog(); });
+    if (!content)
+        return;
+    Dialog_Base dialog(content, LoadStringFromID(1343));
+    dialog.exec();
+}
+
+void Window_Main::switchUserResponse()
+{
+    if (TQUserTable().allUserCount() <= 1) {
+        Msg() << LoadStringFromID(1344);
+        return;
+    }
+    auto* login = new Widget_Account_Login;
+    Dialog_Base dialog(login, LoadStringFromID(1329));
+    dialog.raise();
+    dialog.activateWindow();
+    login->setDefaultFouce();
+    dialog.setWindowStaysOnTopHint(true);
+    dialog.exec();
+}
+
+void Window_Main::showWizard()
+{
+    if (m_wizardAction)
+        m_wizardAction->trigger();
+}
+
+void Window_Main::openwizardResponse()
+{
+    Widget_DialogBase* content = TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makeWizard(); });
+    if (!content)
+        return;
+    if (Model_ServiceLocator::getSettings()->bool_support_company_Brelvane) {
+        auto* dialog = new Dialog_Base(content, LoadStringFromID(1345));
+        dialog->setWindowStaysOnTopHint(false);
+        dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        dialog->activateWindow();
+        return;
+    }
+    Dialog_Base dialog(content, LoadStringFromID(1345));
+    dialog.exec();
+}
+
+QUrl Window_Main::manualUrl(const QString& company, bool tavol, const QString& applicationFilePath)
+{
+    if (company == QLatin1String("Quenlot"))
+        return {};
+    QString path = applicationFilePath.left(applicationFilePath.lastIndexOf(QLatin1Char('/')) + 1);
+    path += tavol ? QStringLiteral("ZX_CMS-Surveillance_client.pdf") : QStringLiteral("USER_MANUAL_EN.pdf");
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QUrl::fromLocalFile(path);
+}
+
+void Window_Main::openmanualResponse()
+{
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    const QUrl url = manualUrl(settings->company, settings->bool_support_company_Tavol,
+                               QCoreApplication::applicationFilePath());
+    if (!url.isEmpty())
+        TQSeam<UrlOpener>::one().openUrl(url);
+}
+
+void Window_Main::openaboutResponse()
+{
+    const bool mudrek = Model_ServiceLocator::getSettings()->bool_support_company_MUDREK;
+    QWidget* content = mudrek ? static_cast<QWidget*>(new About_MUDREK) : new About;
+    Dialog_Base dialog(content, LoadStringFromID(1340));
+    if (mudrek)
+        dialog.setStyleSheet(QStringLiteral("color:white"));
+    dialog.activateWindow();
+    dialog.exec();
+}
+
+void Window_Main::openContactUsResponse()
+{
+    Dialog_Base dialog(new ContactUs, LoadStringFromID(2093));
+    dialog.activateWindow();
+    dialog.exec();
+}
+
+void Window_Main::runConfigurationFile(int filterText, int titleText)
+{
+    // Shown only for the look: the chosen file is neither read nor written.
+    auto* chooser = new QFileDialog(nullptr, QString(), QString(), QString());
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setWindowFlags(Qt::Widget);
+    chooser->setNameFilter(LoadStringFromID(filterText));
+    chooser->setItemDelegate(new TqItemDelegate);
+    Dialog_Base dialog(chooser, LoadStringFromID(titleText));
+    connect(chooser, &QDialog::finished, &dialog, [&dialog](int r) { dialog.done(r); });
+    dialog.exec();
+}
+
+void Window_Main::importConfigurationResponse()
+{
+    runConfigurationFile(1348, 1349);
+}
+
+void Window_Main::ExportConfigurationResponse()
+{
+    runConfigurationFile(1350, 1351);
+}
+
+void Window_Main::ShowMessage(QString)
+{
+    Msg() << LoadStringFromID(1341);
+}
+
+void Window_Main::addLocalRecordSavepathRes()
+{
+    Msg() << LoadStringFromID(1342);
 }
 
 void Window_Main::closeEvent(QCloseEvent* event)

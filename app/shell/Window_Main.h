@@ -14,13 +14,23 @@
 #include <WindowStatus.h>
 
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QUrl>
 #include <QPointer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class CAppUpdate;
+class QAction;
+class QMenu;
+class QMenuBar;
+class TqDockWidget;
 class Widget_ControlPanel;
+class Widget_StatusBar;
+class Widget_StatusWidget;
 
 class Window_Main : public Window_Base
 {
@@ -30,6 +40,14 @@ public:
     ~Window_Main() override;
 
     Widget_ControlPanel* controlPanel() const { return m_controlPanel; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // Files, system, view, management, help.
+    QList<QMenu*> menus() const { return m_menus; }
+    TqDockWidget* alarmDock() const { return m_alarmDock; }
+    Widget_StatusBar* statusBar() const { return m_statusBar; }
+    Widget_StatusWidget* statusWidget() const { return m_statusWidget; }
+    // The picture viewer's frame (null when no subsystem offers a viewer).
+    Dialog_Base* pictureDialog() const { return m_pictureDialog; }
 
     // Shows the local video player; a non-empty file is loaded and played
     // from time (microseconds since 1970).
@@ -37,6 +55,12 @@ public:
     // The local video player's frame, shared by every caller and made at the
     // first use; null when no subsystem offers a player.
     static Dialog_Base* localVideoPlayer();
+    // The user manual for the edition: the PDF beside the executable; an
+    // empty URL for the edition that ships none.
+    static QUrl manualUrl(const QString& company, bool tavol, const QString& applicationFilePath);
+
+    // The status dock leaves its tab and goes back to the bottom band.
+    void redockAlarm();
     // Opens or shows the page of that object name as its kind says (one
     // page, up to n pages, or one per main window); the page, or null when
     // no subsystem offers it.
@@ -87,6 +111,30 @@ public slots:
     void showWizard();
     void configChangedResponse(QString key, QVariant value);
     void closeResponse();
+
+    // The status dock's buttons.
+    void btnAlarmClicked();
+    void btnEventClicked();
+    void btnClearClicked();
+    void btnAutoHideClicked(bool status);
+    void btnMaxClicked();
+    void btnHideClicked(bool status);
+    void btnAlarmSoundClicked(bool bopen);
+
+    // The menus' commands.
+    void openPictureResponse();
+    void openVideoResponse();
+    void openLogFileResponse();
+    void switchUserResponse();
+    void openwizardResponse();
+    void openmanualResponse();
+    void openaboutResponse();
+    void openContactUsResponse();
+    void importConfigurationResponse();
+    void ExportConfigurationResponse();
+    // Toasts the workers ask for.
+    void ShowMessage(QString text);
+    void addLocalRecordSavepathRes();
     // The self-update's side on this thread: its question and progress, the
     // downloaded installer, the operator closing the download.
     void updateCommandResponse(int n);
@@ -102,6 +150,9 @@ private:
     void CreateWidget();
     void restoreWindowsStatus();
     void CreateConnection();
+    void CreateMenuBar();
+    void refreshMenuAvailability();
+    void runConfigurationFile(int filterText, int titleText);
     void runLocalSettings(int titleText);
     QWidget* createPage(const PageCatalog::Entry& kind);
     void showPage(QWidget* page, const PageCatalog::Entry& kind);
@@ -110,7 +161,19 @@ private:
     QWidget* restorePage(const ViewStatus& view, Window_Base* window, int maxTabIndex);
     void restoreAlarmSubscriptions(bool firstStart);
 
+    QMenuBar* m_menuBar = nullptr;
+    QList<QMenu*> m_menus;
+    // The entries whose content another subsystem provides, by what they
+    // need: a page's object name, or a dialog's offer.
+    QList<QPair<QAction*, std::function<bool()>>> m_offeredEntries;
+    QAction* m_wizardAction = nullptr;
     Widget_ControlPanel* m_controlPanel = nullptr;
+    TqDockWidget* m_alarmDock = nullptr;
+    Widget_StatusBar* m_statusBar = nullptr;
+    Widget_StatusWidget* m_statusWidget = nullptr;
+    bool m_statusAutoHide = false;
+    bool m_statusCollapsed = true;
+    Dialog_Base* m_pictureDialog = nullptr;
     bool m_askBeforeClose = true;
     bool m_liveViewRestored = false;
     // The single-instance pages by object name; a pointer is not cleared when

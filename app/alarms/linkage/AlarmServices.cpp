@@ -1,6 +1,10 @@
 #include "AlarmServices.h"
 
+#include "AlarmFlicker.h"
+#include "Model_Alarm.h"
 #include "Model_Alarms.h"
+
+#include <QStandardItemModel>
 #include "Widget_AlarmConfig.h"
 
 #include <CXmlLanguage.h>
@@ -8,6 +12,7 @@
 
 #include <LocatorServices.h>
 #include <Model_ServiceLocator.h>
+#include <ShellAlarmList.h>
 #include <ShellRecorders.h>
 #include <TQDeviceSessionHooks.h>
 #include <TQDevicesModelHooks.h>
@@ -73,6 +78,46 @@ public:
     }
 };
 
+class AlarmListPart : public ShellAlarmList
+{
+public:
+    QAbstractItemModel* alarmModel() override
+    {
+        Model_Alarms* alarms = Model_ServiceLocator::getAlarms();
+        return alarms ? alarms->model() : nullptr;
+    }
+    void clearList() override
+    {
+        if (Model_Alarms* alarms = Model_ServiceLocator::getAlarms())
+            alarms->clearList();
+    }
+    void setShowAlarmType(const QVector<int>& types) override
+    {
+        Model_Alarms* alarms = Model_ServiceLocator::getAlarms();
+        if (!alarms)
+            return;
+        QVector<ALARM_TYPE> shown;
+        for (int type : types)
+            shown << ALARM_TYPE(type);
+        alarms->setShowAlarmType(shown);
+    }
+    QWidget* makeCounterStrip(QWidget* parent) override { return new AlarmFlicker(parent); }
+    void countAlarm(QWidget* strip, Model_Alarm* alarm) override
+    {
+        if (auto* flicker = qobject_cast<AlarmFlicker*>(strip))
+            flicker->doAlarmInserted(alarm);
+    }
+    void clearCounters(QWidget* strip) override
+    {
+        if (auto* flicker = qobject_cast<AlarmFlicker*>(strip))
+            flicker->clearAlarm();
+    }
+    QString snapshotPath(const Model_Alarm* alarm) override { return alarm->snapshotPath; }
+    void setSnapshotPath(Model_Alarm* alarm, const QString& path) override { alarm->snapshotPath = path; }
+    QString recordPath(const Model_Alarm* alarm) override { return alarm->recordPath; }
+    QDateTime alarmTime(const Model_Alarm* alarm) override { return alarm->time; }
+};
+
 } // namespace
 
 namespace AlarmServices {
@@ -84,6 +129,8 @@ void install()
     static AlarmSessionPart sessions;
     static AlarmDevicesPart devices;
     static AlarmRecorderPart recorders;
+    static AlarmListPart list;
+    TQSeam<ShellAlarmList>::add(&list);
     TQSeam<LocatorServices>::add(&locator);
     TQSeam<TQGroupTreeHooks>::add(&tree);
     TQSeam<TQDeviceSessionHooks>::add(&sessions);
