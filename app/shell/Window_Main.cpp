@@ -665,7 +665,8 @@ void Window_Main::resizeEvent(QResizeEvent* event)
 {
     Window_Base::resizeEvent(event);
     pageArea()->setFixedHeight(height());
-    btnHideClicked(m_statusBar->isHide());
+    if (m_statusBar)
+        btnHideClicked(m_statusBar->isHide());
 }
 
 void Window_Main::btnHideClicked(bool status)

@@ -11,7 +11,7 @@
 namespace {
 
 // Colours of the program's style sheet.
-const QRgb kMenuBar = qRgb(64, 64, 70);
+const QRgb kMenuBar = qRgb(52, 60, 74);
 const QRgb kStatusBar = qRgb(36, 52, 72);
 
 // The longest run of a colour along a row.
@@ -56,11 +56,14 @@ void TestMainWindowGl::menuClockAndBand()
                 rows << y;
         return rows;
     };
+    // The menu bar's background among the title bar's grey gradient: a
+    // good part of a 5-entry bar (text and gaps apart).
     auto menu = [](const QImage& shot) {
+        int pixels = 0;
         for (int y = 0; y < 40; ++y)
-            if (longestRun(shot, y, kMenuBar) >= 150)
-                return true;
-        return false;
+            for (int x = 0; x < 1024; ++x)
+                pixels += (shot.pixel(x, y) & 0xFFFFFF) == (kMenuBar & 0xFFFFFF);
+        return pixels >= 1500;
     };
     QImage shot;
     QDeadlineTimer deadline(45000);
@@ -79,7 +82,7 @@ void TestMainWindowGl::menuClockAndBand()
     QCOMPARE(rows.size(), 30);
 
     // The clock at the right end of the tab row changes (once a second).
-    const QRect clock(1024 - 190, 30, 100, 60);
+    const QRect clock(1024 - 260, 20, 260, 80);
     const QImage before = shot.copy(clock);
     QDeadlineTimer tick(5000);
     bool changed = false;

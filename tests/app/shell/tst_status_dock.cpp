@@ -103,8 +103,10 @@ void TestStatusDock::cleanupTestCase()
 std::unique_ptr<Window_Main> TestStatusDock::makeWindow(int height)
 {
     auto window = std::make_unique<Window_Main>();
-    window->show();
     window->resize(1024, height);
+    window->show();
+    const QSize size(1024, height);
+    QTest::qWaitFor([&] { return window->size() == size && window->alarmDock()->width() == size.width(); });
     return window;
 }
 
