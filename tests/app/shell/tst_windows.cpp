@@ -119,6 +119,9 @@ void TestWindows::dropInsertsAtThePosition()
 {
     Window_Base from;
     Window_Base to;
+    // Room for the tabs beside the clock at the row's right end.
+    from.resize(1024, 768);
+    to.resize(1024, 768);
     from.show();
     to.show();
     QWidget* moving = makePage("log");
