@@ -11,20 +11,9 @@
 #include <Dialog_Base.h>
 
 #include <QLayout>
-#include <Dialog_Base.h>
-
-#include <QLayout>
 #include <QString>
 
 class Widget_DialogBase;
-
-// Fixes a frame at a size of its own rather than its content's (the viewers'
-// 800 x 600 frames).
-inline void fixFrameSize(Dialog_Base* frame, const QSize& size)
-{
-    frame->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    frame->setFixedSize(size);
-}
 
 // Fixes a frame at a size of its own rather than its content's (the viewers'
 // 800 x 600 frames).
