@@ -7,6 +7,7 @@
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
 #include <DesktopUrlOpener.h>
+#include <DevicesPages.h>
 #include <EmapServices.h>
 #include <GlobalArg.h>
 #include <LiveViewPages.h>
@@ -136,6 +137,7 @@ void wire()
     LogPages::install();
     AccountPages::install();
     LocalSettingsDialogs::install();
+    DevicesPages::install();
     // The configuration dialog of a device, opened from the device trees.
     RemoteConfigPages::install();
 }

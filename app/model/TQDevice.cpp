@@ -5,6 +5,7 @@
 #include "TQDeviceKind.h"
 #include "TQDeviceSessionHooks.h"
 #include "TQDeviceTable.h"
+#include "TQIdServer.h"
 #include "TQInAnalysis.h"
 #include "TQMediaPortRequest.h"
 #include "TQVirtualChannel.h"
@@ -49,11 +50,6 @@ enum PlayCode {
 };
 
 constexpr int LoginSettleMs = 1000;
-
-// Dynamic-DNS servers of devices reached by ID (ID type 1).
-const char* const DefaultIdServer = "ddns.example.net";
-const char* const TavolIdServer = "ddns1.example.org";
-const char* const TavolSecondIdServer = "ddns2.example.org";
 
 TQAppSettings* settings()
 {
@@ -226,13 +222,8 @@ void* TQDevice::loginRemoteDevice(TQdevLogInParameter& parameter)
 
     QByteArray idServer;
     if (IDType == 1) {
-        if (IDServer.isEmpty()) {
-            if (s->bool_support_company_Tavol)
-                IDServer = QString::fromLatin1(Address == QLatin1String("jq") ? TavolSecondIdServer
-                                                                              : TavolIdServer);
-            else
-                IDServer = QString::fromLatin1(DefaultIdServer);
-        }
+        if (IDServer.isEmpty())
+            IDServer = TQIdServer::forAddress(Address, s->bool_support_company_Tavol);
         idServer = IDServer.toLatin1();
     }
 

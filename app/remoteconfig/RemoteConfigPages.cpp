@@ -3,6 +3,7 @@
 #include "RemoteConfigDialogBase.h"
 
 #include <LiveViewPeers.h>
+#include <ShellDialogs.h>
 #include <TQDevice.h>
 #include <TQSeam.h>
 
@@ -21,6 +22,14 @@ public:
     }
 };
 
+// The device list page and the device items.
+class DevicePagesPart : public ShellDialogs
+{
+public:
+    bool offersRemoteConfig() const override { return true; }
+    void runRemoteConfig(TQDevice* device) override { open(device, nullptr); }
+};
+
 } // namespace
 
 void open(TQDevice* device, QWidget* parent)
@@ -35,6 +44,8 @@ void install()
 {
     static LiveViewPart liveView;
     TQSeam<LiveViewPeers>::add(&liveView);
+    static DevicePagesPart devicePages;
+    TQSeam<ShellDialogs>::add(&devicePages);
 }
 
 } // namespace RemoteConfigPages

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QString>
 
+class TQDevice;
 class Widget_DialogBase;
 
 // Fixes a frame at a size of its own rather than its content's (the viewers'
@@ -45,6 +46,12 @@ public:
     // The local video player: its content also implements LocalVideoPlayer.
     virtual bool offersVideoPlayer() const { return false; }
     virtual Widget_DialogBase* makeVideoPlayer() { return nullptr; }
+
+    // The remote configuration dialog of an online device, run modally by
+    // the part itself (the device pages open it; their buttons stay hidden
+    // without a part).
+    virtual bool offersRemoteConfig() const { return false; }
+    virtual void runRemoteConfig(TQDevice* device) {}
 };
 
 // What the shell asks of the picture viewer's content.

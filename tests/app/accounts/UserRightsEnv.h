@@ -183,6 +183,8 @@ public:
     }
 
     QVariant scalar(const QString& sql) const { return m_db->scalar(sql); }
+    // The devices' fake adapter: what their sessions asked of it.
+    FakeDeviceAdapter& adapter() { return m_adapter; }
 
     qint64 superId = -1;
     qint64 adminId = -1;

@@ -26,6 +26,8 @@ private slots:
     void statusTransitions_data();
     void statusTransitions();
     void connectionParameters();
+    void idServerByEdition_data();
+    void idServerByEdition();
     void loginSkipsOnlineAndVirtualDevices();
     void oneToastPerLoginAttempt();
     void passwordStateSwallowsOnePasswordError();
@@ -178,6 +180,34 @@ void TestDeviceLogin::connectionParameters()
     QCOMPARE(m_adapter->lastKind, 1);
     QCOMPARE(int(second->devStatus()), 2);
     QVERIFY(!second->devConnection());
+}
+
+void TestDeviceLogin::idServerByEdition_data()
+{
+    QTest::addColumn<bool>("tavol");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("server");
+
+    QTest::newRow("jq ID, Tavol: its second server") << true << "jq0012345" << "ddns2.example.org";
+    QTest::newRow("bare jq, Tavol") << true << "jq" << "ddns2.example.org";
+    QTest::newRow("sn ID, Tavol: its first server") << true << "sn0012345" << "ddns1.example.org";
+    QTest::newRow("jq ID, other edition: the default") << false << "jq0012345" << "ddns.example.net";
+    QTest::newRow("sn ID, other edition: the default") << false << "sn0012345" << "ddns.example.net";
+}
+
+void TestDeviceLogin::idServerByEdition()
+{
+    QFETCH(bool, tavol);
+    QFETCH(QString, address);
+    TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    settings->bool_support_company_Tavol = tavol;
+    auto d = makeDevice();
+    d->IDType = 1;
+    d->Address = address;
+    d->login();
+    settings->bool_support_company_Tavol = false;
+    QTEST(QString::fromLatin1(m_adapter->idServer), "server");
+    QTEST(d->IDServer, "server");
 }
 
 void TestDeviceLogin::loginSkipsOnlineAndVirtualDevices()
