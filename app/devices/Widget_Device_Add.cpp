@@ -43,8 +43,13 @@ Widget_Device_Add::Widget_Device_Add(QObject* device, QWidget* parent, int mode)
     , m_mode(mode)
     , m_settings(Model_ServiceLocator::getSettings())
 {
-    if (auto* given = qobject_cast<TQDevice*>(device))
+    if (auto* given = qobject_cast<TQDevice*>(device)) {
         *m_device = *given;
+        // The copy only carries settings: a device object that holds a
+        // connection handle stops that connection when it is freed, which
+        // would end the stored device's session under it.
+        m_device->ClearConnectAndFlag();
+    }
     m_ui->setupUi(this);
     m_ui->label_2->hide();
     m_ui->cmbFactory->hide();

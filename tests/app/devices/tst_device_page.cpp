@@ -30,14 +30,6 @@
 
 namespace {
 
-class RemoteConfigStandIn : public ShellDialogs
-{
-public:
-    bool offersRemoteConfig() const override { return true; }
-    void runRemoteConfig(TQDevice* device) override { opened.append(device); }
-    QList<TQDevice*> opened;
-};
-
 class InUse : public TQDevicesModelHooks
 {
 public:
@@ -96,36 +88,9 @@ QStringList names()
     return out;
 }
 
-void select(Widget_DeviceManagement& page, const QStringList& wanted)
-{
-    QTableView* table = page.form()->m_pDeviceTable;
-    table->selectionModel()->clear();
-    QAbstractItemModel* model = table->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (!wanted.contains(model->index(row, TQDevicesModel::NameColumn).data().toString()))
-            continue;
-        table->selectionModel()->setCurrentIndex(model->index(row, 0), QItemSelectionModel::Select
-                                                                          | QItemSelectionModel::Rows);
-    }
-}
-
 void online(const QString& name)
 {
     FakeDeviceAdapter::postStatus(deviceNamed(name), 101);
-}
-
-// Fills the add dialog of the frame and presses Add.
-void fillAndAdd(Dialog_Base* frame, const QStringList& fields)
-{
-    auto* dialog = qobject_cast<Widget_Device_Add*>(frame->getMainWidget());
-    QVERIFY(dialog);
-    Ui_Widget_Device_Add* ui = dialog->form();
-    const QList<QLineEdit*> edits{ui->NknlineEdit, ui->IpAddresslineEdit, ui->PortlineEdit, ui->UserNamelineEdit,
-                                  ui->PassWordlineEdit};
-    for (int i = 0; i < fields.size(); ++i)
-        if (edits[i]->isEnabled() && !fields[i].isNull())
-            edits[i]->setText(fields[i]);
-    ui->m_pBtnAdd->click();
 }
 
 } // namespace
