@@ -1,5 +1,6 @@
 #include "DevicesPages.h"
 
+#include "Widget_DevInfo.h"
 #include "Widget_DeviceManagement.h"
 
 #include <CXmlLanguage.h>
@@ -17,6 +18,15 @@ void install()
     entry.instanceLimit = 1;
     entry.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_DeviceManagement(mainWindow); };
     PageCatalog::add(entry);
+
+    PageCatalog::Entry info;
+    info.objectName = QStringLiteral("deviceinfo");
+    info.viewType = 12;
+    info.title = [] { return QStringLiteral("Device Info"); };
+    info.icon = QStringLiteral("DevInfo");
+    info.instanceLimit = 1;
+    info.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_DevInfo(mainWindow); };
+    PageCatalog::add(info);
 }
 
 } // namespace DevicesPages

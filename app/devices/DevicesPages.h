@@ -1,5 +1,5 @@
-// Device management's entries in the shell: the device list page in the
-// page catalogue. The composition root (ClientStartup::wire) calls install()
+// Device management's entries in the shell: the device list page and the
+// device information page in the page catalogue. The composition root (ClientStartup::wire) calls install()
 // once.
 #pragma once
 

@@ -137,6 +137,12 @@ struct DeviceConfig {
     // this XML as /cgi-bin/mediaport.cgi; the network record (511) then names
     // that port as the device's HTTP port.
     std::string mediaPortXml;
+    // Non-empty: the web server also serves this JSON as
+    // /action/getDeviceInfo (the device's description of itself).
+    std::string deviceInfoJson;
+    // The address the web server binds (empty: the device's host); the
+    // network record (511) names it at bytes 4 to 7.
+    std::string httpHost;
     UpgradeScript upgrade;
     // Downloads go at this many times the recording's rate; 0: as fast as
     // the client takes them.

@@ -1,5 +1,7 @@
 #include "SimDevice.h"
 
+#include <cstdio>
+
 #include "CommandSession.h"
 #include "DownloadSession.h"
 #include "FrameWriter.h"
@@ -11,6 +13,7 @@
 #include "SnapshotResponder.h"
 #include "UpgradeSession.h"
 
+#include <cstdio>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -139,20 +142,29 @@ bool SimDevice::start(std::string* error)
     });
     m_params.seed(m_config.params);
     uint16_t httpPort = m_config.profile.webPort;
-    if (!m_config.mediaPortXml.empty()) {
+    const std::string httpHost = m_config.httpHost.empty() ? m_config.host : m_config.httpHost;
+    if (!m_config.mediaPortXml.empty() || !m_config.deviceInfoJson.empty()) {
         m_http = std::make_unique<HttpResponder>(m_index, m_log);
-        m_http->setPage("/cgi-bin/mediaport.cgi", "text/xml", m_config.mediaPortXml);
-        if (!m_http->start(m_config.host, 0, error))
+        if (!m_config.mediaPortXml.empty())
+            m_http->setPage("/cgi-bin/mediaport.cgi", "text/xml", m_config.mediaPortXml);
+        if (!m_config.deviceInfoJson.empty())
+            m_http->setPage("/action/getDeviceInfo", "application/json", m_config.deviceInfoJson);
+        if (!m_http->start(httpHost, 0, error))
             return false;
         httpPort = m_http->port();
     }
     if (!m_params.has(511)) {
-        // The network record: the application reads the device's HTTP port
-        // at byte 20.
+        // The network record: the device's address at bytes 4 to 7 (first
+        // octet first) and its HTTP port at byte 20.
         ParamSeed net;
         net.paramType = 511;
         net.block.assign(272, 0);
         PutU32(net.block.data(), 272);
+        unsigned octets[4] = {0, 0, 0, 0};
+        if (std::sscanf(httpHost.c_str(), "%u.%u.%u.%u", &octets[0], &octets[1], &octets[2], &octets[3]) == 4) {
+            for (int i = 0; i < 4; ++i)
+                net.block[4 + i] = uint8_t(octets[i]);
+        }
         PutU32(net.block.data() + 20, httpPort);
         m_params.seed({net});
     }

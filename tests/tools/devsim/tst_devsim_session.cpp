@@ -331,6 +331,8 @@ private slots:
         QCOMPARE(r.ack, uint16_t(0));
         QCOMPARE(Get32(&r.body[4]), 272u);
         QCOMPARE(Get32(&r.body[4 + 20]), 80u); // HTTP port
+        // The device's address, first octet first.
+        QCOMPARE(Bytes(r.body.begin() + 8, r.body.begin() + 12), Bytes({127, 0, 0, 1}));
     }
 
     void ptzOnlyQueryIsAnswered()
