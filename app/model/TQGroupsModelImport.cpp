@@ -64,6 +64,35 @@ void discard(TQModel_Base* object)
     delete object;
 }
 
+// Stores a new placed device of the group and finds its row: at the target
+// device, else last. Null when refused, with the import's result code.
+TQGroupDevice* storePlacedDevice(TQDevice* device, TQGroup* group, const QModelIndex& target, bool isVirtual,
+                                 int& row, int& refused)
+{
+    auto* placed = new TQGroupDevice(device, ushort(group->devices().size()), group);
+    placed->setParent(nullptr);
+    if (isVirtual)
+        placed->m_isVirtual = true;
+    TQGroupDeviceTable devices;
+    if (!devices.addGroupDevice(placed)) {
+        discard(placed);
+        refused = -1;
+        return nullptr;
+    }
+    row = int(group->devices().size());
+    if (static_cast<TQModel_Base*>(target.internalPointer())->m_type == TQModel_Base::DeviceType) {
+        row = int(group->devices().indexOf(static_cast<TQGroupDevice*>(target.internalPointer())));
+        if (row < 0) {
+            toast(482);
+            discard(placed);
+            refused = -100;
+            return nullptr;
+        }
+    }
+    return placed;
+}
+
+
 } // namespace
 
 void TQGroupsModel::addChannleRightForAdminuser(TQGroupChannel* channel)
@@ -219,22 +248,11 @@ int TQGroupsModel::importDeviceSubFunction(TQDevice* device, const QModelIndex& 
         return -3;
     }
 
-    auto* placed = new TQGroupDevice(device, ushort(group->devices().size()), group);
-    placed->setParent(nullptr);
-    TQGroupDeviceTable devices;
-    if (!devices.addGroupDevice(placed)) {
-        discard(placed);
-        return -1;
-    }
-    int row = int(group->devices().size());
-    if (static_cast<TQModel_Base*>(target.internalPointer())->m_type == TQModel_Base::DeviceType) {
-        row = int(group->devices().indexOf(static_cast<TQGroupDevice*>(target.internalPointer())));
-        if (row < 0) {
-            toast(482);
-            discard(placed);
-            return -100;
-        }
-    }
+    int row = 0;
+    int refused = 0;
+    TQGroupDevice* placed = storePlacedDevice(device, group, target, false, row, refused);
+    if (!placed)
+        return refused;
     placed->subScribeAlarm(true);
     appendGroupDevice(group, placed, row);
     const bool byRecord = device->devKind() == DeviceKind::Camera || device->devKind() == DeviceKind::HybridRecorder;
@@ -307,23 +325,11 @@ int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelInd
         return 0;
     }
 
-    auto* placed = new TQGroupDevice(device, ushort(group->devices().size()), group);
-    placed->setParent(nullptr);
-    placed->m_isVirtual = true;
-    TQGroupDeviceTable devices;
-    if (!devices.addGroupDevice(placed)) {
-        discard(placed);
-        return -1;
-    }
-    int row = int(group->devices().size());
-    if (static_cast<TQModel_Base*>(target.internalPointer())->m_type == TQModel_Base::DeviceType) {
-        row = int(group->devices().indexOf(static_cast<TQGroupDevice*>(target.internalPointer())));
-        if (row < 0) {
-            toast(482);
-            discard(placed);
-            return -100;
-        }
-    }
+    int row = 0;
+    int refused = 0;
+    TQGroupDevice* placed = storePlacedDevice(device, group, target, true, row, refused);
+    if (!placed)
+        return refused;
     placed->subScribeAlarm(true);
     appendGroupDevice(group, placed, row);
     for (int j = 0; j < count; ++j) {
