@@ -153,7 +153,8 @@ public slots:
 
     void doRestorePreview();
     // Channels of a device that logged in again: those the user may watch
-    // go into free cells.
+    // and that play nowhere go into free cells. The layout grows only when
+    // the occupied cells outnumber it; a reconnection never shrinks it.
     void openRestoredChannels(const QList<TQGroupChannel*>& channels);
     // Stops every cell, remembering its channel for restoreOpenChannels.
     void MutexStopAllPreview();
@@ -194,6 +195,9 @@ protected:
 
 private:
     PreviewVideoFrame* createCell();
+    // Puts the channels that play nowhere yet into free cells, in order, up
+    // to the cell limit; the selection stays.
+    void placeChannels(const QList<TQGroupChannel*>& channels);
     int cellNumber(const PreviewVideoFrame* cell) const;
     int shownCount() const;
     void sendChannelReport(const QList<PreviewVideoFrame*>& placed);

@@ -118,36 +118,39 @@ void TQVideoScreen::openChannels(const QList<TQGroupChannel*>& channels, int num
 {
     if (!channels.isEmpty())
         restartRelayLimit(channels.first());
-    const int limit = LiveEdition::supports128Channels() ? 128 : 64;
-    const bool sound = settings()->autoOpenSound.value() && settings()->enableMultiSound.value();
-
-    if (!m_cells.isEmpty()) {
-        int li = 0;
-        int ci = 0;
-        for (;;) {
-            while (li < channels.size() && (!channels.at(li) || PreviewMap::getPreviewVideo(channels.at(li))))
-                ++li;
-            if (li >= channels.size())
-                break;
-            while (ci < m_cells.size() && m_cells.at(ci)->getChannel())
-                ++ci;
-            if (ci >= m_cells.size() && ci < limit)
-                createCell();
-            if (ci >= limit)
-                break;
-            PreviewVideoFrame* cell = m_cells.at(ci);
-            cell->setChannel(channels.at(li++));
-            if (sound)
-                cell->openSound(true);
-        }
-    }
-
+    placeChannels(channels);
     updatePageInfo();
     int count = getOpenedVideoCount();
     if (num >= 0 && num < TQVideoScreenLayoutManager::LayoutCount)
         count = qMin(count, TQVideoScreenLayoutManager::instance()->getLayout(num)->count());
     // Eight cells fit no square grid; the page takes the nine-cell one.
     emit ChangeScreenLayoutRequest(count == 8 ? 9 : count);
+}
+
+void TQVideoScreen::placeChannels(const QList<TQGroupChannel*>& channels)
+{
+    if (m_cells.isEmpty())
+        return;
+    const int limit = LiveEdition::supports128Channels() ? 128 : 64;
+    const bool sound = settings()->autoOpenSound.value() && settings()->enableMultiSound.value();
+    int li = 0;
+    int ci = 0;
+    for (;;) {
+        while (li < channels.size() && (!channels.at(li) || PreviewMap::getPreviewVideo(channels.at(li))))
+            ++li;
+        if (li >= channels.size())
+            break;
+        while (ci < m_cells.size() && m_cells.at(ci)->getChannel())
+            ++ci;
+        if (ci >= m_cells.size() && ci < limit)
+            createCell();
+        if (ci >= limit)
+            break;
+        PreviewVideoFrame* cell = m_cells.at(ci);
+        cell->setChannel(channels.at(li++));
+        if (sound)
+            cell->openSound(true);
+    }
 }
 
 void TQVideoScreen::showRefused(const QList<TQGroupChannel*>& refused, const QString& ending)

@@ -9,6 +9,8 @@
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
+#include "TQVideoScreenLayout.h"
+#include "WallPaging.h"
 
 #include <MimeData.h>
 #include <Model_ServiceLocator.h>
@@ -102,10 +104,16 @@ void TQVideoScreen::doRestorePreview()
         return;
     for (const StreamStatus& saved : pending->stream_status)
         restoreChannelStatus(saved);
-    restoreLayout(pending->screenBeginIndex);
-    if (pending->isScreenEnlarge != 0 && m_pageStart < m_cells.size()) {
-        setSelectedVideo(m_cells.at(m_pageStart));
+    // An enlarged wall saved the enlarged cell's number as its start, which
+    // the chosen layout's pages need not begin with (cell 70 of a 64-cell
+    // wall): go to the page that holds it and enlarge that very cell.
+    const int start = pending->screenBeginIndex;
+    if (pending->isScreenEnlarge != 0 && start >= 0 && start < m_cells.size()) {
+        restoreLayout(WallPaging::pageOf(start, shownCount()));
+        setSelectedVideo(m_cells.at(start));
         maxmizeOrRestoreVideo(false);
+    } else {
+        restoreLayout(start);
     }
     if (!m_cells.isEmpty() && (!m_selected || !m_selected->isVisibleTo(this)))
         setSelectedVideo(m_cells.first());
@@ -148,12 +156,21 @@ void TQVideoScreen::openRestoredChannels(const QList<TQGroupChannel*>& channels)
     // The device came back (or logged in at last): the user who is logged
     // in now may not be the one who saved or opened these channels.
     const LiveRights* rights = &TQSeam<LiveRights>::one();
-    QList<TQGroupChannel*> allowed;
+    QList<TQGroupChannel*> opening;
     for (TQGroupChannel* channel : channels) {
-        if (channel && rights->liveView(channel))
-            allowed.append(channel);
+        if (channel && !PreviewMap::getPreviewVideo(channel) && rights->liveView(channel))
+            opening.append(channel);
     }
-    openChannels(allowed, -1);
+    // Every login of the device announces its channels again, usually while
+    // the restored wall already plays them: asking for a layout by the
+    // number of occupied cells then threw away the layout the user saved.
+    if (opening.isEmpty())
+        return;
+    placeChannels(opening);
+    updatePageInfo();
+    const int count = getOpenedVideoCount();
+    if (m_chosen && count > m_chosen->count())
+        emit ChangeScreenLayoutRequest(count == 8 ? 9 : count);
 }
 
 // ---- wall-wide stop and reopen -------------------------------------------------------

@@ -118,6 +118,9 @@ private slots:
     void deviceTime_stalledDeviceKeepsThePageLive();
     void deviceTime_logoutWaitsForTheRoundTrip();
     void savedWallComesBackThroughTheLayoutFile();
+    void savedWallRoundTrip_data();
+    void savedWallRoundTrip();
+    void restoredWallKeepsItsLayoutWhenTheDeviceLogsInLate();
     void restoreIsOffWithoutTheSetting();
     void savedCellsThatNameNothingStayEmpty_data();
     void savedCellsThatNameNothingStayEmpty();
@@ -476,6 +479,145 @@ void TestLivePage::savedWallComesBackThroughTheLayoutFile()
     wall->stopAllPreview();
 }
 
+// The layout, the enlarged cell and the page come back as saved, through
+// the layout file, and the device announcing its channels after its login
+// (it does so at every login) changes none of them.
+void TestLivePage::savedWallRoundTrip_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("enlarged");
+    QTest::addColumn<int>("page");
+    const struct
+    {
+        const char* name;
+        int index;
+    } layouts[] = {{"1", 0},   {"4", 1},   {"9", 4},   {"10", 5},  {"10-1", 6},
+                   {"13", 7},  {"13-1", 8}, {"16", 10}, {"64", 16}, {"128", 17}};
+    for (const auto& l : layouts) {
+        const int cells = TQVideoScreenLayoutManager::instance()->getLayout(l.index)->count();
+        for (int page = 0; page < 2; ++page) {
+            // The second page of the largest layout lies past the largest pool.
+            if ((page + 1) * cells > TQVideoScreen::MaxCells)
+                continue;
+            for (bool enlarged : {false, true}) {
+                if (enlarged && l.index == 0)
+                    continue; // one cell is never enlarged
+                QTest::addRow("%s cells, page %d%s", l.name, page + 1, enlarged ? ", enlarged" : "")
+                    << l.index << enlarged << page;
+            }
+        }
+    }
+}
+
+void TestLivePage::savedWallRoundTrip()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, enlarged);
+    QFETCH(int, page);
+    LivePageWorld world(3);
+    const int n = TQVideoScreenLayoutManager::instance()->getLayout(layout)->count();
+    // The page's first cell, its second (or the next page's first), and its
+    // last: channel 1 is selected.
+    const QList<int> cellsOfChannels{page * n, page * n + 1, page * n + n - 1};
+    const int selectedCell = n > 1 ? cellsOfChannels.at(1) : cellsOfChannels.at(0);
+    MainViewStatus saved;
+    QString savedText;
+    {
+        Widget_MainView mainView;
+        mainView.resize(800, 600);
+        mainView.switchScreenLayout(layout);
+        TQVideoScreen* wall = mainView.videoScreen();
+        for (int k = 0; k < 3; ++k) {
+            if (n == 1 && k > 0)
+                break; // one cell a page: the next page holds nothing
+            wall->ensureCell(cellsOfChannels.at(k))->setChannel(world.channel(k));
+        }
+        wall->setSelectedVideo(wall->cells().at(selectedCell));
+        if (enlarged)
+            wall->maxmizeOrRestoreVideo();
+        QCOMPARE(wall->isEnlarged(), enlarged);
+        mainView.getLastStatus(saved);
+        savedText = wall->pageText();
+
+        WindowStatus window;
+        ViewStatus view;
+        view.viewType = 1;
+        view.mainview_status = {saved};
+        window.view_status = {view};
+        QList<WindowStatus> windows{window};
+        Widget_Status().saveWidgetsStatus(windows);
+        wall->stopAllPreview();
+    }
+    QCOMPARE(saved.screenIndex, layout);
+    QCOMPARE(saved.isScreenEnlarge, enlarged ? 1 : 0);
+    QCOMPARE(saved.screenBeginIndex, enlarged ? selectedCell : page * n);
+    const MainViewStatus back = Widget_Status().readWidgetsStatus().first().view_status.first().mainview_status.first();
+
+    Widget_MainView mainView;
+    mainView.resize(800, 600);
+    TQVideoScreen* wall = mainView.videoScreen();
+    auto* pageLabel = mainView.findChild<QLabel*>(QStringLiteral("mInfoLabel"));
+    QVERIFY(pageLabel);
+    mainView.restoreLastStatus(back);
+    QTRY_VERIFY(!wall->isRestorePending());
+
+    auto sameAsSaved = [&](const char* when) {
+        MainViewStatus again;
+        mainView.getLastStatus(again);
+        const QString at = QString::fromLatin1(when);
+        QVERIFY2(mainView.layoutIndex() == layout, qPrintable(at));
+        QVERIFY2(wall->chosenLayout() == TQVideoScreenLayoutManager::instance()->getLayout(layout), qPrintable(at));
+        QVERIFY2(wall->isEnlarged() == enlarged, qPrintable(at));
+        QVERIFY2(wall->selectedVideo() == wall->cells().at(selectedCell), qPrintable(at));
+        QVERIFY2(wall->selectedVideo()->isVisibleTo(wall), qPrintable(at));
+        QVERIFY2(pageLabel->text() == savedText, qPrintable(at + QStringLiteral(": ") + pageLabel->text()));
+        QVERIFY2(again.screenIndex == saved.screenIndex && again.screenBeginIndex == saved.screenBeginIndex
+                     && again.isScreenEnlarge == saved.isScreenEnlarge,
+                 qPrintable(at));
+        QVERIFY2(again.stream_status.size() == saved.stream_status.size(), qPrintable(at));
+        for (int i = 0; i < saved.stream_status.size(); ++i) {
+            QVERIFY2(again.stream_status.at(i).groupChannelID == saved.stream_status.at(i).groupChannelID,
+                     qPrintable(at));
+            QVERIFY2(again.stream_status.at(i).videoIndex == saved.stream_status.at(i).videoIndex, qPrintable(at));
+            QVERIFY2(again.stream_status.at(i).isCurSelected == saved.stream_status.at(i).isCurSelected,
+                     qPrintable(at));
+        }
+    };
+    sameAsSaved("restored");
+    if (QTest::currentTestFailed())
+        return;
+    for (TQGroupChannel* channel : *world.groupDevice()->getChannels())
+        channel->emitLoginSuccessSignal();
+    sameAsSaved("after the login's channel announcements");
+    wall->stopAllPreview();
+}
+
+// A device that logs in only after the restore ran: its channels open one
+// by one in free cells, and the saved layout stays.
+void TestLivePage::restoredWallKeepsItsLayoutWhenTheDeviceLogsInLate()
+{
+    LivePageWorld world(4);
+    world.setOnline(false);
+    MainViewStatus saved;
+    saved.screenIndex = 4; // nine cells
+    for (int k = 0; k < 4; ++k)
+        saved.stream_status.append(StreamStatus{world.channel(k)->ID, k == 3 ? 8 : k, 0, 0});
+    Widget_MainView mainView;
+    mainView.resize(800, 600);
+    TQVideoScreen* wall = mainView.videoScreen();
+    mainView.restoreLastStatus(saved);
+    QTRY_VERIFY(!wall->isRestorePending());
+    QCOMPARE(wall->getOpenedVideoCount(), 0);
+
+    world.setOnline(true);
+    for (TQGroupChannel* channel : *world.groupDevice()->getChannels())
+        channel->emitLoginSuccessSignal();
+    QCOMPARE(wall->getOpenedVideoCount(), 4);
+    QCOMPARE(mainView.layoutIndex(), 4);
+    QCOMPARE(shownCells(wall), 9);
+    wall->stopAllPreview();
+}
+
 void TestLivePage::restoreIsOffWithoutTheSetting()
 {
     LivePageWorld world(2);
@@ -544,7 +686,7 @@ void TestLivePage::offlineChannelOpensWhenItsDeviceLogsIn()
     world.setOnline(true);
     world.rights.live = allowedAtLogin;
     world.channel(3)->emitLoginSuccessSignal();
-    QCOMPARE(layoutRequests.size(), 1);
+    QCOMPARE(layoutRequests.size(), 0); // one channel fits the four cells
     QCOMPARE(wall.getOpenedVideoCount(), allowedAtLogin ? 1 : 0);
     if (allowedAtLogin)
         QCOMPARE(wall.cells().first()->getChannel(), world.channel(3)); // the first free cell
