@@ -91,8 +91,8 @@ void TQEditEmapWidget::init(TQPicLable* map, int width, int height)
     TQEmap* rec = map->getEmap();
     if (rec->ZoomRate > -1e-9 && rec->ZoomRate < 1e-9) {
         m_editMode = true;
-        m_overview->init(map);
         loadPicture();
+        m_overview->init(map, m_picture);
         emit addEmapResButtonShowReq();
         m_fitScale = EmapViewMath::fitScale(m_picture.size(), areaOr(width, height));
         createWidget(width);
@@ -101,8 +101,8 @@ void TQEditEmapWidget::init(TQPicLable* map, int width, int height)
         if (rec->ZoomRate > 1e-9)
             m_scale = storedZoomRate(rec->ZoomRate);
         m_editMode = false;
-        m_overview->init(map);
         loadPicture();
+        m_overview->init(map, m_picture);
         m_fitScale = EmapViewMath::fitScale(m_picture.size(), areaOr(width, height));
         createWidget(width);
         restoreEmapInitStateFromDb(width, height);
@@ -444,7 +444,7 @@ void TQEditEmapWidget::modifyEMap(TQEmap* edited)
     *rec = *edited;
     loadPicture();
     m_fitScale = EmapViewMath::fitScale(m_picture.size(), size());
-    m_overview->modifyPiclable(m_current);
+    m_overview->modifyPiclable(m_current, m_picture);
     m_current->update();
     update();
 }

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -15,6 +16,23 @@
 namespace {
 
 QPixmap iconPixmap(const QString& name) { return QPixmap(Model_IconProvider::GetByName(name)); }
+
+// The object's picture at the size it is drawn, scaled once for every object
+// on every map: a map pans by repainting all its objects.
+QPixmap objectIcon(const QString& name, QSize size, qreal ratio)
+{
+    const QString key = QStringLiteral("emap-object:%1:%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    QPixmap icon;
+    if (QPixmapCache::find(key, &icon))
+        return icon;
+    icon = iconPixmap(name);
+    if (!icon.isNull()) {
+        icon = icon.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        icon.setDevicePixelRatio(ratio);
+    }
+    QPixmapCache::insert(key, icon);
+    return icon;
+}
 
 // Set once a label was given a picture, empty or not.
 const char* const kHadPicture = "hadPicture";
@@ -41,8 +59,9 @@ Widget_emap_Object::Widget_emap_Object(TQEmapObject* record, QWidget* parent)
     m_inputIO = makeAlarmLabel("m_inputIO");
     m_motion = makeAlarmLabel("m_motion");
 
+    m_nameText.setTextFormat(Qt::PlainText);
     if (m_record)
-        m_name = m_record->Name;
+        setEmapObjectName(m_record->Name);
     setFixedWidth(PlainWidth);
     m_picture->installEventFilter(this);
     connect(m_flicker, &QTimer::timeout, this, &Widget_emap_Object::AlarmLightFlicke);
@@ -105,6 +124,7 @@ void Widget_emap_Object::setpaintColor(const QColor& colour)
 void Widget_emap_Object::setEmapObjectName(const QString& name)
 {
     m_name = name;
+    m_nameText.setText(getObjectNameDrawText());
     m_picture->update();
 }
 
@@ -140,11 +160,16 @@ void Widget_emap_Object::paintPicture()
     }
     if (!m_record)
         return;
+    const QRect iconArea(15, 5, 30, 30);
+    const qreal ratio = m_picture->devicePixelRatioF();
     if (m_record->Type == TQEmapObject::HotRegion)
-        painter.drawPixmap(QRect(15, 5, 30, 30), iconPixmap(QStringLiteral("emap-hot-region")));
+        painter.drawPixmap(iconArea.topLeft(), objectIcon(QStringLiteral("emap-hot-region"), iconArea.size(), ratio));
     else if (m_record->Type == TQEmapObject::Hotspot)
-        painter.drawPixmap(QRect(15, 5, 30, 30), iconPixmap(QStringLiteral("emap-hotspot")));
-    painter.drawText(QRect(0, 40, 60, 20), Qt::AlignHCenter | Qt::TextSingleLine, getObjectNameDrawText());
+        painter.drawPixmap(iconArea.topLeft(), objectIcon(QStringLiteral("emap-hotspot"), iconArea.size(), ratio));
+    // Centred on the area's width, from the top of the bottom 20 pixels;
+    // the area's edges clip a name wider than the area.
+    m_nameText.prepare(QTransform(), painter.font());
+    painter.drawStaticText(QPointF((w - m_nameText.size().width()) / 2, h - 20), m_nameText);
 }
 
 void Widget_emap_Object::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStaticText>
 #include <QWidget>
 
 class Model_Alarm;
@@ -69,6 +70,8 @@ private:
     TQEmapObject* m_record;
     QTimer* m_flicker;
     QString m_name;
+    // The shown name, laid out once per name: every pan repaints all objects.
+    QStaticText m_nameText;
     QColor m_colour;
     QWidget* m_picture;
     QLabel* m_videoloss;

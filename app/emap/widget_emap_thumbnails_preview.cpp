@@ -1,6 +1,5 @@
 #include "widget_emap_thumbnails_preview.h"
 
-#include "EmapPictureFiles.h"
 #include "EmapViewMath.h"
 #include "TQEmap.h"
 #include "TQEmapObject.h"
@@ -45,15 +44,15 @@ widget_emap_thumbnails_preview::widget_emap_thumbnails_preview(QWidget* parent)
     m_toggle->setIcon(QIcon(Model_IconProvider::GetByName(QStringLiteral("show"))));
 }
 
-void widget_emap_thumbnails_preview::init(TQPicLable* label)
+void widget_emap_thumbnails_preview::init(TQPicLable* label, const QPixmap& picture)
 {
     m_selected = nullptr;
     m_label = label;
     m_viewRect = wholeView();
-    m_picture = QPixmap();
-    EmapPictureFiles::allowLargePictures();
-    if (label && label->getEmap())
-        m_picture.load(label->getEmap()->Path);
+    m_thumbnail = QPixmap();
+    if (!picture.isNull())
+        m_thumbnail = picture.scaled(int(OverviewWidth), int(OverviewHeight), Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
     m_full->update();
 }
 
@@ -149,7 +148,7 @@ void widget_emap_thumbnails_preview::paintArea()
     QPainter painter(m_full);
     const int fw = int(OverviewWidth);
     const int fh = int(OverviewHeight);
-    painter.drawPixmap(QRect(0, 0, fw, fh), m_picture);
+    painter.drawPixmap(QRect(0, 0, fw, fh), m_thumbnail);
     QPen pen(Qt::black);
     pen.setWidth(5);
     painter.setPen(pen);

@@ -20,8 +20,10 @@ class widget_emap_thumbnails_preview : public QWidget
 public:
     explicit widget_emap_thumbnails_preview(QWidget* parent = nullptr);
 
-    void init(TQPicLable* label);
-    void modifyPiclable(TQPicLable* label) { init(label); }
+    // `picture` is the canvas's own copy of the map; the overview keeps
+    // only a copy at its size.
+    void init(TQPicLable* label, const QPixmap& picture);
+    void modifyPiclable(TQPicLable* label, const QPixmap& picture) { init(label, picture); }
     void setPicLable(TQPicLable* label);
     void setInputParam(double width, double height, double dx, double dy);
     void restorLastStatus();
@@ -51,5 +53,7 @@ private:
     QWidget* m_full;
     QPoint m_press;
     TQPicLable* m_label = nullptr;
-    QPixmap m_picture;
+    // The map at the overview's own size, made once per map: painting the
+    // full picture scaled down on every pan cost as much as the canvas.
+    QPixmap m_thumbnail;
 };
