@@ -3,16 +3,19 @@
 // channel. The save paths are in TQTreeModelSavePaths.cpp.
 #include "TQTreeModel.h"
 #include "FileSearch.h"
+#include "LocalPlaybackAdapter.h"
 #include "TQLocalRecordFileInfosMng.h"
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
+#include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
-#include <QTQAdapter.h>
+#include <TQCurUserRight.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
+#include <TQSeam.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -36,6 +39,8 @@ bool onThreadOf(const QObject* object)
 }
 
 } // namespace
+
+const QString TQTreeModel::kNoCheckBox = QStringLiteral("UnShowCheckBox");
 
 TQTreeModel* TQTreeModel::getInstance()
 {
@@ -66,6 +71,10 @@ TQTreeModel::TQTreeModel(const TQDiskSpace* space, QObject* parent)
     initSavePath();
     if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
         connect(groups, &TQGroupsModel::modifyItemRequest, this, &TQTreeModel::modifyItemResponse);
+    // A channel row that goes (its last file was deleted) leaves the checked
+    // list before its node is freed; the page unbinds its windows on the
+    // same signal.
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TQTreeModel::unlistRemovedRows);
 }
 
 TQTreeModel::~TQTreeModel()
@@ -198,11 +207,73 @@ QVariant TQTreeModel::data(const QModelIndex& index, int role) const
         switch (kind) {
         case GroupKind: return m_groupIcon;
         case DeviceKind: return m_deviceIcon;
-        case ChannelKind: return m_channelIcon;
+        case ChannelKind: return deviceOfChannel(static_cast<TQGroupChannel*>(node)) ? QVariant(m_channelIcon) : QVariant();
         default: return QVariant();
         }
     }
+    if (role == CheckRole) {
+        if (kind == ChannelKind)
+            return int(static_cast<TQGroupChannel*>(node)->m_checkState);
+        return kind == NoKind ? QVariant() : QVariant(kNoCheckBox);
+    }
     return QVariant();
+}
+
+bool TQTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != CheckRole || !index.isValid() || index.column() != 0)
+        return false;
+    if (kindOf(index.internalPointer()) != ChannelKind)
+        return true;
+    auto* channel = static_cast<TQGroupChannel*>(index.internalPointer());
+    const TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    if (!rights || !rights->isPermissionChannelLocalplayBack(channel)) {
+        Msg() << LoadStringFromID(1482);
+        return false;
+    }
+    switch (value.toInt()) {
+    case 0:
+        if (!m_searchChannels.removeOne(channel))
+            return false;
+        channel->setCheckState(0);
+        break;
+    case 2:
+        // One record per listed channel, so a channel is listed once.
+        if (m_searchChannels.size() < kChannelSlots && !m_searchChannels.contains(channel)) {
+            m_searchChannels.append(channel);
+            channel->setCheckState(2);
+        }
+        break;
+    default:
+        break;
+    }
+    emit dataChanged(index, index, {CheckRole});
+    emit LocalRecordChannleCheckBoxChange();
+    return true;
+}
+
+QVariant TQTreeModel::headerData(int, Qt::Orientation, int) const
+{
+    return QVariant();
+}
+
+Qt::ItemFlags TQTreeModel::flags(const QModelIndex& index) const
+{
+    // The root takes no flags (views read them as its drop rights).
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+}
+
+TQGroupChannel* TQTreeModel::ObjectPointFromIndex(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<TQGroupChannel*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex TQTreeModel::indexFromObjectPoint(TQGroupChannel* channel) const
+{
+    const TQGroupDevice* device = channel ? deviceOfChannel(channel) : nullptr;
+    return device ? createIndex(int(device->m_channels.indexOf(channel)), 0, channel) : QModelIndex();
 }
 
 int TQTreeModel::objectTypeFromindex(const QModelIndex& index) const
@@ -296,13 +367,16 @@ void TQTreeModel::addLocalRecordFileTree(const TQLocalRecordFileInfoPtr& entry)
         appendDevice(group, device);
     }
     QString channelName = LoadStringFromID(542).arg(entry->ChannelId);
-    if (real) {
-        if (const TQGroupChannel* c = groups->getChannelById(real, entry->ChannelId))
-            channelName = c->Name;
-    }
+    const TQGroupChannel* realChannel = real ? groups->getChannelById(real, entry->ChannelId) : nullptr;
+    if (realChannel)
+        channelName = realChannel->Name;
     if (!isGroupChannelExist(device, QString(), entry->ChannelId)) {
         auto* channel = new TQGroupChannel(channelName, int(entry->ChannelId), device);
         channel->ID = entry->ChannelId;
+        // Snapshot and clip names and the notices number the channel as the
+        // group tree does.
+        if (realChannel)
+            channel->NO = realChannel->NO;
         appendChannel(device, channel);
     }
 }
@@ -390,6 +464,7 @@ void TQTreeModel::addRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry)
         return;
     auto* channel = new TQGroupChannel(realChannel->Name, int(entry->ChannelId), device);
     channel->ID = entry->ChannelId;
+    channel->NO = realChannel->NO;
     appendChannel(device, channel);
 }
 
@@ -419,10 +494,31 @@ void TQTreeModel::delRecordFile(const TQLocalRecordFileInfoPtr& entry)
         delRecordFileUpdateTree(entry);
 }
 
-void TQTreeModel::forgetChecked(const TQGroupChannel* channel)
+void TQTreeModel::unlistRemovedRows(const QModelIndex& parent, int first, int last)
 {
-    if (m_searchChannels.removeAll(const_cast<TQGroupChannel*>(channel)) > 0)
-        emit LocalRecordChannleCheckBoxChange();
+    QList<TQGroupChannel*> going;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex i = index(row, 0, parent);
+        switch (objectTypeFromindex(i)) {
+        case ChannelKind:
+            going << static_cast<TQGroupChannel*>(i.internalPointer());
+            break;
+        case DeviceKind:
+            going << static_cast<TQGroupDevice*>(i.internalPointer())->m_channels;
+            break;
+        case GroupKind:
+            for (TQGroupDevice* device : static_cast<TQGroup*>(i.internalPointer())->devices())
+                going << device->m_channels;
+            break;
+        default:
+            break;
+        }
+    }
+    bool unlisted = false;
+    for (TQGroupChannel* channel : std::as_const(going))
+        unlisted = m_searchChannels.removeAll(channel) > 0 || unlisted;
+    if (unlisted)
+        QMetaObject::invokeMethod(this, &TQTreeModel::LocalRecordChannleCheckBoxChange, Qt::QueuedConnection);
 }
 
 void TQTreeModel::delRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry)
@@ -444,20 +540,18 @@ void TQTreeModel::delRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry)
     if (row < 0)
         return;
     if (channels.size() == 1) {
-        // The device's last channel: the device row goes; the group row
-        // stays, also when it is left empty.
+        // The device's last channel, which is the file's: the device row
+        // goes; the group row stays, also when it is left empty.
         const int deviceRow = int(group->devices().indexOf(device));
         beginRemoveRows(indexOfGroup(group), deviceRow, deviceRow);
         group->toList()->removeAt(deviceRow);
         endRemoveRows();
-        forgetChecked(channels.first());
         delete device;
         return;
     }
     beginRemoveRows(indexOfDevice(device), row, row);
     TQGroupChannel* channel = channels.takeAt(row);
     endRemoveRows();
-    forgetChecked(channel);
     delete channel;
 }
 
@@ -500,16 +594,49 @@ void TQTreeModel::modifyItemResponse(TQGroupsModel::OBJECT_TYPE_E type, qint64 i
     }
 }
 
+void TQTreeModel::recordVideoFilePathChange()
+{
+    const QList<TQGroupChannel*> checked = m_searchChannels;
+    m_searchChannels.clear();
+    if (const TQLocalRecordFileInfosMng* files = Model_ServiceLocator::getLocalRecordFiles())
+        for (const TQLocalRecordFileInfoPtr& entry : files->fileList())
+            addLocalRecordFileTree(entry);
+    m_searchChannels = checked;
+    // The group tree repaints its own rows: hand it its channels, not this
+    // tree's copies, which it does not know.
+    TQGroupsModel* groups = Model_ServiceLocator::getGroups();
+    if (!groups)
+        return;
+    QList<TQGroupChannel*> real;
+    for (const TQGroupChannel* channel : checked) {
+        TQGroupDevice* device = groups->searchGroupDevById(int(channel->GroupDeviceID));
+        if (device && device->ID == channel->GroupDeviceID)
+            if (TQGroupChannel* c = groups->getChannelById(device, channel->ID))
+                real << c;
+    }
+    groups->updateChannelsForModel(real);
+}
+
 // ---- Checked channels and windows -------------------------------------------------
+
+int TQTreeModel::checkedPosition(qint64 channelId) const
+{
+    for (int i = 0; i < m_searchChannels.size(); ++i)
+        if (m_searchChannels.at(i) && m_searchChannels.at(i)->ID == channelId)
+            return i;
+    return -1;
+}
 
 bool TQTreeModel::isGroupChanelChecked(const TQGroupChannel* channel) const
 {
-    return channel && m_searchChannels.contains(const_cast<TQGroupChannel*>(channel));
+    return channel && checkedPosition(channel->ID) >= 0;
 }
 
 bool TQTreeModel::addChannelTosearchChannels(TQGroupChannel* channel)
 {
-    if (m_searchChannels.contains(channel))
+    if (!channel)
+        return false;
+    if (isGroupChanelChecked(channel))
         return true;
     // One window slot per checked channel.
     if (m_searchChannels.size() >= kChannelSlots)
@@ -521,8 +648,10 @@ bool TQTreeModel::addChannelTosearchChannels(TQGroupChannel* channel)
 
 bool TQTreeModel::removeChannelTosearchChannels(int windowIndex, TQGroupChannel* channel)
 {
-    if (!m_searchChannels.removeOne(channel))
+    const int at = channel ? checkedPosition(channel->ID) : -1;
+    if (at < 0)
         return false;
+    m_searchChannels.removeAt(at);
     removeLocalWndInfo(windowIndex);
     removeVideoFremAndChannelIndexpair(windowIndex, -1);
     emit LocalRecordChannleCheckBoxChange();
@@ -589,10 +718,10 @@ _Local_WndInfo* TQTreeModel::wndInfo(int slot) const
 
 int TQTreeModel::isTheFilesIsPlaying(const QStringList& files) const
 {
+    // Windows that show one channel share its record: its files count once.
     int playing = 0;
-    for (int slot : m_wndChannelPairs) {
-        const _Local_WndInfo* info = m_wndInfos.value(slot, nullptr);
-        if (!info || !info->files)
+    for (const _Local_WndInfo* info : m_wndInfos) {
+        if (!info->files)
             continue;
         for (const _Local_recfile_info_t& file : std::as_const(*info->files))
             playing += int(files.count(file.path));
@@ -615,19 +744,9 @@ QList<QDate> TQTreeModel::searchLocalVodeosDates(const QDate&, TQGroupChannel* c
         }
         // A file still being recorded, or one whose close was not seen: its
         // play range is read from the file itself.
-        PlayPreviewParam play{};
-        play.flags = QTQPlayStartAtOnce | QTQPlayJoinSync;
-        QTQLocalRecordPlayParam param{};
-        if (!FileSearch::QMemcpy(param.path, entry->filePath, sizeof param.path))
-            continue;
-        void* handle = QTQAdapterStartLocalPlayHandle(0, &play, &param);
-        if (!handle)
-            continue;
         uint64_t first = 0;
         uint64_t last = 0;
-        QTQAdapterGetPlayTimeRange(handle, param.play, first, last);
-        QTQAdapterStopLocalPlayHandle(handle);
-        if (first == 0 || last == 0)
+        if (!TQSeam<LocalPlaybackAdapter>::one().readTimeRange(entry->filePath, first, last))
             continue;
         times.start = FileSearch::changeQuint64ToTime(first);
         times.end = FileSearch::changeQuint64ToTime(last);

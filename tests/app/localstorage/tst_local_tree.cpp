@@ -8,15 +8,23 @@
 #include <GroupTreeFixture.h>
 
 #include <FileSearch.h>
+#include <LocalPlaybackAdapter.h>
 #include <LocalStorageServices.h>
+#include <TQChannelRight.h>
+#include <TQCurUserRight.h>
+#include <TQSeam.h>
+#include <TQUser.h>
 #include <TQLocalRecordFileInfoTable.h>
 #include <TQLocalRecordFileInfosMng.h>
 #include <TQTreeModel.h>
 
 #include <QAbstractItemModelTester>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace treefix;
 
@@ -61,12 +69,54 @@ _Local_recfile_info_t span(const QString& from, const QString& to)
     return {QString(), QDateTime(day, QTime::fromString(from, "hh:mm")), QDateTime(day, QTime::fromString(to, "hh:mm"))};
 }
 
+QString SearchPath(const _Local_WndInfo* record)
+{
+    return QFileInfo(TQTreeModel::SearchChannelPlayFile(record, 0)).fileName();
+}
+
 QStringList starts(const QList<_Local_recfile_info_t>& list)
 {
     QStringList s;
     for (const _Local_recfile_info_t& f : list)
         s << f.start.toString("hh:mm");
     return s;
+}
+
+QStringList paths(const QList<_Local_recfile_info_t>* list)
+{
+    QStringList p;
+    if (list)
+        for (const _Local_recfile_info_t& f : *list)
+            p << QFileInfo(f.path).fileName();
+    return p;
+}
+
+// Files the play library is asked about, with the range it answers for
+// each (none: it cannot open the file).
+class FakeLocalPlayback : public LocalPlaybackAdapter
+{
+public:
+    bool readTimeRange(const QString& path, uint64_t& first, uint64_t& last) override
+    {
+        asked << QFileInfo(path).fileName();
+        const auto it = ranges.constFind(QFileInfo(path).fileName());
+        if (it == ranges.cend())
+            return false;
+        first = it->first;
+        last = it->second;
+        return true;
+    }
+
+    QHash<QString, std::pair<uint64_t, uint64_t>> ranges;
+    QStringList asked;
+};
+
+void logIn(TQUser::UserType type)
+{
+    auto* user = new TQUser;
+    user->ID = 42;
+    user->Type = type;
+    Model_ServiceLocator::setCurUser(user);
 }
 
 } // namespace
@@ -78,6 +128,9 @@ class TstLocalTree : public QObject
 private slots:
     void initTestCase()
     {
+        // Eight hours from UTC: a time taken as local anywhere shows.
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
         storageTestHome();
         QVERIFY(loadEnglishTexts());
     }
@@ -94,10 +147,21 @@ private slots:
     void filesOfRemovedDevices();
     void mergeInStartOrder_data();
     void mergeInStartOrder();
+    void checkBoxRole();
+    void checkBoxWrites_data();
+    void checkBoxWrites();
+    void listsFollowTheirChannel();
+    void listsOfADay();
+    void fileArrayForThePlayLibrary();
+    void deletedChannelLeavesTheLists();
 
 private:
     QString file(const QString& name) const { return m_env->db->dir() + QStringLiteral("/rec/") + name; }
     TQGroupChannel* realChannel(qint64 id) const;
+    TQGroupChannel* treeChannel(qint64 id) const;
+    QModelIndex treeIndex(qint64 id) const { return m_tree->indexFromObjectPoint(treeChannel(id)); }
+    TQLocalRecordFileInfoPtr addFile(const QString& name, qint64 device, qint64 channel, const QString& start,
+                                     bool closed = true);
 
     std::unique_ptr<TreeTestEnv> m_env;
     std::unique_ptr<TreeServices> m_services;
@@ -154,6 +218,36 @@ TQGroupChannel* TstLocalTree::realChannel(qint64 id) const
                 if (c->ID == id)
                     return c;
     return nullptr;
+}
+
+TQGroupChannel* TstLocalTree::treeChannel(qint64 id) const
+{
+    for (TQGroup* g : m_tree->localGroups())
+        for (TQGroupDevice* d : g->devices())
+            for (TQGroupChannel* c : d->m_channels)
+                if (c->ID == id)
+                    return c;
+    return nullptr;
+}
+
+TQLocalRecordFileInfoPtr TstLocalTree::addFile(const QString& name, qint64 device, qint64 channel,
+                                               const QString& start, bool closed)
+{
+    touch(file(name));
+    auto entry = TQLocalRecordFileInfoPtr::create();
+    entry->GroupDevId = device;
+    entry->ChannelId = channel;
+    entry->filePath = file(name);
+    entry->SaveTime = TQLocalRecordFileInfoTable::textTime(start);
+    if (closed) {
+        TQLocalRecordFileInfo::Times t;
+        t.start = entry->SaveTime;
+        t.end = t.start.addSecs(600);
+        t.valid = true;
+        entry->setTimes(t);
+    }
+    m_tree->addRecordFile(entry);
+    return entry;
 }
 
 void TstLocalTree::rebuildFromTheIndex()
@@ -376,6 +470,248 @@ void TstLocalTree::mergeInStartOrder()
     QVERIFY(TQTreeModel::mergeFileTimeAndSort(&list, span("12:00", "13:00")));
     QCOMPARE(TQTreeModel::mergeFileTimeAndSort(&list, span(from, to)), merged);
     QCOMPARE(starts(list), order);
+}
+
+void TstLocalTree::checkBoxRole()
+{
+    const QModelIndex yard = m_tree->index(1, 0);
+    const QModelIndex gate = m_tree->index(0, 0, yard);
+    const QModelIndex door = m_tree->index(0, 0, gate);
+    QCOMPARE(yard.data(TQTreeModel::CheckRole).toString(), QStringLiteral("UnShowCheckBox"));
+    QCOMPARE(gate.data(TQTreeModel::CheckRole).toString(), QStringLiteral("UnShowCheckBox"));
+    QCOMPARE(door.data(TQTreeModel::CheckRole).toInt(), 0);
+    QVERIFY(!QModelIndex().data(TQTreeModel::CheckRole).isValid());
+    QVERIFY(!m_tree->data(QModelIndex(), Qt::DisplayRole).isValid());
+    QVERIFY(!door.data(Qt::ToolTipRole).isValid());
+    QCOMPARE(int(m_tree->flags(door)), 0x31);
+    QCOMPARE(int(m_tree->flags(QModelIndex())), 0);
+    QVERIFY(!m_tree->headerData(0, Qt::Horizontal).isValid());
+    QCOMPARE(m_tree->ObjectPointFromIndex(door), treeChannel(m_w.door));
+    QVERIFY(!m_tree->ObjectPointFromIndex(QModelIndex()));
+    QCOMPARE(m_tree->indexFromObjectPoint(treeChannel(m_w.door)), door);
+    QVERIFY(!m_tree->indexFromObjectPoint(realChannel(m_w.door)).isValid());
+    // Tree channels carry the group tree's number, not a placeholder.
+    QCOMPARE(int(treeChannel(m_w.cam1)->NO), int(realChannel(m_w.cam1)->NO));
+    addFile("cam2.rf", m_w.nvr, m_w.cam2, "20240505 10:00:00");
+    QCOMPARE(int(treeChannel(m_w.cam2)->NO), int(realChannel(m_w.cam2)->NO));
+}
+
+void TstLocalTree::checkBoxWrites_data()
+{
+    // Writes one after another on Door, Cam 1 and a group; "list" is the
+    // checked list after each, "result" setData's answer, "signals" the
+    // change notices so far.
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("results");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("tick") << QStringList{"door=2"} << "1" << QStringList{"Door"} << 1;
+    QTest::newRow("ticks in order") << QStringList{"cam1=2", "door=2"} << "11" << QStringList{"Cam 1", "Door"} << 2;
+    QTest::newRow("tick twice lists once") << QStringList{"door=2", "door=2"} << "11" << QStringList{"Door"} << 2;
+    QTest::newRow("untick") << QStringList{"door=2", "door=0"} << "11" << QStringList{} << 2;
+    QTest::newRow("untick unlisted") << QStringList{"door=0"} << "0" << QStringList{} << 0;
+    QTest::newRow("other value") << QStringList{"door=1"} << "1" << QStringList{} << 1;
+    QTest::newRow("group row") << QStringList{"yard=2"} << "1" << QStringList{} << 0;
+    QTest::newRow("other role") << QStringList{"door=2@0"} << "0" << QStringList{} << 0;
+    QTest::newRow("no right") << QStringList{"door=2!"} << "0" << QStringList{} << 0;
+}
+
+void TstLocalTree::checkBoxWrites()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(QString, results);
+    QFETCH(QStringList, listed);
+    QFETCH(int, notices);
+    logIn(TQUser::Operator);
+    QSignalSpy spy(m_tree.get(), &TQTreeModel::LocalRecordChannleCheckBoxChange);
+    QString answers;
+    for (QString w : writes) {
+        int role = TQTreeModel::CheckRole;
+        if (w.endsWith('!')) {
+            auto* refused = new TQChannelRight;
+            refused->GroupChannelID = m_w.door;
+            refused->LocalPlayBack = false;
+            Model_ServiceLocator::getCurUserRight()->getchannlesRight().append(refused);
+            w.chop(1);
+        }
+        if (w.contains('@')) {
+            role = w.section('@', 1).toInt();
+            w = w.section('@', 0, 0);
+        }
+        const QString node = w.section('=', 0, 0);
+        const QModelIndex at = node == "yard" ? m_tree->index(1, 0) : treeIndex(node == "door" ? m_w.door : m_w.cam1);
+        answers += m_tree->setData(at, w.section('=', 1).toInt(), role) ? '1' : '0';
+    }
+    QCOMPARE(answers, results);
+    QStringList names;
+    for (const TQGroupChannel* c : m_tree->getCurCheckedChannels())
+        names << c->Name;
+    QCOMPARE(names, listed);
+    QCOMPARE(spy.count(), notices);
+    QCOMPARE(treeIndex(m_w.door).data(TQTreeModel::CheckRole).toInt(), listed.contains("Door") ? 2 : 0);
+    // The group tree's own channel is checked when its copy is.
+    QCOMPARE(m_tree->isGroupChanelChecked(realChannel(m_w.door)), listed.contains("Door"));
+    Model_ServiceLocator::setCurUser(nullptr);
+}
+
+void TstLocalTree::listsFollowTheirChannel()
+{
+    // Search binds Door and Cam 1 to windows 0 and 1, then the ticks go;
+    // Step dropped on window 2 afterwards plays Step's own files.
+    addFile("step1.rf", m_w.porch, m_w.step, "20240505 13:00:00");
+    const QDate day(2024, 5, 5);
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.door)));
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.cam1)));
+    m_tree->CreatePlayingFileInfo(day);
+    m_tree->updateVideoFremAndChannelIndexpair(0, 0);
+    m_tree->updateVideoFremAndChannelIndexpair(1, 1);
+    m_tree->clearAllChecked();
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(0)), QStringList({"door1.rf", "door2.rf"}));
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(1)), QStringList({"cam1a.rf", "cam1b.rf"}));
+
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.step)));
+    m_tree->addPlayingFileInfo(treeChannel(m_w.step), day, 2);
+    m_tree->clearAllChecked();
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(2)), QStringList({"step1.rf"}));
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(0)), QStringList({"door1.rf", "door2.rf"}));
+    QCOMPARE(SearchPath(m_tree->initPlayFrameLocalWndInfo(treeChannel(m_w.step))), QStringLiteral("step1.rf"));
+
+    // Door dropped on window 3 shares window 0's list; a file counts once.
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.door)));
+    m_tree->addPlayingFileInfo(treeChannel(m_w.door), day, 3);
+    m_tree->clearAllChecked();
+    QCOMPARE(m_tree->getPlayingFileInfoForIndex(3), m_tree->getPlayingFileInfoForIndex(0));
+    QCOMPARE(m_tree->isTheFilesIsPlaying({file("door1.rf"), file("step1.rf"), file("cam1c.rf")}), 2);
+
+    // Windows 0 and 1 swap their channels: each keeps the other's list.
+    m_tree->updateVideoFremAndChannelIndexpair(treeChannel(m_w.cam1), 0);
+    m_tree->updateVideoFremAndChannelIndexpair(treeChannel(m_w.door), 1);
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(0)), QStringList({"cam1a.rf", "cam1b.rf"}));
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(1)), QStringList({"door1.rf", "door2.rf"}));
+    // A window without pair is not paired by the swap.
+    m_tree->updateVideoFremAndChannelIndexpair(treeChannel(m_w.cam1), 9);
+    QVERIFY(!m_tree->getPlayingFileInfoForIndex(9));
+
+    // Step dropped on window 2 again changes nothing; Cam 1 on window 2
+    // frees Step's list, which no other window shows.
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.cam1)));
+    m_tree->addPlayingFileInfo(treeChannel(m_w.cam1), day, 2);
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(2)), QStringList({"cam1a.rf", "cam1b.rf"}));
+    QVERIFY(!m_tree->initPlayFrameLocalWndInfo(treeChannel(m_w.step)));
+
+    // Window and record numbers run 0 to 31.
+    m_tree->updateVideoFremAndChannelIndexpair(32, 0);
+    m_tree->updateVideoFremAndChannelIndexpair(4, 32);
+    m_tree->addPlayingFileInfo(treeChannel(m_w.cam1), day, 32);
+    QCOMPARE(m_tree->searcheChannelIndex(32), -1);
+    QCOMPARE(m_tree->searcheChannelIndex(4), -1);
+    QVERIFY(!m_tree->getPlayingFileInfoForIndex(32));
+    QVERIFY(!m_tree->getPlayingFileInfoForIndex(-1));
+    m_tree->updateVideoFremAndChannelIndexpair(5, 5);
+    m_tree->updateVideoFremAndChannelIndexpair(5, 1);
+    QCOMPARE(m_tree->searcheChannelIndex(5), 1);
+}
+
+void TstLocalTree::listsOfADay()
+{
+    // A file still being recorded is read through the play library (its
+    // times taken as UTC); one it cannot open, one of another day and a
+    // vanished one are left out; a file inside another is not listed.
+    FakeLocalPlayback fake;
+    TQSeamPart<LocalPlaybackAdapter> part(&fake);
+    const quint64 at1030 = quint64(QDateTime(QDate(2024, 5, 5), QTime(10, 30), Qt::UTC).toSecsSinceEpoch()) * 1000000;
+    fake.ranges.insert("open.rf", {at1030, at1030 + 300ull * 1000000});
+    fake.ranges.insert("inside.rf", {at1030 + 5520ull * 1000000, at1030 + 5700ull * 1000000});
+    addFile("open.rf", m_w.gate, m_w.door, "20240505 10:30:00", false);
+    addFile("broken.rf", m_w.gate, m_w.door, "20240505 11:30:00", false);
+    addFile("inside.rf", m_w.gate, m_w.door, "20240505 12:02:00", false);
+    addFile("later.rf", m_w.gate, m_w.door, "20240506 11:30:00", false);
+    addFile("vanished.rf", m_w.gate, m_w.door, "20240505 14:00:00");
+    QVERIFY(QFile::remove(file("vanished.rf")));
+
+    QSignalSpy noSignal(m_tree.get(), &TQTreeModel::LocalRecordChannleCheckBoxChange);
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.door)));
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.cam1)));
+    m_tree->CreatePlayingFileInfo(QDate(2024, 5, 5));
+    m_tree->updateVideoFremAndChannelIndexpair(0, 0);
+    m_tree->updateVideoFremAndChannelIndexpair(1, 1);
+    QCOMPARE(m_tree->playingDate(), QDate(2024, 5, 5));
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(0)), QStringList({"door1.rf", "open.rf", "door2.rf"}));
+    QCOMPARE(m_tree->getPlayingFileInfoForIndex(0)->at(1).start.time(), QTime(10, 30));
+    QCOMPARE(m_tree->getPlayingFileInfoForIndex(0)->at(1).end.time(), QTime(10, 35));
+    QCOMPARE(fake.asked, QStringList({"open.rf", "broken.rf", "inside.rf"}));
+    m_tree->caculateStartTImeEndTimeForAllChannel();
+    QCOMPARE(m_tree->playingStart(), QTime(8, 0));
+    QCOMPARE(m_tree->playingEnd(), QTime(12, 10));
+
+    // Another date frees every list before the first new one is made.
+    m_tree->addPlayingFileInfo(treeChannel(m_w.cam1), QDate(2024, 5, 6), 1);
+    QVERIFY(!m_tree->getPlayingFileInfoForIndex(0));
+    QCOMPARE(paths(m_tree->getPlayingFileInfoForIndex(1)), QStringList({"cam1c.rf"}));
+    m_tree->initPlayingFileInfo();
+    QVERIFY(!m_tree->getPlayingFileInfoForIndex(1));
+    QCOMPARE(m_tree->playingDate(), QDate(2024, 5, 6));
+    m_tree->caculateStartTImeEndTimeForAllChannel();
+    QCOMPARE(m_tree->playingStart(), QTime(23, 59, 59));
+    QCOMPARE(m_tree->playingEnd(), QTime(0, 0));
+    QCOMPARE(m_tree->changeFileName2AbsPath("a.rf"),
+             TQAppSettings::instance()->fileVideo.value() + QStringLiteral("/20240506/a.rf"));
+
+    // A channel without files of the day: an empty list and its pair; one
+    // not checked gets nothing.
+    m_tree->addPlayingFileInfo(treeChannel(m_w.door), QDate(2024, 5, 7), 0);
+    QVERIFY(m_tree->getPlayingFileInfoForIndex(0));
+    QVERIFY(m_tree->getPlayingFileInfoForIndex(0)->isEmpty());
+    m_tree->clearAllChecked();
+    m_tree->addPlayingFileInfo(treeChannel(m_w.cam1), QDate(2024, 5, 6), 1);
+    QVERIFY(!m_tree->getPlayingFileInfoForIndex(1));
+}
+
+void TstLocalTree::fileArrayForThePlayLibrary()
+{
+    _Local_WndInfo record;
+    QVERIFY(TQTreeModel::createVideoFileInfoFromLocalWndInfo(nullptr).empty());
+    QVERIFY(TQTreeModel::createVideoFileInfoFromLocalWndInfo(&record).empty());
+    QList<_Local_recfile_info_t> list;
+    const QDate day(2024, 5, 5);
+    for (const char* at : {"08:00", "09:00", "10:00"})
+        list.append({file(QStringLiteral("f%1.rf").arg(at).remove(':')),
+                     QDateTime(day, QTime::fromString(at, "hh:mm"), Qt::UTC),
+                     QDateTime(day, QTime::fromString(at, "hh:mm").addSecs(600), Qt::UTC)});
+    list.append({QStringLiteral("/x/") + QString(300, 'a'), list.last().start, list.last().end});
+    record.files = &list;
+    const std::vector<__VIDEO_FILEINFO_S__> entries = TQTreeModel::createVideoFileInfoFromLocalWndInfo(&record);
+    record.files = nullptr;
+    // The path too long for an entry is left out, not cut.
+    QCOMPARE(entries.size(), size_t(3));
+    const quint64 eight = quint64(QDateTime(day, QTime(8, 0), Qt::UTC).toSecsSinceEpoch());
+    QCOMPARE(QString::fromUtf8(entries[0].path), file("f0800.rf"));
+    QCOMPARE(QString::fromUtf8(entries[2].path), file("f1000.rf"));
+    QCOMPARE(entries[0].startTime, eight * 1000000 - 500000);
+    QCOMPARE(entries[0].endTime, (eight + 600) * 1000000 - 500000);
+    QCOMPARE(entries[1].startTime, (eight + 3600) * 1000000 - 500000);
+    QCOMPARE(FileSearch::changeQuint64ToTime(entries[1].startTime), list.at(1).start);
+    QCOMPARE(TQTreeModel::SearchChannelPlayFile(nullptr, 0), QString());
+}
+
+void TstLocalTree::deletedChannelLeavesTheLists()
+{
+    // The last file of a checked channel goes (loop overwrite): the channel
+    // leaves the checked list before its row is freed.
+    const TQLocalRecordFileInfoPtr step = addFile("step1.rf", m_w.porch, m_w.step, "20240505 13:00:00");
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.door)));
+    QVERIFY(m_tree->addChannelTosearchChannels(treeChannel(m_w.step)));
+    QSignalSpy changes(m_tree.get(), &TQTreeModel::LocalRecordChannleCheckBoxChange);
+    bool listedWhileGoing = true;
+    connect(m_tree.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [&] {
+        listedWhileGoing = m_tree->isGroupChanelChecked(realChannel(m_w.step));
+    });
+    m_tree->delRecordFile(step);
+    QVERIFY(!treeChannel(m_w.step));
+    QCOMPARE(m_tree->getCurCheckedChannels().size(), 1);
+    QCOMPARE(m_tree->getCurCheckedChannels().first()->ID, m_w.door);
+    QVERIFY(!listedWhileGoing);
+    QVERIFY(changes.wait(5000));
 }
 
 QTEST_MAIN(TstLocalTree)

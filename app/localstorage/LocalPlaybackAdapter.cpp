@@ -1,0 +1,67 @@
+#include "LocalPlaybackAdapter.h"
+#include "FileSearch.h"
+
+#include <QTQAdapter.h>
+
+bool LocalPlaybackAdapter::readTimeRange(const QString& path, uint64_t& first, uint64_t& last)
+{
+    first = last = 0;
+    // No view and no group: the file is only opened.
+    PlayPreviewParam play{};
+    play.flags = QTQPlayStartAtOnce | QTQPlayJoinSync;
+    QTQLocalRecordPlayParam param{};
+    if (!FileSearch::QMemcpy(param.path, path, sizeof param.path))
+        return false;
+    void* handle = QTQAdapterStartLocalPlayHandle(0, &play, &param);
+    if (!handle)
+        return false;
+    QTQAdapterGetPlayTimeRange(handle, param.play, first, last);
+    QTQAdapterStopLocalPlayHandle(handle);
+    return first != 0 && last != 0;
+}
+
+void* LocalPlaybackAdapter::startFileList(PlayPreviewParam* play, QTQLocalRecordPlayFileListParam* param)
+{
+    return QTQAdapterStartLocalFileListPlay(0, play, param);
+}
+
+void LocalPlaybackAdapter::stop(void* handle)
+{
+    if (handle)
+        QTQAdapterStopLocalPlayHandle(handle);
+}
+
+int LocalPlaybackAdapter::setPlayMode(void* handle, unsigned long play, int mode, int value)
+{
+    return QTQAdapterSetPlayMode(handle, play, mode, 1, 0, value);
+}
+
+int LocalPlaybackAdapter::setPlayTimePos(void* handle, unsigned long play, uint64_t time)
+{
+    return QTQAdapterSetPlayTimePosEx(handle, play, time);
+}
+
+uint64_t LocalPlaybackAdapter::curPlayedTime(void* handle, unsigned long play)
+{
+    return QTQAdapterGetCurPlayedTime(handle, play, 0, 0);
+}
+
+_TQ_PREVIEW_* LocalPlaybackAdapter::createGroup(void*& handle, QTQUserParam* param)
+{
+    return QTQAdapterCreateSysRecordPlay(0, handle, param, 1);
+}
+
+int LocalPlaybackAdapter::startGroup(void* handle, _TQ_PREVIEW_* group)
+{
+    return QTQAdapterStartSysRecordPlay(handle, group, 1);
+}
+
+void LocalPlaybackAdapter::stopGroup(void* handle, _TQ_PREVIEW_* group)
+{
+    QTQAdapterStopSysRecordPlay(handle, group, 1);
+}
+
+void LocalPlaybackAdapter::destroyGroup(void*& handle, _TQ_PREVIEW_* group)
+{
+    QTQAdapterDestroySysRecordPlay(handle, group, 1);
+}
