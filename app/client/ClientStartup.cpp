@@ -16,6 +16,7 @@
 #include <LocalSettingsDialogs.h>
 #include <LogPages.h>
 #include <Model_ServiceLocator.h>
+#include <LocalPlaybackPages.h>
 #include <PlaybackPages.h>
 #include <PrivateFiles.h>
 #include <QtSoundPlayer.h>
@@ -134,6 +135,7 @@ void wire()
     // Pages and the windows' parts of the message hub.
     LiveViewPages::install();
     PlaybackPages::install();
+    LocalPlaybackPages::install();
     LogPages::install();
     AccountPages::install();
     LocalSettingsDialogs::install();

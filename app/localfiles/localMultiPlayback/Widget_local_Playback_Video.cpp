@@ -1,0 +1,158 @@
+#include "Widget_local_Playback_Video.h"
+
+#include <FileSearch.h>
+#include <LocalPlaybackAdapter.h>
+#include <QTQCodeEvent.h>
+#include <TQGroupChannel.h>
+#include <TQSeam.h>
+#include <TQTreeModel.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPlayMessage = 1005;
+constexpr int kEndOfList = 11;
+constexpr int kModeNormal = 1;
+constexpr int kModePaused = 3;
+
+LocalPlaybackAdapter& adapter()
+{
+    return TQSeam<LocalPlaybackAdapter>::one();
+}
+
+} // namespace
+
+Widget_local_Playback_Video::Widget_local_Playback_Video(TQTreeModel* model, int index, QWidget* parent)
+    : QFrame(parent)
+    , m_model(model)
+    , m_index(index)
+    , m_title(new QLabel(this))
+    , m_surface(new QWidget(this))
+{
+    setObjectName(QStringLiteral("Widget_local_Playback_Video"));
+    setFrameShape(QFrame::Box);
+    m_surface->setObjectName(QStringLiteral("surface"));
+    m_surface->setAutoFillBackground(true);
+    m_surface->setMinimumSize(16, 16);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(1, 1, 1, 1);
+    box->setSpacing(0);
+    box->addWidget(m_title);
+    box->addWidget(m_surface, 1);
+}
+
+Widget_local_Playback_Video::~Widget_local_Playback_Video()
+{
+    stop();
+}
+
+void Widget_local_Playback_Video::setChannel(TQGroupChannel* channel)
+{
+    m_channel = channel;
+    m_title->setText(title());
+}
+
+QString Widget_local_Playback_Video::title() const
+{
+    return m_channel ? m_channel->Name : QString();
+}
+
+void Widget_local_Playback_Video::clearChannelInfo()
+{
+    if (!isPlaying())
+        setChannel(nullptr);
+}
+
+bool Widget_local_Playback_Video::play(void* group)
+{
+    if (!m_channel || isPlaying())
+        return false;
+    std::vector<__VIDEO_FILEINFO_S__> files =
+        TQTreeModel::createVideoFileInfoFromLocalWndInfo(m_model->initPlayFrameLocalWndInfo(m_channel));
+    if (files.empty())
+        return false;
+    PlayPreviewParam view{};
+    view.widget = m_surface;
+    view.syncPlay = group;
+    view.flags = group ? QTQPlayJoinSync : QTQPlayStartAtOnce;
+    QTQLocalRecordPlayFileListParam param{};
+    param.receiver = this;
+    param.user = reinterpret_cast<void*>(++m_playToken);
+    param.files = files.data();
+    param.count = int(files.size());
+    void* handle = adapter().startFileList(&view, &param);
+    if (!handle)
+        return false;
+    m_handle = handle;
+    m_play = param.play;
+    emit playStatusChanged(true);
+    return true;
+}
+
+void Widget_local_Playback_Video::stop()
+{
+    if (!m_handle)
+        return;
+    adapter().stop(m_handle);
+    m_handle = nullptr;
+    m_play = 0;
+    // An end-of-list notice already queued belongs to the play just ended;
+    // it must not end the next one.
+    QCoreApplication::removePostedEvents(this, kPlayMessage);
+    ++m_playToken;
+    emit playStatusChanged(false);
+}
+
+void Widget_local_Playback_Video::pause()
+{
+    if (m_handle)
+        adapter().setPlayMode(m_handle, m_play, kModePaused, 0);
+}
+
+void Widget_local_Playback_Video::resume()
+{
+    if (m_handle)
+        adapter().setPlayMode(m_handle, m_play, kModeNormal, 0);
+}
+
+bool Widget_local_Playback_Video::seek(const QDateTime& time)
+{
+    if (!m_handle || !time.isValid())
+        return false;
+    adapter().setPlayTimePos(m_handle, m_play, FileSearch::changeQDateTimeToQuint64(time));
+    return true;
+}
+
+QDateTime Widget_local_Playback_Video::playedTime() const
+{
+    const uint64_t at = m_handle ? adapter().curPlayedTime(m_handle, m_play) : 0;
+    return at ? FileSearch::changeQuint64ToTime(at) : QDateTime();
+}
+
+void Widget_local_Playback_Video::setSelected(bool on)
+{
+    m_selected = on;
+    setStyleSheet(on ? QStringLiteral("Widget_local_Playback_Video { border: 1px solid rgb(0,180,255); }") : QString());
+}
+
+void Widget_local_Playback_Video::customEvent(QEvent* event)
+{
+    if (int(event->type()) != kPlayMessage)
+        return;
+    const auto* e = static_cast<QTQCodeEvent*>(event);
+    if (e->code() != kEndOfList || reinterpret_cast<quintptr>(e->user()) != m_playToken || !m_handle)
+        return;
+    stop();
+    emit filePlayEnd();
+}
+
+void Widget_local_Playback_Video::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clickedWindow(m_index);
+    QFrame::mousePressEvent(event);
+}

@@ -1,0 +1,435 @@
+#include "widget_local_playback.h"
+#include "Widget_local_Playback_Video.h"
+
+#include <CXmlLanguage.h>
+#include <FileSearch.h>
+#include <LocalPlaybackAdapter.h>
+#include <Model_IconProvider.h>
+#include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <PlaybackRecord.h>
+#include <TQCheckRoleDelegate.h>
+#include <TQCurUserRight.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQSeam.h>
+#include <TQTreeModel.h>
+#include <TqCalendar.h>
+#include <Widget_Playback_TimeCtrl.h>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+LocalPlaybackAdapter& adapter()
+{
+    return TQSeam<LocalPlaybackAdapter>::one();
+}
+
+bool mayPlay(const TQGroupChannel* channel)
+{
+    const TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    return rights && rights->isPermissionChannelLocalplayBack(channel);
+}
+
+// The ruler draws a file as a recording of the day.
+_recfile_info_t barOf(const _Local_recfile_info_t& file)
+{
+    _recfile_info_t bar;
+    bar.colour = PlaybackRecord::colour(0);
+    bar.record.size = sizeof bar.record;
+    bar.record.start = PlaybackRecord::recordTime(file.start);
+    bar.record.end = PlaybackRecord::recordTime(file.end);
+    return bar;
+}
+
+} // namespace
+
+widget_local_playback::widget_local_playback(QWidget* host, TQTreeModel* model)
+    : QFrame(host)
+    , m_model(model ? model : TQTreeModel::getInstance())
+{
+    setObjectName(QStringLiteral("localplayback"));
+    setHostWindow(host);
+    CreateWidget();
+    CreateConnection();
+    InitText();
+    m_model->localPlaybackOpen = true;
+}
+
+widget_local_playback::~widget_local_playback()
+{
+    stop();
+    clearAllRecfiles();
+    m_model->localPlaybackOpen = false;
+}
+
+void widget_local_playback::CreateWidget()
+{
+    auto* left = new QFrame(this);
+    left->setObjectName(QStringLiteral("m_pLayoutLeft"));
+    left->setFixedWidth(205);
+    m_tree = new QTreeView(left);
+    m_tree->setHeaderHidden(true);
+    m_tree->setFocusPolicy(Qt::NoFocus);
+    m_tree->setIconSize(QSize(25, 25));
+    m_tree->setModel(m_model);
+    m_tree->setItemDelegate(new TQCheckRoleDelegate(TQTreeModel::CheckRole, false, m_tree));
+    m_calendar = new TqCalendar(QDate::currentDate(), true, true, left);
+    m_synchronous = new QCheckBox(left);
+    m_synchronous->setObjectName(QStringLiteral("m_CkbSynchronous"));
+    m_search = new QPushButton(left);
+    m_search->setObjectName(QStringLiteral("pushbutton"));
+    m_search->setIcon(QIcon(Model_IconProvider::GetByName(QStringLiteral("serch"))));
+    auto* leftBox = new QVBoxLayout(left);
+    leftBox->setContentsMargins(10, 5, 10, 5);
+    leftBox->addWidget(m_tree, 1);
+    leftBox->addWidget(m_calendar);
+    leftBox->addWidget(m_synchronous);
+    leftBox->addWidget(m_search);
+
+    m_videos = new QWidget(this);
+    m_grid = new QGridLayout(m_videos);
+    m_grid->setSpacing(0);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kWindows; ++i) {
+        auto* w = new Widget_local_Playback_Video(m_model, i, this);
+        w->hide();
+        m_windows.append(w);
+    }
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("m_pControlBar"));
+    bar->setFixedHeight(60);
+    auto* barBox = new QHBoxLayout(bar);
+    barBox->setSpacing(12);
+    barBox->setContentsMargins(0, 0, 0, 0);
+    barBox->addStretch();
+    const auto button = [&](const char* name, const char* icon) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(QIcon(Model_IconProvider::GetByName(QLatin1String(icon))));
+        b->setIconSize(QSize(32, 28));
+        barBox->addWidget(b);
+        return b;
+    };
+    m_play = button("m_pBtnPlay", "mainview-play");
+    m_pause = button("m_pBtnPause", "playback-stop");
+    m_stop = button("m_pBtnStop", "playback-exit");
+    barBox->addStretch();
+    m_ruler = new Widget_Playback_TimeCtrl(this, kWindows);
+    m_ruler->setFixedHeight(130);
+    m_ruler->setSearchChlNum(1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    right->addWidget(m_videos, 1);
+    right->addWidget(bar);
+    right->addWidget(m_ruler);
+    auto* box = new QHBoxLayout(this);
+    box->setSpacing(0);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(left);
+    box->addLayout(right, 1);
+
+    m_pointerTimer = new QTimer(this);
+    m_pointerTimer->setInterval(1000);
+    placeWindows();
+    selectWindow(0);
+}
+
+void widget_local_playback::CreateConnection()
+{
+    connect(m_search, &QPushButton::clicked, this, &widget_local_playback::searchRecFilesByDay);
+    connect(m_play, &QToolButton::clicked, this, &widget_local_playback::play);
+    connect(m_pause, &QToolButton::clicked, this, &widget_local_playback::pause);
+    connect(m_stop, &QToolButton::clicked, this, &widget_local_playback::stop);
+    connect(m_ruler, &Widget_Playback_TimeCtrl::SendChangePos, this, &widget_local_playback::changePlayPos);
+    connect(m_calendar, &TqCalendar::dateChanged, this, [this] {
+        clearAllRecfiles();
+        searchRecFilesByMonth();
+    });
+    connect(m_model, &TQTreeModel::LocalRecordChannleCheckBoxChange, this,
+            &widget_local_playback::searchRecFilesByMonth);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &widget_local_playback::unbindRemovedRows);
+    connect(m_pointerTimer, &QTimer::timeout, this, &widget_local_playback::changeSysPointerTimer);
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        connect(w, &Widget_local_Playback_Video::playStatusChanged, this, &widget_local_playback::playStatusChangeRes);
+        connect(w, &Widget_local_Playback_Video::filePlayEnd, this, [this, w] {
+            // The end of one list ends the group; a window alone just stops.
+            if (m_group)
+                stop();
+            else
+                m_ruler->ShowPointer(w->index(), false, false);
+        });
+        connect(w, &Widget_local_Playback_Video::clickedWindow, this, &widget_local_playback::selectWindow);
+    }
+}
+
+void widget_local_playback::InitText()
+{
+    m_synchronous->setText(LoadStringFromID(1092));
+    m_search->setText(LoadStringFromID(1093));
+    m_play->setToolTip(LoadStringFromID(1392));
+    m_pause->setToolTip(LoadStringFromID(1393));
+    m_stop->setToolTip(LoadStringFromID(1394));
+}
+
+void widget_local_playback::setLayoutCells(int cells)
+{
+    const int side = int(std::lround(std::sqrt(double(cells))));
+    if (side < 1 || side > 4 || side * side != cells)
+        return;
+    m_cells = cells;
+    placeWindows();
+}
+
+void widget_local_playback::placeWindows()
+{
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        m_grid->removeWidget(w);
+        w->hide();
+    }
+    const int side = int(std::lround(std::sqrt(double(m_cells))));
+    const int first = (m_selected / m_cells) * m_cells;
+    for (int i = 0; i < m_cells && first + i < kWindows; ++i) {
+        Widget_local_Playback_Video* w = m_windows.at(first + i);
+        m_grid->addWidget(w, i / side, i % side);
+        w->show();
+    }
+}
+
+bool widget_local_playback::isPlaying() const
+{
+    if (m_group)
+        return true;
+    return std::any_of(m_windows.cbegin(), m_windows.cend(),
+                       [](const Widget_local_Playback_Video* w) { return w->isPlaying(); });
+}
+
+void widget_local_playback::searchRecFilesByMonth()
+{
+    m_calendar->clearRecordFlag();
+    const QList<TQGroupChannel*> channels = m_model->getCurCheckedChannels();
+    if (channels.isEmpty() || channels.size() > kWindows)
+        return;
+    for (TQGroupChannel* channel : channels) {
+        if (!channel)
+            break;
+        for (const QDate& day : m_model->searchLocalVodeosDates(m_calendar->GetCurrentDate(), channel))
+            m_calendar->setRecordFlag(day);
+    }
+}
+
+void widget_local_playback::readBar(int index)
+{
+    m_ruler->ClearWndRecFile(index);
+    if (const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(index))
+        for (const _Local_recfile_info_t& file : *files)
+            m_ruler->AddWndRecTime(index, barOf(file));
+    m_ruler->update();
+}
+
+void widget_local_playback::clearAllRecfiles()
+{
+    m_model->initPlayingFileInfo();
+    // Every bar re-reads, also those of windows without a channel: a bar
+    // never keeps files of lists that are gone.
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        readBar(w->index());
+        w->clearChannelInfo();
+    }
+}
+
+void widget_local_playback::searchRecFilesByDay()
+{
+    m_search->setEnabled(false);
+    clearAllRecfiles();
+    const QList<TQGroupChannel*> channels = m_model->getCurCheckedChannels();
+    const QDate day = m_calendar->getSelectDate();
+    if (channels.isEmpty() || channels.size() > kWindows) {
+        Msg() << LoadStringFromID(1400);
+    } else if (!isPlaying() && day.isValid()) {
+        m_model->CreatePlayingFileInfo(day);
+        int refused = 0;
+        for (int k = 0; k < channels.size(); ++k) {
+            if (!mayPlay(channels.at(k))) {
+                // The window stays empty and shows none of its files.
+                m_model->removeLocalWndInfo(k);
+                m_model->removeVideoFremAndChannelIndexpair(k, -1);
+                ++refused;
+                continue;
+            }
+            m_windows.at(k)->setChannel(channels.at(k));
+            m_model->updateVideoFremAndChannelIndexpair(k, k);
+            readBar(k);
+        }
+        if (refused == channels.size())
+            Msg() << LoadStringFromID(1401);
+        else if (refused > 0)
+            Msg() << LoadStringFromID(1402);
+        m_model->clearAllChecked();
+    }
+    m_search->setEnabled(true);
+}
+
+void widget_local_playback::play()
+{
+    if (m_group)
+        return;
+    if (!m_synchronous->isChecked()) {
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+            if (w->play(nullptr))
+                m_ruler->ShowPointer(w->index(), true, false);
+        if (isPlaying())
+            m_pointerTimer->start();
+        return;
+    }
+    const bool anyFiles = std::any_of(m_windows.cbegin(), m_windows.cend(), [this](const Widget_local_Playback_Video* w) {
+        const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(w->index());
+        return w->getChannel() && files && !files->isEmpty();
+    });
+    if (!anyFiles)
+        return;
+    QTQUserParam user{};
+    user.receiver = this;
+    user.user = this;
+    m_group = adapter().createGroup(m_groupHandle, &user);
+    if (!m_group) {
+        m_groupHandle = nullptr;
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->play(m_group->play);
+    adapter().startGroup(m_groupHandle, m_group);
+    m_ruler->ShowPointer(0, true, true);
+    m_pointerTimer->start();
+}
+
+void widget_local_playback::pause()
+{
+    if (m_group) {
+        adapter().setPlayMode(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play), 3, 0);
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->pause();
+}
+
+void widget_local_playback::stop()
+{
+    if (m_group) {
+        adapter().stopGroup(m_groupHandle, m_group);
+        adapter().destroyGroup(m_groupHandle, m_group);
+        m_group = nullptr;
+        m_groupHandle = nullptr;
+        m_ruler->ShowPointer(0, false, true);
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        w->stop();
+        m_ruler->ShowPointer(w->index(), false, false);
+    }
+    m_pointerTimer->stop();
+}
+
+void widget_local_playback::changePlayPos(const QTime& time, int row)
+{
+    // A bar can be used before any day was chosen: nothing to seek in.
+    const QDate day = m_calendar->getSelectDate();
+    if (!day.isValid() || !time.isValid())
+        return;
+    const QDateTime at(day, time, Qt::UTC);
+    if (m_group) {
+        adapter().stopGroup(m_groupHandle, m_group);
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+            if (w->getChannel())
+                w->seek(at);
+        adapter().startGroup(m_groupHandle, m_group);
+        m_ruler->SetPointerPos(row, time.hour(), time.minute(), time.second(), true);
+        return;
+    }
+    Widget_local_Playback_Video* w = m_windows.value(row);
+    if (w && w->getChannel() && w->seek(at))
+        m_ruler->SetPointerPos(row, time.hour(), time.minute(), time.second(), false);
+}
+
+void widget_local_playback::changeSysPointerTimer()
+{
+    if (m_group) {
+        const uint64_t at = adapter().curPlayedTime(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play));
+        if (at == 0)
+            return;
+        const QTime t = FileSearch::changeQuint64ToTime(at).time();
+        m_ruler->SetPointerPos(0, t.hour(), t.minute(), t.second(), true);
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        const QDateTime at = w->playedTime();
+        if (at.isValid())
+            m_ruler->SetPointerPos(w->index(), at.time().hour(), at.time().minute(), at.time().second(), false);
+    }
+}
+
+void widget_local_playback::playStatusChangeRes(bool playing)
+{
+    const bool any = playing || isPlaying();
+    m_synchronous->setEnabled(!any);
+    m_calendar->setEnabled(!any);
+    if (!any)
+        m_pointerTimer->stop();
+}
+
+void widget_local_playback::selectWindow(int index)
+{
+    if (index < 0 || index >= kWindows)
+        return;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->setSelected(w->index() == index);
+    m_selected = index;
+    m_ruler->setCurSelWnd(index);
+    m_ruler->update();
+}
+
+void widget_local_playback::deletePlaybackChannel(TQGroupChannel* channel)
+{
+    if (!channel)
+        return;
+    // The group tree's channel and this page's tree copy share the id.
+    if (m_group)
+        stop();
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        if (w->getChannel() && w->getChannel()->ID == channel->ID) {
+            w->stop();
+            w->clearChannelInfo();
+        }
+    }
+}
+
+void widget_local_playback::unbindRemovedRows(const QModelIndex& parent, int first, int last)
+{
+    // The tree frees these nodes next; no window may keep one.
+    QList<const TQGroupChannel*> going;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex i = m_model->index(row, 0, parent);
+        if (m_model->objectTypeFromindex(i) == 3)
+            going << m_model->ObjectPointFromIndex(i);
+        else if (m_model->objectTypeFromindex(i) == 2)
+            for (const TQGroupChannel* c : static_cast<TQGroupDevice*>(i.internalPointer())->m_channels)
+                going << c;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        if (w->getChannel() && going.contains(w->getChannel())) {
+            w->stop();
+            w->clearChannelInfo();
+        }
+    }
+}
