@@ -2,6 +2,7 @@
 
 #include <FileSearch.h>
 #include <LocalPlaybackAdapter.h>
+#include <PlaybackModes.h>
 #include <QTQCodeEvent.h>
 #include <TQGroupChannel.h>
 #include <TQSeam.h>
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kPlayMessage = 1005;
 constexpr int kEndOfList = 11;
-constexpr int kModeNormal = 1;
-constexpr int kModePaused = 3;
 
 LocalPlaybackAdapter& adapter()
 {
@@ -89,6 +88,8 @@ bool Widget_local_Playback_Video::play(void* group)
         return false;
     m_handle = handle;
     m_play = param.play;
+    m_inGroup = group != nullptr;
+    m_mode = PlaybackModes::Normal;
     emit playStatusChanged(true);
     return true;
 }
@@ -100,6 +101,7 @@ void Widget_local_Playback_Video::stop()
     adapter().stop(m_handle);
     m_handle = nullptr;
     m_play = 0;
+    m_mode = PlaybackModes::Stopped;
     // An end-of-list notice already queued belongs to the play just ended;
     // it must not end the next one.
     QCoreApplication::removePostedEvents(this, kPlayMessage);
@@ -107,16 +109,34 @@ void Widget_local_Playback_Video::stop()
     emit playStatusChanged(false);
 }
 
+void Widget_local_Playback_Video::setMode(int mode)
+{
+    // A member of the group follows the group's speed, set by the page.
+    if (!m_handle || m_inGroup || mode == m_mode)
+        return;
+    adapter().setPlayMode(m_handle, m_play, mode, 0);
+    m_mode = mode;
+    emit speedStatusChanged(m_mode, false);
+}
+
 void Widget_local_Playback_Video::pause()
 {
-    if (m_handle)
-        adapter().setPlayMode(m_handle, m_play, kModePaused, 0);
+    setMode(PlaybackModes::Paused);
 }
 
 void Widget_local_Playback_Video::resume()
 {
-    if (m_handle)
-        adapter().setPlayMode(m_handle, m_play, kModeNormal, 0);
+    setMode(PlaybackModes::Normal);
+}
+
+void Widget_local_Playback_Video::fast()
+{
+    setMode(PlaybackModes::windowFaster(m_mode));
+}
+
+void Widget_local_Playback_Video::slow()
+{
+    setMode(PlaybackModes::windowSlower(m_mode));
 }
 
 bool Widget_local_Playback_Video::seek(const QDateTime& time)

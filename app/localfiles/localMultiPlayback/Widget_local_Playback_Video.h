@@ -32,6 +32,11 @@ public:
     void stop();
     void pause();
     void resume();
+    // One step along the speed ladder (slow 1/2 .. 1/16, fast x2 .. x16).
+    void fast();
+    void slow();
+    // The play mode: 1 normal, 2 stopped, 3 paused, 4-7 slow, 16-19 fast.
+    int playMode() const { return m_mode; }
     // Continues at the clock time (taken as UTC, as the play library keeps
     // its times); false while not playing.
     bool seek(const QDateTime& time);
@@ -45,6 +50,7 @@ public:
 
 signals:
     void playStatusChanged(bool playing);
+    void speedStatusChanged(int mode, bool synchronised);
     void filePlayEnd();
     void clickedWindow(int index);
 
@@ -63,4 +69,8 @@ private:
     // Tells this play's events from those of a play stopped before.
     quintptr m_playToken = 0;
     bool m_selected = false;
+    int m_mode = 2;
+    bool m_inGroup = false;
+
+    void setMode(int mode);
 };

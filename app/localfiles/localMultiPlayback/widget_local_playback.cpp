@@ -7,6 +7,7 @@
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
+#include <PlaybackModes.h>
 #include <PlaybackRecord.h>
 #include <TQCheckRoleDelegate.h>
 #include <TQCurUserRight.h>
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -125,6 +127,11 @@ void widget_local_playback::CreateWidget()
     m_play = button("m_pBtnPlay", "mainview-play");
     m_pause = button("m_pBtnPause", "playback-stop");
     m_stop = button("m_pBtnStop", "playback-exit");
+    m_back = button("m_pBtnBack", "playback-back");
+    m_forward = button("m_pBtnForward", "playback-forward");
+    m_speed = new QLabel(bar);
+    m_speed->setObjectName(QStringLiteral("Speed"));
+    barBox->addWidget(m_speed);
     barBox->addStretch();
     m_ruler = new Widget_Playback_TimeCtrl(this, kWindows);
     m_ruler->setFixedHeight(130);
@@ -153,6 +160,8 @@ void widget_local_playback::CreateConnection()
     connect(m_play, &QToolButton::clicked, this, &widget_local_playback::play);
     connect(m_pause, &QToolButton::clicked, this, &widget_local_playback::pause);
     connect(m_stop, &QToolButton::clicked, this, &widget_local_playback::stop);
+    connect(m_forward, &QToolButton::clicked, this, &widget_local_playback::fast);
+    connect(m_back, &QToolButton::clicked, this, &widget_local_playback::slow);
     connect(m_ruler, &Widget_Playback_TimeCtrl::SendChangePos, this, &widget_local_playback::changePlayPos);
     connect(m_calendar, &TqCalendar::dateChanged, this, [this] {
         clearAllRecfiles();
@@ -172,6 +181,7 @@ void widget_local_playback::CreateConnection()
                 m_ruler->ShowPointer(w->index(), false, false);
         });
         connect(w, &Widget_local_Playback_Video::clickedWindow, this, &widget_local_playback::selectWindow);
+        connect(w, &Widget_local_Playback_Video::speedStatusChanged, this, &widget_local_playback::updateSpeedStatus);
     }
 }
 
@@ -182,6 +192,8 @@ void widget_local_playback::InitText()
     m_play->setToolTip(LoadStringFromID(1392));
     m_pause->setToolTip(LoadStringFromID(1393));
     m_stop->setToolTip(LoadStringFromID(1394));
+    m_forward->setToolTip(LoadStringFromID(1395));
+    m_back->setToolTip(LoadStringFromID(1396));
 }
 
 void widget_local_playback::setLayoutCells(int cells)
@@ -284,12 +296,18 @@ void widget_local_playback::searchRecFilesByDay()
 
 void widget_local_playback::play()
 {
-    if (m_group)
+    if (m_group) {
+        if (m_groupMode != PlaybackModes::Normal)
+            setGroupMode(PlaybackModes::Normal);
         return;
+    }
     if (!m_synchronous->isChecked()) {
-        for (Widget_local_Playback_Video* w : std::as_const(m_windows))
-            if (w->play(nullptr))
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+            if (w->isPlaying())
+                w->resume();
+            else if (w->play(nullptr))
                 m_ruler->ShowPointer(w->index(), true, false);
+        }
         if (isPlaying())
             m_pointerTimer->start();
         return;
@@ -311,18 +329,62 @@ void widget_local_playback::play()
     for (Widget_local_Playback_Video* w : std::as_const(m_windows))
         w->play(m_group->play);
     adapter().startGroup(m_groupHandle, m_group);
+    m_groupMode = PlaybackModes::Normal;
+    updateSpeedStatus(m_groupMode, true);
     m_ruler->ShowPointer(0, true, true);
     m_pointerTimer->start();
+}
+
+void widget_local_playback::setGroupMode(int mode)
+{
+    m_groupMode = mode;
+    adapter().setPlayMode(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play), mode, 0);
+    updateSpeedStatus(mode, true);
 }
 
 void widget_local_playback::pause()
 {
     if (m_group) {
-        adapter().setPlayMode(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play), 3, 0);
+        setGroupMode(PlaybackModes::Paused);
         return;
     }
     for (Widget_local_Playback_Video* w : std::as_const(m_windows))
         w->pause();
+}
+
+void widget_local_playback::fast()
+{
+    if (m_group) {
+        setGroupMode(PlaybackModes::groupFaster(m_groupMode));
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->fast();
+}
+
+void widget_local_playback::slow()
+{
+    if (m_group) {
+        setGroupMode(PlaybackModes::groupSlower(m_groupMode));
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->slow();
+}
+
+QString widget_local_playback::speedText() const
+{
+    return m_speed->text();
+}
+
+void widget_local_playback::updateSpeedStatus(int mode, bool synchronised)
+{
+    if (synchronised || m_group) {
+        m_speed->setText(PlaybackModes::speedText(m_groupMode));
+        return;
+    }
+    const Widget_local_Playback_Video* current = m_windows.value(m_selected);
+    m_speed->setText(current && current->isPlaying() ? PlaybackModes::speedText(mode) : QString());
 }
 
 void widget_local_playback::stop()
@@ -332,6 +394,7 @@ void widget_local_playback::stop()
         adapter().destroyGroup(m_groupHandle, m_group);
         m_group = nullptr;
         m_groupHandle = nullptr;
+        m_groupMode = PlaybackModes::Stopped;
         m_ruler->ShowPointer(0, false, true);
     }
     for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
@@ -339,6 +402,7 @@ void widget_local_playback::stop()
         m_ruler->ShowPointer(w->index(), false, false);
     }
     m_pointerTimer->stop();
+    m_speed->clear();
 }
 
 void widget_local_playback::changePlayPos(const QTime& time, int row)

@@ -12,6 +12,7 @@
 #include <QVector>
 
 class QCheckBox;
+class QLabel;
 class QGridLayout;
 class QPushButton;
 class QTimer;
@@ -48,6 +49,9 @@ public:
     QCheckBox* synchronous() const { return m_synchronous; }
     bool hasGroup() const { return m_group != nullptr; }
     int selectedWindow() const { return m_selected; }
+    // The group's play mode (2 without a group) and the speed label's text.
+    int groupMode() const { return m_groupMode; }
+    QString speedText() const;
     // Cells shown by the window grid: 1, 4, 9 or 16.
     void setLayoutCells(int cells);
 
@@ -58,12 +62,15 @@ public slots:
     void play();
     void pause();
     void stop();
+    void fast();
+    void slow();
     void changePlayPos(const QTime& time, int row);
     void selectWindow(int index);
 
 private slots:
     void changeSysPointerTimer();
     void playStatusChangeRes(bool playing);
+    void updateSpeedStatus(int mode, bool synchronised);
     void unbindRemovedRows(const QModelIndex& parent, int first, int last);
 
 private:
@@ -72,6 +79,7 @@ private:
     void InitText();
     void readBar(int index);
     void placeWindows();
+    void setGroupMode(int mode);
 
     TQTreeModel* m_model;
     QTreeView* m_tree = nullptr;
@@ -81,6 +89,9 @@ private:
     QToolButton* m_play = nullptr;
     QToolButton* m_pause = nullptr;
     QToolButton* m_stop = nullptr;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_forward = nullptr;
+    QLabel* m_speed = nullptr;
     QWidget* m_videos = nullptr;
     QGridLayout* m_grid = nullptr;
     Widget_Playback_TimeCtrl* m_ruler = nullptr;
@@ -88,6 +99,7 @@ private:
     QTimer* m_pointerTimer = nullptr;
     void* m_groupHandle = nullptr;
     _TQ_PREVIEW_* m_group = nullptr;
+    int m_groupMode = 2;
     int m_cells = 4;
     int m_selected = 0;
 };

@@ -40,6 +40,7 @@ public:
         void* user = nullptr;
         bool stopped = false;
         QList<uint64_t> seeks;
+        QList<int> modes;
     };
 
     bool readTimeRange(const QString&, uint64_t&, uint64_t&) override { return false; }
@@ -58,6 +59,14 @@ public:
         return play.get();
     }
     void stop(void* handle) override { static_cast<Play*>(handle)->stopped = true; }
+    int setPlayMode(void* handle, unsigned long, int mode, int) override
+    {
+        if (handle == &group)
+            groupModes << mode;
+        else
+            static_cast<Play*>(handle)->modes << mode;
+        return 0;
+    }
     int setPlayTimePos(void* handle, unsigned long, uint64_t time) override
     {
         static_cast<Play*>(handle)->seeks << time;
@@ -83,6 +92,7 @@ public:
     int groups = 0;
     int groupStarts = 0;
     int groupStops = 0;
+    QList<int> groupModes;
 };
 
 } // namespace
@@ -104,6 +114,8 @@ private slots:
     void windowsPlayTheirOwnFiles();
     void synchronisedGroup();
     void seekFromABar();
+    void speedLadders_data();
+    void speedLadders();
     void deletedFileUnbindsTheWindow();
     void staleEndOfList();
     void newDayEmptiesEveryBar();
@@ -291,6 +303,54 @@ void TstLocalPlaybackPage::seekFromABar()
     // An invalid time seeks nothing.
     m_page->changePlayPos(QTime(), 0);
     QCOMPARE(m_play.plays.at(2)->seeks.size(), 1);
+}
+
+void TstLocalPlaybackPage::speedLadders_data()
+{
+    // Buttons pressed one after another ("f" faster, "s" slower, "p"
+    // pause, "n" play) and the speed label after each.
+    QTest::addColumn<bool>("inStep");
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<int>>("modes");
+    QTest::newRow("group faster twice, then slower twice")
+        << true << "ffss" << QStringList{"x 2", "x 4", "x 2", "1/2"} << QList<int>{16, 17, 16, 4};
+    QTest::newRow("group slower to the end") << true << "sssss" << QStringList{"1/2", "1/4", "1/8", "1/16", "1/16"}
+                                             << QList<int>{4, 5, 6, 7, 7};
+    QTest::newRow("group pause and play") << true << "fpn" << QStringList{"x 2", "", ""} << QList<int>{16, 3, 1};
+    QTest::newRow("window alone") << false << "ffsp" << QStringList{"x 2", "x 4", "x 2", ""}
+                                  << QList<int>{16, 17, 16, 3};
+    QTest::newRow("window paused plays on") << false << "pn" << QStringList{"", ""} << QList<int>{3, 1};
+}
+
+void TstLocalPlaybackPage::speedLadders()
+{
+    QFETCH(bool, inStep);
+    QFETCH(QString, presses);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<int>, modes);
+    tick(m_door);
+    m_page->searchRecFilesByDay();
+    m_page->synchronous()->setChecked(inStep);
+    m_page->play();
+    QVERIFY(m_page->isPlaying());
+    QStringList seen;
+    for (QChar c : presses) {
+        switch (c.toLatin1()) {
+        case 'f': m_page->fast(); break;
+        case 's': m_page->slow(); break;
+        case 'p': m_page->pause(); break;
+        default: m_page->play(); break;
+        }
+        seen << m_page->speedText();
+    }
+    QCOMPARE(seen, labels);
+    QList<int> sent = inStep ? m_play.groupModes : m_play.plays.at(0)->modes;
+    // A step that changes nothing is not sent again.
+    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    QCOMPARE(sent, modes);
+    QCOMPARE(m_play.plays.size(), 1);
 }
 
 void TstLocalPlaybackPage::deletedFileUnbindsTheWindow()
