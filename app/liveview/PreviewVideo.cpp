@@ -249,8 +249,14 @@ void PreviewVideo::setMainStream(int stream)
 
 void PreviewVideo::deviceLoginState(bool ok)
 {
-    if (!ok)
+    if (!ok) {
         m_surface->detach();
+        return;
+    }
+    // The stream was kept through the loss and reopens by itself on the
+    // device's connection once it is logged in again: show it again.
+    if (m_playing && m_preview && m_device && m_device->devConnection() == m_adapterHandle)
+        m_surface->attach(m_adapterHandle, m_preview);
 }
 
 void PreviewVideo::notifyvideolossState(int channel, bool lost)

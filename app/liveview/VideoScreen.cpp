@@ -16,6 +16,7 @@ void VideoScreen::attach(void* adapterHandle, _TQ_PREVIEW_* record)
     m_adapterHandle = adapterHandle;
     m_record = record;
     m_videoAttached = true;
+    showViews(true);
     update();
 }
 
@@ -23,7 +24,17 @@ void VideoScreen::detach()
 {
     m_videoAttached = false;
     m_record = nullptr;
+    // The play SDK's view keeps its last picture until it draws again: left
+    // visible, a tile of a device that died showed a frozen picture as if
+    // it still played.
+    showViews(false);
     update();
+}
+
+void VideoScreen::showViews(bool shown)
+{
+    for (QWidget* view : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        view->setVisible(shown);
 }
 
 void VideoScreen::paintEvent(QPaintEvent*)

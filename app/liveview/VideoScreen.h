@@ -18,7 +18,8 @@ public:
     // Records the stream shown (record null: a start that was refused) and
     // switches the idle picture off.
     void attach(void* adapterHandle, _TQ_PREVIEW_* record);
-    // Back to the idle picture.
+    // Back to the idle picture; the play SDK's view is hidden until the next
+    // attach.
     void detach();
 
     bool videoAttached() const { return m_videoAttached; }
@@ -29,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showViews(bool shown);
+
     void* m_adapterHandle = nullptr;
     _TQ_PREVIEW_* m_record = nullptr;
     bool m_videoAttached = false;

@@ -2,7 +2,9 @@
 // 16 channels logs in through the adapter, the wall opens it into 16 cells,
 // and each cell shows its own channel's picture (every channel streams the
 // test pattern with a box of its own colour). The streams then keep running
-// through every layout, page turns and an enlarged cell.
+// through every layout, page turns and an enlarged cell. A device that dies
+// leaves no frozen picture on its tiles, and its playing channels play again
+// when it comes back.
 #include "LiveBoxes.h"
 #include "LiveTestSupport.h"
 
@@ -57,6 +59,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void sixteenTilesPlaySixteenChannels();
+    void lostDeviceLeavesNoFrozenPicture();
 
 private:
     devsim::DevSim m_sim;
@@ -148,6 +151,59 @@ void TestLiveWallGl::sixteenTilesPlaySixteenChannels()
     wall.stopAllPreview();
     QCOMPARE(wall.getOpenedVideoCount(), 0);
     QVERIFY(PreviewMap::channels().isEmpty());
+    dev.device->logout(false);
+}
+
+void TestLiveWallGl::lostDeviceLeavesNoFrozenPicture()
+{
+    TQGroup group(QStringLiteral("g"), 0, nullptr);
+    TestDevice dev(&group, 1, Channels, TQDevice::DEV_OFFLINE);
+    dev.device->Address = QStringLiteral("127.0.0.1");
+    dev.device->Port = m_sim.device(0).port();
+    dev.device->User = QStringLiteral("admin");
+    dev.device->Password = QStringLiteral("sim-pass");
+    dev.device->ChannelNum = Channels;
+    dev.device->login();
+    QTRY_COMPARE_WITH_TIMEOUT(int(dev.device->devStatus()), int(TQDevice::DEV_ONLINE), 15000);
+    for (TQGroupChannel* ch : dev.channels())
+        ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
+
+    TQVideoScreen wall;
+    wall.resize(2 * 352 + 2, 2 * 288 + 2);
+    wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(1));
+    wall.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wall));
+    const int playing = 4;
+    for (TQGroupChannel* ch : dev.channels())
+        ch->StreamType = 1; // the sub stream, as an opening from the tree asks
+    wall.openChannels(dev.channels().mid(0, playing), 1);
+    QCOMPARE(wall.getOpenedVideoCount(), playing);
+    auto tile = [&](int k) { return wall.cells().at(k)->tile(); };
+    for (int k = 0; k < playing; ++k) {
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(showsChannel(tile(k), k, &seen), qPrintable(seen), 20000);
+    }
+
+    // The device dies: every connection closes and no new one is taken.
+    QVERIFY(m_sim.device(0).setReachable(false));
+    m_sim.device(0).dropConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(dev.device->devStatus() != TQDevice::DEV_ONLINE, 20000);
+    for (int k = 0; k < playing; ++k) {
+        QString seen;
+        QVERIFY2(!tile(k)->surface()->videoAttached(), qPrintable(QStringLiteral("tile %1").arg(k)));
+        QVERIFY2(!showsChannel(tile(k), k, &seen), qPrintable(seen));
+    }
+
+    // It comes back: the channels that played play again in their cells.
+    QVERIFY(m_sim.device(0).setReachable(true));
+    QTRY_COMPARE_WITH_TIMEOUT(int(dev.device->devStatus()), int(TQDevice::DEV_ONLINE), 30000);
+    for (int k = 0; k < playing; ++k) {
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(showsChannel(tile(k), k, &seen), qPrintable(seen), 30000);
+        QCOMPARE(tile(k)->channel(), dev.channel(k));
+    }
+
+    wall.stopAllPreview();
     dev.device->logout(false);
 }
 
