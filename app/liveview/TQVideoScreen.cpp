@@ -39,9 +39,11 @@ QList<TQVideoScreen*>& wallList()
     return walls;
 }
 
-const char* const UnselectedStyle = ".PreviewVideoFrame { border: 1px solid rgb(0, 0, 0); }";
+// A black frame on the black wall left an empty wall without a visible cell
+// to drop a channel on: every cell that is not selected has a grey frame.
+const char* const UnselectedStyle = ".PreviewVideoFrame { border: 1px solid rgb(72, 72, 80); }";
 const char* const ClearedStyle =
-    "PreviewVideoFrame {background-color: rgb(78,76,87);border: 1px solid rgb(0, 0, 0);}";
+    "PreviewVideoFrame {background-color: rgb(78,76,87);border: 1px solid rgb(72, 72, 80);}";
 const char* const SelectedStyle = ".PreviewVideoFrame { border:1px solid rgb(255,255,0); }";
 const char* const SelectedRelayStyle = ".PreviewVideoFrame { border:1px solid rgb(255,0,0); }";
 const char* const SelectedPelmaStyle = ".PreviewVideoFrame { border:1px solid rgb(255,153,0); }";
@@ -111,6 +113,7 @@ PreviewVideoFrame* TQVideoScreen::createCell()
 {
     auto* cell = new PreviewVideoFrame(this);
     cell->hide();
+    cell->setStyleSheet(QString::fromLatin1(UnselectedStyle));
     cell->tile()->setWall(this);
     connect(cell, &PreviewVideoFrame::videoStatusChanged, this, &TQVideoScreen::doVideoStatusChanged);
     connect(cell, &PreviewVideoFrame::previewStoped, this, &TQVideoScreen::doPreviewStoped);
@@ -165,6 +168,12 @@ bool TQVideoScreen::isEnlarged() const
 
 void TQVideoScreen::setLayout(TQVideoScreenLayout& layout)
 {
+    // A tile the wall put on the main stream because it was shown alone
+    // (enlarged, or paged to in a one-cell wall) goes back to the sub stream
+    // once it shares the wall again: left on the main stream, every page
+    // turn and enlargement added one more main stream to decode.
+    if (&layout != m_single && m_wallMain)
+        setWallStream(m_wallMain, 1);
     m_chosen = m_shown = &layout;
     m_pageStart = 0;
     restoreLayout(0);
@@ -285,12 +294,12 @@ void TQVideoScreen::nextScreenPage()
 {
     const int n = shownCount();
     if (m_pageStart < m_cells.size())
-        m_cells.at(m_pageStart)->tile()->setMainStream(1);
+        setWallStream(m_cells.at(m_pageStart)->tile(), 1);
     m_pageStart = WallPaging::next(m_pageStart, n, lastOccupiedCell());
     restoreLayout(m_pageStart);
     if ((!m_selected || !m_selected->isVisibleTo(this)) && m_pageStart < m_cells.size()) {
         setSelectedVideo(m_cells.at(m_pageStart));
-        m_cells.at(m_pageStart)->tile()->setMainStream(0);
+        setWallStream(m_cells.at(m_pageStart)->tile(), 0);
     }
 }
 
@@ -362,14 +371,23 @@ void TQVideoScreen::maxmizeOrRestoreVideo(bool bIgnoreZeroChn)
         m_pageStart = number;
         restoreLayout(m_pageStart);
         if (!LiveEdition::brelvane())
-            m_selected->tile()->setMainStream(LiveEdition::enlargeToSubStream() ? 1 : 0);
+            setWallStream(m_selected->tile(), LiveEdition::enlargeToSubStream() ? 1 : 0);
     } else {
         m_shown = m_chosen;
         m_pageStart = WallPaging::pageOf(number, m_chosen->count());
         restoreLayout(m_pageStart);
         if (!LiveEdition::brelvane())
-            m_selected->tile()->setMainStream(1);
+            setWallStream(m_selected->tile(), 1);
     }
+}
+
+void TQVideoScreen::setWallStream(PreviewVideo* tile, int stream)
+{
+    tile->setMainStream(stream);
+    if (stream == 0 && tile->isPlaying())
+        m_wallMain = tile;
+    else if (tile == m_wallMain)
+        m_wallMain = nullptr;
 }
 
 void TQVideoScreen::dofullOrRestoreScreen()

@@ -203,6 +203,9 @@ private:
     void sendChannelReport(const QList<PreviewVideoFrame*>& placed);
     void prepareMenu();
     void restartRelayLimit(const TQGroupChannel* channel);
+    // A stream switch the wall makes (page turns, enlarging); it remembers
+    // the tile it put on the main stream.
+    void setWallStream(PreviewVideo* tile, int stream);
     // The refused-channels toast of a device or group opening.
     void showRefused(const QList<TQGroupChannel*>& refused, const QString& ending);
     // The visible cell under a point of the wall, null over a gap.
@@ -232,4 +235,5 @@ private:
     QTimer* m_restoreTimer;
     std::unique_ptr<MainViewStatus> m_pending;
     QList<QPointer<TQGroupChannel>> m_reopen;
+    QPointer<PreviewVideo> m_wallMain;
 };

@@ -287,6 +287,9 @@ void TQVideoScreen::stopLastOpening(PreviewVideo* tile)
 
 void TQVideoScreen::doPreviewStoped(PreviewVideoFrame* cell)
 {
+    // Its next channel comes with a stream of its own.
+    if (cell->tile() == m_wallMain)
+        m_wallMain = nullptr;
     updatePageInfo();
     syncGroupTree();
     if (cell == m_selected)

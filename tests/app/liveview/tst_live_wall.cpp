@@ -56,6 +56,8 @@ private slots:
     void selectingACellOnAnotherPageTurnsThere();
     void enlargeAndBack();
     void enlargeRefusals();
+    void wallMainStreamEndsWithTheLayout_data();
+    void wallMainStreamEndsWithTheLayout();
     void restoreLayoutClampsTheStart();
     void streamRequestOfATile();
     void streamSwitchRestartsAndEndsRecording();
@@ -394,6 +396,56 @@ void TestLiveWall::enlargeAndBack()
     QVERIFY(!wall.isEnlarged());
     QCOMPARE(wall.pageStart(), 4);
     QCOMPARE(int(m_adapter->starts.last().preview.type), int(LiveStreamRule::Sub));
+}
+
+// A tile the wall switched to the main stream because it was shown alone
+// asks for the sub stream again when the user picks a grid; a main stream
+// the user chose for a tile stays.
+void TestLiveWall::wallMainStreamEndsWithTheLayout_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("grid");
+    for (int grid : {1, 4, 10}) {
+        const int cells = layout(grid).count();
+        QTest::addRow("paged in a one-cell wall, then %d cells", cells) << "paged" << grid;
+        QTest::addRow("enlarged, then %d cells", cells) << "enlarged" << grid;
+        QTest::addRow("main stream chosen by hand, then %d cells", cells) << "by hand" << grid;
+    }
+}
+
+void TestLiveWall::wallMainStreamEndsWithTheLayout()
+{
+    QFETCH(QString, how);
+    QFETCH(int, grid);
+    TestDevice dev(m_group, 1, 3);
+    TQVideoScreen wall;
+    wall.setLayout(layout(how == "paged" ? 0 : 1));
+    for (TQGroupChannel* ch : dev.channels())
+        ch->StreamType = LiveStreamRule::Sub; // as an opening from the tree sets it
+    wall.openChannels(dev.channels());
+    PreviewVideo* main = wall.cells().at(1)->tile();
+    if (how == "paged") {
+        wall.nextScreenPage();
+        QCOMPARE(wall.selectedVideo(), wall.cells().at(1));
+    } else if (how == "enlarged") {
+        wall.setSelectedVideo(wall.cells().at(1));
+        wall.maxmizeOrRestoreVideo();
+    } else {
+        main->setMainStream(0);
+    }
+    QCOMPARE(main->streamType(), 0);
+    QCOMPARE(int(m_adapter->starts.last().preview.type), int(LiveStreamRule::Main));
+
+    wall.setLayout(layout(grid));
+    const int expected = how == "by hand" ? LiveStreamRule::Main : LiveStreamRule::Sub;
+    QCOMPARE(main->streamType(), expected);
+    QCOMPARE(int(m_adapter->starts.last().preview.type), expected);
+    // One stream per channel: the main stream was stopped, not left beside.
+    QCOMPARE(m_adapter->live.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        if (k != 1)
+            QCOMPARE(wall.cells().at(k)->tile()->streamType(), int(LiveStreamRule::Sub));
+    }
 }
 
 void TestLiveWall::enlargeRefusals()
