@@ -144,6 +144,7 @@ void Widget_MainView::Init()
     m_wall = new TQVideoScreen(nullptr);
     ui->stackedWidget->addWidget(m_wall);
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
+    m_layoutMenu->setCurrentIndex(m_layoutIndex);
 }
 
 void Widget_MainView::SetStyle()
@@ -255,6 +256,7 @@ void Widget_MainView::restoreLastStatus(const MainViewStatus& status)
 {
     m_layoutIndex = TQVideoScreenLayoutManager::clampedIndex(status.screenIndex);
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
+    m_layoutMenu->setCurrentIndex(m_layoutIndex);
     m_wall->restoreLayoutStatus(status);
     m_autoSwitchInterval = status.autoSwitchInterval;
     m_autoSwitchIndependent = status.autoSwitchIndependent;
@@ -289,6 +291,7 @@ void Widget_MainView::switchScreenLayout(int index)
 {
     m_layoutIndex = TQVideoScreenLayoutManager::clampedIndex(index);
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
+    m_layoutMenu->setCurrentIndex(m_layoutIndex);
 }
 
 void Widget_MainView::ChangeScreenLayout(int chCount)

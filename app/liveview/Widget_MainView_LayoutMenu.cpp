@@ -56,8 +56,26 @@ void Widget_MainView_LayoutMenu::Init()
         e.button->setIcon(QIcon(Model_IconProvider::GetByName(QString::fromLatin1(e.icon))));
     }
     // The application style sheet styles the buttons by this name.
-    for (const Entry& e : entries)
+    for (const Entry& e : entries) {
         e.button->setObjectName(QStringLiteral("toolbutton"));
+        // Checked marks the current layout: the page sets it after every
+        // change of layout, a click included.
+        e.button->setCheckable(true);
+    }
+}
+
+QList<QToolButton*> Widget_MainView_LayoutMenu::buttons() const
+{
+    return {ui->m_pBtn1,  ui->m_pBtn4,   ui->m_pBtn6,  ui->m_pBtn8,  ui->m_pBtn9,  ui->m_pBtn10,
+            ui->m_pBtn101, ui->m_pBtn13, ui->m_pBtn131, ui->m_pBtn14, ui->m_pBtn16, ui->m_pBtn17,
+            ui->m_pBtn19, ui->m_pBtn22,  ui->m_pBtn25, ui->m_pBtn32, ui->m_pBtn64, ui->m_pBtn128};
+}
+
+void Widget_MainView_LayoutMenu::setCurrentIndex(int index)
+{
+    const QList<QToolButton*> all = buttons();
+    for (int i = 0; i < all.size(); ++i)
+        all.at(i)->setChecked(i == index);
 }
 
 void Widget_MainView_LayoutMenu::InitText()

@@ -1,9 +1,13 @@
 // The pop-up chooser of the live layouts: 18 buttons in 3 rows of 6, each
 // emitting its layout index. Clicking a button leaves the pop-up open; a
-// click outside closes it.
+// click outside closes it. The button of the page's current layout is
+// shown checked.
 #pragma once
 
 #include <QFrame>
+#include <QList>
+
+class QToolButton;
 
 namespace Ui {
 class Widget_MainView_LayoutMenu;
@@ -15,6 +19,11 @@ class Widget_MainView_LayoutMenu : public QFrame
 public:
     explicit Widget_MainView_LayoutMenu(QWidget* parent = nullptr);
     ~Widget_MainView_LayoutMenu() override;
+
+    // Marks the button of layout index as the current one.
+    void setCurrentIndex(int index);
+    // The buttons in layout index order.
+    QList<QToolButton*> buttons() const;
 
 signals:
     void currentIndexChanged(int index);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -556,6 +557,44 @@ const std::map<QString, Glyph>& glyphs()
     return table;
 }
 
+// "cells:N[:row,col,size;...]": an N x N grid of cells, each listed block
+// merged into one cell, so a layout's picture shows its own cells.
+bool cellGrid(Pen& g, const QString& spec)
+{
+    const QStringList parts = spec.split(':');
+    const int n = parts.value(1).toInt();
+    if (n < 1 || n > 16)
+        return false;
+    std::vector<int> value(size_t(n * n), 1);
+    if (parts.size() > 2) {
+        for (const QString& block : parts.at(2).split(';', Qt::SkipEmptyParts)) {
+            const QStringList rcs = block.split(',');
+            const int r = rcs.value(0).toInt();
+            const int c = rcs.value(1).toInt();
+            const int s = rcs.value(2).toInt();
+            if (rcs.size() != 3 || s < 2 || r < 0 || c < 0 || r + s > n || c + s > n)
+                return false;
+            for (int i = 0; i < s; ++i)
+                for (int j = 0; j < s; ++j)
+                    value[size_t((r + i) * n + c + j)] = 0;
+            value[size_t(r * n + c)] = s;
+        }
+    }
+    const qreal frame = 84;
+    const qreal step = frame / n;
+    const qreal gap = n > 6 ? 1.5 : 4;
+    g.fill();
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const int s = value[size_t(r * n + c)];
+            if (s == 0)
+                continue;
+            g.p.drawRect(QRectF(8 + c * step + gap / 2, 8 + r * step + gap / 2, s * step - gap, s * step - gap));
+        }
+    }
+    return true;
+}
+
 bool drawIcon(const QString& path, const QString& glyph, const QColor& colour, const QSize& size)
 {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -566,6 +605,15 @@ bool drawIcon(const QString& path, const QString& glyph, const QColor& colour, c
         splash(p, size, colour);
     } else if (glyph == "contact") {
         contactSheet(p, size, colour);
+    } else if (glyph.startsWith(QLatin1String("cells:"))) {
+        const qreal side = qMin(size.width(), size.height());
+        p.translate((size.width() - side) / 2.0, (size.height() - side) / 2.0);
+        p.scale(side / 100.0, side / 100.0);
+        Pen g{p, colour};
+        if (!cellGrid(g, glyph)) {
+            std::fprintf(stderr, "icongen: bad cell grid '%s' for %s\n", qPrintable(glyph), qPrintable(path));
+            return false;
+        }
     } else {
         const auto it = glyphs().find(glyph);
         if (it == glyphs().end()) {

@@ -5,6 +5,7 @@
 #include <Widget_MainView_LayoutMenu.h>
 
 #include <QGridLayout>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -54,6 +55,7 @@ private slots:
     void mergedBlocksAreNumberedInScanOrder();
     void outsideIndexesAreClamped();
     void menuButtonsEmitTheirIndex();
+    void menuIconsShowTheirOwnCells();
 };
 
 void TestLiveLayouts::newLayoutIsAllPlainCells()
@@ -195,4 +197,23 @@ void TestLiveLayouts::menuButtonsEmitTheirIndex()
 }
 
 QTEST_MAIN(TestLiveLayouts)
+// Each button's picture is its own layout's: no two are alike, the two
+// ten-cell and the two thirteen-cell layouts included.
+void TestLiveLayouts::menuIconsShowTheirOwnCells()
+{
+    Widget_MainView_LayoutMenu menu;
+    const QList<QToolButton*> buttons = menu.buttons();
+    QCOMPARE(buttons.size(), 18);
+    QList<QImage> pictures;
+    for (QToolButton* b : buttons) {
+        const QImage picture = b->icon().pixmap(24, 24).toImage();
+        QVERIFY2(!picture.isNull(), qPrintable(b->text()));
+        pictures.append(picture);
+    }
+    for (int i = 0; i < pictures.size(); ++i) {
+        for (int j = i + 1; j < pictures.size(); ++j)
+            QVERIFY2(pictures.at(i) != pictures.at(j), qPrintable(QStringLiteral("layouts %1 and %2").arg(i).arg(j)));
+    }
+}
+
 #include "tst_live_layouts.moc"

@@ -17,6 +17,7 @@
 #include <LiveViewPeers.h>
 #include <Widget_MainView.h>
 #include <Widget_MainView_Date.h>
+#include <Widget_MainView_LayoutMenu.h>
 
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
@@ -108,6 +109,7 @@ private slots:
 
     void layoutForACellCount_data();
     void layoutForACellCount();
+    void layoutMenuMarksTheCurrentLayout();
     void openAllChannelsTakesALayoutThatHoldsThem();
     void passwordGate_data();
     void passwordGate();
@@ -175,6 +177,33 @@ void TestLivePage::layoutForACellCount()
     page.ChangeScreenLayout(cells);
     QCOMPARE(page.layoutIndex(), index);
     QCOMPARE(page.videoScreen()->chosenLayout(), TQVideoScreenLayoutManager::instance()->getLayout(index));
+}
+
+void TestLivePage::layoutMenuMarksTheCurrentLayout()
+{
+    LivePageWorld world(1);
+    Widget_MainView page;
+    auto checked = [&] {
+        QList<int> on;
+        const QList<QToolButton*> buttons = page.layoutMenu()->buttons();
+        for (int i = 0; i < buttons.size(); ++i) {
+            if (buttons.at(i)->isChecked())
+                on.append(i);
+        }
+        return on;
+    };
+    QCOMPARE(checked(), QList<int>{1}); // four cells at the start
+    page.layoutMenu()->buttons().at(8)->click(); // the second 13-cell layout
+    QCOMPARE(page.layoutIndex(), 8);
+    QCOMPARE(checked(), QList<int>{8});
+    page.layoutMenu()->buttons().at(8)->click(); // the current one again
+    QCOMPARE(checked(), QList<int>{8});
+    page.ChangeScreenLayout(16);
+    QCOMPARE(checked(), QList<int>{10});
+    MainViewStatus saved;
+    saved.screenIndex = 6;
+    page.restoreLastStatus(saved);
+    QCOMPARE(checked(), QList<int>{6});
 }
 
 void TestLivePage::openAllChannelsTakesALayoutThatHoldsThem()
