@@ -20,6 +20,7 @@
 #include <Window_Main.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -103,6 +104,7 @@ private slots:
     void wizardOfBrelvaneIsNotModal();
     void controlPanelOfTivok();
     void equalCaptionsShowTheFirstDescription();
+    void unavailableModulesLookDisabled();
 
 private:
     QTemporaryDir m_dir;
@@ -329,6 +331,58 @@ void TestMainMenus::equalCaptionsShowTheFirstDescription()
     const QString first = Widget_ControlPanel::descriptionFor(LoadStringFromID(911), "/opt/tq/TQCMS");
     InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/Language/ENU.xml");
     QCOMPARE(first, QString("text 923"));
+}
+
+namespace {
+
+// The lightest grey of a picture, weighed by its opacity: the glyph of an
+// icon on a transparent ground.
+int lightest(const QImage& image)
+{
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            best = qMax(best, c.lightness() * c.alpha() / 255);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// Under the application's style sheet a button of a module that is not
+// available is plainly darker, caption and glyph, than one that is.
+void TestMainMenus::unavailableModulesLookDisabled()
+{
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(AppStartup::styleSheet());
+    QVERIFY(!qApp->styleSheet().isEmpty());
+    {
+        Widget_ControlPanel panel;
+        panel.show();
+        TQToolButton* on = panel.buttons().at(0);
+        TQToolButton* off = panel.buttons().at(1);
+        on->setEnabled(true);
+        off->setEnabled(false);
+        // A label draws its text in the colour group of its state.
+        auto caption = [](TQToolButton* b) {
+            const QLabel* label = b->findChild<QLabel*>();
+            return label->palette()
+                .color(label->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText)
+                .lightness();
+        };
+        auto glyph = [](TQToolButton* b) {
+            const QIcon icon = b->button()->icon();
+            const QSize size = b->button()->iconSize();
+            return lightest(icon.pixmap(size, b->isEnabled() ? QIcon::Normal : QIcon::Disabled).toImage());
+        };
+        QVERIFY2(caption(on) - caption(off) >= 60,
+                 qPrintable(QStringLiteral("captions %1 and %2").arg(caption(on)).arg(caption(off))));
+        QVERIFY2(glyph(on) - glyph(off) >= 60,
+                 qPrintable(QStringLiteral("glyphs %1 and %2").arg(glyph(on)).arg(glyph(off))));
+    }
+    qApp->setStyleSheet(sheet);
 }
 
 QTEST_MAIN(TestMainMenus)
