@@ -22,4 +22,7 @@ public:
     virtual bool choose(const QString& title, QList<TQDevice*>& selected) { return false; }
     // Stops the search the page started; nothing when none runs.
     virtual void stop() {}
+    // How the operator chose to reach the devices of the last choice: 0 by
+    // their P2P ID, 1 by address.
+    virtual int loginKind() const { return 1; }
 };

@@ -2,11 +2,26 @@
 
 #include "Widget_DevInfo.h"
 #include "Widget_DeviceManagement.h"
+#include "Widget_Wizard.h"
+#include "Widget_Wizard_ImportGroup.h"
 
 #include <CXmlLanguage.h>
 #include <PageCatalog.h>
+#include <ShellDialogs.h>
+#include <TQSeam.h>
 
 namespace DevicesPages {
+
+namespace {
+
+class WizardPart : public ShellDialogs
+{
+public:
+    bool offersWizard() const override { return true; }
+    Widget_DialogBase* makeWizard() override { return new Widget_Wizard; }
+};
+
+} // namespace
 
 void install()
 {
@@ -19,6 +34,15 @@ void install()
     entry.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_DeviceManagement(mainWindow); };
     PageCatalog::add(entry);
 
+    PageCatalog::Entry import;
+    import.objectName = QStringLiteral("import");
+    import.viewType = 3;
+    import.title = [] { return LoadStringFromID(1308); };
+    import.icon = QStringLiteral("importgroup");
+    import.instanceLimit = 1;
+    import.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_Wizard_ImportGroup(mainWindow); };
+    PageCatalog::add(import);
+
     PageCatalog::Entry info;
     info.objectName = QStringLiteral("deviceinfo");
     info.viewType = 12;
@@ -27,6 +51,9 @@ void install()
     info.instanceLimit = 1;
     info.create = [](QWidget* mainWindow) -> QWidget* { return new Widget_DevInfo(mainWindow); };
     PageCatalog::add(info);
+
+    static WizardPart wizard;
+    TQSeam<ShellDialogs>::add(&wizard);
 }
 
 } // namespace DevicesPages
