@@ -3,6 +3,7 @@
 #include "DeviceDialogs.h"
 #include "DeviceLanSearch.h"
 #include "DeviceListButtons.h"
+#include "FoundDevicesAdd.h"
 #include "Widget_Device_Add.h"
 #include "ui_Widget_DeviceManagement.h"
 
@@ -189,73 +190,12 @@ void Widget_DeviceManagement::showOnlineDevice()
     DeviceLanSearch& search = TQSeam<DeviceLanSearch>::one();
     QList<TQDevice*> found;
     const bool chosen = search.choose(LoadStringFromID(944), found) && !found.isEmpty();
-    if (chosen)
-        addFoundDevices(found);
+    if (chosen) {
+        FoundDevicesAdd add;
+        add.title = LoadStringFromID(937);
+        add.run(found);
+    }
     search.stop();
-}
-
-void Widget_DeviceManagement::addFoundDevices(const QList<TQDevice*>& found)
-{
-    TQDevicesModel* devices = Model_ServiceLocator::getDevices();
-    auto* content = new Widget_Device_Add(nullptr, nullptr, Widget_Device_Add::SharedAccount);
-    if (found.size() == 1) {
-        TQDevice* one = found.first();
-        content->setMode(Widget_Device_Add::SingleDevice);
-        content->setAddOnlineDevDialogFouce();
-        content->setIp(one->Address);
-        content->setPort(one->Port);
-        content->setChannelNum(int(one->ChannelNum));
-        content->DisableAddressEdit();
-        content->DisablePortEdit();
-        content->setNickNameEditFouce();
-        content->setFactory(one->FactoryType, true);
-    } else {
-        content->DisableNameEdit();
-        content->DisablePortEdit();
-        content->DisableAddressEdit();
-        content->setAddOnlineDevDialogFouce();
-    }
-
-    // The fields are read after the frame ends, before it is destroyed: the
-    // dialog's own device object is not used (the found ones are).
-    Dialog_Base frame(content, LoadStringFromID(937));
-    frame.raise();
-    frame.activateWindow();
-    if (frame.exec() != ResultAccepted)
-        return;
-    delete frame.m_pResult;
-    const QString name = content->getNKNameEditStr();
-    const QString user = content->getUserNameEditStr();
-    const QString password = content->getPassWordEditStr();
-
-    if (found.size() == 1) {
-        TQDevice* one = found.first();
-        one->Name = name;
-        one->User = user;
-        one->Password = password;
-        auto* copy = new TQDevice;
-        *copy = *one;
-        if (devices->addDevice(copy, true) != 0)
-            delete copy;
-        return;
-    }
-
-    QList<TQDevice*> copies;
-    for (TQDevice* one : found) {
-        one->User = user;
-        one->Password = password;
-        one->Name += one->Address + QLatin1Char(':') + QString::number(one->Port);
-        auto* copy = new TQDevice;
-        *copy = *one;
-        copies.append(copy);
-    }
-    devices->addDevices(copies);
-    // The model takes only those it stored; the refused ones stay ours.
-    const QList<TQDevice*> stored = devices->toDeviceList();
-    for (TQDevice* copy : copies) {
-        if (!stored.contains(copy))
-            delete copy;
-    }
 }
 
 void Widget_DeviceManagement::modifyDevice()

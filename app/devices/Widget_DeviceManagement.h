@@ -49,7 +49,6 @@ private:
     TQDevice* currentDevice() const;
     void followLogin(TQDevice* device);
     // The found devices as a new device each (copies), handed to the model.
-    void addFoundDevices(const QList<TQDevice*>& found);
 
     Ui_Widget_DeviceManagement* ui;
     QItemSelectionModel* m_selection = nullptr;

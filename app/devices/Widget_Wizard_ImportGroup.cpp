@@ -3,12 +3,12 @@
 #include "DeviceDialogs.h"
 #include "DeviceLanSearch.h"
 #include "DeviceListFile.h"
+#include "FoundDevicesAdd.h"
 #include "ImportGroupTree.h"
 #include "VirtualDeviceEditor.h"
 #include "Widget_Device_Add.h"
 #include "Widget_Device_Item.h"
 #include "Widget_Device_Items.h"
-#include "getIDType.h"
 #include "ui_Widget_Wizard_ImportGroup.h"
 
 #include <CXmlLanguage.h>
@@ -347,84 +347,15 @@ void Widget_Wizard_ImportGroup::showOnlineDev()
         return;
     DeviceLanSearch& search = TQSeam<DeviceLanSearch>::one();
     QList<TQDevice*> found;
-    if (search.choose(LoadStringFromID(1212), found) && !found.isEmpty())
-        addFoundDevices(found, search.loginKind());
+    if (search.choose(LoadStringFromID(1212), found)) {
+        FoundDevicesAdd add;
+        add.title = LoadStringFromID(1201);
+        add.loginKind = search.loginKind();
+        add.takeDialogDevice = true;
+        add.anyFactory = true;
+        add.run(found);
+    }
     search.stop();
-}
-
-void Widget_Wizard_ImportGroup::addFoundDevices(const QList<TQDevice*>& found, int addressChoice)
-{
-    TQDevicesModel* devices = Model_ServiceLocator::getDevices();
-    auto* content = new Widget_Device_Add(nullptr, nullptr, Widget_Device_Add::SharedAccount);
-    if (found.size() == 1) {
-        TQDevice* one = found.first();
-        content->setMode(Widget_Device_Add::SingleDevice);
-        content->setAddOnlineDevDialogFouce();
-        // A single device is reached by an ID of 10 or more characters; the
-        // several-device path below wants 11 (devices rely on both).
-        const bool byId = addressChoice == 0 && one->SearchText.size() >= 10;
-        content->setIp(byId ? one->SearchText : one->Address);
-        content->setPort(one->Port);
-        content->setChannelNum(int(one->ChannelNum));
-        content->DisableAddressEdit();
-        content->DisablePortEdit();
-        content->setNickNameEditFouce();
-        content->setFactory(one->FactoryType, true);
-    } else {
-        content->DisableNameEdit();
-        content->DisablePortEdit();
-        content->DisableAddressEdit();
-        content->setFactory(-1, true);
-        content->setAddOnlineDevDialogFouce();
-    }
-
-    Dialog_Base frame(content, LoadStringFromID(1201));
-    frame.raise();
-    frame.activateWindow();
-    if (frame.exec() != ResultAccepted)
-        return;
-    auto* accepted = qobject_cast<TQDevice*>(frame.m_pResult);
-    const QString name = content->getNKNameEditStr();
-    const QString user = content->getUserNameEditStr();
-    const QString password = content->getPassWordEditStr();
-
-    if (found.size() == 1) {
-        TQDevice* one = found.first();
-        if (accepted) {
-            *one = *accepted;
-            one->ClearConnectAndFlag();
-        }
-        delete accepted;
-        one->Name = name;
-        one->User = user;
-        one->Password = password;
-        auto* copy = new TQDevice;
-        *copy = *one;
-        if (devices->addDevice(copy, true) != 0)
-            delete copy;
-        return;
-    }
-    delete accepted;
-
-    QList<TQDevice*> copies;
-    for (TQDevice* one : found) {
-        one->User = user;
-        one->Password = password;
-        one->Name += one->Address + QLatin1Char(':') + QString::number(one->Port);
-        if (addressChoice == 0 && one->SearchText.size() >= 11)
-            one->Address = one->SearchText;
-        auto* copy = new TQDevice;
-        *copy = *one;
-        copy->IDType = getIDType(copy->Address);
-        copies.append(copy);
-    }
-    devices->addDevices(copies);
-    // The model takes only those it stored; the refused ones stay ours.
-    const QList<TQDevice*> stored = devices->toDeviceList();
-    for (TQDevice* copy : copies) {
-        if (!stored.contains(copy))
-            delete copy;
-    }
 }
 
 void Widget_Wizard_ImportGroup::import()

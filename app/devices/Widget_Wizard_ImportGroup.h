@@ -72,7 +72,6 @@ private:
     void AddComboboxItem();
     void Widget_Wizard_CreateIcon();
     void importDeviceMngRightCheck();
-    void addFoundDevices(const QList<TQDevice*>& found, int addressChoice);
     QString chooseImportFile();
     bool mayOperateDevices() const;
     bool mayOperateGroups() const;
