@@ -4,7 +4,7 @@
 #include "DeviceLanSearch.h"
 #include "DeviceListFile.h"
 #include "FoundDevicesAdd.h"
-#include "ImportGroupTree.h"
+#include "GroupView.h"
 #include "VirtualDeviceEditor.h"
 #include "Widget_Device_Add.h"
 #include "Widget_Device_Item.h"
@@ -93,13 +93,7 @@ void Widget_Wizard_ImportGroup::Init()
     m_pDeviceListItem->setObjectName(QStringLiteral("deviceitems"));
     ui->deviceScrollArea->setWidget(m_pDeviceListItem);
 
-    ImportGroupTree& parts = TQSeam<ImportGroupTree>::one();
-    m_tree = parts.make(this);
-    if (!m_tree) {
-        m_tree = new QTreeView(this);
-        m_tree->setModel(Model_ServiceLocator::getGroups());
-        m_tree->setHeaderHidden(true);
-    }
+    m_tree = new GroupView(this);
     m_tree->setAcceptDrops(true);
     m_tree->setDragEnabled(true);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -107,8 +101,6 @@ void Widget_Wizard_ImportGroup::Init()
     m_tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ui->groupLayout->addWidget(m_tree);
     m_selection = m_tree->selectionModel();
-    for (QPushButton* b : {ui->AddGroup_Btn, ui->ModifyGroup_Btn, ui->DeleteGroup_Btn})
-        b->setVisible(parts.offered());
 
     ui->ModifyGroup_Btn->setEnabled(false);
     ui->DeleteGroup_Btn->setEnabled(false);
@@ -139,20 +131,17 @@ void Widget_Wizard_ImportGroup::CreateConnection()
                   {ui->SortGroup_Btn, &Widget_Wizard_ImportGroup::GroupSortClicked}};
     for (const auto& c : clicks)
         connect(c.button, &QPushButton::clicked, this, c.slot);
-    ImportGroupTree* parts = &TQSeam<ImportGroupTree>::one();
-    connect(ui->AddGroup_Btn, &QPushButton::clicked, this, [this, parts] { parts->addGroup(m_tree); });
-    connect(ui->ModifyGroup_Btn, &QPushButton::clicked, this, [this, parts] { parts->modifyItem(m_tree); });
-    connect(ui->DeleteGroup_Btn, &QPushButton::clicked, this, [this, parts] { parts->deleteItem(m_tree); });
+    connect(ui->AddGroup_Btn, &QPushButton::clicked, m_tree, &GroupView::addGroup);
+    connect(ui->ModifyGroup_Btn, &QPushButton::clicked, m_tree, qOverload<>(&GroupView::modifyItem));
+    connect(ui->DeleteGroup_Btn, &QPushButton::clicked, m_tree, &GroupView::deleteItem);
 
     connect(ui->Device_comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &Widget_Wizard_ImportGroup::currentIndexChangedResponse);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this,
             &Widget_Wizard_ImportGroup::selectionChangedResponse);
     connect(Model_ServiceLocator::getDevices(), &TQDevicesModel::refresh, this, &Widget_Wizard_ImportGroup::refresh);
-    // The tree announces the devices it deleted itself (virtual devices
-    // that lost their last member).
-    if (m_tree->metaObject()->indexOfSignal("refresh(QList<TQDevice*>,int)") >= 0)
-        connect(m_tree, SIGNAL(refresh(QList<TQDevice*>, int)), this, SLOT(refresh(QList<TQDevice*>, int)));
+    // The tree announces the real devices it renamed.
+    connect(m_tree, &GroupView::refresh, this, &Widget_Wizard_ImportGroup::refresh);
     connect(m_tree, &QAbstractItemView::clicked, this, &Widget_Wizard_ImportGroup::treeItemGroupDevMapToRealDev);
     if (TQUsersModel* users = Model_ServiceLocator::getUsers())
         connect(users, &TQUsersModel::curUserChangeSingal, this, &Widget_Wizard_ImportGroup::curuserChangeRes);
@@ -205,9 +194,6 @@ void Widget_Wizard_ImportGroup::InitText()
         for (QWidget* w : step.hidden)
             w->setVisible(false);
     }
-    // Sorting the groups needs the tree's own part.
-    if (!TQSeam<ImportGroupTree>::one().offered())
-        ui->SortGroup_Btn->setVisible(false);
 }
 
 void Widget_Wizard_ImportGroup::AddComboboxItem()
@@ -578,6 +564,6 @@ void Widget_Wizard_ImportGroup::SortClicked()
 
 void Widget_Wizard_ImportGroup::GroupSortClicked()
 {
-    TQSeam<ImportGroupTree>::one().sortGroups(m_tree);
+    m_tree->SortGroup();
     update();
 }

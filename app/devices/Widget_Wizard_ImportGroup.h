@@ -17,7 +17,7 @@
 #include <functional>
 
 class QTimer;
-class QTreeView;
+class GroupView;
 class QItemSelectionModel;
 class Ui_Widget_Wizard_ImportGroup;
 class Widget_Device_Items;
@@ -34,7 +34,7 @@ public:
 
     Ui_Widget_Wizard_ImportGroup* form() const { return ui; }
     Widget_Device_Items* deviceItems() const { return m_pDeviceListItem; }
-    QTreeView* groupTree() const { return m_tree; }
+    GroupView* groupTree() const { return m_tree; }
     QTimer* reportTimer() const { return m_reportTimer; }
 
     // Where the device list is written: the home folder's "Device.xml".
@@ -78,7 +78,7 @@ private:
 
     Ui_Widget_Wizard_ImportGroup* ui;
     Widget_Device_Items* m_pDeviceListItem = nullptr;
-    QTreeView* m_tree = nullptr;
+    GroupView* m_tree = nullptr;
     QItemSelectionModel* m_selection = nullptr;
     QTimer* m_reportTimer = nullptr;
     bool m_modify = false;

@@ -17,7 +17,7 @@
 #include <Widget_Wizard_ImportGroup.h>
 
 #include <QScopeGuard>
-#include <QTreeView>
+#include <GroupView.h>
 #include <QTest>
 
 namespace {

@@ -12,7 +12,7 @@
 #include <DeviceLanSearch.h>
 #include <DeviceListCipher.h>
 #include <DevicesPages.h>
-#include <ImportGroupTree.h>
+#include <GroupView.h>
 #include <PageCatalog.h>
 #include <TQCurUserRight.h>
 #include <TQGroup.h>
@@ -217,8 +217,8 @@ void TestImportPage::importChecked()
     }
     if (target.contains('/'))
         setTarget(page, groups()->index(0, 0, groups()->index(0, 0, groupIndex("G1"))));
-    else if (!target.isEmpty())
-        setTarget(page, groupIndex(target));
+    else
+        setTarget(page, target.isEmpty() ? QModelIndex() : groupIndex(target));
     ToastCounter toasts;
     page.form()->m_pImportBtn->click();
     QTEST(toasts.texts(), "toasts");
@@ -232,6 +232,7 @@ void TestImportPage::importAll()
     QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
     Widget_Wizard_ImportGroup page;
     {
+        setTarget(page, QModelIndex());
         ToastCounter toasts;
         page.form()->m_pImporAllBtn->click();
         QCOMPARE(toasts.texts(), QStringList{LoadStringFromID(1210)});
@@ -316,12 +317,6 @@ void TestImportPage::editionButtons()
     for (const auto& f : flags)
         *f.second = edition.split(',').contains(f.first);
     QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
-    // The tree's own part sorts groups.
-    struct : ImportGroupTree
-    {
-        bool offered() const override { return true; }
-    } tree;
-    TQSeamPart<ImportGroupTree> treePart(&tree);
     Widget_Wizard_ImportGroup page;
     page.show();
     Ui_Widget_Wizard_ImportGroup* ui = page.form();
