@@ -5,6 +5,7 @@
 
 #include <GlobalArg.h>
 #include <TQDataBase.h>
+#include <TQDeviceAdapter.h>
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -12,9 +13,32 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace bench {
+
+// Devices that are loaded and asked to log in, but connect nowhere: the
+// model's own work is measured, not the network's.
+class NowhereAdapter : public TQDeviceAdapter
+{
+public:
+    void* ConnectionStartEx(int, QTQNetConnectionParamEx*) override { return nullptr; }
+    void ConnectionStop(void*) override {}
+    int GetDevInfo(void*, LoginRsp*, int) override { return 1; }
+    void AlarmSubscribe(void*, int) override {}
+    void SimpleCmd(void*, int, int, void*, int) override {}
+    int QueryParamEx(void*, TQNetQueryParamParamEx*) override { return 1; }
+    void StopDualtalk(void*, _TQ_DUALTALk_*) override {}
+};
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 
 // The size of the tree and where its files go, from --dir, --devices,
 // --groups, --channels and --runs.

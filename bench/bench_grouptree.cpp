@@ -57,20 +57,6 @@
 
 namespace {
 
-// Devices that are loaded and asked to log in, but connect nowhere: the
-// model's own work is measured, not the network's.
-class NowhereAdapter : public TQDeviceAdapter
-{
-public:
-    void* ConnectionStartEx(int, QTQNetConnectionParamEx*) override { return nullptr; }
-    void ConnectionStop(void*) override {}
-    int GetDevInfo(void*, LoginRsp*, int) override { return 1; }
-    void AlarmSubscribe(void*, int) override {}
-    void SimpleCmd(void*, int, int, void*, int) override {}
-    int QueryParamEx(void*, TQNetQueryParamParamEx*) override { return 1; }
-    void StopDualtalk(void*, _TQ_DUALTALk_*) override {}
-};
-
 long residentKiB()
 {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -78,12 +64,6 @@ long residentKiB()
         return 0;
     const QList<QByteArray> fields = f.readAll().split(' ');
     return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // What the two models read, as one script for the CLI.
@@ -167,7 +147,7 @@ int main(int argc, char** argv)
         QSqlDatabase::removeDatabase(QStringLiteral("bench-read"));
     }
 
-    NowhereAdapter adapter;
+    bench::NowhereAdapter adapter;
     TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     TQModelServices modelServices;
     TQSeamPart<LocatorServices> modelPart(&modelServices);
@@ -190,9 +170,9 @@ int main(int argc, char** argv)
     }
 
     std::printf("%-44s %10s\n", "", "median ms");
-    std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows (floor)", median(cli));
-    std::printf("%-44s %10.1f\n", "QSqlQuery reading the same rows in process", median(bare));
-    std::printf("%-44s %10.1f   (resident set +%.1f MiB)\n", "devices model + group tree ready", median(ready),
+    std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows (floor)", bench::median(cli));
+    std::printf("%-44s %10.1f\n", "QSqlQuery reading the same rows in process", bench::median(bare));
+    std::printf("%-44s %10.1f   (resident set +%.1f MiB)\n", "devices model + group tree ready", bench::median(ready),
                 double(rssGrowth) / 1024.0);
 
     Model_ServiceLocator locator;
@@ -209,7 +189,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("%-44s %10.1f\n", "walk every row (index, parent, data, flags)", median(walked));
+    std::printf("%-44s %10.1f\n", "walk every row (index, parent, data, flags)", bench::median(walked));
 
     QTreeView view;
     view.setUniformRowHeights(true);
@@ -311,11 +291,11 @@ int main(int argc, char** argv)
     qDeleteAll(rows);
     for (TQGroupChannel* c : std::as_const(all))
         c->m_recordStrategy = nullptr;
-    std::printf("%-44s %10.1f\n", "sqlite3 CLI: both saves in transactions", median(cliSaves));
-    std::printf("%-44s %10.1f   (%.2fx, aim <= 1.5x)\n", "the model's two saves", median(saves),
-                median(saves) / median(cliSaves));
-    std::printf("%-44s %10.2f\n", "hash of the schedule rows", median(hashed));
-    std::printf("%-44s %10.2f   (%.2fx, aim <= 3x)\n", "every channel takes its schedule row", median(assigned),
-                median(assigned) / median(hashed));
+    std::printf("%-44s %10.1f\n", "sqlite3 CLI: both saves in transactions", bench::median(cliSaves));
+    std::printf("%-44s %10.1f   (%.2fx, aim <= 1.5x)\n", "the model's two saves", bench::median(saves),
+                bench::median(saves) / bench::median(cliSaves));
+    std::printf("%-44s %10.2f\n", "hash of the schedule rows", bench::median(hashed));
+    std::printf("%-44s %10.2f   (%.2fx, aim <= 3x)\n", "every channel takes its schedule row", bench::median(assigned),
+                bench::median(assigned) / bench::median(hashed));
     return 0;
 }

@@ -49,24 +49,6 @@
 
 namespace {
 
-class NowhereAdapter : public TQDeviceAdapter
-{
-public:
-    void* ConnectionStartEx(int, QTQNetConnectionParamEx*) override { return nullptr; }
-    void ConnectionStop(void*) override {}
-    int GetDevInfo(void*, LoginRsp*, int) override { return 1; }
-    void AlarmSubscribe(void*, int) override {}
-    void SimpleCmd(void*, int, int, void*, int) override {}
-    int QueryParamEx(void*, TQNetQueryParamParamEx*) override { return 1; }
-    void StopDualtalk(void*, _TQ_DUALTALk_*) override {}
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The super user and the administrator, stored before the devices so that
 // the schema grants the administrator every channel and device.
 bool addUsers(const QString& path)
@@ -137,7 +119,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("%d devices in %d groups, %d channels each\n", devices, groups, channels);
 
-    NowhereAdapter adapter;
+    bench::NowhereAdapter adapter;
     TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     TQModelServices modelServices;
     TQSeamPart<LocatorServices> modelPart(&modelServices);
@@ -213,14 +195,14 @@ int main(int argc, char** argv)
         saved.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
-    const double openRatio = median(opened) / std::max(median(bare), 1e-9);
-    const double saveRatio = median(saved) / std::max(median(cli), 1e-9);
+    const double openRatio = bench::median(opened) / std::max(bench::median(bare), 1e-9);
+    const double saveRatio = bench::median(saved) / std::max(bench::median(cli), 1e-9);
     std::printf("%-52s %10s\n", "", "median ms");
-    std::printf("%-52s %10.1f\n", "bare QTreeWidget, same checkable items, expanded", median(bare));
-    std::printf("%-52s %10.1f   (%.2fx, target 2x)\n", "user dialog opened as the administrator", median(opened),
+    std::printf("%-52s %10.1f\n", "bare QTreeWidget, same checkable items, expanded", bench::median(bare));
+    std::printf("%-52s %10.1f   (%.2fx, target 2x)\n", "user dialog opened as the administrator", bench::median(opened),
                 openRatio);
-    std::printf("%-52s %10.1f\n", "sqlite3 CLI, the same writes in one transaction", median(cli));
-    std::printf("%-52s %10.1f   (%.2fx, target 1.5x)\n", "Save of a new user with every right row", median(saved),
+    std::printf("%-52s %10.1f\n", "sqlite3 CLI, the same writes in one transaction", bench::median(cli));
+    std::printf("%-52s %10.1f   (%.2fx, target 1.5x)\n", "Save of a new user with every right row", bench::median(saved),
                 saveRatio);
     return 0;
 }

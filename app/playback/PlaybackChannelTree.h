@@ -1,39 +1,22 @@
-// The channel tree of the remote playback page: the groups model with a
-// check box on every channel row (the model's playback check), and drags of
-// a channel onto a playback window. A drag carries the channel inside this
-// process only, as a guarded pointer (null at the drop when the channel was
-// deleted meanwhile).
+// The channel tree of the remote playback page: the shared channel tree with
+// the playback check box on every channel row, and channel rows dragged onto
+// a playback window.
 #pragma once
 
-#include <QPointer>
-#include <QTreeView>
+#include <TqTreeView.h>
 
-class QMimeData;
+class QDropEvent;
 class TQGroupChannel;
 
-class PlaybackChannelTree : public QTreeView
+class PlaybackChannelTree : public TqTreeView
 {
     Q_OBJECT
 public:
-    static const QString kDragFormat;
-    using DragPayload = QPointer<TQGroupChannel>;
-
     explicit PlaybackChannelTree(QWidget* parent = nullptr);
 
-    // The channel of a row, null for a group or device row.
-    TQGroupChannel* channelAt(const QModelIndex& index) const;
-    // What a drag of the row pressed at pos carries; null without a channel.
-    QMimeData* dragData(const QPoint& pos) const;
-    // The channel a drop carries, or null for anything else.
-    static TQGroupChannel* droppedChannel(const QMimeData* mime);
-
-    // Toggles the channel's playback check (the box's click).
-    void toggleCheck(const QModelIndex& index);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    QPoint m_pressPos;
+    // The channel of a row of the groups model, null for any other row.
+    static TQGroupChannel* channelAt(const QModelIndex& index);
+    // The channel a drop from a channel tree carries, or null for anything
+    // else (another application's drag, a row deleted meanwhile).
+    static TQGroupChannel* droppedChannel(const QDropEvent* event);
 };

@@ -15,7 +15,7 @@ namespace
 {
 bool fromOurTree(const QDropEvent* event)
 {
-    return qobject_cast<PlaybackChannelTree*>(event->source()) != nullptr;
+    return qobject_cast<TqTreeView*>(event->source()) != nullptr;
 }
 } // namespace
 
@@ -91,7 +91,7 @@ void Widget_Playback_Videos::dropEvent(QDropEvent* event)
         return;
     event->setDropAction(Qt::MoveAction);
     event->accept();
-    TQGroupChannel* channel = PlaybackChannelTree::droppedChannel(event->mimeData());
+    TQGroupChannel* channel = PlaybackChannelTree::droppedChannel(event);
     if (!channel || !channel->m_device)
         return;
     if (LivePasswordGate::mustChange(channel->m_device)) {

@@ -70,6 +70,24 @@ inline TQDevice* deviceNamed(const QString& name)
     return nullptr;
 }
 
+inline // A virtual device with the members (real device, channel) in order, stored
+// through the model.
+TQDevice* storeVirtual(const QString& name, const QList<QPair<TQDevice*, int>>& members)
+{
+    auto* v = new TQDevice;
+    v->Name = name;
+    v->IsVirtualDevice = true;
+    for (const auto& m : members) {
+        quint64 mask = 0;
+        v->ImportVirtualDevice(m.first, m.second, 0, mask);
+    }
+    if (devices()->addDevice(v, false) != 0) {
+        delete v;
+        return nullptr;
+    }
+    return v;
+}
+
 class RemoteConfigStandIn : public ShellDialogs
 {
 public:

@@ -57,24 +57,6 @@ QString checked(const Widget_Device_Items& items)
     return out;
 }
 
-// A virtual device with the members (real device, channel) in order, stored
-// through the model.
-TQDevice* storeVirtual(const QString& name, const QList<QPair<TQDevice*, int>>& members)
-{
-    auto* v = new TQDevice;
-    v->Name = name;
-    v->IsVirtualDevice = true;
-    for (const auto& m : members) {
-        quint64 mask = 0;
-        v->ImportVirtualDevice(m.first, m.second, 0, mask);
-    }
-    if (devices()->addDevice(v, false) != 0) {
-        delete v;
-        return nullptr;
-    }
-    return v;
-}
-
 } // namespace
 
 class TestDeviceItems : public QObject

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
@@ -24,6 +26,20 @@ public:
         if (role == ScheduleRole)
             written << value.toInt();
         return QStandardItemModel::setData(index, value, role);
+    }
+};
+
+// Notes the state each item is drawn with.
+class StateStyle : public QProxyStyle
+{
+public:
+    mutable QList<QStyle::State> drawn;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ItemViewItem)
+            drawn << option->state;
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
@@ -90,6 +106,46 @@ private slots:
         QVERIFY(mouse(QEvent::MouseButtonPress, index, at));
         QVERIFY(mouse(QEvent::MouseButtonRelease, index, at)); // taken, changes nothing
         QCOMPARE(model.written, written);
+    }
+
+    // No focus frame anywhere; the schedule and alarm trees draw the
+    // focused row with the enabled flag flipped.
+    void focusPainting_data()
+    {
+        QTest::addColumn<int>("delegate"); // 0 playback, 1 schedule, 2 alarm
+        QTest::addColumn<bool>("focus");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("drawnEnabled");
+        QTest::newRow("playback, focused") << 0 << true << true << true;
+        QTest::newRow("schedule, focused") << 1 << true << true << false;
+        QTest::newRow("schedule, focused and disabled") << 1 << true << false << true;
+        QTest::newRow("schedule, not focused") << 1 << false << true << true;
+        QTest::newRow("alarm, focused") << 2 << true << true << false;
+    }
+    void focusPainting()
+    {
+        QFETCH(int, delegate);
+        QFETCH(bool, focus);
+        QFETCH(bool, enabled);
+        QFETCH(bool, drawnEnabled);
+        TQGroupsModelDelege playback;
+        TQRecordScheludeDelege schedule;
+        TQAlarmCionfigDelege alarm;
+        QStyledItemDelegate* d[] = {&playback, &schedule, &alarm};
+        StateStyle style;
+        QTreeView host;
+        host.setStyle(&style);
+        const QModelIndex index = row(0);
+        QStyleOptionViewItem opt = option();
+        opt.widget = &host;
+        opt.state = QStyle::State(enabled ? QStyle::State_Enabled : 0) | (focus ? QStyle::State_HasFocus : QStyle::State(0));
+        QImage image(200, 24, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        d[delegate]->paint(&painter, opt, index);
+        QCOMPARE(style.drawn.size(), 1);
+        QVERIFY(!(style.drawn[0] & QStyle::State_HasFocus));
+        QCOMPARE(bool(style.drawn[0] & QStyle::State_Enabled), drawnEnabled);
+        host.setStyle(nullptr);
     }
 
     // Press then double click: toggled twice, back where it was.

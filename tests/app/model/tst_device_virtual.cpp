@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 class TestDeviceVirtual : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ private slots:
     void editedCopyMergedBack();
     void deleteMarkedMembers();
     void loadedFromTheTable();
+    void memberTable();
     void renameStoredFirst();
     void assignmentCopiesMembers();
     void channelStateRecordsOnAssignment();
@@ -229,6 +232,55 @@ void TestDeviceVirtual::loadedFromTheTable()
     plain.ID = 55;
     plain.Init();
     QVERIFY(plain.GetVirtualChsList().isEmpty());
+}
+
+// Members are stored numbered by their place in the list, whatever RowNo
+// they held; a refused row leaves its member unstored without failing the
+// others; deleting by device touches that device's rows only.
+void TestDeviceVirtual::memberTable()
+{
+    RawSql sql;
+    QVERIFY(sql.exec("CREATE TRIGGER refuse_seven BEFORE INSERT ON TVirtualChannel WHEN NEW.ChannelNo = 7 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    TQDevice* v = new TQDevice;
+    std::unique_ptr<TQDevice> owner(v);
+    v->ID = 77;
+    v->IsVirtualDevice = true;
+    TQDevice* r = real(78, 16);
+    const int rowNos[] = {5, 2, 9};
+    const int channels[] = {4, 7, 9};
+    for (int i = 0; i < 3; ++i) {
+        quint64 mask = 0;
+        QCOMPARE(v->ImportVirtualDevice(r, channels[i], 0, mask), 1);
+        v->GetVirtualChInfo(i)->RowNo = rowNos[i];
+    }
+    TQVirtualChannelTable table;
+    QVERIFY(table.addVirtualChannel(v));
+    QCOMPARE(v->GetVirtualChInfo(0)->RowNo, 0);
+    QCOMPARE(v->GetVirtualChInfo(1)->RowNo, 1);
+    QCOMPARE(v->GetVirtualChInfo(2)->RowNo, 2);
+    QVERIFY(v->GetVirtualChInfo(0)->ID > 0);
+    QCOMPARE(v->GetVirtualChInfo(1)->ID, qint64(-1));
+    QVERIFY(v->GetVirtualChInfo(2)->ID > 0);
+    QCOMPARE(m_db->scalar("SELECT group_concat(ChannelNo || ':' || RowNo, ' ') FROM "
+                          "(SELECT ChannelNo, RowNo FROM TVirtualChannel WHERE VirtualDeviceID = 77 ORDER BY RowNo)")
+                 .toString(),
+             QStringLiteral("4:0 9:2"));
+    QVERIFY(sql.exec("DROP TRIGGER refuse_seven"));
+
+    QVERIFY(sql.exec("INSERT INTO TVirtualChannel(VirtualDeviceID, RealDeviceID, ChannelNo, RowNo) VALUES(79, 78, 1, 0)"));
+    QVERIFY(table.deleteVirtualChannel(static_cast<const TQDevice*>(v)));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM TVirtualChannel WHERE VirtualDeviceID = 77").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM TVirtualChannel WHERE VirtualDeviceID = 79").toInt(), 1);
+
+    // A virtual device without rows loads with no members.
+    TQDevice empty;
+    empty.ID = 77;
+    empty.IsVirtualDevice = true;
+    empty.ChannelNum = 5;
+    empty.Init();
+    QVERIFY(empty.GetVirtualChsList().isEmpty());
+    QCOMPARE(empty.ChannelNum, 0u);
 }
 
 void TestDeviceVirtual::renameStoredFirst()
