@@ -1,6 +1,9 @@
 #include "DevicesPages.h"
 
+#include "DeviceDialogs.h"
+#include "VirtualDeviceEditor.h"
 #include "Widget_DevInfo.h"
+#include "Widget_Device_Add_Virtual.h"
 #include "Widget_DeviceManagement.h"
 #include "Widget_Wizard.h"
 #include "Widget_Wizard_ImportGroup.h"
@@ -9,6 +12,8 @@
 #include <PageCatalog.h>
 #include <ShellDialogs.h>
 #include <TQSeam.h>
+
+#include <memory>
 
 namespace DevicesPages {
 
@@ -19,6 +24,26 @@ class WizardPart : public ShellDialogs
 public:
     bool offersWizard() const override { return true; }
     Widget_DialogBase* makeWizard() override { return new Widget_Wizard; }
+};
+
+// The import page's virtual device editor: the editor's devices come back
+// in the frame's result object.
+class VirtualEditorPart : public VirtualDeviceEditor
+{
+public:
+    bool offered() const override { return true; }
+    bool edit(const QString& title, QList<TQDevice*>& result) override
+    {
+        QObject* out = nullptr;
+        if (DeviceDialogs::run(new Widget_Device_Add_Virtual, title, &out) != ResultAccepted)
+            return false;
+        const std::unique_ptr<QObject> holder(out);
+        const auto* list = qobject_cast<VirtualDevicesResult*>(out);
+        if (!list)
+            return false;
+        result = list->devices;
+        return true;
+    }
 };
 
 } // namespace
@@ -54,6 +79,8 @@ void install()
 
     static WizardPart wizard;
     TQSeam<ShellDialogs>::add(&wizard);
+    static VirtualEditorPart editor;
+    TQSeam<VirtualDeviceEditor>::add(&editor);
 }
 
 } // namespace DevicesPages
