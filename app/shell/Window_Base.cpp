@@ -371,12 +371,15 @@ Window_Base* Window_Base::openInNewWindow(QWidget* page, const QIcon& icon, cons
     window->setSubWindowFlag();
     PageCatalog::setHost(page, window);
     window->addTab(page, icon, title);
+    // Opened at the cursor, a 1024 x 768 window near the bottom of a
+    // 1080-line screen ran off it with its tool bar: the whole window is
+    // kept within the available area of the cursor's screen.
     const QRect area = checkArea();
-    QPoint topLeft = window->pos();
-    if (!area.contains(topLeft)) {
-        topLeft.setX(qMin(topLeft.x(), area.right()));
-        topLeft.setY(qMin(topLeft.y(), area.bottom()));
-        window->move(topLeft);
+    if (area.isValid()) {
+        QRect frame(window->pos(), window->size().boundedTo(area.size()));
+        frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
+        frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
+        window->setGeometry(frame);
     }
     window->show();
     return window;

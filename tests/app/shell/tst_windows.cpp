@@ -280,12 +280,18 @@ void TestWindows::aTabNobodyTookOpensANewWindow()
     Window_Base* window = Window_Base::openInNewWindow(page, QIcon(), "Log");
     QVERIFY(window->isSubWindow());
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(window->size(), QSize(1024, 768));
     QCOMPARE(PageCatalog::host(page), window);
     QCOMPARE(window->tabBar()->pageAt(window->tabBar()->currentIndex()), page);
-    // Opened near the corner: it starts inside the screen's area.
+    // Opened near the corner: the whole window lies inside the screen's
+    // area, 1024 x 768 where the area is that large.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, -3, -3);
-    QVERIFY(area.contains(window->pos()));
+    QCOMPARE(window->size(), QSize(1024, 768).boundedTo(area.size()));
+    QVERIFY2(area.contains(window->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(window->x())
+                            .arg(window->y())
+                            .arg(window->width())
+                            .arg(window->height())));
     delete window;
     QVERIFY(!Window_Base::isRegistered(page));
 }
