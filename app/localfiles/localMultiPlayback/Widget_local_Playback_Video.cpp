@@ -176,3 +176,10 @@ void Widget_local_Playback_Video::mousePressEvent(QMouseEvent* event)
         emit clickedWindow(m_index);
     QFrame::mousePressEvent(event);
 }
+
+void Widget_local_Playback_Video::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit mouseDoubleClickSignal(m_index);
+    QFrame::mouseDoubleClickEvent(event);
+}

@@ -53,10 +53,12 @@ signals:
     void speedStatusChanged(int mode, bool synchronised);
     void filePlayEnd();
     void clickedWindow(int index);
+    void mouseDoubleClickSignal(int index);
 
 protected:
     void customEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     TQTreeModel* m_model;

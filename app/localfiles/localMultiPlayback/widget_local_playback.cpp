@@ -1,5 +1,7 @@
 #include "widget_local_playback.h"
+#include "TQPlaybackVideoScreenLayoutManager.h"
 #include "Widget_local_Playback_Video.h"
+#include "Widget_local_playback_layoutMenu.h"
 
 #include <CXmlLanguage.h>
 #include <FileSearch.h>
@@ -15,6 +17,7 @@
 #include <TQGroupDevice.h>
 #include <TQSeam.h>
 #include <TQTreeModel.h>
+#include <TQVideoScreenLayout.h>
 #include <TqCalendar.h>
 #include <Widget_Playback_TimeCtrl.h>
 
@@ -129,6 +132,7 @@ void widget_local_playback::CreateWidget()
     m_stop = button("m_pBtnStop", "playback-exit");
     m_back = button("m_pBtnBack", "playback-back");
     m_forward = button("m_pBtnForward", "playback-forward");
+    m_layoutOne = button("m_pBtnLayoutOne", "playback-layout1");
     m_speed = new QLabel(bar);
     m_speed->setObjectName(QStringLiteral("Speed"));
     barBox->addWidget(m_speed);
@@ -150,7 +154,10 @@ void widget_local_playback::CreateWidget()
 
     m_pointerTimer = new QTimer(this);
     m_pointerTimer->setInterval(1000);
-    placeWindows();
+    m_layoutMenu = new Widget_local_playback_layoutMenu(this);
+    m_one = TQPlaybackVideoScreenLayoutManager::instance()->getLayout(0);
+    restoreLayout(1, 0);
+    m_previous = m_current;
     selectWindow(0);
 }
 
@@ -161,6 +168,9 @@ void widget_local_playback::CreateConnection()
     connect(m_pause, &QToolButton::clicked, this, &widget_local_playback::pause);
     connect(m_stop, &QToolButton::clicked, this, &widget_local_playback::stop);
     connect(m_forward, &QToolButton::clicked, this, &widget_local_playback::fast);
+    connect(m_layoutOne, &QToolButton::clicked, this, &widget_local_playback::layout1Response);
+    connect(m_layoutMenu, &Widget_local_playback_layoutMenu::currentIndexChanged, this,
+            &widget_local_playback::switchVideoLayout);
     connect(m_back, &QToolButton::clicked, this, &widget_local_playback::slow);
     connect(m_ruler, &Widget_Playback_TimeCtrl::SendChangePos, this, &widget_local_playback::changePlayPos);
     connect(m_calendar, &TqCalendar::dateChanged, this, [this] {
@@ -181,6 +191,7 @@ void widget_local_playback::CreateConnection()
                 m_ruler->ShowPointer(w->index(), false, false);
         });
         connect(w, &Widget_local_Playback_Video::clickedWindow, this, &widget_local_playback::selectWindow);
+        connect(w, &Widget_local_Playback_Video::mouseDoubleClickSignal, this, &widget_local_playback::mouseDoubleRes);
         connect(w, &Widget_local_Playback_Video::speedStatusChanged, this, &widget_local_playback::updateSpeedStatus);
     }
 }
@@ -194,30 +205,120 @@ void widget_local_playback::InitText()
     m_stop->setToolTip(LoadStringFromID(1394));
     m_forward->setToolTip(LoadStringFromID(1395));
     m_back->setToolTip(LoadStringFromID(1396));
+    m_layoutOne->setToolTip(LoadStringFromID(1398));
 }
 
-void widget_local_playback::setLayoutCells(int cells)
+int widget_local_playback::cells() const
 {
-    const int side = int(std::lround(std::sqrt(double(cells))));
-    if (side < 1 || side > 4 || side * side != cells)
+    return m_current ? m_current->count() : 0;
+}
+
+QList<int> widget_local_playback::shownWindows() const
+{
+    QList<int> shown;
+    for (int i = 0; i < m_grid->count(); ++i)
+        if (auto* w = qobject_cast<Widget_local_Playback_Video*>(m_grid->itemAt(i)->widget()))
+            shown << w->index();
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+void widget_local_playback::restoreLayout(int layoutIndex, int first, bool keep)
+{
+    if (!keep) {
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+            m_grid->removeWidget(w);
+            w->hide();
+        }
+    }
+    if (!m_current)
+        m_current = TQPlaybackVideoScreenLayoutManager::instance()->getLayout(layoutIndex);
+    if (!m_current)
         return;
-    m_cells = cells;
-    placeWindows();
+    unsigned char rows = 0;
+    unsigned char cols = 0;
+    m_current->dimension(rows, cols);
+    int i = std::max(0, first);
+    for (unsigned char r = 0; r < rows; ++r) {
+        for (unsigned char c = 0; c < cols; ++c) {
+            const int span = m_current->cellSize(r, c);
+            if (span == 0 || i >= kWindows)
+                continue;
+            m_grid->addWidget(m_windows.at(i), r, c, span, span);
+            m_windows.at(i)->show();
+            ++i;
+        }
+    }
 }
 
-void widget_local_playback::placeWindows()
+void widget_local_playback::layout1Response()
 {
-    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
-        m_grid->removeWidget(w);
-        w->hide();
+    const QPoint at = m_layoutOne->mapToGlobal(QPoint(0, 0));
+    m_layoutMenu->setGeometry(at.x(), at.y() - 91, 126, 91);
+    m_layoutMenu->show();
+}
+
+void widget_local_playback::switchVideoLayout(int index)
+{
+    if (index == m_menuIndex)
+        return;
+    m_current = nullptr;
+    m_menuIndex = index;
+    restoreLayout(index, 0);
+    m_previous = m_current;
+    m_firstShown = 0;
+}
+
+void widget_local_playback::mouseDoubleRes(int index)
+{
+    if (index < 0 || index >= kWindows)
+        return;
+    if (m_current != m_one) {
+        m_previous = m_current;
+        m_current = m_one;
+        restoreLayout(-1, index);
+        m_firstShown = index;
+        m_menuIndex = index;
+    } else if (m_previous) {
+        m_current = m_previous;
+        const int first = index - index % cells();
+        m_firstShown = first;
+        restoreLayout(-1, first);
+        m_menuIndex = 0;
     }
-    const int side = int(std::lround(std::sqrt(double(m_cells))));
-    const int first = (m_selected / m_cells) * m_cells;
-    for (int i = 0; i < m_cells && first + i < kWindows; ++i) {
-        Widget_local_Playback_Video* w = m_windows.at(first + i);
-        m_grid->addWidget(w, i / side, i % side);
-        w->show();
-    }
+    selectWindow(index);
+}
+
+void widget_local_playback::OnNextScreen()
+{
+    int n = 0;
+    for (int i = 0; i < kWindows; ++i)
+        if (m_windows.at(i)->getChannel())
+            n = i + 1;
+    const int c = cells();
+    if (n == 0 || c == 0 || n <= c)
+        return;
+    int first = m_firstShown + c;
+    if (first >= n)
+        first = 0;
+    m_firstShown = first;
+    restoreLayout(-1, first);
+}
+
+void widget_local_playback::OnPreScreen()
+{
+    int n = 0;
+    for (int i = 0; i < kWindows; ++i)
+        if (m_windows.at(i)->getChannel())
+            n = i + 1;
+    const int c = cells();
+    if (n == 0 || c == 0 || n <= c)
+        return;
+    int first = m_firstShown - c;
+    if (first < 0)
+        first = (n - 1) - (n - 1) % c;
+    m_firstShown = first;
+    restoreLayout(-1, first);
 }
 
 bool widget_local_playback::isPlaying() const

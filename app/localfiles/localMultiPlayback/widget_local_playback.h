@@ -20,6 +20,8 @@ class QToolButton;
 class QTreeView;
 class TQGroupChannel;
 class TQTreeModel;
+class TQVideoScreenLayout;
+class Widget_local_playback_layoutMenu;
 class TqCalendar;
 class Widget_Playback_TimeCtrl;
 class Widget_local_Playback_Video;
@@ -52,8 +54,10 @@ public:
     // The group's play mode (2 without a group) and the speed label's text.
     int groupMode() const { return m_groupMode; }
     QString speedText() const;
-    // Cells shown by the window grid: 1, 4, 9 or 16.
-    void setLayoutCells(int cells);
+    // The windows the grid shows, in cell order.
+    QList<int> shownWindows() const;
+    int firstShownWindow() const { return m_firstShown; }
+    Widget_local_playback_layoutMenu* layoutMenu() const { return m_layoutMenu; }
 
 public slots:
     void searchRecFilesByMonth();
@@ -66,6 +70,15 @@ public slots:
     void slow();
     void changePlayPos(const QTime& time, int row);
     void selectWindow(int index);
+    // A layout of the menu (0 to 11) from window 0; the one chosen last
+    // changes nothing.
+    void switchVideoLayout(int index);
+    // A window's double click: that window alone, and back to the layout
+    // before at the page that holds it.
+    void mouseDoubleRes(int index);
+    void OnPreScreen();
+    void OnNextScreen();
+    void layout1Response();
 
 private slots:
     void changeSysPointerTimer();
@@ -78,7 +91,10 @@ private:
     void CreateConnection();
     void InitText();
     void readBar(int index);
-    void placeWindows();
+    // Places the windows from first into the current layout (or layout
+    // index when there is none); keep leaves the other windows in place.
+    void restoreLayout(int layoutIndex, int first, bool keep = false);
+    int cells() const;
     void setGroupMode(int mode);
 
     TQTreeModel* m_model;
@@ -100,6 +116,12 @@ private:
     void* m_groupHandle = nullptr;
     _TQ_PREVIEW_* m_group = nullptr;
     int m_groupMode = 2;
-    int m_cells = 4;
+    TQVideoScreenLayout* m_current = nullptr;
+    TQVideoScreenLayout* m_previous = nullptr;
+    TQVideoScreenLayout* m_one = nullptr;
+    Widget_local_playback_layoutMenu* m_layoutMenu = nullptr;
+    QToolButton* m_layoutOne = nullptr;
+    int m_menuIndex = -1;
+    int m_firstShown = 0;
     int m_selected = 0;
 };

@@ -11,16 +11,20 @@
 #include <QTQCodeEvent.h>
 #include <TQLocalRecordFileInfo.h>
 #include <TQSeam.h>
+#include <TQPlaybackVideoScreenLayoutManager.h>
 #include <TQTreeModel.h>
+#include <TQVideoScreenLayout.h>
 #include <TQUser.h>
 #include <TqCalendar.h>
 #include <Widget_Playback_TimeCtrl.h>
 #include <Widget_local_Playback_Video.h>
+#include <Widget_local_playback_layoutMenu.h>
 #include <widget_local_playback.h>
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -119,6 +123,9 @@ private slots:
     void deletedFileUnbindsTheWindow();
     void staleEndOfList();
     void newDayEmptiesEveryBar();
+    void layouts();
+    void paging();
+    void oneWindowAndBack();
 
 private:
     QString file(const QString& name) const { return m_env->db->dir() + QStringLiteral("/rec/") + name; }
@@ -408,6 +415,65 @@ void TstLocalPlaybackPage::newDayEmptiesEveryBar()
     for (int i = 0; i < widget_local_playback::kWindows; ++i)
         QCOMPARE(m_page->ruler()->GetWndRecFileNum(i), 0);
     QVERIFY(!win(1)->getChannel());
+}
+
+void TstLocalPlaybackPage::layouts()
+{
+    TQPlaybackVideoScreenLayoutManager* m = TQPlaybackVideoScreenLayoutManager::instance();
+    QCOMPARE(m->count(), 12);
+    QList<int> windows;
+    for (int i = 0; i < m->count(); ++i)
+        windows << m->getLayout(i)->count();
+    QCOMPARE(windows, QList<int>({1, 4, 6, 8, 9, 10, 13, 16, 17, 22, 25, 32}));
+    QVERIFY(!m->getLayout(12));
+    // The 13-window layout has its large window in the middle.
+    QCOMPARE(int(m->getLayout(6)->cellSize(1, 1)), 2);
+    QCOMPARE(int(m->getLayout(6)->cellSize(0, 0)), 1);
+
+    // The page starts with four windows; the menu's 32 shows them all.
+    QCOMPARE(m_page->shownWindows(), QList<int>({0, 1, 2, 3}));
+    m_page->layoutMenu()->button(11)->click();
+    QCOMPARE(m_page->shownWindows().size(), 32);
+    m_page->layoutMenu()->button(2)->click();
+    QCOMPARE(m_page->shownWindows(), QList<int>({0, 1, 2, 3, 4, 5}));
+}
+
+void TstLocalPlaybackPage::paging()
+{
+    // Nine windows with window 31 holding a channel: 0, 9, 18, 27, then 0;
+    // the page from 27 leaves its cells after window 31 empty.
+    m_page->switchVideoLayout(4);
+    m_page->OnNextScreen(); // no channel anywhere: nothing
+    QCOMPARE(m_page->firstShownWindow(), 0);
+    m_page->window(31)->setChannel(m_tree->ObjectPointFromIndex(treeIndex(m_door)));
+    QList<int> firsts;
+    for (int i = 0; i < 4; ++i) {
+        m_page->OnNextScreen();
+        firsts << m_page->firstShownWindow();
+        if (firsts.last() == 27)
+            QCOMPARE(m_page->shownWindows(), QList<int>({27, 28, 29, 30, 31}));
+    }
+    QCOMPARE(firsts, QList<int>({9, 18, 27, 0}));
+    m_page->OnPreScreen();
+    QCOMPARE(m_page->firstShownWindow(), 27);
+    m_page->OnPreScreen();
+    QCOMPARE(m_page->firstShownWindow(), 18);
+    // The layout chosen last, chosen again, changes nothing.
+    m_page->switchVideoLayout(4);
+    QCOMPARE(m_page->firstShownWindow(), 18);
+    QCOMPARE(m_page->shownWindows().first(), 18);
+}
+
+void TstLocalPlaybackPage::oneWindowAndBack()
+{
+    // Window 13 double-clicked in the four-window layout shows alone; again,
+    // the four windows from 12 come back.
+    emit m_page->window(13)->mouseDoubleClickSignal(13);
+    QCOMPARE(m_page->shownWindows(), QList<int>({13}));
+    QCOMPARE(m_page->selectedWindow(), 13);
+    emit m_page->window(13)->mouseDoubleClickSignal(13);
+    QCOMPARE(m_page->shownWindows(), QList<int>({12, 13, 14, 15}));
+    QCOMPARE(m_page->firstShownWindow(), 12);
 }
 
 QTEST_MAIN(TstLocalPlaybackPage)
