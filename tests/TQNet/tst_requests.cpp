@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <mutex>
 
 namespace {
@@ -113,6 +115,7 @@ private slots:
     void recordItems();
     void asyncSearch();
     void ptz();
+    void ptzStateFollowsTheCommands();
     void capture_data();
     void capture();
     void captureFromSimulator();
@@ -377,6 +380,52 @@ void TestRequests::ptz()
     QVERIFY(!TQNetPTZControl(s.conn, 52, &untouched));
     QCOMPARE(memcmp(&before, &untouched, sizeof before), 0);
     QVERIFY(!TQNetPTZControl(s.conn, 52, nullptr));
+}
+
+void TestRequests::ptzStateFollowsTheCommands()
+{
+    devsim::DevSim sim;
+    TestSession s;
+    QVERIFY(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
+    // Each command waits for its log entry, which the device writes once
+    // the command took effect.
+    auto send = [&](uint32_t command, uint32_t channel, uint32_t second, uint32_t third) {
+        PTZControlReq req{};
+        req.channel = channel;
+        req.flag = second;
+        std::memcpy(req.values, &third, sizeof third);
+        const size_t from = sim.log().size();
+        QVERIFY(TQNetPTZControl(s.conn, command, &req));
+        Json::Value entry;
+        QVERIFY(sim.log().waitFor(devsim::RequestLog::ofType(101, uint16_t(command)), 3000, from, &entry));
+        QCOMPARE(entry["fields"]["channel"].asUInt(), channel);
+        QCOMPARE(entry["fields"]["flag"].asUInt(), second);
+        QCOMPARE(entry["fields"]["third"].asUInt(), third);
+    };
+    const devsim::PtzState& ptz = sim.device(0).ptz();
+    send(1, 2, 0, 30);
+    QCOMPARE(ptz.channel(2).action, 1u);
+    QCOMPARE(ptz.channel(2).speed, 30u);
+    send(14, 2, 0, 60); // focus while moving: the latest action runs
+    QCOMPARE(ptz.channel(2).action, 14u);
+    send(14, 2, 1, 60);
+    QCOMPARE(ptz.channel(2).action, 0u);
+    send(21, 2, 0, 50);
+    QVERIFY(ptz.channel(2).autoScan);
+    send(51, 2, 0, 1);
+    QVERIFY(ptz.channel(2).cruise);
+    QCOMPARE(ptz.channel(2).cruiseWord, 1u);
+    send(51, 2, 1, 1);
+    QVERIFY(!ptz.channel(2).cruise);
+    send(91, 2, 5, 0);
+    send(91, 2, 255, 0);
+    send(91, 2, 0, 0); // no such preset
+    send(92, 2, 5, 0);
+    send(93, 2, 255, 0);
+    QCOMPARE(ptz.channel(2).presets, (std::set<uint32_t>{255}));
+    QCOMPARE(ptz.channel(2).lastCalled, 255u);
+    QVERIFY(ptz.channel(1).presets.empty());
+    QVERIFY(sim.device(0).ptz().describe().find("ptz channel 2: auto scan presets 255, at 255") != std::string::npos);
 }
 
 void TestRequests::capture_data()

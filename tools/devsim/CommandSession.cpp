@@ -229,6 +229,9 @@ void CommandSession::handle(const Message& m)
             Bytes body = m_device.config().ptzQueryReply;
             body.resize(32, 0);
             reply(m, 0, body);
+        } else if (m.body.size() >= 12) {
+            const uint8_t* p = m.body.data();
+            m_device.ptz().apply(m.head.subtype, GetU32(p), GetU32(p + 4), GetU32(p + 8));
         }
         break;
     case 111:

@@ -89,6 +89,8 @@ Json::Value RequestDescriber::fields(const Message& m)
             f["channel"] = Json::UInt(GetU32(p));
             f["flag"] = Json::UInt(GetU32(p + 4));
         }
+        if (b.size() >= 12)
+            f["third"] = Json::UInt(GetU32(p + 8));
         f["command"] = m.head.subtype;
         break;
     case 111:

@@ -10,6 +10,7 @@
 #include "HttpResponder.h"
 #include "MediaStream.h"
 #include "ProbeResponder.h"
+#include "PtzState.h"
 #include "ParamStore.h"
 #include "RecordCatalogue.h"
 #include "RequestLog.h"
@@ -54,6 +55,8 @@ public:
     const DeviceConfig& config() const { return m_config; }
     Faults& faults() { return m_faults; }
     ParamStore& params() { return m_params; }
+    // The PTZ heads as the commands of message 101 left them.
+    PtzState& ptz() { return m_ptz; }
     RequestLog& log() { return m_log; }
     ClipLibrary& clips() { return m_clips; }
     const RecordCatalogue& catalogue() const { return m_catalogue; }
@@ -147,6 +150,7 @@ private:
     Faults m_faults;
     ParamStore m_params;
     RecordCatalogue m_catalogue;
+    PtzState m_ptz;
 
     int m_wakeFd = -1;    // set once: every thread of the device ends
     int m_controlFd = -1; // wakes the accept loop to reopen or close the listener

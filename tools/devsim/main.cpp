@@ -25,7 +25,7 @@ const char* kHelp =
     "                                      missingElement, badPort, silence or split\n"
     "  channels [dev] N [zero]             the device logs in with N channels (and a\n"
     "                                      zero channel) from the next login on\n"
-    "  status                              ports and sessions\n"
+    "  status                              ports, sessions and PTZ heads\n"
     "  quit\n";
 
 std::mutex g_out;
@@ -161,10 +161,14 @@ int main(int argc, char** argv)
             Say("device " + std::to_string(dev) + " logs in with " + std::to_string(p.channels) + " channels" +
                 (zero ? " and a zero channel" : "") + " from the next login; drop it to reconnect");
         } else if (cmd == "status") {
-            for (size_t i = 0; i < sim.size(); ++i)
+            for (size_t i = 0; i < sim.size(); ++i) {
+                std::string ptz = sim.device(i).ptz().describe();
+                if (!ptz.empty())
+                    ptz.insert(0, "\n").pop_back();
                 Say("device " + std::to_string(i) + " port " + std::to_string(sim.device(i).port()) +
                     " sessions " + std::to_string(sim.device(i).sessionCount()) + " streams " +
-                    std::to_string(sim.device(i).streamCount()));
+                    std::to_string(sim.device(i).streamCount()) + ptz);
+            }
         } else {
             Say(kHelp);
         }
