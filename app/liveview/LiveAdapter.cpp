@@ -77,6 +77,11 @@ int LiveAdapter::queryParamEx(void* handle, const TQNetQueryParamParamEx* param)
     return QTQAdapterQueryParamEx(handle, param);
 }
 
+int LiveAdapter::ptzControl(void* handle, uint32_t command, const PTZControlReq* req)
+{
+    return QTQAdapterPTZControl(handle, command, req);
+}
+
 int LiveAdapter::remoteTest(void* handle, const QTQNetRemoteTestParam* param)
 {
     return QTQAdapterRemoteTest(handle, param);

@@ -38,6 +38,9 @@ public:
     virtual int queryParamEx(void* handle, const TQNetQueryParamParamEx* param);
     // A notice to the device; no answer is awaited without a receiver.
     virtual int remoteTest(void* handle, const QTQNetRemoteTestParam* param);
+    // One PTZ message (type 101, the command as subtype): 0 once handed to
+    // the device's session, 1 without one.
+    virtual int ptzControl(void* handle, uint32_t command, const PTZControlReq* req);
 
     // Resets the play SDK's count of decoding-resource shortages and lets
     // it report the next one (it reports only once otherwise).

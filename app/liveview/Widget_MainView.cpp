@@ -12,8 +12,10 @@
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
+#include "ScreenSwitchCtrlMenu.h"
 #include "TQVideoScreen.h"
 #include "TQVideoScreenLayoutManager.h"
+#include "WallPtzControl.h"
 #include "Widget_MainView_Date.h"
 #include "Widget_MainView_LayoutMenu.h"
 
@@ -70,6 +72,7 @@ Widget_MainView::Widget_MainView(QWidget* parent)
     , ui(new Ui::Widget_MainView)
     , m_layoutMenu(new Widget_MainView_LayoutMenu(nullptr))
     , m_clockSetter(new DeviceClockSetter(&TQSeam<LiveAdapter>::one(), {}, this))
+    , m_switchMenu(new ScreenSwitchCtrlMenu(nullptr))
 {
     setHostWindow(parent);
     ui->setupUi(this);
@@ -82,6 +85,7 @@ Widget_MainView::Widget_MainView(QWidget* parent)
 Widget_MainView::~Widget_MainView()
 {
     delete m_layoutMenu;
+    delete m_switchMenu;
     delete ui;
 }
 
@@ -145,6 +149,9 @@ void Widget_MainView::Init()
     ui->stackedWidget->addWidget(m_wall);
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
     m_layoutMenu->setCurrentIndex(m_layoutIndex);
+    m_ptz = new WallPtzControl(m_wall, &TQSeam<LiveAdapter>::one(), m_wall);
+    m_ptz->attach(ui->m_pPtz);
+    connect(m_wall, &TQVideoScreen::ptzPanelRequest, m_ptz, &WallPtzControl::openPtzPanel);
 }
 
 void Widget_MainView::SetStyle()
@@ -180,9 +187,6 @@ void Widget_MainView::SetStyle()
     ui->m_pVideoModeSwitch->setEnabled(false);
     if (LiveEdition::vantriks())
         ui->m_pBtnVolume->hide();
-    // Page switching is a control of its own; without it the button has
-    // nothing to open.
-    ui->m_pBtnAutoSwitchScreen->hide();
 }
 
 void Widget_MainView::CreateConnection()
@@ -206,6 +210,18 @@ void Widget_MainView::CreateConnection()
     connect(ui->m_pBtnVolume, &QToolButton::clicked, this, &Widget_MainView::doSoundButtonClicked);
     connect(tree, &QAbstractItemView::doubleClicked, this, &Widget_MainView::doTreeItemDoubleClicked);
     connect(wall, &TQVideoScreen::updatePageInfoRequest, ui->mInfoLabel, &QLabel::setText);
+    connect(ui->m_pBtnAutoSwitchScreen, &QToolButton::clicked, this, &Widget_MainView::showScreenAutoSwitchMenu);
+    connect(ui->m_pVideoModeSwitch, &QToolButton::clicked, this, &Widget_MainView::doSwitchAllStreamMode);
+    connect(tree->channelMainAction(), &QAction::triggered, this, [this] { mainStream(); });
+    connect(tree->channelSubAction(), &QAction::triggered, this, [this] { subStream(); });
+    connect(tree->channelMobileAction(), &QAction::triggered, this, [this] { mobileStream(); });
+    connect(tree->deviceMainAction(), &QAction::triggered, this, [this] { mainStreamAll1(); });
+    connect(tree->deviceSubAction(), &QAction::triggered, this, [this] { subStreamAll1(); });
+    connect(tree->deviceMobileAction(), &QAction::triggered, this, [this] { mobileStreamAll1(); });
+    connect(tree->mainStreamAllAction(), &QAction::triggered, this, &Widget_MainView::mainStreamAll);
+    connect(tree->subStreamAllAction(), &QAction::triggered, this, &Widget_MainView::subStreamAll);
+    connect(m_switchMenu, &ScreenSwitchCtrlMenu::autoSwitchScreenRequest, wall, &TQVideoScreen::nextScreenPage);
+    connect(m_switchMenu, &ScreenSwitchCtrlMenu::updateRemainTicksRequest, ui->mRemainTicksLabel, &QLabel::setText);
     connect(m_clockSetter, &DeviceClockSetter::deviceDone, this, [](int result) {
         if (result != DeviceClockSetter::NotRead)
             LiveToast::show(LoadStringFromID(result == DeviceClockSetter::Written ? 649 : 1778));
@@ -247,9 +263,7 @@ void Widget_MainView::getLastStatus(MainViewStatus& status) const
 {
     status.screenIndex = m_layoutIndex;
     m_wall->getLastStatus(status);
-    status.autoSwitchInterval = m_autoSwitchInterval;
-    status.autoSwitchIndependent = m_autoSwitchIndependent;
-    status.autoSwitchIsOn = m_autoSwitchIsOn;
+    m_switchMenu->getLastStatus(status);
 }
 
 void Widget_MainView::restoreLastStatus(const MainViewStatus& status)
@@ -258,9 +272,8 @@ void Widget_MainView::restoreLastStatus(const MainViewStatus& status)
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
     m_layoutMenu->setCurrentIndex(m_layoutIndex);
     m_wall->restoreLayoutStatus(status);
-    m_autoSwitchInterval = status.autoSwitchInterval;
-    m_autoSwitchIndependent = status.autoSwitchIndependent;
-    m_autoSwitchIsOn = status.autoSwitchIsOn;
+    m_switchMenu->restoreLastStatus(status.autoSwitchInterval, status.autoSwitchIndependent != 0,
+                                    status.autoSwitchIsOn != 0);
 }
 
 bool Widget_MainView::isPreviewing() const
@@ -285,6 +298,14 @@ void Widget_MainView::showLayoutMenu()
     const QPoint p = ui->m_pControlBar->mapToGlobal(ui->m_pBtnLayout->pos());
     m_layoutMenu->setGeometry(p.x(), p.y() - 140, 255, 140);
     m_layoutMenu->show();
+}
+
+void Widget_MainView::showScreenAutoSwitchMenu()
+{
+    const QPoint p = ui->m_pControlBar->mapToGlobal(ui->m_pBtnAutoSwitchScreen->pos());
+    const int h = ui->m_pBtnAutoSwitchScreen->height();
+    m_switchMenu->setGeometry(p.x(), p.y() - h - 252, 325, 250);
+    m_switchMenu->show();
 }
 
 void Widget_MainView::switchScreenLayout(int index)
@@ -362,6 +383,7 @@ void Widget_MainView::doStopAllClicked()
 {
     if (!LiveEdition::brelvane()) {
         m_wall->stopAllPreview();
+        m_switchMenu->StopSwitchTimer();
         return;
     }
     startOrStopAllPreview();
@@ -386,6 +408,7 @@ void Widget_MainView::startOrStopAllPreview()
     m_wall->setLastOpening(TQVideoScreen::OpenedGroup, nullptr);
     setIcon(ui->m_pBtnStopAll, "mainview-stop");
     m_allPreview = true;
+    m_switchMenu->StopSwitchTimer();
 }
 
 void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
@@ -418,11 +441,13 @@ void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
         m_allPreview = true;
         if (TQGroupDevice* groupDevice = channel->getGroupDev()) {
             const bool ptz = rights->userPtz(channel) && groupDevice->devRemoteRight(2, channel);
+            ui->m_pPtz->SetPTZEnable(ptz);
             ui->m_pPtz->setEnabled(ptz);
         }
         return;
     }
     if (!channel) {
+        m_ptz->hidePtzPanel();
         ui->m_pBtnCapture->setEnabled(false);
         ui->m_pBtnRecording->setEnabled(false);
         setIcon(ui->m_pBtnRecording, "playback-record");
@@ -430,6 +455,8 @@ void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
         ui->m_pBtnVolume->setEnabled(false);
         return;
     }
+    if (!rights->userPtz(channel))
+        m_ptz->hidePtzPanel();
     ui->m_pBtnCapture->setEnabled(rights->userCapture(channel));
     ui->m_pBtnRecording->setEnabled(rights->userRecord(channel));
     ui->m_pBtnVolume->setEnabled(true);

@@ -20,11 +20,14 @@
 class MainViewTree;
 class PreviewVideoFrame;
 class TQDevice;
+class TQGroupChannel;
 class TQGroupDevice;
 class TQVideoScreen;
 class DeviceClockSetter;
 class Widget_MainView_Date;
 class Widget_MainView_LayoutMenu;
+class WallPtzControl;
+class ScreenSwitchCtrlMenu;
 struct MainViewStatus;
 struct ViewStatus;
 
@@ -70,9 +73,12 @@ public:
     int layoutIndex() const { return m_layoutIndex; }
     Widget_MainView_LayoutMenu* layoutMenu() const { return m_layoutMenu; }
     DeviceClockSetter* clockSetter() const { return m_clockSetter; }
+    WallPtzControl* ptzControl() const { return m_ptz; }
+    ScreenSwitchCtrlMenu* switchMenu() const { return m_switchMenu; }
 
 public slots:
     void showLayoutMenu();
+    void showScreenAutoSwitchMenu();
     void switchScreenLayout(int index);
     void ChangeScreenLayout(int chCount);
     void showGroupList();
@@ -91,7 +97,32 @@ public slots:
     void doStopAllClicked();
     void startOrStopAllPreview();
 
+    // The stream a channel opens on, stored with it and applied to a tile
+    // that shows it. A null argument means the tree's current item, which
+    // must then be of that kind.
+    void mainStream(TQGroupChannel* channel = nullptr);
+    void subStream(TQGroupChannel* channel = nullptr);
+    void mobileStream(TQGroupChannel* channel = nullptr);
+    void mainStreamAll1(TQGroupDevice* device = nullptr);
+    void subStreamAll1(TQGroupDevice* device = nullptr);
+    void mobileStreamAll1(TQGroupDevice* device = nullptr);
+    void mainStreamAll();
+    void subStreamAll();
+    // The stream-mode button: the selected cell between the main stream
+    // and its reduced one.
+    void doSwitchAllStreamMode();
+
+public:
+    // Every channel of every group on its device's reduced stream.
+    void SwitchStreamToSD();
+    int streamMode() const { return m_streamMode; }
+    // A resource-load guard for moving running tiles to the main or the
+    // sub stream; nothing measures it yet.
+    void setLoadPercent(int percent) { m_loadPercent = percent; }
+
 private:
+    void switchStream(TQGroupChannel* channel, int stream);
+    TQGroupChannel* currentGroupChannel() const;
     void Init();
     void SetStyle();
     void CreateConnection();
@@ -112,12 +143,11 @@ private:
     Widget_MainView_LayoutMenu* m_layoutMenu;
     Widget_MainView_Date* m_date = nullptr;
     DeviceClockSetter* m_clockSetter;
+    WallPtzControl* m_ptz = nullptr;
+    ScreenSwitchCtrlMenu* m_switchMenu;
     bool m_allSound = false;
     bool m_allRecord = false;
     bool m_allPreview = false;
     int m_streamMode = 1;
-    // The page switching of the saved state, kept as saved.
-    int m_autoSwitchInterval = 1;
-    int m_autoSwitchIndependent = 0;
-    int m_autoSwitchIsOn = 0;
+    int m_loadPercent = 0;
 };

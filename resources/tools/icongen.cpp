@@ -45,6 +45,24 @@ void plus(Pen& g, qreal cx = 50, qreal cy = 50, qreal r = 28)
     g.p.drawLine(QPointF(cx, cy - r), QPointF(cx, cy + r));
 }
 
+// A disc with eight rays; "off" draws the rays short and the disc hollow.
+void sun(Pen& g, bool off)
+{
+    g.stroke(6);
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = i * M_PI / 4;
+        const qreal inner = 28, outer = off ? 34 : 42;
+        g.p.drawLine(QPointF(50 + inner * std::cos(a), 50 + inner * std::sin(a)),
+                     QPointF(50 + outer * std::cos(a), 50 + outer * std::sin(a)));
+    }
+    if (off) {
+        g.p.drawEllipse(QPointF(50, 50), 16, 16);
+    } else {
+        g.fill();
+        g.p.drawEllipse(QPointF(50, 50), 18, 18);
+    }
+}
+
 void triangle(Pen& g, qreal angleDeg, qreal size = 34)
 {
     QPainterPath path;
@@ -504,6 +522,12 @@ const std::map<QString, Glyph>& glyphs()
         {"arrow-right", [](Pen& g) { triangle(g, 0); }},
         {"arrow-up", [](Pen& g) { triangle(g, 270); }},
         {"arrow-down", [](Pen& g) { triangle(g, 90); }},
+        {"arrow-up-left", [](Pen& g) { triangle(g, 225); }},
+        {"arrow-up-right", [](Pen& g) { triangle(g, 315); }},
+        {"arrow-down-left", [](Pen& g) { triangle(g, 135); }},
+        {"arrow-down-right", [](Pen& g) { triangle(g, 45); }},
+        {"sun", [](Pen& g) { sun(g, false); }},
+        {"sun-off", [](Pen& g) { sun(g, true); }},
         {"chevron-left", [](Pen& g) { chevron(g, -1, 0); }},
         {"chevron-right", [](Pen& g) { chevron(g, 1, 0); }},
         {"chevron-up", [](Pen& g) { chevron(g, 0, -1); }},

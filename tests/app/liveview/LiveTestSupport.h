@@ -144,6 +144,11 @@ public:
         return 0;
     }
     void clearDecodeShortage() override { ++shortageClears; }
+    int ptzControl(void* handle, uint32_t command, const PTZControlReq* req) override
+    {
+        ptz.append({handle, command, QByteArray(reinterpret_cast<const char*>(req), int(sizeof *req))});
+        return ptzResult;
+    }
 
     QList<Start> starts;
     QList<_TQ_PREVIEW_*> stops;
@@ -175,6 +180,14 @@ public:
     std::atomic<QThread*> queryExThread{nullptr};
     QList<Report> reports;
     int shortageClears = 0;
+    struct Ptz
+    {
+        void* handle;
+        uint32_t command;
+        QByteArray body;
+    };
+    QList<Ptz> ptz;
+    int ptzResult = 0;
 };
 
 class FakeLiveRights : public LiveRights

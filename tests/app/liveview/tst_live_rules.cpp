@@ -4,6 +4,7 @@
 #include <LiveChannelMask.h>
 #include <LiveOsdMark.h>
 #include <LiveStreamRule.h>
+#include <StreamSwitchRule.h>
 #include <WallPaging.h>
 
 #include <QDateTime>
@@ -69,6 +70,8 @@ private slots:
     void paging_data();
     void paging();
     void pageNumbers();
+    void streamSwitch_data();
+    void streamSwitch();
 };
 
 void TestLiveRules::streamRequest_data()
@@ -305,6 +308,82 @@ void TestLiveRules::clockRecord()
     // Everything else as the device sent it.
     QCOMPARE(out.mid(4, 4), reply.mid(4, 4));
     QCOMPARE(out.mid(15), reply.mid(15, outSize - 15));
+}
+
+void TestLiveRules::streamSwitch_data()
+{
+    // Input: target, stored, device (-1 none, else its class), status bits,
+    // Brelvane, tile shown, load. Plan: refusal text (0 none, -1 nothing
+    // happens), wall to mobile first, type kept, type written, tile stream
+    // (-1 none), load refusal.
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("deviceClass");
+    QTest::addColumn<uint>("bits");
+    QTest::addColumn<bool>("brelvane");
+    QTest::addColumn<bool>("tile");
+    QTest::addColumn<int>("load");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("wallToMobile");
+    QTest::addColumn<int>("memory");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("tileStream");
+    QTest::addColumn<bool>("loadRefused");
+    QTest::newRow("same stream: nothing") << 1 << 1 << 1 << 0u << false << true << 0 << -1 << false << 1 << 1 << -1 << false;
+    QTest::newRow("main, no tile: stored only") << 0 << 2 << 1 << 0u << false << false << 0 << 0 << false << 0 << 0 << -1 << false;
+    QTest::newRow("main, tile switches") << 0 << 1 << 0 << 0u << false << true << 0 << 0 << false << 0 << 0 << 0 << false;
+    QTest::newRow("main at load 91: tile keeps") << 0 << 1 << 0 << 0u << false << true << 91 << 0 << false << 0 << 0 << -1 << true;
+    QTest::newRow("sub at load 90: tile switches") << 1 << 0 << 0 << 0u << false << true << 90 << 0 << false << 1 << 1 << 1 << false;
+    QTest::newRow("mobile at load 100: no guard") << 2 << 0 << 0 << 0u << false << true << 100 << 0 << false << 2 << 2 << 2 << false;
+    QTest::newRow("class 3 without sub bit") << 1 << 0 << 3 << 0x4u << false << true << 0 << 1790 << false << 0 << 0 << -1 << false;
+    QTest::newRow("class 3 with sub bit") << 1 << 0 << 3 << 0x2u << false << true << 0 << 0 << false << 1 << 1 << 1 << false;
+    QTest::newRow("class 3 without mobile bit") << 2 << 0 << 3 << 0x2u << false << false << 0 << 1789 << false << 0 << 0 << -1 << false;
+    QTest::newRow("class 3, no status record (zero channel)") << 2 << 0 << 3 << 0u << false << false << 0 << 1789 << false << 0 << 0 << -1 << false;
+    QTest::newRow("class 1 has every stream") << 2 << 0 << 1 << 0u << false << false << 0 << 0 << false << 2 << 2 << -1 << false;
+    QTest::newRow("class 4 has every stream") << 1 << 0 << 4 << 0u << false << false << 0 << 0 << false << 1 << 1 << -1 << false;
+    QTest::newRow("no device: every stream") << 2 << 0 << -1 << 0u << false << true << 0 << 0 << false << 2 << 2 << 2 << false;
+    QTest::newRow("Brelvane main, class 1: row sub") << 0 << 2 << 1 << 0u << true << true << 0 << 0 << true << 0 << 1 << 0 << false;
+    QTest::newRow("Brelvane main, class 0: row mobile") << 0 << 1 << 0 << 0u << true << true << 0 << 0 << true << 0 << 2 << 0 << false;
+    QTest::newRow("Brelvane main, class 4: row mobile") << 0 << 1 << 4 << 0u << true << false << 0 << 0 << true << 0 << 2 << -1 << false;
+    QTest::newRow("Brelvane main, no device: row sub") << 0 << 1 << -1 << 0u << true << false << 0 << 0 << true << 0 << 1 << -1 << false;
+    QTest::newRow("Brelvane sub, class 3: row mobile") << 1 << 0 << 3 << 0x2u << true << false << 0 << 0 << false << 1 << 2 << -1 << false;
+    QTest::newRow("Brelvane sub, class 6: row sub") << 1 << 0 << 6 << 0u << true << false << 0 << 0 << false << 1 << 1 << -1 << false;
+}
+
+void TestLiveRules::streamSwitch()
+{
+    QFETCH(int, target);
+    QFETCH(int, stored);
+    QFETCH(int, deviceClass);
+    QFETCH(uint, bits);
+    QFETCH(bool, brelvane);
+    QFETCH(bool, tile);
+    QFETCH(int, load);
+    QFETCH(int, refusal);
+    QFETCH(bool, wallToMobile);
+    QFETCH(int, memory);
+    QFETCH(int, row);
+    QFETCH(int, tileStream);
+    QFETCH(bool, loadRefused);
+    StreamSwitchRule::Input in;
+    in.target = target;
+    in.stored = stored;
+    in.hasDevice = deviceClass >= 0;
+    in.deviceClass = qMax(0, deviceClass);
+    in.capability = bits;
+    in.brelvane = brelvane;
+    in.tileShown = tile;
+    in.loadPercent = load;
+    const StreamSwitchRule::Plan p = StreamSwitchRule::plan(in);
+    QCOMPARE(p.changes, refusal == 0);
+    QCOMPARE(p.refusalText, qMax(0, refusal));
+    if (!p.changes)
+        return;
+    QCOMPARE(p.wallToMobile, wallToMobile);
+    QCOMPARE(p.memoryType, memory);
+    QCOMPARE(p.rowType, row);
+    QCOMPARE(p.tileStream, tileStream);
+    QCOMPARE(p.loadRefused, loadRefused);
 }
 
 QTEST_APPLESS_MAIN(TestLiveRules)

@@ -1,0 +1,112 @@
+#include "WallPtzControl.h"
+
+#include "LiveRights.h"
+#include "LiveToast.h"
+#include "PreviewVideoFrame.h"
+#include "PtzControlRequest.h"
+#include "TQVideoScreen.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQSeam.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+WallPtzControl::WallPtzControl(TQVideoScreen* wall, LiveAdapter* adapter, QObject* parent)
+    : QObject(parent)
+    , m_wall(wall)
+    , m_adapter(adapter)
+    , m_panel(new Widget_MainView_PTZ)
+    , m_dialog(new Dialog_Base(m_panel, LoadStringFromID(753), wall))
+{
+    m_dialog->hide();
+    attach(m_panel);
+}
+
+WallPtzControl::~WallPtzControl()
+{
+    delete m_dialog;
+}
+
+void WallPtzControl::attach(Widget_MainView_PTZ* panel)
+{
+    connect(panel, &Widget_MainView_PTZ::ptzNormalCtrlReq, this, &WallPtzControl::ptzNormalCtrl);
+    connect(panel, &Widget_MainView_PTZ::ptzPresetCtrlReq, this, &WallPtzControl::ptzPresetCtrl);
+    connect(panel, &Widget_MainView_PTZ::ptzCruiseCtrlReq, this, &WallPtzControl::ptzCruiseCtrl);
+}
+
+void WallPtzControl::openPtzPanel()
+{
+    if (!m_dialog)
+        return;
+    PreviewVideoFrame* cell = m_wall->selectedVideo();
+    if (!cell) {
+        LiveToast::show(LoadStringFromID(760));
+        return;
+    }
+    TQGroupChannel* channel = cell->getChannel();
+    if (!channel) {
+        LiveToast::show(LoadStringFromID(761));
+        return;
+    }
+    TQGroupDevice* groupDevice = qobject_cast<TQGroupDevice*>(channel->parent());
+    if (!TQSeam<LiveRights>::one().userPtz(channel) || (groupDevice && !groupDevice->devRemoteRight(2, channel))) {
+        LiveToast::show(LoadStringFromID(762));
+        return;
+    }
+    const QWidget* window = m_wall->window();
+    QPoint at(window->geometry().left(), window->geometry().bottom() - m_dialog->height());
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry().adjusted(0, 0, -3, -3);
+        if (!area.contains(at)) {
+            at.setX(qBound(0, at.x(), qMax(0, area.right())));
+            at.setY(qBound(0, at.y(), qMax(0, area.bottom())));
+        }
+    }
+    m_dialog->move(at);
+    m_dialog->show();
+}
+
+void WallPtzControl::hidePtzPanel()
+{
+    if (m_dialog)
+        m_dialog->hide();
+}
+
+bool WallPtzControl::send(uint32_t command, uint32_t second, uint32_t third)
+{
+    PreviewVideoFrame* cell = m_wall->selectedVideo();
+    const auto result = PtzControlRequest::send(*m_adapter, cell ? cell->getChannel() : nullptr, command, second, third);
+    if (result == PtzControlRequest::Failed)
+        LiveToast::show(LoadStringFromID(763));
+    return result == PtzControlRequest::Sent;
+}
+
+void WallPtzControl::ptzNormalCtrl(UINT command, UINT flag, UINT speed)
+{
+    send(command, flag, speed);
+}
+
+void WallPtzControl::ptzPresetCtrl(UINT index, UINT command)
+{
+    if (!send(command, index + 1, 0) || !m_dialog)
+        return;
+    // The marks live in the dialog's panel, whichever panel asked.
+    if (command == PtzControlRequest::ClearPreset)
+        m_panel->presetDeleteSuccess();
+    else if (command == PtzControlRequest::SetPreset)
+        m_panel->presetEditSuccess();
+}
+
+void WallPtzControl::ptzCruiseCtrl(UINT flag, UINT)
+{
+    // The wall's cruise always names the device's first cruise.
+    send(PtzControlRequest::CruiseCommand, flag, 1);
+}

@@ -1,0 +1,51 @@
+// The wall's PTZ road: the PTZ dialog the cells' control bar opens, and the
+// slots by which both PTZ panels of a page (the dialog's and the docked one)
+// steer the wall's selected cell. The floating control bar, when it comes,
+// opens this dialog instead of building its own.
+//
+// GUI thread only.
+#pragma once
+
+#include "Widget_MainView_PTZ.h"
+
+#include <Dialog_Base.h>
+
+#include <QObject>
+#include <QPointer>
+
+class LiveAdapter;
+class TQVideoScreen;
+
+class WallPtzControl : public QObject
+{
+    Q_OBJECT
+public:
+    WallPtzControl(TQVideoScreen* wall, LiveAdapter* adapter, QObject* parent = nullptr);
+    ~WallPtzControl() override;
+
+    // Connects a panel's three requests to this road.
+    void attach(Widget_MainView_PTZ* panel);
+
+    Widget_MainView_PTZ* panel() const { return m_panel; }
+    Dialog_Base* dialog() const { return m_dialog; }
+
+public slots:
+    // Checks the selected cell, its channel and the rights, then shows the
+    // dialog at the bottom-left corner of the wall's window.
+    void openPtzPanel();
+    void hidePtzPanel();
+
+    void ptzNormalCtrl(UINT command, UINT flag, UINT speed);
+    void ptzPresetCtrl(UINT index, UINT command);
+    void ptzCruiseCtrl(UINT flag, UINT value);
+
+private:
+    // Sends to the selected cell's channel; false when nothing was sent.
+    bool send(uint32_t command, uint32_t second, uint32_t third);
+
+    TQVideoScreen* m_wall;
+    LiveAdapter* m_adapter;
+    Widget_MainView_PTZ* m_panel;
+    // A child of the wall: it goes with the wall when the wall goes first.
+    QPointer<Dialog_Base> m_dialog;
+};
