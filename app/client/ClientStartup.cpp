@@ -7,10 +7,12 @@
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
 #include <DesktopUrlOpener.h>
+#include <DeviceExchanges.h>
 #include <DevicesPages.h>
 #include <EmapServices.h>
 #include <GlobalArg.h>
 #include <LiveViewPages.h>
+#include <LivePasswordGate.h>
 #include <LocalFilesServices.h>
 #include <LocalRecordServices.h>
 #include <LocalSettingsDialogs.h>
@@ -140,6 +142,8 @@ void wire()
     AccountPages::install();
     LocalSettingsDialogs::install();
     DevicesPages::install();
+    DeviceExchanges::install();
+    LivePasswordGate::setDialog(&DeviceExchanges::changePasswordAndStore);
     // The configuration dialog of a device, opened from the device trees.
     RemoteConfigPages::install();
 }

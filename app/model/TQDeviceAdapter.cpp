@@ -36,3 +36,28 @@ void TQDeviceAdapter::StopDualtalk(void* handle, _TQ_DUALTALk_* talk)
 {
     QTQAdapterStopDualtalk(handle, talk);
 }
+
+int TQDeviceAdapter::QueryParam(void* handle, const TQNetQueryParamParam* param)
+{
+    return QTQAdapterQueryParam(handle, param);
+}
+
+int TQDeviceAdapter::SetParam(void* handle, const TQNetSetParamParam* param)
+{
+    return QTQAdapterSetParam(handle, param);
+}
+
+int TQDeviceAdapter::SearchDev(int kind, const QTQUserParam* param)
+{
+    return QTQAdapterSearchDev(kind, param);
+}
+
+int TQDeviceAdapter::StopSearch(int kind)
+{
+    return QTQAdapterStopSearch(kind);
+}
+
+bool TQDeviceAdapter::SetNewDevInfo(const _NewNetMDevInfoReq_* request)
+{
+    return QTQAdapterSetNewDevInfo(request) == 1;
+}

@@ -6,7 +6,11 @@
 
 struct LoginRsp;
 struct QTQNetConnectionParamEx;
+struct TQNetQueryParamParam;
 struct TQNetQueryParamParamEx;
+struct TQNetSetParamParam;
+struct QTQUserParam;
+struct _NewNetMDevInfoReq_;
 struct _TQ_DUALTALk_;
 
 class TQDeviceAdapter
@@ -28,4 +32,20 @@ public:
     // GUI thread. 0 on success, 1 on failure.
     virtual int QueryParamEx(void* handle, TQNetQueryParamParamEx* param);
     virtual void StopDualtalk(void* handle, _TQ_DUALTALk_* talk);
+
+    // Parameter reads and writes that hand the answer to callbacks or send a
+    // list; they block like QueryParamEx. 0 on success, 1 on failure.
+    virtual int QueryParam(void* handle, const TQNetQueryParamParam* param);
+    virtual int SetParam(void* handle, const TQNetSetParamParam* param);
+
+    // The one LAN search of the process: answers arrive as events 1001 to
+    // the record's receiver, then one without data. 1 when a search is
+    // still held or cannot start.
+    virtual int SearchDev(int kind, const QTQUserParam* param);
+    // Detaches the receiver: nothing is posted to it once this returns.
+    virtual int StopSearch(int kind);
+    // Broadcasts a found device's new network settings and waits for its
+    // answer (up to 10 s after the last datagram): never on the GUI thread.
+    // True when the device acknowledged them.
+    virtual bool SetNewDevInfo(const _NewNetMDevInfoReq_* request);
 };

@@ -84,6 +84,50 @@ public:
     }
     void StopDualtalk(void*, _TQ_DUALTALk_* talk) override { stoppedTalks.append(talk); }
 
+    // The device's user accounts (parameter 505), read and written through
+    // callbacks and lists; called on the dialog's worker thread.
+    int QueryParam(void* handle, const TQNetQueryParamParam* param) override
+    {
+        if (!handle || !param || usersQueryFails)
+            return 1;
+        if (param->paramCallback)
+            param->paramCallback(usersHeader.data(), param->userParam);
+        for (QByteArray& u : users)
+            if (param->itemCallback)
+                param->itemCallback(u.data(), param->userParam);
+        return 0;
+    }
+    int SetParam(void* handle, const TQNetSetParamParam* param) override
+    {
+        if (!handle || !param || usersWriteFails)
+            return 1;
+        writtenUsers.clear();
+        for (quint32 i = 0; i < param->listCount; ++i)
+            writtenUsers.append(QByteArray(static_cast<const char*>(param->list) + 272 * i, 272));
+        return 0;
+    }
+
+    // The LAN search: the test posts the answers to searchReceiver itself.
+    int SearchDev(int kind, const QTQUserParam* param) override
+    {
+        ++searches;
+        searchKind = kind;
+        searchOption = param ? param->extra : 0;
+        searchReceiver = param ? param->receiver : nullptr;
+        return 0;
+    }
+    int StopSearch(int) override
+    {
+        ++searchStops;
+        searchReceiver = nullptr;
+        return 0;
+    }
+    bool SetNewDevInfo(const _NewNetMDevInfoReq_* request) override
+    {
+        netRequests.append(QByteArray(reinterpret_cast<const char*>(request), 116));
+        return netRequestAccepted;
+    }
+
     QList<int> subtypes() const
     {
         QList<int> s;
@@ -124,6 +168,18 @@ public:
     QList<int> subscriptions;
     std::vector<Cmd> commands;
     QStringList log; // commands and hub calls in the order they came
+
+    QByteArray usersHeader = QByteArray(48, '\0');
+    QList<QByteArray> users;
+    QList<QByteArray> writtenUsers;
+    bool usersQueryFails = false;
+    bool usersWriteFails = false;
+
+    int searches = 0, searchStops = 0, searchKind = 0;
+    quint64 searchOption = 0;
+    QObject* searchReceiver = nullptr;
+    QList<QByteArray> netRequests;
+    bool netRequestAccepted = true;
 };
 
 class RecordingHub : public TQDeviceHub
