@@ -132,7 +132,7 @@ bool CommandSession::login(const Message& m)
                 account = &a;
         if (!account)
             ack = kAckNoUser;
-        else if (sha256Hex(account->password) != passHash)
+        else if (sha256Hex(m_device.passwordOf(*account)) != passHash)
             ack = kAckBadPassword;
     } else {
         const std::string user = GetText(b.data(), 36);
@@ -141,7 +141,7 @@ bool CommandSession::login(const Message& m)
         account = m_device.findAccount(user);
         if (!account)
             ack = kAckNoUser;
-        else if (account->password != pass)
+        else if (m_device.passwordOf(*account) != pass)
             ack = kAckBadPassword;
     }
     if (!ack && account->refuseAck)
@@ -276,7 +276,15 @@ void CommandSession::handleParam(const Message& m)
     ParamStore& store = m_device.params();
     if (m.head.type == 216) {
         std::string error;
-        reply(m, store.write(paramType, m.body, &error) ? 0 : kAckRefused);
+        const bool stored = store.write(paramType, m.body, &error);
+        // A new user list: account 0 logs in with the password of record 0
+        // from now on.
+        if (stored && paramType == 505) {
+            const ParamSeed users = store.current(505);
+            if (!users.items.empty() && users.items[0].size() >= 16)
+                m_device.setAccountPassword(0, GetText(users.items[0].data() + 8, 8));
+        }
+        reply(m, stored ? 0 : kAckRefused);
         return;
     }
     Bytes body;

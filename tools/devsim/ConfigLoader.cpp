@@ -238,6 +238,10 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         !r.text(p, "id", pr.deviceId) || !r.text(p, "version", pr.version) ||
         !r.text(p, "typeText", pr.typeText) || !r.num(p, "webPort", pr.webPort) ||
         !r.num(p, "searchAnswerLength", pr.searchAnswerLength) ||
+        !r.text(p, "searchAddress", pr.searchAddress) || !r.text(p, "netmask", pr.netmask) ||
+        !r.text(p, "gateway", pr.gateway) || !r.text(p, "addressA", pr.addressA) ||
+        !r.text(p, "addressB", pr.addressB) || !r.num(p, "modeWord", pr.modeWord) ||
+        !r.num(p, "extraValue", pr.extraValue) || !r.num(p, "searchChannels", pr.searchChannels) ||
         !r.text(p, "scramble", scramble))
         return false;
     if (scramble == "follow")

@@ -51,6 +51,16 @@ struct DeviceProfile {
     // Body bytes of a search answer: 448 describe the device; a longer answer
     // is padded, a shorter one cut.
     size_t searchAnswerLength = 448;
+    // The network settings a search answer reports, until a network-settings
+    // request (message 12) changes them. Empty texts: the device's address.
+    std::string searchAddress;
+    std::string netmask = "255.0.0.0";
+    std::string gateway;
+    std::string addressA;
+    std::string addressB = "0.0.0.0";
+    uint32_t modeWord = 0;   // 2: the address may be changed
+    uint64_t extraValue = 0; // sent back in the request
+    int searchChannels = -1; // the answer's channel count; -1: channels
 };
 
 // The IP-camera fields of a channel's record in report 611 (record bytes

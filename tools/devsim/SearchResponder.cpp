@@ -40,21 +40,23 @@ void SearchResponder::stop()
 
 Bytes SearchResponder::answerFor(const SimDevice& d)
 {
-    const DeviceProfile& p = d.config().profile;
-    const std::string ip = d.host() == "0.0.0.0" ? "127.0.0.1" : d.host();
+    const DeviceProfile p = d.profile();
+    const SimDevice::FoundNetwork n = d.foundNetwork();
     Bytes a(kAnswerSize, 0);
-    PutText(a.data() + 0, 52, ip);
-    PutText(a.data() + 52, 16, "255.0.0.0");
-    PutText(a.data() + 68, 16, ip);
-    PutText(a.data() + 84, 16, ip);
-    PutText(a.data() + 100, 16, "0.0.0.0");
-    PutU32(a.data() + 116, d.port());
-    PutU32(a.data() + 120, p.webPort);
+    PutText(a.data() + 0, 52, n.address);
+    PutText(a.data() + 52, 16, n.netmask);
+    PutText(a.data() + 68, 16, n.gateway);
+    PutText(a.data() + 84, 16, p.addressA.empty() ? n.address : p.addressA);
+    PutText(a.data() + 100, 16, p.addressB);
+    PutU16(a.data() + 116, n.mediaPort);
+    PutU32(a.data() + 120, n.webPort);
+    PutU32(a.data() + 124, p.modeWord);
     PutText(a.data() + 128, 28, p.name);
+    PutU64(a.data() + 156, p.extraValue);
     PutText(a.data() + 164, 40, p.version);
     PutText(a.data() + 204, 36, p.typeText);
     PutText(a.data() + 240, 36, p.mac);
-    PutU32(a.data() + 276, p.channels);
+    PutU32(a.data() + 276, p.searchChannels >= 0 ? uint32_t(p.searchChannels) : p.channels);
     PutText(a.data() + 282, 64, p.deviceId);
     return a;
 }
@@ -109,24 +111,58 @@ void SearchResponder::loop()
     }
 }
 
+namespace {
+
+// The four bytes of an address field as dotted text.
+std::string DottedAt(const uint8_t* p)
+{
+    return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]) + "." +
+           std::to_string(p[3]);
+}
+
+} // namespace
+
 void SearchResponder::onSettings(const Message& m, const sockaddr_in& from)
 {
     if (m.body.size() < 116)
         return;
-    const std::string mac = GetText(m.body.data() + 80, 36);
+    const uint8_t* b = m.body.data();
+    const std::string mac = GetText(b + 80, 36);
     for (SimDevice* d : m_devices) {
-        if (d->config().profile.mac != mac)
+        if (d->profile().mac != mac)
             continue;
-        const std::string user = GetText(m.body.data() + 16, 10);
-        const std::string password = GetText(m.body.data() + 26, 14);
+        const FaultSettings f = d->faults().settings();
+        const std::string user = GetText(b + 16, 10);
+        const std::string password = GetText(b + 26, 14);
         const Account* a = d->findAccount(user);
-        const uint16_t ack = !a ? 11 : a->password != password ? 12 : 0;
+        uint16_t ack = !a ? 11 : d->passwordOf(*a) != password ? 12 : 0;
+        if (auto it = f.refuse.find(12); it != f.refuse.end())
+            ack = it->second;
+        SimDevice::FoundNetwork n;
+        n.address = DottedAt(b + 44);
+        n.netmask = DottedAt(b + 48);
+        n.gateway = DottedAt(b + 52);
+        n.mediaPort = GetU16(b + 64);
+        n.webPort = GetU16(b + 66);
+        if (!ack && !f.silent)
+            d->setFoundNetwork(n);
+        // Everything the request asked for, never the password.
         Json::Value e;
         e["device"] = d->index();
         e["conn"] = "search";
         e["event"] = "settings";
         e["ack"] = ack;
+        e["silent"] = f.silent;
+        e["user"] = user;
+        e["oldAddress"] = DottedAt(b + 40);
+        e["address"] = n.address;
+        e["netmask"] = n.netmask;
+        e["gateway"] = n.gateway;
+        e["mediaPort"] = n.mediaPort;
+        e["webPort"] = Json::UInt(n.webPort);
         m_log.add(e);
+        if (f.silent)
+            return;
         // The answer begins with the request's tag: echo the record.
         const Bytes wire = MakeReply(m, ack, m.body, false).encode();
         m_socket.sendTo(wire.data(), wire.size(), from);

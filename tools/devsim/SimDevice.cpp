@@ -168,6 +168,23 @@ bool SimDevice::start(std::string* error)
         PutU32(net.block.data() + 20, httpPort);
         m_params.seed({net});
     }
+    if (!m_params.has(505)) {
+        // The user accounts: a 48-byte block and one 272-byte record per
+        // account, password at 8, its confirmation at 16, the user at 24.
+        ParamSeed users;
+        users.paramType = 505;
+        users.block.assign(48, 0);
+        PutU32(users.block.data(), 48);
+        for (const Account& a : m_config.accounts) {
+            Bytes item(272, 0);
+            PutU32(item.data(), 272);
+            PutText(item.data() + 8, 8, a.password);
+            PutText(item.data() + 16, 8, a.password);
+            PutText(item.data() + 24, 32, a.user);
+            users.items.push_back(item);
+        }
+        m_params.seed({users});
+    }
     m_channelStates.assign(m_config.profile.channels, {uint8_t(2), false});
     m_ipChannels = m_config.ipChannels;
     m_ipChannels.resize(m_config.profile.channels);
@@ -718,6 +735,43 @@ const SimDevice::CommandHandler* SimDevice::commandHandler(uint16_t type) const
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_commandHandlers.find(type);
     return it == m_commandHandlers.end() ? nullptr : &it->second;
+}
+
+SimDevice::FoundNetwork SimDevice::foundNetwork() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_found)
+        return *m_found;
+    FoundNetwork n;
+    n.address = !m_profile.searchAddress.empty() ? m_profile.searchAddress
+                : m_config.host == "0.0.0.0"     ? "127.0.0.1"
+                                                 : m_config.host;
+    n.netmask = m_profile.netmask;
+    n.gateway = m_profile.gateway.empty() ? n.address : m_profile.gateway;
+    n.mediaPort = m_port;
+    n.webPort = m_profile.webPort;
+    return n;
+}
+
+void SimDevice::setFoundNetwork(const FoundNetwork& network)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_found = network;
+}
+
+std::string SimDevice::passwordOf(const Account& account) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_passwords.find(account.user);
+    return it != m_passwords.end() ? it->second : account.password;
+}
+
+void SimDevice::setAccountPassword(size_t index, const std::string& password)
+{
+    if (index >= m_config.accounts.size())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_passwords[m_config.accounts[index].user] = password;
 }
 
 const Account* SimDevice::findAccount(const std::string& user) const

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -89,6 +90,21 @@ public:
     // Channels past the new count refuse streams and side connections.
     void setProfile(const DeviceProfile& profile);
     DeviceProfile profile() const;
+
+    // The network settings search answers report: the profile's until a
+    // network-settings request (message 12) changes them. The device keeps
+    // listening where it is; only what it says of itself moves.
+    struct FoundNetwork {
+        std::string address, netmask, gateway;
+        uint16_t mediaPort = 0;
+        uint32_t webPort = 0;
+    };
+    FoundNetwork foundNetwork() const;
+    void setFoundNetwork(const FoundNetwork& network);
+    // An account's password: the configured one until a write of the user
+    // list (parameter 505) changes it.
+    std::string passwordOf(const Account& account) const;
+    void setAccountPassword(size_t index, const std::string& password);
 
     void setCommandHandler(uint16_t type, CommandHandler h);
     void setConnectionHandler(uint16_t type, ConnectionHandler h);
@@ -183,6 +199,8 @@ private:
     std::map<uint16_t, ConnectionHandler> m_connectionHandlers;
     std::vector<std::pair<uint8_t, bool>> m_channelStates; // state byte, video loss
     DeviceProfile m_profile; // under m_mutex; the configured one until setProfile
+    std::optional<FoundNetwork> m_found;             // under m_mutex
+    std::map<std::string, std::string> m_passwords;  // by user, under m_mutex
     std::vector<IpChannelInfo> m_ipChannels;
     std::unique_ptr<HttpResponder> m_http;
     std::unique_ptr<ProbeResponder> m_probe;

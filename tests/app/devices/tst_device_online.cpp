@@ -3,6 +3,7 @@
 // 127.0.0.1:6001 to 6003) with the search answers and the device's user
 // accounts played by the fake adapter.
 #include "DevicePageSupport.h"
+#include "EditionFlags.h"
 #include "UserRightsEnv.h"
 
 #include <DeviceExchanges.h>
@@ -85,36 +86,6 @@ void finish(Widget_Device_Online& page, const QList<Answer>& answers)
     post(page, QByteArray());
 }
 
-// Edition flags for one test; all off again when it goes.
-class Edition
-{
-public:
-    explicit Edition(std::initializer_list<bool TQAppSettings::*> on)
-        : Edition(std::vector<bool TQAppSettings::*>(on))
-    {
-    }
-    explicit Edition(const std::vector<bool TQAppSettings::*>& on)
-    {
-        for (bool TQAppSettings::*f : m_all)
-            settings()->*f = false;
-        for (bool TQAppSettings::*f : on)
-            settings()->*f = true;
-    }
-    ~Edition()
-    {
-        for (bool TQAppSettings::*f : m_all)
-            settings()->*f = false;
-    }
-
-private:
-    static TQAppSettings* settings() { return Model_ServiceLocator::getSettings(); }
-    const std::vector<bool TQAppSettings::*> m_all{
-        &TQAppSettings::bool_support_company_neutral, &TQAppSettings::bool_support_company_Brelvane,
-        &TQAppSettings::bool_support_company_FOSKEL,  &TQAppSettings::bool_support_company_MUDREK,
-        &TQAppSettings::bool_support_company_Qelu,    &TQAppSettings::bool_support_company_Tavol,
-        &TQAppSettings::bool_support_company_Tivok,   &TQAppSettings::bool_support_company_BOMRIK,
-        &TQAppSettings::bool_support_JZ_device};
-};
 
 // Typed key by key, as a keyboard sends characters of any script.
 void type(QLineEdit* edit, const QString& text)
@@ -124,8 +95,6 @@ void type(QLineEdit* edit, const QString& text)
         QApplication::sendEvent(edit, &press);
     }
 }
-
-using Flags = std::vector<bool TQAppSettings::*>;
 
 QStringList tableRows(Widget_Device_Online& page)
 {
