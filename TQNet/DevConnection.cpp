@@ -316,6 +316,7 @@ const char* DevConnection::StateName(State s)
 
 void DevConnection::SetState(State s)
 {
+    std::lock_guard<std::mutex> lock(m_stateTrace);
     const State was = m_state.exchange(s);
     if (was == s || !tqnet::TQNetLog::Enabled(TraceCategory::ConnStatus))
         return;

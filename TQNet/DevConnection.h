@@ -16,6 +16,7 @@
 #include "Threadpool/tq_sync.h"
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -178,6 +179,9 @@ private:
 
     std::atomic<uint8_t> m_scrambleMode{0};
     std::atomic<State> m_state{State::Idle};
+    // Held across a change of state and its trace line, so that a stop on
+    // another thread never traces its change ahead of the one it followed.
+    std::mutex m_stateTrace;
 
     // Guarded by m_connMutex: where to connect, and the kept login reply.
     tq_mutex m_connMutex;
