@@ -583,9 +583,9 @@ const std::map<QString, Glyph>& glyphs()
 
 // "cells:N[:row,col,size;...]": an N x N grid of cells, each listed block
 // merged into one cell, so a layout's picture shows its own cells.
-bool cellGrid(Pen& g, const QString& spec)
+bool cellGrid(Pen& g, const QString& form)
 {
-    const QStringList parts = spec.split(':');
+    const QStringList parts = form.split(':');
     const int n = parts.value(1).toInt();
     if (n < 1 || n > 16)
         return false;
