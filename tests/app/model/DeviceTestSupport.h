@@ -4,6 +4,8 @@
 // language table whose text n reads "t<n>".
 #pragma once
 
+#include "ToastCounter.h"
+
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
@@ -278,26 +280,3 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Toasts shown since the counter was made (toasts close themselves after
-// seconds, long after a test looks).
-class ToastCounter
-{
-public:
-    ToastCounter()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Widget_Popup*>(w))
-                m_before.append(w);
-    }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<Widget_Popup*>(w); p && !m_before.contains(w))
-                t.append(p->text());
-        return t;
-    }
-
-private:
-    QList<QWidget*> m_before;
-};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PlaybackFixtures.h"
+#include "ToastCounter.h"
 
 #include <LiveTestSupport.h>
 #include <PlaybackAdapter.h>
@@ -209,24 +210,3 @@ inline QTemporaryDir& playbackTestHome()
     return home;
 }
 
-class ToastCounter
-{
-public:
-    ToastCounter()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Widget_Popup*>(w))
-                m_before.append(w);
-    }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<Widget_Popup*>(w); p && !m_before.contains(w))
-                t.append(p->text());
-        return t;
-    }
-
-private:
-    QList<QWidget*> m_before;
-};
