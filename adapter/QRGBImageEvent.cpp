@@ -1,6 +1,10 @@
 #include "QRGBImageEvent.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcAdapter, "tq.adapter", QtWarningMsg)
+}
 
 QRGBImageEvent::QRGBImageEvent(int type, int width, int height, void* target)
     : QEvent(QEvent::Type(type)), m_target(target), m_image(width, height, QImage::Format_RGB32)
@@ -20,5 +24,5 @@ void QRGBImageEvent::StrechImage()
     if (width <= 700 || m_image.height() >= 300)
         return;
     m_image = m_image.scaled(width, 576, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    qDebug("w=%u h=%u \n", unsigned(width), 576u);
+    qCDebug(lcAdapter, "picture stretched: w=%u h=%u", unsigned(width), 576u);
 }

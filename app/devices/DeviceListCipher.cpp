@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-Q_LOGGING_CATEGORY(lcDeviceList, "tq.devices.list")
+Q_LOGGING_CATEGORY(lcDeviceList, "tq.devices.list", QtWarningMsg)
 
 namespace DeviceListCipher {
 

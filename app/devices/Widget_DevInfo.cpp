@@ -10,6 +10,7 @@
 #include <TQGroupsModel.h>
 #include <TQLog.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QNetworkAccessManager>
@@ -92,7 +93,7 @@ void Widget_DevInfo::HttpreplyFinished(QNetworkReply* reply)
     // Read at most one byte past the limit: a larger body is refused whole.
     const QByteArray body = reply->read(DeviceInfoTree::MaxBody + 1);
     reply->deleteLater();
-    qDebug() << "device information" << body.size() << "bytes";
+    qCDebug(lcDevices) << "device information" << body.size() << "bytes";
     if (QTreeWidgetItem* item = DeviceInfoTree::itemFor(body))
         m_tree->addTopLevelItem(item);
 }

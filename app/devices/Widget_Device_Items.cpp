@@ -8,6 +8,7 @@
 #include <TQDevice.h>
 #include <TQDevicesModel.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -169,7 +170,7 @@ QList<qint64> Widget_Device_Items::getDeviceIDs() const
     QList<qint64> ids;
     for (const Widget_Device_Item* item : m_DeviceItems) {
         ids.append(item->deviceId());
-        qDebug() << "device id" << item->deviceId();
+        qCDebug(lcDevices) << "device id" << item->deviceId();
     }
     return ids;
 }

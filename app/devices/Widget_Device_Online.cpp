@@ -7,6 +7,7 @@
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
+#include <TQLogging.h>
 #include <QDevDataEvent.h>
 #include <QLineDelegate.h>
 #include <QTQAdapterEvents.h>
@@ -253,7 +254,7 @@ void Widget_Device_Online::customEvent(QEvent* event)
 void Widget_Device_Online::createDevInfoList(const QByteArray& answer)
 {
     auto* entry = new DevinceInfo(DevinceInfo::fromAnswer(answer));
-    qDebug() << "SearchDevRsp" << DevinceInfo::AnswerSize << "IP = " << entry->address << " ID = " << entry->p2pId;
+    qCDebug(lcDevices) << "SearchDevRsp" << DevinceInfo::AnswerSize << "IP = " << entry->address << " ID = " << entry->p2pId;
     m_devInfoList.append(entry);
 }
 

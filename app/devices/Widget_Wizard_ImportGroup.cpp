@@ -29,6 +29,7 @@
 #include <TqItemDelegate.h>
 #include <hub/DevMsgDistributor.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -366,7 +367,7 @@ void Widget_Wizard_ImportGroup::import()
             Msg() << LoadStringFromID(1210);
             continue;
         }
-        qDebug() << "m_pDeviceListItem->m_DeviceItems[i]->m_bDevIsChecked " << (item->isDevChecked() ? "true" : "false");
+        qCDebug(lcDevices) << "m_pDeviceListItem->m_DeviceItems[i]->m_bDevIsChecked " << (item->isDevChecked() ? "true" : "false");
         if (!item->isDevChecked())
             continue;
         // Channel objects are made only for an item that imports them.
@@ -520,7 +521,7 @@ void Widget_Wizard_ImportGroup::importDevice()
 
 void Widget_Wizard_ImportGroup::ExportReport()
 {
-    qDebug() << "ExportReport Response";
+    qCDebug(lcDevices) << "ExportReport Response";
     TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
     if (!rights || !rights->isPermissionGetReport()) {
         Msg() << QStringLiteral("You have no permition!");

@@ -4,6 +4,7 @@
 
 #include <TQSqlValue.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 
 namespace {
@@ -25,7 +26,7 @@ bool TQEmapObjectTable::writeObject(const QString& hotspotSql, const QString& ho
         sql = hotRegionSql;
         target = qint64(object->LinkMapID);
     } else {
-        qDebug() << "\"e-map object of unknown type" << object->Type << "not written\"";
+        qCWarning(lcEmap) << "e-map object of unknown type" << object->Type << "not written";
         return false;
     }
     QVariantList values{TQEmapTable::storedValue(object->CoordinateX), TQEmapTable::storedValue(object->CoordinateY),

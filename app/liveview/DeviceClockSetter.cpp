@@ -4,6 +4,7 @@
 
 #include <TQDeviceCallGate.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QMetaObject>
 
@@ -92,7 +93,7 @@ DeviceClockSetter::Result DeviceClockSetter::setOne(const std::shared_ptr<TQDevi
     QByteArray out = stamped(record, m_now());
     if (out.isEmpty())
         return NotRead;
-    qDebug() << (out.size() == GeneralSize ? "new SetParam" : "Old SetParam") << out.size();
+    qCDebug(lcLiveView) << (out.size() == GeneralSize ? "new SetParam" : "Old SetParam") << out.size();
     TQNetSetParamParam set{};
     set.paramType = GeneralParam;
     set.param = out.data();

@@ -6,9 +6,9 @@
 #include <QLoggingCategory>
 
 namespace {
-// Each look-up of the hub logs a line: a category of their own lets them be
-// switched off with QT_LOGGING_RULES.
-Q_LOGGING_CATEGORY(lcMap, "tq.liveview.map")
+// Each look-up of the hub traces a line: a category of their own, off unless
+// switched on with QT_LOGGING_RULES, keeps them apart from the rest.
+Q_LOGGING_CATEGORY(lcMap, "tq.liveview.map", QtWarningMsg)
 } // namespace
 
 QMap<TQGroupChannel*, PreviewVideo*> PreviewMap::channelToVideo;

@@ -22,6 +22,7 @@
 #include <TQGroupsModel.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -123,7 +124,7 @@ void TQVideoScreen::restoreChannelStatus(const StreamStatus& saved)
 {
     TQGroupChannel* channel = findChannel(saved.groupChannelID);
     if (!channel) {
-        qDebug() << "TQVideoScreen:openChannelInVideo: ch == NULL";
+        qCDebug(lcLiveView) << "TQVideoScreen:openChannelInVideo: ch == NULL";
         return;
     }
     TQGroupDevice* groupDevice = channel->getGroupDev();

@@ -33,6 +33,7 @@
 #include <TQSeam.h>
 #include <WindowStatus.h>
 
+#include <TQLogging.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QDateTime>
@@ -540,7 +541,7 @@ bool Widget_MainView::passwordGate(TQDevice* device)
 {
     if (!LivePasswordGate::mustChange(device))
         return true;
-    qDebug() << "RemoteCfg:ChangePwd";
+    qCDebug(lcLiveView) << "RemoteCfg:ChangePwd";
     LivePasswordGate::run(device, 1040, 1041, 1042);
     return false;
 }

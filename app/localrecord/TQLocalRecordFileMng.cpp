@@ -10,6 +10,7 @@
 #include <TQStorageLimits.h>
 #include <TQTreeModel.h>
 
+#include <TQLogging.h>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -145,9 +146,9 @@ void TQLocalRecordFileMng::chooseNextPath(int current)
 {
     const int next = getNextSaveIndex1();
     if (next == -1)
-        qDebug() << "nextIndex is not valid" << next;
+        qCDebug(lcLocalRecord) << "nextIndex is not valid" << next;
     if (next != current) {
-        qDebug() << "nextIndex" << next;
+        qCDebug(lcLocalRecord) << "nextIndex" << next;
         m_tree->setCurVideoSavePathIndex(next);
         emit switchLocalRecordFilepath();
     }
@@ -203,7 +204,7 @@ int TQLocalRecordFileMng::delOldVideoFile()
         const bool exists = QFileInfo::exists(path);
         if (exists && isInsideSavePath(path, roots)) {
             if (!QFile::remove(path)) {
-                qDebug().noquote() << "delete file failure" << ('"' + path + '"');
+                qCWarning(lcLocalRecord).noquote() << "delete file failure" << ('"' + path + '"');
                 continue;
             }
             ++deleted;
@@ -213,9 +214,9 @@ int TQLocalRecordFileMng::delOldVideoFile()
             // (the operator moved or dropped the path) is not ours to
             // delete; it leaves the index, or this day would be tried for
             // ever.
-            qDebug().noquote() << "not under a save path, kept:" << ('"' + path + '"');
+            qCDebug(lcLocalRecord).noquote() << "not under a save path, kept:" << ('"' + path + '"');
         } else {
-            qDebug().noquote() << entry->ChannelId << ('"' + path + '"');
+            qCDebug(lcLocalRecord).noquote() << entry->ChannelId << ('"' + path + '"');
         }
         m_tree->delRecordFile(entry);
         m_index->delRecordFile(entry);

@@ -9,6 +9,7 @@
 
 #include <FileSearch.h>
 #include <Model_ServiceLocator.h>
+#include <TQLogging.h>
 #include <QTQAdapterEvents.h>
 #include <TQClock.h>
 #include <TQDevice.h>
@@ -194,7 +195,7 @@ void TQLocalRecordOperator::startRecordLocked(TQGroupChannel* channel)
     if (it != m_recordStreams.end()) {
         if (m_recordResults.contains(channel) || !deviceOnline(channel) || !connectionOf(channel))
             return;
-        qDebug().noquote() << "startRecord:" << ('"' + channel->Name + '"');
+        qCDebug(lcLocalRecord).noquote() << "startRecord:" << ('"' + channel->Name + '"');
         recordLocked(channel);
         return;
     }
@@ -250,7 +251,7 @@ void TQLocalRecordOperator::recordLocked(TQGroupChannel* channel)
         report(channel, verdict, RecordNoFileName);
         return;
     }
-    qDebug().noquote() << "mRecordFileName" << ('"' + path + '"');
+    qCDebug(lcLocalRecord).noquote() << "mRecordFileName" << ('"' + path + '"');
     FileSearch::QMemcpy(param.picturePath, FileSearch::getRecordSnapName(path), int(sizeof param.picturePath));
 
     const int result = adapter().startLocalRecord(connection, playOf(it->preview), &param);
@@ -313,7 +314,7 @@ void TQLocalRecordOperator::stopRecordLocked(TQGroupChannel* channel, bool delet
     m_recordStreams.erase(it);
     m_recordResults.remove(channel);
     report(channel, m_scheduleVerdict.load(), RecordStopped);
-    qDebug().noquote() << "stopRecord:" << ('"' + channel->Name + '"');
+    qCDebug(lcLocalRecord).noquote() << "stopRecord:" << ('"' + channel->Name + '"');
 }
 
 // `time` is in UTC: a local time costs a time-zone look-up (a stat of the

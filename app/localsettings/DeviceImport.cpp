@@ -5,6 +5,7 @@
 #include <TQSecretBox.h>
 #include <TQSqlValue.h>
 
+#include <TQLogging.h>
 #include <QAtomicInteger>
 #include <QDebug>
 #include <QSqlDatabase>
@@ -59,8 +60,8 @@ bool readRows(QSqlDatabase& db, DeviceImport::Devices* devices)
         device->ChannelNum = q.value(7).toUInt();
         device->Name = q.value(8).toString();
         device->IsVirtualDevice = q.value(9).toBool();
-        qDebug().noquote() << "device import:" << device->ID << device->Address << device->DeviceID
-                           << device->IDType << device->Port << device->User;
+        qCDebug(lcLocalSettings).noquote() << "device import:" << device->ID << device->Address << device->DeviceID
+                           << device->IDType << device->Port;
         devices->push_back(std::move(device));
     }
     return true;

@@ -12,6 +12,7 @@
 #include <TQLocalDiskInfo.h>
 #include <TQTreeModel.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -231,7 +232,7 @@ void Widget_Config_File::OnImportBtnClicked()
 
 void Widget_Config_File::OnExportBtnClicked()
 {
-    qDebug() << "Export path" << m_ui->ExportFileBox->currentText();
+    qCDebug(lcLocalSettings) << "Export path" << m_ui->ExportFileBox->currentText();
 }
 
 bool Widget_Config_File::ImportDeviceInfor(const QString& path)

@@ -5,6 +5,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -67,7 +68,7 @@ bool TQLocalRecordFileInfosMng::delRecordFile(const TQLocalRecordFileInfoPtr& en
         return false;
     QMutexLocker lock(&m_mutex);
     const int at = int(m_files.indexOf(entry));
-    qDebug().noquote() << "index" << at << entry->filePath;
+    qCDebug(lcLocalStorage).noquote() << "index" << at << entry->filePath;
     if (at >= 0)
         m_files.removeAt(at);
     return true;
@@ -81,7 +82,7 @@ void TQLocalRecordFileInfosMng::updateVideoTimes(TQGroupChannel* channel, quint6
     t.start = FileSearch::changeQuint64ToTime(first);
     t.end = FileSearch::changeQuint64ToTime(last);
     t.valid = true;
-    qDebug() << "start time or end time " << first << last;
+    qCDebug(lcLocalStorage) << "start time or end time " << first << last;
     TQLocalRecordFileInfoPtr done;
     {
         QMutexLocker lock(&m_mutex);

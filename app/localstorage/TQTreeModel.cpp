@@ -17,6 +17,7 @@
 #include <TQGroupsModel.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
@@ -484,7 +485,7 @@ void TQTreeModel::delRecordFile(const TQLocalRecordFileInfoPtr& entry)
         if (it == m_channelFiles.end() || it->isEmpty())
             return;
         it->removeOne(entry);
-        qDebug() << "del m_channelId2Path" << channelId << it->size();
+        qCDebug(lcLocalStorage) << "del m_channelId2Path" << channelId << it->size();
         if (it->isEmpty()) {
             m_channelFiles.erase(it);
             last = true;

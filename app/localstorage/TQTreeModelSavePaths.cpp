@@ -11,6 +11,7 @@
 #include <GlobalArg.h>
 #include <TQAppSettingItem.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -237,7 +238,7 @@ void TQTreeModel::modifyLocalVideoSavePathState(int index, Qt::CheckState state)
 
 void TQTreeModel::modifyVideoSavePathFlag(const QString& filePath)
 {
-    qDebug().noquote() << "Dele fileName" << filePath;
+    qCDebug(lcLocalStorage).noquote() << "Dele fileName" << filePath;
     const QString dayFolder = QFileInfo(filePath).absolutePath();
     const QString grand = QDir::cleanPath(QFileInfo(dayFolder).absolutePath());
     bool matched = false;
@@ -249,12 +250,12 @@ void TQTreeModel::modifyVideoSavePathFlag(const QString& filePath)
             matched = true;
             if (p.flag != _LocalSavePathInfo_S::NotUsed) {
                 p.flag = _LocalSavePathInfo_S::Usable;
-                qDebug().noquote() << "modifu dir flag" << p.path << p.flag;
+                qCDebug(lcLocalStorage).noquote() << "modifu dir flag" << p.path << p.flag;
             }
         }
     }
     if (matched && QDir(dayFolder).isEmpty() && !QDir().rmdir(dayFolder))
-        qDebug().noquote() << "rmdir file failure." << dayFolder;
+        qCWarning(lcLocalStorage).noquote() << "rmdir file failure." << dayFolder;
 }
 
 void TQTreeModel::delEmptyDir()
@@ -270,7 +271,7 @@ void TQTreeModel::delEmptyDir()
             if (!QDate::fromString(day.completeBaseName(), QStringLiteral("yyyyMMdd")).isValid())
                 continue;
             if (QDir(day.absoluteFilePath()).isEmpty() && !QDir().rmdir(day.absoluteFilePath()))
-                qDebug().noquote() << "rmdir file failure." << day.absoluteFilePath();
+                qCWarning(lcLocalStorage).noquote() << "rmdir file failure." << day.absoluteFilePath();
         }
     }
 }

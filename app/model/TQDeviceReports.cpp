@@ -16,6 +16,7 @@
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 
+#include <TQLogging.h>
 #include <QTQAdapter.h>
 
 #include <QDebug>
@@ -156,7 +157,7 @@ void TQDevice::onChannelState(const char* data, int length)
     qToLittleEndian<quint32>(r.capability, c->bytes + DevChnInfo::Capability);
     c->bytes[DevChnInfo::Byte38] = r.byte38;
 
-    qDebug() << "ch:" << r.index << " state:" << r.state;
+    qCDebug(lcDevHub) << "ch:" << r.index << " state:" << r.state;
     hub()->updateNvrChStatus(this, int(r.index), int(r.state));
     hub()->updataDevModelDevState(this, false);
 }
@@ -295,7 +296,7 @@ void TQDevice::subscribeAlarmRequest()
 void TQDevice::cancelAlarmSubscribeRequest()
 {
     if (m_alarmSubscribers < 1) {
-        qDebug() << LoadStringFromID(438);
+        qCDebug(lcDevHub) << LoadStringFromID(438);
         return;
     }
     if (IsVirtualDevice) {

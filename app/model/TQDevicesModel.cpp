@@ -11,6 +11,7 @@
 #include <Model_ServiceLocator.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QBrush>
 #include <QDebug>
 
@@ -87,7 +88,7 @@ void TQDevicesModel::init()
         if (d->IsVirtualDevice)
             for (TQVirtualChannel* member : d->GetVirtualChsList())
                 member->RealDevice = getDevice(member->RealDeviceID);
-    qDebug() << "devices:" << m_deviceList.size();
+    qCDebug(lcModel) << "devices:" << m_deviceList.size();
     m_columnTitles = QStringList{LoadStringFromID(447), LoadStringFromID(448), LoadStringFromID(449),
                                  LoadStringFromID(450), LoadStringFromID(451)};
     endResetModel();

@@ -21,6 +21,7 @@
 #include <TQLog.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -52,7 +53,7 @@ int TQDevicesModel::addDeviceSubFun(TQDevice* device)
         duplicate = checkDevice(device, device->IsVirtualDevice) != 0;
     }
     if (duplicate) {
-        qDebug() << "device is exist!";
+        qCDebug(lcModel) << "device is exist!";
         return -1;
     }
     {

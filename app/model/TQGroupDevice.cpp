@@ -13,6 +13,7 @@
 #include <Model_ServiceLocator.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 
 TQGroupDevice::TQGroupDevice(TQModel_Base* parent)
@@ -33,7 +34,7 @@ TQGroupDevice::TQGroupDevice(TQDevice* device, ushort orderNum, TQGroup* group)
     if (group)
         GroupID = group->ID;
     createConnect();
-    qDebug().noquote() << "addGroupDevice" << ('"' + Name + '"');
+    qCDebug(lcModel).noquote() << "addGroupDevice" << ('"' + Name + '"');
 }
 
 TQGroupDevice::TQGroupDevice(const QString& name, int id, TQGroup* group)
@@ -164,7 +165,7 @@ void TQGroupDevice::channelcheckStateChangeresponse()
 
 void TQGroupDevice::destoryResponse()
 {
-    qDebug() << "destoryResponse()";
+    qCDebug(lcModel) << "destoryResponse()";
     emit destroyedRequest(this);
 }
 
@@ -362,7 +363,7 @@ void TQGroupDevice::updateDevStatus(const uint* masks, int words)
         const int word = channel->NO / 32;
         const bool online = masks && word < words && ((masks[word] >> (channel->NO % 32)) & 1u);
         channel->syncStatusWithDevice(online ? TQDevice::DEV_ONLINE : TQDevice::DEV_OFFLINE);
-        qDebug() << "updateDevStatus ch:" << i << (online ? "online" : "offline");
+        qCDebug(lcModel) << "updateDevStatus ch:" << i << (online ? "online" : "offline");
     }
     repaintRows();
 }

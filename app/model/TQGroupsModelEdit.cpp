@@ -24,6 +24,7 @@
 #include <TQLog.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -348,14 +349,14 @@ void TQGroupsModel::deleteTreeItemByDelRealDev(TQDevice* device)
 
 void TQGroupsModel::destroyDevResponse(TQGroupDevice* device)
 {
-    qDebug() << "TQGroupsModel::destroyDevResponse";
+    qCDebug(lcModel) << "TQGroupsModel::destroyDevResponse";
     TQGroup* group = device ? device->getGroup() : nullptr;
     if (groupRow(group) < 0) {
-        qDebug() << "invalid group" << " TQGroupsModel::destroyDevResponse";
+        qCDebug(lcModel) << "invalid group" << " TQGroupsModel::destroyDevResponse";
         return;
     }
     if (!group->devices().contains(device)) {
-        qDebug() << "invalid device" << " TQGroupsModel::destroyDevResponse";
+        qCDebug(lcModel) << "invalid device" << " TQGroupsModel::destroyDevResponse";
         return;
     }
     // The placed device goes whatever the database says: the device it

@@ -12,6 +12,7 @@
 #include <Model_MsgHelper.h>
 #include <TQLog.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 
 #include <algorithm>
@@ -79,7 +80,7 @@ int TQGroupsModel::moveGroup(TQGroup* group, const QModelIndex& target, bool abo
         d = m + 1;
     }
     if (!beginMoveRows(QModelIndex(), r, r, QModelIndex(), d)) {
-        qDebug() << "beginMoveRows fail";
+        qCDebug(lcModel) << "beginMoveRows fail";
         return -1;
     }
     m_groups.move(r, landing(r, d));
@@ -144,7 +145,7 @@ int TQGroupsModel::moveGroupDevice(TQGroupDevice* device, const QModelIndex& tar
         if (!beginMoveRows(indexFromObject(from), h, h, indexFromObject(to), d)) {
             device->GroupID = oldGroup;
             table.modifyGroupDevice(device);
-            qDebug() << refusal;
+            qCDebug(lcModel) << refusal;
             return -1;
         }
         from->takeDevice(device);
@@ -152,7 +153,7 @@ int TQGroupsModel::moveGroupDevice(TQGroupDevice* device, const QModelIndex& tar
     } else {
         const QModelIndex parent = indexFromObject(from);
         if (!beginMoveRows(parent, h, h, parent, d)) {
-            qDebug() << refusal;
+            qCDebug(lcModel) << refusal;
             return -1;
         }
         from->toList()->move(h, landing(h, d));
@@ -200,7 +201,7 @@ int TQGroupsModel::moveChannel(TQGroupChannel* channel, const QModelIndex& targe
     const QModelIndex parent = indexFromObject(owner);
     if (!beginMoveRows(parent, e, e, parent, d)) {
         if (refusal)
-            qDebug() << refusal;
+            qCDebug(lcModel) << refusal;
         return -1;
     }
     owner->m_channels.move(e, landing(e, d));

@@ -4,6 +4,7 @@
 #include <TQSqlValue.h>
 #include "TQUser.h"
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QMutex>
 #include <QSet>
@@ -64,7 +65,8 @@ int TQUserTable::addUser(TQUser* user)
 {
     if (!user)
         return Failed;
-    qDebug().noquote() << "SELECT Name FROM TUser WHERE Name = ?" << user->Name;
+    // The name is an account's: it stays out of the trace.
+    qCDebug(lcDb) << "SELECT Name FROM TUser WHERE Name = ?";
     if (!run(QStringLiteral("SELECT Name FROM TUser WHERE Name = ?"), {tqText(user->Name)}))
         return Failed;
     const bool exists = m_query.next();

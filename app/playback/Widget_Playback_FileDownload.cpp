@@ -7,6 +7,7 @@
 #include <CXmlLanguage.h>
 #include <FileSearch.h>
 #include <Model_MsgHelper.h>
+#include <TQLogging.h>
 #include <QFileEvent.h>
 #include <TQDevice.h>
 #include <TQDiskSpace.h>
@@ -313,7 +314,7 @@ void Widget_Playback_FileDownload::selectionChanged()
     if (!path.isEmpty() && TQDiskSpace::system()->measure(QFileInfo(path).absolutePath(), space))
         free = space.freeMB;
     else
-        qDebug() << "ERROR: the free space of the download folder cannot be read.";
+        qCWarning(lcPlayback) << "the free space of the download folder cannot be read";
     m_freeSpace->setText(kSizeForm.arg(free));
 }
 

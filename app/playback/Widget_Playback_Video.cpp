@@ -20,6 +20,7 @@
 #include <TQLog.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QTQCodeEvent.h>
 #include <TQAppSettings.h>
 
@@ -572,7 +573,7 @@ void Widget_Playback_Video::record()
     }
     uint64_t first = 0, last = 0;
     if (adapter().stopClip(d->devConnection(), playHandle(), first, last) != 0) {
-        qDebug() << "record stop failed \n";
+        qCWarning(lcPlayback) << "the clip could not be stopped";
         return;
     }
     m_clip = false;
@@ -679,7 +680,7 @@ void Widget_Playback_Video::customEvent(QEvent* event)
 {
     if (event->type() != kPlaybackMessage)
         return;
-    qDebug() << "PlaybackInfoEvent";
+    qCDebug(lcPlayback) << "PlaybackInfoEvent";
     const int code = static_cast<QTQCodeEvent*>(event)->code();
     if (code == kPlayingLocally) {
         Msg() << LoadStringFromID(1171);

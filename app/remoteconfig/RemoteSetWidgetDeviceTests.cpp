@@ -11,6 +11,7 @@
 #include <TQSeam.h>
 #include <UrlOpener.h>
 
+#include <TQLogging.h>
 #include <QAbstractButton>
 #include <QDebug>
 #include <QLabel>
@@ -360,7 +361,7 @@ void RemoteSetWidget::CloudActivateStatus()
         return;
     }
     const auto code = static_cast<qint8>(a.code);
-    qDebug() << "nErrorCode" << code;
+    qCDebug(lcRemoteConfig) << "nErrorCode" << code;
     if (code == 0)
         openAuthorisationAddress(a.text);
     setStatus(text(cloudActivateText(code)));

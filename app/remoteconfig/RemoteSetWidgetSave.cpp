@@ -12,6 +12,7 @@
 #include <TQAppSettings.h>
 #include <Widget_ConfirmBox.h>
 
+#include <TQLogging.h>
 #include <QComboBox>
 #include <QDebug>
 #include <QLabel>
@@ -180,7 +181,7 @@ void RemoteSetWidget::defaultParameter()
 
 void RemoteSetWidget::stopPreview()
 {
-    qDebug() << "RemoteSetWidget::stopPreview()";
+    qCDebug(lcRemoteConfig) << "RemoteSetWidget::stopPreview()";
     for (int index : RemotePageCatalog::previewPages(m_facts)) {
         ParamDlg* p = pageDlgs[index];
         if (p && p->hasPreview() && p->previewRunning())

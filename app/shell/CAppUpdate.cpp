@@ -17,7 +17,7 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcUpdate, "tq.update")
+Q_LOGGING_CATEGORY(lcUpdate, "tq.update", QtWarningMsg)
 
 namespace {
 

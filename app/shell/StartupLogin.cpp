@@ -15,7 +15,7 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcStartup, "tq.startup")
+Q_LOGGING_CATEGORY(lcStartup, "tq.startup", QtWarningMsg)
 
 StartupLogin::Dialogs StartupLogin::realDialogs()
 {

@@ -5,6 +5,7 @@
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 
+#include <TQLogging.h>
 #include <QDateTime>
 #include <QDebug>
 #include <QEnterEvent>
@@ -80,7 +81,7 @@ void Widget_Cpu::cpuUpDate()
 {
     m_previous = m_present;
     if (!CpuLoad::read(m_present)) {
-        qDebug() << "Error in reading the CPU counters";
+        qCDebug(lcShell) << "Error in reading the CPU counters";
         m_present = m_previous;
         return;
     }

@@ -42,6 +42,7 @@
 #include <Widget_DialogBase.h>
 #include <Widget_Status.h>
 
+#include <TQLogging.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
@@ -104,7 +105,7 @@ Window_Main::Window_Main(QWidget* parent)
 
 Window_Main::~Window_Main()
 {
-    qDebug() << "~Window_Main";
+    qCDebug(lcShell) << "~Window_Main";
     delete m_pictureDialog;
     if (mainwindow == this || !mainwindow)
         delete localVideoPlayerFrame().data();

@@ -20,6 +20,7 @@
 #include <TQPreviewVideoForEmap.h>
 #include <TQSeam.h>
 
+#include <TQLogging.h>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRunnable>
@@ -224,7 +225,7 @@ void Model_Alarms::stopRecord(TQGroupChannel* channel, _TQ_PREVIEW_* stream, voi
 QString Model_Alarms::generateCapturePath(TQGroupChannel* channel)
 {
     QString path = FileSearch::getCaptureFileName(channel, FileSearch::AlarmCapture);
-    qDebug() << "alarmCapturePath = " << path;
+    qCDebug(lcAlarms) << "alarmCapturePath = " << path;
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         path.truncate(dot);

@@ -2,6 +2,7 @@
 
 #include <TQLogStruct.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -81,9 +82,9 @@ std::optional<QList<TQLogStruct*>> read(const QByteArray& document)
             if (depth == 1) {
                 rootSeen = true;
                 rootIsLogs = xml.name() == kRoot;
-                qDebug() << "log backup root:" << xml.name();
+                qCDebug(lcAlarms) << "log backup root:" << xml.name();
             } else if (depth == 2 && rootIsLogs && !rowsEnded) {
-                qDebug() << "log backup element:" << xml.name();
+                qCDebug(lcAlarms) << "log backup element:" << xml.name();
                 if (xml.name() == kRow)
                     row = new TQLogStruct;
                 else

@@ -7,6 +7,7 @@
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
+#include <TQLogging.h>
 #include <QLineDelegate.h>
 #include <TQCurUserRight.h>
 #include <TQGroup.h>
@@ -48,7 +49,7 @@ QString chooseBackupFile(QFileDialog::FileMode mode, QFileDialog::AcceptMode acc
     if (frame.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = files->selectedFiles();
-    qDebug() << "log backup files chosen:" << chosen;
+    qCDebug(lcAlarms) << "log backup files chosen:" << chosen;
     return chosen.value(0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <GlobalArg.h>
 
+#include <TQLogging.h>
 #include <QAtomicInteger>
 #include <QDebug>
 #include <QSqlError>
@@ -30,7 +31,7 @@ void openConnection(TQDataBaseConnection* c, const QString& path)
         c->db.close();
     c->db.setDatabaseName(path);
     c->db.setConnectOptions(QString::fromLatin1(kConnectOptions));
-    qDebug().noquote() << "database:" << path;
+    qCDebug(lcDb).noquote() << "database:" << path;
     if (!c->db.open()) {
         qWarning().noquote() << "database open failed:" << ('"' + c->db.lastError().text() + '"');
         return;

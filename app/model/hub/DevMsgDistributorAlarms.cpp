@@ -18,7 +18,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcDevHubAlarm, "tq.devhub.alarm")
+Q_LOGGING_CATEGORY(lcDevHubAlarm, "tq.devhub.alarm", QtWarningMsg)
 
 namespace {
 
@@ -124,7 +124,7 @@ void DevMsgDistributor::clearAlarmCache(TQDevice* device)
 {
     if (!mAlarmCache.contains(device))
         return;
-    qDebug() << "mAlarmCache.remove(realDev);";
+    qCDebug(lcDevHubAlarm) << "alarm cache of a device removed";
     mAlarmCache.remove(device);
     m_pendingDevices.removeAll(device);
 }

@@ -3,6 +3,7 @@
 
 #include <TQDeviceKind.h>
 
+#include <TQLogging.h>
 #include <QDebug>
 
 namespace DevOsdMarks {
@@ -60,7 +61,7 @@ QVector<DevOsdMark> forChannel(const DevAllStatusRpt& report, int reportLength, 
             int condition = report.diskSlot(0);
             if (condition == 0 && reportLength <= DevAllStatusRpt::Size - 1)
                 condition = 1;
-            qDebug() << "123HDD------------------------------------" << condition;
+            qCDebug(lcDevHub) << "disk condition" << condition;
             calls.append(condition == 1 ? DevOsdMark{H, 0, 0, 1} : DevOsdMark{H, 1, 0, 1});
         }
     }

@@ -2,11 +2,16 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
+
+// The database's trace category (the schema sits below the library that
+// holds the client's other categories).
+Q_LOGGING_CATEGORY(lcDb, "tq.db", QtWarningMsg)
 
 bool startsTrigger(const QString& statementStart)
 {
@@ -113,6 +118,6 @@ bool TQSchema::ensure(QSqlDatabase& db)
         q.exec(QStringLiteral("ROLLBACK"));
         return false;
     }
-    qInfo().noquote() << "created the database tables in" << db.databaseName();
+    qCInfo(lcDb).noquote() << "created the database tables in" << db.databaseName();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <TQUser.h>
 #include <TQUserTable.h>
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
@@ -32,6 +33,17 @@ QStringList s_messages;
 void collect(QtMsgType, const QMessageLogContext&, const QString& msg)
 {
     s_messages << msg;
+}
+
+struct Traced {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+QList<Traced> s_traced;
+void collectTraced(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+{
+    s_traced.append({type, QString::fromLatin1(context.category ? context.category : ""), msg});
 }
 
 } // namespace
@@ -218,6 +230,48 @@ private slots:
             QVERIFY2(!m.contains(userPw), qPrintable(m));
             QVERIFY2(!m.contains(devPw), qPrintable(m));
         }
+    }
+
+    // The console stays quiet unless a trace is switched on, and a trace
+    // switched on shows the statements but never an account's name or a
+    // password bound to them.
+    void accountWorkTrace_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("default rules: nothing but warnings") << QString() << false;
+        QTest::newRow("every trace on: nothing secret") << QStringLiteral("tq.*=true") << true;
+    }
+    void accountWorkTrace()
+    {
+        QFETCH(QString, rules);
+        QFETCH(bool, traced);
+        const QString name = QStringLiteral("Operator-5521");
+        const QString password = QStringLiteral("UserPw-3308");
+        QLoggingCategory::setFilterRules(rules);
+        s_traced.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectTraced);
+        {
+            ModelTestDb fixture;
+            const qint64 root = add(QStringLiteral("root"), password, TQUser::SuperUser);
+            add(name, password, TQUser::Operator, root);
+            add(name, password, TQUser::Operator, root); // the name is taken
+            std::unique_ptr<TQUser>(TQUser::login(name, password));
+            std::unique_ptr<TQUser>(TQUser::login(name, password + "x"));
+        }
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+
+        bool dbTraced = false;
+        for (const Traced& m : std::as_const(s_traced)) {
+            const QString line = m.category + ": " + m.text;
+            QVERIFY2(!m.text.contains(name), qPrintable(line));
+            QVERIFY2(!m.text.contains(password), qPrintable(line));
+            if (!traced)
+                QVERIFY2(m.type != QtDebugMsg && m.type != QtInfoMsg, qPrintable(line));
+            dbTraced = dbTraced || (m.category == QLatin1String("tq.db") && m.type == QtDebugMsg);
+        }
+        QCOMPARE(dbTraced, traced);
     }
 };
 
