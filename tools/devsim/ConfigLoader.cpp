@@ -1,5 +1,7 @@
 #include "ConfigLoader.h"
 
+#include "ChannelWordItems.h"
+
 #include "IdServer.h"
 
 #include <cstdlib>
@@ -311,11 +313,15 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
                 return false;
             uint32_t count = pr.channels;
             int64_t channelAt = -1;
-            if (!r.num(items, "count", count) || !r.num(items, "channelAt", channelAt))
+            int64_t channelWordAt = -1;
+            if (!r.num(items, "count", count) || !r.num(items, "channelAt", channelAt)
+                || !r.num(items, "channelWordAt", channelWordAt))
                 return false;
             for (uint32_t ch = 0; ch < count; ++ch) {
                 if (channelAt >= 0 && size_t(channelAt) + 4 <= b.size())
                     PutU32(b.data() + channelAt, ch);
+                if (channelWordAt >= 0 && size_t(channelWordAt) + 4 <= b.size())
+                    PutU32(b.data() + channelWordAt, channelword::wordOf(ch));
                 s.items.push_back(b);
             }
         }

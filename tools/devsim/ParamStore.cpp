@@ -1,5 +1,7 @@
 #include "ParamStore.h"
 
+#include "ChannelWordItems.h"
+
 namespace devsim {
 
 namespace {
@@ -67,7 +69,13 @@ bool ParamStore::query(uint16_t paramType, const Bytes& req, bool factory, Bytes
     // 36-byte form, holding a 256-bit channel mask behind its size.
     uint32_t mask[8];
     bool masked = false;
-    if (req.size() >= 8 + 32 && GetU32(req.data()) >= 36 && GetU32(req.data() + 4) >= 36) {
+    // Areas whose items carry their channel word: the request block names
+    // the channel by the same word at its offset 4.
+    const bool byWord = channelword::addressesItems(paramType);
+    if (byWord && req.size() >= 12 && GetU32(req.data() + 4) >= 8) {
+        masked = true;
+        mask[0] = GetU32(req.data() + 8);
+    } else if (!byWord && req.size() >= 8 + 32 && GetU32(req.data()) >= 36 && GetU32(req.data() + 4) >= 36) {
         masked = true;
         for (int w = 0; w < 8; ++w)
             mask[w] = GetU32(req.data() + 8 + 4 * w);
@@ -79,9 +87,10 @@ bool ParamStore::query(uint16_t paramType, const Bytes& req, bool factory, Bytes
     if (!s.items.empty()) {
         Bytes list;
         for (size_t ch = 0; ch < s.items.size(); ++ch) {
-            if (masked && !MaskHas(mask, ch))
-                continue;
             const Bytes& item = s.items[ch];
+            if (masked && (byWord ? !channelword::matches(channelword::itemWord(item), mask[0])
+                                  : !MaskHas(mask, ch)))
+                continue;
             Bytes stride(4);
             PutU32(stride.data(), uint32_t(item.size() + m_padding));
             list.insert(list.end(), stride.begin(), stride.end());
@@ -146,6 +155,13 @@ bool ParamStore::write(uint16_t paramType, const Bytes& body, std::string* error
     if (!ok)
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (channelword::addressesItems(paramType)) {
+        ParamSeed& stored = m_current[paramType];
+        if (!channelword::apply(paramType, w.items, m_factory[paramType].items, stored.items, error))
+            return false;
+        m_writes.push_back(Write{paramType, w.block, w.items});
+        return true;
+    }
     m_writes.push_back(Write{paramType, w.block, w.items});
     ParamSeed& s = m_current[paramType];
     s.paramType = paramType;

@@ -175,6 +175,17 @@ Json::Value RequestDescriber::fields(const Message& m)
             if (m.head.type != 216 && b.size() >= 12)
                 f["mask0"] = Json::UInt(GetU32(p + 8));
         }
+        // A live colour write: [u32 N][u32 4][u32 L][u32 16][item].
+        if (m.head.type == 216 && m.head.subtype == 508 && b.size() >= 32) {
+            const uint8_t* item = p + 16;
+            f["channelWord"] = Json::UInt(GetU32(item + 4));
+            f["colour"] = Json::UInt(item[8]);
+            f["brightness"] = Json::UInt(item[9]);
+            f["contrast"] = Json::UInt(item[10]);
+            f["saturation"] = Json::UInt(item[11]);
+            f["restore"] = Json::UInt(item[12]);
+            f["sharpness"] = Json::UInt(item[13]);
+        }
         break;
     case 896:
         f["subscribe"] = m.head.subtype == 196;

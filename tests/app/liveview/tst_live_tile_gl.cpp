@@ -77,7 +77,7 @@ void TestLiveTileGl::initTestCase()
     devsim::ParamSeed colour;
     colour.paramType = PreviewVideo::LiveColorParam;
     for (int k = 0; k < Channels; ++k)
-        colour.items.push_back({16, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30, 40, 0, 50, 0x07, 0});
+        colour.items.push_back({16, 0, 0, 0, uint8_t(1 << k), 0, 0, 0, 10, 20, 30, 40, 0, 50, 0x07, 0});
     config.params.push_back(colour);
     m_sim.addDevice(config);
     std::string error;

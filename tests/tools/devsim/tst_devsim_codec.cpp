@@ -360,6 +360,89 @@ private slots:
         QVERIFY(!s.write(600, twoShort, &error));
     }
 
+    // Live colour items carry their channel word at offset 4 (bit n below
+    // 32, else 0xFFFF0000 + n); queries and writes find them by it.
+    void liveColourItemsByChannelWord_data()
+    {
+        QTest::addColumn<uint32_t>("channel");
+        QTest::newRow("channel 0") << 0u;
+        QTest::newRow("channel 31, the top bit") << 31u;
+        QTest::newRow("channel 32, the first word form") << 32u;
+        QTest::newRow("channel 40") << 40u;
+    }
+
+    void liveColourItemsByChannelWord()
+    {
+        QFETCH(uint32_t, channel);
+        const uint32_t channels[] = {0, 31, 32, 40};
+        ParamSeed seed;
+        seed.paramType = 508;
+        for (uint32_t ch : channels) {
+            Bytes item(16, 0);
+            PutU32(item.data(), 16);
+            PutU32(item.data() + 4, ch < 32 ? 1u << ch : 0xFFFF0000u + ch);
+            item[8] = uint8_t(ch + 1); // the factory colour tells the channels apart
+            item[14] = 2;              // the device's value range
+            seed.items.push_back(item);
+        }
+        ParamStore s;
+        s.seed({seed});
+        const uint32_t word = channel < 32 ? 1u << channel : 0xFFFF0000u + channel;
+
+        // The query's 36-byte block names the channel at its offset 4.
+        Bytes request(40, 0);
+        PutU32(request.data(), 36);
+        PutU32(request.data() + 4, 36);
+        PutU32(request.data() + 8, word);
+        auto queried = [&]() {
+            Bytes reply;
+            if (!s.query(508, request, false, reply) || reply.size() != 4 + 4 + 4 + 20)
+                return Bytes();
+            return Bytes(reply.begin() + 16, reply.end());
+        };
+        Bytes item = queried();
+        QCOMPARE(item.size(), size_t(16));
+        QCOMPARE(GetU32(item.data() + 4), word);
+        QCOMPARE(int(item[8]), int(channel + 1));
+
+        // A write ([N][block 4][L][16][item]) replaces that channel's item;
+        // the range stays the device's.
+        auto write = [&](uint32_t itemWord, uint8_t value, uint8_t restore) {
+            Bytes w(32, 0);
+            PutU32(w.data(), 28);
+            PutU32(w.data() + 4, 4);
+            PutU32(w.data() + 8, 20);
+            PutU32(w.data() + 12, 16);
+            PutU32(w.data() + 16, 16);
+            PutU32(w.data() + 20, itemWord);
+            w[16 + 8] = value;
+            w[16 + 12] = restore;
+            w[16 + 13] = value;
+            return w;
+        };
+        std::string error;
+        QVERIFY2(s.write(508, write(word, 200, 0), &error), error.c_str());
+        item = queried();
+        QCOMPARE(int(item[8]), 200);
+        QCOMPARE(int(item[13]), 200);
+        QCOMPARE(int(item[14]), 2);
+        QCOMPARE(int(item[12]), 0);
+        for (const Bytes& other : s.current(508).items) {
+            const uint32_t w = GetU32(other.data() + 4);
+            if (w != word)
+                QCOMPARE(int(other[8]) - 1, int(w < 0xFFFF0000u ? qCountTrailingZeroBits(w) : w - 0xFFFF0000u));
+        }
+
+        // Byte 12 = 1 brings the factory item back.
+        QVERIFY2(s.write(508, write(word, 0, 1), &error), error.c_str());
+        item = queried();
+        QCOMPARE(int(item[8]), int(channel + 1));
+        QCOMPARE(int(item[13]), 0);
+
+        // A channel the device does not have is refused.
+        QVERIFY(!s.write(508, write(1u << 5, 9, 0), &error));
+    }
+
     void loginReplyOffsets()
     {
         DeviceProfile p;
