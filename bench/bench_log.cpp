@@ -4,7 +4,8 @@
 //    the sqlite3 CLI running the same SELECT on the same file (output to
 //    /dev/null), and against a bare QSqlQuery walk of that SELECT. Three
 //    searches: everything (super user), an administrator's rows of one
-//    group, and one channel on one day.
+//    group, and one channel on one day. Beside them, the time the log list
+//    (TQLogsModel) takes to show its first page of rows.
 // 2. Writer: rows logged at 1,000 per second for S seconds through TQLog and
 //    the writer thread, against the same rate written one autocommitted
 //    INSERT at a time on a thread of its own. CPU of the writing thread per
@@ -19,6 +20,7 @@
 #include <TQLog.h>
 #include <TQLogCurrentUser.h>
 #include <TQLogWriter.h>
+#include <TQLogsModel.h>
 #include <TQOperationLogTable.h>
 #include <TQSeam.h>
 
@@ -78,6 +80,15 @@ double threadCpuSeconds(long tid)
     const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the child processes that have ended.
+double childrenCpu()
+{
+    rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    return double(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6 + double(ru.ru_stime.tv_sec) +
+           ru.ru_stime.tv_usec / 1e6;
 }
 
 long currentTid()
@@ -173,8 +184,10 @@ void benchSearch(const Fixture& fx, int rows)
     if (!fx.exec(QString::fromLatin1(kFill).arg(rows)))
         return;
     std::printf("search: %d operation rows made in %.1f s\n\n", rows, t.elapsed() / 1000.0);
-    std::printf("%-34s %9s %11s %11s %11s %8s\n", "search", "rows", "getLogs ms", "walk ms", "sqlite3 ms",
-                "ratio");
+    // On a busy machine the CPU times (of this thread, and of the sqlite3
+    // process) compare more fairly than the wall times.
+    std::printf("%-34s %9s %11s %11s %11s %8s %10s %10s %9s %13s\n", "search", "rows", "getLogs ms", "walk ms",
+                "sqlite3 ms", "ratio", "ours CPU", "CLI CPU", "CPU ratio", "list page ms");
 
     const QDateTime from(QDate(2026, 1, 1), QTime(0, 0));
     const QDateTime to(QDate(2026, 12, 31), QTime(23, 59, 59));
@@ -195,10 +208,12 @@ void benchSearch(const Fixture& fx, int rows)
             p.waitForFinished(-1);
         }
 
+        const double cpu0 = selfThreadCpu();
         t.restart();
         const QList<TQLogStruct*> found =
             TQLog::getLogs(TQLogNoId, s.group, s.groupDevice, s.channel, 0, s.start, s.end, LogMainOperation);
         const double ours = t.nsecsElapsed() / 1e6;
+        const double oursCpu = (selfThreadCpu() - cpu0) * 1e3;
         const qsizetype n = found.size();
         qDeleteAll(found);
 
@@ -224,14 +239,25 @@ void benchSearch(const Fixture& fx, int rows)
 
         QProcess cli;
         cli.setStandardOutputFile(QProcess::nullDevice());
+        const double children0 = childrenCpu();
         t.restart();
         cli.start(QStringLiteral("sqlite3"), {fx.path(), literalSql(q)});
         cli.waitForFinished(-1);
         const double ref = t.nsecsElapsed() / 1e6;
+        const double refCpu = (childrenCpu() - children0) * 1e3;
+
+        // What the log page shows first: the list's first page.
+        TQLogsModel list;
+        t.restart();
+        list.getLogs(TQLogNoId, s.group, s.groupDevice, s.channel, 0, s.start, s.end, LogMainOperation);
+        const double firstPage = t.nsecsElapsed() / 1e6;
+        if (list.rowCount() != std::min<qsizetype>(n, TQLogsModel::kPageRows))
+            std::printf("  (the list's first page holds %d rows)\n", list.rowCount());
         if (walked != n)
             std::printf("  (walk found %lld rows)\n", static_cast<long long>(walked));
-        std::printf("%-34s %9lld %11.1f %11.1f %11.1f %8.2f\n", s.name, static_cast<long long>(n), ours, walk, ref,
-                    ours / ref);
+        std::printf("%-34s %9lld %11.1f %11.1f %11.1f %8.2f %10.1f %10.1f %9.2f %13.1f\n", s.name,
+                    static_cast<long long>(n), ours, walk, ref, ours / ref, oursCpu, refCpu, oursCpu / refCpu,
+                    firstPage);
     }
     std::printf("\n");
 }

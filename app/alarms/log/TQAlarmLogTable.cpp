@@ -10,10 +10,11 @@ TQAlarmLogTable::TQAlarmLogTable()
 
 QList<TQLogStruct*> TQAlarmLogTable::getAlarmLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                                   qint64 groupChannelId, AlarmSubType subType,
-                                                  const QDateTime& start, const QDateTime& end)
+                                                  const QDateTime& start, const QDateTime& end,
+                                                  TQLogCursor* page)
 {
     return readPlaceRows<TQAlarmLog>(userId, groupId, groupDeviceId, groupChannelId, subType, AlarmAll, start,
-                                     end, [](const TQAlarmLog& r) { return getAlarmString(r.logType); });
+                                     end, page, [](const TQAlarmLog& r) { return getAlarmString(r.logType); });
 }
 
 QString TQAlarmLogTable::getAlarmString(quint8 subType)

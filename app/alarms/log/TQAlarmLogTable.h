@@ -14,7 +14,7 @@ public:
     // type.
     QList<TQLogStruct*> getAlarmLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                      qint64 groupChannelId, AlarmSubType subType, const QDateTime& start,
-                                     const QDateTime& end);
+                                     const QDateTime& end, TQLogCursor* page = nullptr);
 
     // The display text of a sub type; empty for an unknown one.
     static QString getAlarmString(quint8 subType);

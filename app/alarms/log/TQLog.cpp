@@ -260,24 +260,25 @@ void TQLog::IOExceptionAlarm(qint64 g, qint64 gd, qint64 gc)
 
 QList<TQLogStruct*> TQLog::getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                    qint64 groupChannelId, int subTypeIndex, const QDateTime& start,
-                                   const QDateTime& end, int mainType)
+                                   const QDateTime& end, int mainType, TQLogCursor* page)
 {
     const LogTypeInfo* info = LogTypeInfo::getInstance();
     switch (mainType) {
     case LogMainSystem:
         if (subTypeIndex < 0 || subTypeIndex >= info->systemList.size())
             return {};
-        return TQSystemLogTable().getSystemLogs(userId, info->systemList[subTypeIndex].subType, start, end);
+        return TQSystemLogTable().getSystemLogs(userId, info->systemList[subTypeIndex].subType, start, end, page);
     case LogMainOperation:
         if (subTypeIndex < 0 || subTypeIndex >= info->operationList.size())
             return {};
         return TQOperationLogTable().getOperationLogs(userId, groupId, groupDeviceId, groupChannelId,
-                                                      info->operationList[subTypeIndex].subType, start, end);
+                                                      info->operationList[subTypeIndex].subType, start, end,
+                                                      page);
     case LogMainAlarm:
         if (subTypeIndex < 0 || subTypeIndex >= info->alarmList.size())
             return {};
         return TQAlarmLogTable().getAlarmLogs(userId, groupId, groupDeviceId, groupChannelId,
-                                              info->alarmList[subTypeIndex].subType, start, end);
+                                              info->alarmList[subTypeIndex].subType, start, end, page);
     default:
         return {};
     }

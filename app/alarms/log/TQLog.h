@@ -9,6 +9,7 @@
 // its objects. All calls run on the GUI thread.
 #pragma once
 
+#include "TQLogQuery.h"
 #include "TQLogStruct.h"
 #include "TQLogTypes.h"
 
@@ -77,9 +78,10 @@ public:
     // created). subTypeIndex is a position in getLogSubTypeList(mainType);
     // start and end bound HappenTime, both inclusive. Empty for another main
     // type or an index outside the list.
+    // With a cursor, only its next page (see TQLogCursor).
     static QList<TQLogStruct*> getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                        qint64 groupChannelId, int subTypeIndex, const QDateTime& start,
-                                       const QDateTime& end, int mainType);
+                                       const QDateTime& end, int mainType, TQLogCursor* page = nullptr);
     // The sub type texts of a log's filter list, "all" first; empty for
     // another main type.
     static QStringList getLogSubTypeList(int mainType);

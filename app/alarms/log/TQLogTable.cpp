@@ -56,43 +56,63 @@ TQLogQuery TQLogTable::constructQueryString(qint64 userId, qint64 groupId, qint6
                                             qint64 groupChannelId, int subType, const QDateTime& start,
                                             const QDateTime& end) const
 {
+    return constructQueryString(userId, groupId, groupDeviceId, groupChannelId, subType, start, end, nullptr);
+}
+
+TQLogQuery TQLogTable::constructQueryString(qint64 userId, qint64 groupId, qint64 groupDeviceId,
+                                            qint64 groupChannelId, int subType, const QDateTime& start,
+                                            const QDateTime& end, const TQLogCursor* page) const
+{
     TQLogQuery q;
     const int level = m_placeColumns ? judgeLogLevelFromParams(groupId, groupDeviceId, groupChannelId)
                                      : int(TQLogStruct::LevelUser);
     if (level == 6)
         return q;
 
+    // A page is the newest rows after a point: walking the time index
+    // finds them without sorting. The unary plus keeps the planner off the
+    // indexes of the other columns, with which it would sort every matching
+    // row again for each page.
+    const bool paged = page && page->limit > 0;
+    const QString x = paged ? QStringLiteral("+") : QString();
     QStringList where;
     if (judgeQueryTypeFromParams(userId) == 2) {
-        where << QStringLiteral("UserID = ?");
+        where << x + QStringLiteral("UserID = ?");
         q.values << userId;
     } else {
         // Below a super user, a user sees its own rows and those of the
         // users it created, one level down only.
         const TQLogCurrentUser cur = TQLogCurrentUser::get();
         if (!cur.superUser) {
-            where << QStringLiteral("UserID IN (SELECT ID FROM TUser WHERE ID = ? OR ParentUserID = ?)");
+            where << x + QStringLiteral("UserID IN (SELECT ID FROM TUser WHERE ID = ? OR ParentUserID = ?)");
             q.values << cur.id << cur.id;
         }
     }
     if (level >= TQLogStruct::LevelGroup) {
-        where << QStringLiteral("GroupID = ?");
+        where << x + QStringLiteral("GroupID = ?");
         q.values << groupId;
     }
     if (level >= TQLogStruct::LevelGroupDevice) {
-        where << QStringLiteral("GroupDeviceID = ?");
+        where << x + QStringLiteral("GroupDeviceID = ?");
         q.values << groupDeviceId;
     }
     if (level >= TQLogStruct::LevelGroupChannel) {
-        where << QStringLiteral("GroupChannelID = ?");
+        where << x + QStringLiteral("GroupChannelID = ?");
         q.values << groupChannelId;
     }
     if (subType >= 0) {
-        where << QStringLiteral("LogType = ?");
+        where << x + QStringLiteral("LogType = ?");
         q.values << subType;
     }
     where << QStringLiteral("HappenTime >= ?") << QStringLiteral("HappenTime <= ?");
-    q.values << timeText(start) << timeText(end);
+    if (page && page->lastId >= 0) {
+        // After the last row read, in the order below. Its time, within the
+        // span, becomes the upper bound, so the index walk starts there.
+        where << QStringLiteral("(HappenTime < ? OR ID < ?)");
+        q.values << timeText(start) << page->lastTime << page->lastTime << page->lastId;
+    } else {
+        q.values << timeText(start) << timeText(end);
+    }
 
     const QString columns = m_placeColumns
         ? QStringLiteral("ID, UserID, GroupID, GroupDeviceID, GroupChannelID, HappenTime, LogType, Content, Comment")
@@ -100,6 +120,8 @@ TQLogQuery TQLogTable::constructQueryString(qint64 userId, qint64 groupId, qint6
     // Rows of one second come in the order they were written, newest first.
     q.sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY HappenTime DESC, ID DESC")
                 .arg(columns, m_table, where.join(QLatin1String(" AND ")));
+    if (paged)
+        q.sql += QStringLiteral(" LIMIT %1").arg(page->limit);
     return q;
 }
 
@@ -125,13 +147,29 @@ bool TQLogTable::execute(const TQLogQuery& q)
     return run(q.sql, q.values);
 }
 
-QString TQLogTable::nameOf(const QString& table, qint64 id)
+const QString& TQLogTable::Names::of(TQDataBase* db, qint64 id)
 {
-    QHash<qint64, QString>& names = m_names[table];
-    auto it = names.constFind(id);
-    if (it != names.constEnd())
-        return *it;
-    const QString name = getNameByID(table, id);
-    names.insert(id, name);
-    return name;
+    if (id >= 0 && id < kDirect) {
+        const size_t at = size_t(id);
+        if (at >= m_known.size()) {
+            m_known.resize(at + 1, false);
+            m_direct.resize(at + 1);
+        }
+        if (!m_known[at]) {
+            m_direct[at] = db->getNameByID(m_table, id);
+            m_known[at] = true;
+        }
+        return m_direct[at];
+    }
+    auto it = m_others.find(id);
+    if (it == m_others.end())
+        it = m_others.insert(id, db->getNameByID(m_table, id));
+    return *it;
+}
+
+void TQLogTable::Names::clear()
+{
+    m_direct.clear();
+    m_known.clear();
+    m_others.clear();
 }

@@ -8,11 +8,14 @@
 #include "TQLogTypes.h"
 
 #include <TQDataBase.h>
+#include <TQSqlRows.h>
 #include <TQSqlValue.h>
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+
+#include <vector>
 
 class TQLogTable : public TQDataBase
 {
@@ -35,6 +38,12 @@ public:
     TQLogQuery constructQueryString(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                     qint64 groupChannelId, int subType, const QDateTime& start,
                                     const QDateTime& end) const;
+    // As above, for one page of a search read in pages: the rows after the
+    // cursor's last row, at most its limit of them. No cursor is the whole
+    // result.
+    TQLogQuery constructQueryString(qint64 userId, qint64 groupId, qint64 groupDeviceId,
+                                    qint64 groupChannelId, int subType, const QDateTime& start,
+                                    const QDateTime& end, const TQLogCursor* page) const;
     // The DELETE of every row at or before the time.
     TQLogQuery constructQueryString(const QDateTime& time) const;
 
@@ -48,9 +57,10 @@ protected:
 
     // Runs a SELECT of constructQueryString and makes one record per row,
     // newest first; fill(record, row) completes each record after the
-    // columns every table has are read.
+    // columns every table has are read. With a cursor, q is its page and
+    // the cursor moves past the rows read.
     template <class Record, class Fill>
-    QList<TQLogStruct*> readRows(const TQLogQuery& q, Fill fill);
+    QList<TQLogStruct*> readRows(const TQLogQuery& q, TQLogCursor* page, Fill fill);
 
     // The query of a table with place columns: the rows as records with
     // their place names and content(record) as display text. The sub type
@@ -58,7 +68,8 @@ protected:
     template <class Record, class SubType, class Content>
     QList<TQLogStruct*> readPlaceRows(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                       qint64 groupChannelId, SubType subType, SubType all,
-                                      const QDateTime& start, const QDateTime& end, Content content);
+                                      const QDateTime& start, const QDateTime& end, TQLogCursor* page,
+                                      Content content);
 
     // Inserts a record of a table with place columns, naming the id columns
     // of the level; a level other than 1, 2, 4 and 5 writes nothing.
@@ -67,7 +78,25 @@ protected:
 
     // Names of the rows the log rows refer to, looked up once per id and
     // query: a result of many rows names few users, groups and channels.
-    QString nameOf(const QString& table, qint64 id);
+    class Names
+    {
+    public:
+        explicit Names(const char* table) : m_table(QString::fromLatin1(table)) {}
+        const QString& of(TQDataBase* db, qint64 id);
+        void clear();
+
+    private:
+        // Row ids are small and dense: most names sit in a plain array.
+        static constexpr qint64 kDirect = 4096;
+        QString m_table;
+        std::vector<QString> m_direct;
+        std::vector<bool> m_known;
+        QHash<qint64, QString> m_others;
+    };
+    Names m_userNames{"TUser"};
+    Names m_groupNames{"TGroup"};
+    Names m_groupDeviceNames{"TGroupDevice"};
+    Names m_groupChannelNames{"TGroupChannel"};
 
     // Column positions of a SELECT made by constructQueryString.
     int timeColumn() const { return m_placeColumns ? 5 : 2; }
@@ -78,29 +107,44 @@ protected:
 private:
     QString m_table;
     bool m_placeColumns;
-    QHash<QString, QHash<qint64, QString>> m_names;
 };
 
 template <class Record, class Fill>
-QList<TQLogStruct*> TQLogTable::readRows(const TQLogQuery& q, Fill fill)
+QList<TQLogStruct*> TQLogTable::readRows(const TQLogQuery& q, TQLogCursor* page, Fill fill)
 {
     QList<TQLogStruct*> out;
-    m_names.clear();
-    query().setForwardOnly(true); // a cached result would hold every row twice
-    if (!execute(q))
+    if (page && page->atEnd)
         return out;
-    QSqlQuery& rows = query();
+    m_userNames.clear();
+    m_groupNames.clear();
+    m_groupDeviceNames.clear();
+    m_groupChannelNames.clear();
+    TQSqlRows rows(m_db);
+    if (q.isEmpty() || !rows.exec(q.sql, q.values)) {
+        if (page)
+            page->atEnd = true;
+        return out;
+    }
     const int t = timeColumn();
+    qint64 lastId = -1;
     while (rows.next()) {
         auto* r = new Record(nullptr);
-        r->userID = rows.value(1).toLongLong();
-        r->userName = nameOf(QStringLiteral("TUser"), r->userID);
-        r->happenTime = rows.value(t).toString();
-        r->logType = quint8(rows.value(t + 1).toUInt());
-        r->contentCode = rows.value(t + 2).toUInt();
-        r->comment = rows.value(t + 3).toString();
+        lastId = rows.int64(0);
+        r->userID = rows.int64(1);
+        r->userName = m_userNames.of(this, r->userID);
+        r->happenTime = rows.text(t);
+        r->logType = quint8(rows.int64(t + 1));
+        r->contentCode = quint32(rows.int64(t + 2));
+        r->comment = rows.text(t + 3);
         fill(r, rows);
         out.append(r);
+    }
+    if (page) {
+        page->atEnd = page->limit <= 0 || out.size() < page->limit;
+        if (!out.isEmpty()) {
+            page->lastTime = out.last()->happenTime;
+            page->lastId = lastId;
+        }
     }
     return out;
 }
@@ -108,17 +152,18 @@ QList<TQLogStruct*> TQLogTable::readRows(const TQLogQuery& q, Fill fill)
 template <class Record, class SubType, class Content>
 QList<TQLogStruct*> TQLogTable::readPlaceRows(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                               qint64 groupChannelId, SubType subType, SubType all,
-                                              const QDateTime& start, const QDateTime& end, Content content)
+                                              const QDateTime& start, const QDateTime& end, TQLogCursor* page,
+                                              Content content)
 {
     const TQLogQuery q = constructQueryString(userId, groupId, groupDeviceId, groupChannelId,
-                                              subType == all ? -1 : int(subType), start, end);
-    return readRows<Record>(q, [this, content](Record* r, const QSqlQuery& rows) {
-        r->groupID = rows.value(2).toLongLong();
-        r->groupDeviceID = rows.value(3).toLongLong();
-        r->groupChannelID = rows.value(4).toLongLong();
-        r->groupName = nameOf(QStringLiteral("TGroup"), r->groupID);
-        r->groupDeviceName = nameOf(QStringLiteral("TGroupDevice"), r->groupDeviceID);
-        r->groupChannelName = nameOf(QStringLiteral("TGroupChannel"), r->groupChannelID);
+                                              subType == all ? -1 : int(subType), start, end, page);
+    return readRows<Record>(q, page, [this, content](Record* r, const TQSqlRows& rows) {
+        r->groupID = rows.int64(2);
+        r->groupDeviceID = rows.int64(3);
+        r->groupChannelID = rows.int64(4);
+        r->groupName = m_groupNames.of(this, r->groupID);
+        r->groupDeviceName = m_groupDeviceNames.of(this, r->groupDeviceID);
+        r->groupChannelName = m_groupChannelNames.of(this, r->groupChannelID);
         r->content = content(*r);
     });
 }

@@ -9,6 +9,7 @@
 TQLogsModel::TQLogsModel(QObject* parent)
     : TqTableModel(parent)
 {
+    m_search.page.atEnd = true;
     init();
 }
 
@@ -29,7 +30,13 @@ void TQLogsModel::getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, q
 {
     beginResetModel();
     qDeleteAll(m_logs);
-    m_logs = TQLog::getLogs(userId, groupId, groupDeviceId, groupChannelId, subTypeIndex, start, end, mainType);
+    m_logs.clear();
+    m_search = Search{userId, groupId, groupDeviceId, groupChannelId, subTypeIndex, start, end, mainType, {}};
+    m_search.page.limit = kPageRows;
+    m_logs = TQLog::getLogs(userId, groupId, groupDeviceId, groupChannelId, subTypeIndex, start, end, mainType,
+                            &m_search.page);
+    // A search that cannot run (an unknown type) leaves the cursor as it was.
+    m_search.page.atEnd = m_search.page.atEnd || m_logs.size() < kPageRows;
     endResetModel();
 }
 
@@ -38,7 +45,40 @@ void TQLogsModel::resetLogModel(const QList<TQLogStruct*>& records)
     beginResetModel();
     qDeleteAll(m_logs);
     m_logs = records;
+    m_search = Search{};
+    m_search.page.atEnd = true;
     endResetModel();
+}
+
+bool TQLogsModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_search.page.atEnd;
+}
+
+void TQLogsModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        readPage(kPageRows);
+}
+
+void TQLogsModel::fetchAll()
+{
+    if (canFetchMore())
+        readPage(0);
+}
+
+void TQLogsModel::readPage(int limit)
+{
+    m_search.page.limit = limit;
+    const QList<TQLogStruct*> rows =
+        TQLog::getLogs(m_search.userId, m_search.groupId, m_search.groupDeviceId, m_search.groupChannelId,
+                       m_search.subTypeIndex, m_search.start, m_search.end, m_search.mainType, &m_search.page);
+    m_search.page.atEnd = m_search.page.atEnd || limit <= 0 || rows.size() < limit;
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(m_logs.size()), int(m_logs.size() + rows.size() - 1));
+    m_logs.append(rows);
+    endInsertRows();
 }
 
 TQLogStruct* TQLogsModel::getLogForIndex(int row) const

@@ -3,6 +3,7 @@
 // owns the records it shows.
 #pragma once
 
+#include "TQLogQuery.h"
 #include "TQLogTypes.h"
 
 #include <TqTableModel.h>
@@ -21,9 +22,12 @@ public:
     ~TQLogsModel() override;
 
     // Replaces the rows by the result of TQLog::getLogs with the same
-    // arguments.
+    // arguments. A search of many rows comes in pages: the first page at
+    // once, the next ones as a view asks for them (fetchMore).
     void getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
                  int subTypeIndex, const QDateTime& start, const QDateTime& end, int mainType);
+    // Reads every row of the search not read yet (a backup writes them all).
+    void fetchAll();
     // Replaces the rows by the given records and takes their ownership; an
     // empty list clears the model.
     void resetLogModel(const QList<TQLogStruct*>& records);
@@ -36,10 +40,26 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+
+    // Rows per page of a search.
+    static constexpr int kPageRows = 1000;
 
 private:
+    struct Search
+    {
+        qint64 userId, groupId, groupDeviceId, groupChannelId;
+        int subTypeIndex;
+        QDateTime start, end;
+        int mainType;
+        TQLogCursor page;
+    };
+
     void init();
+    void readPage(int limit);
 
     QList<TQLogStruct*> m_logs;
     QStringList m_headers;
+    Search m_search{};
 };

@@ -37,10 +37,11 @@ TQOperationLogTable::TQOperationLogTable()
 QList<TQLogStruct*> TQOperationLogTable::getOperationLogs(qint64 userId, qint64 groupId,
                                                           qint64 groupDeviceId, qint64 groupChannelId,
                                                           OperationSubType subType,
-                                                          const QDateTime& start, const QDateTime& end)
+                                                          const QDateTime& start, const QDateTime& end,
+                                                          TQLogCursor* page)
 {
     return readPlaceRows<TQOperationLog>(userId, groupId, groupDeviceId, groupChannelId, subType, OperationAll,
-                                         start, end, [](const TQOperationLog& r) {
+                                         start, end, page, [](const TQOperationLog& r) {
                                              return getOperationString(r.logType, r.contentCode);
                                          });
 }

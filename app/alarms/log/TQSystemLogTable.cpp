@@ -9,11 +9,12 @@ TQSystemLogTable::TQSystemLogTable()
 }
 
 QList<TQLogStruct*> TQSystemLogTable::getSystemLogs(qint64 userId, SystemSubType subType,
-                                                    const QDateTime& start, const QDateTime& end)
+                                                    const QDateTime& start, const QDateTime& end,
+                                                    TQLogCursor* page)
 {
     const TQLogQuery q = constructQueryString(userId, TQLogNoId, TQLogNoId, TQLogNoId,
-                                              subType == SystemAll ? -1 : int(subType), start, end);
-    return readRows<TQSystemLog>(q, [](TQSystemLog* r, const QSqlQuery&) {
+                                              subType == SystemAll ? -1 : int(subType), start, end, page);
+    return readRows<TQSystemLog>(q, page, [](TQSystemLog* r, const TQSqlRows&) {
         r->content = getSystemLogString(r->logType);
     });
 }

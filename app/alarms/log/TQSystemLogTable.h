@@ -12,9 +12,10 @@ public:
 
     // Rows of the user (TQLogNoId: the logged-in user's scope) and sub type
     // (SystemAll: every one) with start <= HappenTime <= end, newest first,
-    // as new records owned by the caller; empty when the query fails.
+    // as new records owned by the caller; empty when the query fails. With a
+    // cursor, only its next page.
     QList<TQLogStruct*> getSystemLogs(qint64 userId, SystemSubType subType, const QDateTime& start,
-                                      const QDateTime& end);
+                                      const QDateTime& end, TQLogCursor* page = nullptr);
 
     // The display text of a sub type; empty for an unknown one.
     static QString getSystemLogString(quint8 subType);

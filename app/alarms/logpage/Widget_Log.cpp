@@ -356,6 +356,7 @@ void Widget_Log::backupBtnOnClicked()
 
 bool Widget_Log::backupTo(const QString& path)
 {
+    m_model->fetchAll();
     QList<const TQLogStruct*> rows;
     for (int row = 0; row < m_model->rowCount(); ++row)
         rows.append(m_model->getLogForIndex(row));
