@@ -84,26 +84,26 @@ int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
     const int ch = (h + 1) / 2;
     const size_t ySize = size_t(w) * size_t(h);
     const size_t cSize = size_t(cw) * size_t(ch);
+
+    // The play instance holds its current-picture and renderer locks around
+    // this call, which keep the source picture and this renderer alive. The
+    // copy is made under the view's lock: the GUI thread waits on it only
+    // while one picture is copied, and the picture exists once.
+    std::lock_guard<std::mutex> lock(m_box->mutex);
+    if (!m_box->view || !m_box->shown)
+        return 0;
     try {
-        m_fill.resize(ySize + 2 * cSize);
+        m_box->pixels.resize(ySize + 2 * cSize);
     } catch (const std::bad_alloc&) {
         return -1; // the previous picture stays
     }
-    // One copy per picture, before the view's lock is taken: the GUI thread
-    // waits on that lock only for the swap. The play instance holds its
-    // current-picture and renderer locks around this call, which keep the
-    // source picture and this renderer alive.
-    copyPlane(m_fill.data(), p->y, w, h, p->yPitch);
-    copyPlane(m_fill.data() + ySize, p->u, cw, ch, p->uvPitch);
-    copyPlane(m_fill.data() + ySize + cSize, p->v, cw, ch, p->uvPitch);
-
-    std::lock_guard<std::mutex> lock(m_box->mutex);
-    if (!m_box->view)
-        return 0;
-    m_box->pending.swap(m_fill);
+    uint8_t* out = m_box->pixels.data();
+    copyPlane(out, p->y, w, h, p->yPitch);
+    copyPlane(out + ySize, p->u, cw, ch, p->uvPitch);
+    copyPlane(out + ySize + cSize, p->v, cw, ch, p->uvPitch);
     m_box->width = w;
     m_box->height = h;
-    m_box->fresh = true;
+    ++m_box->serial;
     postRedrawLocked();
     return 0;
 }

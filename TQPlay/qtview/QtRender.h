@@ -4,7 +4,6 @@
 #include "Video/BaseRender.h"
 
 #include <memory>
-#include <vector>
 
 class QWidget;
 struct VideoMailbox;
@@ -28,5 +27,4 @@ private:
     void postRedrawLocked();
 
     std::shared_ptr<VideoMailbox> m_box;
-    std::vector<uint8_t> m_fill; // filled on the pool thread, then swapped in
 };

@@ -4,9 +4,11 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
-#include <QOpenGLShaderProgram>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPainter>
+#include <QTimer>
+
+#include <map>
 
 namespace {
 
@@ -33,6 +35,94 @@ void main()
     gl_FragColor = vec4(y + 1.596027 * v, y - 0.391762 * u - 0.812968 * v, y + 2.017232 * u, 1.0);
 }
 )";
+
+// One program serves every view whose context shares with the others: a
+// wall of 64 views compiled it 64 times, which on a software rasteriser
+// cost a stall of a second when a page of new tiles was first shown, and
+// memory for every copy. Used on the GUI thread only.
+struct SharedProgram {
+    unsigned id = 0;
+    int users = 0;
+};
+std::map<QOpenGLContextGroup*, SharedProgram>& programs()
+{
+    static std::map<QOpenGLContextGroup*, SharedProgram> all;
+    return all;
+}
+
+unsigned compileShader(QOpenGLFunctions_2_1* gl, GLenum kind, const char* source)
+{
+    const GLuint shader = gl->glCreateShader(kind);
+    gl->glShaderSource(shader, 1, &source, nullptr);
+    gl->glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        gl->glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+        qWarning("TQPlay: video shader failed: %s", log);
+        gl->glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned linkProgram(QOpenGLFunctions_2_1* gl)
+{
+    const unsigned vs = compileShader(gl, GL_VERTEX_SHADER, kVertexShader);
+    const unsigned fs = vs ? compileShader(gl, GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    if (!fs) {
+        if (vs)
+            gl->glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = gl->glCreateProgram();
+    gl->glAttachShader(program, vs);
+    gl->glAttachShader(program, fs);
+    gl->glLinkProgram(program);
+    // Flagged for deletion; they go with the program.
+    gl->glDeleteShader(vs);
+    gl->glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        qWarning("TQPlay: video shader did not link");
+        gl->glDeleteProgram(program);
+        return 0;
+    }
+    gl->glUseProgram(program);
+    gl->glUniform1i(gl->glGetUniformLocation(program, "planeY"), 0);
+    gl->glUniform1i(gl->glGetUniformLocation(program, "planeU"), 1);
+    gl->glUniform1i(gl->glGetUniformLocation(program, "planeV"), 2);
+    gl->glUseProgram(0);
+    return program;
+}
+
+// The group's program, made at its first user. 0 when it cannot be made.
+unsigned acquireProgram(QOpenGLFunctions_2_1* gl, QOpenGLContextGroup* group)
+{
+    SharedProgram& p = programs()[group];
+    if (!p.id)
+        p.id = linkProgram(gl);
+    if (!p.id) {
+        programs().erase(group);
+        return 0;
+    }
+    ++p.users;
+    return p.id;
+}
+
+// Called with a context of the group current; the last user deletes it.
+void releaseProgram(QOpenGLFunctions_2_1* gl, QOpenGLContextGroup* group)
+{
+    auto it = programs().find(group);
+    if (it == programs().end())
+        return;
+    if (--it->second.users == 0) {
+        gl->glDeleteProgram(it->second.id);
+        programs().erase(it);
+    }
+}
 
 } // namespace
 
@@ -61,6 +151,27 @@ TQVideoView::TQVideoView(QWidget* host, std::shared_ptr<VideoMailbox> box)
         m_box->view = this;
     }
     show();
+    if (!isVisible())
+        warmUpLater();
+}
+
+int& TQVideoView::pendingWarmUps()
+{
+    static int pending = 0;
+    return pending;
+}
+
+void TQVideoView::warmUpLater()
+{
+    // A view made on a hidden page would make its OpenGL context when it is
+    // first shown, and a page of 64 such views stalled the page turn for
+    // seconds: each view makes it ahead, one at a time, between other events.
+    const int delay = kWarmUpStepMs * ++pendingWarmUps();
+    QTimer::singleShot(delay, this, [this] {
+        --pendingWarmUps();
+        if (!m_gl && !isVisible())
+            grabFramebuffer();
+    });
 }
 
 TQVideoView::~TQVideoView()
@@ -69,12 +180,25 @@ TQVideoView::~TQVideoView()
         std::lock_guard<std::mutex> lock(m_box->mutex);
         m_box->view = nullptr;
     }
-    if (m_gl) {
-        makeCurrent();
-        m_gl->glDeleteTextures(3, m_textures);
-        delete m_program;
-        doneCurrent();
-    }
+    releaseGL();
+    // The base class destroys the context after this object has gone.
+    if (QOpenGLContext* c = context())
+        disconnect(c, nullptr, this, nullptr);
+}
+
+void TQVideoView::releaseGL()
+{
+    if (!m_gl)
+        return;
+    makeCurrent();
+    m_gl->glDeleteTextures(3, m_textures);
+    releaseProgram(m_gl, m_group);
+    doneCurrent();
+    m_gl = nullptr;
+    m_program = 0;
+    m_group = nullptr;
+    m_texWidth = m_texHeight = 0;
+    m_uploaded = 0;
 }
 
 bool TQVideoView::event(QEvent* e)
@@ -90,6 +214,24 @@ bool TQVideoView::event(QEvent* e)
     return QOpenGLWidget::event(e);
 }
 
+void TQVideoView::showEvent(QShowEvent* e)
+{
+    setShown(true);
+    QOpenGLWidget::showEvent(e);
+}
+
+void TQVideoView::hideEvent(QHideEvent* e)
+{
+    setShown(false);
+    QOpenGLWidget::hideEvent(e);
+}
+
+void TQVideoView::setShown(bool shown)
+{
+    std::lock_guard<std::mutex> lock(m_box->mutex);
+    m_box->shown = shown;
+}
+
 bool TQVideoView::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == parent() && e->type() == QEvent::Resize)
@@ -99,27 +241,24 @@ bool TQVideoView::eventFilter(QObject* watched, QEvent* e)
 
 void TQVideoView::initializeGL()
 {
+    // A view moved to a window whose context does not share with the old
+    // one starts again with a new context.
+    releaseGL();
     m_gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context());
     if (!m_gl || !m_gl->initializeOpenGLFunctions()) {
         qWarning("TQPlay: no OpenGL 2.1 compatibility context; video is not shown");
         m_gl = nullptr;
         return;
     }
-    m_program = new QOpenGLShaderProgram;
-    if (!m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
-        !m_program->link()) {
-        qWarning("TQPlay: video shader failed: %s", qPrintable(m_program->log()));
-        delete m_program;
-        m_program = nullptr;
+    m_group = context()->shareGroup();
+    m_program = acquireProgram(m_gl, m_group);
+    if (!m_program) {
         m_gl = nullptr;
+        m_group = nullptr;
         return;
     }
-    m_program->bind();
-    m_program->setUniformValue("planeY", 0);
-    m_program->setUniformValue("planeU", 1);
-    m_program->setUniformValue("planeV", 2);
-    m_program->release();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TQVideoView::releaseGL,
+            Qt::UniqueConnection);
     m_gl->glGenTextures(3, m_textures);
     for (unsigned t : m_textures) {
         m_gl->glBindTexture(GL_TEXTURE_2D, t);
@@ -134,24 +273,23 @@ void TQVideoView::initializeGL()
 void TQVideoView::takeMailbox()
 {
     std::lock_guard<std::mutex> lock(m_box->mutex);
-    if (m_box->fresh) {
-        m_picture.swap(m_box->pending);
+    // Uploaded under the lock, straight from the renderer's picture: the
+    // renderer waits at most for this upload before it writes the next one.
+    if (m_box->serial != m_uploaded && m_box->width > 0 && m_box->height > 0) {
         m_picWidth = m_box->width;
         m_picHeight = m_box->height;
-        m_box->fresh = false;
-        m_hasPicture = true;
-        m_needUpload = true;
+        upload(m_box->pixels.data());
+        m_uploaded = m_box->serial;
     }
     if (m_box->render)
         m_box->render->CopySettings(m_settings, m_settingsVersion);
 }
 
-void TQVideoView::upload()
+void TQVideoView::upload(const uint8_t* pixels)
 {
     const int w = m_picWidth, h = m_picHeight;
     const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    const uint8_t* planes[3] = {m_picture.data(), m_picture.data() + size_t(w) * h,
-                                m_picture.data() + size_t(w) * h + size_t(cw) * ch};
+    const uint8_t* planes[3] = {pixels, pixels + size_t(w) * h, pixels + size_t(w) * h + size_t(cw) * ch};
     const bool resize = w != m_texWidth || h != m_texHeight;
     m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -170,7 +308,6 @@ void TQVideoView::upload()
     m_gl->glBindTexture(GL_TEXTURE_2D, 0);
     m_texWidth = w;
     m_texHeight = h;
-    m_needUpload = false;
 }
 
 void TQVideoView::resetState()
@@ -192,17 +329,15 @@ void TQVideoView::paintGL()
 {
     if (!m_gl)
         return;
-    takeMailbox();
     resetState();
+    takeMailbox();
     const qreal dpr = devicePixelRatioF();
     const int W = width(), H = height();
     m_gl->glViewport(0, 0, int(W * dpr), int(H * dpr));
     m_gl->glClearColor(0, 0, 0, 1);
-    m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!m_hasPicture || m_picWidth <= 0 || m_picHeight <= 0)
+    m_gl->glClear(GL_COLOR_BUFFER_BIT);
+    if (m_uploaded == 0 || m_picWidth <= 0 || m_picHeight <= 0)
         return;
-    if (m_needUpload)
-        upload();
 
     TQRenderSettings s = m_settings;
     s.picWidth = m_picWidth;
@@ -217,9 +352,11 @@ void TQVideoView::paintGL()
     m_gl->glLoadIdentity();
 
     drawPicture(blt, W, H);
-    drawOverlay(blt, W, H);
+    const bool overlay = drawOverlay(blt, W, H);
     updateTexts(H);
-    drawTexts();
+    const bool texts = drawTexts();
+    if (!overlay && !texts)
+        return;
     // Blended overlays and glyphs leave alpha below 1 in the framebuffer;
     // the window would then show through the video where they are.
     m_gl->glDisable(GL_SCISSOR_TEST);
@@ -232,7 +369,7 @@ void TQVideoView::paintGL()
 void TQVideoView::drawPicture(const TQRect& blt, int W, int H)
 {
     const float x = float(blt.left), y = float(blt.top);
-    m_program->bind();
+    m_gl->glUseProgram(m_program);
     for (int i = 2; i >= 0; --i) {
         m_gl->glActiveTexture(GLenum(GL_TEXTURE0 + i));
         m_gl->glBindTexture(GL_TEXTURE_2D, m_textures[i]);
@@ -248,17 +385,17 @@ void TQVideoView::drawPicture(const TQRect& blt, int W, int H)
     m_gl->glTexCoord2f(1, 1);
     m_gl->glVertex2f(float(W) - x, y);
     m_gl->glEnd();
-    m_program->release();
+    m_gl->glUseProgram(0);
     for (int i = 2; i >= 0; --i) {
         m_gl->glActiveTexture(GLenum(GL_TEXTURE0 + i));
         m_gl->glBindTexture(GL_TEXTURE_2D, 0);
     }
 }
 
-void TQVideoView::drawOverlay(const TQRect& blt, int W, int H)
+bool TQVideoView::drawOverlay(const TQRect& blt, int W, int H)
 {
     if (!m_settings.drawFun)
-        return;
+        return false;
     // The callback draws as it likes (lines, blended quads) in the zoom
     // projection; everything it changes is put back afterwards.
     m_gl->glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -276,6 +413,7 @@ void TQVideoView::drawOverlay(const TQRect& blt, int W, int H)
     m_gl->glPopAttrib();
     m_gl->glUseProgram(0);
     m_gl->glColor4f(1, 1, 1, 1);
+    return true;
 }
 
 void TQVideoView::updateTexts(int H)
@@ -304,13 +442,13 @@ void TQVideoView::updateTexts(int H)
     }
 }
 
-void TQVideoView::drawTexts()
+bool TQVideoView::drawTexts()
 {
     bool any = false;
     for (const ShownText& t : m_texts)
         any = any || t.shown;
     if (!any)
-        return;
+        return false;
     QPainter painter(this);
     for (const ShownText& t : m_texts) {
         if (!t.shown)
@@ -319,4 +457,5 @@ void TQVideoView::drawTexts()
         painter.setPen(t.color);
         painter.drawText(t.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t.text);
     }
+    return true;
 }

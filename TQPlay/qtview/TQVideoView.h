@@ -12,10 +12,9 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 class QOpenGLFunctions_2_1;
-class QOpenGLShaderProgram;
+class QOpenGLContextGroup;
 struct VideoMailbox;
 
 class TQVideoView : public QOpenGLWidget {
@@ -29,6 +28,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void initializeGL() override;
     void paintGL() override;
@@ -45,26 +46,31 @@ private:
         QColor color;
     };
 
+    static constexpr int kWarmUpStepMs = 20;
+    static int& pendingWarmUps();
+    void warmUpLater();
+    void setShown(bool shown);
+    void releaseGL();
     void takeMailbox();
-    void upload();
+    void upload(const uint8_t* pixels);
     void resetState();
     void drawPicture(const TQRect& blt, int W, int H);
-    void drawOverlay(const TQRect& blt, int W, int H);
+    bool drawOverlay(const TQRect& blt, int W, int H);
     void updateTexts(int H);
-    void drawTexts();
+    bool drawTexts();
 
     std::shared_ptr<VideoMailbox> m_box;
     QOpenGLFunctions_2_1* m_gl = nullptr;
-    QOpenGLShaderProgram* m_program = nullptr;
+    QOpenGLContextGroup* m_group = nullptr; // whose shared program this view uses
+    unsigned m_program = 0;
     unsigned m_textures[3] = {0, 0, 0};
     int m_texWidth = 0;
     int m_texHeight = 0;
 
-    std::vector<uint8_t> m_picture; // the latest picture taken from the mailbox
+    // The picture in the textures, by the mailbox's count.
+    uint64_t m_uploaded = 0;
     int m_picWidth = 0;
     int m_picHeight = 0;
-    bool m_hasPicture = false;
-    bool m_needUpload = false;
 
     TQRenderSettings m_settings;
     uint64_t m_settingsVersion = 0;

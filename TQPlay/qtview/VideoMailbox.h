@@ -3,6 +3,10 @@
 // settings. Each side clears its pointer under the mutex when it goes, so a
 // redraw request to a destroyed view, or a paint after the renderer went, is
 // dropped safely.
+//
+// The picture is held once: the renderer writes it and the view uploads it to
+// its textures under the mutex, so neither side keeps a copy of its own (a
+// 1080p picture is 3 MiB, and a wall holds many).
 #pragma once
 
 #include <cstdint>
@@ -17,9 +21,13 @@ struct VideoMailbox {
     TQVideoView* view = nullptr;   // null once the view is destroyed
     CBaseRender* render = nullptr; // null once the renderer is destroyed
     bool redrawPosted = false;     // one redraw request in flight at most
+    // Whether the view is on screen. Pictures for a view that is not (a tile
+    // on another page of the wall) are not copied: only the next one after
+    // it shows again.
+    bool shown = false;
 
-    std::vector<uint8_t> pending; // Y, then U, then V, no padding
+    std::vector<uint8_t> pixels; // Y, then U, then V, no padding
     int width = 0;
     int height = 0;
-    bool fresh = false; // pending holds a picture the view has not taken
+    uint64_t serial = 0; // counts the pictures written; 0: none yet
 };

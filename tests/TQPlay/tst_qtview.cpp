@@ -132,6 +132,7 @@ class TestQtView : public QObject {
 private slots:
     void quadrantColours();
     void pictureSizeChange();
+    void hiddenViewShowsTheNextPictureOnceShown();
     void letterboxBars();
     void zoomEnlargesTheCentre();
     void overlayCallbackDrawsAndStateIsReset();
@@ -176,6 +177,37 @@ void TestQtView::pictureSizeChange()
     int w = 0, h = 0;
     host.render->GetPicSize(w, h);
     QCOMPARE(QSize(w, h), QSize(1920, 1080));
+}
+
+void TestQtView::hiddenViewShowsTheNextPictureOnceShown()
+{
+    Host host(QSize(320, 240));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    const QColor red = bt601::rgb(kRed.y, kRed.u, kRed.v);
+    const QColor green = bt601::rgb(kGreen.y, kGreen.u, kGreen.v);
+    TestPicture first(352, 288, [](int, int) { return kRed; });
+    TestPicture second(352, 288, [](int, int) { return kGreen; });
+    host.render->Update(&first.pic);
+    QVERIFY(bt601::near(host.grab().pixelColor(160, 120), red, 2));
+
+    // A tile on another page: its pictures are not taken meanwhile, and it
+    // shows its last one until the next comes.
+    host.widget.hide();
+    QVERIFY(!host.view()->isVisible());
+    QCOMPARE(host.render->Update(&second.pic), 0);
+    host.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    QVERIFY(bt601::near(host.grab().pixelColor(160, 120), red, 2));
+    host.render->Update(&second.pic);
+    QVERIFY(bt601::near(host.grab().pixelColor(160, 120), green, 2));
+
+    // The same with the view alone hidden, as a tile without a stream does.
+    host.view()->hide();
+    host.render->Update(&first.pic);
+    host.view()->show();
+    QVERIFY(bt601::near(host.grab().pixelColor(160, 120), green, 2));
+    host.render->Update(&first.pic);
+    QVERIFY(bt601::near(host.grab().pixelColor(160, 120), red, 2));
 }
 
 void TestQtView::letterboxBars()
