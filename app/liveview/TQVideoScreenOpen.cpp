@@ -3,6 +3,7 @@
 // decoding-shortage stop and the time limit of relayed video.
 #include "TQVideoScreen.h"
 
+#include "FreedMemory.h"
 #include "LiveEdition.h"
 #include "LivePasswordGate.h"
 #include "LiveRights.h"
@@ -253,12 +254,17 @@ void TQVideoScreen::stopCurPreview()
 
 void TQVideoScreen::stopAllPreview()
 {
+    int stopped = 0;
     for (PreviewVideoFrame* cell : m_cells) {
-        if (cell->getChannel())
+        if (cell->getChannel()) {
             cell->stopPreview();
+            ++stopped;
+        }
     }
     updatePageInfo();
     syncGroupTree();
+    if (stopped > 0)
+        FreedMemory::giveBack();
 }
 
 void TQVideoScreen::stopLastOpening(PreviewVideo* tile)

@@ -3,6 +3,7 @@
 // wall-wide stop closed.
 #include "TQVideoScreen.h"
 
+#include "FreedMemory.h"
 #include "LiveEdition.h"
 #include "LivePasswordGate.h"
 #include "LiveRights.h"
@@ -188,6 +189,7 @@ QList<TQGroupChannel*> TQVideoScreen::reopenList() const
 
 void TQVideoScreen::MutexStopAllPreview()
 {
+    bool stopped = false;
     for (PreviewVideoFrame* cell : m_cells) {
         TQGroupChannel* channel = cell->getChannel();
         if (!channel)
@@ -195,9 +197,12 @@ void TQVideoScreen::MutexStopAllPreview()
         if (!m_reopen.contains(channel))
             m_reopen.append(channel);
         cell->stopPreview();
+        stopped = true;
     }
     updatePageInfo();
     syncGroupTree();
+    if (stopped)
+        FreedMemory::giveBack();
 }
 
 void TQVideoScreen::restoreOpenChannels(int num)
