@@ -4,7 +4,8 @@
 // test pattern with a box of its own colour). The streams then keep running
 // through every layout, page turns and an enlarged cell. A device that dies
 // leaves no frozen picture on its tiles, and its playing channels play again
-// when it comes back.
+// when it comes back. A wall of 64 tiles shows each tile's own channel too,
+// and so does each page of 16 cells turned over those 64 channels.
 #include "LiveBoxes.h"
 #include "LiveTestSupport.h"
 
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int Channels = BoxChannels;
+constexpr int LargeChannels = 64;
 
 // Whether a tile shows channel k: its box in the corner and the pattern's
 // blue and cyan bars where the clip has them, in CIF picture pixels.
@@ -59,6 +61,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void sixteenTilesPlaySixteenChannels();
+    void sixtyFourTilesAndTheirPages();
     void lostDeviceLeavesNoFrozenPicture();
 
 private:
@@ -72,6 +75,15 @@ void TestLiveWallGl::initTestCase()
     InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml"));
     const devsim::DeviceConfig config = boxDevice("admin", "sim-pass", Channels);
     m_sim.addDevice(config);
+    // 64 channels: channel k shows box k % 16.
+    devsim::DeviceConfig large = devsim::MakeTestDevice("admin", "sim-pass", LargeChannels);
+    for (int k = 0; k < LargeChannels; ++k) {
+        devsim::StreamClip clip;
+        clip.clip = QStringLiteral("live_box_%1.264").arg(k % BoxChannels).toStdString();
+        large.channelStreams[uint32_t(k)][0] = clip;
+        large.channelStreams[uint32_t(k)][1] = clip;
+    }
+    m_sim.addDevice(large);
     std::string error;
     QVERIFY2(m_sim.start(&error), error.c_str());
     TQSeam<LiveRights>::add(&m_rights);
@@ -151,6 +163,69 @@ void TestLiveWallGl::sixteenTilesPlaySixteenChannels()
     wall.stopAllPreview();
     QCOMPARE(wall.getOpenedVideoCount(), 0);
     QVERIFY(PreviewMap::channels().isEmpty());
+    dev.device->logout(false);
+}
+
+void TestLiveWallGl::sixtyFourTilesAndTheirPages()
+{
+    TQGroup group(QStringLiteral("g"), 0, nullptr);
+    TestDevice dev(&group, 2, LargeChannels, TQDevice::DEV_OFFLINE);
+    dev.device->Address = QStringLiteral("127.0.0.1");
+    dev.device->Port = m_sim.device(1).port();
+    dev.device->User = QStringLiteral("admin");
+    dev.device->Password = QStringLiteral("sim-pass");
+    dev.device->ChannelNum = LargeChannels;
+    dev.device->login();
+    QTRY_COMPARE_WITH_TIMEOUT(int(dev.device->devStatus()), int(TQDevice::DEV_ONLINE), 15000);
+    for (TQGroupChannel* ch : dev.channels()) {
+        ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
+        ch->StreamType = 1;
+    }
+
+    TQVideoScreenLayoutManager* layouts = TQVideoScreenLayoutManager::instance();
+    auto layoutOf = [&](int cells) {
+        for (int i = 0; i < layouts->count(); ++i)
+            if (layouts->getLayout(i)->count() == cells)
+                return layouts->getLayout(i);
+        return layouts->getLayout(0);
+    };
+    TQVideoScreen wall;
+    wall.resize(8 * 160 + 2, 8 * 128 + 2);
+    wall.setLayout(*layoutOf(64));
+    wall.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wall));
+    wall.openChannels(dev.channels());
+    QCOMPARE(wall.getOpenedVideoCount(), LargeChannels);
+    auto showsOwn = [&](int k, QString* seen) {
+        PreviewVideo* tile = wall.cells().at(k)->tile();
+        return tile->channel() == dev.channel(k) && showsChannel(tile, k % BoxChannels, seen);
+    };
+    for (int k = 0; k < LargeChannels; ++k) {
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(showsOwn(k, &seen), qPrintable(seen), 30000);
+    }
+
+    // Sixteen cells a page: every page's tiles come back showing their own
+    // channels (their views were hidden while the streams went on).
+    wall.setLayout(*layoutOf(16));
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0)
+            wall.nextScreenPage();
+        QCOMPARE(wall.pageStart(), page * 16);
+        for (int k = page * 16; k < page * 16 + 16; ++k) {
+            QString seen;
+            QTRY_VERIFY2_WITH_TIMEOUT(showsOwn(k, &seen), qPrintable(seen), 30000);
+        }
+    }
+    wall.lastScreenPage();
+    QCOMPARE(wall.pageStart(), 32);
+    for (int k = 32; k < 48; ++k) {
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(showsOwn(k, &seen), qPrintable(seen), 30000);
+    }
+
+    wall.stopAllPreview();
+    QCOMPARE(wall.getOpenedVideoCount(), 0);
     dev.device->logout(false);
 }
 
