@@ -8,8 +8,12 @@
 //    device's login, the stream's first key frame). The picture is found on
 //    the screen by the channel's coloured box.
 // 2. Memory after a minute: the client's resident size with an empty live
-//    view, with 16 tiles of CIF sub streams and with 16 tiles of 1080p main
-//    streams; the difference to the empty wall, per tile.
+//    view, with 1 and 16 tiles of CIF sub streams and with 1 and 16 tiles of
+//    1080p main streams; the difference to the empty wall per tile, and per
+//    tile beyond the first (what the first tile brings once: the OpenGL
+//    driver, which on a software rasteriser is large, the decoder library,
+//    the pool threads). Each split into anonymous memory and mapped files,
+//    beside what the picture pipeline of one tile holds by design.
 //
 // The run prints its date and machine with the results. Needs an X server:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_livepage [--seconds 60] [--runs 5]
@@ -48,21 +52,34 @@ int boxPixels(const QImage& screen)
     return n;
 }
 
-// Resident and peak resident size of a process, in KiB.
-QPair<long, long> memoryOf(qint64 pid)
+// Resident, peak resident, anonymous and file-backed resident size of a
+// process, in KiB.
+struct Memory
 {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
     long rss = -1;
     long hwm = -1;
+    long anon = -1;
+    long file = -1;
+};
+
+Memory memoryOf(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    Memory m;
     if (f.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : f.readAll().split('\n')) {
+            const long kb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
             if (line.startsWith("VmRSS:"))
-                rss = line.mid(6).trimmed().split(' ').first().toLong();
+                m.rss = kb;
             else if (line.startsWith("VmHWM:"))
-                hwm = line.mid(6).trimmed().split(' ').first().toLong();
+                m.hwm = kb;
+            else if (line.startsWith("RssAnon:"))
+                m.anon = kb;
+            else if (line.startsWith("RssFile:"))
+                m.file = kb;
         }
     }
-    return {rss, hwm};
+    return m;
 }
 
 QString cpuModel()
@@ -121,7 +138,7 @@ StartRun startOnce(devsim::DevSim& sim, QScreen* screen)
     return run;
 }
 
-QPair<long, long> memoryAfter(devsim::DevSim& sim, int tiles, int streamType, int seconds)
+Memory memoryAfter(devsim::DevSim& sim, int tiles, int streamType, int seconds)
 {
     LiveInstall install;
     QList<int> streams;
@@ -142,7 +159,7 @@ QPair<long, long> memoryAfter(devsim::DevSim& sim, int tiles, int streamType, in
     clock.start();
     while (clock.elapsed() < qint64(seconds) * 1000 && client->state() == QProcess::Running)
         QThread::msleep(200);
-    const QPair<long, long> memory = memoryOf(client->processId());
+    const Memory memory = memoryOf(client->processId());
     install.stop();
     return memory;
 }
@@ -199,14 +216,41 @@ int main(int argc, char** argv)
                 "restored wall %.0f ms\n\n",
                 qlonglong(pictures.size()), median(windows), median(pictures));
 
-    const QPair<long, long> empty = memoryAfter(sim, 0, 1, seconds);
-    const QPair<long, long> cif = memoryAfter(sim, 16, 1, seconds);
-    const QPair<long, long> full = memoryAfter(sim, 16, 0, seconds);
-    std::printf("memory after %d s              RSS MiB   peak MiB   per tile MiB\n", seconds);
-    std::printf("empty live view (reference)  %7.1f   %8.1f\n", empty.first / 1024.0, empty.second / 1024.0);
-    std::printf("16 tiles, CIF sub streams    %7.1f   %8.1f   %12.1f\n", cif.first / 1024.0, cif.second / 1024.0,
-                (cif.first - empty.first) / 1024.0 / 16);
-    std::printf("16 tiles, 1080p main streams %7.1f   %8.1f   %12.1f\n", full.first / 1024.0,
-                full.second / 1024.0, (full.first - empty.first) / 1024.0 / 16);
+    const Memory empty = memoryAfter(sim, 0, 1, seconds);
+    const Memory cif1 = memoryAfter(sim, 1, 1, seconds);
+    const Memory cif = memoryAfter(sim, 16, 1, seconds);
+    const Memory full1 = memoryAfter(sim, 1, 0, seconds);
+    const Memory full = memoryAfter(sim, 16, 0, seconds);
+    auto mib = [](long kb) { return kb / 1024.0; };
+    std::printf("memory after %d s                 RSS MiB  peak MiB  anon MiB  files MiB   per tile MiB "
+                "(anon)   per further tile MiB (anon)\n",
+                seconds);
+    std::printf("empty live view (reference)     %7.1f  %8.1f  %8.1f  %9.1f\n", mib(empty.rss), mib(empty.hwm),
+                mib(empty.anon), mib(empty.file));
+    auto row = [&](const char* what, const Memory& one, const Memory& sixteen) {
+        std::printf("%-31s %7.1f  %8.1f  %8.1f  %9.1f\n", QByteArray(what).append(", 1 tile").constData(),
+                    mib(one.rss), mib(one.hwm), mib(one.anon), mib(one.file));
+        std::printf("%-31s %7.1f  %8.1f  %8.1f  %9.1f  %8.1f (%5.1f)  %14.1f (%5.1f)\n",
+                    QByteArray(what).append(", 16 tiles").constData(), mib(sixteen.rss), mib(sixteen.hwm),
+                    mib(sixteen.anon), mib(sixteen.file), mib(sixteen.rss - empty.rss) / 16,
+                    mib(sixteen.anon - empty.anon) / 16, mib(sixteen.rss - one.rss) / 15,
+                    mib(sixteen.anon - one.anon) / 15);
+    };
+    row("CIF sub streams", cif1, cif);
+    row("1080p main streams", full1, full);
+
+    // What one tile's picture pipeline holds by design, for the wall of
+    // this run (16 cells of the 1536 x 1152 window the bench's screen
+    // gives the client at most).
+    std::printf("\npictures held per tile by design (MiB)   CIF     1080p\n");
+    auto picture = [](int w, int h) { return w * h * 3 / 2 / 1048576.0; };
+    const double cifPic = picture(352, 288), hdPic = picture(1920, 1080);
+    std::printf("  decoded picture waiting (live: 1)   %6.2f  %8.2f\n", cifPic, hdPic);
+    std::printf("  current picture (snapshots, repaint) %6.2f  %8.2f\n", cifPic, hdPic);
+    std::printf("  the view's picture, shared with it   %6.2f  %8.2f\n", cifPic, hdPic);
+    std::printf("  textures (system memory on a software rasteriser) %6.2f  %8.2f\n", cifPic, hdPic);
+    const double fbo = 384.0 * 288 * 8 / 1048576.0;
+    std::printf("  the view's framebuffer, colour and depth (384 x 288) %6.2f  %8.2f\n", fbo, fbo);
+    std::printf("  the decoder's reference pictures: libavcodec's own, see bench_live\n");
     return 0;
 }

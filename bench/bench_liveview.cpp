@@ -1,12 +1,17 @@
 // The video wall at 16, 64 and 128 tiles, each on a sub stream (CIF, 25 fps)
 // of one simulated 128-channel recorder in a tqdevsim process, side by side
-// with a bare program of the same number of QOpenGLWidgets redrawing a
-// static texture 25 times a second. For each: pictures shown per second,
+// with a bare program of the same number of QOpenGLWidgets, each uploading a
+// CIF YUV 4:2:0 picture into three textures 25 times a second and drawing it
+// with a BT.601 shader, as the wall's views do. For each: pictures shown per second,
 // pictures not shown, the client's CPU (one core = 100 %), and the GUI event
-// loop's lateness (p95 of a 10 ms timer). Then the page turn of a wall
-// holding 128 channels on 64-cell pages.
+// loop's lateness (p95 of a 10 ms timer); then the process's resident size
+// before the wall opens, while it plays, after "Stop all" and after the C
+// library has been asked to give its free memory back (malloc_trim): what
+// stays after the stop and what of it the allocator merely kept. Then the
+// page turn of a wall holding 128 channels on 64-cell pages.
 //
-// Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview
+// Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview [--pages]
+// (--pages: the page turns alone)
 #include <LiveRights.h>
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
@@ -29,10 +34,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
+#include <QHash>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QOpenGLTexture>
-#include <QOpenGLTextureBlitter>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QProcess>
@@ -43,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 #include <memory>
 #include <vector>
@@ -73,6 +80,26 @@ double processCpuSeconds()
     return (f.value(11).toDouble() + f.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Resident size in MiB.
+double rssMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void runEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // Counts the paint events of widgets: one per picture shown.
 class PaintCounter : public QObject
 {
@@ -82,6 +109,21 @@ public:
     {
         if (e->type() == QEvent::Paint)
             ++count;
+        return false;
+    }
+};
+
+// When each widget last painted, on the clock of the page turns.
+class PaintTimes : public QObject
+{
+public:
+    QElapsedTimer clock;
+    QHash<QObject*, qint64> last;
+    PaintTimes() { clock.start(); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            last[watched] = clock.nsecsElapsed();
         return false;
     }
 };
@@ -120,42 +162,112 @@ Result measure(long& shown, int tiles)
     return r;
 }
 
-// The reference: a widget that draws one static texture.
-class StaticTile : public QOpenGLWidget
+// The reference: a bare widget that uploads a new CIF YUV 4:2:0 picture
+// into three textures at each frame and draws it with a BT.601 shader.
+struct YuvPicture
+{
+    static constexpr int W = 352, H = 288;
+    std::vector<uint8_t> planes; // Y, U, V
+
+    explicit YuvPicture(const QImage& rgb)
+        : planes(size_t(W * H * 3 / 2))
+    {
+        const QImage img = rgb.scaled(W, H).convertToFormat(QImage::Format_RGB32);
+        uint8_t* y = planes.data();
+        uint8_t* u = y + W * H;
+        uint8_t* v = u + W * H / 4;
+        for (int r = 0; r < H; ++r) {
+            for (int c = 0; c < W; ++c) {
+                const QRgb p = img.pixel(c, r);
+                const double R = qRed(p), G = qGreen(p), B = qBlue(p);
+                y[r * W + c] = uint8_t(16 + (65.738 * R + 129.057 * G + 25.064 * B) / 256);
+                if (r % 2 == 0 && c % 2 == 0) {
+                    u[(r / 2) * (W / 2) + c / 2] = uint8_t(128 + (-37.945 * R - 74.494 * G + 112.439 * B) / 256);
+                    v[(r / 2) * (W / 2) + c / 2] = uint8_t(128 + (112.439 * R - 94.154 * G - 18.285 * B) / 256);
+                }
+            }
+        }
+    }
+};
+
+class FairTile : public QOpenGLWidget, protected QOpenGLFunctions
 {
 public:
-    explicit StaticTile(const QImage& picture, long& counter)
+    FairTile(const YuvPicture& picture, long& counter)
         : m_picture(picture)
         , m_counter(counter)
     {
     }
-    ~StaticTile() override
+    ~FairTile() override
     {
         makeCurrent();
-        m_texture.reset();
-        m_blitter.destroy();
+        glDeleteTextures(3, m_textures);
+        m_program.reset();
         doneCurrent();
     }
 
 protected:
     void initializeGL() override
     {
-        m_texture = std::make_unique<QOpenGLTexture>(m_picture);
-        m_blitter.create();
+        initializeOpenGLFunctions();
+        m_program = std::make_unique<QOpenGLShaderProgram>();
+        m_program->addShaderFromSourceCode(QOpenGLShader::Vertex,
+                                           "attribute vec2 pos; varying vec2 tc;"
+                                           "void main() { tc = vec2(pos.x + 1.0, 1.0 - pos.y) * 0.5;"
+                                           " gl_Position = vec4(pos, 0.0, 1.0); }");
+        m_program->addShaderFromSourceCode(
+            QOpenGLShader::Fragment,
+            "uniform sampler2D py; uniform sampler2D pu; uniform sampler2D pv; varying vec2 tc;"
+            "void main() { float y = 1.164383 * (texture2D(py, tc).r - 0.0627451);"
+            " float u = texture2D(pu, tc).r - 0.5019608; float v = texture2D(pv, tc).r - 0.5019608;"
+            " gl_FragColor = vec4(y + 1.596027 * v, y - 0.391762 * u - 0.812968 * v, y + 2.017232 * u, 1.0); }");
+        m_program->bindAttributeLocation("pos", 0);
+        m_program->link();
+        m_program->bind();
+        m_program->setUniformValue("py", 0);
+        m_program->setUniformValue("pu", 1);
+        m_program->setUniformValue("pv", 2);
+        m_program->release();
+        glGenTextures(3, m_textures);
+        for (int i = 0; i < 3; ++i) {
+            glBindTexture(GL_TEXTURE_2D, m_textures[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            const int w = i ? YuvPicture::W / 2 : YuvPicture::W, h = i ? YuvPicture::H / 2 : YuvPicture::H;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+        }
     }
     void paintGL() override
     {
         ++m_counter;
-        m_blitter.bind();
-        m_blitter.blit(m_texture->textureId(), QMatrix4x4(), QOpenGLTextureBlitter::OriginTopLeft);
-        m_blitter.release();
+        const uint8_t* planes[3] = {m_picture.planes.data(), m_picture.planes.data() + YuvPicture::W * YuvPicture::H,
+                                    m_picture.planes.data() + YuvPicture::W * YuvPicture::H * 5 / 4};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < 3; ++i) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, m_textures[i]);
+            const int w = i ? YuvPicture::W / 2 : YuvPicture::W, h = i ? YuvPicture::H / 2 : YuvPicture::H;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_LUMINANCE, GL_UNSIGNED_BYTE, planes[i]);
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        static const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        m_program->bind();
+        m_program->enableAttributeArray(0);
+        m_program->setAttributeArray(0, GL_FLOAT, quad, 2);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        m_program->disableAttributeArray(0);
+        m_program->release();
+        glActiveTexture(GL_TEXTURE0);
     }
 
 private:
-    QImage m_picture;
+    const YuvPicture& m_picture;
     long& m_counter;
-    std::unique_ptr<QOpenGLTexture> m_texture;
-    QOpenGLTextureBlitter m_blitter;
+    std::unique_ptr<QOpenGLShaderProgram> m_program;
+    GLuint m_textures[3] = {0, 0, 0};
 };
 
 QImage testPicture()
@@ -177,20 +289,36 @@ Result runReference(int tiles)
     grid->setContentsMargins(1, 1, 1, 1);
     grid->setSpacing(0);
     const int side = int(std::ceil(std::sqrt(double(tiles))));
-    const QImage picture = testPicture();
-    std::vector<StaticTile*> all;
+    const YuvPicture picture(testPicture());
+    std::vector<FairTile*> all;
     for (int i = 0; i < tiles; ++i) {
-        auto* t = new StaticTile(picture, painted);
+        auto* t = new FairTile(picture, painted);
         grid->addWidget(t, i / side, i % side);
         all.push_back(t);
     }
+    // Cameras are not in step: tile i's pictures come at its own phase of
+    // the 40 ms frame interval, as the wall's streams do.
+    QElapsedTimer since;
+    since.start();
+    std::vector<qint64> due(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        due[i] = qint64(i) * (1000 / Fps) / qint64(all.size());
     QTimer frames;
+    frames.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frames, &QTimer::timeout, [&] {
-        for (StaticTile* t : all)
-            t->update();
+        const qint64 now = since.elapsed();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (now >= due[i]) {
+                all[i]->update();
+                // A picture the tile could not take in time is gone, as a
+                // live view drops it.
+                while (due[i] <= now)
+                    due[i] += 1000 / Fps;
+            }
+        }
     });
     window.show();
-    frames.start(1000 / Fps);
+    frames.start(5);
     QElapsedTimer warm;
     warm.start();
     while (warm.elapsed() < 1000)
@@ -312,27 +440,50 @@ int main(int argc, char** argv)
 
     std::printf("%-9s %5s %12s %10s %8s %12s\n", "program", "tiles", "shown/s", "not shown", "CPU %",
                 "p95 late ms");
+    struct Memory
+    {
+        int tiles;
+        double before, playing, stopped, trimmed;
+    };
+    std::vector<Memory> memory;
+    const bool pagesOnly = app.arguments().contains(QStringLiteral("--pages"));
     for (int tiles : {16, 64, 128}) {
+        if (pagesOnly)
+            break;
         print("bare GL", tiles, runReference(tiles));
 
+        Memory m{tiles, 0, 0, 0, 0};
+        runEvents(200);
+        m.before = rssMiB();
         PaintCounter counter;
-        TQVideoScreen wall;
-        wall.resize(WallSize);
-        wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(layoutFor(tiles)));
-        wall.show();
-        wall.openChannels(channels.mid(0, tiles));
-        QElapsedTimer warm;
-        warm.start();
-        while (warm.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        // The views exist once the streams started.
-        for (int i = 0; i < tiles; ++i) {
-            for (QOpenGLWidget* view : wall.cells().at(i)->tile()->surface()->findChildren<QOpenGLWidget*>())
-                view->installEventFilter(&counter);
+        {
+            TQVideoScreen wall;
+            wall.resize(WallSize);
+            wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(layoutFor(tiles)));
+            wall.show();
+            wall.openChannels(channels.mid(0, tiles));
+            runEvents(3000);
+            // The views exist once the streams started.
+            for (int i = 0; i < tiles; ++i) {
+                for (QOpenGLWidget* view : wall.cells().at(i)->tile()->surface()->findChildren<QOpenGLWidget*>())
+                    view->installEventFilter(&counter);
+            }
+            print("live wall", tiles, measure(counter.count, tiles));
+            m.playing = rssMiB();
+            wall.stopAllPreview();
+            runEvents(500);
+            m.stopped = rssMiB();
         }
-        print("live wall", tiles, measure(counter.count, tiles));
-        wall.stopAllPreview();
+        malloc_trim(0);
+        m.trimmed = rssMiB();
+        memory.push_back(m);
     }
+    if (!pagesOnly)
+        std::printf("\nmemory MiB  before  playing  per tile  after Stop all  after malloc_trim\n");
+    for (const Memory& m : memory)
+        std::printf("%4d tiles %7.1f %8.1f %9.2f %15.1f %18.1f\n", m.tiles, m.before, m.playing,
+                    (m.playing - m.before) / m.tiles, m.stopped, m.trimmed);
+    std::printf("\n");
 
     // Page turns: 128 channels open, 64 cells a page.
     {
@@ -346,22 +497,51 @@ int main(int argc, char** argv)
         while (warm.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         // The turn itself (grid, cells shown and hidden, the two stream
-        // switches), then the first paint of the new page.
-        std::vector<double> turns, paints;
+        // switches), then the first paint of the new page, then the time
+        // until every tile of the page has shown a picture and the longest
+        // stall of the event loop until then.
+        PaintTimes painted;
+        for (PreviewVideoFrame* cell : wall.cells())
+            for (QOpenGLWidget* view : cell->tile()->surface()->findChildren<QOpenGLWidget*>())
+                view->installEventFilter(&painted);
+        std::vector<double> turns, paints, allShown, stalls;
+        const QElapsedTimer& clock = painted.clock;
         for (int i = 0; i < 10; ++i) {
-            QElapsedTimer t;
-            t.start();
+            const qint64 start = clock.nsecsElapsed();
             wall.nextScreenPage();
-            turns.push_back(t.nsecsElapsed() / 1e6);
-            t.restart();
+            turns.push_back((clock.nsecsElapsed() - start) / 1e6);
+            qint64 t = clock.nsecsElapsed();
             QCoreApplication::processEvents();
-            paints.push_back(t.nsecsElapsed() / 1e6);
+            paints.push_back((clock.nsecsElapsed() - t) / 1e6);
+            double stall = 0;
+            auto pageShown = [&] {
+                for (int k = wall.pageStart(); k < wall.pageStart() + 64 && k < wall.cells().size(); ++k) {
+                    const auto views = wall.cells().at(k)->tile()->surface()->findChildren<QOpenGLWidget*>();
+                    if (views.isEmpty() || painted.last.value(views.first(), -1) < start)
+                        return false;
+                }
+                return true;
+            };
+            while (!pageShown() && clock.nsecsElapsed() - start < 3000000000LL) {
+                t = clock.nsecsElapsed();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                stall = std::max(stall, (clock.nsecsElapsed() - t) / 1e6);
+            }
+            allShown.push_back((clock.nsecsElapsed() - start) / 1e6);
+            stalls.push_back(stall);
+            runEvents(300);
         }
-        std::sort(turns.begin(), turns.end());
-        std::sort(paints.begin(), paints.end());
-        std::printf("page turn, 128 channels on 64-cell pages: turn median %.1f ms (max %.1f), "
-                    "then first paint median %.1f ms (max %.1f)\n",
-                    turns[turns.size() / 2], turns.back(), paints[paints.size() / 2], paints.back());
+        auto medianMax = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return std::make_pair(v[v.size() / 2], v.back());
+        };
+        const auto turn = medianMax(turns), paint = medianMax(paints), shown = medianMax(allShown),
+                   stall = medianMax(stalls);
+        std::printf("page turn, 128 channels on 64-cell pages, 10 turns (median / max ms):\n"
+                    "  the turn %.1f / %.1f, then its first paint %.1f / %.1f; every tile of the page "
+                    "shown after %.1f / %.1f, longest stall meanwhile %.1f / %.1f\n",
+                    turn.first, turn.second, paint.first, paint.second, shown.first, shown.second, stall.first,
+                    stall.second);
         wall.stopAllPreview();
     }
     TQSeam<LiveRights>::remove(&rights);
