@@ -151,7 +151,9 @@ TQVideoView::TQVideoView(QWidget* host, std::shared_ptr<VideoMailbox> box)
         m_box->view = this;
     }
     show();
-    if (!isVisible())
+    // Made ahead only where every context shares with the window's: a
+    // context made before its window has one would never reach the screen.
+    if (!isVisible() && QOpenGLContext::globalShareContext())
         warmUpLater();
 }
 
