@@ -21,11 +21,14 @@
 #include <TQAutoTransaction.h>
 #include <TQGroupsModel.h>
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EmapViewMath;
@@ -133,11 +136,10 @@ void TQEditEmapWidget::restoreEmapInitStateFromDb(int width, int height)
     qDeleteAll(m_overview->m_objects);
     m_overview->m_objects.clear();
     m_overview->m_selected = nullptr;
+    update();
     QList<int> ids;
     for (TQEmapObject* object : TQEmapObjectTable().getEmapObjectsByEmapID(rec->ID)) {
-        Widget_emap_Object* widget = addObjectWidget(object);
-        widget->show();
-        m_overview->m_objects.append(widget);
+        m_overview->m_objects.append(addObjectWidget(object));
         if (object->Type == TQEmapObject::Hotspot)
             ids.append(int(object->ChannelID));
     }
@@ -149,10 +151,11 @@ void TQEditEmapWidget::restoreEmapInitStateFromDb(int width, int height)
 
 Widget_emap_Object* TQEditEmapWidget::addObjectWidget(TQEmapObject* record)
 {
-    auto* widget = new Widget_emap_Object(record, this);
-    connect(widget, &Widget_emap_Object::eMapObjectPress, this, &TQEditEmapWidget::ProcessEmapObjectPress);
-    connect(widget, &Widget_emap_Object::eMapObjectDBPress, this, &TQEditEmapWidget::ProcessEmapObjectDBPress);
-    return widget;
+    auto* object = new Widget_emap_Object(record, this);
+    connect(object, &Widget_emap_Object::eMapObjectPress, this, &TQEditEmapWidget::ProcessEmapObjectPress);
+    connect(object, &Widget_emap_Object::eMapObjectDBPress, this, &TQEditEmapWidget::ProcessEmapObjectDBPress);
+    connect(object, &Widget_emap_Object::changed, this, qOverload<const QRect&>(&QWidget::update));
+    return object;
 }
 
 void TQEditEmapWidget::caculateoutPutImageRect(int width, int height)
@@ -174,29 +177,71 @@ void TQEditEmapWidget::caculateoutPutImageRectForRestore(int width, int height)
 void TQEditEmapWidget::updateEditEmapRes()
 {
     m_source = EmapViewMath::sourceRect(m_overview->m_viewRect, m_picture.size());
-    update();
+    // The overview's picture area covers its part with its own pixels and
+    // repaints itself where its frame moves.
+    update(QRegion(rect()) - m_overview->opaqueArea());
     caculateEmapObjectsShowPos();
 }
 
 void TQEditEmapWidget::caculateEmapObjectsShowPos()
 {
     const QRectF view = m_overview->m_viewRect;
+    // The whole canvas repaints on every view change: no object asks again.
     for (Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
-        if (object->isHidden())
-            continue;
         const TQEmapObject* rec = object->getEmapObject();
-        object->move(objectTopLeft(QPointF(rec->CoordinateX, rec->CoordinateY), m_output, view));
+        object->setPos(objectTopLeft(QPointF(rec->CoordinateX, rec->CoordinateY), m_output, view));
     }
 }
 
-void TQEditEmapWidget::paintEvent(QPaintEvent*)
+void TQEditEmapWidget::paintEvent(QPaintEvent* event)
 {
-    if (m_picture.isNull())
-        return;
+    QPainter painter(this);
     // The full-size picture's source rectangle straight into the output
     // rectangle: no scaled copy is ever made, however far the map zooms.
-    QPainter painter(this);
-    painter.drawPixmap(m_output, m_picture, m_source);
+    // Drawn rectangle by rectangle: the area to paint leaves out the
+    // overview, and a scaled picture drawn through such a shape takes
+    // Qt's slow general path, several times the cost of a rectangle.
+    if (!m_picture.isNull()) {
+        for (const QRect& part : event->region()) {
+            painter.setClipRect(part);
+            painter.drawPixmap(m_output, m_picture, m_source);
+        }
+        painter.setClipping(false);
+    }
+    QList<Widget_emap_Object*> stacked = m_overview->m_objects;
+    std::sort(stacked.begin(), stacked.end(), [](const Widget_emap_Object* a, const Widget_emap_Object* b) {
+        return a->stackOrder() < b->stackOrder();
+    });
+    const QRect area = event->rect();
+    const qreal ratio = devicePixelRatioF();
+    for (const Widget_emap_Object* object : std::as_const(stacked))
+        if (object->geometry().intersects(area))
+            object->paint(painter, ratio);
+}
+
+Widget_emap_Object* TQEditEmapWidget::objectAt(QPoint p) const
+{
+    Widget_emap_Object* top = nullptr;
+    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects))
+        if (object->geometry().contains(p) && (!top || object->stackOrder() > top->stackOrder()))
+            top = object;
+    return top;
+}
+
+bool TQEditEmapWidget::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const Widget_emap_Object* object = objectAt(help->pos());
+    const QString tip = object ? object->toolTipAt(help->pos() - object->pos()) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this, object->geometry());
+    }
+    return true;
 }
 
 void TQEditEmapWidget::placeOverview()
@@ -266,6 +311,15 @@ bool TQEditEmapWidget::inOverviewArea(QPoint p) const
 void TQEditEmapWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    // Only the left button presses an object; any other clears the
+    // selection as on the bare map.
+    if (event->button() == Qt::LeftButton) {
+        if (Widget_emap_Object* object = objectAt(p)) {
+            object->pressed(m_editMode);
+            event->accept();
+            return;
+        }
+    }
     if (Widget_emap_Object* selected = m_overview->m_selected) {
         selected->clearMousePress();
         m_overview->m_selected = nullptr;
@@ -313,23 +367,22 @@ void TQEditEmapWidget::mouseMoveEvent(QMouseEvent* event)
 
 void TQEditEmapWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    QWidget* under = childAt(event->position().toPoint());
-    while (under && under->parentWidget() != this)
-        under = under->parentWidget();
-    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
-        if (object != under)
-            continue;
+    if (Widget_emap_Object* object = objectAt(event->position().toPoint())) {
         const TQEmapObject* rec = object->getEmapObject();
         const QRectF v = m_overview->m_viewRect;
         m_overview->saveEmapobjectPos(rec->CoordinateX - v.x(), rec->CoordinateY - v.y(), object);
         event->accept();
-        return;
     }
 }
 
 void TQEditEmapWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = event->position().toPoint();
+    if (Widget_emap_Object* object = objectAt(p))
+        object->doubleClicked();
+    else if (rect().contains(p))
         emit modifyMapReq();
 }
 
@@ -356,7 +409,6 @@ void TQEditEmapWidget::ProcessEmapObjectPress()
     m_overview->m_selected = object;
     object->setEmapObjectOnly();
     object->raise();
-    m_overview->raise();
     const TQEmapObject* rec = object->getEmapObject();
     emit showEditEmapObjectButton(m_editMode, rec->Type);
     object->mousePress();
@@ -417,6 +469,7 @@ void TQEditEmapWidget::saveStateToDB()
         }
     }
     m_overview->m_objects.clear();
+    update();
     m_overview->m_selected = nullptr;
     m_scale = 0;
     m_current = nullptr;

@@ -1,6 +1,6 @@
 // The map canvas of the e-map page. While a map is open it draws the map
-// picture at a zoom scale and a pan position and carries the map's objects
-// as child widgets over it. In edit mode channels are dropped on it from
+// picture at a zoom scale and a pan position and draws the map's objects
+// over it, handing them the presses that hit them. In edit mode channels are dropped on it from
 // the e-map tree and objects are added, moved, renamed, recoloured and
 // deleted; in preview mode a double click opens live video of a hotspot's
 // channel or the map a hot region links, and alarms blink on hotspots.
@@ -107,6 +107,7 @@ public slots:
     void clearAllAlarm();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -129,6 +130,8 @@ private:
     void caculateEmapObjectsShowPos();
     void placeOverview();
     Widget_emap_Object* addObjectWidget(TQEmapObject* record);
+    // The topmost object whose area holds a canvas point.
+    Widget_emap_Object* objectAt(QPoint p) const;
     void select(Widget_emap_Object* object);
     void placeNewObject(Widget_emap_Object* object, QPoint at);
     void forgetPlacement(int channelId, TQGroupChannel* channel);

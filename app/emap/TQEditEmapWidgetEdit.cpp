@@ -155,9 +155,7 @@ bool TQEditEmapWidget::dropChannel(const QMimeData* mime, QPointF at, QObject* s
 void TQEditEmapWidget::placeNewObject(Widget_emap_Object* object, QPoint at)
 {
     object->move(at - QPoint(ObjectAnchor, ObjectAnchor));
-    object->show();
     object->raise();
-    m_overview->raise();
     const QRectF v = m_overview->m_viewRect;
     if (m_output.width() > 0 && m_output.height() > 0)
         m_overview->saveEmapobjectPos((at.x() - m_output.x()) * v.width() / m_output.width(),
@@ -300,6 +298,7 @@ void TQEditEmapWidget::deleteEmapObject()
         const int id = int(rec->ChannelID);
         forgetPlacement(id, m_channels.value(id));
     }
+    update(object->geometry());
     delete object;
     m_overview->m_selected = nullptr;
     emit showEditEmapObjectButton(false, -1);
@@ -321,6 +320,7 @@ void TQEditEmapWidget::deleteEmapObject(QList<int> channelIds)
                 m_overview->m_selected = nullptr;
             TQEmapObjectTable().deleteEmapObject(rec);
             m_overview->m_objects.removeAt(i);
+            update(object->geometry());
             delete object;
         }
     }

@@ -1,31 +1,25 @@
 #include "Widget_emap_Object.h"
 
-#include "TQEditEmapWidget.h"
 #include "TQEmapObject.h"
 
 #include <Model_Alarm.h>
 #include <Model_IconProvider.h>
 
-#include <QEvent>
-#include <QLabel>
-#include <QPixmapCache>
-#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTimer>
 
 namespace {
 
-QPixmap iconPixmap(const QString& name) { return QPixmap(Model_IconProvider::GetByName(name)); }
-
-// The object's picture at the size it is drawn, scaled once for every object
-// on every map: a map pans by repainting all its objects.
-QPixmap objectIcon(const QString& name, QSize size, qreal ratio)
+// A picture at the size it is drawn, scaled once for every object on every
+// map: a map pans by repainting all its objects.
+QPixmap scaledIcon(const QString& name, QSize size, qreal ratio)
 {
     const QString key = QStringLiteral("emap-object:%1:%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
     QPixmap icon;
     if (QPixmapCache::find(key, &icon))
         return icon;
-    icon = iconPixmap(name);
+    icon = QPixmap(Model_IconProvider::GetByName(name));
     if (!icon.isNull()) {
         icon = icon.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         icon.setDevicePixelRatio(ratio);
@@ -34,59 +28,48 @@ QPixmap objectIcon(const QString& name, QSize size, qreal ratio)
     return icon;
 }
 
-// Set once a label was given a picture, empty or not.
-const char* const kHadPicture = "hadPicture";
+QString markIcon(Widget_emap_Object::AlarmMark mark)
+{
+    switch (mark) {
+    case Widget_emap_Object::Motion: return QStringLiteral("emap-alarm-motion");
+    case Widget_emap_Object::InputIO: return QStringLiteral("emap-alarm-io");
+    case Widget_emap_Object::VideoLoss: break;
+    }
+    return QStringLiteral("emap-alarm-videoLoss");
+}
+
+constexpr Widget_emap_Object::AlarmMark kMarks[] = {Widget_emap_Object::Motion, Widget_emap_Object::InputIO,
+                                                     Widget_emap_Object::VideoLoss};
+
+// Raising takes the next number; objects made later start above earlier ones.
+quint64 nextStack()
+{
+    static quint64 counter = 0;
+    return ++counter;
+}
 
 } // namespace
 
-Widget_emap_Object::Widget_emap_Object(TQEmapObject* record, QWidget* parent)
-    : QWidget(parent)
+Widget_emap_Object::Widget_emap_Object(TQEmapObject* record, QObject* parent)
+    : QObject(parent)
     , m_record(record)
     , m_flicker(new QTimer(this))
     , m_colour(colourOf(record ? record->ColorName : QString()))
+    , m_stack(nextStack())
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("Widget_emap_Object"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(100, 60);
-    setMinimumSize(100, 60);
-    setMaximumSize(101, 60);
-    m_picture = new QWidget(this);
-    m_picture->setObjectName(QStringLiteral("m_Emapobject"));
-    m_picture->setGeometry(0, 0, 60, 60);
-    m_picture->setFixedSize(60, 60);
-    m_videoloss = makeAlarmLabel("m_videoloss");
-    m_inputIO = makeAlarmLabel("m_inputIO");
-    m_motion = makeAlarmLabel("m_motion");
-
+    setObjectName(QStringLiteral("Widget_emap_Object"));
     m_nameText.setTextFormat(Qt::PlainText);
     if (m_record)
         setEmapObjectName(m_record->Name);
-    setFixedWidth(PlainWidth);
-    m_picture->installEventFilter(this);
     connect(m_flicker, &QTimer::timeout, this, &Widget_emap_Object::AlarmLightFlicke);
     m_flicker->start(FlickerMs);
     updatehotSpotToolTips();
-    m_motion->move(60, 0);
-    m_inputIO->move(60, 20);
-    m_videoloss->move(60, 40);
 }
 
 Widget_emap_Object::~Widget_emap_Object()
 {
     m_flicker->stop();
     delete m_record;
-}
-
-QLabel* Widget_emap_Object::makeAlarmLabel(const char* name)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(QLatin1String(name));
-    label->setFixedSize(20, 20);
-    label->setSizeIncrement(30, 0);
-    label->setScaledContents(true);
-    label->hide();
-    return label;
 }
 
 QColor Widget_emap_Object::colourOf(const QString& name)
@@ -103,105 +86,132 @@ QString Widget_emap_Object::drawText(const QString& name)
 
 QString Widget_emap_Object::getObjectNameDrawText() const { return drawText(m_name); }
 
+void Widget_emap_Object::repaint()
+{
+    // The widest the object ever is, so a column that just closed is wiped too.
+    emit changed(QRect(m_pos, QSize(AlarmWidth, Height)));
+}
+
+void Widget_emap_Object::move(QPoint to)
+{
+    if (to == m_pos)
+        return;
+    repaint();
+    m_pos = to;
+    repaint();
+}
+
+void Widget_emap_Object::raise()
+{
+    m_stack = nextStack();
+    repaint();
+}
+
 void Widget_emap_Object::mousePress()
 {
     m_pressed = true;
-    m_picture->update();
+    repaint();
 }
 
 void Widget_emap_Object::clearMousePress()
 {
     m_pressed = false;
-    m_picture->update();
+    repaint();
 }
 
 void Widget_emap_Object::setpaintColor(const QColor& colour)
 {
     m_colour = colour;
-    m_picture->update();
+    repaint();
 }
 
 void Widget_emap_Object::setEmapObjectName(const QString& name)
 {
     m_name = name;
     m_nameText.setText(getObjectNameDrawText());
-    m_picture->update();
+    m_nameFont = QFont();
+    m_nameText.prepare(QTransform(), m_nameFont);
+    repaint();
 }
 
 void Widget_emap_Object::updatehotSpotToolTips()
 {
     if (m_record)
-        m_picture->setToolTip(m_record->Name);
+        m_toolTip = m_record->Name;
 }
 
-bool Widget_emap_Object::eventFilter(QObject* watched, QEvent* event)
+QString Widget_emap_Object::toolTipAt(QPoint local) const
 {
-    if (watched == m_picture) {
-        // Painting belongs in paint events; a show only asks for one.
-        if (event->type() == QEvent::Paint)
-            paintPicture();
-        else if (event->type() == QEvent::Show)
-            m_picture->update();
+    for (AlarmMark mark : kMarks)
+        if (m_marks[mark].shown && markRect(mark).contains(local))
+            return m_marks[mark].toolTip;
+    return QRect(0, 0, PlainWidth, Height).contains(local) ? m_toolTip : QString();
+}
+
+QPixmap Widget_emap_Object::picture(qreal pixelRatio) const
+{
+    // Kept by the object: a pan draws every object, and even a cache look-up
+    // by name per object and step showed in the canvas's time.
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != pixelRatio) {
+        if (m_record && m_record->Type == TQEmapObject::HotRegion)
+            m_picture = scaledIcon(QStringLiteral("emap-hot-region"), QSize(30, 30), pixelRatio);
+        else if (m_record && m_record->Type == TQEmapObject::Hotspot)
+            m_picture = scaledIcon(QStringLiteral("emap-hotspot"), QSize(30, 30), pixelRatio);
     }
-    return QWidget::eventFilter(watched, event);
+    return m_picture;
 }
 
-void Widget_emap_Object::paintPicture()
+void Widget_emap_Object::paint(QPainter& painter, qreal pixelRatio) const
 {
-    QPainter painter(m_picture);
+    painter.translate(m_pos);
     painter.setPen(m_colour);
-    const int w = m_picture->width();
-    const int h = m_picture->height();
+    const int w = PlainWidth;
+    const int h = Height;
     if (m_pressed) {
         painter.drawRect(QRect(10, 0, 5, 5));
         painter.drawRect(QRect(w - 16, 0, 5, 5));
         painter.drawRect(QRect(10, h - 21, 5, 5));
         painter.drawRect(QRect(w - 16, h - 21, 5, 5));
     }
-    if (!m_record)
-        return;
-    const QRect iconArea(15, 5, 30, 30);
-    const qreal ratio = m_picture->devicePixelRatioF();
-    if (m_record->Type == TQEmapObject::HotRegion)
-        painter.drawPixmap(iconArea.topLeft(), objectIcon(QStringLiteral("emap-hot-region"), iconArea.size(), ratio));
-    else if (m_record->Type == TQEmapObject::Hotspot)
-        painter.drawPixmap(iconArea.topLeft(), objectIcon(QStringLiteral("emap-hotspot"), iconArea.size(), ratio));
-    // Centred on the area's width, from the top of the bottom 20 pixels;
-    // the area's edges clip a name wider than the area.
-    m_nameText.prepare(QTransform(), painter.font());
-    painter.drawStaticText(QPointF((w - m_nameText.size().width()) / 2, h - 20), m_nameText);
+    if (m_record) {
+        const QPixmap icon = picture(pixelRatio);
+        if (!icon.isNull())
+            painter.drawPixmap(QPoint(15, 5), icon);
+        // Laid out again only for another font: a layout per paint cost
+        // more than the drawing.
+        if (m_nameFont != painter.font()) {
+            m_nameFont = painter.font();
+            m_nameText.prepare(QTransform(), m_nameFont);
+        }
+        // Centred on the picture's width, from the top of its bottom 20
+        // pixels; a name wider than the picture is cut at its edges.
+        const qreal textWidth = m_nameText.size().width();
+        if (textWidth > w) {
+            painter.save();
+            painter.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
+        }
+        painter.drawStaticText(QPointF((w - textWidth) / 2, h - 20), m_nameText);
+        if (textWidth > w)
+            painter.restore();
+    }
+    for (AlarmMark mark : kMarks)
+        if (m_marks[mark].shown && m_marks[mark].lit)
+            painter.drawPixmap(markRect(mark).topLeft(), scaledIcon(markIcon(mark), markRect(mark).size(), pixelRatio));
+    painter.translate(-m_pos);
 }
 
-void Widget_emap_Object::mousePressEvent(QMouseEvent* event)
+void Widget_emap_Object::pressed(bool editMode)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    auto* canvas = qobject_cast<TQEditEmapWidget*>(parentWidget());
-    if (canvas && !canvas->isEditMode())
+    if (!editMode)
         clearAlarmLight();
     emit eMapObjectPress();
-    event->accept();
 }
 
-void Widget_emap_Object::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    emit eMapObjectDBPress();
-    event->accept();
-}
+void Widget_emap_Object::doubleClicked() { emit eMapObjectDBPress(); }
 
-QString Widget_emap_Object::alarmIcon(const QLabel* label) const
+bool Widget_emap_Object::anyMarkShown() const
 {
-    if (label == m_motion)
-        return QStringLiteral("emap-alarm-motion");
-    if (label == m_inputIO)
-        return QStringLiteral("emap-alarm-io");
-    return QStringLiteral("emap-alarm-videoLoss");
+    return m_marks[Motion].shown || m_marks[InputIO].shown || m_marks[VideoLoss].shown;
 }
 
 void Widget_emap_Object::setHotSpotWithLight(Model_Alarm* alarm)
@@ -211,57 +221,53 @@ void Widget_emap_Object::setHotSpotWithLight(Model_Alarm* alarm)
     const QString text = QStringLiteral("AlarmTime : %1  \nAlarmType : %2\nAlarmInfo  : %3")
                              .arg(alarm->time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                                   alarm->changeAlarmTypeToString(), alarm->description);
-    QLabel* label = nullptr;
-    switch (alarm->type) {
-    case 0: label = m_motion; break;
-    case 1: label = m_inputIO; break;
-    case 2: label = m_videoloss; break;
-    default: break;
+    // Alarm types 0, 1 and 2 are motion, alarm input and video loss, the
+    // column's order.
+    const int type = int(alarm->type);
+    if (type >= Motion && type <= VideoLoss) {
+        Mark& mark = m_marks[type];
+        mark.lit = true;
+        mark.hadPicture = true;
+        mark.toolTip = text;
+        mark.shown = true;
     }
-    if (label) {
-        label->setPixmap(iconPixmap(alarmIcon(label)));
-        label->setProperty(kHadPicture, true);
-        label->setToolTip(text);
-        label->update();
-        label->show();
-    }
-    setFixedWidth(AlarmWidth);
+    m_width = AlarmWidth;
     m_flicker->start(FlickerMs);
-    update();
+    repaint();
 }
 
 void Widget_emap_Object::clearAlarmLight()
 {
-    setFixedWidth(PlainWidth);
-    for (QLabel* label : {m_motion, m_inputIO, m_videoloss}) {
-        label->setPixmap(QPixmap());
-        label->setProperty(kHadPicture, true);
-        label->update();
-        label->hide();
+    m_width = PlainWidth;
+    for (Mark& mark : m_marks) {
+        mark.lit = false;
+        mark.hadPicture = true;
+        mark.shown = false;
     }
     m_flicker->stop();
+    repaint();
 }
 
 void Widget_emap_Object::setEmapObjectOnly()
 {
-    for (QLabel* label : {m_motion, m_inputIO, m_videoloss})
-        label->hide();
-    setFixedWidth(PlainWidth);
-    update();
+    for (Mark& mark : m_marks)
+        mark.shown = false;
+    m_width = PlainWidth;
+    repaint();
 }
 
 void Widget_emap_Object::AlarmLightFlicke()
 {
-    // Hidden labels toggle too, unseen: a label shown later starts in step.
-    for (QLabel* label : {m_motion, m_inputIO, m_videoloss}) {
-        if (!label->property(kHadPicture).toBool()) {
-            label->setPixmap(QPixmap());
-            label->setProperty(kHadPicture, true);
-        } else if (label->pixmap().isNull()) {
-            label->setPixmap(iconPixmap(alarmIcon(label)));
-            label->setFixedSize(20, 20);
+    // Hidden marks toggle too, unseen: a mark shown later starts in step.
+    for (Mark& mark : m_marks) {
+        if (!mark.hadPicture) {
+            mark.lit = false;
+            mark.hadPicture = true;
         } else {
-            label->setPixmap(QPixmap());
+            mark.lit = !mark.lit;
         }
     }
+    // Only a shown column changes what is drawn.
+    if (anyMarkShown())
+        repaint();
 }

@@ -1,5 +1,6 @@
 #include "Widget_emap_movePanel.h"
 
+#include "EmapControlLook.h"
 #include "EmapViewMath.h"
 
 #include <Model_IconProvider.h>
@@ -76,6 +77,14 @@ Widget_emap_movePanel::Widget_emap_movePanel(QWidget* parent)
     for (QToolButton* b : {m_pButtonTop, m_pButtonLtft, m_pButtonRight, m_pButtonBottom, m_pSliderBarAdd,
                            m_pSliderbaReduce})
         b->installEventFilter(this);
+
+    auto* look = new EmapControlLook(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_pButtonTop, m_pButtonLtft, m_pButtonFull, m_pButtonRight,
+                                                            m_pButtonBottom, m_pSliderBarAdd, m_pSliderbaReduce,
+                                                            m_slider})
+        look->keep(control);
+    connect(m_slider, &QSlider::valueChanged, look, &EmapControlLook::changed);
+    connect(m_slider, &QSlider::rangeChanged, look, &EmapControlLook::changed);
 }
 
 void Widget_emap_movePanel::setSliderValue(double scale) { m_slider->setValue(EmapViewMath::sliderValue(scale)); }

@@ -1,5 +1,6 @@
 #include "widget_emap_thumbnails_preview.h"
 
+#include "EmapControlLook.h"
 #include "EmapViewMath.h"
 #include "TQEmap.h"
 #include "TQEmapObject.h"
@@ -39,7 +40,12 @@ widget_emap_thumbnails_preview::widget_emap_thumbnails_preview(QWidget* parent)
     m_full->setObjectName(QStringLiteral("m_Fullwidget"));
     m_full->setFixedSize(int(OverviewWidth), int(OverviewHeight));
     layout->addWidget(m_full);
+    // The area draws all of its pixels (the thumbnail, or black without
+    // one), so the canvas leaves it out of its own repaints; it repaints on
+    // its own where the view rectangle moved.
+    m_full->setAttribute(Qt::WA_OpaquePaintEvent);
     m_full->installEventFilter(this);
+    (new EmapControlLook(this))->keep(m_toggle);
     connect(m_toggle, &QToolButton::clicked, this, &widget_emap_thumbnails_preview::showPanel);
     m_toggle->setIcon(QIcon(Model_IconProvider::GetByName(QStringLiteral("show"))));
 }
@@ -62,10 +68,29 @@ void widget_emap_thumbnails_preview::setPicLable(TQPicLable* label)
     m_full->update();
 }
 
+QRect widget_emap_thumbnails_preview::frameArea(const QRectF& view)
+{
+    // The outline's 5-pixel pen reaches 3 pixels past the rectangle.
+    return view.toAlignedRect().adjusted(-3, -3, 3, 3);
+}
+
+void widget_emap_thumbnails_preview::moveView(const QRectF& to)
+{
+    const QRect before = frameArea(m_viewRect);
+    m_viewRect = to;
+    m_full->update(QRegion(before) + frameArea(m_viewRect));
+}
+
+QRect widget_emap_thumbnails_preview::opaqueArea() const
+{
+    if (!m_full->isVisibleTo(parentWidget()) || isHidden())
+        return QRect();
+    return QRect(m_full->mapTo(parentWidget(), QPoint(0, 0)), m_full->size());
+}
+
 void widget_emap_thumbnails_preview::setInputParam(double width, double height, double dx, double dy)
 {
-    m_viewRect = EmapViewMath::setInputParam(m_viewRect, width, height, dx, dy);
-    m_full->update();
+    moveView(EmapViewMath::setInputParam(m_viewRect, width, height, dx, dy));
     emit updateEditEmapRequest();
 }
 
@@ -137,8 +162,7 @@ void widget_emap_thumbnails_preview::dragTo(QPoint point)
         dx = 0;
     if ((dy > 0 && v.y() + dy + v.height() > OverviewHeight) || (dy < 0 && v.y() + dy < 0))
         dy = 0;
-    m_viewRect.translate(dx, dy);
-    m_full->update();
+    moveView(m_viewRect.translated(dx, dy));
     emit updateEditEmapRequest();
     m_press = point;
 }
@@ -148,7 +172,10 @@ void widget_emap_thumbnails_preview::paintArea()
     QPainter painter(m_full);
     const int fw = int(OverviewWidth);
     const int fh = int(OverviewHeight);
-    painter.drawPixmap(QRect(0, 0, fw, fh), m_thumbnail);
+    if (m_thumbnail.isNull())
+        painter.fillRect(QRect(0, 0, fw, fh), Qt::black);
+    else
+        painter.drawPixmap(QRect(0, 0, fw, fh), m_thumbnail);
     QPen pen(Qt::black);
     pen.setWidth(5);
     painter.setPen(pen);

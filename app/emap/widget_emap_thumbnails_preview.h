@@ -29,6 +29,9 @@ public:
     void restorLastStatus();
     void saveEmapobjectPos(double dx, double dy, Widget_emap_Object* object);
     QWidget* getFullWidgetWidget() const { return m_full; }
+    // The part of the parent the overview covers with its own pixels;
+    // empty while the picture area is hidden.
+    QRect opaqueArea() const;
     QToolButton* toggleButton() const { return m_toggle; }
 
     // Read and written by the canvas.
@@ -47,6 +50,9 @@ protected:
 
 private:
     void paintArea();
+    // Moves the view rectangle and repaints where its frame was and is.
+    void moveView(const QRectF& to);
+    static QRect frameArea(const QRectF& view);
     void dragTo(QPoint point);
 
     QToolButton* m_toggle;

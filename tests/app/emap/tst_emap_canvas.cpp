@@ -309,11 +309,11 @@ void TestEmapCanvas::selectingAndMovingObjects()
     // A press on the object selects it and names its channel; dragging it
     // in edit mode moves it, and the release writes its place.
     QSignalSpy pressed(&c.widget, &TQEditEmapWidget::pressEmaoObjectReq);
-    QTest::mousePress(first->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(&c.widget, Qt::LeftButton, {}, first->pos() + QPoint(30, 30));
     QCOMPARE(pressed.size(), 1);
     QCOMPARE(pressed.at(0).at(0).toInt(), w.channelId(0));
     QCOMPARE(c.widget.selectedObject(), first);
-    QMouseEvent move(QEvent::MouseMove, QPointF(150, 200), first->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 200), c.widget.mapToGlobal(QPointF(150, 200)), Qt::NoButton,
                      Qt::LeftButton, {});
     QApplication::sendEvent(&c.widget, &move);
     QCOMPARE(first->pos(), QPoint(130, 180));
@@ -326,15 +326,34 @@ void TestEmapCanvas::selectingAndMovingObjects()
 
     // In preview mode the same drag moves nothing.
     c.widget.setEditMode(false);
-    QMouseEvent again(QEvent::MouseMove, QPointF(300, 250), first->mapToGlobal(QPointF(0, 0)), Qt::NoButton,
+    QMouseEvent again(QEvent::MouseMove, QPointF(300, 250), c.widget.mapToGlobal(QPointF(300, 250)), Qt::NoButton,
                       Qt::LeftButton, {});
     QApplication::sendEvent(&c.widget, &again);
     QCOMPARE(first->pos(), QPoint(130, 180));
 
-    // A press on the canvas clears the selection.
+    // A press on the canvas clears the selection; so does a right press
+    // on an object.
     QTest::mousePress(&c.widget, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!c.widget.selectedObject());
     QVERIFY(!first->isPressedLook());
+    QTest::mousePress(&c.widget, Qt::LeftButton, {}, second->pos() + QPoint(30, 30));
+    QTest::mousePress(&c.widget, Qt::RightButton, {}, second->pos() + QPoint(30, 30));
+    QVERIFY(!c.widget.selectedObject());
+    QCOMPARE(pressed.size(), 2);
+
+    // Where objects overlap the one pressed last is on top and takes the
+    // press.
+    c.widget.setEditMode(true);
+    QVERIFY(c.widget.dropChannel(EmapWorld::dragOf(w.channelId(2)).get(), QPoint(170, 210), &c.tree));
+    Widget_emap_Object* third = c.widget.objects().at(2);
+    const QPoint overlap(155, 195);
+    QVERIFY(first->geometry().contains(overlap) && third->geometry().contains(overlap));
+    QTest::mousePress(&c.widget, Qt::LeftButton, {}, overlap);
+    QCOMPARE(c.widget.selectedObject(), third);
+    QTest::mousePress(&c.widget, Qt::LeftButton, {}, first->pos() + QPoint(5, 5));
+    QCOMPARE(c.widget.selectedObject(), first);
+    QTest::mousePress(&c.widget, Qt::LeftButton, {}, overlap);
+    QCOMPARE(c.widget.selectedObject(), first);
 }
 
 void TestEmapCanvas::heldPanelButtonsRepeat()

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -42,6 +43,26 @@ std::unique_ptr<Model_Alarm> alarmOf(int type)
     alarm->time = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
     alarm->description = QStringLiteral("started");
     return alarm;
+}
+
+using Mark = Widget_emap_Object::AlarmMark;
+
+// Whether anything of a mark is drawn: the object painted on white.
+bool markDrawn(const Widget_emap_Object& object, Mark mark)
+{
+    QImage image(Widget_emap_Object::AlarmWidth, Widget_emap_Object::Height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.translate(-object.pos());
+        object.paint(painter, 1.0);
+    }
+    const QRect area = Widget_emap_Object::markRect(mark);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
 }
 
 } // namespace
@@ -103,7 +124,8 @@ void TestEmapObjects::namesAsDrawn()
     QFETCH(QString, drawn);
     Widget_emap_Object object(record(0, name, QString()));
     QCOMPARE(object.getObjectNameDrawText(), drawn);
-    QCOMPARE(object.pictureArea()->toolTip(), name);
+    QCOMPARE(object.toolTip(), name);
+    QCOMPARE(object.toolTipAt(QPoint(30, 30)), name);
 }
 
 void TestEmapObjects::coloursAsDrawn_data()
@@ -129,45 +151,51 @@ void TestEmapObjects::alarmColumn()
 {
     EmapTestEnv env;
     Widget_emap_Object object(record(0, QStringLiteral("cam"), QString()));
-    object.show();
     QCOMPARE(object.width(), 60);
     QVERIFY(object.flickerTimer()->isActive());
 
     object.setHotSpotWithLight(alarmOf(0).get());
     object.setHotSpotWithLight(alarmOf(2).get());
     QCOMPARE(object.width(), 100);
-    QVERIFY(object.motionLabel()->isVisible());
-    QVERIFY(object.videoLossLabel()->isVisible());
-    QVERIFY(!object.inputLabel()->isVisible());
-    QCOMPARE(object.motionLabel()->pos(), QPoint(60, 0));
-    QCOMPARE(object.videoLossLabel()->pos(), QPoint(60, 40));
-    QVERIFY(object.motionLabel()->toolTip().startsWith(QStringLiteral("AlarmTime : 2026-03-04 05:06:07  \n")));
-    QVERIFY(object.motionLabel()->toolTip().endsWith(QStringLiteral("\nAlarmInfo  : started")));
+    QVERIFY(object.isMarkShown(Mark::Motion));
+    QVERIFY(object.isMarkShown(Mark::VideoLoss));
+    QVERIFY(!object.isMarkShown(Mark::InputIO));
+    QCOMPARE(Widget_emap_Object::markRect(Mark::Motion).topLeft(), QPoint(60, 0));
+    QCOMPARE(Widget_emap_Object::markRect(Mark::VideoLoss).topLeft(), QPoint(60, 40));
+    QVERIFY(markDrawn(object, Mark::Motion) && markDrawn(object, Mark::VideoLoss));
+    QVERIFY(!markDrawn(object, Mark::InputIO));
+    QVERIFY(object.markToolTip(Mark::Motion).startsWith(QStringLiteral("AlarmTime : 2026-03-04 05:06:07  \n")));
+    QVERIFY(object.markToolTip(Mark::Motion).endsWith(QStringLiteral("\nAlarmInfo  : started")));
+    // Hovering a mark shows its alarm; the picture its name.
+    QCOMPARE(object.toolTipAt(QPoint(70, 5)), object.markToolTip(Mark::Motion));
+    QCOMPARE(object.toolTipAt(QPoint(70, 25)), QString());
+    QCOMPARE(object.toolTipAt(QPoint(30, 30)), QStringLiteral("cam"));
 
     // Both blink: blank on one tick, back on the next.
     object.AlarmLightFlicke();
-    QVERIFY(object.motionLabel()->pixmap().isNull());
-    QVERIFY(object.videoLossLabel()->pixmap().isNull());
+    QVERIFY(!object.isMarkLit(Mark::Motion) && !object.isMarkLit(Mark::VideoLoss));
+    QVERIFY(!markDrawn(object, Mark::Motion) && !markDrawn(object, Mark::VideoLoss));
     object.AlarmLightFlicke();
-    QVERIFY(!object.motionLabel()->pixmap().isNull());
-    QVERIFY(!object.videoLossLabel()->pixmap().isNull());
+    QVERIFY(object.isMarkLit(Mark::Motion) && object.isMarkLit(Mark::VideoLoss));
+    QVERIFY(markDrawn(object, Mark::Motion) && markDrawn(object, Mark::VideoLoss));
 
     // Hiding keeps the timer; the next alarm shows its own kind only.
     object.setEmapObjectOnly();
     QCOMPARE(object.width(), 60);
     QVERIFY(object.flickerTimer()->isActive());
-    QVERIFY(!object.motionLabel()->isVisible() && !object.videoLossLabel()->isVisible());
+    QVERIFY(!object.isMarkShown(Mark::Motion) && !object.isMarkShown(Mark::VideoLoss));
+    QVERIFY(!markDrawn(object, Mark::Motion));
     object.setHotSpotWithLight(alarmOf(1).get());
-    QVERIFY(object.inputLabel()->isVisible());
-    QVERIFY(!object.motionLabel()->isVisible());
+    QVERIFY(object.isMarkShown(Mark::InputIO));
+    QVERIFY(!object.isMarkShown(Mark::Motion));
 
     // Clearing stops the timer; a disk alarm lights nothing but the width.
     object.clearAlarmLight();
     QVERIFY(!object.flickerTimer()->isActive());
-    QVERIFY(!object.inputLabel()->isVisible());
+    QVERIFY(!object.isMarkShown(Mark::InputIO));
     object.setHotSpotWithLight(alarmOf(3).get());
-    QVERIFY(!object.motionLabel()->isVisible() && !object.inputLabel()->isVisible()
-            && !object.videoLossLabel()->isVisible());
+    QVERIFY(!object.isMarkShown(Mark::Motion) && !object.isMarkShown(Mark::InputIO)
+            && !object.isMarkShown(Mark::VideoLoss));
 }
 
 void TestEmapObjects::colourPreselection_data()
@@ -236,7 +264,7 @@ void TestEmapObjects::modifyPreviewsThenStoresOrTakesBack()
     QCOMPARE(RawSql().scalar(QStringLiteral("SELECT Name || '/' || ColorName FROM TEmapObject WHERE ID = %1").arg(id))
                  .toString(),
              QStringLiteral("Door/blue"));
-    QCOMPARE(object->pictureArea()->toolTip(), QStringLiteral("Door"));
+    QCOMPARE(object->toolTip(), QStringLiteral("Door"));
 
     // A write that fails takes the preview back, as Cancel does.
     RawSql().exec(QStringLiteral("DROP TRIGGER IF EXISTS no_update"));
@@ -374,14 +402,14 @@ void TestEmapObjects::doubleClicks()
 
     // A hot region opens the linked map.
     QSignalSpy jump(&o.canvas, &TQEditEmapWidget::jumpTOTargetMap);
-    QTest::mouseDClick(o.canvas.objects().at(2)->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseDClick(&o.canvas, Qt::LeftButton, {}, o.canvas.objects().at(2)->pos() + QPoint(30, 30));
     QCOMPARE(jump.size(), 1);
     QCOMPARE(jump.at(0).at(0).toInt(), int(b->ID));
     QVERIFY(o.canvas.isHidden());
     o.canvas.show();
 
     // A hotspot whose device is not online: 463, no window.
-    QTest::mouseDClick(o.canvas.objects().at(0)->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseDClick(&o.canvas, Qt::LeftButton, {}, o.canvas.objects().at(0)->pos() + QPoint(30, 30));
     QVERIFY(w.env.toasts().contains(QStringLiteral("t463")));
     QVERIFY(!o.canvas.liveWindow());
 
@@ -398,7 +426,7 @@ void TestEmapObjects::liveViewNeedsTheRight()
     canvas.resize(400, 300);
     canvas.show();
     canvas.init(&label, 400, 300);
-    QTest::mouseDClick(canvas.objects().at(0)->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseDClick(&canvas, Qt::LeftButton, {}, canvas.objects().at(0)->pos() + QPoint(30, 30));
     QVERIFY(w.env.toasts().contains(QStringLiteral("t1482")));
     QVERIFY(!canvas.liveWindow());
 }
@@ -410,11 +438,11 @@ void TestEmapObjects::alarmsOnTheOpenMap()
     auto motion = alarmOf(0);
     o.canvas.processArrivedAlarm(motion.get(), w.channel(1));
     Widget_emap_Object* lit = o.canvas.objects().at(1);
-    QVERIFY(lit->motionLabel()->isVisible());
-    QVERIFY(!o.canvas.objects().at(0)->motionLabel()->isVisible());
+    QVERIFY(lit->isMarkShown(Mark::Motion));
+    QVERIFY(!o.canvas.objects().at(0)->isMarkShown(Mark::Motion));
     // The alarm list cleared: hidden, blinking on unseen.
     o.canvas.ProcessClearAllAlarmReq();
-    QVERIFY(!lit->motionLabel()->isVisible());
+    QVERIFY(!lit->isMarkShown(Mark::Motion));
     QVERIFY(lit->flickerTimer()->isActive());
     // The clear-alarm button stops it.
     o.canvas.processArrivedAlarm(motion.get(), w.channel(1));
@@ -445,10 +473,10 @@ void TestEmapObjects::aDeviceAlarmThroughTheAlarmList()
     qint32 record[2] = {1, 0};
     Model_ServiceLocator::getAlarms()->addAlarm(hall, reinterpret_cast<char*>(record), ALARM_VIDEOLOSS);
     Widget_emap_Object* lit = o.canvas.objects().at(1);
-    QVERIFY(lit->videoLossLabel()->isVisible());
-    QVERIFY(!o.canvas.objects().at(0)->videoLossLabel()->isVisible());
+    QVERIFY(lit->isMarkShown(Mark::VideoLoss));
+    QVERIFY(!o.canvas.objects().at(0)->isMarkShown(Mark::VideoLoss));
     Model_ServiceLocator::getAlarms()->clearList();
-    QVERIFY(!lit->videoLossLabel()->isVisible());
+    QVERIFY(!lit->isMarkShown(Mark::VideoLoss));
 }
 
 void TestEmapObjects::channelsDeletedFromTheTree()

@@ -111,7 +111,7 @@ void TestEmapPage::buttonSetsFollowTheState()
 
     // Pressing an object in edit mode shows the object buttons of its type.
     QVERIFY(canvas->dropChannel(EmapWorld::dragOf(w.channelId(0)).get(), QPoint(60, 60), page->tree()));
-    QTest::mousePress(canvas->objects().first()->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, canvas->objects().first()->pos() + QPoint(30, 30));
     QCOMPARE(barShows(*page), QStringLiteral("preview edit B_L E_m E_d O_a O_m O_d"));
     QCOMPARE(page->m_pModifyHotSPot->toolTip(), QStringLiteral("t1363"));
     // The tree shows the pressed object's channel.
@@ -119,7 +119,7 @@ void TestEmapPage::buttonSetsFollowTheState()
 
     page->m_pMapPreview->click();
     QCOMPARE(barShows(*page), QStringLiteral("preview edit B_L C_A B_p"));
-    QTest::mousePress(canvas->objects().first()->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, canvas->objects().first()->pos() + QPoint(30, 30));
     QCOMPARE(barShows(*page), QStringLiteral("preview edit B_L C_A B_p"));
 
     page->m_pBackUpPicList->click();
@@ -145,7 +145,7 @@ void TestEmapPage::historyThroughAHotRegion()
 
     page->mapList()->openEmapByID(int(a->ID), false);
     QCOMPARE(openMapId(*page), int(a->ID));
-    QTest::mouseDClick(canvas->objects().first()->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->objects().first()->pos() + QPoint(30, 30));
     QCOMPARE(openMapId(*page), int(b->ID));
     QVERIFY(!canvas->isHidden());
 
@@ -260,7 +260,7 @@ void TestEmapPage::withoutTheRightNothingChanges()
         canvas->setEditMode(false);
     } else if (road == QLatin1String("object move")) {
         canvas->setEditMode(true);
-        QTest::mousePress(object->pictureArea(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mousePress(canvas, Qt::LeftButton, {}, object->pos() + QPoint(30, 30));
         QMouseEvent move(QEvent::MouseMove, QPointF(150, 150), QPointF(150, 150), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(canvas, &move);
         QCOMPARE(object->pos(), objectAt);
