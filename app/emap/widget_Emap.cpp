@@ -415,40 +415,31 @@ void widget_Emap::backup()
 {
     if (!EmapRights::mayEdit())
         return;
-    const int r = m_list->history()->backup();
-    if (r == TQEmapForwordAndBackup::Nowhere) {
-        Msg() << LoadStringFromID(1377);
-        m_pBackupParMap->hide();
-        m_pNext->show();
-        return;
-    }
-    if (r >= 0) {
-        m_canvas->saveStateToDB();
-        m_list->openEmapByID(r, true);
-    } else if (r == TQEmapForwordAndBackup::MapList && !listShown()) {
-        backToList();
-    }
-    m_pBackupParMap->setVisible(m_list->history()->canBackup());
-    m_pNext->show();
+    goThroughHistory(m_list->history()->backup(), 1377, m_pBackupParMap, m_pNext, &TQEmapForwordAndBackup::canBackup);
 }
 
 void widget_Emap::next()
 {
-    const int r = m_list->history()->forword();
-    if (r == TQEmapForwordAndBackup::Nowhere) {
-        Msg() << LoadStringFromID(1376);
-        m_pNext->hide();
-        m_pBackupParMap->show();
+    goThroughHistory(m_list->history()->forword(), 1376, m_pNext, m_pBackupParMap, &TQEmapForwordAndBackup::canForword);
+}
+
+void widget_Emap::goThroughHistory(int target, int nowhereText, QToolButton* way, QToolButton* wayBack,
+                                   bool (TQEmapForwordAndBackup::*canGoOn)() const)
+{
+    if (target == TQEmapForwordAndBackup::Nowhere) {
+        Msg() << LoadStringFromID(nowhereText);
+        way->hide();
+        wayBack->show();
         return;
     }
-    if (r >= 0) {
+    if (target >= 0) {
         m_canvas->saveStateToDB();
-        m_list->openEmapByID(r, true);
-    } else if (r == TQEmapForwordAndBackup::MapList && !listShown()) {
+        m_list->openEmapByID(target, true);
+    } else if (target == TQEmapForwordAndBackup::MapList && !listShown()) {
         backToList();
     }
-    m_pNext->setVisible(m_list->history()->canForword());
-    m_pBackupParMap->show();
+    way->setVisible((m_list->history()->*canGoOn)());
+    wayBack->show();
 }
 
 // ---- maps

@@ -15,6 +15,7 @@ class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class TQEmapForwordAndBackup;
 class TQEditEmapWidget;
 class TQEmapPreview;
 class TQEmapTreeView;
@@ -92,6 +93,11 @@ private:
     void previewMode();
     void backToList();
     bool listShown() const;
+    // One step back or forward: opens the map reached (or the list), or
+    // says there is nowhere to go; `way` stays shown while the history
+    // goes on that way, `wayBack` shows.
+    void goThroughHistory(int target, int nowhereText, QToolButton* way, QToolButton* wayBack,
+                          bool (TQEmapForwordAndBackup::*canGoOn)() const);
     bool canvasShown() const;
 
     QWidget* m_host = nullptr;
