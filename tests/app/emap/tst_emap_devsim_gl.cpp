@@ -24,7 +24,6 @@
 #include <Widget_emap_Object.h>
 
 #include <QApplication>
-#include <QPainter>
 #include <QtTest>
 
 namespace {
