@@ -46,6 +46,38 @@ uint64_t LocalPlaybackAdapter::curPlayedTime(void* handle, unsigned long play)
     return QTQAdapterGetCurPlayedTime(handle, play, 0, 0);
 }
 
+int LocalPlaybackAdapter::capture(void* handle, const QTQNetDevCaptureParam* param, unsigned long play)
+{
+    return QTQAdapterCapture(handle, param, 1, play);
+}
+
+int LocalPlaybackAdapter::startClip(void* handle, unsigned long play, const TQLocalRecordParamEx* param)
+{
+    return QTQAdapterStartlocalrecordEx(handle, play, param);
+}
+
+int LocalPlaybackAdapter::stopClip(void* handle, unsigned long play)
+{
+    uint64_t first = 0;
+    uint64_t last = 0;
+    return QTQAdapterStoplocalrecord(handle, play, first, last, 1, 0);
+}
+
+int LocalPlaybackAdapter::openSound(void* handle, unsigned long play)
+{
+    return QTQAdapterPlayOpenSound(handle, play, 1, 0);
+}
+
+int LocalPlaybackAdapter::closeSound(void* handle, unsigned long play)
+{
+    return QTQAdapterPlayCloseSound(handle, play, 1, 0);
+}
+
+int LocalPlaybackAdapter::setVolume(void* handle, unsigned long play, int volume)
+{
+    return QTQAdapterSetPlayVolume(handle, play, volume, 0, 0);
+}
+
 _TQ_PREVIEW_* LocalPlaybackAdapter::createGroup(void*& handle, QTQUserParam* param)
 {
     return QTQAdapterCreateSysRecordPlay(0, handle, param, 1);

@@ -28,6 +28,15 @@ public:
     // Microseconds since 1970 of the picture shown; 0 while none is known.
     virtual uint64_t curPlayedTime(void* handle, unsigned long play);
 
+    // The picture shown, written as PNG to the record's path.
+    virtual int capture(void* handle, const QTQNetDevCaptureParam* param, unsigned long play);
+    // A clip of the frames played, in the format of its path's suffix.
+    virtual int startClip(void* handle, unsigned long play, const TQLocalRecordParamEx* param);
+    virtual int stopClip(void* handle, unsigned long play);
+    virtual int openSound(void* handle, unsigned long play);
+    virtual int closeSound(void* handle, unsigned long play);
+    virtual int setVolume(void* handle, unsigned long play, int volume);
+
     // A synchronised group of local plays on a handle of its own, written
     // to handle; null when it cannot be made.
     virtual _TQ_PREVIEW_* createGroup(void*& handle, QTQUserParam* param);

@@ -1,6 +1,7 @@
 #include "widget_local_playback.h"
 #include "TQPlaybackVideoScreenLayoutManager.h"
 #include "Widget_local_Playback_Video.h"
+#include "Widget_Local_Playback_Videos.h"
 #include "Widget_local_playback_layoutMenu.h"
 
 #include <CXmlLanguage.h>
@@ -15,10 +16,14 @@
 #include <TQCurUserRight.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
+#include <TQAppSettings.h>
 #include <TQSeam.h>
 #include <TQTreeModel.h>
+#include <TQUsersModel.h>
 #include <TQVideoScreenLayout.h>
 #include <TqCalendar.h>
+#include <TqSplashScreen.h>
+#include <TqTreeView.h>
 #include <Widget_Playback_TimeCtrl.h>
 
 #include <QCheckBox>
@@ -26,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -39,6 +45,12 @@ namespace {
 LocalPlaybackAdapter& adapter()
 {
     return TQSeam<LocalPlaybackAdapter>::one();
+}
+
+bool setting(TQAppSettingItem<bool> TQAppSettings::*item)
+{
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s && (s->*item).value();
 }
 
 bool mayPlay(const TQGroupChannel* channel)
@@ -75,7 +87,12 @@ widget_local_playback::widget_local_playback(QWidget* host, TQTreeModel* model)
 widget_local_playback::~widget_local_playback()
 {
     stop();
+    if (m_videosFullScreen)
+        FullScreen();
     clearAllRecfiles();
+    // The windows go while the selection they share still exists.
+    qDeleteAll(m_windows);
+    m_windows.clear();
     m_model->localPlaybackOpen = false;
 }
 
@@ -84,7 +101,8 @@ void widget_local_playback::CreateWidget()
     auto* left = new QFrame(this);
     left->setObjectName(QStringLiteral("m_pLayoutLeft"));
     left->setFixedWidth(205);
-    m_tree = new QTreeView(left);
+    m_tree = new TqTreeView(left);
+    m_tree->setChannelDragEnabled(true);
     m_tree->setHeaderHidden(true);
     m_tree->setFocusPolicy(Qt::NoFocus);
     m_tree->setIconSize(QSize(25, 25));
@@ -103,12 +121,13 @@ void widget_local_playback::CreateWidget()
     leftBox->addWidget(m_synchronous);
     leftBox->addWidget(m_search);
 
-    m_videos = new QWidget(this);
-    m_grid = new QGridLayout(m_videos);
-    m_grid->setSpacing(0);
-    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("m_pVideosStackedWidget"));
+    m_videos = new Widget_Local_Playback_Videos(m_stack);
+    m_stack->addWidget(m_videos);
+    m_grid = m_videos->grid();
     for (int i = 0; i < kWindows; ++i) {
-        auto* w = new Widget_local_Playback_Video(m_model, i, this);
+        auto* w = new Widget_local_Playback_Video(m_model, i, this, this);
         w->hide();
         m_windows.append(w);
     }
@@ -130,9 +149,13 @@ void widget_local_playback::CreateWidget()
     m_play = button("m_pBtnPlay", "mainview-play");
     m_pause = button("m_pBtnPause", "playback-stop");
     m_stop = button("m_pBtnStop", "playback-exit");
-    m_back = button("m_pBtnBack", "playback-back");
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    const bool sky = s && (s->bool_support_company_GIRU || s->bool_support_company_KOZ);
+    m_back = button("m_pBtnBack", sky ? "playback-back_sky" : "playback-back");
     m_forward = button("m_pBtnForward", "playback-forward");
+    m_fullScreenBtn = button("m_pBtnFullScreen", "mainview-fullscreen");
     m_layoutOne = button("m_pBtnLayoutOne", "playback-layout1");
+    m_soundBtn = button("m_pBtnSound", "playback-sound_off");
     m_speed = new QLabel(bar);
     m_speed->setObjectName(QStringLiteral("Speed"));
     barBox->addWidget(m_speed);
@@ -143,7 +166,7 @@ void widget_local_playback::CreateWidget()
 
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
-    right->addWidget(m_videos, 1);
+    right->addWidget(m_stack, 1);
     right->addWidget(bar);
     right->addWidget(m_ruler);
     auto* box = new QHBoxLayout(this);
@@ -158,7 +181,7 @@ void widget_local_playback::CreateWidget()
     m_one = TQPlaybackVideoScreenLayoutManager::instance()->getLayout(0);
     restoreLayout(1, 0);
     m_previous = m_current;
-    selectWindow(0);
+    changeSoundBtnStatus();
 }
 
 void widget_local_playback::CreateConnection()
@@ -181,19 +204,44 @@ void widget_local_playback::CreateConnection()
             &widget_local_playback::searchRecFilesByMonth);
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &widget_local_playback::unbindRemovedRows);
     connect(m_pointerTimer, &QTimer::timeout, this, &widget_local_playback::changeSysPointerTimer);
-    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
-        connect(w, &Widget_local_Playback_Video::playStatusChanged, this, &widget_local_playback::playStatusChangeRes);
-        connect(w, &Widget_local_Playback_Video::filePlayEnd, this, [this, w] {
-            // The end of one list ends the group; a window alone just stops.
-            if (m_group)
-                stop();
-            else
-                m_ruler->ShowPointer(w->index(), false, false);
-        });
-        connect(w, &Widget_local_Playback_Video::clickedWindow, this, &widget_local_playback::selectWindow);
-        connect(w, &Widget_local_Playback_Video::mouseDoubleClickSignal, this, &widget_local_playback::mouseDoubleRes);
-        connect(w, &Widget_local_Playback_Video::speedStatusChanged, this, &widget_local_playback::updateSpeedStatus);
-    }
+    connect(m_fullScreenBtn, &QToolButton::clicked, this, &widget_local_playback::FullScreen);
+    connect(m_soundBtn, &QToolButton::clicked, this, &widget_local_playback::sound);
+    connect(m_synchronous, &QCheckBox::stateChanged, this, &widget_local_playback::sysCheckChanged);
+    connect(m_tree, &QTreeView::clicked, this, &widget_local_playback::syncCurrentPlaybackVideo);
+    connect(m_videos, &Widget_Local_Playback_Videos::searhRequest, this, &widget_local_playback::searchResponse);
+    connect(m_videos, &Widget_Local_Playback_Videos::switchLayoutMaxOrOneReq, this,
+            &widget_local_playback::switchLayoutMaxOrOneRes);
+    connect(m_videos, &Widget_Local_Playback_Videos::fullScreenRequest, this, &widget_local_playback::FullScreen);
+    if (TQUsersModel* users = Model_ServiceLocator::getUsers())
+        connect(users, &TQUsersModel::curUserChangeSingal, this, &widget_local_playback::curUserChangeRes);
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        connectWindow(w);
+}
+
+void widget_local_playback::connectWindow(Widget_local_Playback_Video* w)
+{
+    using W = Widget_local_Playback_Video;
+    connect(w, &W::playStatusChanged, this, &widget_local_playback::playStatusChangeRes);
+    connect(w, &W::filePlayEnd, this, [this, w] {
+        // The end of one list ends the group; a window alone has stopped.
+        if (m_group)
+            stop();
+        else
+            m_ruler->ShowPointer(w->index(), false, false);
+    });
+    connect(w, &W::mouseDoubleClickSignal, this, &widget_local_playback::mouseDoubleRes);
+    connect(w, &W::speedStatusChanged, this, &widget_local_playback::updateSpeedStatus);
+    connect(w, &W::curIndexChanged, this, &widget_local_playback::curIndexChangedRes);
+    connect(w, &W::soundStateChanged, this, &widget_local_playback::changeSoundBtnStatus);
+    connect(w, &W::switchVideoFrame, this, &widget_local_playback::switchVideoFrameRes);
+    connect(w, &W::updateTimeposForPlay, this, &widget_local_playback::updateTimeposForPlayRes);
+    connect(w->pageAction(W::FullScreenAction), &QAction::triggered, this, &widget_local_playback::FullScreen);
+    connect(w->pageAction(W::PreScreenAction), &QAction::triggered, this, &widget_local_playback::OnPreScreen);
+    connect(w->pageAction(W::NextScreenAction), &QAction::triggered, this, &widget_local_playback::OnNextScreen);
+    connect(w->pageAction(W::OpenAllSoundAction), &QAction::triggered, this,
+            &widget_local_playback::openAllChannelsSound);
+    connect(w->pageAction(W::CloseAllSoundAction), &QAction::triggered, this,
+            &widget_local_playback::closeAllChannelsSound);
 }
 
 void widget_local_playback::InitText()
@@ -206,6 +254,23 @@ void widget_local_playback::InitText()
     m_forward->setToolTip(LoadStringFromID(1395));
     m_back->setToolTip(LoadStringFromID(1396));
     m_layoutOne->setToolTip(LoadStringFromID(1398));
+    m_fullScreenBtn->setToolTip(LoadStringFromID(1397));
+    m_soundBtn->setToolTip(LoadStringFromID(1399));
+}
+
+TqTreeView* widget_local_playback::tree() const
+{
+    return m_tree;
+}
+
+QToolButton* widget_local_playback::controlButton(const char* objectName) const
+{
+    return findChild<QToolButton*>(QLatin1String(objectName));
+}
+
+int widget_local_playback::selectedWindow() const
+{
+    return selectedVideo() ? selectedVideo()->index() : -1;
 }
 
 int widget_local_playback::cells() const
@@ -365,6 +430,9 @@ void widget_local_playback::clearAllRecfiles()
 
 void widget_local_playback::searchRecFilesByDay()
 {
+    TqSplashScreen splash(this);
+    splash.showMessage(LoadStringFromID(883), Qt::AlignCenter, Qt::red);
+    splash.show();
     m_search->setEnabled(false);
     clearAllRecfiles();
     const QList<TQGroupChannel*> channels = m_model->getCurCheckedChannels();
@@ -385,6 +453,8 @@ void widget_local_playback::searchRecFilesByDay()
             m_windows.at(k)->setChannel(channels.at(k));
             m_model->updateVideoFremAndChannelIndexpair(k, k);
             readBar(k);
+            const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
+            m_windows.at(k)->showVideoCtrlBar(files && !files->isEmpty());
         }
         if (refused == channels.size())
             Msg() << LoadStringFromID(1401);
@@ -393,6 +463,7 @@ void widget_local_playback::searchRecFilesByDay()
         m_model->clearAllChecked();
     }
     m_search->setEnabled(true);
+    splash.hide();
 }
 
 void widget_local_playback::play()
@@ -409,8 +480,8 @@ void widget_local_playback::play()
             else if (w->play(nullptr))
                 m_ruler->ShowPointer(w->index(), true, false);
         }
-        if (isPlaying())
-            m_pointerTimer->start();
+        if (setting(&TQAppSettings::autoOpenSound) && setting(&TQAppSettings::enableMultiSound))
+            openAllChannelsSound();
         return;
     }
     const bool anyFiles = std::any_of(m_windows.cbegin(), m_windows.cend(), [this](const Widget_local_Playback_Video* w) {
@@ -431,16 +502,42 @@ void widget_local_playback::play()
         w->play(m_group->play);
     adapter().startGroup(m_groupHandle, m_group);
     m_groupMode = PlaybackModes::Normal;
-    updateSpeedStatus(m_groupMode, true);
     m_ruler->ShowPointer(0, true, true);
     m_pointerTimer->start();
+    if (setting(&TQAppSettings::autoOpenSound) && setting(&TQAppSettings::enableMultiSound))
+        openAllChannelsSound();
+    changeSysBtnStatus(m_groupMode, true);
 }
 
 void widget_local_playback::setGroupMode(int mode)
 {
     m_groupMode = mode;
     adapter().setPlayMode(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play), mode, 0);
+    changeSysBtnStatus(mode, true);
+}
+
+void widget_local_playback::changeSysBtnStatus(int mode, bool synchronised)
+{
+    QToolButton* const buttons[] = {m_play, m_pause, m_stop, m_back, m_forward, m_soundBtn};
+    const auto enable = [&](bool on, QToolButton* except = nullptr) {
+        for (QToolButton* b : buttons)
+            b->setEnabled(b == except ? !on : on);
+    };
+    if (!synchronised) {
+        enable(true);
+        changeSoundBtnStatus();
+        return;
+    }
+    if (mode == PlaybackModes::Normal)
+        enable(true, m_play);
+    else if (mode == PlaybackModes::Stopped)
+        enable(false, m_play);
+    else if (mode == PlaybackModes::Paused)
+        enable(true, m_pause);
+    else if (PlaybackModes::isSlow(mode) || PlaybackModes::isFast(mode))
+        enable(true);
     updateSpeedStatus(mode, true);
+    changeSoundBtnStatus();
 }
 
 void widget_local_playback::pause()
@@ -484,7 +581,7 @@ void widget_local_playback::updateSpeedStatus(int mode, bool synchronised)
         m_speed->setText(PlaybackModes::speedText(m_groupMode));
         return;
     }
-    const Widget_local_Playback_Video* current = m_windows.value(m_selected);
+    const Widget_local_Playback_Video* current = selectedVideo();
     m_speed->setText(current && current->isPlaying() ? PlaybackModes::speedText(mode) : QString());
 }
 
@@ -504,6 +601,7 @@ void widget_local_playback::stop()
     }
     m_pointerTimer->stop();
     m_speed->clear();
+    changeSysBtnStatus(PlaybackModes::Stopped, false);
 }
 
 void widget_local_playback::changePlayPos(const QTime& time, int row)
@@ -535,13 +633,14 @@ void widget_local_playback::changeSysPointerTimer()
             return;
         const QTime t = FileSearch::changeQuint64ToTime(at).time();
         m_ruler->SetPointerPos(0, t.hour(), t.minute(), t.second(), true);
-        return;
     }
-    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
-        const QDateTime at = w->playedTime();
-        if (at.isValid())
-            m_ruler->SetPointerPos(w->index(), at.time().hour(), at.time().minute(), at.time().second(), false);
-    }
+}
+
+void widget_local_playback::updateTimeposForPlayRes(const QTime& time)
+{
+    // Windows alone report their own time every second.
+    if (auto* w = qobject_cast<Widget_local_Playback_Video*>(sender()))
+        m_ruler->SetPointerPos(w->index(), time.hour(), time.minute(), time.second(), false);
 }
 
 void widget_local_playback::playStatusChangeRes(bool playing)
@@ -549,19 +648,36 @@ void widget_local_playback::playStatusChangeRes(bool playing)
     const bool any = playing || isPlaying();
     m_synchronous->setEnabled(!any);
     m_calendar->setEnabled(!any);
-    if (!any)
+    if (!any) {
         m_pointerTimer->stop();
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+            if (!w->getChannel())
+                w->showVideoCtrlBar(false);
+    }
+    changeSoundBtnStatus();
 }
 
 void widget_local_playback::selectWindow(int index)
 {
-    if (index < 0 || index >= kWindows)
-        return;
-    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
-        w->setSelected(w->index() == index);
-    m_selected = index;
-    m_ruler->setCurSelWnd(index);
-    m_ruler->update();
+    if (Widget_local_Playback_Video* w = m_windows.value(index))
+        w->setSelected(true);
+}
+
+void widget_local_playback::curIndexChangedRes()
+{
+    const Widget_local_Playback_Video* w = selectedVideo();
+    if (w) {
+        m_ruler->setCurSelWnd(w->index());
+        m_ruler->update();
+    }
+    changeSoundBtnStatus();
+    const QModelIndex row = w && w->getChannel() ? m_model->indexFromObjectPoint(w->getChannel()) : QModelIndex();
+    if (row.isValid()) {
+        m_tree->setCurrentIndex(row);
+        m_tree->scrollTo(row);
+    } else {
+        m_tree->clearSelection();
+    }
 }
 
 void widget_local_playback::deletePlaybackChannel(TQGroupChannel* channel)
@@ -597,4 +713,206 @@ void widget_local_playback::unbindRemovedRows(const QModelIndex& parent, int fir
             w->clearChannelInfo();
         }
     }
+}
+
+Widget_local_Playback_Video* widget_local_playback::windowOf(QWidget* widget) const
+{
+    // The view library's picture child covers the window's surface: walk up
+    // to the window that holds whatever was hit.
+    for (QWidget* w = widget; w && w != m_videos; w = w->parentWidget())
+        if (auto* window = qobject_cast<Widget_local_Playback_Video*>(w))
+            return m_windows.contains(window) ? window : nullptr;
+    return nullptr;
+}
+
+void widget_local_playback::searchResponse(TQGroupChannel* channel, QWidget* widget)
+{
+    if (m_group) {
+        Msg() << LoadStringFromID(1391);
+        return;
+    }
+    Widget_local_Playback_Video* w = windowOf(widget);
+    if (!w || !channel)
+        return;
+    const int k = w->index();
+    if (w->isPlaying()) {
+        m_model->removeChannelTosearchChannels(k, w->getChannel());
+        m_ruler->ClearWndRecFile(k);
+        w->stop();
+        m_ruler->ShowPointer(k, false, false);
+    }
+    w->showVideoCtrlBar(false);
+    const QDate day = m_calendar->getSelectDate();
+    if (!day.isValid())
+        return;
+    m_model->addChannelTosearchChannels(channel);
+    m_model->addPlayingFileInfo(channel, day, k);
+    w->setChannel(channel);
+    readBar(k);
+    const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
+    w->showVideoCtrlBar(files && !files->isEmpty());
+    if (m_synchronous->isChecked()) {
+        play();
+    } else if (w->play(nullptr)) {
+        m_ruler->ShowPointer(k, true, false);
+        if (setting(&TQAppSettings::autoOpenSound))
+            w->openSound();
+    }
+    w->setSelected(true);
+    m_model->clearAllChecked();
+}
+
+void widget_local_playback::switchVideoFrameRes(Widget_local_Playback_Video* source, Widget_local_Playback_Video* target)
+{
+    const int a = m_windows.indexOf(source);
+    const int b = m_windows.indexOf(target);
+    if (a < 0 || b < 0 || a == b)
+        return;
+    // A window's place is its bar's row and its record: the two windows
+    // trade places, numbers and pairings, and both bars re-read.
+    m_windows[a] = target;
+    m_windows[b] = source;
+    source->setWndIndex(b);
+    target->setWndIndex(a);
+    const int slotA = m_model->searcheChannelIndex(a);
+    const int slotB = m_model->searcheChannelIndex(b);
+    m_model->removeVideoFremAndChannelIndexpair(a, -1);
+    m_model->removeVideoFremAndChannelIndexpair(b, -1);
+    if (slotA >= 0)
+        m_model->updateVideoFremAndChannelIndexpair(b, slotA);
+    if (slotB >= 0)
+        m_model->updateVideoFremAndChannelIndexpair(a, slotB);
+    readBar(a);
+    readBar(b);
+    if (!m_group) {
+        m_ruler->ShowPointer(a, target->isPlaying(), false);
+        m_ruler->ShowPointer(b, source->isPlaying(), false);
+    }
+    restoreLayout(-1, m_firstShown);
+    if (const Widget_local_Playback_Video* w = selectedVideo())
+        m_ruler->setCurSelWnd(w->index());
+    m_ruler->update();
+}
+
+void widget_local_playback::switchLayoutMaxOrOneRes(QWidget* widget)
+{
+    Widget_local_Playback_Video* w = windowOf(widget);
+    if (!w)
+        return;
+    if (m_current != m_one) {
+        m_current = m_one;
+        restoreLayout(-1, w->index());
+    } else if (m_previous) {
+        m_current = m_previous;
+        restoreLayout(-1, 0);
+    }
+}
+
+void widget_local_playback::FullScreen()
+{
+    if (m_videosFullScreen) {
+        m_videos->setWindowFlags(Qt::Widget);
+        m_stack->addWidget(m_videos);
+        m_stack->setCurrentWidget(m_videos);
+        m_videos->show();
+        m_videosFullScreen = false;
+        if (QWidget* top = m_stack->window())
+            top->show();
+        return;
+    }
+    m_stack->removeWidget(m_videos);
+    m_videos->setParent(nullptr);
+    m_videos->setWindowFlags(Qt::SubWindow);
+    if (QWidget* top = m_stack->window(); top && top != m_videos && top->isVisible())
+        top->hide();
+    // The screen under the pointer is the one to fill.
+    m_videos->move(QCursor::pos());
+    m_videos->showFullScreen();
+    m_videos->setFocus();
+    m_videosFullScreen = true;
+}
+
+void widget_local_playback::changeSoundBtnStatus()
+{
+    const Widget_local_Playback_Video* w = selectedVideo();
+    const bool playing = w && w->isPlaying();
+    m_soundBtn->setIcon(QIcon(Model_IconProvider::GetByName(
+        QLatin1String(playing && w->isSoundOpen() ? "playback-sound_on" : "playback-sound_off"))));
+    m_soundBtn->setEnabled(playing);
+}
+
+void widget_local_playback::sound()
+{
+    Widget_local_Playback_Video* w = selectedVideo();
+    if (!w)
+        return;
+    if (w->isSoundOpen())
+        w->closeSound();
+    else
+        w->openSound();
+    changeSoundBtnStatus();
+}
+
+void widget_local_playback::openAllChannelsSound()
+{
+    if (!setting(&TQAppSettings::enableMultiSound))
+        return;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        if (w->isPlaying() && !w->isSoundOpen())
+            w->openSound();
+}
+
+void widget_local_playback::closeAllChannelsSound()
+{
+    if (!setting(&TQAppSettings::enableMultiSound))
+        return;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        if (w->isSoundOpen())
+            w->closeSound();
+}
+
+void widget_local_playback::sysCheckChanged(int state)
+{
+    const bool on = state == Qt::Checked;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->changeBtnStatus(0, on);
+    changeSysBtnStatus(m_groupMode, on);
+}
+
+void widget_local_playback::syncCurrentPlaybackVideo(const QModelIndex& index)
+{
+    TQGroupChannel* channel = m_model->objectTypeFromindex(index) == 3 ? m_model->ObjectPointFromIndex(index) : nullptr;
+    Widget_local_Playback_Video* shown = nullptr;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        if (channel && w->getChannel() && w->getChannel()->ID == channel->ID) {
+            shown = w;
+            break;
+        }
+    }
+    if (!shown) {
+        if (Widget_local_Playback_Video* w = selectedVideo())
+            w->setSelected(false);
+        return;
+    }
+    const int k = shown->index();
+    const int c = cells();
+    if (c > 0 && (k < m_firstShown || k >= m_firstShown + c)) {
+        m_firstShown = k - k % c;
+        restoreLayout(-1, m_firstShown);
+    }
+    shown->setSelected(true);
+}
+
+void widget_local_playback::curUserChangeRes()
+{
+    stop();
+    m_model->initPlayingFileInfo();
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        if (!w->getChannel())
+            continue;
+        w->clearChannelInfo();
+        w->showVideoCtrlBar(false);
+        readBar(w->index());
+    }
+    selectWindow(0);
 }

@@ -2,8 +2,12 @@
 // a calendar marking their recording days, Search binding the ticked
 // channels to windows 0, 1, 2 ... with that day's files, and Play running
 // every window's day alone or all in one synchronised group; the ruler
-// under the windows shows the selected window's files and seeks.
+// under the windows shows the selected window's files and seeks. A channel
+// dragged from the tree onto a window plays there; windows dragged onto one
+// another swap places.
 #pragma once
+
+#include "TqLocalIndexObject.h"
 
 #include <PageKind.h>
 
@@ -15,9 +19,12 @@ class QCheckBox;
 class QLabel;
 class QGridLayout;
 class QPushButton;
+class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class TqTreeView;
+class Widget_Local_Playback_Videos;
 class TQGroupChannel;
 class TQTreeModel;
 class TQVideoScreenLayout;
@@ -27,7 +34,7 @@ class Widget_Playback_TimeCtrl;
 class Widget_local_Playback_Video;
 struct _TQ_PREVIEW_;
 
-class widget_local_playback : public QFrame, public PageKind
+class widget_local_playback : public QFrame, public PageKind, public TqLocalIndexObject
 {
     Q_OBJECT
 public:
@@ -47,10 +54,15 @@ public:
     Widget_local_Playback_Video* window(int index) const { return m_windows.value(index); }
     Widget_Playback_TimeCtrl* ruler() const { return m_ruler; }
     TqCalendar* calendar() const { return m_calendar; }
-    QTreeView* tree() const { return m_tree; }
+    TqTreeView* tree() const;
+    Widget_Local_Playback_Videos* videoArea() const { return m_videos; }
+    QToolButton* soundButton() const { return m_soundBtn; }
+    QToolButton* controlButton(const char* objectName) const;
     QCheckBox* synchronous() const { return m_synchronous; }
     bool hasGroup() const { return m_group != nullptr; }
-    int selectedWindow() const { return m_selected; }
+    // The selected window's index, -1 when none is.
+    int selectedWindow() const;
+    bool isFullScreen() const { return m_videosFullScreen; }
     // The group's play mode (2 without a group) and the speed label's text.
     int groupMode() const { return m_groupMode; }
     QString speedText() const;
@@ -79,12 +91,27 @@ public slots:
     void OnPreScreen();
     void OnNextScreen();
     void layout1Response();
+    void FullScreen();
+    void sound();
+    void openAllChannelsSound();
+    void closeAllChannelsSound();
+    // A channel dropped on a window (the widget, or a child of it).
+    void searchResponse(TQGroupChannel* channel, QWidget* widget);
+    void switchVideoFrameRes(Widget_local_Playback_Video* source, Widget_local_Playback_Video* target);
+    // The video area's double click: the window under it alone, and back.
+    void switchLayoutMaxOrOneRes(QWidget* widget);
+    void curUserChangeRes();
 
 private slots:
     void changeSysPointerTimer();
     void playStatusChangeRes(bool playing);
     void updateSpeedStatus(int mode, bool synchronised);
     void unbindRemovedRows(const QModelIndex& parent, int first, int last);
+    void curIndexChangedRes();
+    void changeSoundBtnStatus();
+    void sysCheckChanged(int state);
+    void updateTimeposForPlayRes(const QTime& time);
+    void syncCurrentPlaybackVideo(const QModelIndex& index);
 
 private:
     void CreateWidget();
@@ -96,9 +123,13 @@ private:
     void restoreLayout(int layoutIndex, int first, bool keep = false);
     int cells() const;
     void setGroupMode(int mode);
+    void changeSysBtnStatus(int mode, bool synchronised);
+    void connectWindow(Widget_local_Playback_Video* w);
+    // The window that is the widget or holds it; null for anything else.
+    Widget_local_Playback_Video* windowOf(QWidget* widget) const;
 
     TQTreeModel* m_model;
-    QTreeView* m_tree = nullptr;
+    TqTreeView* m_tree = nullptr;
     TqCalendar* m_calendar = nullptr;
     QCheckBox* m_synchronous = nullptr;
     QPushButton* m_search = nullptr;
@@ -107,8 +138,11 @@ private:
     QToolButton* m_stop = nullptr;
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;
+    QToolButton* m_fullScreenBtn = nullptr;
+    QToolButton* m_soundBtn = nullptr;
     QLabel* m_speed = nullptr;
-    QWidget* m_videos = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    Widget_Local_Playback_Videos* m_videos = nullptr;
     QGridLayout* m_grid = nullptr;
     Widget_Playback_TimeCtrl* m_ruler = nullptr;
     QVector<Widget_local_Playback_Video*> m_windows;
@@ -123,5 +157,4 @@ private:
     QToolButton* m_layoutOne = nullptr;
     int m_menuIndex = -1;
     int m_firstShown = 0;
-    int m_selected = 0;
 };

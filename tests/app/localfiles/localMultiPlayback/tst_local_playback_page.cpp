@@ -2,106 +2,23 @@
 // channels to windows and each window plays its own channel's files, alone
 // or in one synchronised group; bars seek; deleted channels and stale end
 // notices leave no window playing the wrong thing.
-#include "StorageTestSupport.h"
+#include "LocalPlaybackFixture.h"
 
-#include <GroupTreeFixture.h>
-
-#include <LocalPlaybackAdapter.h>
-#include <LocalStorageServices.h>
 #include <QTQCodeEvent.h>
-#include <TQLocalRecordFileInfo.h>
-#include <TQSeam.h>
 #include <TQPlaybackVideoScreenLayoutManager.h>
-#include <TQTreeModel.h>
 #include <TQVideoScreenLayout.h>
-#include <TQUser.h>
-#include <TqCalendar.h>
 #include <Widget_Playback_TimeCtrl.h>
-#include <Widget_local_Playback_Video.h>
+#include <Widget_Local_Playback_Videos.h>
+#include <Widget_Video.h>
 #include <Widget_local_playback_layoutMenu.h>
-#include <widget_local_playback.h>
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QTreeView>
-#include <QtTest>
 
 using namespace treefix;
 
-namespace {
-
-// Every play the page starts, by the surface it draws in.
-class FakePlayLibrary : public LocalPlaybackAdapter
-{
-public:
-    struct Play {
-        QStringList files;
-        QList<uint64_t> starts;
-        uint32_t flags = 0;
-        void* group = nullptr;
-        void* user = nullptr;
-        bool stopped = false;
-        QList<uint64_t> seeks;
-        QList<int> modes;
-    };
-
-    bool readTimeRange(const QString&, uint64_t&, uint64_t&) override { return false; }
-    void* startFileList(PlayPreviewParam* view, QTQLocalRecordPlayFileListParam* param) override
-    {
-        auto play = std::make_shared<Play>();
-        for (int i = 0; i < param->count; ++i) {
-            play->files << QFileInfo(QString::fromUtf8(param->files[i].path)).fileName();
-            play->starts << param->files[i].startTime;
-        }
-        play->flags = view->flags;
-        play->group = view->syncPlay;
-        play->user = param->user;
-        plays.append(play);
-        param->play = (unsigned long)plays.size();
-        return play.get();
-    }
-    void stop(void* handle) override { static_cast<Play*>(handle)->stopped = true; }
-    int setPlayMode(void* handle, unsigned long, int mode, int) override
-    {
-        if (handle == &group)
-            groupModes << mode;
-        else
-            static_cast<Play*>(handle)->modes << mode;
-        return 0;
-    }
-    int setPlayTimePos(void* handle, unsigned long, uint64_t time) override
-    {
-        static_cast<Play*>(handle)->seeks << time;
-        return 0;
-    }
-    _TQ_PREVIEW_* createGroup(void*& handle, QTQUserParam*) override
-    {
-        handle = &group;
-        group.play = &group;
-        ++groups;
-        return &group;
-    }
-    int startGroup(void*, _TQ_PREVIEW_*) override { return ++groupStarts; }
-    void stopGroup(void*, _TQ_PREVIEW_*) override { ++groupStops; }
-    void destroyGroup(void*& handle, _TQ_PREVIEW_*) override
-    {
-        handle = nullptr;
-        --groups;
-    }
-
-    QList<std::shared_ptr<Play>> plays;
-    _TQ_PREVIEW_ group{};
-    int groups = 0;
-    int groupStarts = 0;
-    int groupStops = 0;
-    QList<int> groupModes;
-};
-
-} // namespace
-
-class TstLocalPlaybackPage : public QObject
+class TstLocalPlaybackPage : public QObject, public LocalPlaybackFixture
 {
     Q_OBJECT
 
@@ -111,8 +28,8 @@ private slots:
         storageTestHome();
         QVERIFY(loadEnglishTexts());
     }
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void searchBindsTickedChannels();
     void windowsPlayTheirOwnFiles();
@@ -126,96 +43,7 @@ private slots:
     void layouts();
     void paging();
     void oneWindowAndBack();
-
-private:
-    QString file(const QString& name) const { return m_env->db->dir() + QStringLiteral("/rec/") + name; }
-    TQLocalRecordFileInfoPtr addFile(const QString& name, qint64 device, qint64 channel, const QString& start);
-    void tick(qint64 channelId);
-    Widget_local_Playback_Video* win(int i) const { return m_page->window(i); }
-    QModelIndex treeIndex(qint64 id) const;
-
-    std::unique_ptr<TreeTestEnv> m_env;
-    std::unique_ptr<TreeServices> m_services;
-    std::unique_ptr<FakeDiskSpace> m_space;
-    std::unique_ptr<TQTreeModel> m_tree;
-    std::unique_ptr<widget_local_playback> m_page;
-    FakePlayLibrary m_play;
-    std::unique_ptr<TQSeamPart<LocalPlaybackAdapter>> m_playPart;
-    qint64 m_nvr = 0, m_gate = 0, m_cam1 = 0, m_cam2 = 0, m_door = 0;
 };
-
-void TstLocalPlaybackPage::init()
-{
-    m_play = FakePlayLibrary();
-    m_playPart = std::make_unique<TQSeamPart<LocalPlaybackAdapter>>(&m_play);
-    m_env = std::make_unique<TreeTestEnv>();
-    LocalStorageServices::install();
-    const qint64 d1 = storeDevice("NVR", "10.0.0.1", 5000, 2);
-    const qint64 d2 = storeDevice("Cam", "10.0.0.2", 5000, 1);
-    const qint64 lobby = storeGroup("Lobby", 0);
-    m_nvr = storeGroupDevice("NVR-A", d1, lobby, 0);
-    m_cam1 = storeChannel("Cam 1", m_nvr, 0, 0);
-    m_cam2 = storeChannel("Cam 2", m_nvr, 1, 1);
-    m_gate = storeGroupDevice("Gate", d2, lobby, 1);
-    m_door = storeChannel("Door", m_gate, 0, 0);
-    m_services = std::make_unique<TreeServices>();
-    auto* user = new TQUser;
-    user->Type = TQUser::SuperUser;
-    Model_ServiceLocator::setCurUser(user);
-    m_space = std::make_unique<FakeDiskSpace>();
-    m_tree = std::make_unique<TQTreeModel>(m_space.get());
-    m_tree->update();
-    addFile("cam1a.rf", m_nvr, m_cam1, "20240505 08:00:00");
-    addFile("cam1b.rf", m_nvr, m_cam1, "20240505 09:00:00");
-    addFile("cam2.rf", m_nvr, m_cam2, "20240505 10:00:00");
-    addFile("door.rf", m_gate, m_door, "20240505 11:00:00");
-    addFile("door6.rf", m_gate, m_door, "20240506 11:00:00");
-    m_page = std::make_unique<widget_local_playback>(nullptr, m_tree.get());
-    m_page->calendar()->setSelectDate(QDate(2024, 5, 5));
-}
-
-void TstLocalPlaybackPage::cleanup()
-{
-    m_page.reset();
-    m_tree.reset();
-    Model_ServiceLocator::setCurUser(nullptr);
-    m_services.reset();
-    m_env.reset();
-    m_playPart.reset();
-}
-
-TQLocalRecordFileInfoPtr TstLocalPlaybackPage::addFile(const QString& name, qint64 device, qint64 channel,
-                                                       const QString& start)
-{
-    touch(file(name));
-    auto entry = TQLocalRecordFileInfoPtr::create();
-    entry->GroupDevId = device;
-    entry->ChannelId = channel;
-    entry->filePath = file(name);
-    entry->SaveTime = QDateTime::fromString(start, QStringLiteral("yyyyMMdd hh:mm:ss"));
-    TQLocalRecordFileInfo::Times t;
-    t.start = entry->SaveTime;
-    t.end = t.start.addSecs(600);
-    t.valid = true;
-    entry->setTimes(t);
-    m_tree->addRecordFile(entry);
-    return entry;
-}
-
-QModelIndex TstLocalPlaybackPage::treeIndex(qint64 id) const
-{
-    for (TQGroup* g : m_tree->localGroups())
-        for (TQGroupDevice* d : g->devices())
-            for (TQGroupChannel* c : d->m_channels)
-                if (c->ID == id)
-                    return m_tree->indexFromObjectPoint(c);
-    return QModelIndex();
-}
-
-void TstLocalPlaybackPage::tick(qint64 channelId)
-{
-    QVERIFY(m_tree->setData(treeIndex(channelId), 2, TQTreeModel::CheckRole));
-}
 
 void TstLocalPlaybackPage::searchBindsTickedChannels()
 {
@@ -338,6 +166,8 @@ void TstLocalPlaybackPage::speedLadders()
     QFETCH(QList<int>, modes);
     tick(m_door);
     m_page->searchRecFilesByDay();
+    // The label follows the window the user picked.
+    m_page->selectWindow(0);
     m_page->synchronous()->setChecked(inStep);
     m_page->play();
     QVERIFY(m_page->isPlaying());
@@ -468,12 +298,25 @@ void TstLocalPlaybackPage::oneWindowAndBack()
 {
     // Window 13 double-clicked in the four-window layout shows alone; again,
     // the four windows from 12 come back.
+    m_page->window(13)->setChannel(m_tree->ObjectPointFromIndex(treeIndex(m_door)));
     emit m_page->window(13)->mouseDoubleClickSignal(13);
     QCOMPARE(m_page->shownWindows(), QList<int>({13}));
     QCOMPARE(m_page->selectedWindow(), 13);
     emit m_page->window(13)->mouseDoubleClickSignal(13);
     QCOMPARE(m_page->shownWindows(), QList<int>({12, 13, 14, 15}));
     QCOMPARE(m_page->firstShownWindow(), 12);
+    // A double click on the video area finds the window from the picture
+    // hit; back, the layout starts at window 0 and the first shown window
+    // stays.
+    m_page->switchLayoutMaxOrOneRes(m_page->window(14)->surface());
+    QCOMPARE(m_page->shownWindows(), QList<int>({14}));
+    m_page->switchLayoutMaxOrOneRes(m_page->window(14));
+    QCOMPARE(m_page->shownWindows(), QList<int>({0, 1, 2, 3}));
+    QCOMPARE(m_page->firstShownWindow(), 12);
+    // Anything not in a window does nothing.
+    m_page->switchLayoutMaxOrOneRes(m_page->videoArea());
+    m_page->switchLayoutMaxOrOneRes(nullptr);
+    QCOMPARE(m_page->shownWindows(), QList<int>({0, 1, 2, 3}));
 }
 
 QTEST_MAIN(TstLocalPlaybackPage)
