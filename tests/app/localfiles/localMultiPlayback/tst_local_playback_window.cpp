@@ -79,6 +79,7 @@ private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
+    void barShowsWhilePointerInside();
     void barFitsItsButtons_data();
     void barFitsItsButtons();
     void buttonStates_data();
@@ -105,6 +106,40 @@ private:
         m_page->searchRecFilesByDay();
     }
 };
+
+void TstLocalPlaybackWindow::barShowsWhilePointerInside()
+{
+    m_page->resize(1000, 700);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    W* w = win(0);
+    const auto enter = [w] {
+        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(w, &e);
+    };
+    const auto leave = [w](QPoint at) {
+        QCursor::setPos(at);
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    // An empty window has no bar.
+    enter();
+    QVERIFY(w->controlBar()->isHidden());
+    tick(m_door);
+    m_page->searchRecFilesByDay();
+    enter();
+    QVERIFY(!w->controlBar()->isHidden());
+    // The picture makes room for the bar inside the 1-pixel border.
+    QCOMPARE(w->surface()->geometry().bottom(), w->height() - w->controlBar()->height() - 3);
+    QCOMPARE(w->controlBar()->geometry(), QRect(1, w->height() - 32, w->width() - 2, 30));
+    // A leave onto the window's own area (the bar's pop-up) keeps it...
+    leave(w->mapToGlobal(QPoint(w->width() / 2, w->height() - 5)));
+    QVERIFY(!w->controlBar()->isHidden());
+    // ...a leave outside hides it; the picture takes the whole window again.
+    leave(w->mapToGlobal(QPoint(w->width() + 50, w->height() + 50)));
+    QVERIFY(w->controlBar()->isHidden());
+    QCOMPARE(w->surface()->geometry(), QRect(1, 1, w->width() - 2, w->height() - 2));
+}
 
 void TstLocalPlaybackWindow::barFitsItsButtons_data()
 {
