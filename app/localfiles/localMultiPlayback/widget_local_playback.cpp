@@ -1,4 +1,5 @@
 #include "widget_local_playback.h"
+#include "widget_Localplayback_timectrl.h"
 #include "TQPlaybackVideoScreenLayoutManager.h"
 #include "Widget_local_Playback_Video.h"
 #include "Widget_Local_Playback_Videos.h"
@@ -11,7 +12,6 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <PlaybackModes.h>
-#include <PlaybackRecord.h>
 #include <TQCheckRoleDelegate.h>
 #include <TQCurUserRight.h>
 #include <TQGroupChannel.h>
@@ -24,7 +24,6 @@
 #include <TqCalendar.h>
 #include <TqSplashScreen.h>
 #include <TqTreeView.h>
-#include <Widget_Playback_TimeCtrl.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -57,17 +56,6 @@ bool mayPlay(const TQGroupChannel* channel)
 {
     const TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
     return rights && rights->isPermissionChannelLocalplayBack(channel);
-}
-
-// The ruler draws a file as a recording of the day.
-_recfile_info_t barOf(const _Local_recfile_info_t& file)
-{
-    _recfile_info_t bar;
-    bar.colour = PlaybackRecord::colour(0);
-    bar.record.size = sizeof bar.record;
-    bar.record.start = PlaybackRecord::recordTime(file.start);
-    bar.record.end = PlaybackRecord::recordTime(file.end);
-    return bar;
 }
 
 } // namespace
@@ -160,9 +148,8 @@ void widget_local_playback::CreateWidget()
     m_speed->setObjectName(QStringLiteral("Speed"));
     barBox->addWidget(m_speed);
     barBox->addStretch();
-    m_ruler = new Widget_Playback_TimeCtrl(this, kWindows);
+    m_ruler = new widget_Localplayback_timectrl(m_model, this);
     m_ruler->setFixedHeight(130);
-    m_ruler->setSearchChlNum(1);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
@@ -195,7 +182,12 @@ void widget_local_playback::CreateConnection()
     connect(m_layoutMenu, &Widget_local_playback_layoutMenu::currentIndexChanged, this,
             &widget_local_playback::switchVideoLayout);
     connect(m_back, &QToolButton::clicked, this, &widget_local_playback::slow);
-    connect(m_ruler, &Widget_Playback_TimeCtrl::SendChangePos, this, &widget_local_playback::changePlayPos);
+    connect(m_ruler, &widget_Localplayback_timectrl::SendChangePos, this, &widget_local_playback::changePlayPos);
+    connect(m_ruler, &widget_Localplayback_timectrl::sendProgressbarPress, this, [this](int row) {
+        Widget_local_Playback_Video* w = m_windows.value(row);
+        if (w && w->getChannel())
+            w->setSelected(true);
+    });
     connect(m_calendar, &TqCalendar::dateChanged, this, [this] {
         clearAllRecfiles();
         searchRecFilesByMonth();
@@ -410,11 +402,7 @@ void widget_local_playback::searchRecFilesByMonth()
 
 void widget_local_playback::readBar(int index)
 {
-    m_ruler->ClearWndRecFile(index);
-    if (const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(index))
-        for (const _Local_recfile_info_t& file : *files)
-            m_ruler->AddWndRecTime(index, barOf(file));
-    m_ruler->update();
+    m_ruler->setWndIndex(index);
 }
 
 void widget_local_playback::clearAllRecfiles()
@@ -456,6 +444,7 @@ void widget_local_playback::searchRecFilesByDay()
             const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
             m_windows.at(k)->showVideoCtrlBar(files && !files->isEmpty());
         }
+        m_ruler->caulateTimeScale();
         if (refused == channels.size())
             Msg() << LoadStringFromID(1401);
         else if (refused > 0)
@@ -617,12 +606,12 @@ void widget_local_playback::changePlayPos(const QTime& time, int row)
             if (w->getChannel())
                 w->seek(at);
         adapter().startGroup(m_groupHandle, m_group);
-        m_ruler->SetPointerPos(row, time.hour(), time.minute(), time.second(), true);
+        m_ruler->SetPointerPos(row, time);
         return;
     }
     Widget_local_Playback_Video* w = m_windows.value(row);
     if (w && w->getChannel() && w->seek(at))
-        m_ruler->SetPointerPos(row, time.hour(), time.minute(), time.second(), false);
+        m_ruler->SetPointerPos(row, time);
 }
 
 void widget_local_playback::changeSysPointerTimer()
@@ -632,7 +621,7 @@ void widget_local_playback::changeSysPointerTimer()
         if (at == 0)
             return;
         const QTime t = FileSearch::changeQuint64ToTime(at).time();
-        m_ruler->SetPointerPos(0, t.hour(), t.minute(), t.second(), true);
+        m_ruler->SetPointerPos(0, t);
     }
 }
 
@@ -640,7 +629,7 @@ void widget_local_playback::updateTimeposForPlayRes(const QTime& time)
 {
     // Windows alone report their own time every second.
     if (auto* w = qobject_cast<Widget_local_Playback_Video*>(sender()))
-        m_ruler->SetPointerPos(w->index(), time.hour(), time.minute(), time.second(), false);
+        m_ruler->SetPointerPos(w->index(), time);
 }
 
 void widget_local_playback::playStatusChangeRes(bool playing)
@@ -666,10 +655,7 @@ void widget_local_playback::selectWindow(int index)
 void widget_local_playback::curIndexChangedRes()
 {
     const Widget_local_Playback_Video* w = selectedVideo();
-    if (w) {
-        m_ruler->setCurSelWnd(w->index());
-        m_ruler->update();
-    }
+    m_ruler->setBarSelected(w && w->getChannel() ? w->index() : -1);
     changeSoundBtnStatus();
     const QModelIndex row = w && w->getChannel() ? m_model->indexFromObjectPoint(w->getChannel()) : QModelIndex();
     if (row.isValid()) {
@@ -737,7 +723,7 @@ void widget_local_playback::searchResponse(TQGroupChannel* channel, QWidget* wid
     const int k = w->index();
     if (w->isPlaying()) {
         m_model->removeChannelTosearchChannels(k, w->getChannel());
-        m_ruler->ClearWndRecFile(k);
+        m_ruler->ClearWndRecTime(k);
         w->stop();
         m_ruler->ShowPointer(k, false, false);
     }
@@ -749,6 +735,7 @@ void widget_local_playback::searchResponse(TQGroupChannel* channel, QWidget* wid
     m_model->addPlayingFileInfo(channel, day, k);
     w->setChannel(channel);
     readBar(k);
+    m_ruler->caulateTimeScale();
     const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
     w->showVideoCtrlBar(files && !files->isEmpty());
     if (m_synchronous->isChecked()) {
@@ -790,8 +777,7 @@ void widget_local_playback::switchVideoFrameRes(Widget_local_Playback_Video* sou
     }
     restoreLayout(-1, m_firstShown);
     if (const Widget_local_Playback_Video* w = selectedVideo())
-        m_ruler->setCurSelWnd(w->index());
-    m_ruler->update();
+        m_ruler->setBarSelected(w->index());
 }
 
 void widget_local_playback::switchLayoutMaxOrOneRes(QWidget* widget)

@@ -30,7 +30,7 @@ class TQTreeModel;
 class TQVideoScreenLayout;
 class Widget_local_playback_layoutMenu;
 class TqCalendar;
-class Widget_Playback_TimeCtrl;
+class widget_Localplayback_timectrl;
 class Widget_local_Playback_Video;
 struct _TQ_PREVIEW_;
 
@@ -52,7 +52,7 @@ public:
     void deletePlaybackChannel(TQGroupChannel* channel);
 
     Widget_local_Playback_Video* window(int index) const { return m_windows.value(index); }
-    Widget_Playback_TimeCtrl* ruler() const { return m_ruler; }
+    widget_Localplayback_timectrl* ruler() const { return m_ruler; }
     TqCalendar* calendar() const { return m_calendar; }
     TqTreeView* tree() const;
     Widget_Local_Playback_Videos* videoArea() const { return m_videos; }
@@ -144,7 +144,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     Widget_Local_Playback_Videos* m_videos = nullptr;
     QGridLayout* m_grid = nullptr;
-    Widget_Playback_TimeCtrl* m_ruler = nullptr;
+    widget_Localplayback_timectrl* m_ruler = nullptr;
     QVector<Widget_local_Playback_Video*> m_windows;
     QTimer* m_pointerTimer = nullptr;
     void* m_groupHandle = nullptr;

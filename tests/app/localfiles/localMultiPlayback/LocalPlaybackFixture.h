@@ -144,7 +144,9 @@ public:
     void tearDown();
 
     QString file(const QString& name) const { return m_env->db->dir() + QStringLiteral("/rec/") + name; }
-    TQLocalRecordFileInfoPtr addFile(const QString& name, qint64 device, qint64 channel, const QString& start);
+    // A file of `seconds` from start ("yyyyMMdd hh:mm:ss").
+    TQLocalRecordFileInfoPtr addFile(const QString& name, qint64 device, qint64 channel, const QString& start,
+                                     int seconds = 600);
     void tick(qint64 channelId);
     Widget_local_Playback_Video* win(int i) const { return m_page->window(i); }
     QModelIndex treeIndex(qint64 id) const;
@@ -202,7 +204,7 @@ inline void LocalPlaybackFixture::tearDown()
 }
 
 inline TQLocalRecordFileInfoPtr LocalPlaybackFixture::addFile(const QString& name, qint64 device, qint64 channel,
-                                                       const QString& start)
+                                                              const QString& start, int seconds)
 {
     touch(file(name));
     auto entry = TQLocalRecordFileInfoPtr::create();
@@ -212,7 +214,7 @@ inline TQLocalRecordFileInfoPtr LocalPlaybackFixture::addFile(const QString& nam
     entry->SaveTime = QDateTime::fromString(start, QStringLiteral("yyyyMMdd hh:mm:ss"));
     TQLocalRecordFileInfo::Times t;
     t.start = entry->SaveTime;
-    t.end = t.start.addSecs(600);
+    t.end = t.start.addSecs(seconds);
     t.valid = true;
     entry->setTimes(t);
     m_tree->addRecordFile(entry);

@@ -7,7 +7,7 @@
 #include <QTQCodeEvent.h>
 #include <TQPlaybackVideoScreenLayoutManager.h>
 #include <TQVideoScreenLayout.h>
-#include <Widget_Playback_TimeCtrl.h>
+#include <widget_Localplayback_timectrl.h>
 #include <Widget_Local_Playback_Videos.h>
 #include <Widget_Video.h>
 #include <Widget_local_playback_layoutMenu.h>

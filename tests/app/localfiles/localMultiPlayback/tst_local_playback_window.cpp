@@ -10,7 +10,7 @@
 #include <ToastCounter.h>
 #include <TqTreeView.h>
 #include <Widget_Local_Playback_Videos.h>
-#include <Widget_Playback_TimeCtrl.h>
+#include <widget_Localplayback_timectrl.h>
 #include <Widget_Video.h>
 #include <Widget_Video_Controlbar.h>
 #include <Widget_Video_Controlbar_Menu.h>
