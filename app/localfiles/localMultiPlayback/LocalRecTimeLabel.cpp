@@ -94,7 +94,12 @@ void LocalRecTimeLabel::ClearWndRecFile()
 void LocalRecTimeLabel::updateTime(int window)
 {
     const QList<_Local_recfile_info_t>* files = m_model ? m_model->getPlayingFileInfoForIndex(window) : nullptr;
-    m_files = files ? *files : QList<_Local_recfile_info_t>();
+    setFiles(files ? *files : QList<_Local_recfile_info_t>());
+}
+
+void LocalRecTimeLabel::setFiles(const QList<_Local_recfile_info_t>& files)
+{
+    m_files = files;
     update();
 }
 

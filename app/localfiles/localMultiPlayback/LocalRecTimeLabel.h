@@ -42,6 +42,7 @@ public:
     void ClearWndRecFile();
     // Takes a copy of the window's current list from the model.
     void updateTime(int window);
+    void setFiles(const QList<_Local_recfile_info_t>& files);
     int GetWndRecFileNum() const { return m_files.size(); }
     // The rectangles the files fill, as painted.
     QVector<QRect> spans() const;

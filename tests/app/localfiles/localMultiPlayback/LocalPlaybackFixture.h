@@ -139,8 +139,8 @@ class LocalPlaybackFixture
 public:
     // Channels Cam 1 and Cam 2 of "NVR-A" and Door of "Gate"; files on
     // 5 May 2024 for each (two for Cam 1) and one on 6 May for Door; the
-    // page's day is 5 May.
-    void setUp();
+    // page's day is 5 May. Without the fake, the play library plays.
+    void setUp(bool fakePlay = true);
     void tearDown();
 
     QString file(const QString& name) const { return m_env->db->dir() + QStringLiteral("/rec/") + name; }
@@ -161,11 +161,12 @@ public:
     qint64 m_nvr = 0, m_gate = 0, m_cam1 = 0, m_cam2 = 0, m_door = 0;
 };
 
-inline void LocalPlaybackFixture::setUp()
+inline void LocalPlaybackFixture::setUp(bool fakePlay)
 {
     using namespace treefix;
     m_play = FakePlayLibrary();
-    m_playPart = std::make_unique<TQSeamPart<LocalPlaybackAdapter>>(&m_play);
+    if (fakePlay)
+        m_playPart = std::make_unique<TQSeamPart<LocalPlaybackAdapter>>(&m_play);
     m_env = std::make_unique<TreeTestEnv>();
     LocalStorageServices::install();
     const qint64 d1 = storeDevice("NVR", "10.0.0.1", 5000, 2);

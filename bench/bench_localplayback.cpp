@@ -1,0 +1,288 @@
+// Local playback: the windows' decoding against ffmpeg decoding the same
+// streams, and the lists and bars of a full page, in one run.
+//
+//   bench_localplayback [--seconds N] [--dir DIR] [--fixtures DIR]
+//
+// Windows: 32 CIF windows, then 16 1080p windows, each playing its own
+// private-format file of N seconds (default 20) of the H.264 fixture as a
+// one-entry file list, at normal speed, into headless views, as the page's
+// windows do. The process's CPU time from the start to the last end of list
+// is set against the CPU time of ffmpeg (one thread) decoding each window's
+// raw stream once. Goal: at most 1.3 times ffmpeg's CPU time.
+//
+// Lists and bars: 32 channels with 1440 one-minute files each, merged into
+// their day lists in the index's order, turned into the play library's file
+// arrays, and drawn on 32 record-time bars of a 1920-pixel ruler. Against it:
+// the same number of entries sorted with std::sort and the same rectangles
+// filled on one image. Goal: under 100 ms.
+#include "AnnexB.h"
+#include "BenchUtil.h"
+#include "FrameSource.h"
+#include "RecordFile/BaseRecordFile.h"
+#include "RecordFile/RecordFileFactory.h"
+#include "TQPlay.h"
+
+#include <LocalRecTimeLabel.h>
+#include <TQTreeModel.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef TQ_DEFAULT_FIXTURES
+#define TQ_DEFAULT_FIXTURES "fixtures"
+#endif
+
+namespace {
+
+using bench::Clock;
+using bench::Seconds;
+
+double CpuSeconds(const rusage& u)
+{
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double OwnCpu()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return CpuSeconds(u);
+}
+
+// CPU time of a command run in a child process; negative when it failed.
+double ChildCpu(const std::string& command)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "command failed: %s\n", command.c_str());
+        return -1;
+    }
+    return CpuSeconds(usage);
+}
+
+// A private-format file and the raw stream of the same frames.
+bool MakeInput(const std::string& clip, long frames, const std::string& recordPath, const std::string& rawPath,
+               int width, int height)
+{
+    const std::vector<uint8_t> stream = tqtest::ReadFile(clip);
+    if (stream.empty()) {
+        std::fprintf(stderr, "no fixture %s (build the fixtures target)\n", clip.c_str());
+        return false;
+    }
+    const auto units = tqtest::SplitAccessUnits(stream, tqtest::VideoCodec::H264);
+    std::unique_ptr<CBaseRecordFile> file(TQCreateRecordFile(recordPath.c_str()));
+    if (!file || file->Open(recordPath.c_str(), false) != 0) {
+        std::fprintf(stderr, "%s: cannot create\n", recordPath.c_str());
+        return false;
+    }
+    std::ofstream raw(rawPath, std::ios::binary | std::ios::trunc);
+    uint64_t time = 1700000000000000ull;
+    for (long n = 0; n < frames; ++n) {
+        const tqtest::AccessUnit& au = units[size_t(n) % units.size()];
+        tqtest::FrameFields f;
+        f.type = au.key ? 'I' : 'P';
+        f.codec = 1;
+        f.seq = uint32_t(n + 1);
+        f.time = f.timestamp = time;
+        f.width = uint16_t(width);
+        f.height = uint16_t(height);
+        f.fps = 25;
+        time += 40000;
+        std::vector<uint8_t> frame = tqtest::MakeFrame(f, au.bytes);
+        int size = int(frame.size());
+        file->WriteFrame(frame.data(), size);
+        raw.write(reinterpret_cast<const char*>(au.bytes.data()), std::streamsize(au.bytes.size()));
+    }
+    return file->Close() == 0;
+}
+
+// Counts the windows whose list has ended.
+struct Ends {
+    std::mutex m;
+    std::condition_variable cv;
+    int ended = 0;
+
+    static void message(unsigned code, void* user)
+    {
+        if (code != 11)
+            return;
+        auto* self = static_cast<Ends*>(user);
+        std::lock_guard<std::mutex> lock(self->m);
+        ++self->ended;
+        self->cv.notify_all();
+    }
+    bool waitFor(int count, double seconds)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return ended >= count; });
+    }
+};
+
+struct Windows {
+    int count;
+    const char* clip;
+    int width;
+    int height;
+    const char* name;
+};
+
+void PlayWindows(const Windows& set, double seconds, const std::string& dir, const std::string& fixtures)
+{
+    const long frames = long(seconds * 25);
+    std::vector<std::string> files, raws;
+    for (int i = 0; i < set.count; ++i) {
+        files.push_back(dir + "/bench_localplayback_" + set.name + std::to_string(i) + ".rf");
+        raws.push_back(dir + "/bench_localplayback_" + set.name + std::to_string(i) + ".264");
+        if (!MakeInput(fixtures + "/" + set.clip, frames, files.back(), raws.back(), set.width, set.height))
+            return;
+    }
+    ::sync();
+    std::vector<char> views(size_t(set.count));
+    std::vector<void*> plays;
+    Ends ends;
+    const double cpu0 = OwnCpu();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < set.count; ++i) {
+        void* h = TQPlayCreatePlayInstance(TQPLAY_LOCAL_FILE);
+        TQPlaySetPlayWnd(h, &views[size_t(i)]);
+        TQPlaySetCallbackMessageEx(h, &Ends::message, &ends);
+        __VIDEO_FILEINFO_S__ entry{};
+        std::strncpy(entry.path, files[size_t(i)].c_str(), sizeof entry.path - 1);
+        entry.startTime = 1700000000000000ull;
+        entry.endTime = entry.startTime + uint64_t(frames) * 40000;
+        TQPlayOpenPlayFileListEx(h, reinterpret_cast<const char*>(&entry), 1);
+        TQPlayStartPlay(h);
+        plays.push_back(h);
+    }
+    const bool all = ends.waitFor(set.count, seconds * 4 + 30);
+    const double wall = Seconds(t0, Clock::now());
+    const double ours = OwnCpu() - cpu0;
+    for (void* h : plays) {
+        TQPlayStopPlay(h);
+        TQPlayDestroyPlayInstance(h);
+    }
+    double theirs = 0;
+    for (const std::string& raw : raws)
+        theirs += std::max(0.0, ChildCpu("ffmpeg -v error -nostdin -threads 1 -f h264 -i '" + raw +
+                                         "' -f null - 2>/dev/null"));
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::remove(files[i].c_str());
+        std::remove(raws[i].c_str());
+    }
+    std::printf("%2d x %-6s %6.1f s played%s  CPU ours %7.2f s  ffmpeg %7.2f s  ratio %.2f\n", set.count,
+                set.name, wall, all ? "" : " (not every list ended)", ours, theirs, theirs > 0 ? ours / theirs : 0);
+}
+
+void ListsAndBars()
+{
+    constexpr int kChannels = 32;
+    constexpr int kFiles = 1440;
+    const QDate day(2024, 5, 5);
+    std::vector<double> oursMs, refMs;
+    for (int run = 0; run < 5; ++run) {
+        // Ours: the day lists in index order (the newest first, as the index
+        // lists a channel's files), the play library's arrays, the bars.
+        const auto t0 = Clock::now();
+        std::vector<QList<_Local_recfile_info_t>> lists(kChannels);
+        size_t entries = 0;
+        for (int c = 0; c < kChannels; ++c) {
+            for (int m = kFiles - 1; m >= 0; --m) {
+                _Local_recfile_info_t f;
+                f.path = QStringLiteral("/video/%1/ch%2_%3.rf").arg(day.toString(QStringLiteral("yyyyMMdd"))).arg(c).arg(m);
+                f.start = QDateTime(day, QTime(0, 0).addSecs(m * 60), Qt::UTC);
+                f.end = f.start.addSecs(59);
+                TQTreeModel::mergeFileTimeAndSort(&lists[size_t(c)], f);
+            }
+            _Local_WndInfo record;
+            record.files = &lists[size_t(c)];
+            entries += TQTreeModel::createVideoFileInfoFromLocalWndInfo(&record).size();
+        }
+        QImage canvas(1920, 25, QImage::Format_RGB32);
+        for (int c = 0; c < kChannels; ++c) {
+            LocalRecTimeLabel bar(nullptr);
+            bar.resize(1920, 25);
+            bar.setFiles(lists[size_t(c)]);
+            bar.SetZoomChange(7200, QTime(0, 0));
+            bar.SetRulerWidth((1920 - 6) / 12);
+            bar.render(&canvas);
+        }
+        oursMs.push_back(Seconds(t0, Clock::now()) * 1000);
+        if (entries != size_t(kChannels * kFiles))
+            std::fprintf(stderr, "lists hold %zu entries, not %d\n", entries, kChannels * kFiles);
+
+        // The reference: the same entries sorted and the same rectangles
+        // filled, without the lists' checks or the scale's arithmetic.
+        const auto t1 = Clock::now();
+        QImage plain(1920, 25, QImage::Format_RGB32);
+        for (int c = 0; c < kChannels; ++c) {
+            std::vector<std::pair<qint64, qint64>> spans;
+            for (int m = kFiles - 1; m >= 0; --m)
+                spans.emplace_back(qint64(m) * 60, qint64(m) * 60 + 59);
+            std::sort(spans.begin(), spans.end());
+            QPainter p(&plain);
+            for (const auto& s : spans) {
+                const int x = 3 + int(s.first * 159 / 7200);
+                QLinearGradient g(x, 0, x, 24);
+                g.setColorAt(0, QColor(0, 255, 0));
+                g.setColorAt(1, Qt::black);
+                p.fillRect(QRect(x, 1, 2, 22), g);
+            }
+        }
+        refMs.push_back(Seconds(t1, Clock::now()) * 1000);
+    }
+    std::sort(oursMs.begin(), oursMs.end());
+    std::sort(refMs.begin(), refMs.end());
+    std::printf("lists and bars, %d channels x %d files (median of 5): ours %.1f ms, reference %.1f ms\n", kChannels,
+                kFiles, oursMs[2], refMs[2]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    double seconds = 20;
+    std::string dir = "/tmp";
+    std::string fixtures = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seconds"))
+            seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--dir"))
+            dir = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--fixtures"))
+            fixtures = argv[i + 1];
+    }
+    TQPlayInitPlayLib(nullptr, 0, nullptr);
+    std::printf("windows playing %.0f s of H.264 from local files, headless views:\n", seconds);
+    PlayWindows({32, "h264_cif.264", 352, 288, "cif"}, seconds, dir, fixtures);
+    PlayWindows({16, "h264_1080p.264", 1920, 1080, "1080p"}, seconds, dir, fixtures);
+    TQPlayDeinitPlayLib();
+    ListsAndBars();
+    std::printf("goals: decoding <= 1.3x ffmpeg's CPU time; lists and bars < 100 ms\n");
+    return 0;
+}

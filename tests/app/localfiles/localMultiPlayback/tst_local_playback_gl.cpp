@@ -1,0 +1,221 @@
+// Local playback with the play library under Xvfb: record files of the box
+// clips at known times, indexed; each window shows its own channel's box, a
+// double click on a bar lands the play there, and a snapshot and a clip of
+// the played picture open in ffprobe.
+#include "LocalPlaybackFixture.h"
+
+#include <ChildProgram.h>
+#include <FrameSource.h>
+#include <LocalRecTimeLabel.h>
+#include <RecordFile/BaseRecordFile.h>
+#include <RecordFile/RecordFileFactory.h>
+#include <Widget_Popup.h>
+#include <Widget_Video.h>
+#include <widget_Localplayback_AllBars.h>
+#include <widget_Localplayback_timectrl.h>
+
+#include <QDeadlineTimer>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+
+using namespace treefix;
+
+namespace {
+
+// The colours of the 96 x 96 boxes in the top left corner of live_box_k.
+const QColor kRed(0xff, 0x00, 0x00);
+const QColor kGreen(0x00, 0xff, 0x00);
+const QColor kBlue(0x00, 0x00, 0xff);
+
+bool nearColour(QColor a, QColor b)
+{
+    const int tolerance = 40;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// A private-format file of `seconds` of box clip k from the clock time of
+// 5 May 2024 (UTC, as the play library keeps its times).
+bool writeBoxFile(const QString& path, int k, const QTime& start, int seconds)
+{
+    tqtest::FrameSource source;
+    source.startTime = uint64_t(QDateTime(QDate(2024, 5, 5), start, Qt::UTC).toMSecsSinceEpoch()) * 1000;
+    const std::string clip = tqtest::FixturePath("live_box_" + std::to_string(k) + ".264");
+    for (int i = 0; i < seconds / 2; ++i)
+        source.appendClip(clip, 352, 288);
+    std::unique_ptr<CBaseRecordFile> file(TQCreateRecordFile(path.toStdString().c_str()));
+    if (!file || file->Open(path.toStdString().c_str(), false) != 0)
+        return false;
+    for (const tqtest::SourceFrame& f : source.frames()) {
+        std::vector<uint8_t> bytes = f.bytes();
+        int size = int(bytes.size());
+        if (file->WriteFrame(bytes.data(), size) < 0)
+            return false;
+    }
+    return file->Close() == 0;
+}
+
+// Pixels near a colour inside a rectangle of the screen.
+int pixelsOf(const QImage& shot, const QRect& area, QColor colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2)
+            if (shot.rect().contains(x, y) && nearColour(shot.pixelColor(x, y), colour))
+                ++n;
+    return n;
+}
+
+QString probe(const QString& file, const char* entries)
+{
+    const auto run = tqtest::RunProgram("ffprobe", {"-v", "error", "-show_entries", entries, "-of",
+                                                    "default=noprint_wrappers=1:nokey=1", file.toStdString()});
+    return run.finished && run.exitCode == 0 ? QString::fromStdString(run.out).trimmed() : QString();
+}
+
+} // namespace
+
+class TstLocalPlaybackGl : public QObject, public LocalPlaybackFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        storageTestHome();
+        QVERIFY(loadEnglishTexts());
+    }
+    void init();
+    void cleanup() { tearDown(); }
+
+    void eachWindowShowsItsChannel();
+    void barDoubleClickSeeks();
+    void snapshotAndClipOpen();
+
+private:
+    // Door, Cam 1 and Cam 2 searched into windows 0, 1 and 2 and played.
+    void playThree();
+    // The window's played time, waited for (null when none comes).
+    QDateTime playedTime(int window);
+};
+
+void TstLocalPlaybackGl::init()
+{
+    setUp(false);
+    // The index knows the fixture's files; they get the pictures now: the
+    // door red from 11:00, Cam 1 green from 08:00, Cam 2 blue from 10:00.
+    QVERIFY(writeBoxFile(file("door.rf"), 0, QTime(11, 0), 60));
+    QVERIFY(writeBoxFile(file("cam1a.rf"), 1, QTime(8, 0), 60));
+    QVERIFY(writeBoxFile(file("cam1b.rf"), 1, QTime(9, 0), 10));
+    QVERIFY(writeBoxFile(file("cam2.rf"), 2, QTime(10, 0), 60));
+    m_page->resize(1200, 800);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+}
+
+void TstLocalPlaybackGl::playThree()
+{
+    tick(m_door);
+    tick(m_cam1);
+    tick(m_cam2);
+    m_page->searchRecFilesByDay();
+    m_page->play();
+    for (int i = 0; i < 3; ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(win(i)->playedTime().isValid(), 20000);
+}
+
+QDateTime TstLocalPlaybackGl::playedTime(int window)
+{
+    QDateTime at;
+    const bool known = QTest::qWaitFor([&] { return (at = win(window)->playedTime()).isValid(); }, 20000);
+    return known ? at : QDateTime();
+}
+
+void TstLocalPlaybackGl::eachWindowShowsItsChannel()
+{
+    playThree();
+    QCOMPARE(playedTime(0).date(), QDate(2024, 5, 5));
+    QCOMPARE(playedTime(0).time().hour(), 11);
+    QCOMPARE(playedTime(1).time().hour(), 8);
+    QCOMPARE(playedTime(2).time().hour(), 10);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    const QColor boxes[3] = {kRed, kGreen, kBlue};
+    QRect areas[3];
+    for (int i = 0; i < 3; ++i)
+        areas[i] = QRect(win(i)->surface()->mapToGlobal(QPoint(0, 0)), win(i)->surface()->size());
+    // Each window's corner shows its own box and none of the others'.
+    bool seen = false;
+    QString found;
+    QDeadlineTimer deadline(30000);
+    while (!seen && !deadline.hasExpired()) {
+        const QImage shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        seen = true;
+        found.clear();
+        for (int i = 0; i < 3; ++i) {
+            const QRect corner(areas[i].topLeft(), areas[i].size() / 4);
+            for (int j = 0; j < 3; ++j) {
+                const int n = pixelsOf(shot, corner, boxes[j]);
+                found += QStringLiteral("w%1/box%2=%3 ").arg(i).arg(j).arg(n);
+                if ((i == j) != (n > 100))
+                    seen = false;
+            }
+        }
+        if (!seen)
+            QTest::qWait(200);
+    }
+    QVERIFY2(seen, qPrintable(found));
+}
+
+void TstLocalPlaybackGl::barDoubleClickSeeks()
+{
+    playThree();
+    widget_Localplayback_timectrl* ctrl = m_page->ruler();
+    // Cam 1's bar on a scale of 5 minutes a division from 08:00.
+    ctrl->bars()->zoomChangeRes(300, QTime(8, 0));
+    ctrl->bars()->rulerWidthChange(60);
+    LocalRecTimeLabel* bar = ctrl->bars()->bar(1)->label();
+    QSignalSpy seeks(ctrl, &widget_Localplayback_timectrl::SendChangePos);
+    const int x = bar->scale().posOf(QTime(8, 0, 40));
+    const QPointF at(x, 10);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &click);
+    QCOMPARE(seeks.size(), 1);
+    const QTime target = seeks.first().at(0).value<QTime>();
+    QVERIFY(qAbs(target.secsTo(QTime(8, 0, 40))) <= 5);
+    // The play lands there within a second.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(playedTime(1).time().secsTo(target)) <= 1, 10000);
+}
+
+void TstLocalPlaybackGl::snapshotAndClipOpen()
+{
+    TQAppSettings::instance()->recordType.setValue(1); // MP4
+    playThree();
+    // The snapshot: a PNG of the played picture, its box in the corner.
+    win(1)->capture();
+    QString picture;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<Widget_Popup*>(w); p && p->text().endsWith(QStringLiteral(".png")))
+            picture = p->text();
+    QVERIFY(!picture.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(picture).size() > 0, 10000);
+    QCOMPARE(probe(picture, "stream=codec_name"), QStringLiteral("png"));
+    const QImage shot = QImage(picture).scaled(352, 288);
+    QVERIFY2(nearColour(shot.pixelColor(40, 40), kGreen), qPrintable(shot.pixelColor(40, 40).name()));
+
+    // The clip: two seconds of what plays, in the format of its suffix.
+    win(1)->record();
+    QVERIFY(win(1)->isRecording());
+    const QDateTime from = playedTime(1);
+    QTRY_VERIFY_WITH_TIMEOUT(from.secsTo(playedTime(1)) >= 2, 20000);
+    win(1)->record();
+    QVERIFY(!win(1)->isRecording());
+    const QString clip = win(1)->clipPath();
+    QVERIFY2(QFileInfo(clip).size() > 0, qPrintable(clip));
+    QCOMPARE(probe(clip, "stream=codec_name"), QStringLiteral("h264"));
+}
+
+QTEST_MAIN(TstLocalPlaybackGl)
+#include "tst_local_playback_gl.moc"
