@@ -15,6 +15,7 @@
 #include <TQAppSettings.h>
 #include <TQCurUserRight.h>
 #include <TQGroupChannel.h>
+#include <TQLogging.h>
 #include <TQSeam.h>
 #include <TQTreeModel.h>
 #include <Widget_Video.h>
@@ -23,7 +24,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDebug>
 #include <QDrag>
 #include <QMenu>
 #include <QMouseEvent>
@@ -447,7 +447,7 @@ void Widget_local_Playback_Video::record()
     }
     if (m_recording) {
         if (adapter().stopClip(m_handle, m_play) != 0) {
-            qDebug() << "record stop failed \n";
+            qCWarning(lcPlayback) << "the clip could not be stopped";
             return;
         }
         m_recording = false;

@@ -217,5 +217,11 @@ void TstLocalPlaybackGl::snapshotAndClipOpen()
     QCOMPARE(probe(clip, "stream=codec_name"), QStringLiteral("h264"));
 }
 
-QTEST_MAIN(TstLocalPlaybackGl)
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TstLocalPlaybackGl test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_local_playback_gl.moc"
