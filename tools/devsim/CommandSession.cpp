@@ -180,6 +180,10 @@ void CommandSession::run(const Message& first)
 {
     if (!login(first))
         return;
+    // The rules the device analyses with, as soon as the session is in.
+    const DeviceConfig& cfg = m_device.config();
+    if (!cfg.tripwires.empty())
+        sendReport(890, 205, PeaReport(m_device.profile().channels, cfg.tripwires));
     for (;;) {
         sendDue();
         Message m;
@@ -257,6 +261,10 @@ void CommandSession::handle(const Message& m)
             m_device.stopUdpStream(GetU32(m.body.data()));
         break;
     case 320:
+        break;
+    case ZeroChannel::MessageType:
+        if (!handleScripted(m))
+            handleZeroChannel(m, entry);
         break;
     default:
         if (!handleScripted(m)) {
@@ -354,6 +362,24 @@ void CommandSession::handleUdpOpen(const Message& m)
     Bytes body(4);
     PutU32(body.data(), id);
     reply(m, 0, body);
+}
+
+void CommandSession::handleZeroChannel(const Message& m, Json::Value& entry)
+{
+    ZeroChannel& zero = m_device.zeroChannel();
+    ZeroChannel::Switch sw;
+    if (m.head.subtype == 0 && ZeroChannel::isQuery(m.body)) {
+        entry["zeroChannel"] = "query";
+        reply(m, 0, zero.answer());
+    } else if (m.head.subtype == 0 && ZeroChannel::parseSwitch(m.body, &sw)) {
+        // A command: applied, never answered.
+        zero.apply(sw);
+        entry["zeroChannel"] = "switch";
+        entry["mode"] = sw.mode;
+        entry["channel"] = sw.channel;
+    } else {
+        entry["unhandled"] = true;
+    }
 }
 
 bool CommandSession::handleScripted(const Message& m)

@@ -6,6 +6,8 @@
 
 #include "Connection.h"
 
+#include <json/json.h>
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -49,6 +51,7 @@ private:
     void handleSimpleCommand(const Message& m);
     void handleUdpOpen(const Message& m);
     bool handleScripted(const Message& m);
+    void handleZeroChannel(const Message& m, Json::Value& entry);
     void schedule(int delayMs, const Message& m);
     void sendDue();
     int msUntilDue() const;

@@ -328,6 +328,28 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         d.params.push_back(s);
     }
 
+    if (v.isMember("zeroChannel")) {
+        const Json::Value& z = v["zeroChannel"];
+        std::vector<uint32_t> positions;
+        if (!z.isObject() || !r.num(z, "layout", d.zeroChannel.layout) || !r.words(z, "positions", positions))
+            return r.fail("bad \"zeroChannel\"");
+        d.zeroChannel.positions.assign(positions.begin(), positions.end());
+    }
+
+    for (const Json::Value& tv : v["tripwires"]) {
+        Tripwire t;
+        std::vector<uint32_t> line;
+        if (!r.num(tv, "channel", t.channel) || !r.words(tv, "line", line) || !r.flag(tv, "bothWays", t.bothWays))
+            return false;
+        if (line.size() != 4)
+            return r.fail("a tripwire's \"line\" is not [x1, y1, x2, y2]");
+        t.x1 = int16_t(line[0]);
+        t.y1 = int16_t(line[1]);
+        t.x2 = int16_t(line[2]);
+        t.y2 = int16_t(line[3]);
+        d.tripwires.push_back(t);
+    }
+
     for (const Json::Value& rv : v["replies"]) {
         ScriptedReply s;
         if (!r.num(rv, "type", s.type) || !r.num(rv, "subtype", s.subtype))

@@ -3,8 +3,10 @@
 // Filled by ConfigLoader from a file, or directly by tests.
 #pragma once
 
+#include "AnalysisReport.h"
 #include "ByteOrder.h"
 #include "Faults.h"
+#include "ZeroChannel.h"
 
 #include <cstdint>
 #include <map>
@@ -140,6 +142,12 @@ struct DeviceConfig {
     std::vector<Recording> recordings;
     std::vector<ParamSeed> params;
     std::vector<IpChannelInfo> ipChannels; // by channel, in report 611
+    // How the zero channel (stream type 4 of channel 0, when the profile
+    // offers it) composes its picture.
+    ZeroChannelConfig zeroChannel;
+    // Tripwires reported (report 205) to every session right after its
+    // login; none: no report.
+    std::vector<Tripwire> tripwires;
     std::vector<ScriptedReply> replies;
     Bytes ptzQueryReply; // answer body of PTZ command 52 (32 bytes, zero when empty)
     std::string talkAudio = "sine_alaw.raw"; // A-law the device speaks during talk

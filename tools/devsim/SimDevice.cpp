@@ -105,6 +105,7 @@ SimDevice::SimDevice(DeviceConfig config, int index, RequestLog& log, ClipLibrar
     : m_config(std::move(config)), m_index(index), m_log(log), m_clips(clips),
       m_faults(m_config.faults), m_profile(m_config.profile)
 {
+    m_zero.configure(m_config.zeroChannel);
 }
 
 void SimDevice::setProfile(const DeviceProfile& profile)

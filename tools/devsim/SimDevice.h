@@ -14,6 +14,7 @@
 #include "ParamStore.h"
 #include "RecordCatalogue.h"
 #include "RequestLog.h"
+#include "ZeroChannel.h"
 
 #include <atomic>
 #include <functional>
@@ -58,6 +59,8 @@ public:
     ParamStore& params() { return m_params; }
     // The PTZ heads as the commands of message 101 left them.
     PtzState& ptz() { return m_ptz; }
+    // How the zero channel composes its picture, as message 336 left it.
+    ZeroChannel& zeroChannel() { return m_zero; }
     RequestLog& log() { return m_log; }
     ClipLibrary& clips() { return m_clips; }
     const RecordCatalogue& catalogue() const { return m_catalogue; }
@@ -167,6 +170,7 @@ private:
     ParamStore m_params;
     RecordCatalogue m_catalogue;
     PtzState m_ptz;
+    ZeroChannel m_zero;
 
     int m_wakeFd = -1;    // set once: every thread of the device ends
     int m_controlFd = -1; // wakes the accept loop to reopen or close the listener

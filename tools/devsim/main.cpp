@@ -165,6 +165,8 @@ int main(int argc, char** argv)
                 std::string ptz = sim.device(i).ptz().describe();
                 if (!ptz.empty())
                     ptz.insert(0, "\n").pop_back();
+                if (sim.device(i).profile().byte247 & 0x02)
+                    ptz += "\n" + sim.device(i).zeroChannel().describe();
                 Say("device " + std::to_string(i) + " port " + std::to_string(sim.device(i).port()) +
                     " sessions " + std::to_string(sim.device(i).sessionCount()) + " streams " +
                     std::to_string(sim.device(i).streamCount()) + ptz);

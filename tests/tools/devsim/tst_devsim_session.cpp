@@ -355,6 +355,83 @@ private slots:
         QCOMPARE(e["fields"]["flag"].asInt(), 9);
     }
 
+    // Message 336 told apart by its body: the state query (40 zero bytes)
+    // is answered with the state record; the switch command, framed by its
+    // size as every simple command, is applied and not answered.
+    void zeroChannelQueryAndSwitch()
+    {
+        devsim::DeviceConfig cfg = Config();
+        cfg.zeroChannel.layout = 6;
+        cfg.zeroChannel.positions = {5, 0, 1, 2, 3, 4};
+        startWith(cfg);
+        RawClient c;
+        Msg r;
+        QVERIFY(c.login(m_port, kUser, kPass, r));
+        QVERIFY(c.send(336, 0, 60, Bytes(40, 0)));
+        QVERIFY(c.recvType(336, r, 5000));
+        QCOMPARE(r.seq, 60u);
+        QCOMPARE(r.body.size(), size_t(40));
+        QCOMPARE(int(r.body[4]), 6); // layout
+        QCOMPARE(int(r.body[5]), 0); // not single
+        QCOMPARE(Bytes(r.body.begin() + 8, r.body.begin() + 15), Bytes({5, 0, 1, 2, 3, 4, 32}));
+
+        Bytes command(36, 0);
+        Put32(command, 0, 32); // the simple command's frame
+        Put32(command, 4, 32); // the command's own size
+        command[8] = 1;
+        command[9] = 1;  // mode: one channel alone
+        command[10] = 3; // the channel
+        QVERIFY(c.send(336, 0, 61, command));
+        QVERIFY(c.send(336, 0, 62, Bytes(40, 0)));
+        // The next answer is the second query's: the switch got none.
+        QVERIFY(c.recvType(336, r, 5000));
+        QCOMPARE(r.seq, 62u);
+        QCOMPARE(int(r.body[4]), 6);
+        QCOMPARE(int(r.body[5]), 1);
+        QCOMPARE(int(dev().zeroChannel().state().shown), 3);
+        Json::Value e;
+        QVERIFY(m_sim->log().waitFor([](const Json::Value& v) { return v["zeroChannel"] == "switch"; }, 1000, 0, &e));
+        QCOMPARE(e["mode"].asInt(), 1);
+        QCOMPARE(e["channel"].asInt(), 3);
+
+        // Back to the composite; a body of another size is neither.
+        command[9] = 0;
+        command[10] = 200;
+        QVERIFY(c.send(336, 0, 63, command));
+        QVERIFY(c.send(336, 0, 64, Bytes(32, 0)));
+        QVERIFY(c.send(336, 0, 65, Bytes(40, 0)));
+        QVERIFY(c.recvType(336, r, 5000));
+        QCOMPARE(r.seq, 65u);
+        QCOMPARE(int(r.body[5]), 0);
+        QVERIFY(m_sim->log().waitFor([](const Json::Value& v) { return v["unhandled"].asBool() && v["seq"].asInt() == 64; },
+                                     1000));
+    }
+
+    // Configured tripwires come as report 205 right after the login: one
+    // 264-byte block per channel.
+    void tripwiresReportedAfterLogin()
+    {
+        devsim::DeviceConfig cfg = Config();
+        cfg.tripwires = {{1, 100, 200, 300, 400, false}, {1, 10, 20, 30, 40, true}};
+        startWith(cfg);
+        RawClient c;
+        Msg r;
+        QVERIFY(c.login(m_port, kUser, kPass, r));
+        QVERIFY(c.recvType(890, r, 5000));
+        QCOMPARE(int(r.subtype), 205);
+        QCOMPARE(r.body.size(), size_t(6 * 264));
+        const uint8_t* b = r.body.data() + 264;
+        QCOMPARE(int(r.body[0]), 0); // channel 0 has none
+        QCOMPARE(int(b[0]), 1);
+        QCOMPARE(int(b[1]), 0x3); // two rules
+        QCOMPARE(int(b[2]), 0);   // both lines
+        QCOMPARE(int(b[3]), 0x2); // the second both ways
+        QCOMPARE((QList<int>{Get16(b + 8), Get16(b + 10), Get16(b + 12), Get16(b + 14)}),
+                 (QList<int>{100, 200, 300, 400}));
+        QCOMPARE((QList<int>{Get16(b + 40), Get16(b + 42), Get16(b + 44), Get16(b + 46)}),
+                 (QList<int>{10, 20, 30, 40}));
+    }
+
     void subscriptionAndReports()
     {
         RawClient c;
