@@ -62,6 +62,18 @@ int LiveAdapter::displayScale(void* handle, unsigned long play, int mode)
     return QTQAdapterVideoDisplayscale(handle, play, mode);
 }
 
+int LiveAdapter::registerDrawFun(void* handle, unsigned long play, QTQDrawCallback callback, void* user,
+                                 QWidget* surface)
+{
+    return QTQAdapterPlayRegisterDrawFun(handle, play, callback, user, surface);
+}
+
+int LiveAdapter::setViewArea(void* handle, unsigned long play, const tagMYRECT& area, int width, int height)
+{
+    tagMYRECT copy = area;
+    return QTQAdapterSetViewArea(handle, play, copy, width, height, 0);
+}
+
 int LiveAdapter::queryParam(void* handle, const TQNetQueryParamParam* param)
 {
     return QTQAdapterQueryParam(handle, param);
@@ -85,6 +97,16 @@ int LiveAdapter::ptzControl(void* handle, uint32_t command, const PTZControlReq*
 int LiveAdapter::remoteTest(void* handle, const QTQNetRemoteTestParam* param)
 {
     return QTQAdapterRemoteTest(handle, param);
+}
+
+void LiveAdapter::remoteTestStop(void* handle, int type)
+{
+    QTQAdapterRemoteTestStop(handle, type);
+}
+
+void LiveAdapter::simpleCmd(void* handle, int subtype, int type, void* data, int length)
+{
+    QTQAdapterSimpleCmd(handle, subtype, type, data, length);
 }
 
 void LiveAdapter::clearDecodeShortage()

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 class LiveAdapter
 {
 public:
@@ -30,6 +32,13 @@ public:
     virtual int setOsd(void* handle, unsigned long play, int slot, __osd_info_t* item);
     virtual int removeOsd(void* handle, unsigned long play, int slot);
     virtual int displayScale(void* handle, unsigned long play, int mode);
+    // The one overlay callback of a play instance, called while its view
+    // draws; a null callback removes it. 0 on success.
+    virtual int registerDrawFun(void* handle, unsigned long play, QTQDrawCallback callback, void* user,
+                                QWidget* surface);
+    // Shows only `area` of the picture, given in pixels of a surface of
+    // width x height; an all-zero area with no size shows the whole picture.
+    virtual int setViewArea(void* handle, unsigned long play, const tagMYRECT& area, int width, int height);
 
     // Blocking parameter query and setting on the device's connection.
     virtual int queryParam(void* handle, const TQNetQueryParamParam* param);
@@ -38,6 +47,11 @@ public:
     virtual int queryParamEx(void* handle, const TQNetQueryParamParamEx* param);
     // A notice to the device; no answer is awaited without a receiver.
     virtual int remoteTest(void* handle, const QTQNetRemoteTestParam* param);
+    // Forgets the receiver of a test of `type` still waiting: its answer is
+    // consumed without an event.
+    virtual void remoteTestStop(void* handle, int type);
+    // A command the device does not answer (note the order: subtype first).
+    virtual void simpleCmd(void* handle, int subtype, int type, void* data, int length);
     // One PTZ message (type 101, the command as subtype): 0 once handed to
     // the device's session, 1 without one.
     virtual int ptzControl(void* handle, uint32_t command, const PTZControlReq* req);

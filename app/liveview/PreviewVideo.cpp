@@ -8,7 +8,9 @@
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreen.h"
 #include "VideoScreen.h"
+#include "ZeroChannelRule.h"
 
+#include <QAlaramEvent.h>
 #include <QTQAdapterEvents.h>
 #include <QTQAdapterRecords.h>
 #include <TQDevice.h>
@@ -39,10 +41,12 @@ PreviewVideo::PreviewVideo(PreviewVideoFrame* cell, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(row);
+    m_surface->installEventFilter(this);
 }
 
 PreviewVideo::~PreviewVideo()
 {
+    forgetZeroChannelQuery();
     releaseStream();
     PreviewMap::forgetVideo(this);
 }
@@ -101,13 +105,19 @@ void PreviewVideo::setPreviewChannel(TQGroupChannel* channel)
             m_surface->detach();
         });
     }
+    m_analysisOverlay = false;
     m_channel = channel;
     m_channelNo = channel->NO;
     m_streamType = channel->StreamType;
     PreviewMap::mapChToVideo(channel, this);
     bindDevice(channel);
-    if (m_device)
-        listenTo(m_device);
+    if (!m_device)
+        return;
+    // No device says whether it analyses video: every tile with a device
+    // draws what the device reports, which is nothing for one that doesn't.
+    m_analysisOverlay = true;
+    m_overlay.reset();
+    listenTo(m_device);
 }
 
 void PreviewVideo::play()
@@ -154,6 +164,7 @@ void PreviewVideo::play()
         owner->sendChstatusReq(false);
 
     started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));
+    registerOverlay();
 }
 
 void PreviewVideo::started(_TQ_PREVIEW_* record)
@@ -173,6 +184,7 @@ void PreviewVideo::releaseStream()
 {
     if (m_recording)
         stopRecording(false);
+    resetMagnifier();
     // A stream runs on its device's connection: once the session has
     // stopped that connection (or the device is gone), the stream went with
     // it and its record must not be touched again.
@@ -193,10 +205,13 @@ PreviewVideo::Halt PreviewVideo::haltStream()
     const int status = groupDeviceStatus();
     m_surface->detach();
     // The session stopped every stream before the device went offline.
-    if (status == TQDevice::DEV_OFFLINE)
+    if (status == TQDevice::DEV_OFFLINE) {
+        resetMagnifier();
         return Halt::Offline;
+    }
     if (m_recording)
         record();
+    leaveMagnifier();
     if (!m_preview)
         return Halt::NoStream;
     if (m_soundOn && m_soundPlaying)
@@ -277,6 +292,12 @@ void PreviewVideo::videolossState(bool lost)
 
 void PreviewVideo::customEvent(QEvent* event)
 {
+    if (int(event->type()) == QTQEvent::RemoteTest) {
+        auto* answer = static_cast<QAlaramEvent*>(event);
+        if (answer->code() == ZeroChannelRule::MessageType && m_zeroQueryPending)
+            onZeroChannelAnswer(QByteArray(answer->data(), int(answer->length())));
+        return;
+    }
     if (int(event->type()) != QTQEvent::PreviewStatus)
         return;
     LiveToast::show(QStringLiteral("Computer resources shortage"));
@@ -294,6 +315,7 @@ void PreviewVideo::setPreviewChannelForEMap(TQGroupChannel* channel)
     if (!channel)
         return;
     m_device = nullptr;
+    m_analysisOverlay = false;
     m_channel = channel;
     m_channelNo = channel->NO;
     m_streamType = channel->StreamType <= 1 ? channel->StreamType : 0;

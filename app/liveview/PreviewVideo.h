@@ -12,15 +12,30 @@
 // States: empty (no channel); bound (channel set, entered in PreviewMap);
 // playing (a start was attempted: a refused start plays with a null
 // preview record); paused (stopped for a stream switch or video loss, the
-// channel kept). Recording ends and the sound closes at every stop.
+// channel kept). Recording ends, the sound closes and magnifier mode ends
+// at every stop.
+//
+// Working on the picture rather than the stream: magnifier mode (a dragged
+// band becomes the part of the picture shown), the zero channel's choice of
+// picture (a double click asks the device how it composes the zero
+// channel and switches it) and the analysis overlay (the rules the device
+// reports for the channel drawn over the picture). The magnifier and the
+// overlay draw through the play instance's one draw callback: the
+// overlay's while magnifier mode is off, the magnifier's while it is on.
 #pragma once
 
+#include "LiveAnalysisOverlay.h"
+
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
 
 class PreviewVideoFrame;
+class QOpenGLContext;
+class QOpenGLFunctions_2_1;
 class TQDevice;
 class TQGroupChannel;
 class TQGroupDevice;
@@ -95,6 +110,25 @@ public:
                     bool restoreDefaults);
     const ColourRecord& colourRecord() const { return m_colour; }
 
+    // --- magnifier, zero channel, analysis overlay
+    // The part of the picture shown in magnifier mode, in pixels of the
+    // surface at the first zoom step; null: the whole picture.
+    QRect viewArea() const { return m_viewArea; }
+    // The band being dragged; null outside a drag.
+    QRect selection() const { return m_selection; }
+    QPoint lastPress() const { return m_lastPress; }
+    bool hasAnalysisOverlay() const { return m_analysisOverlay; }
+    const LiveAnalysisOverlay::Geometry& analysisGeometry() const { return m_overlay.geometry(); }
+    // The wall hands a double click on the zero channel to the tile;
+    // maximized: the wall shows the cell enlarged.
+    void processZeroChnPlay(bool maximized);
+    // Draws the analysis overlay in the current GL context (the view's,
+    // while it draws); the geometry is converted only when the size,
+    // margins or the device's geometry changed.
+    void InAnalysisDrawMac(void* context, unsigned width, unsigned height, unsigned hmargin, unsigned vmargin);
+    // Reads the channel's geometry again, converted to the view's pixels.
+    void ConvertPos(unsigned width, unsigned height, unsigned hmargin, unsigned vmargin);
+
     // --- device reactions
     // Called by the device message hub for the tile it found by device
     // channel.
@@ -103,6 +137,8 @@ public:
 public slots:
     void play();
     void stop();
+    // Magnifier mode on or off; needs a stream.
+    void zoom();
     void capture();
     void record();
     void switchRecord();
@@ -120,9 +156,27 @@ signals:
 
 protected:
     void customEvent(QEvent* event) override;
+    // Drags of magnifier mode on the surface; every press is kept as the
+    // last press. Never consumes an event.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static void RgbInfoCallback(void* item, void* user);
+    // Draw callbacks of the play instance, user the tile, on the GUI thread.
+    static void DrawCallback(void* context, unsigned width, unsigned height, void* user, unsigned hmargin,
+                             unsigned vmargin);
+    static void InAnalysisDrawCallback(void* context, unsigned width, unsigned height, void* user,
+                                       unsigned hmargin, unsigned vmargin);
+    void drawZoomBand(unsigned width, unsigned height) const;
+    void registerOverlay();
+    // Ends magnifier mode: through zoom() while the stream runs, else only
+    // the tile's own state (the stream and its callback are gone).
+    void leaveMagnifier();
+    void resetMagnifier();
+    void onZeroChannelAnswer(const QByteArray& answer);
+    // Forgets a zero-channel query still waiting, so that its answer never
+    // reaches this tile.
+    void forgetZeroChannelQuery();
     int groupDeviceStatus() const;
     void bindDevice(TQGroupChannel* channel);
     void listenTo(TQDevice* device);
@@ -159,4 +213,21 @@ private:
     ColourRecord m_colour;
     QString m_recordPath;
     int m_displayScale = 0;
+
+    QRect m_selection;
+    QRect m_viewArea;
+    bool m_dragging = false;
+    QPoint m_pressPoint;
+    QPoint m_currentPoint;
+    QPoint m_lastPress;
+    bool m_maximizedAtClick = false;
+    // A zero-channel query waits for its answer, asked for this channel.
+    bool m_zeroQueryPending = false;
+    QPointer<TQGroupChannel> m_zeroQuery;
+    bool m_analysisOverlay = false;
+    LiveAnalysisOverlay m_overlay;
+    // The functions of the context the overlay last drew in (a view gets a
+    // new context when its window changes).
+    QPointer<QOpenGLContext> m_overlayContext;
+    QOpenGLFunctions_2_1* m_overlayGl = nullptr;
 };

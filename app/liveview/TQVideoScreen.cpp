@@ -10,6 +10,7 @@
 #include "TQVideoScreenLayout.h"
 #include "TQVideoScreenLayoutManager.h"
 #include "WallPaging.h"
+#include "ZeroChannelRule.h"
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
@@ -360,8 +361,17 @@ void TQVideoScreen::setSelectedVideo(PreviewVideoFrame* cell)
 
 void TQVideoScreen::maxmizeOrRestoreVideo(bool bIgnoreZeroChn)
 {
-    Q_UNUSED(bIgnoreZeroChn) // the zero channel's own double click comes with its switch
-    if (!m_selected || m_chosen == m_single)
+    if (!m_selected)
+        return;
+    // A double click on the zero channel chooses its picture; the tile
+    // calls back with bIgnoreZeroChn once the device has answered.
+    TQGroupChannel* channel = m_selected->getChannel();
+    if (!bIgnoreZeroChn && channel && channel->NO == ZeroChannelRule::ChannelNo && channel->m_device
+        && channel->m_device->hasZeroChannel()) {
+        m_selected->tile()->processZeroChnPlay(m_shown == m_single);
+        return;
+    }
+    if (m_chosen == m_single)
         return;
     const int number = cellNumber(m_selected);
     if (m_shown == m_chosen) {

@@ -17,6 +17,8 @@
 #include <TQGroupDevice.h>
 
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -141,9 +143,27 @@ public:
     int remoteTest(void* handle, const QTQNetRemoteTestParam* param) override
     {
         reports.append({handle, param->msgType, QByteArray(static_cast<const char*>(param->data), int(param->length))});
-        return 0;
+        return remoteTestResult;
     }
     void clearDecodeShortage() override { ++shortageClears; }
+    int registerDrawFun(void* handle, unsigned long play, QTQDrawCallback callback, void* user,
+                        QWidget* surface) override
+    {
+        drawFuns.append({handle, play, callback, user, surface});
+        return drawFunResult;
+    }
+    int setViewArea(void*, unsigned long play, const tagMYRECT& area, int width, int height) override
+    {
+        viewAreas.append({play, QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)),
+                          QSize(width, height)});
+        return 0;
+    }
+    void remoteTestStop(void* handle, int type) override { testStops.append({handle, type}); }
+    void simpleCmd(void* handle, int subtype, int type, void* data, int length) override
+    {
+        commands.append({handle, subtype, type,
+                         data ? QByteArray(static_cast<const char*>(data), length) : QByteArray()});
+    }
     int ptzControl(void* handle, uint32_t command, const PTZControlReq* req) override
     {
         ptz.append({handle, command, QByteArray(reinterpret_cast<const char*>(req), int(sizeof *req))});
@@ -188,6 +208,33 @@ public:
     };
     QList<Ptz> ptz;
     int ptzResult = 0;
+    struct DrawFun
+    {
+        void* handle;
+        unsigned long play;
+        QTQDrawCallback callback; // null: removed
+        void* user;
+        QWidget* surface;
+    };
+    QList<DrawFun> drawFuns;
+    int drawFunResult = 0;
+    struct ViewArea
+    {
+        unsigned long play;
+        QRect area; // all zero with no size: the whole picture
+        QSize size;
+    };
+    QList<ViewArea> viewAreas;
+    int remoteTestResult = 0;
+    QList<QPair<void*, int>> testStops;
+    struct Command
+    {
+        void* handle;
+        int subtype;
+        int type;
+        QByteArray body;
+    };
+    QList<Command> commands;
 };
 
 class FakeLiveRights : public LiveRights
