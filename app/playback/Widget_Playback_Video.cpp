@@ -19,6 +19,9 @@
 #include <TQGroupDevice.h>
 #include <TQLog.h>
 #include <TQSeam.h>
+#include <TQZoomArea.h>
+#include <Widget_Video.h>
+#include <Widget_Video_Controlbar.h>
 
 #include <TQLogging.h>
 #include <QTQCodeEvent.h>
@@ -33,6 +36,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_1>
+#include <QOpenGLVersionFunctionsFactory>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,6 +59,8 @@ PlaybackAdapter& adapter() { return TQSeam<PlaybackAdapter>::one(); }
 const PlaybackRights& rights() { return TQSeam<PlaybackRights>::one(); }
 
 QIcon icon(const char* name) { return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name))); }
+
+tagMYRECT myRect(const QRect& r) { return tagMYRECT{r.left(), r.top(), r.right(), r.bottom()}; }
 
 } // namespace
 
@@ -102,21 +110,18 @@ void Widget_Playback_Video::buildControls()
     titleLayout->addWidget(m_time);
     layout->addWidget(titlebar);
 
-    // The play library draws into this widget's own view.
-    m_surface = new QWidget(this);
+    // The play library draws into the surface's own view; the window
+    // watches its mouse for the digital zoom.
+    m_surface = new Widget_Video(this);
     m_surface->setObjectName(QStringLiteral("video"));
     m_surface->setMinimumSize(16, 16);
-    m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_surface->setMouseTracking(true);
+    m_surface->installEventFilter(this);
     layout->addWidget(m_surface, 1);
 
-    m_bar = new QFrame(this);
-    m_bar->setObjectName(QStringLiteral("controlbar"));
-    auto* barLayout = new QHBoxLayout(m_bar);
-    barLayout->setContentsMargins(2, 0, 2, 0);
-    barLayout->setSpacing(2);
     m_menu = new QMenu(this);
     auto make = [&](Control& c, const char* name, const char* iconName, int text, int size, void (Widget_Playback_Video::*slot)(), bool selects) {
-        c.button = new QToolButton(m_bar);
+        c.button = new QToolButton;
         c.button->setObjectName(QString::fromLatin1(name));
         c.button->setIcon(icon(iconName));
         c.button->setIconSize(QSize(size, size));
@@ -128,21 +133,25 @@ void Widget_Playback_Video::buildControls()
         c.action = new QAction(icon(iconName), LoadStringFromID(text), this);
         connect(c.action, &QAction::triggered, this, slot);
     };
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    const char* const slowIcon = settings->bool_support_company_GIRU || settings->bool_support_company_KOZ
+                                     ? "playback-back_sky"
+                                     : "playback-back";
     make(m_play, "play", "mainview-play", 1156, 16, qOverload<>(&Widget_Playback_Video::play), true);
     make(m_pause, "pause", "playback-stop", 1157, 16, &Widget_Playback_Video::pause, true);
     make(m_stop, "stop", "playback-exit", 1158, 16, &Widget_Playback_Video::stop, true);
-    make(m_slow, "slow", "playback-back", 1159, 16, &Widget_Playback_Video::slow, true);
+    make(m_slow, "slow", slowIcon, 1159, 16, &Widget_Playback_Video::slow, true);
     make(m_fast, "fast", "playback-forward", 1160, 16, &Widget_Playback_Video::fast, true);
     make(m_single, "single", "playback-ff", 1161, 16, &Widget_Playback_Video::single, true);
+    make(m_zoom, "zoom", "playback-zoomout", 1151, 20, &Widget_Playback_Video::zoom, true);
     make(m_capture, "capture", "playback-capture", 1152, 16, &Widget_Playback_Video::capture, true);
     make(m_record, "record", "playback-record", 1153, 16, &Widget_Playback_Video::record, true);
     make(m_soundCtl, "sound", "playback-sound_off", 1154, 16, &Widget_Playback_Video::sound, false);
     make(m_download, "download", "playback-download", 1155, 16, &Widget_Playback_Video::fileDownload, true);
-    for (Control* c : {&m_play, &m_pause, &m_stop, &m_slow, &m_fast, &m_single})
-        barLayout->addWidget(c->button);
-    barLayout->addStretch(1);
-    for (Control* c : {&m_capture, &m_record, &m_soundCtl, &m_download})
-        barLayout->addWidget(c->button);
+    QList<QToolButton*> left{m_play.button, m_pause.button, m_stop.button, m_slow.button, m_fast.button, m_single.button};
+    QList<QToolButton*> right{m_zoom.button, m_capture.button, m_record.button, m_soundCtl.button, m_download.button};
+    m_bar = new Widget_Video_Controlbar(this, left, right);
+    m_bar->setObjectName(QStringLiteral("controlbar"));
     m_bar->hide();
     layout->addWidget(m_bar);
 
@@ -151,7 +160,7 @@ void Widget_Playback_Video::buildControls()
     connect(m_stop.action, &QAction::triggered, this, &Widget_Playback_Video::stop, Qt::QueuedConnection);
     m_menu->addActions({m_play.action, m_pause.action, m_stop.action, m_fast.action, m_slow.action, m_single.action});
     m_menu->addSeparator();
-    m_menu->addActions({m_capture.action, m_record.action, m_soundCtl.action, m_download.action});
+    m_menu->addActions({m_zoom.action, m_capture.action, m_record.action, m_soundCtl.action, m_download.action});
     m_menu->addSeparator();
     m_fullScreen = m_menu->addAction(QIcon(Model_IconProvider::GetByName("mainview-fullscreen")), QString());
     connect(m_fullScreen, &QAction::triggered, this, [this] {
@@ -162,7 +171,15 @@ void Widget_Playback_Video::buildControls()
 
 QToolButton* Widget_Playback_Video::button(const QString& name) const
 {
-    return m_bar->findChild<QToolButton*>(name);
+    // The bar names its buttons "left" and "right" for the style sheet.
+    const std::pair<const char*, const Control*> named[] = {
+        {"play", &m_play},       {"pause", &m_pause},     {"stop", &m_stop},       {"fast", &m_fast},
+        {"slow", &m_slow},       {"single", &m_single},   {"zoom", &m_zoom},       {"capture", &m_capture},
+        {"record", &m_record},   {"sound", &m_soundCtl}, {"download", &m_download}};
+    for (const auto& n : named)
+        if (name == QLatin1String(n.first))
+            return n.second->button;
+    return nullptr;
 }
 
 void Widget_Playback_Video::setWindowText(const QString& text) { m_title->setText(text); }
@@ -242,6 +259,9 @@ void Widget_Playback_Video::play(QPlayHandle group)
     if (!record)
         return;
     m_playback = record;
+    m_surface->factory = static_cast<QTQwinFactory*>(d->devConnection());
+    m_surface->playHandle = playHandle();
+    m_surface->playing = true;
     m_mode = PlaybackModes::Normal;
     m_channel->setPlaybackStatus(TQGroupChannel::OpenOnline, true);
     const TQGroupDevice* gd = m_channel->getGroupDev();
@@ -343,6 +363,8 @@ void Widget_Playback_Video::stop()
         return;
     if (m_clip)
         record();
+    if (m_zoomOn)
+        zoom();
     if (m_soundOn)
         closeSound();
     adapter().stopPlayback(d->devConnection(), m_playback);
@@ -352,6 +374,9 @@ void Widget_Playback_Video::stop()
     m_mode = PlaybackModes::Stopped;
     m_time->setText(QString::fromLatin1(kNoTime));
     m_playback = nullptr;
+    m_surface->playHandle = 0;
+    m_surface->playing = false;
+    m_surface->setAttribute(Qt::WA_PaintOnScreen, false);
     m_channel->setPlaybackStatus(d->devStatus() == TQDevice::DEV_CONNECTING ? TQGroupChannel::ClosedOffline
                                                                          : TQGroupChannel::ClosedOnline,
                                  true);
@@ -364,6 +389,108 @@ void Widget_Playback_Video::stop()
     m_keyFramesOnly = false;
     update();
     emit playStatusChanged(false);
+}
+
+// ---- digital zoom -------------------------------------------------------------------
+
+void Widget_Playback_Video::zoom()
+{
+    TQDevice* d = device();
+    if (!m_playback || !m_channel || !d)
+        return;
+    if (!m_zoomOn) {
+        if (adapter().registerDraw(d->devConnection(), playHandle(), &Widget_Playback_Video::DrawCallback, this,
+                                   m_surface)
+            != 0)
+            return;
+        m_surface->setCursor(QCursor(QPixmap(Model_IconProvider::GetByName(QStringLiteral("playback-zoomout")))));
+        m_zoomOn = true;
+    } else {
+        adapter().registerDraw(d->devConnection(), playHandle(), nullptr, this, m_surface);
+        tagMYRECT whole{0, 0, 0, 0};
+        adapter().setViewArea(d->devConnection(), playHandle(), whole, 0, 0);
+        m_surface->unsetCursor();
+        m_zoomOn = false;
+    }
+    m_zoomArea = QRect();
+    m_dragRect = QRect();
+    m_dragging = false;
+}
+
+bool Widget_Playback_Video::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_surface || !m_zoomOn)
+        return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        m_dragging = true;
+        m_moved = false;
+        m_pressPoint = at;
+        break;
+    }
+    case QEvent::MouseMove:
+        if (m_dragging) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_moved = true;
+            if (!TQZoomArea::inDeadZone(m_pressPoint, at)) {
+                m_dragRect = QRect(m_pressPoint, at);
+                m_surface->update();
+            }
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragging)
+            zoomRelease();
+        break;
+    default:
+        break;
+    }
+    // The press still selects the window and opens its menu.
+    return QFrame::eventFilter(watched, event);
+}
+
+void Widget_Playback_Video::zoomRelease()
+{
+    const QRect band = TQZoomArea::normalisedBand(m_dragRect);
+    // A click (or a first step) takes the band as it is: an empty band
+    // shows the whole picture again.
+    const bool fromWhole = m_zoomArea.isEmpty() || !m_moved;
+    const QRect compared = fromWhole ? band : m_zoomArea;
+    if (fromWhole) {
+        m_zoomArea = band;
+    } else if (const std::optional<QRect> next = TQZoomArea::zoomStep(m_zoomArea, band, m_surface->size())) {
+        m_zoomArea = *next;
+    }
+    if (TQDevice* d = device()) {
+        tagMYRECT area = myRect(m_zoomArea);
+        const bool whole = compared.isEmpty();
+        adapter().setViewArea(d->devConnection(), playHandle(), area, whole ? 0 : m_surface->width(),
+                              whole ? 0 : m_surface->height());
+    }
+    m_dragging = false;
+    m_dragRect = QRect();
+    m_surface->update();
+}
+
+void Widget_Playback_Video::DrawCallback(void*, unsigned width, unsigned height, void* user, unsigned, unsigned)
+{
+    auto* window = static_cast<Widget_Playback_Video*>(user);
+    const QRect band = TQZoomArea::normalisedBand(window->m_dragRect);
+    if (band.isEmpty() || width == 0 || height == 0)
+        return;
+    const QRect box = TQZoomArea::drawnBox(window->m_zoomArea, band, QSize(int(width), int(height)));
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    auto* gl = context ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context) : nullptr;
+    if (!gl)
+        return;
+    gl->glColor3f(1, 1, 0);
+    gl->glLineWidth(5);
+    gl->glBegin(GL_LINE_LOOP);
+    for (const QPoint& p : TQZoomArea::outline(box, int(height)))
+        gl->glVertex2i(p.x(), p.y());
+    gl->glEnd();
+    gl->glColor3f(1, 1, 1);
 }
 
 void Widget_Playback_Video::clearChannelInfo()
@@ -408,7 +535,7 @@ void Widget_Playback_Video::setControls(bool play, bool pause, bool stop, bool f
     }
     if (keepOthers)
         return;
-    for (Control* c : {&m_capture, &m_record, &m_soundCtl}) {
+    for (Control* c : {&m_zoom, &m_capture, &m_record, &m_soundCtl}) {
         c->button->setEnabled(others);
         c->action->setEnabled(others);
     }
@@ -445,8 +572,10 @@ void Widget_Playback_Video::changeBtnStatus(int, bool synchronised)
 void Widget_Playback_Video::showVideoCtrlBar(bool on)
 {
     m_barOn = on;
-    if (!on)
+    if (!on) {
+        m_bar->setMenuHide();
         m_bar->hide();
+    }
     changeBtnStatus(0, m_synchronised);
 }
 
@@ -510,8 +639,10 @@ void Widget_Playback_Video::enterEvent(QEnterEvent* event)
 
 void Widget_Playback_Video::leaveEvent(QEvent* event)
 {
-    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+    if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
+        m_bar->setMenuHide();
         m_bar->hide();
+    }
     QFrame::leaveEvent(event);
 }
 

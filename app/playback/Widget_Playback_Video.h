@@ -1,13 +1,16 @@
 // One playback window of the remote playback page: plays one channel's
 // recordings of one day from the device, alone or as a member of the page's
 // synchronised group, with its own controls (play, pause, stop, slower,
-// faster, single frame, snapshot, clip, sound, download), a title with the
-// time of the picture played, and its pointer on the shared time ruler.
+// faster, single frame, digital zoom, snapshot, clip, sound, download), a
+// title with the time of the picture played, and its pointer on the shared
+// time ruler.
 #pragma once
 
 #include "TqIndexObject.h"
 
 #include <QFrame>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QAction;
@@ -19,6 +22,8 @@ class QToolButton;
 class TQDevice;
 class TQGroupChannel;
 class Widget_Playback_TimeCtrl;
+class Widget_Video;
+class Widget_Video_Controlbar;
 struct _TQ_PREVIEW_;
 
 using QPlayHandle = unsigned long;
@@ -48,7 +53,14 @@ public:
     bool isSynchronised() const { return m_synchronised; }
     bool isOnlyIFrameOn() const { return m_keyFramesOnly; }
     bool isRecording() const { return m_clip; }
-    QWidget* surface() const { return m_surface; }
+    Widget_Video* surface() const { return m_surface; }
+    Widget_Video_Controlbar* controlBar() const { return m_bar; }
+    bool isZoomOn() const { return m_zoomOn; }
+    // The part of the picture shown, in pixels of the unzoomed surface;
+    // empty while the whole picture shows.
+    QRect zoomArea() const { return m_zoomArea; }
+    // The band being dragged, empty when none.
+    QRect dragRect() const { return m_dragRect; }
 
     void showVideoCtrlBar(bool on);
     void changeBtnStatus(int, bool synchronised);
@@ -58,7 +70,7 @@ public:
     bool isSelected() const;
 
     // The buttons by name ("play", "pause", "stop", "fast", "slow",
-    // "single", "capture", "record", "sound", "download").
+    // "single", "zoom", "capture", "record", "sound", "download").
     QToolButton* button(const QString& name) const;
 
 public slots:
@@ -69,6 +81,7 @@ public slots:
     void fast();
     void slow();
     void single();
+    void zoom();
     void capture();
     void record();
     void sound();
@@ -94,6 +107,7 @@ signals:
     void downloadDialogOpened(QWidget* dialog);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -102,6 +116,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Outlines the band being dragged, while the video view draws.
+    static void DrawCallback(void* context, unsigned width, unsigned height, void* user, unsigned a, unsigned b);
+    void zoomRelease();
     TQDevice* device() const;
     bool deviceUsable(const TQDevice* device) const;
     unsigned long playHandle() const;
@@ -120,15 +137,15 @@ private:
     Widget_Playback_TimeCtrl* m_ruler;
     QLabel* m_title = nullptr;
     QLabel* m_time = nullptr;
-    QWidget* m_surface = nullptr;
-    QFrame* m_bar = nullptr;
+    Widget_Video* m_surface = nullptr;
+    Widget_Video_Controlbar* m_bar = nullptr;
     QTimer* m_titleTimer = nullptr;
     QMenu* m_menu = nullptr;
     struct Control {
         QToolButton* button = nullptr;
         QAction* action = nullptr;
     };
-    Control m_play, m_pause, m_stop, m_fast, m_slow, m_single, m_capture, m_record, m_soundCtl, m_download;
+    Control m_play, m_pause, m_stop, m_fast, m_slow, m_single, m_zoom, m_capture, m_record, m_soundCtl, m_download;
     QAction* m_fullScreen = nullptr;
 
     TQGroupChannel* m_channel = nullptr;
@@ -147,4 +164,12 @@ private:
     bool m_barOn = false;
     bool m_soundOn = false;
     bool m_soundPlaying = false;
+    // Digital zoom: the band from the press point to the last pointer
+    // position taken, and the part of the picture shown.
+    bool m_zoomOn = false;
+    bool m_dragging = false;
+    bool m_moved = false;
+    QPoint m_pressPoint;
+    QRect m_dragRect{0, 0, 0, 0};
+    QRect m_zoomArea{0, 0, 0, 0};
 };

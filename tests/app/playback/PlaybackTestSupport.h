@@ -117,6 +117,16 @@ public:
         return 0;
     }
     int openSound(void*, unsigned long) override { return 0; }
+    int registerDraw(void*, unsigned long, QTQDrawCallback callback, void*, QWidget*) override
+    {
+        add("draw", callback ? "on" : "off");
+        return refuseDraw ? 1 : 0;
+    }
+    int setViewArea(void*, unsigned long, tagMYRECT& r, int width, int height) override
+    {
+        add("area", QString("%1 %2 %3 %4 %5 %6").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).arg(width).arg(height));
+        return 0;
+    }
     int closeSound(void*, unsigned long) override { return 0; }
     _TQ_DOWNLOAD_* startDownload(void*, const QTQNetDownloadRecordParam* param) override
     {
@@ -159,6 +169,7 @@ public:
     bool refuseStarts = false;
     bool refuseGroup = false;
     bool refuseDownloads = false;
+    bool refuseDraw = false;
     std::function<void(void*, const QTQNetQueryRecordParam&)> onQuery;
 };
 

@@ -10,6 +10,7 @@
 #include <Widget_Playback.h>
 #include <Widget_Playback_TimeCtrl.h>
 #include <Widget_Playback_Video.h>
+#include <Widget_Video.h>
 
 #include <QCheckBox>
 #include <QToolButton>

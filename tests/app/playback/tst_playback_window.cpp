@@ -8,6 +8,11 @@
 #include <Widget_Playback_TimeCtrl.h>
 #include <Widget_Playback_Video.h>
 
+#include <Widget_Video.h>
+#include <Widget_Video_Controlbar.h>
+
+#include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QtTest>
 
@@ -53,7 +58,7 @@ struct Fixture {
 QStringList enabled(const Widget_Playback_Video& w)
 {
     QStringList on;
-    for (const char* name : {"play", "pause", "stop", "fast", "slow", "single", "capture", "record", "sound", "download"})
+    for (const char* name : {"play", "pause", "stop", "fast", "slow", "single", "zoom", "capture", "record", "sound", "download"})
         if (w.button(QString::fromLatin1(name))->isEnabled())
             on << QString::fromLatin1(name);
     return on;
@@ -78,6 +83,10 @@ private slots:
     void messages();
     void clearKeepsAPlayingChannel();
     void snapshotNamedByThePlayedTime();
+    void sharedSurfaceAndBar();
+    void zoomDrags_data();
+    void zoomDrags();
+    void zoomOnAndOff();
 };
 
 void tst_playback_window::startsTheDaysPlayback()
@@ -243,15 +252,14 @@ void tst_playback_window::buttonStates_data()
     QTest::addColumn<bool>("synchronised");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("enabled");
-    const QStringList others = {"capture", "record", "sound"};
     QTest::newRow("alone, stopped") << false << QStringList{} << QStringList{"play"};
     QTest::newRow("alone, playing") << false << QStringList{"play"}
-                                    << QStringList{"pause", "stop", "fast", "slow", "single", "capture", "record", "sound", "download"};
+                                    << QStringList{"pause", "stop", "fast", "slow", "single", "zoom", "capture", "record", "sound", "download"};
     QTest::newRow("alone, paused") << false << QStringList{"play", "pause"}
-                                   << QStringList{"play", "stop", "fast", "slow", "single", "capture", "record", "sound", "download"};
+                                   << QStringList{"play", "stop", "fast", "slow", "single", "zoom", "capture", "record", "sound", "download"};
     QTest::newRow("alone, fast") << false << QStringList{"play", "fast"}
-                                 << QStringList{"play", "pause", "stop", "fast", "slow", "single", "capture", "record", "sound", "download"};
-    QTest::newRow("group member, playing") << true << QStringList{"play"} << QStringList{"capture", "record", "sound", "download"};
+                                 << QStringList{"play", "pause", "stop", "fast", "slow", "single", "zoom", "capture", "record", "sound", "download"};
+    QTest::newRow("group member, playing") << true << QStringList{"play"} << QStringList{"zoom", "capture", "record", "sound", "download"};
     QTest::newRow("group member, stopped") << true << QStringList{} << QStringList{"download"};
 }
 
@@ -331,6 +339,151 @@ void tst_playback_window::snapshotNamedByThePlayedTime()
     f.window.capture();
     QCOMPARE(f.adapter.capturePaths.size(), 1);
     f.window.stop();
+}
+
+void tst_playback_window::sharedSurfaceAndBar()
+{
+    Fixture f;
+    Widget_Video* surface = f.window.surface();
+    QCOMPARE(surface->objectName(), QStringLiteral("video"));
+    QVERIFY(!surface->playing);
+    f.window.play();
+    QVERIFY(surface->playing);
+    QCOMPARE(surface->playHandle, quint64(reinterpret_cast<quintptr>(f.window.getPlayID()->play)));
+    QCOMPARE(static_cast<void*>(surface->factory), f.device->device->devConnection());
+    f.window.stop();
+    QVERIFY(!surface->playing);
+    QCOMPARE(surface->playHandle, quint64(0));
+
+    // The bar holds the window's buttons, play to single on the left and
+    // zoom to download on the right; the menu has a zoom entry too.
+    Widget_Video_Controlbar* bar = f.window.controlBar();
+    QVERIFY(bar->isHidden());
+    f.window.resize(800, 600);
+    f.window.show();
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(bar->width() > 700);
+    QList<QToolButton*> shown;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible() && b != bar->moreButton())
+            shown << b;
+    std::sort(shown.begin(), shown.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    QStringList names;
+    for (QToolButton* b : shown)
+        names << b->toolTip();
+    QStringList expected;
+    for (int text : {1156, 1157, 1158, 1159, 1160, 1161, 1151, 1152, 1153, 1154, 1155})
+        expected << LoadStringFromID(text);
+    QCOMPARE(names, expected);
+    QStringList entries;
+    for (QAction* a : f.window.findChildren<QMenu*>().first()->actions())
+        if (!a->isSeparator())
+            entries << a->text();
+    QCOMPARE(entries.indexOf(LoadStringFromID(1151)), 6);
+}
+
+namespace
+{
+struct ZoomStep {
+    QPoint press;
+    QPoint to; // the release point, after one move; equal to press: no move
+};
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void drag(Widget_Playback_Video& window, const ZoomStep& s)
+{
+    QWidget* surface = window.surface();
+    sendMouse(surface, QEvent::MouseButtonPress, s.press);
+    if (s.to != s.press)
+        sendMouse(surface, QEvent::MouseMove, s.to);
+    sendMouse(surface, QEvent::MouseButtonRelease, s.to);
+}
+} // namespace
+
+Q_DECLARE_METATYPE(QList<ZoomStep>)
+
+// Drags on a 400 x 300 surface in zoom mode: each release hands the view
+// area to the adapter as "left top right bottom width height".
+void tst_playback_window::zoomDrags_data()
+{
+    QTest::addColumn<QList<ZoomStep>>("steps");
+    QTest::addColumn<QStringList>("areas");
+    QTest::newRow("first drag shows the band")
+        << QList<ZoomStep>{{{100, 50}, {300, 200}}} << QStringList{"area 100 50 300 200 400 300"};
+    QTest::newRow("a drag drawn backwards is put in order")
+        << QList<ZoomStep>{{{300, 200}, {100, 50}}} << QStringList{"area 100 50 300 200 400 300"};
+    QTest::newRow("a shake within 3 pixels is a click: the whole picture")
+        << QList<ZoomStep>{{{10, 10}, {12, 13}}} << QStringList{"area 0 0 -1 -1 0 0"};
+    QTest::newRow("a second drag zooms into the first")
+        << QList<ZoomStep>{{{0, 0}, {199, 149}}, {{0, 0}, {200, 150}}}
+        << QStringList{"area 0 0 199 149 400 300", "area 0 0 99 74 400 300"};
+    QTest::newRow("a step under 10 pixels keeps the area")
+        << QList<ZoomStep>{{{0, 0}, {199, 149}}, {{0, 0}, {10, 10}}}
+        << QStringList{"area 0 0 199 149 400 300", "area 0 0 199 149 400 300"};
+    QTest::newRow("a click after zooming shows the whole picture")
+        << QList<ZoomStep>{{{0, 0}, {199, 149}}, {{50, 50}, {50, 50}}}
+        << QStringList{"area 0 0 199 149 400 300", "area 0 0 -1 -1 0 0"};
+}
+
+void tst_playback_window::zoomDrags()
+{
+    QFETCH(QList<ZoomStep>, steps);
+    QFETCH(QStringList, areas);
+    Fixture f;
+    f.window.surface()->resize(400, 300);
+    f.window.play();
+    f.window.zoom();
+    QVERIFY(f.window.isZoomOn());
+    f.adapter.calls.clear();
+    for (const ZoomStep& s : steps)
+        drag(f.window, s);
+    QCOMPARE(f.adapter.trace({"area"}), areas);
+    QVERIFY(f.window.dragRect().isEmpty());
+}
+
+void tst_playback_window::zoomOnAndOff()
+{
+    Fixture f;
+    // Without a playback there is nothing to zoom.
+    f.window.zoom();
+    QVERIFY(!f.window.isZoomOn());
+    QVERIFY(f.adapter.trace({"draw"}).isEmpty());
+
+    f.window.surface()->resize(400, 300);
+    f.window.play();
+    f.adapter.refuseDraw = true;
+    f.window.zoom();
+    QVERIFY(!f.window.isZoomOn());
+    f.adapter.refuseDraw = false;
+    f.window.zoom();
+    QVERIFY(f.window.isZoomOn());
+    // The band shows while it is dragged.
+    sendMouse(f.window.surface(), QEvent::MouseButtonPress, {20, 30});
+    sendMouse(f.window.surface(), QEvent::MouseMove, {120, 80});
+    QCOMPARE(f.window.dragRect(), QRect(QPoint(20, 30), QPoint(120, 80)));
+    sendMouse(f.window.surface(), QEvent::MouseButtonRelease, {120, 80});
+    QCOMPARE(f.window.zoomArea(), QRect(QPoint(20, 30), QPoint(120, 80)));
+    // Without zoom mode the surface's mouse is left alone.
+    f.window.zoom();
+    QVERIFY(!f.window.isZoomOn());
+    QVERIFY(f.window.zoomArea().isEmpty());
+    f.adapter.calls.clear();
+    drag(f.window, {{0, 0}, {200, 200}});
+    QVERIFY(f.adapter.trace({"area"}).isEmpty());
+
+    // A stop ends the zoom: the overlay goes and the whole picture returns.
+    f.window.zoom();
+    f.adapter.calls.clear();
+    f.window.stop();
+    QVERIFY(!f.window.isZoomOn());
+    QCOMPARE(f.adapter.trace({"draw", "area"}), QStringList({"draw off", "area 0 0 0 0 0 0"}));
 }
 
 QTEST_MAIN(tst_playback_window)
