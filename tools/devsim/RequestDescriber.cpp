@@ -1,5 +1,7 @@
 #include "RequestDescriber.h"
 
+#include "ClockRecord.h"
+
 #include <cstdio>
 
 namespace devsim {
@@ -175,6 +177,9 @@ Json::Value RequestDescriber::fields(const Message& m)
             if (m.head.type != 216 && b.size() >= 12)
                 f["mask0"] = Json::UInt(GetU32(p + 8));
         }
+        // A clock write: [u32 N][record].
+        if (m.head.type == 216 && m.head.subtype == clockrecord::ParamType && b.size() >= 8)
+            f["clock"] = clockrecord::clockText(p + 4, b.size() - 4);
         // A live colour write: [u32 N][u32 4][u32 L][u32 16][item].
         if (m.head.type == 216 && m.head.subtype == 508 && b.size() >= 32) {
             const uint8_t* item = p + 16;
