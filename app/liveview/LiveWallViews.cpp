@@ -4,6 +4,7 @@
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreen.h"
+#include "VideoControlBarManager.h"
 
 #include <TQDevice.h>
 
@@ -44,6 +45,7 @@ void LiveWallViews::stopCellPreview(int cell)
 void LiveWallViews::liveCellsStopped()
 {
     for (TQVideoScreen* wall : TQVideoScreen::walls()) {
+        wall->controlBar()->hideControlBar();
         wall->updatePageInfo();
         wall->syncGroupTree();
     }

@@ -2,8 +2,7 @@
 
 #include "LiveAdapter.h"
 #include "LiveOsdMark.h"
-#include "LiveRights.h"
-#include "LiveToast.h"
+#include "LiveTileCommands.h"
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
 
@@ -112,24 +111,12 @@ void PreviewVideoFrame::stopPreview()
 
 void PreviewVideoFrame::startCapture()
 {
-    TQGroupChannel* channel = m_tile->channel();
-    if (!channel)
-        return;
-    if (TQSeam<LiveRights>::one().userCapture(channel))
-        m_tile->capture();
-    else
-        LiveToast::show(LoadStringFromID(1482));
+    LiveTileCommands::capture(m_tile);
 }
 
 void PreviewVideoFrame::startOrStopRecord()
 {
-    TQGroupChannel* channel = m_tile->channel();
-    if (!channel)
-        return;
-    if (TQSeam<LiveRights>::one().userRecord(channel))
-        m_tile->record();
-    else
-        LiveToast::show(LoadStringFromID(1482));
+    LiveTileCommands::record(m_tile);
 }
 
 void PreviewVideoFrame::startSwitchRecord()

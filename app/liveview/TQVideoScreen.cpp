@@ -9,6 +9,7 @@
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreenLayout.h"
 #include "TQVideoScreenLayoutManager.h"
+#include "VideoControlBarManager.h"
 #include "WallPaging.h"
 #include "ZeroChannelRule.h"
 
@@ -58,6 +59,7 @@ QIcon icon(const char* name)
 
 TQVideoScreen::TQVideoScreen(QWidget* parent)
     : QWidget(parent)
+    , m_controlBar(new VideoControlBarManager(this))
     , m_menu(new QMenu(this))
     , m_relayTimer(new QTimer(this))
     , m_restoreTimer(new QTimer(this))
@@ -94,6 +96,11 @@ TQVideoScreen::TQVideoScreen(QWidget* parent)
     connect(m_relayTimer, &QTimer::timeout, this, &TQVideoScreen::doStopRelayPreview);
     m_restoreTimer->setSingleShot(true);
     connect(m_restoreTimer, &QTimer::timeout, this, &TQVideoScreen::doRestorePreview);
+    // The bar's commands select their cell before they return.
+    connect(m_controlBar, &VideoControlBarManager::setVideoSelRequest, this,
+            qOverload<PreviewVideoFrame*>(&TQVideoScreen::setSelectedVideo), Qt::DirectConnection);
+    connect(this, &TQVideoScreen::videoStatusChangedRequest, m_controlBar,
+            &VideoControlBarManager::updateButtonStatus);
 
     wallList().append(this);
 }
@@ -119,6 +126,9 @@ PreviewVideoFrame* TQVideoScreen::createCell()
     connect(cell, &PreviewVideoFrame::videoStatusChanged, this, &TQVideoScreen::doVideoStatusChanged);
     connect(cell, &PreviewVideoFrame::previewStoped, this, &TQVideoScreen::doPreviewStoped);
     connect(cell, &PreviewVideoFrame::switchVideoFrame, this, &TQVideoScreen::doSwitchVideoFrame);
+    // The filter installed last runs first: the wall selects the cell
+    // before the bar sees the event.
+    cell->installEventFilter(m_controlBar);
     cell->installEventFilter(this);
     m_cells.append(cell);
     return cell;
@@ -322,6 +332,8 @@ void TQVideoScreen::setSelectedVideo(PreviewVideoFrame* cell)
             m_selected->openSoundSwitchVideo(false);
         }
         m_selected = nullptr;
+        m_controlBar->hidePtzPanel();
+        m_controlBar->setSelectedVideo(nullptr);
         syncGroupTree();
         emit curVideoStatusChanged(nullptr);
         updatePageInfo();
@@ -337,6 +349,7 @@ void TQVideoScreen::setSelectedVideo(PreviewVideoFrame* cell)
         old->setStyleSheet(QString::fromLatin1(UnselectedStyle));
         old->openSoundSwitchVideo(false);
     }
+    m_controlBar->setSelectedVideo(cell);
     m_selected = cell;
     cell->openSoundSwitchVideo(true); // the sound follows the selection
     syncGroupTree();
@@ -468,6 +481,13 @@ void TQVideoScreen::mousePressEvent(QMouseEvent* event)
         return;
     prepareMenu();
     m_menu->popup(event->globalPosition().toPoint());
+}
+
+void TQVideoScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_selected)
+        m_controlBar->locateControlBar(m_selected);
 }
 
 void TQVideoScreen::keyPressEvent(QKeyEvent* event)

@@ -45,6 +45,7 @@ class QStackedWidget;
 class QTimer;
 class TQDevice;
 class TQVideoScreenLayout;
+class VideoControlBarManager;
 
 class TQVideoScreen : public QWidget
 {
@@ -88,6 +89,8 @@ public:
     // pool's limit or for a negative number.
     PreviewVideoFrame* ensureCell(int number);
     PreviewVideoFrame* selectedVideo() const { return m_selected; }
+    // The floating bar over the cell under the mouse, and its PTZ dialog.
+    VideoControlBarManager* controlBar() const { return m_controlBar; }
     int getOpenedVideoCount() const;
     // The highest occupied cell number, 0 when none is occupied.
     int lastOccupiedCell() const;
@@ -180,14 +183,13 @@ signals:
     void ChangeScreenLayoutRequest(int chCount);
     void openChannelRequest(TQGroupChannel* channel, QModelIndex index);
     void openAllChannelRequest(TQGroupDevice* device, QModelIndex index);
-    // The context menu's PTZ entry: the floating control bar opens its panel.
-    void ptzPanelRequest();
     // Video of the cell changed (sound, recording): the control bar follows.
     void videoStatusChangedRequest();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -216,6 +218,7 @@ private:
     int m_lastOpeningKind = OpenedChannel;
     QPointer<QObject> m_lastOpeningObject;
     PreviewVideoFrame* m_selected = nullptr;
+    VideoControlBarManager* m_controlBar;
     QStackedWidget* m_stackedParent = nullptr;
     TQVideoScreenLayout* m_chosen = nullptr;
     TQVideoScreenLayout* m_shown = nullptr;

@@ -15,6 +15,7 @@
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreenLayout.h"
 #include "TQVideoScreenLayoutManager.h"
+#include "VideoControlBarManager.h"
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
@@ -246,8 +247,10 @@ void TQVideoScreen::openAllPreview()
 
 void TQVideoScreen::stopCurPreview()
 {
-    if (m_selected)
+    if (m_selected) {
         m_selected->stopPreview();
+        m_controlBar->hideControlBar();
+    }
     updatePageInfo();
     syncGroupTree();
 }
@@ -261,6 +264,7 @@ void TQVideoScreen::stopAllPreview()
             ++stopped;
         }
     }
+    m_controlBar->hideControlBar();
     updatePageInfo();
     syncGroupTree();
     if (stopped > 0)
@@ -324,7 +328,7 @@ void TQVideoScreen::startOrStopRecord()
 
 void TQVideoScreen::openPtzPanel()
 {
-    emit ptzPanelRequest();
+    m_controlBar->openPtzPanel();
 }
 
 void TQVideoScreen::doSwitchVideoFrame(PreviewVideoFrame* a, PreviewVideoFrame* b)
@@ -344,6 +348,8 @@ void TQVideoScreen::doSwitchVideoFrame(PreviewVideoFrame* a, PreviewVideoFrame* 
     a->setChannel(nullptr);
     b->setChannel(channelA);
     a->setChannel(channelB);
+    if (PreviewVideo* tile = a->tile(); tile && tile->wall())
+        tile->wall()->controlBar()->hideControlBar();
 }
 
 void TQVideoScreen::doStopRelayPreview()

@@ -11,6 +11,7 @@
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreenLayout.h"
+#include "VideoControlBarManager.h"
 #include "WallPaging.h"
 
 #include <MimeData.h>
@@ -199,6 +200,7 @@ void TQVideoScreen::MutexStopAllPreview()
         cell->stopPreview();
         stopped = true;
     }
+    m_controlBar->hideControlBar();
     updatePageInfo();
     syncGroupTree();
     if (stopped)

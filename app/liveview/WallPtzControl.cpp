@@ -1,5 +1,6 @@
 #include "WallPtzControl.h"
 
+#include "LiveAdapter.h"
 #include "LiveRights.h"
 #include "LiveToast.h"
 #include "PreviewVideoFrame.h"
@@ -14,6 +15,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 
 WallPtzControl::WallPtzControl(TQVideoScreen* wall, LiveAdapter* adapter, QObject* parent)
@@ -58,20 +60,34 @@ void WallPtzControl::openPtzPanel()
         LiveToast::show(LoadStringFromID(762));
         return;
     }
+    // A dialog never shown yet has not taken its laid-out height.
+    if (QLayout* layout = m_dialog->layout())
+        layout->activate();
     const QWidget* window = m_wall->window();
     QPoint at(window->geometry().left(), window->geometry().bottom() - m_dialog->height());
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry().adjusted(0, 0, -3, -3);
-        if (!area.contains(at)) {
-            at.setX(qBound(0, at.x(), qMax(0, area.right())));
-            at.setY(qBound(0, at.y(), qMax(0, area.bottom())));
-        }
-    }
+    if (screen)
+        at = dialogPosition(at, screen->availableGeometry().adjusted(0, 0, -3, -3));
     m_dialog->move(at);
     m_dialog->show();
+}
+
+QPoint WallPtzControl::dialogPosition(const QPoint& wanted, const QRect& available)
+{
+    if (available.contains(wanted))
+        return wanted;
+    QPoint at = wanted;
+    if (at.x() < 0)
+        at.setX(0);
+    else if (at.x() > available.right())
+        at.setX(available.right());
+    if (at.y() < 0)
+        at.setY(0);
+    else if (at.y() > available.bottom())
+        at.setY(available.bottom());
+    return at;
 }
 
 void WallPtzControl::hidePtzPanel()
@@ -83,7 +99,8 @@ void WallPtzControl::hidePtzPanel()
 bool WallPtzControl::send(uint32_t command, uint32_t second, uint32_t third)
 {
     PreviewVideoFrame* cell = m_wall->selectedVideo();
-    const auto result = PtzControlRequest::send(*m_adapter, cell ? cell->getChannel() : nullptr, command, second, third);
+    LiveAdapter& adapter = m_adapter ? *m_adapter : TQSeam<LiveAdapter>::one();
+    const auto result = PtzControlRequest::send(adapter, cell ? cell->getChannel() : nullptr, command, second, third);
     if (result == PtzControlRequest::Failed)
         LiveToast::show(LoadStringFromID(763));
     return result == PtzControlRequest::Sent;

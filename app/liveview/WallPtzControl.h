@@ -1,7 +1,6 @@
 // The wall's PTZ road: the PTZ dialog the cells' control bar opens, and the
 // slots by which both PTZ panels of a page (the dialog's and the docked one)
-// steer the wall's selected cell. The floating control bar, when it comes,
-// opens this dialog instead of building its own.
+// steer the wall's selected cell. The wall's floating control bar owns it.
 //
 // GUI thread only.
 #pragma once
@@ -11,7 +10,9 @@
 #include <Dialog_Base.h>
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 class LiveAdapter;
 class TQVideoScreen;
@@ -20,6 +21,7 @@ class WallPtzControl : public QObject
 {
     Q_OBJECT
 public:
+    // A null adapter: the one the program runs with, at each request.
     WallPtzControl(TQVideoScreen* wall, LiveAdapter* adapter, QObject* parent = nullptr);
     ~WallPtzControl() override;
 
@@ -27,6 +29,11 @@ public:
     void attach(Widget_MainView_PTZ* panel);
 
     Widget_MainView_PTZ* panel() const { return m_panel; }
+    // The dialog's top-left corner: wanted, unless it lies outside the
+    // available area (the screen under the cursor, 3 pixels in from its
+    // right and bottom edges), where each coordinate out of it is brought
+    // to the nearest edge (0 for a negative one).
+    static QPoint dialogPosition(const QPoint& wanted, const QRect& available);
     Dialog_Base* dialog() const { return m_dialog; }
 
 public slots:

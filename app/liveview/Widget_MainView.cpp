@@ -15,6 +15,7 @@
 #include "ScreenSwitchCtrlMenu.h"
 #include "TQVideoScreen.h"
 #include "TQVideoScreenLayoutManager.h"
+#include "VideoControlBarManager.h"
 #include "WallPtzControl.h"
 #include "Widget_MainView_Date.h"
 #include "Widget_MainView_LayoutMenu.h"
@@ -150,9 +151,8 @@ void Widget_MainView::Init()
     ui->stackedWidget->addWidget(m_wall);
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
     m_layoutMenu->setCurrentIndex(m_layoutIndex);
-    m_ptz = new WallPtzControl(m_wall, &TQSeam<LiveAdapter>::one(), m_wall);
+    m_ptz = m_wall->controlBar()->ptzControl();
     m_ptz->attach(ui->m_pPtz);
-    connect(m_wall, &TQVideoScreen::ptzPanelRequest, m_ptz, &WallPtzControl::openPtzPanel);
 }
 
 void Widget_MainView::SetStyle()
@@ -270,6 +270,7 @@ void Widget_MainView::getLastStatus(MainViewStatus& status) const
 void Widget_MainView::restoreLastStatus(const MainViewStatus& status)
 {
     m_layoutIndex = TQVideoScreenLayoutManager::clampedIndex(status.screenIndex);
+    m_wall->controlBar()->hideControlBar();
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
     m_layoutMenu->setCurrentIndex(m_layoutIndex);
     m_wall->restoreLayoutStatus(status);
@@ -311,6 +312,7 @@ void Widget_MainView::showScreenAutoSwitchMenu()
 
 void Widget_MainView::switchScreenLayout(int index)
 {
+    m_wall->controlBar()->hideControlBar();
     m_layoutIndex = TQVideoScreenLayoutManager::clampedIndex(index);
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
     m_layoutMenu->setCurrentIndex(m_layoutIndex);
@@ -342,6 +344,7 @@ void Widget_MainView::syncMainViewSoundBtn()
 
 void Widget_MainView::doSoundButtonClicked()
 {
+    m_wall->controlBar()->hideControlBar();
     if (settings()->enableMultiSound.value()) {
         m_wall->OpenOrCloseAllSound(m_allSound);
         if (m_allSound) {
@@ -480,9 +483,11 @@ void Widget_MainView::syncCurrentVideo(QModelIndex index)
     } else if (wall) {
         m_wall->setSelectedVideo(nullptr);
         wall->setSelectedVideo(tile->videoFrame());
+        wall->controlBar()->hideControlBar();
     } else {
         m_wall->setSelectedVideo(nullptr);
     }
+    m_wall->controlBar()->hideControlBar();
 }
 
 void Widget_MainView::doSyncCurrentTreeIndex(QModelIndex index)
@@ -511,8 +516,10 @@ void Widget_MainView::doTreeItemDoubleClicked(QModelIndex index)
         return;
     }
     if (PreviewVideo* tile = PreviewMap::getPreviewVideo(channel)) {
-        if (TQVideoScreen* wall = tile->wall())
+        if (TQVideoScreen* wall = tile->wall()) {
+            wall->controlBar()->hideControlBar();
             wall->maxmizeOrRestoreVideo(false);
+        }
         return;
     }
     m_wall->openChannel(channel);
@@ -566,6 +573,7 @@ void Widget_MainView::closeAllChannel()
         if (tile && tile->videoFrame())
             tile->videoFrame()->stopPreview();
     }
+    m_wall->controlBar()->hideControlBar();
     if (m_wall->isAllPreviewStop()) {
         setIcon(ui->m_pBtnVolume, "playback-sound_off");
         ui->m_pBtnVolume->setEnabled(false);

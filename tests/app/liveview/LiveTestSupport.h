@@ -324,3 +324,24 @@ struct TestDevice
     TQDevice* device;
     TQGroupDevice* groupDevice;
 };
+
+// The three words of a 44-byte PTZ body.
+inline QList<uint32_t> ptzWords(const QByteArray& body)
+{
+    QList<uint32_t> out;
+    for (int i = 0; i < 3; ++i) {
+        uint32_t w = 0;
+        std::memcpy(&w, body.constData() + 4 * i, 4);
+        out.append(w);
+    }
+    return out;
+}
+
+// The device grants the PTZ right on its first 32 channels, as its login
+// reply's right block would.
+inline void grantDevicePtz(TQDevice* device)
+{
+    auto* rights = const_cast<uchar*>(device->devRemoteRight());
+    rights[23] = 1;
+    std::memset(rights + 16, 0xff, 4);
+}

@@ -8,6 +8,7 @@
 #include <PtzControlRequest.h>
 #include <TQVideoScreen.h>
 #include <TQVideoScreenLayoutManager.h>
+#include <VideoControlBarManager.h>
 #include <WallPtzControl.h>
 #include <Widget_MainView_PTZ.h>
 #include <Widget_MainView_PTZ_Patrol.h>
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,25 +83,13 @@ QImage namedIcon(const char* name)
     return iconImage(QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name))));
 }
 
-// The 44-byte body as its three words; the rest must be zero.
-QList<uint32_t> words(const QByteArray& body)
-{
-    QList<uint32_t> out;
-    for (int i = 0; i < 3; ++i) {
-        uint32_t w = 0;
-        std::memcpy(&w, body.constData() + 4 * i, 4);
-        out.append(w);
-    }
-    return out;
-}
-
 // A wall showing count channels of one device, cell selected, and its
-// PTZ road over the fake adapter.
+// PTZ road (the floating bar's) over the fake adapter.
 struct PtzWall
 {
-    PtzWall(TQGroup* group, LiveAdapter* adapter, int count, int selected)
+    PtzWall(TQGroup* group, int count, int selected)
         : dev(group, 1, count)
-        , road(&wall, adapter)
+        , road(*wall.controlBar()->ptzControl())
     {
         wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(1));
         wall.openChannels(dev.channels());
@@ -107,7 +97,7 @@ struct PtzWall
     }
     TestDevice dev;
     TQVideoScreen wall;
-    WallPtzControl road;
+    WallPtzControl& road;
 };
 
 } // namespace
@@ -138,6 +128,10 @@ private slots:
     void requestsCarryChannelAndValues();
     void failedRequestToastsAndLeavesTheMarks();
     void openPanelRefusals();
+    void dialogPosition_data();
+    void dialogPosition();
+    void dialogOpensAtTheWindowsBottomLeft();
+    void cruiseNamesTheFirstCruiseWhateverTheValue();
     void patrolPointsAreAddedEditedAndRemovedAtTheEnd();
     void patrolEditOfACellWithoutWords();
     void pageButtonsEmptyThePatrolTable();
@@ -384,7 +378,7 @@ void TestLivePtz::presetGotoAndCruise()
 
 void TestLivePtz::clearNeedsAMarkAndAConfirmation()
 {
-    PtzWall w(m_group, m_adapter, 1, 0);
+    PtzWall w(m_group, 1, 0);
     WallPtzControl& road = w.road;
     Widget_MainView_PTZ& panel = *road.panel();
     QTableWidget* t = panel.form().presettable;
@@ -411,13 +405,13 @@ void TestLivePtz::clearNeedsAMarkAndAConfirmation()
     QCOMPARE(calls(preset).last(), (QList<uint>{4, 92}));
     QVERIFY(t->item(4, 1)->text().isEmpty());
     QCOMPARE(m_adapter->ptz.last().command, 92u);
-    QCOMPARE(words(m_adapter->ptz.last().body), (QList<uint32_t>{0, 5, 0}));
+    QCOMPARE(ptzWords(m_adapter->ptz.last().body), (QList<uint32_t>{0, 5, 0}));
 }
 
 void TestLivePtz::brelvaneClearsFromTheComboAndShowsNoMarks()
 {
     setBrelvane(true);
-    PtzWall w(m_group, m_adapter, 1, 0);
+    PtzWall w(m_group, 1, 0);
     WallPtzControl& road = w.road;
     Widget_MainView_PTZ& panel = *road.panel();
     QSignalSpy preset(&panel, &Widget_MainView_PTZ::ptzPresetCtrlReq);
@@ -435,7 +429,7 @@ void TestLivePtz::brelvaneClearsFromTheComboAndShowsNoMarks()
 
 void TestLivePtz::requestsCarryChannelAndValues()
 {
-    PtzWall w(m_group, m_adapter, 3, 2);
+    PtzWall w(m_group, 3, 2);
     TQVideoScreen& wall = w.wall;
     WallPtzControl& road = w.road;
     Widget_MainView_PTZ docked;
@@ -454,7 +448,7 @@ void TestLivePtz::requestsCarryChannelAndValues()
         const FakeLiveAdapter::Ptz& sent = m_adapter->ptz.at(i);
         QCOMPARE(sent.command, expected[i].first);
         QCOMPARE(sent.body.size(), 44);
-        QCOMPARE(words(sent.body), expected[i].second);
+        QCOMPARE(ptzWords(sent.body), expected[i].second);
         QCOMPARE(sent.body.mid(12), QByteArray(32, '\0'));
     }
 
@@ -473,7 +467,7 @@ void TestLivePtz::requestsCarryChannelAndValues()
 void TestLivePtz::failedRequestToastsAndLeavesTheMarks()
 {
     ToastLog toasts;
-    PtzWall w(m_group, m_adapter, 1, 0);
+    PtzWall w(m_group, 1, 0);
     WallPtzControl& road = w.road;
     m_adapter->ptzResult = 1;
     road.panel()->form().m_preset_edit->click();
@@ -487,22 +481,86 @@ void TestLivePtz::openPanelRefusals()
     TestDevice dev(m_group, 1, 1);
     TQVideoScreen wall;
     wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(1));
-    WallPtzControl road(&wall, m_adapter);
+    WallPtzControl& road = *wall.controlBar()->ptzControl();
+    // The wall's menu entry opens the floating bar's dialog.
     wall.setSelectedVideo(nullptr);
-    road.openPtzPanel();
+    wall.openPtzPanel();
     wall.setSelectedVideo(wall.cells().at(0));
-    road.openPtzPanel();
+    wall.openPtzPanel();
     wall.openChannels(dev.channels());
     wall.setSelectedVideo(wall.cells().at(0));
     m_rights->ptz = false;
-    road.openPtzPanel();
+    wall.openPtzPanel();
     QCOMPARE(toasts.texts, (QStringList{LoadStringFromID(760), LoadStringFromID(761), LoadStringFromID(762)}));
     QVERIFY(!road.dialog()->isVisible());
     m_rights->ptz = true;
     // The device's own rights block: without one the device grants nothing.
-    road.openPtzPanel();
+    wall.openPtzPanel();
     QCOMPARE(toasts.texts.size(), 4);
     QCOMPARE(toasts.texts.last(), LoadStringFromID(762));
+}
+
+void TestLivePtz::dialogPosition_data()
+{
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QPoint>("placed");
+    // On a 1280 x 1024 screen, whose usable area ends at (1276, 1020).
+    QTest::newRow("inside") << QPoint(40, 500) << QPoint(40, 500);
+    QTest::newRow("corner itself") << QPoint(1276, 1020) << QPoint(1276, 1020);
+    QTest::newRow("left of the screen") << QPoint(-300, 500) << QPoint(0, 500);
+    QTest::newRow("above the screen") << QPoint(40, -20) << QPoint(40, 0);
+    QTest::newRow("right of the screen") << QPoint(1500, 500) << QPoint(1276, 500);
+    QTest::newRow("below the screen") << QPoint(40, 1400) << QPoint(40, 1020);
+    QTest::newRow("off both edges") << QPoint(-5, 2000) << QPoint(0, 1020);
+}
+
+void TestLivePtz::dialogPosition()
+{
+    QFETCH(QPoint, wanted);
+    QFETCH(QPoint, placed);
+    QCOMPARE(WallPtzControl::dialogPosition(wanted, QRect(0, 0, 1280, 1024).adjusted(0, 0, -3, -3)), placed);
+}
+
+void TestLivePtz::dialogOpensAtTheWindowsBottomLeft()
+{
+    TestDevice dev(m_group, 1, 1);
+    grantDevicePtz(dev.device);
+    QWidget window;
+    window.setGeometry(50, 60, 600, 520);
+    auto* wall = new TQVideoScreen(&window);
+    wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(1));
+    wall->openChannels(dev.channels());
+    wall->setSelectedVideo(wall->cells().at(0));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCursor::setPos(window.geometry().center());
+
+    wall->openPtzPanel();
+    Dialog_Base* dialog = wall->controlBar()->ptzControl()->dialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->pos(), QPoint(50, window.geometry().bottom() - dialog->height()));
+
+    // A window partly off the screen's left edge: the dialog stays on it.
+    dialog->hide();
+    window.move(-40, 60);
+    QTRY_VERIFY(window.geometry().left() < 0);
+    wall->openPtzPanel();
+    QCOMPARE(dialog->pos(), QPoint(0, window.geometry().bottom() - dialog->height()));
+
+    // Clearing the selection closes it.
+    wall->setSelectedVideo(nullptr);
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestLivePtz::cruiseNamesTheFirstCruiseWhateverTheValue()
+{
+    PtzWall w(m_group, 3, 1);
+    w.road.ptzCruiseCtrl(1, 5);
+    w.road.ptzCruiseCtrl(0, 7);
+    QCOMPARE(m_adapter->ptz.size(), 2);
+    QCOMPARE(m_adapter->ptz.at(0).command, 51u);
+    QCOMPARE(ptzWords(m_adapter->ptz.at(0).body), (QList<uint32_t>{1, 1, 1}));
+    QCOMPARE(ptzWords(m_adapter->ptz.at(1).body), (QList<uint32_t>{1, 0, 1}));
 }
 
 void TestLivePtz::patrolPointsAreAddedEditedAndRemovedAtTheEnd()
