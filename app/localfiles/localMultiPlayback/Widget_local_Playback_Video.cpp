@@ -116,14 +116,14 @@ Widget_local_Playback_Video::~Widget_local_Playback_Video()
 
 void Widget_local_Playback_Video::buildControls()
 {
-    struct Spec {
+    struct ButtonDef {
         Control control;
         const char* icon;
         int iconSize;
         int text;
         void (Widget_local_Playback_Video::*slot)();
     };
-    const Spec specs[] = {
+    const ButtonDef buttons[] = {
         {Play, "mainview-play", 16, 1240, qOverload<>(&Widget_local_Playback_Video::play)},
         {Pause, "playback-stop", 16, 1241, &Widget_local_Playback_Video::pause},
         {Stop, "playback-exit", 16, 1242, &Widget_local_Playback_Video::stop},
@@ -136,7 +136,7 @@ void Widget_local_Playback_Video::buildControls()
         {Sound, "playback-sound_off", 16, 1239, &Widget_local_Playback_Video::sound},
     };
     m_menu = new QMenu(this);
-    for (const Spec& s : specs) {
+    for (const ButtonDef& s : buttons) {
         auto* b = new QToolButton(this);
         b->setIcon(icon(s.icon));
         b->setIconSize(QSize(s.iconSize, s.iconSize));

@@ -139,22 +139,19 @@ void TstLocalPlaybackGl::eachWindowShowsItsChannel()
     QCOMPARE(playedTime(0).time().hour(), 11);
     QCOMPARE(playedTime(1).time().hour(), 8);
     QCOMPARE(playedTime(2).time().hour(), 10);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QVERIFY(screen);
     const QColor boxes[3] = {kRed, kGreen, kBlue};
-    QRect areas[3];
-    for (int i = 0; i < 3; ++i)
-        areas[i] = QRect(win(i)->surface()->mapToGlobal(QPoint(0, 0)), win(i)->surface()->size());
-    // Each window's corner shows its own box and none of the others'.
+    // Each window's corner shows its own box and none of the others'. The
+    // windows' own pictures are read, not the screen: other gl tests show
+    // their windows on the same X server at the same time.
     bool seen = false;
     QString found;
     QDeadlineTimer deadline(30000);
     while (!seen && !deadline.hasExpired()) {
-        const QImage shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
         seen = true;
         found.clear();
         for (int i = 0; i < 3; ++i) {
-            const QRect corner(areas[i].topLeft(), areas[i].size() / 4);
+            const QImage shot = win(i)->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect corner(QPoint(0, 0), shot.size() / 4);
             for (int j = 0; j < 3; ++j) {
                 const int n = pixelsOf(shot, corner, boxes[j]);
                 found += QStringLiteral("w%1/box%2=%3 ").arg(i).arg(j).arg(n);
