@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 struct _TQ_DUALTALk_ {
     void* handle;
@@ -54,6 +55,11 @@ struct TalkRecorder {
     {
         std::lock_guard<std::mutex> lock(mutex);
         return frames;
+    }
+    std::pair<char, uint32_t> Last()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return {lastType, lastLength};
     }
     std::mutex mutex;
     int ends = 0;
@@ -180,8 +186,9 @@ void TestDualtalk::atSimulator_bothWays()
 
     // The device speaks too: 40 ms A-law frames.
     QTRY_VERIFY_WITH_TIMEOUT(rec.Frames() >= 5, 3000);
-    QCOMPARE(rec.lastType, 'A');
-    QCOMPARE(rec.lastLength, 360u);
+    const auto last = rec.Last();
+    QCOMPARE(last.first, 'A');
+    QCOMPARE(last.second, 360u);
 
     TQNetStopDualtalk(&talk);
     QVERIFY(!talk.handle);
