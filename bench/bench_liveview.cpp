@@ -11,13 +11,14 @@
 // page turn of a wall holding 128 channels on 64-cell pages.
 //
 // Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview [--pages]
-// (--pages: the page turns alone)
+// (--pages: the page turns alone; --tiles 16, 64 or 128: that wall alone)
 #include <LiveRights.h>
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
 #include <TQVideoScreen.h>
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
+#include <TQPlayQtView.h>
 #include <VideoScreen.h>
 
 #include <CXmlLanguage.h>
@@ -49,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <unistd.h>
 #include <memory>
@@ -100,36 +102,17 @@ void runEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// Counts the paint events of widgets: one per picture shown.
-class PaintCounter : public QObject
+// Pictures the tiles' views have drawn on screen.
+long picturesShown(const QList<PreviewVideoFrame*>& cells)
 {
-public:
-    long count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
-// When each widget last painted, on the clock of the page turns.
-class PaintTimes : public QObject
-{
-public:
-    QElapsedTimer clock;
-    QHash<QObject*, qint64> last;
-    PaintTimes() { clock.start(); }
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            last[watched] = clock.nsecsElapsed();
-        return false;
-    }
-};
+    long n = 0;
+    for (PreviewVideoFrame* cell : cells)
+        n += long(TQPlayQtViewPicturesShown(cell->tile()->surface()));
+    return n;
+}
 
 // Runs the event loop for ms, with a 10 ms timer measuring its lateness.
-Result measure(long& shown, int tiles)
+Result measure(const std::function<long()>& shown, int tiles)
 {
     std::vector<double> lateness;
     QElapsedTimer clock;
@@ -142,7 +125,7 @@ Result measure(long& shown, int tiles)
         lateness.push_back(std::max(0.0, (now - last) / 1e6 - 10.0));
         last = now;
     });
-    const long shownBefore = shown;
+    const long shownBefore = shown();
     const double cpuBefore = processCpuSeconds();
     ping.start(10);
     QElapsedTimer run;
@@ -152,7 +135,7 @@ Result measure(long& shown, int tiles)
     ping.stop();
     const double seconds = run.nsecsElapsed() / 1e9;
     Result r;
-    const long pictures = shown - shownBefore;
+    const long pictures = shown() - shownBefore;
     r.shownPerSecond = pictures / seconds;
     r.notShown = std::max(0L, long(Fps * tiles * seconds) - pictures);
     r.cpuPercent = 100.0 * (processCpuSeconds() - cpuBefore) / seconds;
@@ -323,7 +306,7 @@ Result runReference(int tiles)
     warm.start();
     while (warm.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return measure(painted, tiles);
+    return measure([&] { return painted; }, tiles);
 }
 
 int layoutFor(int tiles)
@@ -446,16 +429,22 @@ int main(int argc, char** argv)
         double before, playing, stopped, trimmed;
     };
     std::vector<Memory> memory;
-    const bool pagesOnly = app.arguments().contains(QStringLiteral("--pages"));
+    const QStringList args = app.arguments();
+    const bool pagesOnly = args.contains(QStringLiteral("--pages"));
+    // --tiles N: that wall alone, without the page turns.
+    const int onlyTiles = args.indexOf(QStringLiteral("--tiles")) >= 0
+                              ? args.value(args.indexOf(QStringLiteral("--tiles")) + 1).toInt()
+                              : 0;
     for (int tiles : {16, 64, 128}) {
         if (pagesOnly)
             break;
+        if (onlyTiles && tiles != onlyTiles)
+            continue;
         print("bare GL", tiles, runReference(tiles));
 
         Memory m{tiles, 0, 0, 0, 0};
         runEvents(200);
         m.before = rssMiB();
-        PaintCounter counter;
         {
             TQVideoScreen wall;
             wall.resize(WallSize);
@@ -463,12 +452,8 @@ int main(int argc, char** argv)
             wall.show();
             wall.openChannels(channels.mid(0, tiles));
             runEvents(3000);
-            // The views exist once the streams started.
-            for (int i = 0; i < tiles; ++i) {
-                for (QOpenGLWidget* view : wall.cells().at(i)->tile()->surface()->findChildren<QOpenGLWidget*>())
-                    view->installEventFilter(&counter);
-            }
-            print("live wall", tiles, measure(counter.count, tiles));
+            const QList<PreviewVideoFrame*> cells = wall.cells().mid(0, tiles);
+            print("live wall", tiles, measure([&] { return picturesShown(cells); }, tiles));
             m.playing = rssMiB();
             wall.stopAllPreview();
             runEvents(500);
@@ -486,7 +471,7 @@ int main(int argc, char** argv)
     std::printf("\n");
 
     // Page turns: 128 channels open, 64 cells a page.
-    {
+    if (!onlyTiles) {
         TQVideoScreen wall;
         wall.resize(WallSize);
         wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(16));
@@ -500,13 +485,14 @@ int main(int argc, char** argv)
         // switches), then the first paint of the new page, then the time
         // until every tile of the page has shown a picture and the longest
         // stall of the event loop until then.
-        PaintTimes painted;
-        for (PreviewVideoFrame* cell : wall.cells())
-            for (QOpenGLWidget* view : cell->tile()->surface()->findChildren<QOpenGLWidget*>())
-                view->installEventFilter(&painted);
+        QElapsedTimer clock;
+        clock.start();
         std::vector<double> turns, paints, allShown, stalls;
-        const QElapsedTimer& clock = painted.clock;
         for (int i = 0; i < 10; ++i) {
+            // What each tile had shown before the turn.
+            std::vector<unsigned long long> before;
+            for (PreviewVideoFrame* cell : wall.cells())
+                before.push_back(TQPlayQtViewPicturesShown(cell->tile()->surface()));
             const qint64 start = clock.nsecsElapsed();
             wall.nextScreenPage();
             turns.push_back((clock.nsecsElapsed() - start) / 1e6);
@@ -515,11 +501,9 @@ int main(int argc, char** argv)
             paints.push_back((clock.nsecsElapsed() - t) / 1e6);
             double stall = 0;
             auto pageShown = [&] {
-                for (int k = wall.pageStart(); k < wall.pageStart() + 64 && k < wall.cells().size(); ++k) {
-                    const auto views = wall.cells().at(k)->tile()->surface()->findChildren<QOpenGLWidget*>();
-                    if (views.isEmpty() || painted.last.value(views.first(), -1) < start)
+                for (int k = wall.pageStart(); k < wall.pageStart() + 64 && k < wall.cells().size(); ++k)
+                    if (TQPlayQtViewPicturesShown(wall.cells().at(k)->tile()->surface()) <= before[size_t(k)])
                         return false;
-                }
                 return true;
             };
             while (!pageShown() && clock.nsecsElapsed() - start < 3000000000LL) {

@@ -15,6 +15,7 @@
 #include <TQVideoScreen.h>
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
+#include <TQPlayQtView.h>
 #include <VideoScreen.h>
 
 #include <CXmlLanguage.h>
@@ -30,7 +31,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -51,18 +51,6 @@ double threadCpuSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
-
-class PaintCounter : public QObject
-{
-public:
-    long count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 class AllowUser : public LiveRights
 {
@@ -89,7 +77,6 @@ void spin(int ms)
 // draw callback is removed once its stream runs.
 Result run(const QList<TQGroupChannel*>& channels, bool overlay)
 {
-    PaintCounter counter;
     TQVideoScreen wall;
     wall.resize(1536, 1152);
     TQVideoScreenLayoutManager* layouts = TQVideoScreenLayoutManager::instance();
@@ -104,18 +91,22 @@ Result run(const QList<TQGroupChannel*>& channels, bool overlay)
         if (!overlay)
             TQSeam<LiveAdapter>::one().registerDrawFun(tile->adapterHandle(), tile->playHandle(), nullptr, tile,
                                                        tile->surface());
-        for (QOpenGLWidget* view : tile->surface()->findChildren<QOpenGLWidget*>())
-            view->installEventFilter(&counter);
     }
+    auto shown = [&] {
+        long n = 0;
+        for (int i = 0; i < Tiles; ++i)
+            n += long(TQPlayQtViewPicturesShown(wall.cells().at(i)->tile()->surface()));
+        return n;
+    };
     spin(500);
-    const long before = counter.count;
+    const long before = shown();
     const double cpuBefore = threadCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     spin(MeasureMs);
     const double seconds = clock.nsecsElapsed() / 1e9;
     const double cpu = threadCpuSeconds() - cpuBefore;
-    const long pictures = counter.count - before;
+    const long pictures = shown() - before;
     wall.stopAllPreview();
     Result r;
     r.shownPerSecond = pictures / seconds;

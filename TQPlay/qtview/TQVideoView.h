@@ -1,23 +1,23 @@
-// The OpenGL child of a host widget that shows one renderer's pictures:
-// planar YUV 4:2:0 as three textures converted by a BT.601 shader, the digital
-// zoom as the projection, then the application's overlay draw callback and
-// the on-screen texts. Drawing happens only here, on the GUI thread.
+// Where one renderer's pictures show: a child of the host widget that fills
+// it, passes the mouse to it and is shown and hidden with the stream. It
+// draws nothing on screen itself: the window's one OpenGL surface
+// (TQVideoSurface) draws every view of the window in one pass, each in its
+// view's rectangle. A grab() or render() of the host gets the view's picture
+// painted here.
 #pragma once
 
-#include "Video/BaseRender.h"
-
 #include <QEvent>
-#include <QFont>
-#include <QOpenGLWidget>
-#include <QString>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
-class QOpenGLFunctions_2_1;
-class QOpenGLContextGroup;
+class TQVideoSurface;
 struct VideoMailbox;
 
-class TQVideoView : public QOpenGLWidget {
+class TQVideoView : public QWidget {
     Q_OBJECT
 
 public:
@@ -26,53 +26,27 @@ public:
 
     static QEvent::Type redrawEventType();
 
+    // The view's picture as drawn (letterbox, zoom, overlay, texts), at the
+    // view's size; black before the first picture.
+    QImage grabFramebuffer();
+    // How many pictures have been drawn on screen.
+    uint64_t picturesShown() const { return m_shown; }
+
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void initializeGL() override;
-    void paintGL() override;
 
 private:
-    // An on-screen text as it is shown: kept while its item keeps its place.
-    struct ShownText {
-        bool shown = false;
-        int left = 0;
-        int top = 0;
-        QRect box; // Qt coordinates
-        QString text;
-        QFont font;
-        QColor color;
-    };
+    friend class TQVideoSurface;
 
-    static constexpr int kWarmUpStepMs = 20;
-    static int& pendingWarmUps();
-    void warmUpLater();
     void setShown(bool shown);
-    void releaseGL();
-    void takeMailbox();
-    void upload(const uint8_t* pixels);
-    void resetState();
-    void drawPicture(const TQRect& blt, int W, int H);
-    bool drawOverlay(const TQRect& blt, int W, int H);
-    void updateTexts(int H);
-    bool drawTexts();
+    // Joins the surface of the window the view is in now.
+    void followWindow();
 
     std::shared_ptr<VideoMailbox> m_box;
-    QOpenGLFunctions_2_1* m_gl = nullptr;
-    QOpenGLContextGroup* m_group = nullptr; // whose shared program this view uses
-    unsigned m_program = 0;
-    unsigned m_textures[3] = {0, 0, 0};
-    int m_texWidth = 0;
-    int m_texHeight = 0;
-
-    // The picture in the textures, by the mailbox's count.
-    uint64_t m_uploaded = 0;
-    int m_picWidth = 0;
-    int m_picHeight = 0;
-
-    TQRenderSettings m_settings;
-    uint64_t m_settingsVersion = 0;
-    ShownText m_texts[TQ_OSD_SLOTS];
+    QPointer<TQVideoSurface> m_surface;
+    uint64_t m_shown = 0;
 };

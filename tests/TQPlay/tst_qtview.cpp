@@ -1,6 +1,7 @@
 // The Qt view layer under a real X server: pictures read back from the
 // framebuffer, letterbox bars, digital zoom, the overlay callback, on-screen
-// texts and the lifetime of views and renderers.
+// texts, the lifetime of views and renderers, and the one surface that draws
+// every view of a window.
 #include "Bt601Oracle.h"
 #include "FrameSource.h"
 #include "LiveTestKit.h"
@@ -12,6 +13,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,6 +142,7 @@ private slots:
     void viewDestroyedBeforeRenderer();
     void rendererDestroyedOffTheGuiThread();
     void liveInstanceIntoAWidget();
+    void viewsOfAWindowShareOneSurface();
 };
 
 void TestQtView::quadrantColours()
@@ -269,7 +272,7 @@ void TestQtView::overlayCallbackDrawsAndStateIsReset()
     QVERIFY(log.calls >= 1);
     QCOMPARE(log.width, 400u);
     QCOMPARE(log.height, 300u);
-    QCOMPARE(log.context, static_cast<void*>(host.view()->context()));
+    QCOMPARE(log.context, static_cast<void*>(host.widget.findChild<QOpenGLWidget*>()->context()));
     // GL's y axis points up: 100 from the bottom is row 199 or 200.
     const QColor line = img.pixelColor(200, 200);
     QVERIFY2(line.green() > 200 && line.red() < 60 && line.blue() < 60, qPrintable(name(line)));
@@ -415,6 +418,57 @@ void TestQtView::liveInstanceIntoAWidget()
     TQPlayDestroyPlayInstance(h); // the view leaves the host
     QVERIFY(!host.findChild<TQVideoView*>());
     TQSetRenderFactory(nullptr);
+}
+
+void TestQtView::viewsOfAWindowShareOneSurface()
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto* left = new QWidget(&window);
+    left->setGeometry(0, 0, 200, 200);
+    auto* right = new QWidget(&window);
+    right->setGeometry(200, 0, 200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CQtRender a(left), b(right);
+    // A bar laid over part of the right view after the views came, as the
+    // wall's tool bar is: it stays visible over the video.
+    auto* bar = new QWidget(&window);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    bar->setPalette(palette);
+    bar->setGeometry(250, 150, 100, 30);
+    bar->show();
+    const QColor red = bt601::rgb(kRed.y, kRed.u, kRed.v);
+    const QColor green = bt601::rgb(kGreen.y, kGreen.u, kGreen.v);
+    TestPicture first(352, 288, [](int, int) { return kRed; });
+    TestPicture second(352, 288, [](int, int) { return kGreen; });
+    QCOMPARE(a.Update(&first.pic), 0);
+    QCOMPARE(b.Update(&second.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 1 && TQPlayQtViewPicturesShown(right) == 1, 5000);
+    QCOMPARE(window.findChildren<QOpenGLWidget*>().size(), 1);
+    // The window as composed: the surface's picture over the widgets.
+    const QImage shot = window.grab().toImage();
+    QVERIFY2(bt601::near(shot.pixelColor(100, 100), red, 2), qPrintable(name(shot.pixelColor(100, 100))));
+    QVERIFY2(bt601::near(shot.pixelColor(300, 50), green, 2), qPrintable(name(shot.pixelColor(300, 50))));
+    QCOMPARE(shot.pixelColor(300, 165), QColor(Qt::magenta));
+    QVERIFY(bt601::near(shot.pixelColor(230, 165), green, 2));
+
+    // A host taken into a window of its own (a wall going full screen)
+    // shows its pictures there.
+    right->setParent(nullptr);
+    right->show();
+    QVERIFY(QTest::qWaitForWindowExposed(right));
+    QCOMPARE(b.Update(&first.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
+    QVERIFY(bt601::near(right->grab().toImage().pixelColor(100, 100), red, 2));
+    QCOMPARE(right->findChildren<QOpenGLWidget*>().size(), 1);
+    delete right;
+    QCOMPARE(a.Update(&second.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
+    // Its place in the old window shows no video any more.
+    QVERIFY(!bt601::near(window.grab().toImage().pixelColor(300, 100), green, 10));
 }
 
 int main(int argc, char** argv)

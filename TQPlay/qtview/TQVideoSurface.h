@@ -1,0 +1,109 @@
+// The one OpenGL surface of a top-level window: it draws the pictures of
+// every TQVideoView in the window in one pass, each into its view's
+// rectangle, as planar YUV 4:2:0 in three textures converted by a BT.601
+// shader, the digital zoom as the projection, then the view's overlay draw
+// callback and on-screen texts. A wall of 64 tiles drawn by 64 OpenGL widgets
+// paid 64 framebuffers, 64 context switches and a composition of 64
+// textures each frame; here it pays one of each.
+//
+// The surface covers the window, above everything (stacked on top and
+// transparent for the mouse): it is transparent except where a view shows
+// and no widget above the view covers it, so the window's own widgets stay
+// visible and get the mouse. Drawing happens only here, on the GUI thread.
+#pragma once
+
+#include "Video/BaseRender.h"
+
+#include <QColor>
+#include <QFont>
+#include <QOpenGLWidget>
+#include <QRegion>
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+class QOpenGLFunctions_2_1;
+class QPainter;
+class TQVideoView;
+
+class TQVideoSurface : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    // The window's surface, made at its first view.
+    static TQVideoSurface* of(QWidget* window);
+    ~TQVideoSurface() override;
+
+    void addView(TQVideoView* view);
+    void removeView(TQVideoView* view);
+    void viewShown();
+    // One view drawn alone at its own size, covered or not.
+    QImage grabView(TQVideoView* view);
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    explicit TQVideoSurface(QWidget* window);
+
+    // An on-screen text as it is shown: kept while its item keeps its place.
+    struct ShownText {
+        bool shown = false;
+        int left = 0;
+        int top = 0;
+        QRect box; // the view's Qt coordinates
+        QString text;
+        QFont font;
+        QColor color;
+    };
+    // What the surface keeps of a view: its textures and the picture in them
+    // (by the mailbox's count), and the renderer's settings as last read.
+    struct Tile {
+        unsigned textures[3] = {0, 0, 0};
+        int texWidth = 0;
+        int texHeight = 0;
+        uint64_t uploaded = 0;
+        int picWidth = 0;
+        int picHeight = 0;
+        TQRenderSettings settings;
+        uint64_t settingsVersion = 0;
+        ShownText texts[TQ_OSD_SLOTS];
+    };
+    // A view as one pass draws it, in the surface's coordinates: its
+    // rectangle and the part of it no other widget covers.
+    struct Placed {
+        TQVideoView* view;
+        QRect rect;
+        QRegion region;
+        bool operator==(const Placed& o) const { return view == o.view && rect == o.rect && region == o.region; }
+    };
+
+    std::vector<Placed> placeViews() const;
+    QRegion exposedRegion(const QWidget* view, const QRect& rect) const;
+    void syncPlacement();
+    void releaseGL();
+    bool takeMailbox(TQVideoView* view, Tile& tile);
+    void upload(Tile& tile, const uint8_t* pixels);
+    void resetState();
+    void setScissor(const QRect& r, int targetHeight, qreal dpr);
+    void clearRegion(const QRegion& region, int targetHeight, qreal dpr, float alpha);
+    // Picture and overlay of one view into rect (Qt coordinates of a target
+    // targetHeight high), inside region; true when the overlay drew.
+    bool drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region, int targetHeight,
+                  qreal dpr);
+    void drawPicture(const Tile& tile, const TQRect& blt, int W, int H);
+    bool drawOverlay(Tile& tile, const TQRect& blt, int W, int H);
+    static void updateTexts(Tile& tile, int H);
+    static bool hasTexts(const Tile& tile);
+    static void paintTexts(QPainter& painter, const Tile& tile);
+
+    QWidget* m_window;
+    QOpenGLFunctions_2_1* m_gl = nullptr;
+    unsigned m_program = 0;
+    std::vector<TQVideoView*> m_views; // in the order they joined
+    std::unordered_map<TQVideoView*, Tile> m_tiles;
+    std::vector<Placed> m_drawn; // as the last pass drew them
+};
