@@ -9,6 +9,7 @@
 #include <QOpenGLPaintDevice>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,9 @@ TQVideoSurface::TQVideoSurface(QWidget* window) : QOpenGLWidget(window), m_windo
     setFocusPolicy(Qt::NoFocus);
     setGeometry(window->rect());
     window->installEventFilter(this);
+    m_pace.setSingleShot(true);
+    m_pace.setTimerType(Qt::PreciseTimer);
+    connect(&m_pace, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     hide(); // until a view shows
 }
 
@@ -153,6 +157,22 @@ void TQVideoSurface::viewShown()
     if (isHidden())
         show();
     update();
+}
+
+void TQVideoSurface::pictureArrived()
+{
+    if (m_pace.isActive())
+        return;
+    // Without a display that paces the swaps (Xvfb, a remote X server) a
+    // pass would run for every few pictures, each one composing and sending
+    // the whole window.
+    const qreal hz = screen() ? screen()->refreshRate() : 0;
+    const qint64 interval = qint64(1000.0 / (hz >= 1 ? hz : 60.0));
+    const qint64 since = m_sincePass.isValid() ? m_sincePass.elapsed() : interval;
+    if (since >= interval)
+        update();
+    else
+        m_pace.start(int(interval - since));
 }
 
 bool TQVideoSurface::eventFilter(QObject* watched, QEvent* e)
@@ -360,6 +380,7 @@ void TQVideoSurface::paintGL()
 {
     if (!m_gl)
         return;
+    m_sincePass.start();
     const qreal dpr = devicePixelRatioF();
     const int H = height();
     resetState();

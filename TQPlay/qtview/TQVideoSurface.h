@@ -15,10 +15,12 @@
 #include "Video/BaseRender.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QOpenGLWidget>
 #include <QRegion>
 #include <QString>
+#include <QTimer>
 
 #include <unordered_map>
 #include <vector>
@@ -38,6 +40,9 @@ public:
     void addView(TQVideoView* view);
     void removeView(TQVideoView* view);
     void viewShown();
+    // A view has a new picture: drawn at the next pass, and passes come at
+    // most once per refresh of the screen, however many views ask.
+    void pictureArrived();
     // One view drawn alone at its own size, covered or not.
     QImage grabView(TQVideoView* view);
 
@@ -106,4 +111,6 @@ private:
     std::vector<TQVideoView*> m_views; // in the order they joined
     std::unordered_map<TQVideoView*, Tile> m_tiles;
     std::vector<Placed> m_drawn; // as the last pass drew them
+    QElapsedTimer m_sincePass;
+    QTimer m_pace;
 };

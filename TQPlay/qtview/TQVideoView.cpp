@@ -63,7 +63,7 @@ bool TQVideoView::event(QEvent* e)
         }
         // However many views ask, the surface draws once per pass.
         if (m_surface)
-            m_surface->update();
+            m_surface->pictureArrived();
         return true;
     }
     if (e->type() == QEvent::ParentChange)
