@@ -149,7 +149,13 @@ void TQVideoSurface::removeView(TQVideoView* view)
         }
         m_tiles.erase(it);
     }
-    update();
+    // Its last view gone (a wall back from full screen leaves the surface
+    // it had as a window behind): composed on top, it would cost every
+    // frame of the window it now sits in.
+    if (m_views.empty())
+        hide();
+    else
+        update();
 }
 
 void TQVideoSurface::viewShown()

@@ -464,6 +464,17 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
     QVERIFY(bt601::near(right->grab().toImage().pixelColor(100, 100), red, 2));
     QCOMPARE(right->findChildren<QOpenGLWidget*>().size(), 1);
+    // And back: the surface it had as a window stays behind, hidden.
+    right->setParent(&window);
+    right->setGeometry(200, 0, 200, 200);
+    right->show();
+    QCOMPARE(b.Update(&second.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 3, 5000);
+    int shownSurfaces = 0;
+    for (const QOpenGLWidget* surface : window.findChildren<QOpenGLWidget*>())
+        shownSurfaces += surface->isVisible();
+    QCOMPARE(shownSurfaces, 1);
+    QVERIFY(bt601::near(window.grab().toImage().pixelColor(300, 50), green, 2));
     delete right;
     QCOMPARE(a.Update(&second.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
