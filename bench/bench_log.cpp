@@ -13,6 +13,7 @@
 //
 //   bench_log [--dir DIR] [--rows N] [--seconds S]
 //
+// --seconds 0 leaves the writer out (a search profiled alone).
 // DIR holds the database (default: a temporary folder); it should be on the
 // disk the program would use, since commits are bound by its flushes.
 #include <GlobalArg.h>
@@ -210,12 +211,12 @@ void benchSearch(const Fixture& fx, int rows)
 
         const double cpu0 = selfThreadCpu();
         t.restart();
-        const QList<TQLogStruct*> found =
+        TQLogRows found =
             TQLog::getLogs(TQLogNoId, s.group, s.groupDevice, s.channel, 0, s.start, s.end, LogMainOperation);
         const double ours = t.nsecsElapsed() / 1e6;
         const double oursCpu = (selfThreadCpu() - cpu0) * 1e3;
         const qsizetype n = found.size();
-        qDeleteAll(found);
+        found = {};
 
         struct Walk : TQDataBase
         {
@@ -455,6 +456,7 @@ int main(int argc, char** argv)
     qputenv("QT_LOGGING_RULES", "default.debug=false");
     Fixture fx(dir);
     benchSearch(fx, rows);
-    benchWriter(fx, seconds);
+    if (seconds > 0)
+        benchWriter(fx, seconds);
     return 0;
 }

@@ -8,13 +8,12 @@ TQAlarmLogTable::TQAlarmLogTable()
 {
 }
 
-QList<TQLogStruct*> TQAlarmLogTable::getAlarmLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
-                                                  qint64 groupChannelId, AlarmSubType subType,
-                                                  const QDateTime& start, const QDateTime& end,
-                                                  TQLogCursor* page)
+TQLogRows TQAlarmLogTable::getAlarmLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                                        AlarmSubType subType, const QDateTime& start, const QDateTime& end,
+                                        TQLogCursor* page)
 {
-    return readPlaceRows<TQAlarmLog>(userId, groupId, groupDeviceId, groupChannelId, subType, AlarmAll, start,
-                                     end, page, [](const TQAlarmLog& r) { return getAlarmString(r.logType); });
+    return query(userId, groupId, groupDeviceId, groupChannelId, subType == AlarmAll ? -1 : int(subType), start, end,
+                 page, [](quint8 logType, quint32) { return getAlarmString(logType); });
 }
 
 QString TQAlarmLogTable::getAlarmString(quint8 subType)

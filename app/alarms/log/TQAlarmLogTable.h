@@ -12,7 +12,7 @@ public:
 
     // As TQOperationLogTable::getOperationLogs; AlarmAll selects every sub
     // type.
-    QList<TQLogStruct*> getAlarmLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
+    TQLogRows getAlarmLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
                                      qint64 groupChannelId, AlarmSubType subType, const QDateTime& start,
                                      const QDateTime& end, TQLogCursor* page = nullptr);
 

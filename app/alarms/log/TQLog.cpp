@@ -258,9 +258,9 @@ void TQLog::IOExceptionAlarm(qint64 g, qint64 gd, qint64 gc)
 
 // Queries.
 
-QList<TQLogStruct*> TQLog::getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
-                                   qint64 groupChannelId, int subTypeIndex, const QDateTime& start,
-                                   const QDateTime& end, int mainType, TQLogCursor* page)
+TQLogRows TQLog::getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                         int subTypeIndex, const QDateTime& start, const QDateTime& end, int mainType,
+                         TQLogCursor* page)
 {
     const LogTypeInfo* info = LogTypeInfo::getInstance();
     switch (mainType) {

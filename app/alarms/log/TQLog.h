@@ -10,6 +10,7 @@
 #pragma once
 
 #include "TQLogQuery.h"
+#include "TQLogRows.h"
 #include "TQLogStruct.h"
 #include "TQLogTypes.h"
 
@@ -72,16 +73,15 @@ public:
     static void IOExceptionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
 
     // The rows of one log (mainType, LogMainType) matching the filter,
-    // newest first, as new records owned by the caller. Ids of TQLogNoId are
-    // not part of the filter; a user of TQLogNoId means the logged-in user's
-    // scope (every user for a super user, else the user and the users it
-    // created). subTypeIndex is a position in getLogSubTypeList(mainType);
-    // start and end bound HappenTime, both inclusive. Empty for another main
-    // type or an index outside the list.
-    // With a cursor, only its next page (see TQLogCursor).
-    static QList<TQLogStruct*> getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
-                                       qint64 groupChannelId, int subTypeIndex, const QDateTime& start,
-                                       const QDateTime& end, int mainType, TQLogCursor* page = nullptr);
+    // newest first. Ids of TQLogNoId are not part of the filter; a user of
+    // TQLogNoId means the logged-in user's scope (every user for a super
+    // user, else the user and the users it created). subTypeIndex is a
+    // position in getLogSubTypeList(mainType); start and end bound
+    // HappenTime, both inclusive. Empty for another main type or an index
+    // outside the list. With a cursor, only its next page (see TQLogCursor).
+    static TQLogRows getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                             int subTypeIndex, const QDateTime& start, const QDateTime& end, int mainType,
+                             TQLogCursor* page = nullptr);
     // The sub type texts of a log's filter list, "all" first; empty for
     // another main type.
     static QStringList getLogSubTypeList(int mainType);

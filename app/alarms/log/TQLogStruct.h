@@ -1,6 +1,7 @@
-// One log row as an object. A record made by a log call inserts itself on the
-// log writer's thread (writeLog()); records read back from the database or a
-// backup file are only shown. Ownership travels with the pointer.
+// One log row to be written, as an object. A record made by a log call
+// inserts itself on the log writer's thread (writeLog()); ownership travels
+// with the pointer. Rows read back from the database or a backup file are
+// values in a TQLogRows.
 #pragma once
 
 #include <QObject>

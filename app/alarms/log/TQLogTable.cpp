@@ -1,7 +1,11 @@
 #include "TQLogTable.h"
 #include "TQLogCurrentUser.h"
 
+#include <TQSqlRows.h>
+
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -10,6 +14,21 @@ const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 bool given(qint64 id)
 {
     return id >= 0;
+}
+
+// The user and place ids of a row.
+struct PlaceKey
+{
+    qint64 ids[4];
+    bool operator==(const PlaceKey& o) const
+    {
+        return ids[0] == o.ids[0] && ids[1] == o.ids[1] && ids[2] == o.ids[2] && ids[3] == o.ids[3];
+    }
+};
+
+size_t qHash(const PlaceKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.ids[0], k.ids[1], k.ids[2], k.ids[3]);
 }
 
 } // namespace
@@ -123,6 +142,76 @@ TQLogQuery TQLogTable::constructQueryString(qint64 userId, qint64 groupId, qint6
     if (paged)
         q.sql += QStringLiteral(" LIMIT %1").arg(page->limit);
     return q;
+}
+
+TQLogRows TQLogTable::query(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                            int subType, const QDateTime& start, const QDateTime& end, TQLogCursor* page,
+                            ContentText content)
+{
+    TQLogRows out;
+    if (page && page->atEnd)
+        return out;
+    m_userNames.clear();
+    m_groupNames.clear();
+    m_groupDeviceNames.clear();
+    m_groupChannelNames.clear();
+    const TQLogQuery q = constructQueryString(userId, groupId, groupDeviceId, groupChannelId, subType, start, end,
+                                              page);
+    TQSqlRows rows(m_db);
+    if (q.isEmpty() || !rows.exec(q.sql, q.values)) {
+        if (page)
+            page->atEnd = true;
+        return out;
+    }
+    if (page && page->limit > 0)
+        out.reserve(page->limit);
+
+    // A result names few places and few kinds of event, each kept once;
+    // the place of the row before is the one most often met again.
+    QHash<PlaceKey, quint32> places;
+    std::optional<PlaceKey> lastKey;
+    quint32 lastPlace = 0;
+    QHash<quint64, quint32> contents;
+    const int t = timeColumn();
+    qint64 lastId = -1;
+    while (rows.next()) {
+        lastId = rows.int64(0);
+        PlaceKey key{{rows.int64(1), TQLogNoId, TQLogNoId, TQLogNoId}};
+        if (m_placeColumns)
+            key = {{key.ids[0], rows.int64(2), rows.int64(3), rows.int64(4)}};
+        if (!lastKey || !(key == *lastKey)) {
+            auto it = places.constFind(key);
+            if (it == places.cend()) {
+                TQLogRows::Place p{key.ids[0], key.ids[1], key.ids[2], key.ids[3],
+                                   m_userNames.of(this, key.ids[0])};
+                if (m_placeColumns) {
+                    p.groupName = m_groupNames.of(this, key.ids[1]);
+                    p.groupDeviceName = m_groupDeviceNames.of(this, key.ids[2]);
+                    p.groupChannelName = m_groupChannelNames.of(this, key.ids[3]);
+                }
+                it = places.insert(key, out.addPlace(std::move(p)));
+            }
+            lastKey = key;
+            lastPlace = *it;
+        }
+        const auto logType = quint8(rows.int64(t + 1));
+        const auto contentCode = quint32(rows.int64(t + 2));
+        const quint64 kind = quint64(logType) << 32 | contentCode;
+        auto c = contents.constFind(kind);
+        if (c == contents.cend())
+            c = contents.insert(kind, out.addText(content(logType, contentCode)));
+        const QByteArrayView comment = rows.utf8(t + 3);
+        const quint32 commentText = comment.isEmpty() ? 0 : out.addText(QString::fromUtf8(comment));
+        out.appendRow(rows.utf8(t), lastPlace, logType, contentCode, *c, commentText);
+    }
+    if (page) {
+        page->atEnd = page->limit <= 0 || out.size() < page->limit;
+        if (!out.isEmpty()) {
+            page->lastTime = out.text(out.size() - 1, TQLogRows::HappenTime);
+            page->lastId = lastId;
+        }
+    }
+    return out;
 }
 
 TQLogQuery TQLogTable::constructQueryString(const QDateTime& time) const

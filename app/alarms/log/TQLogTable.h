@@ -4,11 +4,11 @@
 #pragma once
 
 #include "TQLogQuery.h"
+#include "TQLogRows.h"
 #include "TQLogStruct.h"
 #include "TQLogTypes.h"
 
 #include <TQDataBase.h>
-#include <TQSqlRows.h>
 #include <TQSqlValue.h>
 
 #include <QDateTime>
@@ -55,21 +55,14 @@ protected:
 
     bool execute(const TQLogQuery& q);
 
-    // Runs a SELECT of constructQueryString and makes one record per row,
-    // newest first; fill(record, row) completes each record after the
-    // columns every table has are read. With a cursor, q is its page and
-    // the cursor moves past the rows read.
-    template <class Record, class Fill>
-    QList<TQLogStruct*> readRows(const TQLogQuery& q, TQLogCursor* page, Fill fill);
+    // The display text of a row by its LogType and Content.
+    using ContentText = QString (*)(quint8 logType, quint32 contentCode);
 
-    // The query of a table with place columns: the rows as records with
-    // their place names and content(record) as display text. The sub type
-    // that stands for all adds no LogType condition.
-    template <class Record, class SubType, class Content>
-    QList<TQLogStruct*> readPlaceRows(qint64 userId, qint64 groupId, qint64 groupDeviceId,
-                                      qint64 groupChannelId, SubType subType, SubType all,
-                                      const QDateTime& start, const QDateTime& end, TQLogCursor* page,
-                                      Content content);
+    // The rows matching a filter (see constructQueryString), newest first,
+    // with their names and content(LogType, Content) as display text. With
+    // a cursor, only its next page, and the cursor moves past the rows read.
+    TQLogRows query(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId, int subType,
+                    const QDateTime& start, const QDateTime& end, TQLogCursor* page, ContentText content);
 
     // Inserts a record of a table with place columns, naming the id columns
     // of the level; a level other than 1, 2, 4 and 5 writes nothing.
@@ -108,65 +101,6 @@ private:
     QString m_table;
     bool m_placeColumns;
 };
-
-template <class Record, class Fill>
-QList<TQLogStruct*> TQLogTable::readRows(const TQLogQuery& q, TQLogCursor* page, Fill fill)
-{
-    QList<TQLogStruct*> out;
-    if (page && page->atEnd)
-        return out;
-    m_userNames.clear();
-    m_groupNames.clear();
-    m_groupDeviceNames.clear();
-    m_groupChannelNames.clear();
-    TQSqlRows rows(m_db);
-    if (q.isEmpty() || !rows.exec(q.sql, q.values)) {
-        if (page)
-            page->atEnd = true;
-        return out;
-    }
-    const int t = timeColumn();
-    qint64 lastId = -1;
-    while (rows.next()) {
-        auto* r = new Record(nullptr);
-        lastId = rows.int64(0);
-        r->userID = rows.int64(1);
-        r->userName = m_userNames.of(this, r->userID);
-        r->happenTime = rows.text(t);
-        r->logType = quint8(rows.int64(t + 1));
-        r->contentCode = quint32(rows.int64(t + 2));
-        r->comment = rows.text(t + 3);
-        fill(r, rows);
-        out.append(r);
-    }
-    if (page) {
-        page->atEnd = page->limit <= 0 || out.size() < page->limit;
-        if (!out.isEmpty()) {
-            page->lastTime = out.last()->happenTime;
-            page->lastId = lastId;
-        }
-    }
-    return out;
-}
-
-template <class Record, class SubType, class Content>
-QList<TQLogStruct*> TQLogTable::readPlaceRows(qint64 userId, qint64 groupId, qint64 groupDeviceId,
-                                              qint64 groupChannelId, SubType subType, SubType all,
-                                              const QDateTime& start, const QDateTime& end, TQLogCursor* page,
-                                              Content content)
-{
-    const TQLogQuery q = constructQueryString(userId, groupId, groupDeviceId, groupChannelId,
-                                              subType == all ? -1 : int(subType), start, end, page);
-    return readRows<Record>(q, page, [this, content](Record* r, const TQSqlRows& rows) {
-        r->groupID = rows.int64(2);
-        r->groupDeviceID = rows.int64(3);
-        r->groupChannelID = rows.int64(4);
-        r->groupName = m_groupNames.of(this, r->groupID);
-        r->groupDeviceName = m_groupDeviceNames.of(this, r->groupDeviceID);
-        r->groupChannelName = m_groupChannelNames.of(this, r->groupChannelID);
-        r->content = content(*r);
-    });
-}
 
 template <class Record>
 void TQLogTable::insertPlaceRecord(const Record& r, int level, const QVariant& content)

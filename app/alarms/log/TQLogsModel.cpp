@@ -1,21 +1,17 @@
 #include "TQLogsModel.h"
 #include "TQLog.h"
-#include "TQLogStruct.h"
 
 #include <CXmlLanguage.h>
 
 #include <QBrush>
+
+#include <iterator>
 
 TQLogsModel::TQLogsModel(QObject* parent)
     : TqTableModel(parent)
 {
     m_search.page.atEnd = true;
     init();
-}
-
-TQLogsModel::~TQLogsModel()
-{
-    qDeleteAll(m_logs);
 }
 
 void TQLogsModel::init()
@@ -29,7 +25,6 @@ void TQLogsModel::getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, q
                           int subTypeIndex, const QDateTime& start, const QDateTime& end, int mainType)
 {
     beginResetModel();
-    qDeleteAll(m_logs);
     m_logs.clear();
     m_search = Search{userId, groupId, groupDeviceId, groupChannelId, subTypeIndex, start, end, mainType, {}};
     m_search.page.limit = kPageRows;
@@ -40,11 +35,10 @@ void TQLogsModel::getLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, q
     endResetModel();
 }
 
-void TQLogsModel::resetLogModel(const QList<TQLogStruct*>& records)
+void TQLogsModel::resetLogModel(TQLogRows rows)
 {
     beginResetModel();
-    qDeleteAll(m_logs);
-    m_logs = records;
+    m_logs = std::move(rows);
     m_search = Search{};
     m_search.page.atEnd = true;
     endResetModel();
@@ -70,7 +64,7 @@ void TQLogsModel::fetchAll()
 void TQLogsModel::readPage(int limit)
 {
     m_search.page.limit = limit;
-    const QList<TQLogStruct*> rows =
+    TQLogRows rows =
         TQLog::getLogs(m_search.userId, m_search.groupId, m_search.groupDeviceId, m_search.groupChannelId,
                        m_search.subTypeIndex, m_search.start, m_search.end, m_search.mainType, &m_search.page);
     m_search.page.atEnd = m_search.page.atEnd || limit <= 0 || rows.size() < limit;
@@ -81,16 +75,19 @@ void TQLogsModel::readPage(int limit)
     endInsertRows();
 }
 
-TQLogStruct* TQLogsModel::getLogForIndex(int row) const
+std::optional<TQLogRow> TQLogsModel::getLogForIndex(int row) const
 {
-    return row >= 0 && row < m_logs.size() ? m_logs.at(row) : nullptr;
+    if (row < 0 || row >= m_logs.size())
+        return std::nullopt;
+    return m_logs.at(row);
 }
 
 QModelIndex TQLogsModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (parent.isValid() || !hasIndex(row, column, parent))
         return QModelIndex();
-    return createIndex(row, column, getLogForIndex(row));
+    // No pointer to a row: rows are values in a compact list.
+    return createIndex(row, column);
 }
 
 int TQLogsModel::rowCount(const QModelIndex& parent) const
@@ -111,27 +108,19 @@ QVariant TQLogsModel::data(const QModelIndex& index, int role) const
         return index.row() == hoverRow ? QVariant(QBrush(hoverColor())) : QVariant();
     if (role != Qt::DisplayRole)
         return QVariant();
-    const TQLogStruct* log = getLogForIndex(index.row());
-    if (!log)
+    const int row = index.row();
+    if (row < 0 || row >= m_logs.size())
         return QVariant();
-    switch (index.column()) {
-    case 0:
-        return index.row() + 1;
-    case 1:
-        return log->happenTime;
-    case 2:
-        return log->content;
-    case 3:
-        return log->userName;
-    case 4:
-        return log->groupName;
-    case 5:
-        return log->groupDeviceName;
-    case 6:
-        return log->groupChannelName;
-    default:
+    // Column 0 counts the rows; the others show these texts.
+    static constexpr TQLogRows::Text kTexts[] = {TQLogRows::HappenTime, TQLogRows::Content,
+                                                 TQLogRows::UserName,   TQLogRows::GroupName,
+                                                 TQLogRows::GroupDeviceName, TQLogRows::GroupChannelName};
+    const int column = index.column();
+    if (column == 0)
+        return row + 1;
+    if (column < 1 || column > int(std::size(kTexts)))
         return QVariant();
-    }
+    return m_logs.text(row, kTexts[column - 1]);
 }
 
 QVariant TQLogsModel::headerData(int section, Qt::Orientation orientation, int role) const

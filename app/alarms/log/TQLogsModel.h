@@ -1,25 +1,23 @@
 // The table of log rows of the log page and the device information window:
-// the rows of a query or of a backup file, in seven fixed columns. The model
-// owns the records it shows.
+// the rows of a query or of a backup file, in seven fixed columns.
 #pragma once
 
 #include "TQLogQuery.h"
+#include "TQLogRows.h"
 #include "TQLogTypes.h"
 
 #include <TqTableModel.h>
 
 #include <QDateTime>
-#include <QList>
 #include <QStringList>
 
-class TQLogStruct;
+#include <optional>
 
 class TQLogsModel : public TqTableModel
 {
     Q_OBJECT
 public:
     explicit TQLogsModel(QObject* parent = nullptr);
-    ~TQLogsModel() override;
 
     // Replaces the rows by the result of TQLog::getLogs with the same
     // arguments. A search of many rows comes in pages: the first page at
@@ -28,12 +26,12 @@ public:
                  int subTypeIndex, const QDateTime& start, const QDateTime& end, int mainType);
     // Reads every row of the search not read yet (a backup writes them all).
     void fetchAll();
-    // Replaces the rows by the given records and takes their ownership; an
-    // empty list clears the model.
-    void resetLogModel(const QList<TQLogStruct*>& records);
-    // The record of a row (0 to rowCount() - 1), still owned by the model:
-    // valid until the next replacement.
-    TQLogStruct* getLogForIndex(int row) const;
+    // Replaces the rows by the given ones; an empty list clears the model.
+    void resetLogModel(TQLogRows rows);
+    // The row at a position (0 to rowCount() - 1); none past the end.
+    std::optional<TQLogRow> getLogForIndex(int row) const;
+    // Every row read so far, top row first.
+    const TQLogRows& rows() const { return m_logs; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -59,7 +57,7 @@ private:
     void init();
     void readPage(int limit);
 
-    QList<TQLogStruct*> m_logs;
+    TQLogRows m_logs;
     QStringList m_headers;
     Search m_search{};
 };

@@ -34,16 +34,12 @@ TQOperationLogTable::TQOperationLogTable()
 {
 }
 
-QList<TQLogStruct*> TQOperationLogTable::getOperationLogs(qint64 userId, qint64 groupId,
-                                                          qint64 groupDeviceId, qint64 groupChannelId,
-                                                          OperationSubType subType,
-                                                          const QDateTime& start, const QDateTime& end,
-                                                          TQLogCursor* page)
+TQLogRows TQOperationLogTable::getOperationLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
+                                                qint64 groupChannelId, OperationSubType subType,
+                                                const QDateTime& start, const QDateTime& end, TQLogCursor* page)
 {
-    return readPlaceRows<TQOperationLog>(userId, groupId, groupDeviceId, groupChannelId, subType, OperationAll,
-                                         start, end, page, [](const TQOperationLog& r) {
-                                             return getOperationString(r.logType, r.contentCode);
-                                         });
+    return query(userId, groupId, groupDeviceId, groupChannelId, subType == OperationAll ? -1 : int(subType), start,
+                 end, page, &getOperationString);
 }
 
 QString TQOperationLogTable::getOperationString(quint8 subType, quint32 manner)

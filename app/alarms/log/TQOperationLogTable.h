@@ -10,15 +10,13 @@ class TQOperationLogTable : public TQLogTable
 public:
     TQOperationLogTable();
 
-    // Rows matching the filter, newest first, as new records owned by the
-    // caller. An id of TQLogNoId is not part of the filter; a user of
+    // Rows matching the filter, newest first. An id of TQLogNoId is not part of the filter; a user of
     // TQLogNoId means the logged-in user's scope. A group device without its
     // group, or a channel without its group device, matches nothing.
     // OperationAll selects every sub type. With a cursor, only its next page.
-    QList<TQLogStruct*> getOperationLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId,
-                                         qint64 groupChannelId, OperationSubType subType,
-                                         const QDateTime& start, const QDateTime& end,
-                                         TQLogCursor* page = nullptr);
+    TQLogRows getOperationLogs(qint64 userId, qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                               OperationSubType subType, const QDateTime& start, const QDateTime& end,
+                               TQLogCursor* page = nullptr);
 
     // The display text of a row by its sub type and manner; empty where the
     // pair has none.

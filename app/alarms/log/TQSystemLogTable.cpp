@@ -8,15 +8,11 @@ TQSystemLogTable::TQSystemLogTable()
 {
 }
 
-QList<TQLogStruct*> TQSystemLogTable::getSystemLogs(qint64 userId, SystemSubType subType,
-                                                    const QDateTime& start, const QDateTime& end,
-                                                    TQLogCursor* page)
+TQLogRows TQSystemLogTable::getSystemLogs(qint64 userId, SystemSubType subType, const QDateTime& start,
+                                          const QDateTime& end, TQLogCursor* page)
 {
-    const TQLogQuery q = constructQueryString(userId, TQLogNoId, TQLogNoId, TQLogNoId,
-                                              subType == SystemAll ? -1 : int(subType), start, end, page);
-    return readRows<TQSystemLog>(q, page, [](TQSystemLog* r, const TQSqlRows&) {
-        r->content = getSystemLogString(r->logType);
-    });
+    return query(userId, TQLogNoId, TQLogNoId, TQLogNoId, subType == SystemAll ? -1 : int(subType), start, end, page,
+                 [](quint8 logType, quint32) { return getSystemLogString(logType); });
 }
 
 QString TQSystemLogTable::getSystemLogString(quint8 subType)

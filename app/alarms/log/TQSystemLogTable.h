@@ -11,11 +11,10 @@ public:
     TQSystemLogTable();
 
     // Rows of the user (TQLogNoId: the logged-in user's scope) and sub type
-    // (SystemAll: every one) with start <= HappenTime <= end, newest first,
-    // as new records owned by the caller; empty when the query fails. With a
-    // cursor, only its next page.
-    QList<TQLogStruct*> getSystemLogs(qint64 userId, SystemSubType subType, const QDateTime& start,
-                                      const QDateTime& end, TQLogCursor* page = nullptr);
+    // (SystemAll: every one) with start <= HappenTime <= end, newest first;
+    // empty when the query fails. With a cursor, only its next page.
+    TQLogRows getSystemLogs(qint64 userId, SystemSubType subType, const QDateTime& start, const QDateTime& end,
+                            TQLogCursor* page = nullptr);
 
     // The display text of a sub type; empty for an unknown one.
     static QString getSystemLogString(quint8 subType);

@@ -1,7 +1,5 @@
 #include "LogBackupFile.h"
 
-#include <TQLogStruct.h>
-
 #include <TQLogging.h>
 #include <QDebug>
 #include <QSaveFile>
@@ -16,16 +14,17 @@ const QString kRow = QStringLiteral("Log");
 struct Field
 {
     const char* tag;
-    QString TQLogStruct::*value;
+    QString TQLogRow::*value;
+    TQLogRows::Text text;
 };
 
 const Field kFields[] = {
-    {"HappenTime", &TQLogStruct::happenTime},
-    {"Content", &TQLogStruct::content},
-    {"UserName", &TQLogStruct::userName},
-    {"GroupName", &TQLogStruct::groupName},
-    {"GroupDeviceName", &TQLogStruct::groupDeviceName},
-    {"GroupChannelName", &TQLogStruct::groupChannelName},
+    {"HappenTime", &TQLogRow::happenTime, TQLogRows::HappenTime},
+    {"Content", &TQLogRow::content, TQLogRows::Content},
+    {"UserName", &TQLogRow::userName, TQLogRows::UserName},
+    {"GroupName", &TQLogRow::groupName, TQLogRows::GroupName},
+    {"GroupDeviceName", &TQLogRow::groupDeviceName, TQLogRows::GroupDeviceName},
+    {"GroupChannelName", &TQLogRow::groupChannelName, TQLogRows::GroupChannelName},
 };
 
 const Field* fieldFor(QStringView tag)
@@ -40,7 +39,7 @@ const Field* fieldFor(QStringView tag)
 
 namespace LogBackupFile {
 
-QByteArray write(const QList<const TQLogStruct*>& rows)
+QByteArray write(const TQLogRows& rows)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -49,10 +48,10 @@ QByteArray write(const QList<const TQLogStruct*>& rows)
     // The declaration as older clients wrote it, blanks and quotes included.
     xml.writeProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version = '1.0' encoding='UTF-8'"));
     xml.writeStartElement(kRoot);
-    for (const TQLogStruct* row : rows) {
+    for (qsizetype row = 0; row < rows.size(); ++row) {
         xml.writeStartElement(kRow);
         for (const Field& f : kFields)
-            xml.writeTextElement(QLatin1String(f.tag), row->*f.value);
+            xml.writeTextElement(QLatin1String(f.tag), rows.text(row, f.text));
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -66,14 +65,14 @@ QByteArray write(const QList<const TQLogStruct*>& rows)
     return out;
 }
 
-std::optional<QList<TQLogStruct*>> read(const QByteArray& document)
+std::optional<TQLogRows> read(const QByteArray& document)
 {
-    QList<TQLogStruct*> rows;
+    TQLogRows rows;
     QXmlStreamReader xml(document);
     bool rootSeen = false;
     bool rootIsLogs = false;
     bool rowsEnded = false;
-    TQLogStruct* row = nullptr; // the "Log" being read, owned until appended
+    std::optional<TQLogRow> row; // the "Log" being read
     int depth = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -86,29 +85,26 @@ std::optional<QList<TQLogStruct*>> read(const QByteArray& document)
             } else if (depth == 2 && rootIsLogs && !rowsEnded) {
                 qCDebug(lcAlarms) << "log backup element:" << xml.name();
                 if (xml.name() == kRow)
-                    row = new TQLogStruct;
+                    row.emplace();
                 else
                     rowsEnded = true;
             } else if (depth == 3 && row) {
                 if (const Field* f = fieldFor(xml.name())) {
                     // Reads up to and including the element's end tag.
-                    (row->*f->value) = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                    ((*row).*f->value) = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                     --depth;
                 }
             }
         } else if (xml.isEndElement()) {
             if (depth == 2 && row) {
-                rows.append(row);
-                row = nullptr;
+                rows.append(*row);
+                row.reset();
             }
             --depth;
         }
     }
-    delete row;
-    if (xml.hasError() || !rootSeen) {
-        qDeleteAll(rows);
+    if (xml.hasError() || !rootSeen)
         return std::nullopt;
-    }
     return rows; // none when the root is not "Logs"
 }
 

@@ -3,24 +3,22 @@
 // read and write the same layout, so the bytes written follow it exactly.
 #pragma once
 
+#include <TQLogRows.h>
+
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <optional>
 
-class TQLogStruct;
-
 namespace LogBackupFile {
 
 // The whole document for the rows, top row first.
-QByteArray write(const QList<const TQLogStruct*>& rows);
+QByteArray write(const TQLogRows& rows);
 
-// The rows of a document as new parentless records the caller owns:
-// nothing for a document that is not well-formed; no rows when the root is
-// not "Logs"; the rows before the first child of the root that is not a
-// "Log" otherwise.
-std::optional<QList<TQLogStruct*>> read(const QByteArray& document);
+// The rows of a document: nothing for a document that is not well-formed;
+// no rows when the root is not "Logs"; the rows before the first child of
+// the root that is not a "Log" otherwise.
+std::optional<TQLogRows> read(const QByteArray& document);
 
 // Writes the document to path through a temporary file that replaces the
 // old one only once everything is on disk; false when the file cannot be

@@ -15,7 +15,6 @@
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
 #include <TQLog.h>
-#include <TQLogStruct.h>
 #include <TQLogWriter.h>
 #include <TQLogsModel.h>
 #include <TQUser.h>
@@ -357,10 +356,7 @@ void Widget_Log::backupBtnOnClicked()
 bool Widget_Log::backupTo(const QString& path)
 {
     m_model->fetchAll();
-    QList<const TQLogStruct*> rows;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        rows.append(m_model->getLogForIndex(row));
-    if (LogBackupFile::save(path, LogBackupFile::write(rows)))
+    if (LogBackupFile::save(path, LogBackupFile::write(m_model->rows())))
         return true;
     Msg() << LoadStringFromID(1029);
     return false;
@@ -379,10 +375,10 @@ bool Widget_Log::viewBackup(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const std::optional<QList<TQLogStruct*>> rows = LogBackupFile::read(file.readAll());
+    std::optional<TQLogRows> rows = LogBackupFile::read(file.readAll());
     file.close();
     if (!rows)
         return false;
-    m_model->resetLogModel(*rows);
+    m_model->resetLogModel(std::move(*rows));
     return true;
 }

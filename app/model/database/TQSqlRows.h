@@ -5,6 +5,7 @@
 // through TQDataBase::run.
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -33,6 +34,8 @@ public:
     // an empty text; a text of digits reads as its number.
     qint64 int64(int column) const;
     QString text(int column) const;
+    // The value as UTF-8 text, valid until the next step.
+    QByteArrayView utf8(int column) const;
 
 private:
     bool bind(int position, const QVariant& value);

@@ -1,33 +1,29 @@
 // The log list model: seven columns, row numbers from 1, the hover row's
-// background, headers, ownership of the records, rows of a search, and a
-// search of many rows read in pages.
+// background, headers, replacing the rows, rows of a search, and a search of
+// many rows read in pages.
 #include "LogTestDb.h"
 
 #include <LogTypeInfo.h>
 #include <TQLog.h>
-#include <TQLogStruct.h>
 #include <TQLogsModel.h>
 
 #include <QBrush>
-#include <QPointer>
 #include <QtTest>
 
 namespace {
 
-QList<TQLogStruct*> records(int n, QList<QPointer<TQLogStruct>>* watch = nullptr)
+TQLogRows records(int n, const QString& content = QStringLiteral("event"))
 {
-    QList<TQLogStruct*> out;
+    TQLogRows out;
     for (int i = 0; i < n; ++i) {
-        auto* r = new TQLogStruct;
-        r->happenTime = QString("2026-03-20 10:00:%1").arg(i, 2, 10, QChar('0'));
-        r->content = QString("event %1").arg(i);
-        r->userName = "admin";
-        r->groupName = "Lobby";
-        r->groupDeviceName = "NVR-A";
-        r->groupChannelName = QString("Cam %1").arg(i);
-        out << r;
-        if (watch)
-            *watch << r;
+        TQLogRow r;
+        r.happenTime = QString("2026-03-20 10:00:%1").arg(i, 2, 10, QChar('0'));
+        r.content = QString("%1 %2").arg(content).arg(i);
+        r.userName = "admin";
+        r.groupName = "Lobby";
+        r.groupDeviceName = "NVR-A";
+        r.groupChannelName = QString("Cam %1").arg(i);
+        out.append(r);
     }
     return out;
 }
@@ -56,11 +52,11 @@ QStringList manyRows()
 const QDateTime kAprilFrom(QDate(2026, 4, 1), QTime(0, 0));
 const QDateTime kAprilTo(QDate(2026, 4, 30), QTime(23, 59, 59));
 
-QStringList comments(const QList<TQLogStruct*>& rows)
+QStringList comments(const TQLogRows& rows)
 {
     QStringList out;
-    for (const TQLogStruct* r : rows)
-        out << r->comment;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        out << rows.text(r, TQLogRows::Comment);
     return out;
 }
 
@@ -81,14 +77,6 @@ int operationIndexOf(OperationSubType type)
     return -1;
 }
 
-bool allDeleted(const QList<QPointer<TQLogStruct>>& watch)
-{
-    for (const auto& p : watch)
-        if (p)
-            return false;
-    return true;
-}
-
 } // namespace
 
 class TestLogModel : public QObject
@@ -101,7 +89,7 @@ private slots:
     void displayValues();
     void hoverRowAloneHasBackground();
     void noChildren();
-    void replacingRowsDeletesTheOldRecords();
+    void replacingRowsDropsTheOldOnes();
     void searchFillsTheRows();
     void pagesShowEveryRowOnceInOrder_data();
     void pagesShowEveryRowOnceInOrder();
@@ -141,7 +129,8 @@ void TestLogModel::displayValues()
     const QStringList expected{"2026-03-20 10:00:04", "event 4", "admin", "Lobby", "NVR-A", "Cam 4"};
     for (int c = 1; c < 7; ++c)
         QCOMPARE(model.data(model.index(row, c)).toString(), expected[c - 1]);
-    QCOMPARE(model.index(row, 3).internalPointer(), static_cast<void*>(model.getLogForIndex(row)));
+    QCOMPARE(model.getLogForIndex(row)->groupChannelName, QString("Cam 4"));
+    QVERIFY(!model.getLogForIndex(6));
     QVERIFY(!model.data(model.index(row, 1), Qt::EditRole).isValid());
     QVERIFY(!model.data(QModelIndex()).isValid());
     QVERIFY(!model.index(6, 0).isValid());
@@ -173,25 +162,19 @@ void TestLogModel::noChildren()
     QVERIFY(!model.index(0, 0, parent).isValid());
 }
 
-void TestLogModel::replacingRowsDeletesTheOldRecords()
+void TestLogModel::replacingRowsDropsTheOldOnes()
 {
-    QList<QPointer<TQLogStruct>> first, second;
-    {
-        TQLogsModel model;
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        model.resetLogModel(records(3, &first));
-        model.resetLogModel(records(2, &second));
-        QVERIFY(allDeleted(first));
-        QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.getLogForIndex(1), second[1].data());
-        model.resetLogModel({});
-        QVERIFY(allDeleted(second));
-        QCOMPARE(model.rowCount(), 0);
-        QCOMPARE(reset.count(), 3);
-
-        model.resetLogModel(records(2, &first));
-    }
-    QVERIFY(allDeleted(first));
+    TQLogsModel model;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.resetLogModel(records(3));
+    model.resetLogModel(records(2, "second"));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(1, 2)).toString(), QString("second 1"));
+    QVERIFY(!model.index(2, 0).isValid());
+    model.resetLogModel({});
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(reset.count(), 3);
+    QVERIFY(!model.canFetchMore());
 }
 
 void TestLogModel::searchFillsTheRows()
@@ -203,11 +186,9 @@ void TestLogModel::searchFillsTheRows()
     const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
     const QDateTime to(QDate(2026, 3, 31), QTime(23, 59, 59));
     TQLogsModel model;
-    QList<QPointer<TQLogStruct>> old;
-    model.resetLogModel(records(2, &old));
+    model.resetLogModel(records(5));
 
     model.getLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId, 0, from, to, LogMainAlarm);
-    QVERIFY(allDeleted(old));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.data(model.index(0, 1)).toString(), QString("2026-03-11 08:30:00"));
     QCOMPARE(model.data(model.index(0, 2)).toString(), LoadStringFromID(1712));
@@ -254,10 +235,8 @@ void TestLogModel::pagesShowEveryRowOnceInOrder()
     LogTestDb::setCurrentUser(currentUser, currentUser == 1);
 
     // The whole result in one read is what the pages must add up to.
-    const QList<TQLogStruct*> whole =
-        TQLog::getLogs(TQLogNoId, place[0], place[1], place[2], subTypeIndex, kAprilFrom, kAprilTo, mainType);
-    const QStringList expected = comments(whole);
-    qDeleteAll(whole);
+    const QStringList expected = comments(
+        TQLog::getLogs(TQLogNoId, place[0], place[1], place[2], subTypeIndex, kAprilFrom, kAprilTo, mainType));
     QVERIFY(!expected.isEmpty());
 
     TQLogsModel model;
@@ -299,10 +278,8 @@ void TestLogModel::rowsWrittenBetweenPagesMoveNothing()
                                            "Content, Comment) SELECT 1, strftime('%Y-%m-%d %H:%M:%S', '2026-04-01', "
                                            "'+' || (i / 2) || ' seconds'), 1, '1', 'row ' || i FROM n"});
     QVERIFY(filled);
-    const QList<TQLogStruct*> whole =
-        TQLog::getLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId, 0, kAprilFrom, kAprilTo, LogMainSystem);
-    const QStringList before = comments(whole);
-    qDeleteAll(whole);
+    const QStringList before = comments(
+        TQLog::getLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId, 0, kAprilFrom, kAprilTo, LogMainSystem));
     QCOMPARE(before.size(), 1500);
 
     TQLogsModel model;

@@ -81,7 +81,7 @@ private slots:
     void filterLists();
 
 private:
-    static QStringList names(const QList<TQLogStruct*>& rows);
+    static QStringList names(const TQLogRows& rows);
     std::unique_ptr<LogTestDb> m_db;
 };
 
@@ -95,12 +95,11 @@ void TestLogQueries::initTestCase()
     QVERIFY(m_db->exec(rows));
 }
 
-QStringList TestLogQueries::names(const QList<TQLogStruct*>& rows)
+QStringList TestLogQueries::names(const TQLogRows& rows)
 {
     QStringList out;
-    for (const TQLogStruct* r : rows)
-        out << r->comment;
-    qDeleteAll(rows);
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        out << rows.text(r, TQLogRows::Comment);
     return out;
 }
 

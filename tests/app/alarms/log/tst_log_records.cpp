@@ -212,36 +212,31 @@ void TestLogRecords::rowsReadBackWithNamesAndTexts()
     const QDateTime from(QDate(2026, 3, 20), QTime(0, 0));
     const QDateTime to(QDate(2026, 3, 20), QTime(23, 59, 59));
 
-    const QList<TQLogStruct*> alarms = TQAlarmLogTable().getAlarmLogs(TQLogNoId, TQLogNoId, TQLogNoId,
-                                                                      TQLogNoId, AlarmAll, from, to);
+    const TQLogRows alarms = TQAlarmLogTable().getAlarmLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId, AlarmAll,
+                                                            from, to);
     QCOMPARE(alarms.size(), 1);
-    auto* a = qobject_cast<TQAlarmLog*>(alarms[0]);
-    QVERIFY(a);
-    QCOMPARE(a->contentCode, quint32(4));
-    QCOMPARE(a->logType, quint8(4));
-    QCOMPARE(a->content, LoadStringFromID(1712));
-    QCOMPARE(a->userName, QString("clerk"));
-    QCOMPARE(a->groupName, QString("Lobby"));
-    QCOMPARE(a->groupDeviceName, QString("NVR-A"));
-    QCOMPARE(a->groupChannelName, QString("Cam 2"));
-    QCOMPARE(a->groupChannelID, qint64(101));
+    const TQLogRow a = alarms.at(0);
+    QCOMPARE(a.contentCode, quint32(4));
+    QCOMPARE(a.logType, quint8(4));
+    QCOMPARE(a.content, LoadStringFromID(1712));
+    QCOMPARE(a.userName, QString("clerk"));
+    QCOMPARE(a.groupName, QString("Lobby"));
+    QCOMPARE(a.groupDeviceName, QString("NVR-A"));
+    QCOMPARE(a.groupChannelName, QString("Cam 2"));
+    QCOMPARE(a.groupChannelID, qint64(101));
 
-    const QList<TQLogStruct*> ops = TQOperationLogTable().getOperationLogs(
-        TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId, OperationAll, from, to);
+    const TQLogRows ops = TQOperationLogTable().getOperationLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId,
+                                                                 OperationAll, from, to);
     QCOMPARE(ops.size(), 1);
-    auto* o = qobject_cast<TQOperationLog*>(ops[0]);
-    QVERIFY(o);
-    QCOMPARE(o->contentCode, quint32(3)); // stored as the text "3"
-    QCOMPARE(o->content, LoadStringFromID(1727));
-    QCOMPARE(o->groupChannelName, QString("Door"));
+    const TQLogRow o = ops.at(0);
+    QCOMPARE(o.contentCode, quint32(3)); // stored as the text "3"
+    QCOMPARE(o.content, LoadStringFromID(1727));
+    QCOMPARE(o.groupChannelName, QString("Door"));
 
-    const QList<TQLogStruct*> sys = TQSystemLogTable().getSystemLogs(TQLogNoId, SystemAll, from, to);
+    const TQLogRows sys = TQSystemLogTable().getSystemLogs(TQLogNoId, SystemAll, from, to);
     QCOMPARE(sys.size(), 1);
-    QCOMPARE(sys[0]->content, LoadStringFromID(1664));
-    QCOMPARE(sys[0]->groupName, QString());
-    qDeleteAll(alarms);
-    qDeleteAll(ops);
-    qDeleteAll(sys);
+    QCOMPARE(sys.at(0).content, LoadStringFromID(1664));
+    QCOMPARE(sys.at(0).groupName, QString());
 }
 
 void TestLogRecords::contentTexts_data()

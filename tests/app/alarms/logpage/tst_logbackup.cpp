@@ -5,7 +5,6 @@
 
 #include <Dialog_Base.h>
 #include <LogBackupFile.h>
-#include <TQLogStruct.h>
 #include <TQLogWriter.h>
 #include <TQLogsModel.h>
 #include <Widget_Log.h>
@@ -19,39 +18,35 @@
 
 namespace {
 
-TQLogStruct* record(const QStringList& six)
+TQLogRow record(const QStringList& six)
 {
-    auto* r = new TQLogStruct;
-    r->happenTime = six.value(0);
-    r->content = six.value(1);
-    r->userName = six.value(2);
-    r->groupName = six.value(3);
-    r->groupDeviceName = six.value(4);
-    r->groupChannelName = six.value(5);
+    TQLogRow r;
+    r.happenTime = six.value(0);
+    r.content = six.value(1);
+    r.userName = six.value(2);
+    r.groupName = six.value(3);
+    r.groupDeviceName = six.value(4);
+    r.groupChannelName = six.value(5);
     return r;
 }
 
-QString line(const TQLogStruct* r)
+QString line(const TQLogRow& r)
 {
-    return QStringList{r->happenTime, r->content, r->userName, r->groupName, r->groupDeviceName,
-                       r->groupChannelName}
+    return QStringList{r.happenTime, r.content, r.userName, r.groupName, r.groupDeviceName, r.groupChannelName}
         .join('|');
 }
 
-QStringList linesOf(const QList<TQLogStruct*>& rows)
+QStringList linesOf(const TQLogRows& rows)
 {
     QStringList out;
-    for (const TQLogStruct* r : rows)
-        out << line(r);
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        out << line(rows.at(r));
     return out;
 }
 
 QStringList linesOf(const TQLogsModel* model)
 {
-    QStringList out;
-    for (int row = 0; row < model->rowCount(); ++row)
-        out << line(model->getLogForIndex(row));
-    return out;
+    return linesOf(model->rows());
 }
 
 QByteArray readFile(const QString& path)
@@ -172,12 +167,10 @@ void TestLogBackup::writesTheExactBytes()
 {
     QFETCH(QList<QStringList>, rows);
     QFETCH(QByteArray, bytes);
-    QList<TQLogStruct*> owned;
+    TQLogRows records;
     for (const QStringList& r : rows)
-        owned << record(r);
-    const QList<const TQLogStruct*> view(owned.begin(), owned.end());
-    QCOMPARE(LogBackupFile::write(view), bytes);
-    qDeleteAll(owned);
+        records.append(record(r));
+    QCOMPARE(LogBackupFile::write(records), bytes);
 }
 
 // "-" stands for a document that cannot be read at all.
@@ -223,16 +216,13 @@ void TestLogBackup::readsDocumentsOfOtherShapes()
 {
     QFETCH(QByteArray, document);
     QFETCH(QStringList, rows);
-    const std::optional<QList<TQLogStruct*>> read = LogBackupFile::read(document);
+    const std::optional<TQLogRows> read = LogBackupFile::read(document);
     if (rows == QStringList{"-"}) {
         QVERIFY(!read);
         return;
     }
     QVERIFY(read);
     QCOMPARE(linesOf(*read), rows);
-    for (const TQLogStruct* r : *read)
-        QVERIFY(!r->parent());
-    qDeleteAll(*read);
 }
 
 // A backup file names no outside file whose text would be pulled in.
@@ -242,11 +232,10 @@ void TestLogBackup::readsNoExternalEntity()
     QVERIFY(writeFile(secret, "the secret"));
     const QByteArray document = "<?xml version='1.0'?><!DOCTYPE Logs [<!ENTITY x SYSTEM \"file://" + secret.toUtf8() +
                                 "\">]><Logs><Log><Content>&x;</Content></Log></Logs>";
-    const std::optional<QList<TQLogStruct*>> read = LogBackupFile::read(document);
+    const std::optional<TQLogRows> read = LogBackupFile::read(document);
     if (read) {
-        for (const TQLogStruct* r : *read)
-            QVERIFY(!r->content.contains("secret"));
-        qDeleteAll(*read);
+        for (qsizetype r = 0; r < read->size(); ++r)
+            QVERIFY(!read->text(r, TQLogRows::Content).contains("secret"));
     }
 }
 
@@ -338,10 +327,9 @@ void TestLogBackup::saveDialogNameGetsTheSuffix()
     const QStringList files = QDir(m_dir->path()).entryList(QDir::Files);
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     if (!written.isEmpty()) {
-        const std::optional<QList<TQLogStruct*>> rows = LogBackupFile::read(readFile(m_dir->filePath(written)));
+        const std::optional<TQLogRows> rows = LogBackupFile::read(readFile(m_dir->filePath(written)));
         QVERIFY(rows);
         QCOMPARE(linesOf(*rows), QStringList{kPlain.join('|')});
-        qDeleteAll(*rows);
     }
     // A backup written leaves its row in the operation log.
     QCOMPARE(m_env->db.column(backups).value(0).toInt(), written.isEmpty() ? 0 : 1);
@@ -356,9 +344,9 @@ void TestLogBackup::failedWriteKeepsTheOldFile()
     QVERIFY(writeFile(path, old));
 
     Widget_Log page;
-    QList<TQLogStruct*> many;
+    TQLogRows many;
     for (int i = 0; i < 50; ++i)
-        many << record(kPlain);
+        many.append(record(kPlain));
     page.logsModel()->resetLogModel(many);
 
     struct rlimit saved {};

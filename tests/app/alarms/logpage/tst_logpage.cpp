@@ -7,7 +7,6 @@
 #include <PageCatalog.h>
 #include <ShellDialogs.h>
 #include <TQLog.h>
-#include <TQLogStruct.h>
 #include <TQLogWriter.h>
 #include <TQLogsModel.h>
 #include <TQOperationLogTable.h>
@@ -283,7 +282,7 @@ void TestLogPage::searchFindsItsOwnRowThroughTheWriter()
     // Nothing is queried before the writer has stored the search row.
     QCOMPARE(page.logsModel()->rowCount(), 0);
     QTRY_COMPARE(page.logsModel()->rowCount(), 1);
-    const TQLogStruct* row = page.logsModel()->getLogForIndex(0);
+    const std::optional<TQLogRow> row = page.logsModel()->getLogForIndex(0);
     QCOMPARE(row->userName, QString("admin"));
     QCOMPARE(row->happenTime, m_env->db.clock.at.toString("yyyy-MM-dd hh:mm:ss"));
     QCOMPARE(row->content, TQOperationLogTable::getOperationString(OperationLogSearch, MannerOther));
