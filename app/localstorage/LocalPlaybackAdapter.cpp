@@ -78,6 +78,17 @@ int LocalPlaybackAdapter::setVolume(void* handle, unsigned long play, int volume
     return QTQAdapterSetPlayVolume(handle, play, volume, 0, 0);
 }
 
+int LocalPlaybackAdapter::registerDraw(void* handle, unsigned long play, QTQDrawCallback callback, void* user,
+                                       void* view)
+{
+    return QTQAdapterPlayRegisterDrawFun(handle, play, callback, user, view);
+}
+
+int LocalPlaybackAdapter::setViewArea(void* handle, unsigned long play, tagMYRECT& rect, int width, int height)
+{
+    return QTQAdapterSetViewArea(handle, play, rect, width, height, 0);
+}
+
 _TQ_PREVIEW_* LocalPlaybackAdapter::createGroup(void*& handle, QTQUserParam* param)
 {
     return QTQAdapterCreateSysRecordPlay(0, handle, param, 1);

@@ -36,6 +36,11 @@ public:
     virtual int openSound(void* handle, unsigned long play);
     virtual int closeSound(void* handle, unsigned long play);
     virtual int setVolume(void* handle, unsigned long play, int volume);
+    // The digital zoom: a callback drawing over the picture in `view` (null
+    // removes it), and the part of a `width` x `height` view to show
+    // enlarged (both 0: the whole picture).
+    virtual int registerDraw(void* handle, unsigned long play, QTQDrawCallback callback, void* user, void* view);
+    virtual int setViewArea(void* handle, unsigned long play, tagMYRECT& rect, int width, int height);
 
     // A synchronised group of local plays on a handle of its own, written
     // to handle; null when it cannot be made.

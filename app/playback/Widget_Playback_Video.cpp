@@ -19,7 +19,6 @@
 #include <TQGroupDevice.h>
 #include <TQLog.h>
 #include <TQSeam.h>
-#include <TQZoomArea.h>
 #include <Widget_Video.h>
 #include <Widget_Video_Controlbar.h>
 
@@ -36,9 +35,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions_2_1>
-#include <QOpenGLVersionFunctionsFactory>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -412,85 +408,30 @@ void Widget_Playback_Video::zoom()
         m_surface->unsetCursor();
         m_zoomOn = false;
     }
-    m_zoomArea = QRect();
-    m_dragRect = QRect();
-    m_dragging = false;
+    m_zoomBand.reset();
 }
 
 bool Widget_Playback_Video::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_surface || !m_zoomOn)
         return QFrame::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        m_dragging = true;
-        m_moved = false;
-        m_pressPoint = at;
-        break;
-    }
-    case QEvent::MouseMove:
-        if (m_dragging) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            m_moved = true;
-            if (!TQZoomArea::inDeadZone(m_pressPoint, at)) {
-                m_dragRect = QRect(m_pressPoint, at);
-                m_surface->update();
-            }
+    const TQZoomBand::Reaction reaction = m_zoomBand.mouseEvent(event, m_surface->size());
+    if (reaction.view) {
+        if (TQDevice* d = device()) {
+            tagMYRECT area = myRect(reaction.view->area);
+            adapter().setViewArea(d->devConnection(), playHandle(), area, reaction.view->surface.width(),
+                                  reaction.view->surface.height());
         }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_dragging)
-            zoomRelease();
-        break;
-    default:
-        break;
     }
+    if (reaction.repaint)
+        m_surface->update();
     // The press still selects the window and opens its menu.
     return QFrame::eventFilter(watched, event);
 }
 
-void Widget_Playback_Video::zoomRelease()
-{
-    const QRect band = TQZoomArea::normalisedBand(m_dragRect);
-    // A click (or a first step) takes the band as it is: an empty band
-    // shows the whole picture again.
-    const bool fromWhole = m_zoomArea.isEmpty() || !m_moved;
-    const QRect compared = fromWhole ? band : m_zoomArea;
-    if (fromWhole) {
-        m_zoomArea = band;
-    } else if (const std::optional<QRect> next = TQZoomArea::zoomStep(m_zoomArea, band, m_surface->size())) {
-        m_zoomArea = *next;
-    }
-    if (TQDevice* d = device()) {
-        tagMYRECT area = myRect(m_zoomArea);
-        const bool whole = compared.isEmpty();
-        adapter().setViewArea(d->devConnection(), playHandle(), area, whole ? 0 : m_surface->width(),
-                              whole ? 0 : m_surface->height());
-    }
-    m_dragging = false;
-    m_dragRect = QRect();
-    m_surface->update();
-}
-
 void Widget_Playback_Video::DrawCallback(void*, unsigned width, unsigned height, void* user, unsigned, unsigned)
 {
-    auto* window = static_cast<Widget_Playback_Video*>(user);
-    const QRect band = TQZoomArea::normalisedBand(window->m_dragRect);
-    if (band.isEmpty() || width == 0 || height == 0)
-        return;
-    const QRect box = TQZoomArea::drawnBox(window->m_zoomArea, band, QSize(int(width), int(height)));
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    auto* gl = context ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context) : nullptr;
-    if (!gl)
-        return;
-    gl->glColor3f(1, 1, 0);
-    gl->glLineWidth(5);
-    gl->glBegin(GL_LINE_LOOP);
-    for (const QPoint& p : TQZoomArea::outline(box, int(height)))
-        gl->glVertex2i(p.x(), p.y());
-    gl->glEnd();
-    gl->glColor3f(1, 1, 1);
+    static_cast<Widget_Playback_Video*>(user)->m_zoomBand.draw(width, height);
 }
 
 void Widget_Playback_Video::clearChannelInfo()

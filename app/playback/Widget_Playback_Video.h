@@ -8,6 +8,8 @@
 
 #include "TqIndexObject.h"
 
+#include <TQZoomBand.h>
+
 #include <QFrame>
 #include <QPoint>
 #include <QRect>
@@ -58,9 +60,9 @@ public:
     bool isZoomOn() const { return m_zoomOn; }
     // The part of the picture shown, in pixels of the unzoomed surface;
     // empty while the whole picture shows.
-    QRect zoomArea() const { return m_zoomArea; }
+    QRect zoomArea() const { return m_zoomBand.area(); }
     // The band being dragged, empty when none.
-    QRect dragRect() const { return m_dragRect; }
+    QRect dragRect() const { return m_zoomBand.band(); }
 
     void showVideoCtrlBar(bool on);
     void changeBtnStatus(int, bool synchronised);
@@ -118,7 +120,6 @@ protected:
 private:
     // Outlines the band being dragged, while the video view draws.
     static void DrawCallback(void* context, unsigned width, unsigned height, void* user, unsigned a, unsigned b);
-    void zoomRelease();
     TQDevice* device() const;
     bool deviceUsable(const TQDevice* device) const;
     unsigned long playHandle() const;
@@ -164,12 +165,8 @@ private:
     bool m_barOn = false;
     bool m_soundOn = false;
     bool m_soundPlaying = false;
-    // Digital zoom: the band from the press point to the last pointer
-    // position taken, and the part of the picture shown.
+    // Digital zoom: a release after any move of the pointer zooms further
+    // in, as the remote windows always did.
     bool m_zoomOn = false;
-    bool m_dragging = false;
-    bool m_moved = false;
-    QPoint m_pressPoint;
-    QRect m_dragRect{0, 0, 0, 0};
-    QRect m_zoomArea{0, 0, 0, 0};
+    TQZoomBand m_zoomBand{TQZoomBand::StepAfter::AnyMove};
 };

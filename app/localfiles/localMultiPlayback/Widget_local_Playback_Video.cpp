@@ -27,6 +27,7 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -63,6 +64,11 @@ const TQAppSettings* settings()
     return Model_ServiceLocator::getSettings();
 }
 
+tagMYRECT myRect(const QRect& r)
+{
+    return tagMYRECT{r.left(), r.top(), r.right(), r.bottom()};
+}
+
 bool slowSky()
 {
     const TQAppSettings* s = settings();
@@ -96,8 +102,10 @@ Widget_local_Playback_Video::Widget_local_Playback_Video(TQTreeModel* model, int
     setMouseTracking(true);
     setStyleSheet(QString::fromLatin1(kUnselectedStyle));
     m_surface->setObjectName(QStringLiteral("video"));
-    // Presses on the picture are the window's: selection, menu, drag.
+    // Presses on the picture are the window's: selection, menu, drag. In
+    // zoom mode the surface watches them too, for the band in its pixels.
     m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_surface->installEventFilter(this);
     buildControls();
     changeBtnStatus(0, false);
     m_titleTimer = new QTimer(this);
@@ -400,7 +408,49 @@ void Widget_local_Playback_Video::changeBtnStatus(int, bool sync)
 
 void Widget_local_Playback_Video::zoom()
 {
-    m_zoomMode = !m_zoomMode;
+    if (!m_handle || !m_play)
+        return;
+    if (!m_zoomMode) {
+        if (adapter().registerDraw(m_handle, m_play, &Widget_local_Playback_Video::DrawCallback, this, m_surface)
+            != 0)
+            return;
+        // The cursor's hot spot is the middle of the pixmap.
+        m_surface->setCursor(QCursor(QPixmap(Model_IconProvider::GetByName(QStringLiteral("playback-zoomout")))));
+        m_surface->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        m_zoomMode = true;
+    } else {
+        adapter().registerDraw(m_handle, m_play, nullptr, this, m_surface);
+        tagMYRECT whole = myRect(QRect());
+        adapter().setViewArea(m_handle, m_play, whole, 0, 0);
+        m_surface->unsetCursor();
+        m_surface->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_zoomMode = false;
+    }
+    m_zoomBand.reset();
+}
+
+bool Widget_local_Playback_Video::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_surface || !m_zoomMode)
+        return QFrame::eventFilter(watched, event);
+    const TQZoomBand::Reaction reaction = m_zoomBand.mouseEvent(event, m_surface->size());
+    // A failure (the picture's size not known yet) leaves the picture as
+    // it was; the area is kept all the same.
+    if (reaction.view) {
+        tagMYRECT area = myRect(reaction.view->area);
+        adapter().setViewArea(m_handle, m_play, area, reaction.view->surface.width(),
+                              reaction.view->surface.height());
+    }
+    if (reaction.repaint)
+        m_surface->update();
+    // The press goes on to the window: it selects it and opens its menu.
+    return QFrame::eventFilter(watched, event);
+}
+
+void Widget_local_Playback_Video::DrawCallback(void*, unsigned viewWidth, unsigned viewHeight, void* user, unsigned,
+                                               unsigned)
+{
+    static_cast<Widget_local_Playback_Video*>(user)->m_zoomBand.draw(viewWidth, viewHeight);
 }
 
 void Widget_local_Playback_Video::refuse(int operationText) const

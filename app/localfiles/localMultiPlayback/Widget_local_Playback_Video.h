@@ -6,6 +6,8 @@
 // another asks the page to swap the two.
 #pragma once
 
+#include <TQZoomBand.h>
+
 #include <QDateTime>
 #include <QFrame>
 #include <QPoint>
@@ -73,6 +75,11 @@ public:
     bool isOpenSound() const { return m_soundWanted; }
     bool isSoundOpen() const { return m_soundOpen; }
     bool isZoomMode() const { return m_zoomMode; }
+    // The part of the picture shown, in pixels of the unzoomed surface;
+    // empty while the whole picture shows.
+    QRect zoomArea() const { return m_zoomBand.area(); }
+    // The band being dragged; null while none is drawn.
+    QRect dragRect() const { return m_zoomBand.band(); }
     QString clipPath() const { return m_clipPath; }
 
     Widget_Video* surface() const { return m_surface; }
@@ -123,6 +130,8 @@ signals:
     void updateTimeposForPlay(const QTime& time);
 
 protected:
+    // The digital zoom's band on the surface; never takes the event.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -137,6 +146,9 @@ protected:
     virtual void runDrag(QDrag* drag);
 
 private:
+    // Outlines the band being dragged, while the surface's view draws.
+    static void DrawCallback(void* context, unsigned viewWidth, unsigned viewHeight, void* user, unsigned a,
+                             unsigned b);
     void buildControls();
     void setControls(bool enabled, std::initializer_list<Control> which);
     void applyMode(int mode);
@@ -166,6 +178,8 @@ private:
     bool m_soundWanted = false;
     bool m_soundOpen = false;
     bool m_zoomMode = false;
+    // A shaking click is a click: only a drawn band zooms further in.
+    TQZoomBand m_zoomBand{TQZoomBand::StepAfter::DrawnBand};
     QString m_clipPath;
     QPoint m_dragPressPos;
     bool m_leftHeld = false;

@@ -36,7 +36,7 @@ public:
         bool stopped = false;
         QList<uint64_t> seeks;
         QList<int> modes;
-        // Snapshots, clips and sound, in call order.
+        // Snapshots, clips, sound and zoom, in call order.
         QStringList calls;
     };
 
@@ -105,6 +105,17 @@ public:
         static_cast<Play*>(handle)->calls << QStringLiteral("volume %1").arg(volume);
         return 0;
     }
+    int registerDraw(void* handle, unsigned long, QTQDrawCallback callback, void*, void*) override
+    {
+        static_cast<Play*>(handle)->calls << QString::fromLatin1(callback ? "draw on" : "draw off");
+        return refuseDraw ? 1 : 0;
+    }
+    int setViewArea(void* handle, unsigned long, tagMYRECT& r, int width, int height) override
+    {
+        static_cast<Play*>(handle)->calls
+            << QStringLiteral("area %1 %2 %3 %4 %5 %6").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).arg(width).arg(height);
+        return 0;
+    }
     _TQ_PREVIEW_* createGroup(void*& handle, QTQUserParam*) override
     {
         handle = &group;
@@ -131,6 +142,7 @@ public:
     int captureResult = 0;
     int clipStartResult = 0;
     int clipStopResult = 0;
+    bool refuseDraw = false;
 };
 
 

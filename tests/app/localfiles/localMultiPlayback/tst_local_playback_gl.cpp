@@ -1,7 +1,8 @@
 // Local playback with the play library under Xvfb: record files of the box
 // clips at known times, indexed; each window shows its own channel's box, a
 // double click on a bar lands the play there, and a snapshot and a clip of
-// the played picture open in ffprobe.
+// the played picture open in ffprobe; a zoomed window outlines the band
+// being dragged and shows its box larger.
 #include "LocalPlaybackFixture.h"
 
 #include <ChildProgram.h>
@@ -27,6 +28,8 @@ namespace {
 const QColor kRed(0xff, 0x00, 0x00);
 const QColor kGreen(0x00, 0xff, 0x00);
 const QColor kBlue(0x00, 0x00, 0xff);
+// The zoom band's outline.
+const QColor kYellow(0xff, 0xff, 0x00);
 
 bool nearColour(QColor a, QColor b)
 {
@@ -92,6 +95,7 @@ private slots:
     void eachWindowShowsItsChannel();
     void barDoubleClickSeeks();
     void snapshotAndClipOpen();
+    void zoomShowsTheBoxLarger();
 
 private:
     // Door, Cam 1 and Cam 2 searched into windows 0, 1 and 2 and played.
@@ -212,6 +216,49 @@ void TstLocalPlaybackGl::snapshotAndClipOpen()
     const QString clip = win(1)->clipPath();
     QVERIFY2(QFileInfo(clip).size() > 0, qPrintable(clip));
     QCOMPARE(probe(clip, "stream=codec_name"), QStringLiteral("h264"));
+}
+
+void TstLocalPlaybackGl::zoomShowsTheBoxLarger()
+{
+    playThree();
+    Widget_local_Playback_Video* cam = win(1);
+    Widget_Video* surface = cam->surface();
+    const int w = surface->width();
+    const int h = surface->height();
+    // The share of a part of the surface near a colour, in per cent.
+    const auto share = [surface](const QRect& part, QColor colour) {
+        const QImage shot = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int all = ((part.width() + 1) / 2) * ((part.height() + 1) / 2);
+        return all ? pixelsOf(shot, part, colour) * 100 / all : 0;
+    };
+    // Beside the box (its 96 x 96 of 352 x 288 pixels) in the whole
+    // picture, inside it once the top left quarter fills the surface.
+    const QRect beside(QPoint(w * 30 / 100, h * 36 / 100), QPoint(w * 48 / 100, h * 60 / 100));
+    QVERIFY(QTest::qWaitFor([&] { return share(QRect(0, 0, w / 5, h / 5), kGreen) > 90; }, 20000));
+    QVERIFY(share(beside, kGreen) < 50);
+
+    cam->zoom();
+    QVERIFY(cam->isZoomMode());
+    const QPoint to(w / 2 - 1, h / 2 - 1);
+    const auto send = [surface](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), surface->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(0, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    // The band's right edge, a yellow line 5 pixels wide, while it is held.
+    const QRect rightEdge(QPoint(to.x() + 1, h / 8), QPoint(to.x() + 1, h * 3 / 8));
+    int outlined = 0;
+    const bool drawn = QTest::qWaitFor([&] { return (outlined = share(rightEdge, kYellow)) > 90; }, 10000);
+    QVERIFY2(drawn, qPrintable(QStringLiteral("%1% of the edge yellow").arg(outlined)));
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    int zoomed = 0;
+    const bool larger = QTest::qWaitFor([&] { return (zoomed = share(beside, kGreen)) > 90; }, 10000);
+    QVERIFY2(larger, qPrintable(QStringLiteral("%1% green beside the box when zoomed").arg(zoomed)));
+    // Leaving zoom shows the whole picture again.
+    cam->zoom();
+    QVERIFY(QTest::qWaitFor([&] { return share(beside, kGreen) < 50; }, 10000));
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,75 @@
+// The digital zoom of a playback window's video surface: the band the
+// operator drags over the picture, the part of the picture shown, and the
+// band's outline drawn while the surface's view draws. The window feeds it
+// the surface's mouse events while zoom mode is on, hands the view areas it
+// yields to its play library, and calls draw() from the play library's
+// draw callback; the geometry itself is TQZoomArea's.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+class QEvent;
+
+class TQZoomBand
+{
+public:
+    // When a release zooms further inside the area shown: after any move
+    // of the pointer while the button was held, or only once a band has
+    // been drawn (the pointer left the dead zone), so that a shaking click
+    // still counts as a click and shows the whole picture again.
+    enum class StepAfter { AnyMove, DrawnBand };
+
+    // What the play library is to show: `area` of a surface of `surface`
+    // size, enlarged to the whole surface; an empty size (and then a null
+    // area) shows the whole picture.
+    struct ViewArea {
+        QRect area;
+        QSize surface;
+        bool wholePicture() const { return surface.isEmpty(); }
+    };
+    struct Reaction {
+        // The band changed: the surface repaints, so its outline follows.
+        bool repaint = false;
+        // A release: the view area to hand on.
+        std::optional<ViewArea> view;
+    };
+
+    explicit TQZoomBand(StepAfter rule);
+
+    // A press, move or release of the surface's mouse, `surface` its size;
+    // other events change nothing.
+    Reaction mouseEvent(const QEvent* event, QSize surface);
+
+    // The whole picture again: no band, no area.
+    void reset();
+
+    bool isDragging() const { return m_held; }
+    // The band being dragged, from the press point to the pointer; null
+    // while none is drawn.
+    QRect band() const { return m_band; }
+    // The part of the picture shown, in pixels of the unzoomed surface;
+    // empty while the whole picture shows.
+    QRect area() const { return m_area; }
+
+    // Outlines the band being dragged in the current OpenGL context, which
+    // the play library's draw callback provides (a compatibility context;
+    // origin bottom left, `width` x `height` pixels). The drawing colour is
+    // white again afterwards.
+    void draw(unsigned width, unsigned height) const;
+
+private:
+    void press(QPoint at);
+    bool move(QPoint at);
+    ViewArea release(QSize surface);
+
+    const StepAfter m_rule;
+    bool m_held = false;
+    bool m_moved = false;
+    QPoint m_pressPoint;
+    QRect m_band;
+    QRect m_area;
+};
