@@ -7,8 +7,9 @@
 // private-format file of N seconds (default 20) of the H.264 fixture as a
 // one-entry file list, at normal speed, into headless views, as the page's
 // windows do. The process's CPU time from the start to the last end of list
-// is set against the CPU time of ffmpeg (one thread) decoding each window's
-// raw stream once. Goal: at most 1.3 times ffmpeg's CPU time.
+// is set against the CPU time of ffmpeg (one thread a decoder) decoding every
+// window's raw stream once, in one process, less ffmpeg's own start-up (a run
+// decoding a single frame). Goal: at most 1.3 times ffmpeg's CPU time.
 //
 // Lists and bars: 32 channels with 1440 one-minute files each, merged into
 // their day lists in the index's order, turned into the play library's file
@@ -83,6 +84,35 @@ double ChildCpu(const std::string& command)
         return -1;
     }
     return CpuSeconds(usage);
+}
+
+// ffmpeg's CPU time decoding the raw streams, in one process, without its
+// start-up: loading its libraries alone takes about half a CPU second, which
+// once per file would outweigh the decoding compared. Negative on failure.
+double FfmpegDecodeCpu(const std::vector<std::string>& raws, const std::string& oneFrame)
+{
+    std::string inputs;
+    std::string maps;
+    for (size_t i = 0; i < raws.size(); ++i) {
+        inputs += " -threads 1 -f h264 -i '" + raws[i] + "'";
+        maps += " -map " + std::to_string(i) + ":v";
+    }
+    const double all = ChildCpu("ffmpeg -v error -nostdin" + inputs + maps + " -f null - 2>/dev/null");
+    const double start =
+        ChildCpu("ffmpeg -v error -nostdin -threads 1 -f h264 -i '" + oneFrame + "' -f null - 2>/dev/null");
+    return all < 0 || start < 0 ? -1 : std::max(0.0, all - start);
+}
+
+// The first access unit of a clip alone, as a raw stream.
+bool WriteOneFrame(const std::string& clip, const std::string& rawPath)
+{
+    const std::vector<uint8_t> stream = tqtest::ReadFile(clip);
+    const auto units = tqtest::SplitAccessUnits(stream, tqtest::VideoCodec::H264);
+    if (units.empty())
+        return false;
+    std::ofstream raw(rawPath, std::ios::binary | std::ios::trunc);
+    raw.write(reinterpret_cast<const char*>(units.front().bytes.data()), std::streamsize(units.front().bytes.size()));
+    return bool(raw);
 }
 
 // A private-format file and the raw stream of the same frames.
@@ -186,10 +216,9 @@ void PlayWindows(const Windows& set, double seconds, const std::string& dir, con
         TQPlayStopPlay(h);
         TQPlayDestroyPlayInstance(h);
     }
-    double theirs = 0;
-    for (const std::string& raw : raws)
-        theirs += std::max(0.0, ChildCpu("ffmpeg -v error -nostdin -threads 1 -f h264 -i '" + raw +
-                                         "' -f null - 2>/dev/null"));
+    const std::string oneFrame = dir + "/bench_localplayback_" + set.name + "_one.264";
+    const double theirs = WriteOneFrame(fixtures + "/" + set.clip, oneFrame) ? FfmpegDecodeCpu(raws, oneFrame) : -1;
+    std::remove(oneFrame.c_str());
     for (size_t i = 0; i < files.size(); ++i) {
         std::remove(files[i].c_str());
         std::remove(raws[i].c_str());

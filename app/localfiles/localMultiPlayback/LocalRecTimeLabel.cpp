@@ -173,12 +173,27 @@ void LocalRecTimeLabel::paintEvent(QPaintEvent* event)
     QLabel::paintEvent(event);
     QPainter p(this);
     const int h = height() - 1;
+    // The fill shades from top to bottom only, so one brush serves every
+    // span, and spans that touch or overlap fill as one: a day of one-minute
+    // files is some 1440 spans on a few hundred pixels, repainted with every
+    // move of the pointer.
+    QLinearGradient shade(0, 0, 0, h);
+    shade.setColorAt(0, QColor(0, 255, 0));
+    shade.setColorAt(1, Qt::black);
+    const QBrush fill(shade);
+    QRect run;
     for (const QRect& r : spans()) {
-        QLinearGradient fill(r.left(), 0, r.left(), h);
-        fill.setColorAt(0, QColor(0, 255, 0));
-        fill.setColorAt(1, Qt::black);
-        p.fillRect(r, fill);
+        if (!run.isNull() && r.top() == run.top() && r.bottom() == run.bottom() && r.left() <= run.right() + 1
+            && r.right() >= run.left() - 1) {
+            run = run.united(r);
+            continue;
+        }
+        if (!run.isNull())
+            p.fillRect(run, fill);
+        run = r;
     }
+    if (!run.isNull())
+        p.fillRect(run, fill);
     if (!m_showPlayPointer)
         return;
     const TQAppSettings* s = Model_ServiceLocator::getSettings();

@@ -60,6 +60,7 @@ private slots:
     void dragStopsAtMidnight();
     void searchFitsTheRuler();
     void filesOnABar();
+    void touchingFilesPaintAsOneSpan();
     void seekingFromABar();
     void pointersInStep();
 };
@@ -270,6 +271,45 @@ void TstLocalPlaybackRuler::filesOnABar()
     m_page->ruler()->bars()->rulerWidthChange(0);
     QVERIFY(bar->spans().isEmpty());
     QVERIFY(!bar->grab().isNull());
+}
+
+// Ten one-minute files back to back, a gap, and one more: the bar is green
+// over exactly the files' pixels, with the same shade in every column, the
+// joins between files included.
+void TstLocalPlaybackRuler::touchingFilesPaintAsOneSpan()
+{
+    QList<_Local_recfile_info_t> files;
+    const QDateTime day(QDate(2024, 5, 5), QTime(8, 0), Qt::UTC);
+    for (int m : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 30})
+        files.append({file(QStringLiteral("m%1.rf").arg(m)), day.addSecs(m * 60), day.addSecs(m * 60 + 60)});
+    LocalRecTimeLabel bar(nullptr);
+    bar.resize(3 + 12 * 50 + 10, 25);
+    bar.setFiles(files);
+    // Five minutes a division of 50 pixels: a minute is 10 pixels.
+    bar.SetZoomChange(300, QTime(8, 0));
+    bar.SetRulerWidth(50);
+    const QVector<QRect> spans = bar.spans();
+    QCOMPARE(spans.size(), 11);
+    const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int top = spans.first().top();
+    const int bottom = spans.first().bottom();
+    const auto column = [&](int x) {
+        QList<QRgb> c;
+        for (int y = top; y <= bottom; ++y)
+            c << shot.pixel(x, y);
+        return c;
+    };
+    const auto green = [](QRgb c) { return qGreen(c) > 150 && qRed(c) < 80 && qBlue(c) < 80; };
+    const QList<QRgb> shade = column(spans.first().left());
+    QVERIFY(green(shade.first()));
+    for (int x = 0; x < shot.width(); ++x) {
+        const bool inSpan =
+            std::any_of(spans.begin(), spans.end(), [x](const QRect& r) { return r.left() <= x && x <= r.right(); });
+        if (inSpan)
+            QVERIFY2(column(x) == shade, qPrintable(QStringLiteral("column %1").arg(x)));
+        else
+            QVERIFY2(!green(shot.pixel(x, top)), qPrintable(QStringLiteral("column %1").arg(x)));
+    }
 }
 
 void TstLocalPlaybackRuler::seekingFromABar()
