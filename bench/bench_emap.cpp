@@ -2,12 +2,18 @@
 // canvas with 50 objects, panned 200 steps and zoomed over the whole slider
 // (33 to 330), against a bare widget that draws the same source rectangle
 // of the same QPixmap into the same output rectangle. A step is the change
-// and the repaint Qt makes of it. One run prints the median and p95 wall
-// and processor time per step of both (all steps, then the pans and the
-// zoom steps apart), their ratio, and the resident size before and after
-// (the canvas must never keep a scaled copy).
+// and the repaint Qt makes of it, flushed to the window. One run prints the
+// median and p95 wall and processor time per step of both (all steps, then
+// the pans and the zoom steps apart), their ratio, and the resident size
+// before and after (the canvas must never keep a scaled copy).
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_emap
+// The two windows stand side by side: a window that is covered or off the
+// screen costs the X server less to flush. The screen must be at least
+// 2560 pixels wide:
+//
+//   xvfb-run -a -s "-screen 0 2560x1080x24" build/bench/bench_emap
+//
+// "quick" runs every tenth step only, for a profiler.
 #include "EmapTestEnv.h"
 
 #include <EmapViewMath.h>
@@ -21,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QScreen>
 #include <QSlider>
 
 #include <algorithm>
@@ -76,6 +83,19 @@ Stats statsOf(QList<double> v)
     return {v.at(v.size() / 2), v.at(std::min<qsizetype>(v.size() - 1, v.size() * 95 / 100))};
 }
 
+// The two sides' repaints as functions of their own, so a profile tells
+// them apart.
+[[gnu::noinline]] void repaintCanvas(QWidget& canvas)
+{
+    QCoreApplication::sendPostedEvents(&canvas, QEvent::UpdateRequest);
+}
+
+[[gnu::noinline]] void repaintBare(QWidget& bare)
+{
+    bare.update();
+    QCoreApplication::sendPostedEvents(&bare, QEvent::UpdateRequest);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,20 +127,25 @@ int main(int argc, char** argv)
         o.Name = QStringLiteral("object %1").arg(i);
         TQEmapObjectTable().addEmapObject(&o);
     }
+    // Left at scale 1.0 with the view it had then: the canvas shows
+    // 1280 x 800 of the 8000 x 6000 pixels, so every pan step moves it.
     map.ZoomRate = 1.0;
-    map.Width = 210;
-    map.Height = 180;
+    map.Width = 1280.0 / 8000 * EmapViewMath::OverviewWidth;
+    map.Height = 800.0 / 6000 * EmapViewMath::OverviewHeight;
     TQPicLable label(&map);
 
+    const int stride = argc > 1 && QByteArray(argv[1]) == "quick" ? 10 : 1;
     TQEditEmapWidget canvas;
-    canvas.resize(1280, 800);
+    canvas.setGeometry(0, 0, 1280, 800);
     canvas.show();
     canvas.init(&label, 1280, 800);
     BareWidget bare;
     bare.picture = QPixmap(path);
-    bare.resize(1280, 800);
+    bare.setGeometry(1280, 0, 1280, 800);
     bare.show();
     QApplication::processEvents();
+    if (!bare.screen()->geometry().contains(bare.frameGeometry()))
+        std::printf("the screen is too small for both windows side by side: the figures are not comparable\n");
     const long before = residentKiB();
 
     // Wall time and the process's processor time of each step: on a shared
@@ -140,42 +165,42 @@ int main(int argc, char** argv)
     // sees it: the canvas repaints only what the change asked for. The two
     // take turns at going first, so neither always finds the picture's
     // pixels already in the processor's cache.
-    auto flush = [](QWidget& window) { QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest); };
     bool bareFirst = false;
     auto step = [&](auto change) {
-        flush(canvas);
-        flush(bare);
+        // Between a user's steps the event loop runs: repaints still due,
+        // and what was put off until then.
+        QCoreApplication::processEvents();
         change();
         bare.output = canvas.outputRect();
         bare.source = canvas.sourceRect();
         auto paintBare = [&] {
             begin();
-            bare.update();
-            flush(bare);
+            repaintBare(bare);
             end(bareSteps, bareCpu);
         };
         if (bareFirst)
             paintBare();
         begin();
-        flush(canvas);
+        repaintCanvas(canvas);
         end(canvasSteps, canvasCpu);
         if (!bareFirst)
             paintBare();
         bareFirst = !bareFirst;
     };
-    for (int i = 0; i < 200; ++i)
+    int pans = 0;
+    for (int i = 0; i < 200; i += stride, ++pans)
         step([&] {
             if ((i / 50) % 2 == 0)
                 emit canvas.movePanel()->forwordToRight();
             else
                 emit canvas.movePanel()->forwordToDown();
         });
-    for (int v = EmapViewMath::SliderMin; v <= EmapViewMath::SliderMax; ++v)
+    for (int v = EmapViewMath::SliderMin; v <= EmapViewMath::SliderMax; v += stride)
         step([&] { canvas.movePanel()->getSlider()->setValue(v); });
     const long after = residentKiB();
 
-    std::printf("map 8000x6000, canvas 1280x800, 50 objects, %lld steps (200 pans, slider 33..330)\n",
-                static_cast<long long>(canvasSteps.size()));
+    std::printf("map 8000x6000, canvas 1280x800, 50 objects, %lld steps (%d pans, slider 33..330)\n",
+                static_cast<long long>(canvasSteps.size()), pans);
     auto print = [](const char* what, const QList<double>& canvasTimes, const QList<double>& bareTimes) {
         const Stats c = statsOf(canvasTimes);
         const Stats b = statsOf(bareTimes);
@@ -186,8 +211,8 @@ int main(int argc, char** argv)
     };
     print("wall time", canvasSteps, bareSteps);
     print("processor time", canvasCpu, bareCpu);
-    print("processor time, the 200 pans", canvasCpu.mid(0, 200), bareCpu.mid(0, 200));
-    print("processor time, the zoom steps", canvasCpu.mid(200), bareCpu.mid(200));
+    print("processor time, the pans", canvasCpu.mid(0, pans), bareCpu.mid(0, pans));
+    print("processor time, the zoom steps", canvasCpu.mid(pans), bareCpu.mid(pans));
     std::printf("RSS     %ld KiB before, %ld KiB after\n", before, after);
     canvas.saveStateToDB();
     return 0;

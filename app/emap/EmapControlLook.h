@@ -7,9 +7,10 @@
 // A control's picture is dropped at any event the control receives (hover,
 // press, enabling, a style or palette change) and at a change the owner
 // reports with `changed()`, such as a slider moved from code, which reaches
-// the control without an event. It is made again at the second paint
-// without a change between: the first paint after a change is the control's
-// own.
+// the control without an event. The control draws itself until it has been
+// painted twice without a change between; its picture is then made once
+// control returns to the event loop: Qt refuses to render a widget from
+// within its own paint event.
 #pragma once
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
 
     void keep(QWidget* control);
     bool isKept(const QWidget* control) const;
+    // Whether the control is drawn from its picture now.
+    bool hasPicture(const QWidget* control) const;
 
 public slots:
     // The sender's look changed (a slider's value set from code).
@@ -39,12 +42,14 @@ private:
     {
         QPixmap picture;
         bool changedSincePaint = true;
+        bool making = false;
         void forget()
         {
             picture = QPixmap();
             changedSincePaint = true;
         }
     };
+    void make(QWidget* control);
     QHash<const QObject*, Look> m_looks;
     // Set while a control draws itself into its picture.
     const QObject* m_drawing = nullptr;

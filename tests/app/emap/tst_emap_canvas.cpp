@@ -3,6 +3,7 @@
 // channels by drops, and the state stored when a map is left.
 #include "EmapWorld.h"
 
+#include <EmapControlLook.h>
 #include <EmapViewMath.h>
 #include <TQEmap.h>
 #include <TQEmapObject.h>
@@ -11,6 +12,7 @@
 #include <Widget_emap_movePanel.h>
 #include <widget_emap_thumbnails_preview.h>
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -43,6 +45,7 @@ private slots:
     void selectingAndMovingObjects();
     void heldPanelButtonsRepeat();
     void draggingTheOverviewRectangle();
+    void floatingControlsLookTheSameAtEveryRepaint();
 };
 
 void TestEmapCanvas::newMapsOpenAtOneThenAtFit()
@@ -420,6 +423,59 @@ void TestEmapCanvas::draggingTheOverviewRectangle()
                        Qt::LeftButton, {});
     QApplication::sendEvent(area, &hidden);
     QCOMPARE(c.widget.viewRect(), before);
+}
+
+void TestEmapCanvas::floatingControlsLookTheSameAtEveryRepaint()
+{
+    EmapWorld w;
+    TQEmap* a = w.addMap(QStringLiteral("a"), 1600, 1200);
+    TQPicLable la(a);
+    Canvas c;
+    c.widget.init(&la, 400, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(&c.widget));
+    // What the window shows, as the screen has it after each repaint; the
+    // event loop runs between repaints as it does between a user's steps.
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        c.widget.update();
+        QCoreApplication::sendPostedEvents(&c.widget, QEvent::UpdateRequest);
+        const QPoint at = c.widget.mapToGlobal(QPoint(0, 0));
+        return c.widget.screen()->grabWindow(0, at.x(), at.y(), c.widget.width(), c.widget.height()).toImage();
+    };
+    // A kept picture laid over the map may round a half-covered edge pixel
+    // differently from the control drawing itself there; a missing or
+    // wrong picture differs by far more.
+    auto sameLook = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                    || std::abs(qBlue(p) - qBlue(q)) > 2)
+                    return false;
+            }
+        return true;
+    };
+    // The panel's buttons and slider and the overview's toggle are drawn
+    // from kept pictures once they stop changing: the first repaints are
+    // their own drawing, the later ones must show the same.
+    const QImage first = shown();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(sameLook(shown(), first));
+    auto* look = c.widget.movePanel()->findChild<EmapControlLook*>();
+    QVERIFY(look);
+    QVERIFY(look->hasPicture(c.widget.movePanel()->getSlider()));
+    QVERIFY(look->hasPicture(c.widget.movePanel()->m_pButtonTop));
+    // A zoom moves the slider's handle; once it rests, it keeps its look.
+    emit c.widget.movePanel()->larger();
+    const QImage zoomed = shown();
+    QVERIFY(zoomed != first);
+    QVERIFY(!look->hasPicture(c.widget.movePanel()->getSlider()));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(sameLook(shown(), zoomed));
+    QVERIFY(look->hasPicture(c.widget.movePanel()->getSlider()));
 }
 
 QTEST_MAIN(TestEmapCanvas)
