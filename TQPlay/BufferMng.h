@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -62,14 +63,16 @@ private:
 template <class T>
 class CBufferList {
 public:
-    CBufferList() = default;
+    // held, when given, counts the bytes of the buffers this list made that
+    // are still alive, wherever they are.
+    explicit CBufferList(std::atomic<int64_t>* held = nullptr) : m_held(held) {}
     ~CBufferList()
     {
         tq_lock_guard<tq_mutex> lock(m_mutex);
         while (m_head) {
             CBuffer<T>* b = m_head;
             m_head = b->m_next;
-            delete b;
+            release(b);
         }
         m_tail = nullptr;
         m_count = 0;
@@ -98,11 +101,22 @@ public:
             if (!b)
                 return nullptr;
         }
+        const int before = b->capacity();
         if (!b->alloc(size)) {
-            delete b;
+            release(b);
             return nullptr;
         }
+        if (m_held && b->capacity() != before)
+            m_held->fetch_add(b->capacity() - before, std::memory_order_relaxed);
         return b;
+    }
+
+    // Destroys a buffer that is in no list.
+    void release(CBuffer<T>* b)
+    {
+        if (m_held)
+            m_held->fetch_sub(b->capacity(), std::memory_order_relaxed);
+        delete b;
     }
 
     void free(CBuffer<T>*& p)
@@ -127,6 +141,7 @@ public:
     }
 
 private:
+    std::atomic<int64_t>* m_held;
     tq_mutex m_mutex;
     CBuffer<T>* m_head = nullptr;
     CBuffer<T>* m_tail = nullptr;
@@ -180,7 +195,7 @@ public:
         if (list) {
             list->free(p);
         } else {
-            delete p; // the bucket's list could not be made: give the memory back
+            m_large.release(p); // the bucket's list could not be made: give the memory back
             p = nullptr;
         }
     }
@@ -194,6 +209,9 @@ public:
         CBufferList<T>* list = m_lists[i].load(std::memory_order_acquire);
         return list ? list->idle() : 0;
     }
+
+    // Bytes of all buffers this pool made, in use or idle.
+    int64_t heldBytes() const { return m_held.load(std::memory_order_relaxed); }
 
 private:
     static constexpr int kBuckets[] = {
@@ -224,7 +242,7 @@ private:
         CBufferList<T>* list = m_lists[i].load(std::memory_order_acquire);
         if (list)
             return list;
-        CBufferList<T>* made = new (std::nothrow) CBufferList<T>;
+        CBufferList<T>* made = new (std::nothrow) CBufferList<T>(&m_held);
         if (!made)
             return nullptr;
         if (m_lists[i].compare_exchange_strong(list, made, std::memory_order_acq_rel))
@@ -233,6 +251,7 @@ private:
         return list;
     }
 
+    std::atomic<int64_t> m_held{0};
     std::atomic<CBufferList<T>*> m_lists[kBucketCount] = {};
-    CBufferList<T> m_large;
+    CBufferList<T> m_large{&m_held};
 };

@@ -12,13 +12,18 @@
 //    1080p main streams; the difference to the empty wall per tile, and per
 //    tile beyond the first (what the first tile brings once: the OpenGL
 //    driver, which on a software rasteriser is large, the decoder library,
-//    the pool threads). Each split into anonymous memory and mapped files,
-//    beside what the picture pipeline of one tile holds by design.
+//    the pool threads). Each split into the C library's heaps, other
+//    private mappings, stacks, shared memory and mapped files; beside it,
+//    one tile's picture pipeline: a play instance playing the same clips
+//    in this process, its pools and decoder counted, and the view's part
+//    (its picture, textures, framebuffer) from the sizes.
 //
 // The run prints its date and machine with the results. Needs an X server:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_livepage [--seconds 60] [--runs 5]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_livepage [--seconds 60] [--runs 5 (0: memory only)]
 #include "LiveBoxes.h"
 #include "LiveInstall.h"
+#include "PipelineMemory.h"
+#include "ProcessMemory.h"
 
 #include <DevSim.h>
 
@@ -50,36 +55,6 @@ int boxPixels(const QImage& screen)
             n += nearColour(QColor(line[x]), kBox);
     }
     return n;
-}
-
-// Resident, peak resident, anonymous and file-backed resident size of a
-// process, in KiB.
-struct Memory
-{
-    long rss = -1;
-    long hwm = -1;
-    long anon = -1;
-    long file = -1;
-};
-
-Memory memoryOf(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    Memory m;
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const long kb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
-            if (line.startsWith("VmRSS:"))
-                m.rss = kb;
-            else if (line.startsWith("VmHWM:"))
-                m.hwm = kb;
-            else if (line.startsWith("RssAnon:"))
-                m.anon = kb;
-            else if (line.startsWith("RssFile:"))
-                m.file = kb;
-        }
-    }
-    return m;
 }
 
 QString cpuModel()
@@ -138,7 +113,7 @@ StartRun startOnce(devsim::DevSim& sim, QScreen* screen)
     return run;
 }
 
-Memory memoryAfter(devsim::DevSim& sim, int tiles, int streamType, int seconds)
+bench::MemoryMap memoryAfter(devsim::DevSim& sim, int tiles, int streamType, int seconds)
 {
     LiveInstall install;
     QList<int> streams;
@@ -159,9 +134,94 @@ Memory memoryAfter(devsim::DevSim& sim, int tiles, int streamType, int seconds)
     clock.start();
     while (clock.elapsed() < qint64(seconds) * 1000 && client->state() == QProcess::Running)
         QThread::msleep(200);
-    const Memory memory = memoryOf(client->processId());
+    const bench::MemoryMap memory = bench::memoryMapOf(client->processId());
     install.stop();
     return memory;
+}
+
+
+struct WallRow {
+    const char* what;
+    bench::MemoryMap one;
+    bench::MemoryMap sixteen;
+    double goalMiB; // client RSS per tile
+};
+
+double mib(long kb)
+{
+    return kb / 1024.0;
+}
+
+void printMap(const char* what, const bench::MemoryMap& m)
+{
+    std::printf("%-32s %7.1f %6.1f %6.1f %7.1f %6.1f %6.1f %6.1f\n", what, mib(m.rss), mib(m.peak),
+                mib(m.heaps), mib(m.blocks), mib(m.stacks), mib(m.shared), mib(m.files));
+}
+
+// (a - b) / n, field by field.
+bench::MemoryMap perTile(const bench::MemoryMap& a, const bench::MemoryMap& b, int n)
+{
+    auto d = [n](long x, long y) { return (x - y) / n; };
+    bench::MemoryMap m;
+    m.rss = d(a.rss, b.rss);
+    m.peak = d(a.peak, b.peak);
+    m.heaps = d(a.heaps, b.heaps);
+    m.blocks = d(a.blocks, b.blocks);
+    m.stacks = d(a.stacks, b.stacks);
+    m.shared = d(a.shared, b.shared);
+    m.files = d(a.files, b.files);
+    return m;
+}
+
+void printMemory(int seconds, const bench::MemoryMap& empty, const QList<WallRow>& rows)
+{
+    std::printf("client memory after %d s (MiB)      RSS   peak  heaps  blocks stacks shared  files\n",
+                seconds);
+    printMap("empty live view (reference)", empty);
+    for (const WallRow& r : rows) {
+        printMap(QByteArray(r.what).append(", 1 tile").constData(), r.one);
+        printMap(QByteArray(r.what).append(", 16 tiles").constData(), r.sixteen);
+        const bench::MemoryMap tile = perTile(r.sixteen, empty, 16);
+        printMap("  per tile (16 tiles - empty) / 16", tile);
+        printMap("  per further tile (16 - 1) / 15", perTile(r.sixteen, r.one, 15));
+        std::printf("  => %s: %.1f MiB per tile, goal <= %.0f: %s\n", r.what, mib(tile.rss), r.goalMiB,
+                    mib(tile.rss) <= r.goalMiB ? "met" : "NOT met");
+    }
+    std::printf("heaps: the C library's heaps (small and middle blocks); blocks: other private "
+                "mappings (large blocks, the GL driver's); stacks: threads; shared: X images, "
+                "GPU; files: code and data of the libraries\n");
+}
+
+// One tile's picture pipeline: the play instance counted in this process,
+// the view's part from its sizes.
+void printDesign(int viewWidth, int viewHeight)
+{
+    struct Column {
+        const char* clip;
+        int w;
+        int h;
+        bench::PipelineMemory m;
+    };
+    Column cols[] = {{"h264_cif.264", 352, 288, {}}, {"h264_1080p.264", 1920, 1080, {}}};
+    for (Column& c : cols)
+        c.m = bench::pipelineMemoryOf(tqtest::FixturePath(c.clip), c.w, c.h, 500); // the wall's cushion
+    auto picture = [](const Column& c) { return c.w * c.h * 3 / 2 / 1048576.0; };
+    const double fbo = double(viewWidth) * viewHeight * 8 / 1048576.0;
+    std::printf("\none tile's picture pipeline (MiB)                 CIF     1080p\n");
+    auto line = [](const char* what, double a, double b) { std::printf("  %-46s %6.2f  %8.2f\n", what, a, b); };
+    line("play instance, counted: frame pool", cols[0].m.framePoolMiB, cols[1].m.framePoolMiB);
+    line("play instance, counted: picture pool", cols[0].m.picturePoolMiB, cols[1].m.picturePoolMiB);
+    line("play instance, counted: decoder and its pictures", cols[0].m.restMiB, cols[1].m.restMiB);
+    line("the view's picture (one, while shown)", picture(cols[0]), picture(cols[1]));
+    line("textures (system memory on a software rasteriser)", picture(cols[0]), picture(cols[1]));
+    std::printf("  %-46s %6.2f  %8.2f   (%d x %d)\n", "the view's framebuffer, colour and depth", fbo, fbo,
+                viewWidth, viewHeight);
+    double sum[2];
+    for (int i = 0; i < 2; ++i)
+        sum[i] = cols[i].m.framePoolMiB + cols[i].m.picturePoolMiB + cols[i].m.restMiB +
+                 2 * picture(cols[i]) + fbo;
+    line("sum: what a tile needs by design", sum[0], sum[1]);
+    std::printf("  (pictures shown while counting: %d and %d)\n", cols[0].m.shown, cols[1].m.shown);
 }
 
 } // namespace
@@ -176,7 +236,7 @@ int main(int argc, char** argv)
     parser.addOptions({secondsOption, runsOption});
     parser.process(app);
     const int seconds = qMax(1, parser.value(secondsOption).toInt());
-    const int runs = qMax(1, parser.value(runsOption).toInt());
+    const int runs = qMax(0, parser.value(runsOption).toInt());
 
     // Every channel's main stream is 1080p; its sub stream shows its box.
     devsim::DeviceConfig config = boxDevice("admin", "sim-pass", Channels);
@@ -216,41 +276,16 @@ int main(int argc, char** argv)
                 "restored wall %.0f ms\n\n",
                 qlonglong(pictures.size()), median(windows), median(pictures));
 
-    const Memory empty = memoryAfter(sim, 0, 1, seconds);
-    const Memory cif1 = memoryAfter(sim, 1, 1, seconds);
-    const Memory cif = memoryAfter(sim, 16, 1, seconds);
-    const Memory full1 = memoryAfter(sim, 1, 0, seconds);
-    const Memory full = memoryAfter(sim, 16, 0, seconds);
-    auto mib = [](long kb) { return kb / 1024.0; };
-    std::printf("memory after %d s                 RSS MiB  peak MiB  anon MiB  files MiB   per tile MiB "
-                "(anon)   per further tile MiB (anon)\n",
-                seconds);
-    std::printf("empty live view (reference)     %7.1f  %8.1f  %8.1f  %9.1f\n", mib(empty.rss), mib(empty.hwm),
-                mib(empty.anon), mib(empty.file));
-    auto row = [&](const char* what, const Memory& one, const Memory& sixteen) {
-        std::printf("%-31s %7.1f  %8.1f  %8.1f  %9.1f\n", QByteArray(what).append(", 1 tile").constData(),
-                    mib(one.rss), mib(one.hwm), mib(one.anon), mib(one.file));
-        std::printf("%-31s %7.1f  %8.1f  %8.1f  %9.1f  %8.1f (%5.1f)  %14.1f (%5.1f)\n",
-                    QByteArray(what).append(", 16 tiles").constData(), mib(sixteen.rss), mib(sixteen.hwm),
-                    mib(sixteen.anon), mib(sixteen.file), mib(sixteen.rss - empty.rss) / 16,
-                    mib(sixteen.anon - empty.anon) / 16, mib(sixteen.rss - one.rss) / 15,
-                    mib(sixteen.anon - one.anon) / 15);
-    };
-    row("CIF sub streams", cif1, cif);
-    row("1080p main streams", full1, full);
-
-    // What one tile's picture pipeline holds by design, for the wall of
-    // this run (16 cells of the 1536 x 1152 window the bench's screen
-    // gives the client at most).
-    std::printf("\npictures held per tile by design (MiB)   CIF     1080p\n");
-    auto picture = [](int w, int h) { return w * h * 3 / 2 / 1048576.0; };
-    const double cifPic = picture(352, 288), hdPic = picture(1920, 1080);
-    std::printf("  decoded picture waiting (live: 1)   %6.2f  %8.2f\n", cifPic, hdPic);
-    std::printf("  current picture (snapshots, repaint) %6.2f  %8.2f\n", cifPic, hdPic);
-    std::printf("  the view's picture, shared with it   %6.2f  %8.2f\n", cifPic, hdPic);
-    std::printf("  textures (system memory on a software rasteriser) %6.2f  %8.2f\n", cifPic, hdPic);
-    const double fbo = 384.0 * 288 * 8 / 1048576.0;
-    std::printf("  the view's framebuffer, colour and depth (384 x 288) %6.2f  %8.2f\n", fbo, fbo);
-    std::printf("  the decoder's reference pictures: libavcodec's own, see bench_live\n");
+    const bench::MemoryMap empty = memoryAfter(sim, 0, 1, seconds);
+    const bench::MemoryMap cif1 = memoryAfter(sim, 1, 1, seconds);
+    const bench::MemoryMap cif = memoryAfter(sim, 16, 1, seconds);
+    const bench::MemoryMap full1 = memoryAfter(sim, 1, 0, seconds);
+    const bench::MemoryMap full = memoryAfter(sim, 16, 0, seconds);
+    printMemory(seconds, empty, {{"CIF sub streams", cif1, cif, 3.0}, {"1080p main streams", full1, full, 24.0}});
+    if (!qEnvironmentVariableIsSet("TQ_FIXTURES"))
+        qputenv("TQ_FIXTURES", TQ_DEFAULT_FIXTURES);
+    TQPlayInitPlayLib(nullptr, 0, nullptr);
+    printDesign(384, 288); // 16 cells of the 1536 x 1152 window the screen gives the client
+    TQPlayDeinitPlayLib();
     return 0;
 }

@@ -8,8 +8,22 @@ extern "C" {
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace tqplay_internal {
+
+namespace {
+
+class HeldFrame : public CHeldPicture {
+public:
+    explicit HeldFrame(AVFrame* frame) : m_frame(frame) {}
+    ~HeldFrame() override { av_frame_free(&m_frame); }
+
+private:
+    AVFrame* m_frame;
+};
+
+} // namespace
 
 AvVideoDecoder::~AvVideoDecoder()
 {
@@ -100,6 +114,19 @@ AvVideoDecoder::Result AvVideoDecoder::decode(const unsigned char* data, int siz
     if (rc < 0)
         return Result::Error;
     return takePicture() ? Result::Picture : Result::Error;
+}
+
+std::unique_ptr<CHeldPicture> AvVideoDecoder::hold() const
+{
+    if (!m_frame || !m_frame->buf[0] || m_plane[0] != m_frame->data[0])
+        return nullptr;
+    AVFrame* ref = av_frame_clone(m_frame);
+    if (!ref)
+        return nullptr;
+    std::unique_ptr<CHeldPicture> held(new (std::nothrow) HeldFrame(ref));
+    if (!held)
+        av_frame_free(&ref);
+    return held;
 }
 
 bool AvVideoDecoder::takePicture()

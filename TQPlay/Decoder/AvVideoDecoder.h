@@ -3,7 +3,10 @@
 // stream decodes to.
 #pragma once
 
+#include "BaseDecoder.h"
+
 #include <cstdint>
+#include <memory>
 
 struct AVCodecContext;
 struct AVFrame;
@@ -34,6 +37,10 @@ public:
     int height() const { return m_height; }
     unsigned char* plane(int i) const { return m_plane[i]; }
     int pitch(int i) const { return m_pitch[i]; }
+    // A reference to the last picture's buffers, which the decoder never
+    // writes again while it lives; null for a picture converted into the
+    // decoder's own reused frame, or when memory runs out.
+    std::unique_ptr<CHeldPicture> hold() const;
 
 private:
     bool takePicture();

@@ -3,6 +3,16 @@
 
 #include "TQPlay.h"
 
+#include <memory>
+
+// A decoded picture kept past its decoder's next call without a copy: the
+// decoder's own buffer, which the decoder leaves alone while the hold lives
+// (it may outlive the decoder).
+class CHeldPicture {
+public:
+    virtual ~CHeldPicture() = default;
+};
+
 class CBaseDecoder {
 public:
     CBaseDecoder() = default;
@@ -19,6 +29,10 @@ public:
         return DecodeFrame(frame, picture);
     }
     virtual int CopyFrame(unsigned char*, int) { return 0; }
+    // Holds the picture of the last successful decode, whose planes the
+    // picture record points into; null when the back-end cannot (the caller
+    // copies the planes then).
+    virtual std::unique_ptr<CHeldPicture> HoldPicture() { return nullptr; }
 
     bool waitingForKeyFrame() const { return m_bWaitKeyFrame; }
 

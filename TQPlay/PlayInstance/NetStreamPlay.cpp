@@ -36,6 +36,22 @@ enum : unsigned {
     kMsgShortage = 21,
 };
 
+// Decoded pictures that wait for their time. A live picture is due within a
+// frame of being decoded, and the cushion waits as frames, which are a
+// hundredth of the size: one picture waiting beside the one shown keeps the
+// pace. Playback looks further ahead for its fast modes.
+constexpr size_t kLivePictures = 1;
+constexpr size_t kPlaybackPictures = 4;
+
+// A queued picture whose planes stay in the decoder's buffer carries the hold
+// on them right behind its record.
+constexpr size_t kHeldRecord = sizeof(__TQ_PICTURE_S__) + sizeof(CHeldPicture*);
+
+bool isHeld(CBuffer<__TQ_PICTURE_S__>* p)
+{
+    return p->data()->pic.y != p->bytes() + sizeof(__TQ_PICTURE_S__);
+}
+
 // A paused instance shows the black picture again this often, from the
 // timer: it holds no pool thread between two pictures.
 constexpr uint64_t kPauseRedrawMs = 30;
@@ -399,8 +415,21 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
 }
 
 CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
-                                                     const __TQ_DEC_FRAME_S__& pic)
+                                                     const __TQ_DEC_FRAME_S__& pic,
+                                                     CBaseDecoder* decoder)
 {
+    if (std::unique_ptr<CHeldPicture> held = decoder ? decoder->HoldPicture() : nullptr) {
+        Picture* buf = m_picturePool.alloc(int(kHeldRecord));
+        if (!buf)
+            return nullptr;
+        __TQ_PICTURE_S__* p = buf->data();
+        p->head = head;
+        p->valid = 1;
+        p->pic = pic;
+        CHeldPicture* hold = held.release();
+        std::memcpy(buf->bytes() + sizeof(__TQ_PICTURE_S__), &hold, sizeof hold);
+        return buf;
+    }
     const size_t ySize = size_t(pic.height) * size_t(pic.yPitch);
     const size_t cSize = chromaRows(pic.height) * size_t(pic.uvPitch);
     const size_t total = sizeof(__TQ_PICTURE_S__) + ySize + 2 * cSize;
@@ -421,6 +450,16 @@ CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
     std::memcpy(p->pic.u, pic.u, cSize);
     std::memcpy(p->pic.v, pic.v, cSize);
     return buf;
+}
+
+void CNetStreamPlay::FreePicture(Picture*& picture)
+{
+    if (picture && isHeld(picture)) {
+        CHeldPicture* hold = nullptr;
+        std::memcpy(&hold, picture->bytes() + sizeof(__TQ_PICTURE_S__), sizeof hold);
+        delete hold;
+    }
+    m_picturePool.free(picture);
 }
 
 void CNetStreamPlay::Decode()
@@ -461,16 +500,21 @@ bool CNetStreamPlay::DecodeOne()
     std::memcpy(&head, frame->data(), sizeof(head));
     __TQ_DEC_FRAME_S__ pic{};
     int rc = -1;
+    CBaseDecoder* decoder = nullptr;
     switch (DecoderBackendFor(head.codec)) {
     case DecoderBackend::FFmpeg:
-        rc = m_ffmpeg ? m_ffmpeg->DecodeFrame(frame->data(), &pic) : -2;
+        decoder = m_ffmpeg.get();
         break;
     case DecoderBackend::Kit265:
-        rc = m_hisi ? m_hisi->DecodeFrame(frame->data(), &pic) : -2;
+        decoder = m_hisi.get();
         break;
     case DecoderBackend::None:
         break;
     }
+    if (decoder)
+        rc = decoder->DecodeFrame(frame->data(), &pic);
+    else if (DecoderBackendFor(head.codec) != DecoderBackend::None)
+        rc = -2;
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         if (head.type == TQ_FRAME_I) {
@@ -502,7 +546,7 @@ bool CNetStreamPlay::DecodeOne()
             if (tqplay::SaveImageWithoutLockBuf(&pic, png))
                 capture(png.data(), int(png.size()), head.time, captureUser);
         } else {
-            picture = MakePicture(head, pic);
+            picture = MakePicture(head, pic, decoder);
             if (!picture)
                 s_lack_resource.fetch_add(1);
         }
@@ -620,7 +664,7 @@ void CNetStreamPlay::UpdateStatistics(const __TQ_FRAME_S__& head)
 void CNetStreamPlay::ReplaceCurrentPicture(Picture* picture)
 {
     tq_lock_guard<tq_mutex> lock(m_curPicMutex);
-    m_picturePool.free(m_pCurPicture);
+    FreePicture(m_pCurPicture);
     m_pCurPicture = picture;
     m_bHasCurPicture = picture != nullptr;
 }
@@ -757,10 +801,10 @@ void CNetStreamPlay::Tidy()
             m_framePool.free(f);
         m_frames.clear();
         for (Picture*& p : m_pictures)
-            m_picturePool.free(p);
+            FreePicture(p);
         m_pictures.clear();
         m_framePool.free(m_pLastIFrame);
-        m_nPictureLimit = 4;
+        m_nPictureLimit = m_nKind == TQPLAY_LIVE_STREAM ? kLivePictures : kPlaybackPictures;
         m_bDecodeScheduled = false;
         m_bRenderScheduled = false;
         m_bSoundOn = false;

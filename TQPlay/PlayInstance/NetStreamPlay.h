@@ -106,6 +106,9 @@ public:
     std::vector<__TQ_FRAME_S__> QueuedHeaders();
     std::vector<std::vector<unsigned char>> QueuedFrames();
     size_t QueuedPictures();
+    // Bytes the instance's frame and picture pools hold, in use or idle.
+    int64_t FramePoolBytes() const { return m_framePool.heldBytes(); }
+    int64_t PicturePoolBytes() const { return m_picturePool.heldBytes(); }
     int Cushion();
     bool IsRealTime();
 
@@ -162,7 +165,13 @@ private:
     static void NotifyShortage(CNetStreamPlay* self);
     Frame* JoinPacks(const unsigned char* chain, int length, bool& malformed);
     Frame* CopyFrame(const __TQ_FRAME_S__* frame, int length);
-    Picture* MakePicture(const __TQ_FRAME_S__& head, const __TQ_DEC_FRAME_S__& pic);
+    // A decoded picture to queue: the decoder's own picture held where the
+    // decoder can (a small record with the hold behind it, no copy), else a
+    // copy of its planes. Null when memory runs out.
+    Picture* MakePicture(const __TQ_FRAME_S__& head, const __TQ_DEC_FRAME_S__& pic,
+                         CBaseDecoder* decoder);
+    // Back to the pool, letting go of the decoder's picture it may hold.
+    void FreePicture(Picture*& picture);
     bool CopyCurrentPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
     void UpdateRenders(__TQ_DEC_FRAME_S__* pic);
     void UpdateStatistics(const __TQ_FRAME_S__& head);

@@ -227,6 +227,7 @@ void TstBufferPool::largeListReusesTheBiggestBuffer()
     CBuffer<__TQ_FRAME_S__>* big = pool.alloc(3 * 1000 * 1000);
     QVERIFY(big);
     QCOMPARE(big->capacity(), 3 * 1000 * 1000); // large requests are served exactly
+    QCOMPARE(pool.heldBytes(), int64_t(3 * 1000 * 1000));
     CBuffer<__TQ_FRAME_S__>* const object = big;
     unsigned char* const data = big->bytes();
     pool.free(big);
@@ -235,11 +236,13 @@ void TstBufferPool::largeListReusesTheBiggestBuffer()
     QCOMPARE(reuse, object);
     QCOMPARE(reuse->bytes(), data);
     QCOMPARE(reuse->capacity(), 3 * 1000 * 1000);
+    QCOMPARE(pool.heldBytes(), int64_t(3 * 1000 * 1000)); // reuse holds nothing more
     pool.free(reuse);
     // A larger request grows the same buffer, which then keeps its size.
     CBuffer<__TQ_FRAME_S__>* grown = pool.alloc(5 * 1000 * 1000);
     QCOMPARE(grown, object);
     QCOMPARE(grown->capacity(), 5 * 1000 * 1000);
+    QCOMPARE(pool.heldBytes(), int64_t(5 * 1000 * 1000));
     pool.free(grown);
     QCOMPARE(pool.idle(1048577), size_t(1));
     // Buffers of the large list never land in a bucket, and the other way round.
@@ -288,6 +291,7 @@ void TstBufferPool::exhaustionFailsCleanlyAndPoolRecovers()
     QVERIFY(held.size() > 0);
     QCOMPARE(pool.idle(1048576), held.size());
     QCOMPARE(pool.idle(1048577), size_t(0)); // the failed large buffer was not kept
+    QCOMPARE(pool.heldBytes(), int64_t(held.size()) * 1048576);
     // With memory back, the pool serves from what it kept, then grows again.
     std::vector<CBuffer<__TQ_FRAME_S__>*> again;
     for (size_t i = 0; i < held.size() + 4; ++i) {

@@ -94,6 +94,8 @@ private slots:
     void initTestCase();
     void picturesMatchReferenceDecode_data();
     void picturesMatchReferenceDecode();
+    void heldPicturesStayUntouched_data();
+    void heldPicturesStayUntouched();
     void waitsForKeyFrame_data();
     void waitsForKeyFrame();
     void resolutionChangeTakesSecondKeyFrame_data();
@@ -164,6 +166,53 @@ void TstDecoders::picturesMatchReferenceDecode()
         QCOMPARE(out[i].height, height);
         QVERIFY2(out[i].md5 == ref[i], qPrintable(QStringLiteral("frame %1 differs").arg(i)));
     }
+}
+
+void TstDecoders::heldPicturesStayUntouched_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("codec");
+    QTest::newRow("ffmpeg h264 cif") << Backend::FFmpeg << QString(kCif264.name) << 352 << 288 << 1;
+    QTest::newRow("ffmpeg h265 d1") << Backend::FFmpeg << QString(kD1265.name) << 704 << 576 << 8;
+    QTest::newRow("kit h265 cif") << Backend::Kit << QString(kCif265.name) << 352 << 288 << 7;
+}
+
+// A play instance shows a live picture from the decoder's own buffer: every
+// fifth picture is held (the one before it let go) while the rest of the
+// clip decodes, and still reads as the reference picture when let go.
+void TstDecoders::heldPicturesStayUntouched()
+{
+    QFETCH(Backend, backend);
+    QFETCH(QString, clip);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, codec);
+    FrameSource src;
+    src.appendClip(FixturePath(clip.toStdString()), width, height, uint8_t(codec));
+    const std::vector<std::string> ref = reference(clip);
+    auto d = makeDecoder(backend);
+    std::unique_ptr<CHeldPicture> held;
+    __TQ_DEC_FRAME_S__ heldPic{};
+    size_t heldIndex = 0;
+    for (size_t i = 0; i < src.frames().size(); ++i) {
+        std::vector<uint8_t> bytes = src.frames()[i].bytes();
+        __TQ_DEC_FRAME_S__ pic{};
+        QCOMPARE(d->DecodeFrame(reinterpret_cast<__TQ_FRAME_S__*>(bytes.data()), &pic), 0);
+        if (i % 5 != 0)
+            continue;
+        if (held)
+            QVERIFY2(packedMd5(heldPic) == ref[heldIndex],
+                     qPrintable(QStringLiteral("picture %1 changed while held").arg(heldIndex)));
+        held = d->HoldPicture();
+        QVERIFY(held);
+        heldPic = pic;
+        heldIndex = i;
+    }
+    d.reset(); // the hold outlives its decoder
+    QVERIFY(packedMd5(heldPic) == ref[heldIndex]);
 }
 
 void TstDecoders::waitsForKeyFrame_data()

@@ -24,6 +24,8 @@ private slots:
     void snapshot();
     void snapshotRefused();
     void captureEveryPicture();
+    void snapshotOfTheLastPicture_data();
+    void snapshotOfTheLastPicture();
     void soundGetsAudioOnlyWhenOpen();
 
 private:
@@ -188,6 +190,64 @@ void TestLiveDecode::captureEveryPicture()
         expected.push_back(f.fields.time);
     QCOMPARE(sink.times, expected);
     QCOMPARE(r->count(), size_t(0)); // captured pictures are not shown
+    TQPlayDestroyPlayInstance(h);
+}
+
+namespace {
+struct LastPng {
+    std::mutex m;
+    QByteArray bytes;
+    static void keep(void* data, int length, unsigned long long, void* user)
+    {
+        auto* s = static_cast<LastPng*>(user);
+        std::lock_guard<std::mutex> lock(s->m);
+        s->bytes = QByteArray(static_cast<const char*>(data), length);
+    }
+};
+} // namespace
+
+void TestLiveDecode::snapshotOfTheLastPicture_data()
+{
+    QTest::addColumn<int>("cushion");
+    QTest::newRow("shown as decoded") << 0;
+    QTest::newRow("paced by a cushion") << 200;
+}
+
+// Pictures wait and show in the decoder's own buffers, never copied into the
+// instance's pool, and a snapshot is still the picture shown last, byte for
+// byte what the capture callback makes of the same picture.
+void TestLiveDecode::snapshotOfTheLastPicture()
+{
+    QFETCH(int, cushion);
+    tqtest::FrameSource src;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288, 1, 20);
+
+    void* ref = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+    attachFake(ref, this);
+    LastPng last;
+    TQPlaySetCapturePictureCallback(ref, 0, &LastPng::keep, &last);
+    TQPlayStartPlay(ref);
+    for (const auto& f : src.frames())
+        input(ref, f);
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<CNetStreamPlay*>(ref)->QueuedHeaders().size(), size_t(0),
+                              10000);
+    TQPlayStopPlay(ref); // waits for the last decode
+    TQPlayDestroyPlayInstance(ref);
+    QVERIFY(!last.bytes.isEmpty());
+
+    void* h = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+    FakeRender* r = attachFake(h, this);
+    if (cushion)
+        TQPlaySetCushionRange(h, 1, cushion);
+    TQPlayStartPlay(h);
+    for (const auto& f : src.frames())
+        input(h, f);
+    QTRY_COMPARE_WITH_TIMEOUT(r->count(), size_t(20), 10000);
+    PngSink sink;
+    QCOMPARE(TQPlayCapturePictureToBuf(h, &PngSink::buf, &sink, 0), 0);
+    QVERIFY(sink.bytes == last.bytes);
+    QVERIFY(static_cast<CNetStreamPlay*>(h)->PicturePoolBytes() < 352 * 288 * 3 / 2);
+    TQPlayStopPlay(h);
     TQPlayDestroyPlayInstance(h);
 }
 
