@@ -206,7 +206,6 @@ void printDesign(int viewWidth, int viewHeight)
     for (Column& c : cols)
         c.m = bench::pipelineMemoryOf(tqtest::FixturePath(c.clip), c.w, c.h, 500); // the wall's cushion
     auto picture = [](const Column& c) { return c.w * c.h * 3 / 2 / 1048576.0; };
-    const double fbo = double(viewWidth) * viewHeight * 8 / 1048576.0;
     std::printf("\none tile's picture pipeline (MiB)                 CIF     1080p\n");
     auto line = [](const char* what, double a, double b) { std::printf("  %-46s %6.2f  %8.2f\n", what, a, b); };
     line("play instance, counted: frame pool", cols[0].m.framePoolMiB, cols[1].m.framePoolMiB);
@@ -214,13 +213,13 @@ void printDesign(int viewWidth, int viewHeight)
     line("play instance, counted: decoder and its pictures", cols[0].m.restMiB, cols[1].m.restMiB);
     line("the view's picture (one, while shown)", picture(cols[0]), picture(cols[1]));
     line("textures (system memory on a software rasteriser)", picture(cols[0]), picture(cols[1]));
-    std::printf("  %-46s %6.2f  %8.2f   (%d x %d)\n", "the view's framebuffer, colour and depth", fbo, fbo,
-                viewWidth, viewHeight);
     double sum[2];
     for (int i = 0; i < 2; ++i)
         sum[i] = cols[i].m.framePoolMiB + cols[i].m.picturePoolMiB + cols[i].m.restMiB +
-                 2 * picture(cols[i]) + fbo;
+                 2 * picture(cols[i]);
     line("sum: what a tile needs by design", sum[0], sum[1]);
+    std::printf("  (the wall's views share one framebuffer: none per tile of %d x %d)\n", viewWidth,
+                viewHeight);
     std::printf("  (pictures shown while counting: %d and %d)\n", cols[0].m.shown, cols[1].m.shown);
 }
 
