@@ -50,6 +50,10 @@ void PreviewRgbControl::open(PreviewVideo* tile, PreviewVideoFrame* cell, const 
 {
     m_tile = tile;
     m_panel->setTargetCell(cell);
+    // Without a cell the range would stay at what the panel last showed: a
+    // camera's values above 63 would be clamped, and the next slider move
+    // would write them back clamped.
+    m_panel->setTargetChannel(cell || !tile ? nullptr : tile->channel());
     m_panel->move(pos);
     m_panel->show();
     LiveColourWriter* w = writer();

@@ -101,6 +101,11 @@ void PreviewRgbPanel::setTargetCell(PreviewVideoFrame* cell)
     m_target = cell;
 }
 
+void PreviewRgbPanel::setTargetChannel(TQGroupChannel* channel)
+{
+    m_channel = channel;
+}
+
 void PreviewRgbPanel::getRgbValue(uchar& colour, uchar& brightness, uchar& contrast, uchar& saturation,
                                   uchar& sharpness) const
 {
@@ -135,7 +140,7 @@ void PreviewRgbPanel::setRgbValue(uchar colour, uchar brightness, uchar contrast
     for (QSlider* slider : s)
         slider->blockSignals(true);
 
-    const TQGroupChannel* channel = m_target ? m_target->getChannel() : nullptr;
+    const TQGroupChannel* channel = m_target ? m_target->getChannel() : m_channel.data();
     const TQDevice* device = channel ? channel->m_device : nullptr;
     const int maximum = maximumFor(device != nullptr, device ? device->devKind() : 0, range,
                                    s.first()->maximum());

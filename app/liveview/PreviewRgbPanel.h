@@ -7,10 +7,12 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 #include <memory>
 
 class PreviewVideoFrame;
+class TQGroupChannel;
 class QSlider;
 class QSpinBox;
 namespace Ui {
@@ -27,10 +29,12 @@ public:
     explicit PreviewRgbPanel(QWidget* parent = nullptr);
     ~PreviewRgbPanel() override;
 
-    // The cell whose channel's device decides the sliders' range; null
-    // (the stand-alone live window) keeps the range as it is.
+    // The cell whose channel's device decides the sliders' range.
     void setTargetCell(PreviewVideoFrame* cell);
     PreviewVideoFrame* targetCell() const { return m_target; }
+    // The channel that decides the range where there is no cell (the
+    // stand-alone live window). Without either the range stays as it is.
+    void setTargetChannel(TQGroupChannel* channel);
 
     void getRgbValue(uchar& colour, uchar& brightness, uchar& contrast, uchar& saturation,
                      uchar& sharpness) const;
@@ -61,4 +65,5 @@ private:
 
     std::unique_ptr<Ui::PreviewRgbPanel> ui;
     PreviewVideoFrame* m_target = nullptr;
+    QPointer<TQGroupChannel> m_channel;
 };

@@ -61,8 +61,12 @@ void TQPreviewVideoForEmap::OnClose()
 
 bool TQPreviewVideoForEmap::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this)
-        m_click.feed(event);
+    // A plain click on a zoomed picture shows the whole picture again and
+    // keeps magnifier mode: leaving it restores the picture.
+    if (watched == this && m_click.feed(event) && m_bar && m_tile && m_tile->isMagnifier()) {
+        m_bar->doSwitchMagnifierMode();
+        m_bar->doSwitchMagnifierMode();
+    }
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include "LiveRights.h"
 #include "LiveTileCommands.h"
 #include "LiveToast.h"
+#include "PreviewRgbControl.h"
+#include "PreviewRgbPanel.h"
 #include "PreviewVideo.h"
 #include "PtzControlRequest.h"
 #include "Widget_MainView_PTZ.h"
@@ -60,6 +62,8 @@ TQVideoControlBar::TQVideoControlBar(PreviewVideo* tile, QWidget* parent)
     m_buttons[Ptz]->hide();
     m_buttons[Colour]->hide();
     m_buttons[Sound]->hide();
+    // Down while the tile is in magnifier mode.
+    m_buttons[Magnifier]->setCheckable(true);
     row->addStretch();
     row->addWidget(m_buttons[Capture]);
     row->addWidget(m_buttons[Record]);
@@ -71,6 +75,8 @@ TQVideoControlBar::TQVideoControlBar(PreviewVideo* tile, QWidget* parent)
     connect(m_buttons[Record], &QToolButton::clicked, this, &TQVideoControlBar::doStartOrStopRecord);
     connect(m_buttons[Ptz], &QToolButton::clicked, this, &TQVideoControlBar::openPtzPanel);
     connect(m_buttons[Sound], &QToolButton::clicked, this, &TQVideoControlBar::doOpenOrCloseSound);
+    connect(m_buttons[Magnifier], &QToolButton::clicked, this, &TQVideoControlBar::doSwitchMagnifierMode);
+    connect(m_buttons[Colour], &QToolButton::clicked, this, &TQVideoControlBar::showRgbPanel);
 
     updateButtonStatus();
     for (QToolButton* b : m_buttons)
@@ -88,6 +94,7 @@ void TQVideoControlBar::updateButtonStatus()
     m_buttons[Ptz]->setEnabled(rights.userPtz(channel));
     updateRecordIcon();
     updateSoundIcon();
+    updateMagnifierButton();
 }
 
 void TQVideoControlBar::updateRecordIcon()
@@ -98,6 +105,11 @@ void TQVideoControlBar::updateRecordIcon()
 void TQVideoControlBar::updateSoundIcon()
 {
     m_buttons[Sound]->setIcon(icon(m_tile && m_tile->isSoundOn() ? "playback-sound_on" : "playback-sound_off"));
+}
+
+void TQVideoControlBar::updateMagnifierButton()
+{
+    m_buttons[Magnifier]->setChecked(m_tile && m_tile->isMagnifier());
 }
 
 // ---- commands --------------------------------------------------------------------------
@@ -121,6 +133,14 @@ void TQVideoControlBar::doOpenOrCloseSound()
     updateSoundIcon();
 }
 
+void TQVideoControlBar::doSwitchMagnifierMode()
+{
+    if (m_tile && m_tile->channel())
+        m_tile->zoom();
+    // The click toggled the button; the tile decides whether it is down.
+    updateMagnifierButton();
+}
+
 // ---- PTZ -------------------------------------------------------------------------------
 
 void TQVideoControlBar::openPtzPanel()
@@ -137,7 +157,7 @@ void TQVideoControlBar::openPtzPanel()
     }
     if (!m_ptzDialog)
         createPtzDialog();
-    placePopup(m_ptzDialog);
+    m_ptzDialog->move(popupPlace(m_ptzDialog));
     m_ptzDialog->show();
 }
 
@@ -190,11 +210,24 @@ QPoint TQVideoControlBar::popupPosition(int x0, int popupWidth, int desktopWidth
     return QPoint(windowPos.x() - popupWidth, windowPos.y());
 }
 
-void TQVideoControlBar::placePopup(QWidget* popup)
+QPoint TQVideoControlBar::popupPlace(const QWidget* popup) const
 {
-    QWidget* host = parentWidget() ? parentWidget() : this;
+    const QWidget* host = parentWidget() ? parentWidget() : this;
     const int x0 = host->mapToGlobal(host->pos()).x();
     const QScreen* screen = this->screen();
     const int desktopWidth = screen ? screen->virtualGeometry().right() + 1 : 0;
-    popup->move(popupPosition(x0, popup->width(), desktopWidth, window()->pos()));
+    return popupPosition(x0, popup->width(), desktopWidth, window()->pos());
+}
+
+// ---- colour ----------------------------------------------------------------------------
+
+void TQVideoControlBar::showRgbPanel()
+{
+    if (!m_tile || !m_tile->channel())
+        return;
+    // Built on first use, as the PTZ dialog: every alarm pop-up carries
+    // this bar.
+    if (!m_rgb)
+        m_rgb = new PreviewRgbControl(PreviewRgbControl::WindowTexts, this);
+    m_rgb->open(m_tile, nullptr, popupPlace(m_rgb->panel()));
 }

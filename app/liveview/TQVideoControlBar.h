@@ -1,6 +1,7 @@
 // The tool bar of the stand-alone live window: capture, record and magnifier
 // within reach; PTZ, colour and sound built but kept off the bar. It acts on
-// its one tile and steers the tile's channel through its own PTZ dialog.
+// its one tile, steers the tile's channel through its own PTZ dialog and
+// adjusts its colour through its own colour panel.
 //
 // GUI thread only.
 #pragma once
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 class Dialog_Base;
+class PreviewRgbControl;
 class PreviewVideo;
 class QToolButton;
 
@@ -28,6 +30,8 @@ public:
     // Null until the PTZ dialog is first opened.
     Dialog_Base* ptzDialog() const { return m_ptzDialog; }
     Widget_MainView_PTZ* ptzPanel() const { return m_ptzPanel; }
+    // Null until the colour panel is first opened.
+    PreviewRgbControl* rgbControl() const { return m_rgb; }
 
     void updateButtonStatus();
 
@@ -36,24 +40,31 @@ public:
     // desktop, else left of it.
     static QPoint popupPosition(int x0, int popupWidth, int desktopWidth, const QPoint& windowPos);
 
+public slots:
+    void doSwitchMagnifierMode();
+
 private slots:
     void ptzNormalCtrl(UINT command, UINT flag, UINT speed);
     void ptzPresetCtrl(UINT row, UINT command);
     void ptzCruiseCtrl(UINT flag, UINT value);
     void openPtzPanel();
+    void showRgbPanel();
     void doStartCapture();
     void doStartOrStopRecord();
     void doOpenOrCloseSound();
 
 private:
     void createPtzDialog();
-    void placePopup(QWidget* popup);
+    // Where a pop-up opens beside the window.
+    QPoint popupPlace(const QWidget* popup) const;
     void updateRecordIcon();
     void updateSoundIcon();
+    void updateMagnifierButton();
     void sendPtz(uint32_t command, uint32_t second, uint32_t third);
 
     QToolButton* m_buttons[6] = {};
     Dialog_Base* m_ptzDialog = nullptr;
     Widget_MainView_PTZ* m_ptzPanel = nullptr;
+    PreviewRgbControl* m_rgb = nullptr;
     PreviewVideo* m_tile;
 };

@@ -4,6 +4,8 @@
 #include "LiveEdition.h"
 #include "LiveRights.h"
 #include "PreviewMap.h"
+#include "PreviewRgbControl.h"
+#include "PreviewRgbPanel.h"
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreen.h"
@@ -19,6 +21,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -77,6 +80,8 @@ VideoControlBarManager::VideoControlBarManager(TQVideoScreen* wall)
     m_buttons[Magnifier] = makeButton(747, "playback-zoomout", QSize(21, 17));
     m_buttons[Colour] = makeButton(751, "playback-rgb", small);
     m_buttons[Sound] = makeButton(752, "playback-sound_on", small);
+    // Down while the hover cell's picture is in magnifier mode.
+    m_buttons[Magnifier]->setCheckable(true);
 
     QList<QToolButton*> right;
     right << m_buttons[Capture] << m_buttons[Record];
@@ -92,6 +97,8 @@ VideoControlBarManager::VideoControlBarManager(TQVideoScreen* wall)
     connect(m_buttons[Record], &QToolButton::clicked, this, &VideoControlBarManager::doStartOrStopRecord);
     connect(m_buttons[Ptz], &QToolButton::clicked, this, &VideoControlBarManager::openPtzPanel);
     connect(m_buttons[StopPreview], &QToolButton::clicked, this, &VideoControlBarManager::doStopPreview);
+    connect(m_buttons[Magnifier], &QToolButton::clicked, this, &VideoControlBarManager::doSwitchMagnifierMode);
+    connect(m_buttons[Colour], &QToolButton::clicked, this, &VideoControlBarManager::showRgbPanel);
     connect(m_buttons[Sound], &QToolButton::clicked, this, &VideoControlBarManager::doOpenOrCloseSound);
 
     QList<QToolButton*> left;
@@ -100,6 +107,7 @@ VideoControlBarManager::VideoControlBarManager(TQVideoScreen* wall)
     m_bar->hide();
 
     m_ptz = new WallPtzControl(wall, nullptr, this);
+    m_rgb = new PreviewRgbControl(PreviewRgbControl::WallTexts, this);
 
     connect(m_bar, &Widget_Video_Controlbar::controlBarWasHiden, this, &VideoControlBarManager::doControlBarWasHiden);
 }
@@ -123,8 +131,16 @@ bool VideoControlBarManager::eventFilter(QObject* watched, QEvent* event)
     auto* cell = qobject_cast<PreviewVideoFrame*>(watched);
     if (!cell)
         return false;
-    m_click.feed(event);
+    const bool plainClick = m_click.feed(event);
     switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        // A plain click on a zoomed picture shows the whole picture again
+        // and keeps magnifier mode: leaving it restores the picture.
+        if (plainClick && m_hover && m_hover->tile()->isMagnifier()) {
+            doSwitchMagnifierMode();
+            doSwitchMagnifierMode();
+        }
+        break;
     case QEvent::MouseButtonDblClick: m_hover = cell; break;
     case QEvent::Enter:
         // Re-parenting, raising and showing the bar send Enter and Leave
@@ -245,6 +261,7 @@ void VideoControlBarManager::UpdatePtzAndColorBtn(const TQDevice* device, const 
 
 void VideoControlBarManager::updateButtonStatus()
 {
+    updateMagnifierButton();
     TQGroupChannel* channel = m_hover ? m_hover->getChannel() : nullptr;
     if (!channel)
         return;
@@ -279,6 +296,12 @@ void VideoControlBarManager::updateSoundIcon()
 {
     PreviewVideo* tile = m_hover ? PreviewMap::getPreviewVideo(m_hover->getChannel()) : nullptr;
     m_buttons[Sound]->setIcon(icon(tile && tile->isSoundOn() ? "playback-sound_on" : "playback-sound_off"));
+}
+
+void VideoControlBarManager::updateMagnifierButton()
+{
+    const PreviewVideo* tile = m_hover ? m_hover->tile() : nullptr;
+    m_buttons[Magnifier]->setChecked(tile && tile->isMagnifier());
 }
 
 // ---- commands on the hover cell --------------------------------------------------------
@@ -320,6 +343,14 @@ void VideoControlBarManager::doStopPreview()
     emit setVideoSelRequest(m_hover);
 }
 
+void VideoControlBarManager::doSwitchMagnifierMode()
+{
+    if (m_hover && m_hover->getChannel())
+        m_hover->tile()->zoom();
+    // The click toggled the button; the tile decides whether it is down.
+    updateMagnifierButton();
+}
+
 // ---- PTZ -------------------------------------------------------------------------------
 
 void VideoControlBarManager::openPtzPanel()
@@ -347,4 +378,16 @@ QPoint VideoControlBarManager::rgbPanelPosition(const QPoint& barTopLeft, const 
             x = barTopLeft.x();
     }
     return QPoint(x, barTopLeft.y() + bar.height() - panel.height());
+}
+
+void VideoControlBarManager::showRgbPanel()
+{
+    if (!m_hover)
+        return;
+    const QScreen* screen = m_bar->screen();
+    const int desktopRight = screen ? screen->virtualGeometry().right() + 1 : 0;
+    const QPoint at = rgbPanelPosition(m_bar->mapToGlobal(QPoint(0, 0)), m_bar->size(), m_rgb->panel()->size(),
+                                       desktopRight);
+    m_rgb->open(m_hover->tile(), m_hover, at);
+    emit setVideoSelRequest(m_hover);
 }

@@ -1,6 +1,6 @@
 // The floating tool bar of a video wall: one bar that sits on the bottom
 // edge of the cell under the mouse (capture, record, PTZ, stop, magnifier,
-// colour, sound), and the PTZ dialog it opens. It watches the mouse events
+// colour, sound), and the PTZ dialog and colour panel it opens. It watches the mouse events
 // of every cell, moves the bar from cell to cell, keeps the buttons in step
 // with the user's rights, the channel's capabilities and the tile's state,
 // and is the road by which both PTZ panels of a page steer the wall's
@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QWidget>
 
+class PreviewRgbControl;
 class PreviewVideoFrame;
 class TQDevice;
 class TQGroupChannel;
@@ -36,6 +37,7 @@ public:
 
     Widget_Video_Controlbar* bar() const { return m_bar; }
     WallPtzControl* ptzControl() const { return m_ptz; }
+    PreviewRgbControl* rgbControl() const { return m_rgb; }
     PreviewVideoFrame* hoverCell() const { return m_hover; }
 
     enum Button { Capture, Record, Ptz, StopPreview, Magnifier, Colour, Sound };
@@ -66,6 +68,8 @@ private slots:
     void doStartOrStopRecord();
     void doOpenOrCloseSound();
     void doControlBarWasHiden();
+    void showRgbPanel();
+    void doSwitchMagnifierMode();
 
 private:
     void cellEntered(PreviewVideoFrame* cell);
@@ -75,11 +79,14 @@ private:
     void leaveCell(PreviewVideoFrame* cell);
     void updateRecordIcon();
     void updateSoundIcon();
+    // The magnifier button is down while the hover cell's tile magnifies.
+    void updateMagnifierButton();
     int barHeight() const;
 
     TQVideoScreen* m_wall;
     Widget_Video_Controlbar* m_bar = nullptr;
     WallPtzControl* m_ptz = nullptr;
+    PreviewRgbControl* m_rgb = nullptr;
     QPointer<PreviewVideoFrame> m_hover;
     QPointer<PreviewVideoFrame> m_selected;
     PlainClick m_click;

@@ -1,11 +1,14 @@
 // The wall's floating control bar against a fake adapter: which buttons a
 // channel shows and enables, the bar following the mouse from cell to cell
-// and the pictures making room for it, where the colour panel opens, and
-// the stand-alone window's bar with its PTZ road.
+// and the pictures making room for it, the colour panel it opens beside
+// itself, the magnifier it switches, and the stand-alone window's bar with
+// its PTZ road, colour panel and magnifier.
 #include "LiveTestSupport.h"
 
 #include <LiveBarButtons.h>
 #include <PreviewVideo.h>
+#include <PreviewRgbControl.h>
+#include <PreviewRgbPanel.h>
 #include <PreviewVideoFrame.h>
 #include <PtzControlRequest.h>
 #include <TQPreviewVideoForEmap.h>
@@ -24,7 +27,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -51,6 +58,33 @@ void leave(QWidget* w, QPoint globalCursor)
     QCursor::setPos(globalCursor);
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
+}
+
+// A click of button on w, with a move of moveBy pixels between press and
+// release (0: a plain click).
+void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, int moveBy = 0)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    const auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButton which, Qt::MouseButtons held) {
+        QMouseEvent e(type, p, w->mapToGlobal(p), which, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, at, button, button);
+    if (moveBy)
+        send(QEvent::MouseMove, at + QPointF(moveBy, moveBy), Qt::NoButton, button);
+    send(QEvent::MouseButtonRelease, at + QPointF(moveBy, moveBy), button, Qt::NoButton);
+}
+
+// Where a pop-up was placed: the offscreen platform moves a shown window by
+// its frame margins (2 pixels), far less than a side changes.
+bool placedAt(const QWidget* popup, QPoint expected)
+{
+    return (popup->pos() - expected).manhattanLength() <= 4;
+}
+
+QString panelMessage(const PreviewRgbControl* control)
+{
+    return control->panel()->findChild<QLabel*>(QStringLiteral("rgbInfoLabel"))->text();
 }
 
 // A shown 2 x 2 wall with the first two cells playing channels of one
@@ -94,11 +128,15 @@ private slots:
     void commandsActOnTheHoverCellAndSelectIt();
     void rgbPanelPosition_data();
     void rgbPanelPosition();
+    void colourButtonOpensThePanelBesideTheBar();
+    void magnifierButtonFollowsTheHoverTile();
 
     void standAlonePopupSide_data();
     void standAlonePopupSide();
     void standAloneBarShowsWhileTheMouseIsOver();
     void standAlonePtz();
+    void standAloneColourPanel();
+    void standAloneMagnifier();
 
 private:
     void setBrelvane(bool on) { TQAppSettings::instance()->bool_support_company_Brelvane = on; }
@@ -381,6 +419,121 @@ void TestLiveBar::rgbPanelPosition()
     QCOMPARE(Bar::rgbPanelPosition(bar, QSize(300, 30), QSize(230, 170), desktop), panel);
 }
 
+void TestLiveBar::colourButtonOpensThePanelBesideTheBar()
+{
+    BarWall w(m_group);
+    w.dev.device->callGate()->open(reinterpret_cast<void*>(0x77));
+    // Cells 300 wide and the wall's right edge on the screen's: the first
+    // cell's bar has room for the panel on its right, the second's has not.
+    w.wall.resize(602, 402);
+    const QRect screen = w.wall.screen()->virtualGeometry();
+    w.wall.move(screen.right() + 1 - w.wall.frameGeometry().width(), 100);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.wall));
+    PreviewRgbControl* control = w.bar()->rgbControl();
+    PreviewRgbPanel* panel = control->panel();
+    QCOMPARE(panel->size(), QSize(230, 170));
+    QVERIFY(!panel->isVisible());
+
+    w.wall.setSelectedVideo(w.cell(1));
+    enter(w.cell(0));
+    w.bar()->button(Bar::Colour)->click();
+    QVERIFY(panel->isVisible());
+    QPoint bar = w.row()->mapToGlobal(QPoint(0, 0));
+    QVERIFY(placedAt(panel, QPoint(bar.x() + w.row()->width(), bar.y() + 30 - 170)));
+    QCOMPARE(panel->targetCell(), w.cell(0));
+    QCOMPARE(control->tile(), w.cell(0)->tile());
+    QCOMPARE(w.wall.selectedVideo(), w.cell(0));
+    // The channel's values come in off the GUI thread.
+    QTRY_COMPARE(panelMessage(control), LoadStringFromID(759));
+    QCOMPARE(panel->sliders().at(0)->value(), 10);
+    QCOMPARE(panel->sliders().at(4)->value(), 50);
+    QCOMPARE(m_adapter->queries.size(), 1);
+    QCOMPARE(m_adapter->queryRequests.last().at(4), char(1)); // the first channel's mask
+
+    // A change goes to the cell's channel, framed by the wall's texts.
+    panel->sliders().at(1)->setValue(33);
+    QTRY_COMPARE(panelMessage(control), LoadStringFromID(755));
+    QCOMPARE(m_adapter->sets.size(), 1);
+    QCOMPARE(int(uchar(m_adapter->sets.last().at(9))), 33);
+    panel->hide();
+
+    leave(w.cell(0), w.cell(1)->mapToGlobal(w.cell(1)->rect().center()));
+    enter(w.cell(1));
+    w.bar()->button(Bar::Colour)->click();
+    bar = w.row()->mapToGlobal(QPoint(0, 0));
+    QVERIFY(placedAt(panel, QPoint(bar.x() - 230, bar.y() + 30 - 170)));
+    QCOMPARE(panel->targetCell(), w.cell(1));
+    QTRY_COMPARE(panelMessage(control), LoadStringFromID(759));
+    QCOMPARE(m_adapter->queryRequests.last().at(4), char(2));
+    panel->hide();
+    w.dev.device->callGate()->closeAndWait();
+}
+
+void TestLiveBar::magnifierButtonFollowsTheHoverTile()
+{
+    BarWall w(m_group);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.wall));
+    PreviewVideoFrame* a = w.cell(0);
+    PreviewVideoFrame* b = w.cell(1);
+    QToolButton* magnifier = w.bar()->button(Bar::Magnifier);
+    QVERIFY(magnifier->isCheckable());
+
+    enter(a);
+    QVERIFY(!magnifier->isChecked());
+    magnifier->click();
+    QVERIFY(a->tile()->isMagnifier());
+    QVERIFY(magnifier->isChecked());
+    QCOMPARE(m_adapter->drawFuns.last().user, static_cast<void*>(a->tile()));
+    const QTQDrawCallback band = m_adapter->drawFuns.last().callback;
+    QVERIFY(band);
+
+    // Over another cell the button shows that cell's tile, and back again.
+    leave(a, b->mapToGlobal(b->rect().center()));
+    enter(b);
+    QVERIFY(!magnifier->isChecked());
+    QVERIFY(!b->tile()->isMagnifier());
+    leave(b, a->mapToGlobal(a->rect().center()));
+    enter(a);
+    QVERIFY(magnifier->isChecked());
+
+    // A plain left click on the cell shows the whole picture again and stays
+    // in magnifier mode; a drag or another button leaves the view alone.
+    const int areas = m_adapter->viewAreas.size();
+    click(a);
+    QVERIFY(a->tile()->isMagnifier());
+    QVERIFY(magnifier->isChecked());
+    QCOMPARE(m_adapter->viewAreas.size(), areas + 1);
+    QCOMPARE(m_adapter->viewAreas.last().size, QSize(0, 0));
+    QVERIFY(m_adapter->drawFuns.last().callback == band);
+    click(a, Qt::LeftButton, 20);
+    click(a, Qt::RightButton);
+    QCOMPARE(m_adapter->viewAreas.size(), areas + 1);
+    magnifier->click();
+    QVERIFY(!a->tile()->isMagnifier());
+    QVERIFY(!magnifier->isChecked());
+    QVERIFY(m_adapter->drawFuns.last().callback != band);
+
+    // A play instance that refuses the band's callback: the mode stays off
+    // and so does the button.
+    m_adapter->drawFunResult = 1;
+    magnifier->click();
+    QVERIFY(!a->tile()->isMagnifier());
+    QVERIFY(!magnifier->isChecked());
+    m_adapter->drawFunResult = 0;
+
+    // A stream that stops ends the mode: the button is up when the bar
+    // comes back over the cell's next stream.
+    magnifier->click();
+    QVERIFY(magnifier->isChecked());
+    w.bar()->button(Bar::StopPreview)->click();
+    QVERIFY(!a->tile()->isMagnifier());
+    w.wall.setSelectedVideo(a);
+    w.wall.openChannel(w.dev.channel(0));
+    QCOMPARE(a->getChannel(), w.dev.channel(0));
+    enter(a);
+    QVERIFY(!magnifier->isChecked());
+}
+
 // ---- the stand-alone window ------------------------------------------------------------
 
 void TestLiveBar::standAlonePopupSide_data()
@@ -469,6 +622,80 @@ void TestLiveBar::standAlonePtz()
     m_adapter->ptzResult = 1;
     panel->form().m_pattern_stop->click();
     QCOMPARE(toasts.texts.last(), LoadStringFromID(560));
+}
+
+void TestLiveBar::standAloneColourPanel()
+{
+    TestDevice dev(m_group, 1, 1);
+    dev.device->callGate()->open(reinterpret_cast<void*>(0x77));
+    TQPreviewVideoForEmap window(dev.channel(0));
+    const QRect screen = window.screen()->virtualGeometry();
+    window.move(screen.left() + 10, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TQVideoControlBar* bar = window.bar();
+    QVERIFY(!bar->rgbControl());
+
+    // Near the desktop's left edge: the panel opens right of the window.
+    bar->button(TQVideoControlBar::Colour)->click();
+    PreviewRgbControl* control = bar->rgbControl();
+    QVERIFY(control);
+    PreviewRgbPanel* panel = control->panel();
+    QVERIFY(panel->isVisible());
+    QVERIFY(placedAt(panel, QPoint(screen.left() + 10 + 400, 80)));
+    QCOMPARE(control->tile(), window.tile());
+    QTRY_COMPARE(panelMessage(control), LoadStringFromID(555));
+    QCOMPARE(panel->sliders().at(2)->value(), 30);
+    panel->sliders().at(2)->setValue(31);
+    QTRY_COMPARE(panelMessage(control), LoadStringFromID(557));
+    QCOMPARE(int(uchar(m_adapter->sets.last().at(10))), 31);
+    panel->hide();
+
+    // Near its right edge: left of the window. Without a cell the channel's
+    // device still decides the sliders' range: a recorder's 0 to 63, also
+    // after a device with a wider range.
+    window.move(screen.right() + 1 - 400, 80);
+    for (QSlider* slider : panel->sliders())
+        slider->setMaximum(255);
+    bar->button(TQVideoControlBar::Colour)->click();
+    QVERIFY(placedAt(panel, QPoint(screen.right() + 1 - 400 - 230, 80)));
+    QTRY_COMPARE(panelMessage(control), LoadStringFromID(555));
+    QCOMPARE(panel->sliders().at(1)->maximum(), 63);
+    panel->hide();
+
+    window.OnClose();
+    dev.device->callGate()->closeAndWait();
+}
+
+void TestLiveBar::standAloneMagnifier()
+{
+    TestDevice dev(m_group, 1, 1);
+    TQPreviewVideoForEmap window(dev.channel(0));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TQVideoControlBar* bar = window.bar();
+    QToolButton* magnifier = bar->button(TQVideoControlBar::Magnifier);
+    QVERIFY(magnifier->isCheckable());
+
+    magnifier->click();
+    QVERIFY(window.tile()->isMagnifier());
+    QVERIFY(magnifier->isChecked());
+
+    // A plain click on the window shows the whole picture again and stays
+    // in magnifier mode; after a drag it does not.
+    const int areas = m_adapter->viewAreas.size();
+    click(&window);
+    QVERIFY(window.tile()->isMagnifier());
+    QVERIFY(magnifier->isChecked());
+    QCOMPARE(m_adapter->viewAreas.size(), areas + 1);
+    QCOMPARE(m_adapter->viewAreas.last().size, QSize(0, 0));
+    click(&window, Qt::LeftButton, 20);
+    QCOMPARE(m_adapter->viewAreas.size(), areas + 1);
+
+    magnifier->click();
+    QVERIFY(!window.tile()->isMagnifier());
+    QVERIFY(!magnifier->isChecked());
+    window.OnClose();
 }
 
 QTEST_MAIN(TestLiveBar)

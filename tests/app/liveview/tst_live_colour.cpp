@@ -184,8 +184,8 @@ void TestLiveColour::maximaByDeviceKind()
 
 void TestLiveColour::loadingEmitsNothing()
 {
-    // A panel without a target cell (the stand-alone window's) keeps its
-    // range; values above it are clamped, silently.
+    // A panel without a target cell or channel keeps its range; values
+    // above it are clamped, silently.
     PreviewRgbPanel panel;
     QSignalSpy refresh(&panel, &PreviewRgbPanel::refreshRgbRequest);
     panel.setRgbValue(10, 200, 30, 40, 50, 1);
