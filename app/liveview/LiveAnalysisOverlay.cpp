@@ -149,26 +149,19 @@ void LiveAnalysisOverlay::paint(QOpenGLFunctions_2_1* gl) const
     // The segments in drawing order, made once per conversion: one draw
     // call a picture. Without blending: the marks' slight transparency
     // cannot be seen on a one-pixel line, and blending would be one more
-    // state change in every tile's every picture. Line width, current
-    // colour, the array buffer and the client arrays are put back.
-    GLfloat lineWidth = 1;
-    GLfloat colour[4] = {1, 1, 1, 1};
-    GLint buffer = 0;
-    gl->glGetFloatv(GL_LINE_WIDTH, &lineWidth);
-    gl->glGetFloatv(GL_CURRENT_COLOR, colour);
-    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
-    if (buffer)
-        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl->glLineWidth(1);
+    // state change in every tile's every picture. What it changes is saved
+    // and put back by the attribute stacks rather than read back with
+    // queries, which cost more than the drawing here: the line width and
+    // current colour, and the client arrays with the array buffer binding.
+    gl->glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
     gl->glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glLineWidth(1);
     gl->glEnableClientState(GL_VERTEX_ARRAY);
     gl->glEnableClientState(GL_COLOR_ARRAY);
     gl->glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
     gl->glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_colours.data());
     gl->glDrawArrays(GL_LINES, 0, GLsizei(m_vertices.size() / 2));
     gl->glPopClientAttrib();
-    if (buffer)
-        gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
-    gl->glLineWidth(lineWidth);
-    gl->glColor4fv(colour);
+    gl->glPopAttrib();
 }
