@@ -2,6 +2,20 @@
 
 #include <QTQAdapter.h>
 
+#include <QThreadPool>
+
+namespace {
+
+// The live view's own workers: a wall's stops must not queue behind other
+// users of Qt's global pool. Its threads end by themselves when idle.
+QThreadPool& blockingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
 _TQ_PREVIEW_* LiveAdapter::startPreview(void* handle, const QTQNetPreviewParam* preview, const PlayPreviewParam* play)
 {
     return QTQAdapterStartPreview(handle, preview, play);
@@ -10,6 +24,11 @@ _TQ_PREVIEW_* LiveAdapter::startPreview(void* handle, const QTQNetPreviewParam* 
 void LiveAdapter::stopPreview(void* handle, _TQ_PREVIEW_* record)
 {
     QTQAdapterStopPreview(handle, record);
+}
+
+void LiveAdapter::runBlocking(std::function<void()> job)
+{
+    blockingPool().start(std::move(job));
 }
 
 uint64_t LiveAdapter::curPlayedTime(void* handle, unsigned long play)

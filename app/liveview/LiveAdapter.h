@@ -7,6 +7,7 @@
 #include <QTQAdapterRecords.h>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -17,7 +18,13 @@ public:
 
     virtual _TQ_PREVIEW_* startPreview(void* handle, const QTQNetPreviewParam* preview,
                                        const PlayPreviewParam* play);
+    // Waits until the stream's receive task and its play instance's decode
+    // work have ended: call it through runBlocking, never on the GUI thread.
     virtual void stopPreview(void* handle, _TQ_PREVIEW_* record);
+    // Runs a job that waits for a device or a decoder (a stream's stop) on a
+    // worker thread of the live view and returns at once. Jobs run in no
+    // particular order and report nothing back.
+    virtual void runBlocking(std::function<void()> job);
 
     // Microseconds since 1970 of the picture shown; 0 while none is known.
     virtual uint64_t curPlayedTime(void* handle, unsigned long play);

@@ -14,14 +14,18 @@
 #include <QTQAdapterEvents.h>
 #include <QTQAdapterRecords.h>
 #include <TQDevice.h>
+#include <TQDeviceCallGate.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQSeam.h>
 
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStream, "tq.liveview.stream", QtWarningMsg)
 
 const char* const IdleStyle = "QWidget{background-color: #ffffff;}";
 const char* const LogoStyle = "QWidget{background-color: #ffffff;image: url(:/icons/res/gray1/GIRU.png);}";
@@ -163,6 +167,9 @@ void PreviewVideo::play()
     if (TQDevice* owner = m_channel->m_device)
         owner->sendChstatusReq(false);
 
+    // The start stays on this thread: it makes the stream's view, a widget,
+    // and leaves the device's socket to the network library's receive task,
+    // so nothing in it waits for the device.
     started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));
     registerOverlay();
 }
@@ -190,10 +197,9 @@ void PreviewVideo::releaseStream()
     // it and its record must not be touched again.
     const bool connectionAlive = m_device ? m_device->devConnection() == m_adapterHandle : !m_adapterHandle;
     if (m_preview && connectionAlive) {
-        LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
         if (m_soundPlaying)
-            adapter->closeSound(m_adapterHandle, playHandle());
-        adapter->stopPreview(m_adapterHandle, m_preview);
+            TQSeam<LiveAdapter>::one().closeSound(m_adapterHandle, playHandle());
+        handOverStop();
     }
     m_preview = nullptr;
     m_soundOn = m_soundPlaying = false;
@@ -216,10 +222,32 @@ PreviewVideo::Halt PreviewVideo::haltStream()
         return Halt::NoStream;
     if (m_soundOn && m_soundPlaying)
         closeSound();
-    TQSeam<LiveAdapter>::one().stopPreview(m_adapterHandle, m_preview);
-    m_preview = nullptr;
+    handOverStop();
     m_playing = false;
     return Halt::Stopped;
+}
+
+void PreviewVideo::handOverStop()
+{
+    // A stop waits for the stream's receive task and its decoder: a wall
+    // turning a page, or stopping 64 tiles, would wait for each in turn. The
+    // tile lets go of the stream now and a worker stops it; the tile may
+    // start its next stream meanwhile (the network library keeps a stream
+    // that is being left apart from one being joined).
+    LiveAdapter* adapter = &TQSeam<LiveAdapter>::one();
+    void* handle = m_adapterHandle;
+    _TQ_PREVIEW_* record = m_preview;
+    m_preview = nullptr;
+    m_surface->retire();
+    // Entered here, left by the worker: the device's logout waits for the
+    // stops handed over before it, so none finds its connection gone and
+    // leaves its play instance behind.
+    auto call = std::make_shared<TQDeviceCallGate::Call>(m_device ? m_device->callGate() : nullptr);
+    qCDebug(lcStream) << "tile" << this << "hands over the stop of" << record;
+    adapter->runBlocking([adapter, call, handle, record]() mutable {
+        adapter->stopPreview(handle, record);
+        call.reset();
+    });
 }
 
 void PreviewVideo::stopVideo(bool keepChannel)

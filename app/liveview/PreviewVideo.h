@@ -13,7 +13,8 @@
 // playing (a start was attempted: a refused start plays with a null
 // preview record); paused (stopped for a stream switch or video loss, the
 // channel kept). Recording ends, the sound closes and magnifier mode ends
-// at every stop.
+// at every stop; the stream itself is stopped by a worker, as a stop waits
+// for the stream's network and decoding threads.
 //
 // Working on the picture rather than the stream: magnifier mode (a dragged
 // band becomes the part of the picture shown), the zero channel's choice of
@@ -187,6 +188,8 @@ private:
     void stopRecording(bool report);
     // Stops the stream and the recording without touching the channel.
     void releaseStream();
+    // Gives the stream to a worker to stop; the tile forgets it at once.
+    void handOverStop();
     // The stream part of both stops: the device offline (nothing to stop),
     // no stream, or the stream stopped (recording and sound with it).
     enum class Halt { Offline, NoStream, Stopped };

@@ -26,14 +26,19 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
 
 namespace {
+
+// How long each page turn held the GUI thread.
+Q_LOGGING_CATEGORY(lcTurn, "tq.liveview.turn", QtWarningMsg)
 
 QList<TQVideoScreen*>& wallList()
 {
@@ -303,6 +308,8 @@ void TQVideoScreen::updatePageInfo()
 
 void TQVideoScreen::nextScreenPage()
 {
+    QElapsedTimer turn;
+    turn.start();
     const int n = shownCount();
     if (m_pageStart < m_cells.size())
         setWallStream(m_cells.at(m_pageStart)->tile(), 1);
@@ -312,14 +319,18 @@ void TQVideoScreen::nextScreenPage()
         setSelectedVideo(m_cells.at(m_pageStart));
         setWallStream(m_cells.at(m_pageStart)->tile(), 0);
     }
+    qCDebug(lcTurn) << "next page" << m_pageStart << "in" << turn.nsecsElapsed() / 1e6 << "ms";
 }
 
 void TQVideoScreen::lastScreenPage()
 {
+    QElapsedTimer turn;
+    turn.start();
     m_pageStart = WallPaging::previous(m_pageStart, shownCount(), lastOccupiedCell());
     restoreLayout(m_pageStart);
     if ((!m_selected || !m_selected->isVisibleTo(this)) && m_pageStart < m_cells.size())
         setSelectedVideo(m_cells.at(m_pageStart));
+    qCDebug(lcTurn) << "previous page" << m_pageStart << "in" << turn.nsecsElapsed() / 1e6 << "ms";
 }
 
 // ---- selection, enlarging, full screen ---------------------------------------------------

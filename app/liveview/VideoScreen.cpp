@@ -5,6 +5,12 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace {
+
+const char* const RetiredView = "tqRetiredView";
+
+} // namespace
+
 VideoScreen::VideoScreen(QWidget* parent)
     : QWidget(parent)
     , m_logo(LiveEdition::showsLogo())
@@ -31,10 +37,17 @@ void VideoScreen::detach()
     update();
 }
 
+void VideoScreen::retire()
+{
+    detach();
+    for (QWidget* view : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        view->setProperty(RetiredView, true);
+}
+
 void VideoScreen::showViews(bool shown)
 {
     for (QWidget* view : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        view->setVisible(shown);
+        view->setVisible(shown && !view->property(RetiredView).toBool());
 }
 
 void VideoScreen::paintEvent(QPaintEvent*)

@@ -21,6 +21,11 @@ public:
     // Back to the idle picture; the play SDK's view is hidden until the next
     // attach.
     void detach();
+    // Back to the idle picture for good: the stream shown is being stopped
+    // elsewhere and its view goes with it later, so no attach shows that
+    // view again (it would cover the next stream's view or show a stale
+    // picture meanwhile).
+    void retire();
 
     bool videoAttached() const { return m_videoAttached; }
     _TQ_PREVIEW_* previewRecord() const { return m_record; }

@@ -22,11 +22,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class FakeLiveAdapter : public LiveAdapter
@@ -51,18 +53,52 @@ public:
         starts.append({handle, *preview, play->widget});
         if (refuseStarts)
             return nullptr;
+        if (makeViews && play->widget) {
+            // As the play SDK does: a view of its own in the surface.
+            auto* view = new QWidget(play->widget);
+            view->setObjectName(QStringLiteral("view%1").arg(starts.size()));
+            view->show();
+        }
         auto record = std::make_unique<_TQ_PREVIEW_>();
         std::memset(record.get(), 0, sizeof(_TQ_PREVIEW_));
         record->play = reinterpret_cast<void*>(quintptr(0x100 + starts.size()));
         _TQ_PREVIEW_* r = record.get();
+        std::lock_guard<std::mutex> lock(streamsMutex);
         live.append(r);
         records.push_back(std::move(record));
         return r;
     }
+    // Called on the thread of runBlocking's jobs.
     void stopPreview(void*, _TQ_PREVIEW_* record) override
     {
+        if (onStop)
+            onStop(record);
+        std::lock_guard<std::mutex> lock(streamsMutex);
         stops.append(record);
         live.removeAll(record);
+    }
+    // At once by default; kept for runHeldJobs() with holdJobs; on the live
+    // view's own workers with realWorkers.
+    void runBlocking(std::function<void()> job) override
+    {
+        if (realWorkers)
+            LiveAdapter::runBlocking(std::move(job));
+        else if (holdJobs)
+            heldJobs.push_back(std::move(job));
+        else
+            job();
+    }
+    void runHeldJobs()
+    {
+        std::vector<std::function<void()>> jobs;
+        jobs.swap(heldJobs);
+        for (auto& job : jobs)
+            job();
+    }
+    QList<_TQ_PREVIEW_*> stoppedStreams()
+    {
+        std::lock_guard<std::mutex> lock(streamsMutex);
+        return stops;
     }
     uint64_t curPlayedTime(void*, unsigned long) override { return playedTime; }
     int capture(void*, const QTQNetDevCaptureParam* param, unsigned long) override
@@ -171,9 +207,16 @@ public:
     }
 
     QList<Start> starts;
+    // Written by stops on workers under streamsMutex (with realWorkers).
+    std::mutex streamsMutex;
     QList<_TQ_PREVIEW_*> stops;
     QList<_TQ_PREVIEW_*> live; // started and not stopped
     std::vector<std::unique_ptr<_TQ_PREVIEW_>> records;
+    bool holdJobs = false;
+    bool realWorkers = false;
+    bool makeViews = false;
+    std::vector<std::function<void()>> heldJobs;
+    std::function<void(_TQ_PREVIEW_*)> onStop;
     bool refuseStarts = false;
     uint64_t playedTime = 0;
     int captureResult = 0;
