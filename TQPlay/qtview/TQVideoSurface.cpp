@@ -394,10 +394,9 @@ void TQVideoSurface::paintGL()
     m_gl->glClear(GL_COLOR_BUFFER_BIT);
     std::vector<Placed> placed = placeViews();
     QRegion shown;
-    bool blended = false;
     for (const Placed& p : placed) {
         clearRegion(p.region, H, dpr, 1);
-        blended |= drawView(p.view, m_tiles[p.view], p.rect, p.region, H, dpr);
+        drawView(p.view, m_tiles[p.view], p.rect, p.region, H, dpr);
         shown += p.region;
     }
     bool texts = false;
@@ -421,9 +420,9 @@ void TQVideoSurface::paintGL()
     // view's bounding box): the widgets there stay visible.
     for (const Placed& p : placed)
         clearRegion(QRegion(p.region.boundingRect()) - shown, H, dpr, 0);
-    if (blended || texts) {
-        // Blended overlays and glyphs leave alpha below 1 in the pictures;
-        // the window would then show through the video where they are.
+    if (texts) {
+        // Glyphs leave alpha below 1 in the pictures; the window would then
+        // show through the video where they are.
         m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         clearRegion(shown, H, dpr, 1);
         m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -474,7 +473,7 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
     return image;
 }
 
-bool TQVideoSurface::drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region,
+void TQVideoSurface::drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region,
                               int targetHeight, qreal dpr)
 {
     if (takeMailbox(view, tile))
@@ -485,7 +484,7 @@ bool TQVideoSurface::drawView(TQVideoView* view, Tile& tile, const QRect& rect, 
     m_gl->glViewport(x0, y0, x1 - x0, y1 - y0);
     updateTexts(tile, H);
     if (tile.uploaded == 0 || tile.picWidth <= 0 || tile.picHeight <= 0)
-        return false;
+        return;
 
     TQRenderSettings s = tile.settings;
     s.picWidth = tile.picWidth;
@@ -505,9 +504,8 @@ bool TQVideoSurface::drawView(TQVideoView* view, Tile& tile, const QRect& rect, 
     }
     // The overlay's lines stay inside the view.
     setScissor(region.boundingRect(), targetHeight, dpr);
-    const bool overlay = drawOverlay(tile, blt, W, H);
+    drawOverlay(tile, blt, W, H);
     m_gl->glDisable(GL_SCISSOR_TEST);
-    return overlay;
 }
 
 void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int H)
@@ -536,13 +534,18 @@ void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int
     }
 }
 
-bool TQVideoSurface::drawOverlay(Tile& tile, const TQRect& blt, int W, int H)
+void TQVideoSurface::drawOverlay(Tile& tile, const TQRect& blt, int W, int H)
 {
     if (!tile.settings.drawFun)
-        return false;
-    // The callback draws as it likes (lines, blended quads) in the zoom
-    // projection; everything it changes is put back afterwards.
-    m_gl->glPushAttrib(GL_ALL_ATTRIB_BITS);
+        return;
+    // The callback draws as it likes (lines, points, blended quads) in the
+    // zoom projection; what such drawing changes is put back afterwards.
+    // Saving every group instead would copy each texture unit's state per
+    // tile and picture. Alpha stays masked, so blended drawing leaves the
+    // picture opaque and the window never shows through it.
+    m_gl->glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_POLYGON_BIT |
+                       GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
+    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glPushMatrix();
     m_gl->glMatrixMode(GL_MODELVIEW);
@@ -557,7 +560,6 @@ bool TQVideoSurface::drawOverlay(Tile& tile, const TQRect& blt, int W, int H)
     m_gl->glPopAttrib();
     m_gl->glUseProgram(0);
     m_gl->glColor4f(1, 1, 1, 1);
-    return true;
 }
 
 void TQVideoSurface::updateTexts(Tile& tile, int H)

@@ -96,11 +96,11 @@ private:
     void setScissor(const QRect& r, int targetHeight, qreal dpr);
     void clearRegion(const QRegion& region, int targetHeight, qreal dpr, float alpha);
     // Picture and overlay of one view into rect (Qt coordinates of a target
-    // targetHeight high), inside region; true when the overlay drew.
-    bool drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region, int targetHeight,
+    // targetHeight high), inside region.
+    void drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region, int targetHeight,
                   qreal dpr);
     void drawPicture(const Tile& tile, const TQRect& blt, int W, int H);
-    bool drawOverlay(Tile& tile, const TQRect& blt, int W, int H);
+    void drawOverlay(Tile& tile, const TQRect& blt, int W, int H);
     static void updateTexts(Tile& tile, int H);
     static bool hasTexts(const Tile& tile);
     static void paintTexts(QPainter& painter, const Tile& tile);
