@@ -16,7 +16,7 @@
 //    private mappings, stacks, shared memory and mapped files; beside it,
 //    one tile's picture pipeline: a play instance playing the same clips
 //    in this process, its pools and decoder counted, and the view's part
-//    (its picture, textures, framebuffer) from the sizes.
+//    (its textures) from the sizes.
 //
 // The run prints its date and machine with the results. Needs an X server:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_livepage [--seconds 60] [--runs 5 (0: memory only)]
@@ -211,12 +211,12 @@ void printDesign(int viewWidth, int viewHeight)
     line("play instance, counted: frame pool", cols[0].m.framePoolMiB, cols[1].m.framePoolMiB);
     line("play instance, counted: picture pool", cols[0].m.picturePoolMiB, cols[1].m.picturePoolMiB);
     line("play instance, counted: decoder and its pictures", cols[0].m.restMiB, cols[1].m.restMiB);
-    line("the view's picture (one, while shown)", picture(cols[0]), picture(cols[1]));
+    // The view uploads the decoder's own picture, held until then (counted
+    // with the decoder above); it keeps no copy.
     line("textures (system memory on a software rasteriser)", picture(cols[0]), picture(cols[1]));
     double sum[2];
     for (int i = 0; i < 2; ++i)
-        sum[i] = cols[i].m.framePoolMiB + cols[i].m.picturePoolMiB + cols[i].m.restMiB +
-                 2 * picture(cols[i]);
+        sum[i] = cols[i].m.framePoolMiB + cols[i].m.picturePoolMiB + cols[i].m.restMiB + picture(cols[i]);
     line("sum: what a tile needs by design", sum[0], sum[1]);
     std::printf("  (the wall's views share one framebuffer: none per tile of %d x %d)\n", viewWidth,
                 viewHeight);

@@ -116,17 +116,19 @@ AvVideoDecoder::Result AvVideoDecoder::decode(const unsigned char* data, int siz
     return takePicture() ? Result::Picture : Result::Error;
 }
 
-std::unique_ptr<CHeldPicture> AvVideoDecoder::hold() const
+CHeldPictureRef AvVideoDecoder::hold() const
 {
     if (!m_frame || !m_frame->buf[0] || m_plane[0] != m_frame->data[0])
         return nullptr;
     AVFrame* ref = av_frame_clone(m_frame);
     if (!ref)
         return nullptr;
-    std::unique_ptr<CHeldPicture> held(new (std::nothrow) HeldFrame(ref));
-    if (!held)
+    try {
+        return std::make_shared<const HeldFrame>(ref);
+    } catch (const std::bad_alloc&) {
         av_frame_free(&ref);
-    return held;
+        return nullptr;
+    }
 }
 
 bool AvVideoDecoder::takePicture()

@@ -40,7 +40,7 @@ public:
     // A reference to the last picture's buffers, which the decoder never
     // writes again while it lives; null for a picture converted into the
     // decoder's own reused frame, or when memory runs out.
-    std::unique_ptr<CHeldPicture> hold() const;
+    CHeldPictureRef hold() const;
 
 private:
     bool takePicture();

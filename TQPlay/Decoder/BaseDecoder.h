@@ -1,17 +1,8 @@
 // Decoder interface: one media frame in, one planar YUV 4:2:0 picture out.
 #pragma once
 
+#include "HeldPicture.h"
 #include "TQPlay.h"
-
-#include <memory>
-
-// A decoded picture kept past its decoder's next call without a copy: the
-// decoder's own buffer, which the decoder leaves alone while the hold lives
-// (it may outlive the decoder).
-class CHeldPicture {
-public:
-    virtual ~CHeldPicture() = default;
-};
 
 class CBaseDecoder {
 public:
@@ -32,7 +23,7 @@ public:
     // Holds the picture of the last successful decode, whose planes the
     // picture record points into; null when the back-end cannot (the caller
     // copies the planes then).
-    virtual std::unique_ptr<CHeldPicture> HoldPicture() { return nullptr; }
+    virtual CHeldPictureRef HoldPicture() { return nullptr; }
 
     bool waitingForKeyFrame() const { return m_bWaitKeyFrame; }
 

@@ -10,7 +10,7 @@ public:
     ~CFFmpegDecoder() override;
 
     int DecodeFrame(__TQ_FRAME_S__* frame, __TQ_DEC_FRAME_S__* picture) override;
-    std::unique_ptr<CHeldPicture> HoldPicture() override { return m_decoder.hold(); }
+    CHeldPictureRef HoldPicture() override { return m_decoder.hold(); }
 
     // libavcodec needs no registration since FFmpeg 4; kept for the library's
     // start-up order.

@@ -24,7 +24,7 @@ public:
 
     int DecodeFrame(__TQ_FRAME_S__* frame, __TQ_DEC_FRAME_S__* picture) override;
     int DecodeFrameAU(__TQ_FRAME_S__* frame, __TQ_DEC_FRAME_S__* picture) override;
-    std::unique_ptr<CHeldPicture> HoldPicture() override { return m_decoder.hold(); }
+    CHeldPictureRef HoldPicture() override { return m_decoder.hold(); }
 
     static int LoadDll(const char* path) { return 0; }
     static int UnLoadDll() { return 0; }

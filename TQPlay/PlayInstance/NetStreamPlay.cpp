@@ -12,6 +12,7 @@
 #include "Video/PictureSaver.h"
 
 #include <cstring>
+#include <new>
 
 std::atomic<int64_t> CNetStreamPlay::s_lack_resource{0};
 std::atomic<int> CNetStreamPlay::s_total_player{0};
@@ -45,11 +46,17 @@ constexpr size_t kPlaybackPictures = 4;
 
 // A queued picture whose planes stay in the decoder's buffer carries the hold
 // on them right behind its record.
-constexpr size_t kHeldRecord = sizeof(__TQ_PICTURE_S__) + sizeof(CHeldPicture*);
+constexpr size_t kHeldRecord = sizeof(__TQ_PICTURE_S__) + sizeof(CHeldPictureRef);
+static_assert(sizeof(__TQ_PICTURE_S__) % alignof(CHeldPictureRef) == 0, "the hold follows the record aligned");
 
 bool isHeld(CBuffer<__TQ_PICTURE_S__>* p)
 {
     return p->data()->pic.y != p->bytes() + sizeof(__TQ_PICTURE_S__);
+}
+
+CHeldPictureRef* holdOf(CBuffer<__TQ_PICTURE_S__>* p)
+{
+    return std::launder(reinterpret_cast<CHeldPictureRef*>(p->bytes() + sizeof(__TQ_PICTURE_S__)));
 }
 
 // A paused instance shows the black picture again this often, from the
@@ -418,7 +425,7 @@ CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
                                                      const __TQ_DEC_FRAME_S__& pic,
                                                      CBaseDecoder* decoder)
 {
-    if (std::unique_ptr<CHeldPicture> held = decoder ? decoder->HoldPicture() : nullptr) {
+    if (CHeldPictureRef held = decoder ? decoder->HoldPicture() : nullptr) {
         Picture* buf = m_picturePool.alloc(int(kHeldRecord));
         if (!buf)
             return nullptr;
@@ -426,8 +433,7 @@ CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
         p->head = head;
         p->valid = 1;
         p->pic = pic;
-        CHeldPicture* hold = held.release();
-        std::memcpy(buf->bytes() + sizeof(__TQ_PICTURE_S__), &hold, sizeof hold);
+        new (buf->bytes() + sizeof(__TQ_PICTURE_S__)) CHeldPictureRef(std::move(held));
         return buf;
     }
     const size_t ySize = size_t(pic.height) * size_t(pic.yPitch);
@@ -454,11 +460,8 @@ CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
 
 void CNetStreamPlay::FreePicture(Picture*& picture)
 {
-    if (picture && isHeld(picture)) {
-        CHeldPicture* hold = nullptr;
-        std::memcpy(&hold, picture->bytes() + sizeof(__TQ_PICTURE_S__), sizeof hold);
-        delete hold;
-    }
+    if (picture && isHeld(picture))
+        holdOf(picture)->~CHeldPictureRef();
     m_picturePool.free(picture);
 }
 
@@ -638,11 +641,15 @@ int CNetStreamPlay::RenderNowLocked(bool* runHere)
     return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
 }
 
-void CNetStreamPlay::UpdateRenders(__TQ_DEC_FRAME_S__* pic)
+void CNetStreamPlay::UpdateRenders(__TQ_DEC_FRAME_S__* pic, const CHeldPictureRef* hold)
 {
     tq_lock_guard<tq_mutex> lock(m_renderMutex);
-    for (CBaseRender* r : m_renders)
-        r->Update(pic);
+    for (CBaseRender* r : m_renders) {
+        if (hold)
+            r->UpdateHeld(pic, *hold);
+        else
+            r->Update(pic);
+    }
 }
 
 void CNetStreamPlay::UpdateStatistics(const __TQ_FRAME_S__& head)
@@ -722,7 +729,7 @@ bool CNetStreamPlay::RenderOne()
         tq_lock_guard<tq_mutex> lock(m_curPicMutex);
         if (m_pCurPicture) {
             __TQ_PICTURE_S__* p = m_pCurPicture->data();
-            UpdateRenders(&p->pic);
+            UpdateRenders(&p->pic, isHeld(m_pCurPicture) ? holdOf(m_pCurPicture) : nullptr);
             UpdateStatistics(p->head);
         }
     }

@@ -173,7 +173,9 @@ private:
     // Back to the pool, letting go of the decoder's picture it may hold.
     void FreePicture(Picture*& picture);
     bool CopyCurrentPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
-    void UpdateRenders(__TQ_DEC_FRAME_S__* pic);
+    // hold: the picture's planes stay in the decoder's buffer while it lives;
+    // null for a picture the instance owns.
+    void UpdateRenders(__TQ_DEC_FRAME_S__* pic, const CHeldPictureRef* hold = nullptr);
     void UpdateStatistics(const __TQ_FRAME_S__& head);
     void ReplaceCurrentPicture(Picture* picture);
     void AnnounceHeadLocked();

@@ -5,6 +5,7 @@
 // subclass; the core has none that needs a window system.
 #pragma once
 
+#include "Decoder/HeldPicture.h"
 #include "TQPlay.h"
 #include "Threadpool/tq_sync.h"
 
@@ -59,6 +60,14 @@ public:
     // One picture from the play instance's render work item (a pool thread).
     // The planes are only valid during the call. 0, or -1 when it was skipped.
     virtual int Update(__TQ_DEC_FRAME_S__* picture) = 0;
+    // The same for a picture whose planes stay valid while hold lives: a
+    // renderer that draws later may keep the hold instead of copying the
+    // planes. By default the planes are copied as for Update.
+    virtual int UpdateHeld(__TQ_DEC_FRAME_S__* picture, const CHeldPictureRef& hold)
+    {
+        (void)hold;
+        return Update(picture);
+    }
 
     int SetOsdString(int index, const __osd_info_t& item);
     int RemoveOsdstring(int index);

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -47,6 +48,9 @@ CQtRender::~CQtRender()
     {
         std::lock_guard<std::mutex> lock(m_box->mutex);
         m_box->render = nullptr;
+        // A stopped stream's picture goes back to its decoder now, not
+        // whenever the view is deleted.
+        m_box->dropHeld();
         view = m_box->view;
         // Off the GUI thread the view goes later; the lock keeps it alive
         // until the request is posted.
@@ -73,13 +77,20 @@ void CQtRender::postRedrawLocked()
     }
 }
 
-int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
+bool CQtRender::takeSize(const __TQ_DEC_FRAME_S__* p)
 {
     if (!p || !p->y || !p->u || !p->v || p->width == 0 || p->height == 0)
+        return false;
+    SetPicSize(int(p->width), int(p->height));
+    return true;
+}
+
+int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
+{
+    if (!takeSize(p))
         return -1;
     const int w = int(p->width);
     const int h = int(p->height);
-    SetPicSize(w, h);
     const int cw = (w + 1) / 2;
     const int ch = (h + 1) / 2;
     const size_t ySize = size_t(w) * size_t(h);
@@ -97,6 +108,7 @@ int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
     } catch (const std::bad_alloc&) {
         return -1; // the previous picture stays
     }
+    m_box->dropHeld();
     uint8_t* out = m_box->pixels.data();
     copyPlane(out, p->y, w, h, p->yPitch);
     copyPlane(out + ySize, p->u, cw, ch, p->uvPitch);
@@ -105,6 +117,38 @@ int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
     m_box->height = h;
     ++m_box->serial;
     postRedrawLocked();
+    return 0;
+}
+
+int CQtRender::UpdateHeld(__TQ_DEC_FRAME_S__* p, const CHeldPictureRef& hold)
+{
+    if (!hold || !p || p->yPitch > uint64_t(INT_MAX) || p->uvPitch > uint64_t(INT_MAX))
+        return Update(p);
+    if (!takeSize(p))
+        return -1;
+    CHeldPictureRef replaced;
+    {
+        std::lock_guard<std::mutex> lock(m_box->mutex);
+        if (!m_box->view || !m_box->shown)
+            return 0;
+        // The picture the view had not uploaded yet goes back to its decoder
+        // once the lock is let go.
+        replaced = std::move(m_box->held);
+        m_box->held = hold;
+        m_box->planes[0] = p->y;
+        m_box->planes[1] = p->u;
+        m_box->planes[2] = p->v;
+        m_box->pitches[0] = int(p->yPitch);
+        m_box->pitches[1] = m_box->pitches[2] = int(p->uvPitch);
+        // A packed picture from before (a pause's black one) is not needed
+        // again: the next picture to upload is this one.
+        if (!m_box->pixels.empty())
+            std::vector<uint8_t>().swap(m_box->pixels);
+        m_box->width = int(p->width);
+        m_box->height = int(p->height);
+        ++m_box->serial;
+        postRedrawLocked();
+    }
     return 0;
 }
 

@@ -17,6 +17,8 @@ public:
 
     bool hasView() const;
     int Update(__TQ_DEC_FRAME_S__* picture) override;
+    // Keeps the hold for the view instead of copying the picture.
+    int UpdateHeld(__TQ_DEC_FRAME_S__* picture, const CHeldPictureRef& hold) override;
 
     static CBaseRender* Create(void* host);
 
@@ -25,6 +27,8 @@ protected:
 
 private:
     void postRedrawLocked();
+    // Sets the picture size; false for a picture without planes.
+    bool takeSize(const __TQ_DEC_FRAME_S__* picture);
 
     std::shared_ptr<VideoMailbox> m_box;
 };

@@ -298,27 +298,44 @@ void TQVideoSurface::releaseGL()
 bool TQVideoSurface::takeMailbox(TQVideoView* view, Tile& tile)
 {
     VideoMailbox& box = *view->m_box;
-    std::lock_guard<std::mutex> lock(box.mutex);
-    bool fresh = false;
-    // Uploaded under the lock, straight from the renderer's picture: the
-    // renderer waits at most for this upload before it writes the next one.
-    if (box.serial != tile.uploaded && box.width > 0 && box.height > 0) {
+    CHeldPictureRef held;
+    Planes planes;
+    {
+        std::lock_guard<std::mutex> lock(box.mutex);
+        if (box.render)
+            box.render->CopySettings(tile.settings, tile.settingsVersion);
+        if (box.serial == tile.uploaded || box.width <= 0 || box.height <= 0 || !box.hasPicture())
+            return false;
         tile.picWidth = box.width;
         tile.picHeight = box.height;
-        upload(tile, box.pixels.data());
         tile.uploaded = box.serial;
-        fresh = true;
+        if (!box.held) {
+            // A packed picture is uploaded under the lock, straight from the
+            // mailbox: the renderer waits at most for this upload before it
+            // writes the next one.
+            const int w = box.width, h = box.height;
+            const size_t cSize = size_t((w + 1) / 2) * size_t((h + 1) / 2);
+            const uint8_t* pixels = box.pixels.data();
+            upload(tile, Planes{{pixels, pixels + size_t(w) * h, pixels + size_t(w) * h + cSize},
+                                {w, (w + 1) / 2, (w + 1) / 2}});
+            return true;
+        }
+        // A held picture is taken out: the decoder leaves its buffer alone
+        // while the hold lives, so it is uploaded without the lock, and the
+        // renderer never waits for an upload.
+        held = std::move(box.held);
+        planes = Planes{{box.planes[0], box.planes[1], box.planes[2]},
+                        {box.pitches[0], box.pitches[1], box.pitches[2]}};
+        box.dropHeld();
     }
-    if (box.render)
-        box.render->CopySettings(tile.settings, tile.settingsVersion);
-    return fresh;
+    upload(tile, planes);
+    return true; // the hold goes back to the decoder here
 }
 
-void TQVideoSurface::upload(Tile& tile, const uint8_t* pixels)
+void TQVideoSurface::upload(Tile& tile, const Planes& planes)
 {
     const int w = tile.picWidth, h = tile.picHeight;
     const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    const uint8_t* planes[3] = {pixels, pixels + size_t(w) * h, pixels + size_t(w) * h + size_t(cw) * ch};
     if (!tile.textures[0]) {
         m_gl->glGenTextures(3, tile.textures);
         for (unsigned t : tile.textures) {
@@ -332,17 +349,20 @@ void TQVideoSurface::upload(Tile& tile, const uint8_t* pixels)
     // Same size: the textures are reused, only their pixels change.
     const bool resize = w != tile.texWidth || h != tile.texHeight;
     m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (int i = 0; i < 3; ++i) {
         const int pw = i ? cw : w, ph = i ? ch : h;
+        // The decoder's rows are padded: read them in place.
+        m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, planes.pitch[i] == pw ? 0 : planes.pitch[i]);
         m_gl->glBindTexture(GL_TEXTURE_2D, tile.textures[i]);
         if (resize)
             m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, pw, ph, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                               planes[i]);
+                               planes.data[i]);
         else
-            m_gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pw, ph, GL_LUMINANCE, GL_UNSIGNED_BYTE, planes[i]);
+            m_gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pw, ph, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                                  planes.data[i]);
     }
     // Back to the defaults: the text pass uploads glyphs with them.
+    m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     m_gl->glBindTexture(GL_TEXTURE_2D, 0);
     tile.texWidth = w;

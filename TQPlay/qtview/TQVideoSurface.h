@@ -90,8 +90,13 @@ private:
     QRegion exposedRegion(const QWidget* view, const QRect& rect) const;
     void syncPlacement();
     void releaseGL();
+    // A picture's three planes and their row pitches (bytes).
+    struct Planes {
+        const uint8_t* data[3] = {nullptr, nullptr, nullptr};
+        int pitch[3] = {0, 0, 0};
+    };
     bool takeMailbox(TQVideoView* view, Tile& tile);
-    void upload(Tile& tile, const uint8_t* pixels);
+    void upload(Tile& tile, const Planes& planes);
     void resetState();
     void setScissor(const QRect& r, int targetHeight, qreal dpr);
     void clearRegion(const QRegion& region, int targetHeight, qreal dpr, float alpha);

@@ -38,6 +38,7 @@ TQVideoView::~TQVideoView()
     {
         std::lock_guard<std::mutex> lock(m_box->mutex);
         m_box->view = nullptr;
+        m_box->dropHeld();
     }
     if (m_surface)
         m_surface->removeView(this);
@@ -94,6 +95,10 @@ void TQVideoView::setShown(bool shown)
 {
     std::lock_guard<std::mutex> lock(m_box->mutex);
     m_box->shown = shown;
+    // A tile on another page keeps no decoder buffer busy: it shows the
+    // next picture once it shows again.
+    if (!shown)
+        m_box->dropHeld();
 }
 
 void TQVideoView::paintEvent(QPaintEvent*)

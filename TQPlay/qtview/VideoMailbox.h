@@ -1,13 +1,18 @@
 // What a renderer on a pool thread hands to its view on the GUI thread: the
-// latest picture (tightly packed planes) and the way back to the renderer's
-// settings. Each side clears its pointer under the mutex when it goes, so a
-// redraw request to a destroyed view, or a paint after the renderer went, is
-// dropped safely.
+// latest picture and the way back to the renderer's settings. Each side
+// clears its pointer under the mutex when it goes, so a redraw request to a
+// destroyed view, or a paint after the renderer went, is dropped safely.
 //
-// The picture is held once: the renderer writes it and the view uploads it to
-// its textures under the mutex, so neither side keeps a copy of its own (a
-// 1080p picture is 3 MiB, and a wall holds many).
+// The picture is never copied when the play instance can share it: the
+// mailbox keeps a hold on the decoder's own buffer until the view has
+// uploaded it to its textures (or a newer picture replaces it, or the view
+// is hidden, or either side goes), and the upload reads the decoder's rows.
+// Otherwise (a converted picture, the black picture of a pause) it is packed
+// here once, and uploaded under the mutex. A 1080p picture is 3 MiB, and a
+// wall holds many.
 #pragma once
+
+#include "Decoder/HeldPicture.h"
 
 #include <cstdint>
 #include <mutex>
@@ -22,12 +27,26 @@ struct VideoMailbox {
     CBaseRender* render = nullptr; // null once the renderer is destroyed
     bool redrawPosted = false;     // one redraw request in flight at most
     // Whether the view is on screen. Pictures for a view that is not (a tile
-    // on another page of the wall) are not copied: only the next one after
+    // on another page of the wall) are not taken: only the next one after
     // it shows again.
     bool shown = false;
 
-    std::vector<uint8_t> pixels; // Y, then U, then V, no padding
+    // The picture to upload, when held: its planes and their row pitches.
+    CHeldPictureRef held;
+    const uint8_t* planes[3] = {nullptr, nullptr, nullptr};
+    int pitches[3] = {0, 0, 0};
+    // The picture to upload, when packed: Y, then U, then V, no padding.
+    std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
     uint64_t serial = 0; // counts the pictures written; 0: none yet
+
+    // Lets go of a held picture not uploaded yet; the view keeps showing
+    // what it last uploaded. Called with the mutex held.
+    void dropHeld()
+    {
+        held.reset();
+        planes[0] = planes[1] = planes[2] = nullptr;
+    }
+    bool hasPicture() const { return held || !pixels.empty(); }
 };

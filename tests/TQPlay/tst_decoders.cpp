@@ -194,7 +194,7 @@ void TstDecoders::heldPicturesStayUntouched()
     src.appendClip(FixturePath(clip.toStdString()), width, height, uint8_t(codec));
     const std::vector<std::string> ref = reference(clip);
     auto d = makeDecoder(backend);
-    std::unique_ptr<CHeldPicture> held;
+    CHeldPictureRef held;
     __TQ_DEC_FRAME_S__ heldPic{};
     size_t heldIndex = 0;
     for (size_t i = 0; i < src.frames().size(); ++i) {

@@ -3,6 +3,7 @@
 // texts, the lifetime of views and renderers, and the one surface that draws
 // every view of a window.
 #include "Bt601Oracle.h"
+#include "Decoder/FFmpegDecoder.h"
 #include "FrameSource.h"
 #include "LiveTestKit.h"
 #include "QtRender.h"
@@ -126,6 +127,10 @@ void drawGreenLine(void* context, unsigned width, unsigned height, void* user, u
     gl->glEnd();
 }
 
+// A hold whose end a test can see.
+struct ProbeHold : CHeldPicture {
+};
+
 } // namespace
 
 class TestQtView : public QObject {
@@ -139,6 +144,9 @@ private slots:
     void zoomEnlargesTheCentre();
     void overlayCallbackDrawsAndStateIsReset();
     void textsPlacedFromTheBottom();
+    void heldPictureIsNotOverwrittenBeforeItIsDrawn();
+    void heldPictureIsLetGo_data();
+    void heldPictureIsLetGo();
     void viewDestroyedBeforeRenderer();
     void rendererDestroyedOffTheGuiThread();
     void liveInstanceIntoAWidget();
@@ -353,6 +361,85 @@ void TestQtView::textsPlacedFromTheBottom()
     host.render->RemoveOsdstring(0);
     img = host.grab();
     QCOMPARE(litIn(img, QRect(0, 0, 400, 300)), 0);
+}
+
+void TestQtView::heldPictureIsNotOverwrittenBeforeItIsDrawn()
+{
+    // One view takes the decoder's picture held, the other a packed copy
+    // of it made at once; the decoder then goes on decoding (as the play
+    // instance does while the GUI thread is busy) before either is drawn.
+    Host held(QSize(352, 288)), copied(QSize(352, 288));
+    QVERIFY(QTest::qWaitForWindowExposed(&held.widget));
+    QVERIFY(QTest::qWaitForWindowExposed(&copied.widget));
+    tqtest::FrameSource src;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
+    QVERIFY(src.frames().size() > 40);
+    CFFmpegDecoder decoder;
+    std::weak_ptr<const CHeldPicture> watch;
+    for (size_t i = 0; i < src.frames().size(); ++i) {
+        std::vector<uint8_t> bytes = src.frames()[i].bytes();
+        __TQ_DEC_FRAME_S__ pic{};
+        QCOMPARE(decoder.DecodeFrame(reinterpret_cast<__TQ_FRAME_S__*>(bytes.data()), &pic), 0);
+        if (i != 10)
+            continue;
+        QVERIFY(pic.yPitch > pic.width); // the rows are read in place, padding and all
+        const CHeldPictureRef hold = decoder.HoldPicture();
+        QVERIFY(hold);
+        watch = hold;
+        QCOMPARE(held.render->UpdateHeld(&pic, hold), 0);
+        QCOMPARE(copied.render->Update(&pic), 0);
+    }
+    QVERIFY(!watch.expired()); // the view still holds it
+    const QImage a = held.grab(), b = copied.grab();
+    QCOMPARE(a.size(), b.size());
+    QVERIFY2(a == b, "the held picture changed before it was drawn");
+    QVERIFY(watch.expired()); // uploaded: back to the decoder
+}
+
+void TestQtView::heldPictureIsLetGo_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("uploaded") << "uploaded";
+    QTest::newRow("a newer picture came first") << "newer";
+    QTest::newRow("the view was hidden (another page)") << "hidden";
+    QTest::newRow("the stream stopped (renderer destroyed)") << "stopped";
+    QTest::newRow("the stream stopped off the GUI thread") << "stopped off the GUI thread";
+    QTest::newRow("the view was destroyed with its host's children") << "view destroyed";
+}
+
+void TestQtView::heldPictureIsLetGo()
+{
+    QFETCH(QString, event);
+    auto host = std::make_unique<Host>(QSize(320, 240));
+    QVERIFY(QTest::qWaitForWindowExposed(&host->widget));
+    TestPicture pic = quadrants(352, 288); // padded rows
+    auto hold = std::make_shared<const ProbeHold>();
+    std::weak_ptr<const CHeldPicture> watch = hold;
+    QCOMPARE(host->render->UpdateHeld(&pic.pic, std::move(hold)), 0);
+    QVERIFY(!watch.expired());
+
+    if (event == "uploaded") {
+        const QImage img = host->grab();
+        const QColor red = bt601::rgb(kRed.y, kRed.u, kRed.v), yellow = bt601::rgb(kYellow.y, kYellow.u, kYellow.v);
+        QVERIFY2(bt601::near(img.pixelColor(80, 60), red, 2), qPrintable(name(img.pixelColor(80, 60))));
+        QVERIFY2(bt601::near(img.pixelColor(240, 180), yellow, 2), qPrintable(name(img.pixelColor(240, 180))));
+    } else if (event == "newer") {
+        TestPicture next = quadrants(352, 288);
+        QCOMPARE(host->render->UpdateHeld(&next.pic, std::make_shared<const ProbeHold>()), 0);
+    } else if (event == "hidden") {
+        host->widget.hide();
+    } else if (event == "stopped") {
+        host->render.reset();
+        QVERIFY(!host->view());
+    } else if (event == "stopped off the GUI thread") {
+        std::thread pool([&] { host->render.reset(); });
+        pool.join();
+        QVERIFY(host->view()); // goes later, on the GUI thread
+    } else if (event == "view destroyed") {
+        delete host->view();
+        QVERIFY(!host->render->hasView());
+    }
+    QVERIFY(watch.expired());
 }
 
 void TestQtView::viewDestroyedBeforeRenderer()
