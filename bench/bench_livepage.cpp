@@ -10,9 +10,10 @@
 // 2. Memory after a minute: the client's resident size with an empty live
 //    view, with 1 and 16 tiles of CIF sub streams and with 1 and 16 tiles of
 //    1080p main streams; the difference to the empty wall per tile, and per
-//    tile beyond the first (what the first tile brings once: the OpenGL
-//    driver, which on a software rasteriser is large, the decoder library,
-//    the pool threads). Each split into the C library's heaps, other
+//    tile beyond the first (what the first tile brings once: the window's
+//    video surface with the OpenGL driver, which on a software rasteriser
+//    is large, the decoder library, the pool threads), with a verdict on
+//    each reading. Each split into the C library's heaps, other
 //    private mappings, stacks, shared memory and mapped files; beside it,
 //    one tile's picture pipeline: a play instance playing the same clips
 //    in this process, its pools and decoder counted, and the view's part
@@ -182,10 +183,21 @@ void printMemory(int seconds, const bench::MemoryMap& empty, const QList<WallRow
         printMap(QByteArray(r.what).append(", 1 tile").constData(), r.one);
         printMap(QByteArray(r.what).append(", 16 tiles").constData(), r.sixteen);
         const bench::MemoryMap tile = perTile(r.sixteen, empty, 16);
+        const bench::MemoryMap further = perTile(r.sixteen, r.one, 15);
+        const bench::MemoryMap once = perTile(perTile(r.one, empty, 1), further, 1);
         printMap("  per tile (16 tiles - empty) / 16", tile);
-        printMap("  per further tile (16 - 1) / 15", perTile(r.sixteen, r.one, 15));
-        std::printf("  => %s: %.1f MiB per tile, goal <= %.0f: %s\n", r.what, mib(tile.rss), r.goalMiB,
-                    mib(tile.rss) <= r.goalMiB ? "met" : "NOT met");
+        printMap("  per further tile (16 - 1) / 15", further);
+        printMap("  once per wall (1 - empty - further)", once);
+        // The empty view has no video surface yet: the first tile brings the
+        // window's one surface with the OpenGL driver and the decoder
+        // library, which a wall pays once however many tiles it shows. Both
+        // readings are given; the first spreads that over the 16 tiles.
+        auto verdict = [&](const char* how, const bench::MemoryMap& m) {
+            std::printf("  => %s: %.1f MiB per tile %s, goal <= %.0f: %s\n", r.what, mib(m.rss), how, r.goalMiB,
+                        mib(m.rss) <= r.goalMiB ? "met" : "NOT met");
+        };
+        verdict("with the once-per-wall part spread over 16", tile);
+        verdict("beyond the once-per-wall part", further);
     }
     std::printf("heaps: the C library's heaps (small and middle blocks); blocks: other private "
                 "mappings (large blocks, the GL driver's); stacks: threads; shared: X images, "
