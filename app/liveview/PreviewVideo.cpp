@@ -243,6 +243,13 @@ void PreviewVideo::handOverStop()
     // stops handed over before it, so none finds its connection gone and
     // leaves its play instance behind.
     auto call = std::make_shared<TQDeviceCallGate::Call>(m_device ? m_device->callGate() : nullptr);
+    // The session the stream ran on has ended (the device logged out, or
+    // reconnected under a new handle): it stopped the stream and freed the
+    // record with its connection, which must not be touched again.
+    if (m_device && call->handle() != handle) {
+        qCDebug(lcStream) << "tile" << this << "drops the stop of" << record << "with its ended session";
+        return;
+    }
     qCDebug(lcStream) << "tile" << this << "hands over the stop of" << record;
     adapter->runBlocking([adapter, call, handle, record]() mutable {
         adapter->stopPreview(handle, record);

@@ -42,9 +42,9 @@ public:
     void setOnline(bool online)
     {
         device()->setDevStatus(online ? TQDevice::DEV_ONLINE : TQDevice::DEV_OFFLINE);
-        // A session handle for the round trips of worker threads; the fake
-        // adapter takes any.
-        device()->callGate()->open(online ? static_cast<void*>(this) : nullptr);
+        // The device's own session (the devices model logged it in through
+        // the fake device adapter) lets the round trips of worker threads in.
+        device()->callGate()->open(online ? device()->devConnection() : nullptr);
         for (TQGroupChannel* ch : *groupDevice()->getChannels())
             ch->setPreviewStatus(online ? TQGroupChannel::ClosedOnline : TQGroupChannel::ClosedOffline, false);
     }

@@ -299,6 +299,19 @@ public:
     QList<const TQGroupChannel*> refusedChannels;
 };
 
+// What one test function of the wall and tile tests works with: the fake
+// adapter and rights as the live view's parts, and a group for its devices.
+// Made in init() and dropped in cleanup(), so each function starts afresh;
+// the group goes first, while its devices can still reach the fakes.
+struct LiveFakes
+{
+    FakeLiveAdapter adapter;
+    FakeLiveRights rights;
+    TQSeamPart<LiveAdapter> adapterPart{&adapter};
+    TQSeamPart<LiveRights> rightsPart{&rights};
+    TQGroup group{QStringLiteral("g"), 0, nullptr};
+};
+
 // Every toast shown, in order.
 struct ToastLog
 {

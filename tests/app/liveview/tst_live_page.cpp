@@ -15,6 +15,7 @@
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
 #include <LiveViewPeers.h>
+#include <VideoScreen.h>
 #include <Widget_MainView.h>
 #include <Widget_MainView_Date.h>
 #include <Widget_MainView_LayoutMenu.h>
@@ -129,6 +130,7 @@ private slots:
     void offlineChannelOpensWhenItsDeviceLogsIn_data();
     void offlineChannelOpensWhenItsDeviceLogsIn();
     void wallWideStopIsReopenedOnceWithTheRights();
+    void stopAfterANewSessionLeavesTheOldOneAlone();
     void drops_data();
     void drops();
     void commandsOnEveryCell();
@@ -752,6 +754,45 @@ void TestLivePage::wallWideStopIsReopenedOnceWithTheRights()
     page.restorePreview();
     QCOMPARE(wall->getOpenedVideoCount(), 0);
     QVERIFY(wall->reopenList().isEmpty());
+}
+
+// The device logged out and in again while the tiles still held their
+// streams (nothing told them): the old session stopped those streams and
+// freed their records with its connection. Stopping a tile then must not
+// hand the old handle and record to the adapter, and the tile still lets go
+// of its view and its channel.
+void TestLivePage::stopAfterANewSessionLeavesTheOldOneAlone()
+{
+    LivePageWorld world(2);
+    world.adapter.makeViews = true;
+    TQVideoScreen wall;
+    wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(1));
+    wall.openChannels({world.channel(0), world.channel(1)});
+    void* oldSession = world.device()->devConnection();
+    QVERIFY(oldSession);
+    QCOMPARE(world.adapter.starts.size(), 2);
+    QCOMPARE(world.adapter.starts.first().handle, oldSession);
+    PreviewVideo* tile = wall.cells().at(0)->tile();
+    QVERIFY(tile->previewRecord());
+
+    // On the old session a stop goes out as ever.
+    wall.cells().at(1)->stopPreview();
+    QCOMPARE(world.adapter.stops.size(), 1);
+
+    world.device()->logout(false);
+    world.device()->login();
+    QVERIFY(world.device()->devConnection());
+    QVERIFY(world.device()->devConnection() != oldSession);
+    QCOMPARE(int(world.device()->devStatus()), int(TQDevice::DEV_CONNECTING));
+
+    wall.cells().at(0)->stopPreview();
+    QCOMPARE(world.adapter.stops.size(), 1);
+    QVERIFY(!tile->previewRecord());
+    QVERIFY(!tile->channel());
+    QVERIFY(!tile->surface()->videoAttached());
+    const QList<QWidget*> views = tile->surface()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(views.size(), 1);
+    QVERIFY(views.first()->isHidden());
 }
 
 // ---- drops ----------------------------------------------------------------------------------

@@ -139,6 +139,7 @@ private slots:
 private:
     void setBrelvane(bool on) { TQAppSettings::instance()->bool_support_company_Brelvane = on; }
 
+    std::unique_ptr<LiveFakes> m_fakes;
     FakeLiveAdapter* m_adapter = nullptr;
     FakeLiveRights* m_rights = nullptr;
     TQGroup* m_group = nullptr;
@@ -155,23 +156,17 @@ void TestLivePtz::initTestCase()
 
 void TestLivePtz::init()
 {
-    m_adapter = new FakeLiveAdapter;
-    m_rights = new FakeLiveRights;
-    TQSeam<LiveAdapter>::add(m_adapter);
-    TQSeam<LiveRights>::add(m_rights);
-    m_group = new TQGroup(QStringLiteral("g"), 0, nullptr);
+    m_fakes = std::make_unique<LiveFakes>();
+    m_adapter = &m_fakes->adapter;
+    m_rights = &m_fakes->rights;
+    m_group = &m_fakes->group;
     setBrelvane(false);
     Widget_MainView_PTZ::resetAutoScanForTest();
 }
 
 void TestLivePtz::cleanup()
 {
-    delete m_group;
-    m_group = nullptr;
-    TQSeam<LiveAdapter>::remove(m_adapter);
-    TQSeam<LiveRights>::remove(m_rights);
-    delete m_adapter;
-    delete m_rights;
+    m_fakes.reset();
     setBrelvane(false);
 }
 

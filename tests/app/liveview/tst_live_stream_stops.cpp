@@ -53,6 +53,7 @@ private slots:
     void aBlockedStopHoldsUpNoPageTurn();
 
 private:
+    std::unique_ptr<LiveFakes> m_fakes;
     FakeLiveAdapter* m_adapter = nullptr;
     FakeLiveRights* m_rights = nullptr;
     TQGroup* m_group = nullptr;
@@ -66,22 +67,16 @@ void TestLiveStreamStops::initTestCase()
 
 void TestLiveStreamStops::init()
 {
-    m_adapter = new FakeLiveAdapter;
+    m_fakes = std::make_unique<LiveFakes>();
+    m_adapter = &m_fakes->adapter;
+    m_rights = &m_fakes->rights;
+    m_group = &m_fakes->group;
     m_adapter->makeViews = true;
-    m_rights = new FakeLiveRights;
-    TQSeam<LiveAdapter>::add(m_adapter);
-    TQSeam<LiveRights>::add(m_rights);
-    m_group = new TQGroup(QStringLiteral("g"), 0, nullptr);
 }
 
 void TestLiveStreamStops::cleanup()
 {
-    delete m_group;
-    m_group = nullptr;
-    TQSeam<LiveAdapter>::remove(m_adapter);
-    TQSeam<LiveRights>::remove(m_rights);
-    delete m_adapter;
-    delete m_rights;
+    m_fakes.reset();
 }
 
 void TestLiveStreamStops::pageTurnsLeaveTheStopsToWorkers()

@@ -132,6 +132,7 @@ private:
     // A tile of 352 x 288 playing channel 0 of a device of two channels.
     std::unique_ptr<PreviewVideo> playingTile(TestDevice& dev, bool standAlone = false);
 
+    std::unique_ptr<LiveFakes> m_fakes;
     FakeLiveAdapter* m_adapter = nullptr;
     TQGroup* m_group = nullptr;
 };
@@ -144,17 +145,14 @@ void TestLiveTileTools::initTestCase()
 
 void TestLiveTileTools::init()
 {
-    m_adapter = new FakeLiveAdapter;
-    TQSeam<LiveAdapter>::add(m_adapter);
-    m_group = new TQGroup(QStringLiteral("g"), 0, nullptr);
+    m_fakes = std::make_unique<LiveFakes>();
+    m_adapter = &m_fakes->adapter;
+    m_group = &m_fakes->group;
 }
 
 void TestLiveTileTools::cleanup()
 {
-    delete m_group;
-    m_group = nullptr;
-    TQSeam<LiveAdapter>::remove(m_adapter);
-    delete m_adapter;
+    m_fakes.reset();
     QVERIFY(PreviewMap::channels().isEmpty());
 }
 

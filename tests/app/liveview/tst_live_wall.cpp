@@ -74,6 +74,7 @@ private slots:
     void hubFindsCellsAndTiles();
 
 private:
+    std::unique_ptr<LiveFakes> m_fakes;
     FakeLiveAdapter* m_adapter = nullptr;
     FakeLiveRights* m_rights = nullptr;
     TQGroup* m_group = nullptr;
@@ -96,11 +97,10 @@ void TestLiveWall::initTestCase()
 
 void TestLiveWall::init()
 {
-    m_adapter = new FakeLiveAdapter;
-    m_rights = new FakeLiveRights;
-    TQSeam<LiveAdapter>::add(m_adapter);
-    TQSeam<LiveRights>::add(m_rights);
-    m_group = new TQGroup(QStringLiteral("g"), 0, nullptr);
+    m_fakes = std::make_unique<LiveFakes>();
+    m_adapter = &m_fakes->adapter;
+    m_rights = &m_fakes->rights;
+    m_group = &m_fakes->group;
     m_group->ID = 7;
     qDeleteAll(m_logs);
     m_logs.clear();
@@ -109,12 +109,7 @@ void TestLiveWall::init()
 void TestLiveWall::cleanup()
 {
     // Walls are deleted by each test before its devices.
-    delete m_group;
-    m_group = nullptr;
-    TQSeam<LiveAdapter>::remove(m_adapter);
-    TQSeam<LiveRights>::remove(m_rights);
-    delete m_adapter;
-    delete m_rights;
+    m_fakes.reset();
     QVERIFY(PreviewMap::channels().isEmpty());
 }
 
