@@ -49,11 +49,21 @@ public:
         return 0;
     }
 
+    // A picture handed over in the decoder's own buffer, without a copy.
+    int UpdateHeld(__TQ_DEC_FRAME_S__* p, const CHeldPictureRef& hold) override
+    {
+        if (hold)
+            held.fetch_add(1);
+        return Update(p);
+    }
+
     size_t count()
     {
         std::lock_guard<std::mutex> lock(m);
         return times.size();
     }
+
+    std::atomic<size_t> held{0};
 
     static inline std::atomic<bool> hashPictures{false};
     std::mutex m;

@@ -63,6 +63,9 @@ void TestLiveDecode::picturesMatchReferenceDecode()
         std::lock_guard<std::mutex> lock(r->m);
         QCOMPARE(r->hashes, reference);
     }
+    // Every picture reached the view in the decoder's buffer: none was copied
+    // on the way.
+    QCOMPARE(r->held.load(), size_t(50));
     int pw = 0, ph = 0;
     QCOMPARE(TQPlayGetPlayPicSize(h, &pw, &ph), 0);
     QCOMPARE(pw, w);
