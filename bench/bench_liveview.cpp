@@ -52,6 +52,8 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <memory>
 #include <vector>
@@ -366,6 +368,23 @@ struct Simulator
     }
 };
 
+// CPU time of the calling thread, and the page faults it took: the GUI
+// thread competes for the cores with the decoding of every stream, so its
+// wall time stretches with the load while these stay what it did itself.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+long threadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 void print(const char* what, int tiles, const Result& r)
 {
     std::printf("%-9s %5d %12.1f %10ld %8.1f %12.2f\n", what, tiles, r.shownPerSecond, r.notShown, r.cpuPercent,
@@ -487,18 +506,24 @@ int main(int argc, char** argv)
         // stall of the event loop until then.
         QElapsedTimer clock;
         clock.start();
-        std::vector<double> turns, paints, allShown, stalls;
+        std::vector<double> turns, paints, allShown, stalls, turnCpu, paintCpu, paintFaults;
         for (int i = 0; i < 10; ++i) {
             // What each tile had shown before the turn.
             std::vector<unsigned long long> before;
             for (PreviewVideoFrame* cell : wall.cells())
                 before.push_back(TQPlayQtViewPicturesShown(cell->tile()->surface()));
             const qint64 start = clock.nsecsElapsed();
+            double cpu = threadCpuMs();
             wall.nextScreenPage();
             turns.push_back((clock.nsecsElapsed() - start) / 1e6);
+            turnCpu.push_back(threadCpuMs() - cpu);
             qint64 t = clock.nsecsElapsed();
+            cpu = threadCpuMs();
+            const long faults = threadPageFaults();
             QCoreApplication::processEvents();
             paints.push_back((clock.nsecsElapsed() - t) / 1e6);
+            paintCpu.push_back(threadCpuMs() - cpu);
+            paintFaults.push_back(double(threadPageFaults() - faults));
             double stall = 0;
             auto pageShown = [&] {
                 for (int k = wall.pageStart(); k < wall.pageStart() + 64 && k < wall.cells().size(); ++k)
@@ -520,12 +545,16 @@ int main(int argc, char** argv)
             return std::make_pair(v[v.size() / 2], v.back());
         };
         const auto turn = medianMax(turns), paint = medianMax(paints), shown = medianMax(allShown),
-                   stall = medianMax(stalls);
+                   stall = medianMax(stalls), turnOwn = medianMax(turnCpu), paintOwn = medianMax(paintCpu),
+                   faults = medianMax(paintFaults);
         std::printf("page turn, 128 channels on 64-cell pages, 10 turns (median / max ms):\n"
                     "  the turn %.1f / %.1f, then its first paint %.1f / %.1f; every tile of the page "
-                    "shown after %.1f / %.1f, longest stall meanwhile %.1f / %.1f\n",
+                    "shown after %.1f / %.1f, longest stall meanwhile %.1f / %.1f\n"
+                    "  GUI thread's own CPU: the turn %.1f / %.1f, its first paint %.1f / %.1f "
+                    "(page faults in that paint %.0f / %.0f)\n",
                     turn.first, turn.second, paint.first, paint.second, shown.first, shown.second, stall.first,
-                    stall.second);
+                    stall.second, turnOwn.first, turnOwn.second, paintOwn.first, paintOwn.second, faults.first,
+                    faults.second);
         wall.stopAllPreview();
     }
     TQSeam<LiveRights>::remove(&rights);
