@@ -1,13 +1,18 @@
 // The analysis overlay's cost on a live wall: 16 CIF tiles of one simulated
-// recorder whose channels report eight tripwires each, drawn over every
-// picture, side by side in one run with the same 16 tiles without a draw
-// callback. For each: pictures shown per second, pictures not shown, and the
-// GUI thread's CPU time per picture shown (the overlay is converted and
-// drawn there; decoding runs on the play library's threads either way).
-// The overlay should cost at most 5 % more per picture and drop nothing
-// more.
+// recorder whose channels report eight tripwires each, the overlay drawn
+// over every picture in some slices of the run and no draw callback in the
+// others. For each: pictures shown per second, pictures not shown, passes
+// of the window's video surface and pictures per pass, and the CPU time per
+// picture shown of the GUI thread (the overlay is converted and drawn
+// there) and of the whole process (the GL rasterizer has threads of its
+// own). The overlay should cost at most 5 % more GUI CPU per picture and
+// drop nothing more.
 //
-// Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_overlay
+// Passes come at most once per refresh and draw every tile, so the CPU per
+// picture depends on how many pictures a pass brings: compare slices only
+// where the pictures per pass match.
+//
+// Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_overlay [pairs]
 #include <LiveAdapter.h>
 #include <LiveRights.h>
 #include <PreviewVideo.h>
@@ -31,19 +36,28 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QOpenGLWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+#include <cmath>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int Tiles = 16;
 constexpr int Fps = 25;
-constexpr int MeasureMs = 5000;
-constexpr int Rounds = 4;
+// Short slices, the overlay switched on and off between them on the same
+// running wall, so that both see the same streams, the same wall and the
+// same moments of a machine busy with other work. The first slice of each
+// pair alternates.
+constexpr int DefaultPairs = 24;
+constexpr int SettleMs = 250;
+constexpr int SliceMs = 1500;
 
 double threadCpuSeconds()
 {
@@ -52,17 +66,54 @@ double threadCpuSeconds()
     return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
+// The whole process: the rasterizer's own threads draw what the GUI thread
+// asks for, decoding and the simulated device run here too.
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 class AllowUser : public LiveRights
 {
 public:
     bool userLiveView(const TQGroupChannel*) const override { return true; }
 };
 
-struct Result
+// Counts the passes of the window's video surface: one paint event each.
+class PassCounter : public QObject
 {
-    double shownPerSecond = 0;
-    long notShown = 0;
-    double cpuMsPerPicture = 0;
+public:
+    long passes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++passes;
+        return false;
+    }
+};
+
+struct Slice
+{
+    double seconds = 0;
+    long pictures = 0;
+    long passes = 0;
+    double guiCpu = 0;
+    double processCpu = 0;
+
+    Slice& operator+=(const Slice& o)
+    {
+        seconds += o.seconds, pictures += o.pictures, passes += o.passes;
+        guiCpu += o.guiCpu, processCpu += o.processCpu;
+        return *this;
+    }
+    long notShown() const { return std::max(0L, long(std::lround(Fps * Tiles * seconds)) - pictures); }
+    double guiMsPerPicture() const { return pictures ? 1000.0 * guiCpu / pictures : 0; }
+    double processMsPerPicture() const { return pictures ? 1000.0 * processCpu / pictures : 0; }
+    double picturesPerPass() const { return passes ? double(pictures) / passes : 0; }
 };
 
 void spin(int ms)
@@ -73,51 +124,62 @@ void spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// Opens the channels on a 16-cell wall; without the overlay every tile's
-// draw callback is removed once its stream runs.
-Result run(const QList<TQGroupChannel*>& channels, bool overlay)
+// What the tile registers for its overlay.
+void overlayCallback(void* context, unsigned width, unsigned height, void* user, unsigned hmargin, unsigned vmargin)
 {
-    TQVideoScreen wall;
-    wall.resize(1536, 1152);
-    TQVideoScreenLayoutManager* layouts = TQVideoScreenLayoutManager::instance();
-    for (int i = 0; i < layouts->count(); ++i)
-        if (layouts->getLayout(i)->count() == Tiles)
-            wall.setLayout(*layouts->getLayout(i));
-    wall.show();
-    wall.openChannels(channels);
-    spin(3000);
+    static_cast<PreviewVideo*>(user)->InAnalysisDrawMac(context, width, height, hmargin, vmargin);
+}
+
+void setOverlay(TQVideoScreen& wall, bool on)
+{
     for (int i = 0; i < Tiles; ++i) {
         PreviewVideo* tile = wall.cells().at(i)->tile();
-        if (!overlay)
-            TQSeam<LiveAdapter>::one().registerDrawFun(tile->adapterHandle(), tile->playHandle(), nullptr, tile,
-                                                       tile->surface());
+        TQSeam<LiveAdapter>::one().registerDrawFun(tile->adapterHandle(), tile->playHandle(),
+                                                   on ? &overlayCallback : nullptr, tile, tile->surface());
     }
+}
+
+Slice measure(TQVideoScreen& wall, const PassCounter& counter)
+{
     auto shown = [&] {
         long n = 0;
         for (int i = 0; i < Tiles; ++i)
             n += long(TQPlayQtViewPicturesShown(wall.cells().at(i)->tile()->surface()));
         return n;
     };
-    spin(500);
-    const long before = shown();
-    const double cpuBefore = threadCpuSeconds();
+    const long pictures = shown(), passes = counter.passes;
+    const double gui = threadCpuSeconds(), process = processCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    spin(MeasureMs);
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    const double cpu = threadCpuSeconds() - cpuBefore;
-    const long pictures = shown() - before;
-    wall.stopAllPreview();
-    Result r;
-    r.shownPerSecond = pictures / seconds;
-    r.notShown = std::max(0L, long(Fps * Tiles * seconds) - pictures);
-    r.cpuMsPerPicture = pictures ? 1000.0 * cpu / pictures : 0;
-    return r;
+    spin(SliceMs);
+    Slice s;
+    s.seconds = clock.nsecsElapsed() / 1e9;
+    s.pictures = shown() - pictures;
+    s.passes = counter.passes - passes;
+    s.guiCpu = threadCpuSeconds() - gui;
+    s.processCpu = processCpuSeconds() - process;
+    return s;
 }
 
-void print(const char* what, const Result& r)
+void print(const char* what, const Slice& s)
 {
-    std::printf("%-16s %10.1f %10ld %14.3f\n", what, r.shownPerSecond, r.notShown, r.cpuMsPerPicture);
+    std::printf("%-12s %9.1f %9ld %8.1f %9.2f %10.3f %10.3f\n", what, s.pictures / s.seconds, s.notShown(),
+                s.passes / s.seconds, s.picturesPerPass(), s.guiMsPerPicture(), s.processMsPerPicture());
+}
+
+// Median and the quartiles around it.
+struct Spread
+{
+    double low = 0, median = 0, high = 0;
+};
+
+Spread spread(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[size_t(std::lround(q * double(v.size() - 1)))]; };
+    return {at(0.25), at(0.5), at(0.75)};
 }
 
 } // namespace
@@ -126,6 +188,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const int Pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultPairs;
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     *GlobalArg::settingConfigPath() = home.filePath(QStringLiteral("bench.ini"));
@@ -187,35 +250,64 @@ int main(int argc, char** argv)
     AllowUser rights;
     TQSeam<LiveRights>::add(&rights);
 
-    std::printf("%d CIF tiles, %d s per run\n", Tiles, MeasureMs / 1000);
-    std::printf("%-16s %10s %10s %14s\n", "program", "shown/s", "not shown", "GUI ms/picture");
-    // Rounds of both, so that a machine busy with other work weighs on
-    // both; the ratio is the median of the rounds' ratios.
-    long noneDropped = 0, overlayDropped = 0;
-    std::vector<double> ratios;
-    for (int round = 0; round < Rounds; ++round) {
-        // Which goes first changes every round: the second wall of a round
-        // starts where the first one's views were just torn down.
-        Result a, b;
-        if (round % 2 == 0) {
-            print("no overlay", a = run(channels, false));
-            print("8 tripwires", b = run(channels, true));
-        } else {
-            print("8 tripwires", b = run(channels, true));
-            print("no overlay", a = run(channels, false));
+    TQVideoScreen wall;
+    wall.resize(1536, 1152);
+    TQVideoScreenLayoutManager* layouts = TQVideoScreenLayoutManager::instance();
+    for (int i = 0; i < layouts->count(); ++i)
+        if (layouts->getLayout(i)->count() == Tiles)
+            wall.setLayout(*layouts->getLayout(i));
+    wall.show();
+    wall.openChannels(channels);
+    PassCounter counter;
+    for (QOpenGLWidget* surface : wall.findChildren<QOpenGLWidget*>(Qt::FindDirectChildrenOnly))
+        surface->installEventFilter(&counter);
+    spin(3000);
+
+    std::printf("%d CIF tiles, %d pairs of %.1f s slices, overlay on and off in turn\n", Tiles, Pairs,
+                SliceMs / 1000.0);
+    std::printf("%-12s %9s %9s %8s %9s %10s %10s\n", "slice", "shown/s", "not shown", "passes/s", "pic/pass",
+                "GUI ms/pic", "proc ms/pic");
+    Slice none, overlay;
+    std::vector<double> guiRatios, processRatios;
+    for (int pair = 0; pair < Pairs; ++pair) {
+        Slice a, b;
+        for (int k = 0; k < 2; ++k) {
+            const bool on = (k == 0) == (pair % 2 == 1);
+            setOverlay(wall, on);
+            spin(SettleMs);
+            const Slice s = measure(wall, counter);
+            print(on ? "8 tripwires" : "no overlay", s);
+            (on ? b : a) = s;
         }
-        noneDropped += a.notShown;
-        overlayDropped += b.notShown;
-        if (a.cpuMsPerPicture > 0)
-            ratios.push_back(b.cpuMsPerPicture / a.cpuMsPerPicture);
+        none += a;
+        overlay += b;
+        if (a.pictures && b.pictures) {
+            guiRatios.push_back(b.guiMsPerPicture() / a.guiMsPerPicture());
+            processRatios.push_back(b.processMsPerPicture() / a.processMsPerPicture());
+        }
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    std::printf("overlay / none: %.3f x GUI CPU per picture (median of %d rounds; at most 1.05), "
-                "not shown %ld against %ld\n",
-                ratio, Rounds, overlayDropped, noneDropped);
+    wall.stopAllPreview();
+
+    std::printf("\n%-12s %9s %9s %8s %9s %10s %10s\n", "all slices", "shown/s", "not shown", "passes/s",
+                "pic/pass", "GUI ms/pic", "proc ms/pic");
+    print("no overlay", none);
+    print("8 tripwires", overlay);
+    const Spread gui = spread(guiRatios), process = spread(processRatios);
+    std::printf("overlay / none per picture shown, median of the pairs [quartiles]:\n"
+                "  GUI thread   %.3f x [%.3f, %.3f]\n  whole process %.3f x [%.3f, %.3f]\n",
+                gui.median, gui.low, gui.high, process.median, process.low, process.high);
+    // Pictures a slice expects but does not show move by a few with the
+    // moment a slice starts; more than half a percent of all expected is
+    // what the overlay added.
+    const long expected = std::lround(Fps * Tiles * overlay.seconds);
+    const long added = overlay.notShown() - none.notShown();
+    const bool dropsOk = added <= expected / 200;
+    std::printf("not shown: %ld with the overlay against %ld without (of %ld expected)\n", overlay.notShown(),
+                none.notShown(), expected);
+    const bool ok = gui.median <= 1.05 && dropsOk;
+    std::printf("verdict: %s (GUI CPU per picture shown at most 1.05 x, no added drops)\n", ok ? "met" : "NOT met");
     TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
     QTQAdapterRelease();
-    return ratio <= 1.05 ? 0 : 2;
+    return ok ? 0 : 2;
 }
