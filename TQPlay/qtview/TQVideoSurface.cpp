@@ -419,6 +419,7 @@ void TQVideoSurface::paintGL()
         drawView(p.view, m_tiles[p.view], p.rect, p.region, H, dpr);
         shown += p.region;
     }
+    drawOverlays();
     bool texts = false;
     for (const Placed& p : placed)
         texts = texts || hasTexts(m_tiles[p.view]);
@@ -473,6 +474,7 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
         clearRegion(rect, size.height(), dpr, 1);
         Tile& tile = m_tiles[view];
         drawView(view, tile, rect, rect, size.height(), dpr);
+        drawOverlays();
         if (hasTexts(tile)) {
             QOpenGLPaintDevice device(fbo.size());
             device.setDevicePixelRatio(dpr);
@@ -522,10 +524,17 @@ void TQVideoSurface::drawView(TQVideoView* view, Tile& tile, const QRect& rect, 
         setScissor(r, targetHeight, dpr);
         drawPicture(tile, blt, W, H);
     }
-    // The overlay's lines stay inside the view.
-    setScissor(region.boundingRect(), targetHeight, dpr);
-    drawOverlay(tile, blt, W, H);
     m_gl->glDisable(GL_SCISSOR_TEST);
+    if (tile.settings.drawFun) {
+        // The overlay's lines stay inside the view.
+        const QRect b = region.boundingRect();
+        const int sx0 = toDevice(b.left(), dpr), sx1 = toDevice(b.left() + b.width(), dpr);
+        const int sy0 = toDevice(targetHeight - b.top() - b.height(), dpr);
+        const int sy1 = toDevice(targetHeight - b.top(), dpr);
+        m_overlays.push_back(OverlayCall{tile.settings.drawFun, tile.settings.drawUser,
+                                         {x0, y0, x1 - x0, y1 - y0}, {sx0, sy0, sx1 - sx0, sy1 - sy0}, z,
+                                         unsigned(W), unsigned(H), unsigned(blt.left), unsigned(blt.top)});
+    }
 }
 
 void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int H)
@@ -554,24 +563,35 @@ void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int
     }
 }
 
-void TQVideoSurface::drawOverlay(Tile& tile, const TQRect& blt, int W, int H)
+void TQVideoSurface::drawOverlays()
 {
-    if (!tile.settings.drawFun)
+    if (m_overlays.empty())
         return;
-    // The callback draws as it likes (lines, points, blended quads) in the
-    // zoom projection; what such drawing changes is put back afterwards.
-    // Saving every group instead would copy each texture unit's state per
-    // tile and picture. Alpha stays masked, so blended drawing leaves the
-    // picture opaque and the window never shows through it.
+    // The callbacks draw as they like (lines, points, blended quads), each
+    // in its view's zoom projection, after every picture of the pass: the
+    // drawing state is switched from the pictures' to the callbacks' once a
+    // pass rather than once a view, and what the callbacks may change is
+    // saved and put back once. Saving every group instead would copy each
+    // texture unit's state. Alpha stays masked, so blended drawing leaves
+    // the pictures opaque and the window never shows through them.
     m_gl->glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_POLYGON_BIT |
                        GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
     m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    m_gl->glEnable(GL_SCISSOR_TEST);
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glPushMatrix();
     m_gl->glMatrixMode(GL_MODELVIEW);
     m_gl->glPushMatrix();
-    tile.settings.drawFun(context(), unsigned(W), unsigned(H), tile.settings.drawUser, unsigned(blt.left),
-                          unsigned(blt.top));
+    for (const OverlayCall& c : m_overlays) {
+        m_gl->glViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+        m_gl->glScissor(c.scissor[0], c.scissor[1], c.scissor[2], c.scissor[3]);
+        m_gl->glMatrixMode(GL_PROJECTION);
+        m_gl->glLoadIdentity();
+        m_gl->glOrtho(c.zoom.left, c.zoom.right, c.zoom.bottom, c.zoom.top, -1, 1);
+        m_gl->glMatrixMode(GL_MODELVIEW);
+        m_gl->glLoadIdentity();
+        c.fun(context(), c.width, c.height, c.user, c.left, c.top);
+    }
     m_gl->glMatrixMode(GL_MODELVIEW);
     m_gl->glPopMatrix();
     m_gl->glMatrixMode(GL_PROJECTION);
@@ -580,6 +600,7 @@ void TQVideoSurface::drawOverlay(Tile& tile, const TQRect& blt, int W, int H)
     m_gl->glPopAttrib();
     m_gl->glUseProgram(0);
     m_gl->glColor4f(1, 1, 1, 1);
+    m_overlays.clear();
 }
 
 void TQVideoSurface::updateTexts(Tile& tile, int H)

@@ -1,8 +1,10 @@
 // The one OpenGL surface of a top-level window: it draws the pictures of
 // every TQVideoView in the window in one pass, each into its view's
 // rectangle, as planar YUV 4:2:0 in three textures converted by a BT.601
-// shader, the digital zoom as the projection, then the view's overlay draw
-// callback and on-screen texts. A wall of 64 tiles drawn by 64 OpenGL widgets
+// shader, the digital zoom as the projection; once every picture is drawn,
+// the views' overlay draw callbacks (one after another in one drawing
+// state: a callback puts back what it changes) and on-screen texts. A wall
+// of 64 tiles drawn by 64 OpenGL widgets
 // paid 64 framebuffers, 64 context switches and a composition of 64
 // textures each frame; here it pays one of each.
 //
@@ -105,7 +107,9 @@ private:
     void drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region, int targetHeight,
                   qreal dpr);
     void drawPicture(const Tile& tile, const TQRect& blt, int W, int H);
-    void drawOverlay(Tile& tile, const TQRect& blt, int W, int H);
+    // The draw callbacks of the views drawn since the last call, in the
+    // order they were drawn.
+    void drawOverlays();
     static void updateTexts(Tile& tile, int H);
     static bool hasTexts(const Tile& tile);
     static void paintTexts(QPainter& painter, const Tile& tile);
@@ -116,6 +120,18 @@ private:
     std::vector<TQVideoView*> m_views; // in the order they joined
     std::unordered_map<TQVideoView*, Tile> m_tiles;
     std::vector<Placed> m_drawn; // as the last pass drew them
+    // A view's draw callback as its picture was drawn: called once all
+    // pictures of the pass are, in the view's viewport, scissor (device
+    // pixels, origin bottom left) and zoom projection.
+    struct OverlayCall {
+        TQPlayDrawCallback fun;
+        void* user;
+        int viewport[4];
+        int scissor[4];
+        TQProjection zoom;
+        unsigned width, height, left, top;
+    };
+    std::vector<OverlayCall> m_overlays;
     QElapsedTimer m_sincePass;
     QTimer m_pace;
 };

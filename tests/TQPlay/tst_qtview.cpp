@@ -151,6 +151,7 @@ private slots:
     void rendererDestroyedOffTheGuiThread();
     void liveInstanceIntoAWidget();
     void viewsOfAWindowShareOneSurface();
+    void overlaysOfAWindowEachInTheirView();
 };
 
 void TestQtView::quadrantColours()
@@ -567,6 +568,54 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
     // Its place in the old window shows no video any more.
     QVERIFY(!bt601::near(window.grab().toImage().pixelColor(300, 100), green, 10));
+}
+
+void TestQtView::overlaysOfAWindowEachInTheirView()
+{
+    // The surface draws every view's picture first and then every view's
+    // callback: each callback still gets its own view's size, place and
+    // zoom, and what one leaves on (blending) reaches neither the other
+    // view's picture nor the window behind the video.
+    QWidget window;
+    window.resize(400, 200);
+    auto* left = new QWidget(&window);
+    left->setGeometry(0, 0, 250, 200);
+    auto* right = new QWidget(&window);
+    right->setGeometry(250, 0, 150, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CQtRender a(left), b(right);
+    TestPicture pic(300, 200, [](int, int) { return kBlue; });
+    OverlayLog logA, logB;
+    QCOMPARE(a.RegisterDrawFun(&drawGreenLine, &logA, nullptr), 0);
+    QCOMPARE(b.RegisterDrawFun(&drawGreenLine, &logB, nullptr), 0);
+    QCOMPARE(a.Update(&pic.pic), 0);
+    QCOMPARE(b.Update(&pic.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 1 && TQPlayQtViewPicturesShown(right) == 1, 5000);
+    // The right view shows the middle half of its picture.
+    b.AdjustViewArea(75, 75, 50, 50);
+    const QImage shot = window.grab().toImage();
+    QCOMPARE(logA.width, 250u);
+    QCOMPARE(logB.width, 150u);
+    QCOMPARE(logA.height, 200u);
+    QCOMPARE(logB.height, 200u);
+    const QColor blue = bt601::rgb(kBlue.y, kBlue.u, kBlue.v);
+    const auto isGreen = [](QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; };
+    // The line 100 up from the bottom, across both views: the middle of
+    // the zoomed view stays in the middle.
+    for (int x : {5, 240, 260, 395}) {
+        const QColor c = shot.pixelColor(x, 100).green() > 200 ? shot.pixelColor(x, 100) : shot.pixelColor(x, 99);
+        QVERIFY2(isGreen(c), qPrintable(QStringLiteral("x %1: %2").arg(x).arg(name(c))));
+    }
+    // The half-white square at the left view's bottom left corner, blended
+    // over the picture and opaque in the window; in the zoomed view it lies
+    // outside the part shown.
+    const QColor square = shot.pixelColor(10, 190);
+    const QColor expected((255 + blue.red()) / 2, (255 + blue.green()) / 2, (255 + blue.blue()) / 2);
+    QVERIFY2(bt601::near(square, expected, 4), qPrintable(name(square) + QLatin1Char(' ') + name(expected)));
+    for (QPoint p : {QPoint(260, 190), QPoint(200, 50), QPoint(300, 50), QPoint(30, 190)})
+        QVERIFY2(bt601::near(shot.pixelColor(p), blue, 2),
+                 qPrintable(QStringLiteral("(%1, %2): %3").arg(p.x()).arg(p.y()).arg(name(shot.pixelColor(p)))));
 }
 
 int main(int argc, char** argv)
