@@ -10,6 +10,12 @@
 // stays after the stop and what of it the allocator merely kept. Then the
 // page turn of a wall holding 128 channels on 64-cell pages.
 //
+// The reference decodes nothing and its input costs nothing, while the wall
+// decodes every stream and the simulator sends them on the same cores: the
+// run prints the cores it may use, the simulator's CPU beside the client's
+// and what decoding alone needs at each size (CPU per CIF picture, measured
+// first), so a shortfall can be told apart from a machine too small.
+//
 // Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview [--pages]
 // (--pages: the page turns alone; --tiles 16, 64 or 128: that wall alone)
 #include <LiveRights.h>
@@ -20,6 +26,8 @@
 #include <TQVideoScreenLayoutManager.h>
 #include <TQPlayQtView.h>
 #include <VideoScreen.h>
+
+#include "DecodeCost.h"
 
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
@@ -52,6 +60,7 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -70,11 +79,13 @@ struct Result
     long notShown = 0;
     double cpuPercent = 0;
     double p95LatenessMs = 0;
+    double simulatorCpuPercent = -1; // -1: no simulator ran
 };
 
-double processCpuSeconds()
+// CPU seconds of a process (user and system) from /proc/<pid>/stat.
+double processCpuSeconds(const QString& pid = QStringLiteral("self"))
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray line = stat.readAll();
@@ -113,8 +124,16 @@ long picturesShown(const QList<PreviewVideoFrame*>& cells)
     return n;
 }
 
-// Runs the event loop for ms, with a 10 ms timer measuring its lateness.
-Result measure(const std::function<long()>& shown, int tiles)
+int coresAvailable()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// Runs the event loop for ms, with a 10 ms timer measuring its lateness;
+// simulatorPid, when given, is measured alongside.
+Result measure(const std::function<long()>& shown, int tiles, const QString& simulatorPid = QString())
 {
     std::vector<double> lateness;
     QElapsedTimer clock;
@@ -129,6 +148,7 @@ Result measure(const std::function<long()>& shown, int tiles)
     });
     const long shownBefore = shown();
     const double cpuBefore = processCpuSeconds();
+    const double simBefore = simulatorPid.isEmpty() ? 0 : processCpuSeconds(simulatorPid);
     ping.start(10);
     QElapsedTimer run;
     run.start();
@@ -141,6 +161,8 @@ Result measure(const std::function<long()>& shown, int tiles)
     r.shownPerSecond = pictures / seconds;
     r.notShown = std::max(0L, long(Fps * tiles * seconds) - pictures);
     r.cpuPercent = 100.0 * (processCpuSeconds() - cpuBefore) / seconds;
+    if (!simulatorPid.isEmpty())
+        r.simulatorCpuPercent = 100.0 * (processCpuSeconds(simulatorPid) - simBefore) / seconds;
     std::sort(lateness.begin(), lateness.end());
     if (!lateness.empty())
         r.p95LatenessMs = lateness[size_t(lateness.size() * 0.95)];
@@ -387,8 +409,11 @@ long threadPageFaults()
 
 void print(const char* what, int tiles, const Result& r)
 {
-    std::printf("%-9s %5d %12.1f %10ld %8.1f %12.2f\n", what, tiles, r.shownPerSecond, r.notShown, r.cpuPercent,
+    std::printf("%-9s %5d %12.1f %10ld %8.1f %12.2f", what, tiles, r.shownPerSecond, r.notShown, r.cpuPercent,
                 r.p95LatenessMs);
+    if (r.simulatorCpuPercent >= 0)
+        std::printf(" %12.1f", r.simulatorCpuPercent);
+    std::printf("\n");
 }
 
 } // namespace
@@ -440,8 +465,15 @@ int main(int argc, char** argv)
     AllowUser rights;
     TQSeam<LiveRights>::add(&rights);
 
-    std::printf("%-9s %5s %12s %10s %8s %12s\n", "program", "tiles", "shown/s", "not shown", "CPU %",
-                "p95 late ms");
+    const double decodeMs = decodeMsPerPicture(TQ_DEFAULT_FIXTURES "/h264_cif.264", 352, 288);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("cores this process may use: %d; load average %.1f; decoding a CIF picture: %.3f ms of CPU\n",
+                coresAvailable(), load[0], decodeMs);
+    std::printf("decoding alone needs, at %d pictures/s a tile: 16 tiles %.2f cores, 64 tiles %.2f, 128 tiles %.2f\n\n",
+                Fps, 16 * Fps * decodeMs / 1000.0, 64 * Fps * decodeMs / 1000.0, 128 * Fps * decodeMs / 1000.0);
+    std::printf("%-9s %5s %12s %10s %8s %12s %12s\n", "program", "tiles", "shown/s", "not shown", "CPU %",
+                "p95 late ms", "simulator %");
     struct Memory
     {
         int tiles;
@@ -472,7 +504,8 @@ int main(int argc, char** argv)
             wall.openChannels(channels.mid(0, tiles));
             runEvents(3000);
             const QList<PreviewVideoFrame*> cells = wall.cells().mid(0, tiles);
-            print("live wall", tiles, measure([&] { return picturesShown(cells); }, tiles));
+            print("live wall", tiles,
+                  measure([&] { return picturesShown(cells); }, tiles, QString::number(sim.process.processId())));
             m.playing = rssMiB();
             wall.stopAllPreview();
             runEvents(500);

@@ -320,7 +320,10 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
 
 int CNetStreamPlay::AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled)
 {
-    if (sl_task_add(fn, this) == 0)
+    // Decoding is the bulk of a wall's work: it runs in the decoding pool,
+    // below the GUI thread. A render only hands a picture on.
+    const bool decode = fn == &CNetStreamPlay::DecodeWorkItem;
+    if ((decode ? sl_task_add_decode(fn, this) : sl_task_add(fn, this)) == 0)
         return 0;
     scheduled = false;
     m_workDone.NotifyAll();

@@ -156,7 +156,8 @@ private:
     void Render();
     bool RenderOne(); // true: the next picture is due at once
     int RenderNowLocked(bool* runHere);
-    // Hands a work item to the pool; on failure clears its flag and counts a
+    // Hands a work item to its pool (decoding to the decoding pool, the
+    // rest to the task pool); on failure clears its flag and counts a
     // shortage, so that neither the stream nor StopPlay waits for work that
     // will never run.
     int AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled);

@@ -4,6 +4,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <deque>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,11 +88,161 @@ void* sl_thread_fun(void* p)
     return nullptr;
 }
 
+bool injectedFailure()
+{
+    return s_fail_creates.load() > 0 && s_fail_creates.fetch_sub(1) > 0;
+}
+
+// Starts a detached pool thread with the pool's 2 MiB stack.
+bool start_detached(void* (*fun)(void*), void* arg)
+{
+    pthread_attr_t attr;
+    const bool haveAttr = pthread_attr_init(&attr) == 0;
+    if (haveAttr) {
+        pthread_attr_setstacksize(&attr, 0x200000);
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    }
+    pthread_t th;
+    const int rc = pthread_create(&th, haveAttr ? &attr : nullptr, fun, arg);
+    if (rc == 0 && !haveAttr)
+        pthread_detach(th);
+    if (haveAttr)
+        pthread_attr_destroy(&attr);
+    return rc == 0;
+}
+
+// ---- The decoding pool ------------------------------------------------------
+
+// How far below normal the decoding threads run. With every core decoding, a
+// thread of normal priority still gets the larger share of its core when it
+// wants it, so the GUI thread keeps its pace; when the GUI is idle the
+// decoders have the cores to themselves.
+constexpr int kDecodeNice = 10;
+
+struct DecodePool {
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t work; // work queued; monotonic once ready
+    bool ready = false;
+    std::deque<Task> queue;
+    int threads = 0;
+    int idle = 0;
+    int limit = 0; // 0: one per core the process may run on
+    int cores = 0; // counted once
+};
+
+DecodePool s_decode;
+
+int cores_available()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? int(n) : 1;
+}
+
+// Under s_decode.mutex.
+bool decode_pool_ready()
+{
+    if (!s_decode.ready)
+        s_decode.ready = tq::init_monotonic_cond(&s_decode.work);
+    return s_decode.ready;
+}
+
+int decode_limit_locked()
+{
+    if (s_decode.limit > 0)
+        return s_decode.limit;
+    if (s_decode.cores == 0)
+        s_decode.cores = cores_available();
+    // Two at least: one long decode (a large key frame) does not hold up
+    // every other stream on a single core.
+    return s_decode.cores < 2 ? 2 : s_decode.cores;
+}
+
+void* decode_thread_fun(void*)
+{
+    // Below the process's main thread, which is the GUI thread of a client.
+    // Raising the nice value needs no privilege; on Linux it applies to the
+    // calling thread alone. The thread may have inherited a lower priority
+    // from the one that made it, which it keeps.
+    errno = 0;
+    const int mainNice = getpriority(PRIO_PROCESS, id_t(getpid()));
+    const id_t self = id_t(syscall(SYS_gettid));
+    int target = (errno == 0 ? mainNice : 0) + kDecodeNice;
+    if (target > 19)
+        target = 19;
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, self);
+    if (errno == 0 && own < target)
+        setpriority(PRIO_PROCESS, self, target);
+    pthread_mutex_lock(&s_decode.mutex);
+    for (;;) {
+        // A thread beyond a lowered limit leaves once its work is done.
+        if (s_decode.threads > decode_limit_locked())
+            break;
+        if (s_decode.queue.empty()) {
+            ++s_decode.idle;
+            const timespec until = tq::deadline_after(s_idle_timeout_ms.load());
+            while (s_decode.queue.empty() && s_decode.threads <= decode_limit_locked()) {
+                const int rc = pthread_cond_timedwait(&s_decode.work, &s_decode.mutex, &until);
+                if (rc != 0 && rc != EINTR)
+                    break;
+            }
+            --s_decode.idle;
+            if (s_decode.queue.empty() || s_decode.threads > decode_limit_locked())
+                break;
+        }
+        const Task t = s_decode.queue.front();
+        s_decode.queue.pop_front();
+        pthread_mutex_unlock(&s_decode.mutex);
+        t.fn(t.arg);
+        pthread_mutex_lock(&s_decode.mutex);
+    }
+    --s_decode.threads;
+    pthread_mutex_unlock(&s_decode.mutex);
+    return nullptr;
+}
+
 } // namespace
+
+int sl_task_add_decode(sl_task_fn fn, void* arg)
+{
+    if (injectedFailure())
+        return -1;
+    pthread_mutex_lock(&s_decode.mutex);
+    if (!decode_pool_ready()) {
+        pthread_mutex_unlock(&s_decode.mutex);
+        return -1;
+    }
+    try {
+        s_decode.queue.push_back(Task{fn, arg});
+    } catch (...) {
+        pthread_mutex_unlock(&s_decode.mutex);
+        return -1;
+    }
+    int rc = 0;
+    if (int(s_decode.queue.size()) <= s_decode.idle) {
+        pthread_cond_signal(&s_decode.work);
+    } else if (s_decode.threads < decode_limit_locked()) {
+        ++s_decode.threads;
+        if (!start_detached(&decode_thread_fun, nullptr)) {
+            --s_decode.threads;
+            // Busy threads take it later; with none at all it would never run.
+            if (s_decode.threads == 0) {
+                s_decode.queue.pop_back();
+                rc = -1;
+            }
+        }
+    }
+    pthread_mutex_unlock(&s_decode.mutex);
+    return rc;
+}
 
 int sl_task_add(sl_task_fn fn, void* arg)
 {
-    if (s_fail_creates.load() > 0 && s_fail_creates.fetch_sub(1) > 0)
+    if (injectedFailure())
         return -1;
     Task* t = new (std::nothrow) Task{fn, arg};
     if (!t)
@@ -115,23 +271,9 @@ int sl_task_add(sl_task_fn fn, void* arg)
     }
     w->task = t;
 
-    pthread_attr_t attr;
-    const bool haveAttr = pthread_attr_init(&attr) == 0;
-    if (haveAttr) {
-        pthread_attr_setstacksize(&attr, 0x200000);
-        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    }
-    int rc;
-    pthread_t th;
     ++s_threads;
-    rc = pthread_create(&th, haveAttr ? &attr : nullptr, sl_thread_fun, w);
-    if (rc != 0)
+    if (!start_detached(&sl_thread_fun, w)) {
         --s_threads;
-    else if (!haveAttr)
-        pthread_detach(th);
-    if (haveAttr)
-        pthread_attr_destroy(&attr);
-    if (rc != 0) {
         pthread_cond_destroy(&w->cond);
         delete w;
         delete t;
@@ -161,6 +303,31 @@ int sl_pool_idle_count()
 void sl_set_idle_timeout_ms(unsigned ms)
 {
     s_idle_timeout_ms.store(ms);
+}
+
+int sl_decode_thread_count()
+{
+    pthread_mutex_lock(&s_decode.mutex);
+    const int n = s_decode.threads;
+    pthread_mutex_unlock(&s_decode.mutex);
+    return n;
+}
+
+int sl_decode_thread_limit()
+{
+    pthread_mutex_lock(&s_decode.mutex);
+    const int n = decode_limit_locked();
+    pthread_mutex_unlock(&s_decode.mutex);
+    return n;
+}
+
+void sl_set_decode_thread_limit(int n)
+{
+    pthread_mutex_lock(&s_decode.mutex);
+    s_decode.limit = n < 0 ? 0 : n;
+    if (s_decode.ready)
+        pthread_cond_broadcast(&s_decode.work);
+    pthread_mutex_unlock(&s_decode.mutex);
 }
 
 void sl_inject_create_failures(int n)

@@ -1,6 +1,7 @@
 // Threads of the live path: a speed change a live instance refuses instead of
-// stopping the process, paused instances that hold no pool thread, and a
-// decoder slower than the stream that neither blocks the input nor the stop.
+// stopping the process, paused instances that hold no pool thread, a decoder
+// slower than the stream that neither blocks the input nor the stop, and the
+// few decoding threads that many streams share.
 #include "Audio/AudioOutputFactory.h"
 #include "Audio/FakePcmDevice.h"
 #include "LiveTestKit.h"
@@ -9,6 +10,7 @@
 
 #include <QtTest>
 
+#include <memory>
 #include <thread>
 
 using namespace livetest;
@@ -33,6 +35,8 @@ private slots:
     void speedChange();
     void pausedInstancesHoldNoThread();
     void slowDecoderNeitherBlocksNorHoldsTheStop();
+    void streamsShareFewDecodingThreadsInTurn();
+    void stopWaitsForDecodingStillQueued();
 
 private:
     FakeRenderScope fakes;
@@ -142,6 +146,126 @@ void TestLiveThreads::slowDecoderNeitherBlocksNorHoldsTheStop()
     feeder.join();
     QCOMPARE(r->count(), shown);
     TQPlayDestroyPlayInstance(h);
+}
+
+void TestLiveThreads::streamsShareFewDecodingThreadsInTurn()
+{
+    // Eight streams that each give more than the decoders can take, on two
+    // decoding threads: a stream whose work kept its thread while frames
+    // wait would leave the others without a picture.
+    constexpr int kStreams = 8;
+    tq::sl_set_decode_thread_limit(2);
+    TQSetDecoderFactory(&tqtest::MakeSlowDecoder);
+    tqtest::FrameSource src;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
+    std::vector<std::vector<uint8_t>> frames;
+    for (const auto& f : src.frames())
+        frames.push_back(f.bytes());
+    void* h[kStreams];
+    FakeRender* r[kStreams];
+    int views[kStreams];
+    for (int i = 0; i < kStreams; ++i) {
+        h[i] = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+        r[i] = attachFake(h[i], &views[i]);
+        QCOMPARE(TQPlayStartPlay(h[i]), 0);
+    }
+    TQSetDecoderFactory(nullptr);
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> feeders;
+    for (int i = 0; i < kStreams; ++i) {
+        feeders.emplace_back([&, i] {
+            std::vector<std::vector<uint8_t>> mine = frames;
+            while (!stop) {
+                for (auto& bytes : mine) {
+                    if (stop)
+                        break;
+                    TQPlayInputNetFrame(h[i], reinterpret_cast<__TQ_FRAME_S__*>(bytes.data()),
+                                        int(bytes.size()));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the network's pace
+                }
+            }
+        });
+    }
+    for (int i = 0; i < kStreams; ++i)
+        QTRY_VERIFY2_WITH_TIMEOUT(r[i]->count() >= 3, qPrintable(QString("stream %1").arg(i)),
+                                  20000);
+    QVERIFY(tq::sl_decode_thread_count() <= 2);
+    stop = true;
+    for (std::thread& t : feeders)
+        t.join();
+    for (int i = 0; i < kStreams; ++i) {
+        QCOMPARE(TQPlayStopPlay(h[i]), 0);
+        TQPlayDestroyPlayInstance(h[i]);
+    }
+    tq::sl_set_decode_thread_limit(0);
+}
+
+namespace {
+
+struct Hold {
+    tq_event started{1, 0};
+    tq_event open{1, 0};
+    bool queued = false;
+    std::atomic<bool> done{false}; // the task no longer touches the events
+
+    ~Hold()
+    {
+        open.Set();
+        while (queued && !done)
+            std::this_thread::yield();
+    }
+};
+
+long holdTask(void* p)
+{
+    auto* hold = static_cast<Hold*>(p);
+    hold->started.Set();
+    hold->open.Wait(tq::kWaitForever);
+    hold->done = true;
+    return 0;
+}
+
+} // namespace
+
+void TestLiveThreads::stopWaitsForDecodingStillQueued()
+{
+    // The one decoding thread is busy: the instance's decoding waits in the
+    // queue while the instance is stopped and destroyed. The stop must wait
+    // for it, or it runs on a freed instance.
+    tq::sl_set_decode_thread_limit(1);
+    QTRY_VERIFY_WITH_TIMEOUT(tq::sl_decode_thread_count() <= 1, 5000);
+    Hold hold;
+    QCOMPARE(sl_task_add_decode(&holdTask, &hold), 0);
+    hold.queued = true;
+    QCOMPARE(hold.started.Wait(5000), 1);
+
+    tqtest::FrameSource src;
+    src.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288);
+    void* h = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+    FakeRender* r = attachFake(h, this);
+    QCOMPARE(TQPlayStartPlay(h), 0);
+    for (size_t i = 0; i < 5 && i < src.frames().size(); ++i)
+        QCOMPARE(input(h, src.frames()[i]), 0);
+    QCOMPARE(r->count(), size_t(0));
+
+    std::atomic<bool> stopping{false};
+    std::thread stopper([&] {
+        stopping = true;
+        TQPlayStopPlay(h);
+        TQPlayDestroyPlayInstance(h);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(stopping.load(), 5000);
+    hold.open.Set();
+    stopper.join();
+
+    // The queue went on past the stopped instance's work.
+    Hold after;
+    QCOMPARE(sl_task_add_decode(&holdTask, &after), 0);
+    after.queued = true;
+    QCOMPARE(after.started.Wait(5000), 1);
+    after.open.Set();
+    tq::sl_set_decode_thread_limit(0);
 }
 
 QTEST_GUILESS_MAIN(TestLiveThreads)

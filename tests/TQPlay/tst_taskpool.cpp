@@ -4,10 +4,15 @@
 
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,33 @@ long probeTask(void* p)
     return 0;
 }
 
+int threadNice()
+{
+    return getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+}
+
+// Records the order in which decoding work started and the nice value of the
+// thread it ran on.
+struct Turns {
+    std::mutex m;
+    std::vector<int> order;
+    std::vector<int> nice;
+};
+
+struct Turn {
+    Turns* turns;
+    int id;
+};
+
+long turnTask(void* p)
+{
+    auto* t = static_cast<Turn*>(p);
+    std::lock_guard<std::mutex> lock(t->turns->m);
+    t->turns->order.push_back(t->id);
+    t->turns->nice.push_back(threadNice());
+    return 0;
+}
+
 } // namespace
 
 class TstTaskPool : public QObject {
@@ -60,6 +92,9 @@ private slots:
     void reusesMostRecentlyIdledWorker();
     void idleWorkersLeaveAfterTimeOut();
     void refusedTaskDoesNotRun();
+    void decodingPoolQueuesBeyondItsLimitInOrder();
+    void decodingPoolRunsBelowTheCallersPriority();
+    void decodingPoolRefusalAndIdleThreadsLeave();
 };
 
 void TstTaskPool::init()
@@ -68,6 +103,8 @@ void TstTaskPool::init()
     tq::sl_inject_create_failures(0);
     tq::sl_set_idle_timeout_ms(50);
     QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_thread_count(), 0, 10000);
+    tq::sl_set_decode_thread_limit(0);
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_decode_thread_count(), 0, 10000);
 }
 
 void TstTaskPool::runsTaskOffTheCallersThread()
@@ -152,6 +189,96 @@ void TstTaskPool::refusedTaskDoesNotRun()
     // The pool works again afterwards.
     QCOMPARE(sl_task_add(probeTask, &p), 0);
     QCOMPARE(p.done.Wait(5000), 1);
+}
+
+void TstTaskPool::decodingPoolQueuesBeyondItsLimitInOrder()
+{
+    // The limit follows the cores the process may use, never fewer than two.
+    QVERIFY(tq::sl_decode_thread_limit() >= 2);
+
+    // Two threads, both held: later work waits instead of making threads.
+    tq::sl_set_decode_thread_limit(2);
+    Gate first, second;
+    QCOMPARE(sl_task_add_decode(heldTask, &first), 0);
+    QCOMPARE(sl_task_add_decode(heldTask, &second), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(first.ran.load() + second.ran.load(), 2, 5000);
+    Turns turns;
+    std::vector<Turn> work;
+    for (int i = 0; i < 50; ++i)
+        work.push_back(Turn{&turns, i});
+    for (Turn& t : work)
+        QCOMPARE(sl_task_add_decode(turnTask, &t), 0);
+    Gate last;
+    QCOMPARE(sl_task_add_decode(heldTask, &last), 0);
+    QCOMPARE(tq::sl_decode_thread_count(), 2);
+    {
+        std::lock_guard<std::mutex> lock(turns.m);
+        QVERIFY(turns.order.empty());
+    }
+
+    // One thread freed: it alone works through the queue, in the order the
+    // work came, up to the last item, which holds it again.
+    first.open.Set();
+    QTRY_COMPARE_WITH_TIMEOUT(last.ran.load(), 1, 5000);
+    {
+        std::lock_guard<std::mutex> lock(turns.m);
+        QCOMPARE(int(turns.order.size()), 50);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(turns.order[size_t(i)], i);
+    }
+    QCOMPARE(tq::sl_decode_thread_count(), 2);
+    second.open.Set();
+    last.open.Set();
+    QTRY_COMPARE_WITH_TIMEOUT(second.finished.load() + last.finished.load(), 2, 5000);
+}
+
+void TstTaskPool::decodingPoolRunsBelowTheCallersPriority()
+{
+    if (threadNice() >= 19)
+        QSKIP("the test runs at the lowest priority already");
+    Turns turns;
+    Turn t{&turns, 0};
+    QCOMPARE(sl_task_add_decode(turnTask, &t), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_decode_thread_count(), 1, 5000);
+    const auto ran = [&] {
+        std::lock_guard<std::mutex> lock(turns.m);
+        return !turns.order.empty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ran(), 5000);
+    std::lock_guard<std::mutex> lock(turns.m);
+    QVERIFY2(turns.nice.front() > threadNice(), qPrintable(QString::number(turns.nice.front())));
+
+    // The task pool's threads keep the caller's priority: network threads
+    // must not fall behind the decoders.
+    struct Nice {
+        std::atomic<int> value{-100};
+        tq_event done{1, 0};
+    } plain;
+    QCOMPARE(sl_task_add(
+                 [](void* p) -> long {
+                     auto* n = static_cast<Nice*>(p);
+                     n->value = threadNice();
+                     n->done.Set();
+                     return 0;
+                 },
+                 &plain),
+             0);
+    QCOMPARE(plain.done.Wait(5000), 1);
+    QCOMPARE(plain.value.load(), threadNice());
+}
+
+void TstTaskPool::decodingPoolRefusalAndIdleThreadsLeave()
+{
+    tq::sl_inject_create_failures(1);
+    Probe p;
+    QCOMPARE(sl_task_add_decode(probeTask, &p), -1);
+    QCOMPARE(p.done.Wait(200), 0);
+    QCOMPARE(sl_task_add_decode(probeTask, &p), 0);
+    QCOMPARE(p.done.Wait(5000), 1);
+    QCOMPARE(p.ran.load(), 1);
+    QVERIFY(p.thread != std::this_thread::get_id());
+    // Idle decoding threads end after the same time-out as the pool's.
+    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_decode_thread_count(), 0, 5000);
 }
 
 QTEST_GUILESS_MAIN(TstTaskPool)
