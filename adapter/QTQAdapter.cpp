@@ -5,6 +5,8 @@
 #include "QTQFactory.h"
 #include "QTQWin.h"
 
+#include <TQPlayQtView.h>
+
 using namespace qtq;
 
 namespace {
@@ -22,6 +24,11 @@ void* StartConnection(int kind, Param* param, Start start)
 }
 
 } // namespace
+
+void QTQAdapterPrepareApplication()
+{
+    TQPlayQtViewPrepareApplication();
+}
 
 int QTQAdapterInit()
 {

@@ -25,6 +25,9 @@ class QObject;
 
 // ---- Start and release ----------------------------------------------------
 
+// Settings the play SDK's views need before the QApplication is made (see
+// TQPlayQtViewPrepareApplication): call it first thing in main().
+void QTQAdapterPrepareApplication();
 // Does nothing; the SDKs start lazily. 0.
 int QTQAdapterInit();
 // Releases both SDKs when they were started; later calls start them again.

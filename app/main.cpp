@@ -3,14 +3,12 @@
 #include <CSingleApp.h>
 #include <ClientStartup.h>
 #include <PrivateFiles.h>
-
-#include <QCoreApplication>
+#include <QTQAdapter.h>
 
 int main(int argc, char** argv)
 {
     PrivateFiles::restrictProcess();
-    // The live tiles' views share GL resources across top-level windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     CSingleApp app(argc, argv);
     if (app.isRunning)
         return 0;

@@ -186,7 +186,7 @@ Spread spread(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     const int Pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultPairs;
     QTemporaryDir home;

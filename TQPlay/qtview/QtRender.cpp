@@ -170,10 +170,16 @@ CBaseRender* CQtRender::Create(void* host)
     return r;
 }
 
+void TQPlayQtViewPrepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void TQPlayQtViewInstall()
 {
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
-        qWarning("TQPlay: Qt::AA_ShareOpenGLContexts should be set before the application "
-                 "object is made");
+        qWarning("TQPlay: call TQPlayQtViewPrepareApplication() before the application object is made");
     TQSetRenderFactory(&CQtRender::Create);
 }

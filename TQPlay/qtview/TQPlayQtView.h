@@ -7,15 +7,22 @@
 // view in a window are drawn by one OpenGL surface over that window. The
 // host widget needs no painting of its own; its grab() shows the picture.
 //
-// Set Qt::AA_ShareOpenGLContexts before the QApplication is constructed:
-//     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+// Prepare the application before it is constructed:
+//     TQPlayQtViewPrepareApplication();
 //     QApplication app(argc, argv);
 //     TQPlayQtViewInstall();
-// Without it, moving a tile's widget to another top-level window loses its
-// GL resources.
 #pragma once
 
 class QWidget;
+
+// Settings that must be made before the QApplication exists. Views share GL
+// resources across top-level windows (without that, moving a tile's widget
+// to another window loses them). On X11 the window image stays in the
+// process's own memory instead of shared memory segments: a window that
+// shows its video through OpenGL gains nothing from them, and Qt fills a
+// whole fresh segment at every flush, thousands of page faults per paint of
+// a large wall. A QT_XCB_NO_MITSHM already set in the environment is kept.
+void TQPlayQtViewPrepareApplication();
 
 // Makes the play SDK draw into Qt widgets from now on. Call on the GUI thread
 // after the QApplication exists, before the first view is attached.

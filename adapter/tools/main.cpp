@@ -13,8 +13,7 @@
 
 int main(int argc, char** argv)
 {
-    // The play SDK's views share GL resources across top-level windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Logs in to a device and shows one live stream.");

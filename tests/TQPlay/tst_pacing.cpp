@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <vector>
+
 using namespace livetest;
 
 namespace {
@@ -200,6 +203,19 @@ double spanMs(FakeRender* r, size_t from, size_t to)
     std::lock_guard<std::mutex> lock(r->m);
     return std::chrono::duration<double, std::milli>(r->times[to] - r->times[from]).count();
 }
+
+// The middle one of the steps between pictures from..to.
+double medianStepMs(FakeRender* r, size_t from, size_t to)
+{
+    std::vector<double> steps;
+    {
+        std::lock_guard<std::mutex> lock(r->m);
+        for (size_t i = from + 1; i <= to; ++i)
+            steps.push_back(std::chrono::duration<double, std::milli>(r->times[i] - r->times[i - 1]).count());
+    }
+    std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
+    return steps[steps.size() / 2];
+}
 } // namespace
 
 void TestPacing::playbackFollowsTimeStampsAndMode()
@@ -210,13 +226,18 @@ void TestPacing::playbackFollowsTimeStampsAndMode()
     void* b = startedPlayback(16, fast, &fast, 16);
     QTRY_COMPARE_WITH_TIMEOUT(normal->count(), size_t(16), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(fast->count(), size_t(16), 10000);
-    // 15 steps of 40 ms, and of 20 ms at double speed; a loaded machine only
-    // stretches the spans, so the bounds are wide and the ratio is checked.
+    // 15 steps of 40 ms, and of 20 ms at double speed. A loaded machine only
+    // delays pictures: the spans have lower bounds, and since a late picture
+    // makes one long step (the time line then restarts), the speeds are told
+    // apart by the middle step of each.
     const double n = spanMs(normal, 0, 15);
     const double f = spanMs(fast, 0, 15);
-    qInfo("normal %.0f ms, fast %.0f ms", n, f);
-    QVERIFY2(n >= 540 && n < 3000, qPrintable(QString::number(n)));
-    QVERIFY2(f >= 250 && f < 0.8 * n, qPrintable(QString::number(f)));
+    const double stepN = medianStepMs(normal, 0, 15);
+    const double stepF = medianStepMs(fast, 0, 15);
+    qInfo("normal %.0f ms (step %.1f), fast %.0f ms (step %.1f)", n, stepN, f, stepF);
+    QVERIFY2(n >= 540, qPrintable(QString::number(n)));
+    QVERIFY2(f >= 250, qPrintable(QString::number(f)));
+    QVERIFY2(stepN >= 36 && stepF < 0.8 * stepN, qPrintable(QStringLiteral("%1 / %2").arg(stepF).arg(stepN)));
     TQPlayDestroyPlayInstance(a);
     TQPlayDestroyPlayInstance(b);
 }

@@ -620,7 +620,7 @@ void TestQtView::overlaysOfAWindowEachInTheirView()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TQPlayQtViewPrepareApplication();
     QApplication app(argc, argv);
     TestQtView test;
     return QTest::qExec(&test, argc, argv);

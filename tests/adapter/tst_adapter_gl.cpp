@@ -4,6 +4,8 @@
 // played its store down, and stops at once.
 #include "DevSimFixture.h"
 
+#include <QTQAdapter.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -152,7 +154,7 @@ void TestAdapterGl::playback_roundsOfDataAndAQuickStop()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestAdapterGl test;
     return QTest::qExec(&test, argc, argv);

@@ -241,7 +241,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TQPlayQtViewPrepareApplication();
     QApplication app(argc, argv);
     QString shot, audio;
     bool usage = argc < 2 || argc % 2 != 0;

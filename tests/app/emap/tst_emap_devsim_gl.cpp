@@ -22,6 +22,7 @@
 #include <TQPreviewVideoForEmap.h>
 #include <VideoScreen.h>
 #include <Widget_emap_Object.h>
+#include <QTQAdapter.h>
 
 #include <QApplication>
 #include <QtTest>
@@ -194,7 +195,7 @@ void TestEmapDevsimGl::aHotspotsDoubleClickPlaysItsChannel()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestEmapDevsimGl test;
     return QTest::qExec(&test, argc, argv);

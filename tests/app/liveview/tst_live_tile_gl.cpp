@@ -193,7 +193,7 @@ void TestLiveTileGl::snapshotRecordingAndMarks()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestLiveTileGl test;
     return QTest::qExec(&test, argc, argv);

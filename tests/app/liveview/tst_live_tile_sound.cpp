@@ -200,7 +200,7 @@ void TestLiveTileSound::theNullSinkHearsIt()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestLiveTileSound test;
     return QTest::qExec(&test, argc, argv);

@@ -282,7 +282,7 @@ void TestLiveTileToolsGl::answerToADeletedTileGoesToNoOne()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestLiveTileToolsGl test;
     return QTest::qExec(&test, argc, argv);

@@ -284,7 +284,7 @@ void TestLiveWallGl::lostDeviceLeavesNoFrozenPicture()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestLiveWallGl test;
     return QTest::qExec(&test, argc, argv);

@@ -274,8 +274,7 @@ void TstVideoPlayerGl::zoomByBand()
 
 int main(int argc, char** argv)
 {
-    // The play library's views share one GL context group.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TstVideoPlayerGl test;
     return QTest::qExec(&test, argc, argv);

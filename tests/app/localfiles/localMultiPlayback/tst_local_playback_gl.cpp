@@ -14,6 +14,7 @@
 #include <Widget_Video.h>
 #include <widget_Localplayback_AllBars.h>
 #include <widget_Localplayback_timectrl.h>
+#include <QTQAdapter.h>
 
 #include <QDeadlineTimer>
 #include <QMouseEvent>
@@ -263,7 +264,7 @@ void TstLocalPlaybackGl::zoomShowsTheBoxLarger()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TstLocalPlaybackGl test;
     return QTest::qExec(&test, argc, argv);
