@@ -1,7 +1,8 @@
 // The layer graph of the tree, read from the sources: what ships never
 // includes from tools/ or tests/ nor climbs out of its own layer, the
-// application reaches the SDKs only through the adapter, and no application
-// library links an SDK or a tool.
+// application reaches the SDKs only through the adapter, no application
+// library links an SDK or a tool, and each application folder stands on one
+// floor of the link graph.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -52,6 +53,50 @@ QString layerOf(const QString& absolute)
     return parts[0];
 }
 
+// The application's libraries as their CMakeLists.txt declare them: the
+// folder of each and the application libraries each one links.
+struct AppLibraries
+{
+    QHash<QString, QString> folder;
+    QHash<QString, QStringList> links;
+};
+
+AppLibraries appLibraries()
+{
+    static const QRegularExpression declared(QStringLiteral("add_library\\s*\\(\\s*(app_\\w+)"));
+    static const QRegularExpression linked(QStringLiteral("target_link_libraries\\s*\\(\\s*(app_\\w+)([^)]*)\\)"));
+    static const QRegularExpression appLib(QStringLiteral("\\bapp_\\w+"));
+    AppLibraries out;
+    for (const QString& file : filesBelow(QStringLiteral("app"), {"CMakeLists.txt"})) {
+        const QString text = textOf(file);
+        const QString folder = kRoot.relativeFilePath(QFileInfo(file).absolutePath());
+        for (auto m = declared.globalMatch(text); m.hasNext();)
+            out.folder.insert(m.next().captured(1), folder);
+        for (auto m = linked.globalMatch(text); m.hasNext();) {
+            const auto link = m.next();
+            for (auto d = appLib.globalMatch(link.captured(2)); d.hasNext();)
+                out.links[link.captured(1)] << d.next().captured(0);
+        }
+    }
+    return out;
+}
+
+// The floor a library's folder stands on: a folder that holds a library of
+// its own is a floor, and a folder holding none only groups the folders in
+// it, which then stand on its floor (app/alarms holds the alarm linkage and
+// the log pages; app/model's own library is the data model, its subfolders
+// the floors around it).
+QString floorOf(const QString& folder, const QSet<QString>& libraryFolders)
+{
+    QString floor = folder;
+    for (;;) {
+        const QString parent = QFileInfo(floor).path();
+        if (parent == QLatin1String("app") || parent == QLatin1String(".") || libraryFolders.contains(parent))
+            return floor;
+        floor = parent;
+    }
+}
+
 const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QStringLiteral("adapter"),
                            QStringLiteral("app")};
 
@@ -66,6 +111,7 @@ private slots:
     void shippedCodeStaysInItsLayer();
     void applicationReachesTheSdksThroughTheAdapterOnly();
     void applicationLibrariesLinkNoSdkAndNoTool();
+    void applicationFoldersStandOnOneFloor();
 };
 
 void TestLayers::shippedCodeStaysInItsLayer_data()
@@ -145,6 +191,50 @@ void TestLayers::applicationLibrariesLinkNoSdkAndNoTool()
                 wrong << kRoot.relativeFilePath(file) + ": " + bad.captured(1);
         }
     }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// No path of links leaves a floor and comes back to it: a library of the
+// folder would stand below another floor that the folder also stands on.
+void TestLayers::applicationFoldersStandOnOneFloor()
+{
+    const AppLibraries libs = appLibraries();
+    QVERIFY(libs.folder.value(QStringLiteral("app_log")) == QLatin1String("app/log"));
+    QVERIFY(libs.links.value(QStringLiteral("app_shell")).contains(QStringLiteral("app_log")));
+    QSet<QString> libraryFolders;
+    for (const QString& folder : libs.folder)
+        libraryFolders << folder;
+    QHash<QString, QString> floor;
+    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it)
+        floor.insert(it.key(), floorOf(it.value(), libraryFolders));
+
+    QStringList wrong;
+    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it) {
+        const QString& start = it.key();
+        const QString home = floor.value(start);
+        // Walk the links from the library; once the walk has left its floor,
+        // reaching the floor again is the fault.
+        QSet<QString> seen;
+        QList<QPair<QString, QString>> todo{{start, QString()}};
+        while (!todo.isEmpty()) {
+            const auto [lib, via] = todo.takeLast();
+            for (const QString& next : libs.links.value(lib)) {
+                if (!libs.folder.contains(next))
+                    continue;
+                const bool outside = floor.value(next) != home;
+                if (!via.isEmpty() && !outside) {
+                    wrong << QStringLiteral("%1 (%2) -> %3 -> %4").arg(start, home, via, next);
+                    continue;
+                }
+                const QString key = next + QLatin1Char('|') + (outside ? (via.isEmpty() ? next : via) : QString());
+                if (seen.contains(key))
+                    continue;
+                seen << key;
+                todo.append({next, outside ? (via.isEmpty() ? next : via) : QString()});
+            }
+        }
+    }
+    wrong.removeDuplicates();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
