@@ -78,6 +78,11 @@ int QTQAdapterQueryParam(void* handle, const TQNetQueryParamParam* param);
 int QTQAdapterQueryParamEx(void* handle, const TQNetQueryParamParamEx* param);
 int QTQAdapterQueryDefaultParam(void* handle, const TQNetQueryParamParam* param);
 int QTQAdapterQueryDefaultParamEx(void* handle, const TQNetQueryParamParamEx* param);
+// The same reads; *received becomes the number of list items the device
+// sent, those beyond the capacity (dropped) included, so that a caller with
+// N slots knows how many arrived.
+int QTQAdapterQueryParamEx(void* handle, const TQNetQueryParamParamEx* param, uint32_t* received);
+int QTQAdapterQueryDefaultParamEx(void* handle, const TQNetQueryParamParamEx* param, uint32_t* received);
 int QTQAdapterQueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param);
 int QTQAdapterSetParam(void* handle, const TQNetSetParamParam* param);
 int QTQAdapterSetParamEx(void* handle, const TQNetSetParamParamEx* param);

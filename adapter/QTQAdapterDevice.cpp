@@ -20,6 +20,51 @@ int OnConnection(void* handle, const Param* param, Call call)
     return call(AdapterOf(handle), connection) ? 0 : 1;
 }
 
+// The caller-buffer read made through the callback form, counting the items.
+struct CountedRead {
+    const TQNetQueryParamParamEx* param;
+    uint32_t items;
+};
+
+void CountedBlock(void* data, void* user)
+{
+    const auto* read = static_cast<CountedRead*>(user);
+    std::memcpy(read->param->param, data, read->param->paramSize);
+}
+
+void CountedItem(void* data, void* user)
+{
+    auto* read = static_cast<CountedRead*>(user);
+    const TQNetQueryParamParamEx* p = read->param;
+    if (read->items < p->itemCapacity)
+        std::memcpy(static_cast<char*>(p->items) + size_t(read->items) * p->itemSize, data, p->itemSize);
+    ++read->items;
+}
+
+int CountedQuery(void* handle, const TQNetQueryParamParamEx* param, uint32_t* received, bool defaults)
+{
+    if (received)
+        *received = 0;
+    CountedRead read{param, 0};
+    TQNetQueryParamParam q{};
+    if (param) {
+        q.paramType = param->paramType;
+        q.request = param->request;
+        q.paramSize = param->paramSize;
+        q.paramCallback = param->param && param->paramSize ? &CountedBlock : nullptr;
+        q.itemSize = param->itemSize;
+        q.itemCallback = param->items && param->itemSize ? &CountedItem : nullptr;
+        q.userParam = &read;
+        q.timeoutMs = param->timeoutMs;
+    }
+    const int result = OnConnection(handle, param, [&](QTQosAdapter* a, void* c) {
+        return defaults ? a->QueryDefaultParam(c, &q) : a->QueryParam(c, &q);
+    });
+    if (result == 0 && received)
+        *received = read.items;
+    return result;
+}
+
 } // namespace
 
 int QTQAdapterPTZControl(void* handle, uint32_t command, const PTZControlReq* req)
@@ -55,6 +100,16 @@ int QTQAdapterQueryDefaultParamEx(void* handle, const TQNetQueryParamParamEx* pa
     return OnConnection(handle, param, [&](QTQosAdapter* a, void* c) {
         return a->QueryDefaultParamEx(c, param);
     });
+}
+
+int QTQAdapterQueryParamEx(void* handle, const TQNetQueryParamParamEx* param, uint32_t* received)
+{
+    return CountedQuery(handle, param, received, false);
+}
+
+int QTQAdapterQueryDefaultParamEx(void* handle, const TQNetQueryParamParamEx* param, uint32_t* received)
+{
+    return CountedQuery(handle, param, received, true);
 }
 
 int QTQAdapterQueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param)

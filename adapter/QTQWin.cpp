@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QOpenGLContext>
+
+#include <memory>
 
 namespace {
 
@@ -120,8 +123,9 @@ void QTQWin::ConnectionStop(void** connection)
         QMutexLocker lock(&m_testMutex);
         m_tests.clear();
     }
+    QMutexLocker lock(&m_upgradeMutex);
     m_upgradeUser = nullptr;
-    m_upgradeReceiver = nullptr;
+    m_upgradeReceiver.clear();
 }
 
 bool QTQWin::GetDevInfo(void* connection, LoginRsp* reply, int length)
@@ -217,6 +221,26 @@ void QTQWin::StopPreview(void* connection, _TQ_PREVIEW_* record)
 void QTQWin::Post(QObject* receiver, QEvent* event, int priority)
 {
     QCoreApplication::postEvent(receiver, event, priority);
+}
+
+void QTQWin::PostGuarded(const QPointer<QObject>& receiver, QEvent* event)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !receiver) {
+        delete event;
+        return;
+    }
+    // Reading the pointer here on the SDK's thread races with the receiver's
+    // end; the hop to the GUI thread does not. The event is owned by the
+    // queued call until it is posted or dropped.
+    auto owned = std::make_shared<std::unique_ptr<QEvent>>(event);
+    QMetaObject::invokeMethod(
+        app,
+        [receiver, owned] {
+            if (receiver)
+                QCoreApplication::postEvent(receiver.data(), owned->release());
+        },
+        Qt::QueuedConnection);
 }
 
 void QTQWin::OnConnectionStatus(uint32_t code, void* user)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QMutex>
+#include <QPointer>
 
 #include <list>
 
@@ -125,6 +126,10 @@ public:
 
 private:
     static void Post(QObject* receiver, QEvent* event, int priority = 0);
+    // For receivers that may go while their answer travels (configuration
+    // pages): whether one still lives is decided on the GUI thread, where it
+    // is destroyed, and an answer for one that went is dropped.
+    static void PostGuarded(const QPointer<QObject>& receiver, QEvent* event);
     static void InstallViews();
     template <typename SdkParam>
     void Fill(SdkParam& p, const QTQNetConnectionParam* param);
@@ -142,11 +147,18 @@ private:
     std::list<RecordSearch> m_recordSearches;
 
     // Device-side tests by message type; answers arrive on the connection
-    // task, starts and stops on the caller's thread.
+    // task, starts and stops on the caller's thread. An entry with no
+    // receiver (stopped, or its receiver is gone) consumes its answer.
+    struct TestEntry {
+        QPointer<QObject> receiver;
+        void* user = nullptr;
+    };
     mutable QMutex m_testMutex;
-    QMap<int, QTQUserParam> m_tests;
+    QMap<int, TestEntry> m_tests;
 
-    // The running firmware upgrade's receiver (one per connection).
+    // The running firmware upgrade's receiver (one per connection); read by
+    // the upgrade's task.
+    QMutex m_upgradeMutex;
     void* m_upgradeUser = nullptr;
-    QObject* m_upgradeReceiver = nullptr;
+    QPointer<QObject> m_upgradeReceiver;
 };

@@ -104,7 +104,7 @@ bool QTQWin::RemoteTest(void* connection, const QTQNetRemoteTestParam* param)
     {
         // A newer test of a type takes the answer from an older one.
         QMutexLocker lock(&m_testMutex);
-        m_tests.insert(type, QTQUserParam{param->receiver, param->user, 0});
+        m_tests.insert(type, TestEntry{param->receiver, param->user});
     }
     TQNetRemoteTestParam request{};
     request.msgType = param->msgType;
@@ -127,14 +127,16 @@ void QTQWin::RemoteTestStop(int type)
     QMutexLocker lock(&m_testMutex);
     auto it = m_tests.find(type);
     if (it != m_tests.end())
-        *it = QTQUserParam{nullptr, nullptr, 0};
+        *it = TestEntry{};
 }
 
 bool QTQWin::GetRemoteTestNotify(void* user, QObject* receiver, int type)
 {
     QMutexLocker lock(&m_testMutex);
     auto it = m_tests.find(type);
-    if (it == m_tests.end() || it->receiver || it->user)
+    // A receiver that went without stopping its test leaves the entry free
+    // as a stop does.
+    if (it == m_tests.end() || it->receiver)
         return false;
     it->receiver = receiver;
     it->user = user;
@@ -157,8 +159,8 @@ void QTQWin::OnRemoteTest(uint16_t type, void* data, uint32_t length, void* user
     if (it == self->m_tests.end())
         return;
     if (it->receiver && it->user)
-        Post(it->receiver, new QAlaramEvent(QTQEvent::RemoteTest, type,
-                                            static_cast<const char*>(data), length, it->user));
+        PostGuarded(it->receiver, new QAlaramEvent(QTQEvent::RemoteTest, type,
+                                                   static_cast<const char*>(data), length, it->user));
     const bool morePartsFollow =
         type == kMultiPartTest && data && length > 2 && static_cast<const uint8_t*>(data)[2] == 1;
     if (!morePartsFollow)
@@ -169,8 +171,11 @@ void QTQWin::OnRemoteTest(uint16_t type, void* data, uint32_t length, void* user
 
 void* QTQWin::StartRemoteUpgrade(void* connection, const QTQNetRemoteUpgradeParam* param)
 {
-    m_upgradeUser = param->user;
-    m_upgradeReceiver = param->receiver;
+    {
+        QMutexLocker lock(&m_upgradeMutex);
+        m_upgradeUser = param->user;
+        m_upgradeReceiver = param->receiver;
+    }
     TQNetRemoteUpgradeParam request{};
     request.path = const_cast<char*>(param->path);
     request.callback = &QTQWin::OnUpgrade;
@@ -188,28 +193,34 @@ void QTQWin::StopRemoteUpgrade(void** upgrade)
 void QTQWin::OnUpgrade(uint32_t status, uintptr_t value, void* user)
 {
     auto* self = static_cast<QTQWin*>(user);
-    if (!self || !self->m_upgradeReceiver)
+    if (!self)
         return;
-    Post(self->m_upgradeReceiver, new QFileEvent(QTQEvent::UpgradeStatus, status,
-                                                 reinterpret_cast<void*>(value),
-                                                 self->m_upgradeUser, 0));
+    QMutexLocker lock(&self->m_upgradeMutex);
+    if (!self->m_upgradeReceiver)
+        return;
+    PostGuarded(self->m_upgradeReceiver, new QFileEvent(QTQEvent::UpgradeStatus, status,
+                                                        reinterpret_cast<void*>(value),
+                                                        self->m_upgradeUser, 0));
 }
 
 bool QTQWin::QueryLog(void* connection, const QTQNetQueryLogParam* param)
 {
+    // The query answers inside the call; the page that asked may go
+    // meanwhile when the call runs on a worker.
+    QPointer<QObject> receiver(param->receiver);
     TQNetQueryLogParam request{};
     request.query = param->query;
-    request.userParam = param->receiver;
+    request.userParam = &receiver;
     request.callback = &QTQWin::OnLog;
     return sdk().TQNetQueryLog(Conn(connection), &request);
 }
 
 bool QTQWin::OnLog(void* data, uint32_t length, void* user)
 {
-    auto* receiver = static_cast<QObject*>(user);
-    if (receiver)
-        Post(receiver, new QQueryLogEvent(QTQEvent::QueryLog, static_cast<const char*>(data),
-                                          length, receiver));
+    const auto* receiver = static_cast<const QPointer<QObject>*>(user);
+    if (receiver && *receiver)
+        PostGuarded(*receiver, new QQueryLogEvent(QTQEvent::QueryLog, static_cast<const char*>(data), length,
+                                                  receiver->data()));
     return true;
 }
 

@@ -47,6 +47,18 @@ int TQDeviceAdapter::SetParam(void* handle, const TQNetSetParamParam* param)
     return QTQAdapterSetParam(handle, param);
 }
 
+int TQDeviceAdapter::QueryDefaultParam(void* handle, const TQNetQueryParamParam* param)
+{
+    return QTQAdapterQueryDefaultParam(handle, param);
+}
+
+int TQDeviceAdapter::QueryRecords(void* handle, const TQNetQueryParamParamEx* param, bool defaults,
+                                  uint32_t* received)
+{
+    return defaults ? QTQAdapterQueryDefaultParamEx(handle, param, received)
+                    : QTQAdapterQueryParamEx(handle, param, received);
+}
+
 int TQDeviceAdapter::SearchDev(int kind, const QTQUserParam* param)
 {
     return QTQAdapterSearchDev(kind, param);

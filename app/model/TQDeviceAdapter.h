@@ -4,6 +4,8 @@
 // takes the seam's adapter when it is made and keeps it.
 #pragma once
 
+#include <cstdint>
+
 struct LoginRsp;
 struct QTQNetConnectionParamEx;
 struct TQNetQueryParamParam;
@@ -37,6 +39,12 @@ public:
     // list; they block like QueryParamEx. 0 on success, 1 on failure.
     virtual int QueryParam(void* handle, const TQNetQueryParamParam* param);
     virtual int SetParam(void* handle, const TQNetSetParamParam* param);
+    // The device's factory defaults of a parameter type, as QueryParam.
+    virtual int QueryDefaultParam(void* handle, const TQNetQueryParamParam* param);
+    // Reads (or, with defaults, reads the factory defaults) into the record's
+    // buffers like QueryParamEx; *received becomes the number of list items
+    // the device sent, those beyond the capacity included.
+    virtual int QueryRecords(void* handle, const TQNetQueryParamParamEx* param, bool defaults, uint32_t* received);
 
     // The one LAN search of the process: answers arrive as events 1001 to
     // the record's receiver, then one without data. 1 when a search is

@@ -21,6 +21,8 @@ private slots:
     void recordSearch_deliversInsideTheCall();
     void remoteTest_entries();
     void remoteTest_rebinding();
+    void remoteTest_goneReceiverGetsNothing_data();
+    void remoteTest_goneReceiverGetsNothing();
     void search_oneAtATime();
     void capture_kinds_data();
     void capture_kinds();
@@ -127,6 +129,44 @@ void TestAdapterDevice::remoteTest_rebinding()
     QTRY_COMPARE(page.count(1010), 1);
     QCOMPARE(page.ofType(1010).first().user, static_cast<void*>(&pageUser));
     QCOMPARE(m_log.count(1010), 0);
+    QTQAdapterConnectionStop(h);
+}
+
+// A page that goes without stopping its test, before its answer or while the
+// answer travels to it: nothing is delivered to it (ASan reports a use of
+// the freed page), the entry is consumed, and a later page can bind a test
+// whose receiver went.
+void TestAdapterDevice::remoteTest_goneReceiverGetsNothing_data()
+{
+    QTest::addColumn<bool>("answerFirst");
+    QTest::newRow("gone before the answer") << false;
+    QTest::newRow("gone while the answer travels") << true;
+}
+
+void TestAdapterDevice::remoteTest_goneReceiverGetsNothing()
+{
+    QFETCH(bool, answerFirst);
+    void* h = connect();
+    auto* win = static_cast<QTQWin*>(QTQFactory::FromHandle(h)->adapter());
+    uint8_t answer[4] = {};
+    auto* page = new EventLog;
+    int pageUser = 0;
+    QTQNetRemoteTestParam p{301, answer, 4, 0, &pageUser, page};
+    QCOMPARE(QTQAdapterRemoteTest(h, &p), 0);
+    if (answerFirst) {
+        QTQWin::OnRemoteTest(301, answer, 4, g.test.userParam);
+        delete page;
+    } else {
+        delete page;
+        int laterUser = 0;
+        QVERIFY(QTQAdapterGetRemoteTestNotify(h, &laterUser, &m_log, 301));
+        QTQWin::OnRemoteTest(301, answer, 4, g.test.userParam);
+        QTRY_COMPARE(m_log.count(1010), 1);
+        QCOMPARE(m_log.ofType(1010).first().user, static_cast<void*>(&laterUser));
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(win->remoteTestEntries(), 0);
     QTQAdapterConnectionStop(h);
 }
 

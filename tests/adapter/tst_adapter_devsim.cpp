@@ -40,6 +40,8 @@ private slots:
     void login_refused_data();
     void login_refused();
     void devInfo_copiesTheLoginReply();
+    void params_countedReadFillsSlots_data();
+    void params_countedReadFillsSlots();
     void alarms_eachReportKeepsItsBytes();
     void recordSearch_eventsInsideTheCall();
     void talk_deviceEndGivesOneEvent();
@@ -152,6 +154,70 @@ void TestAdapterDevSim::devInfo_copiesTheLoginReply()
     LoginRsp again;
     QCOMPARE(QTQAdapterGetDevInfo(c.handle, &again, int(sizeof again)), 0);
     QCOMPARE(again.userKey, c.sim.device(0).lastUserKey());
+}
+
+// The caller-buffer read that says how many items came: the slots it fills,
+// the items it counts (also beyond the capacity), the slots it leaves.
+void TestAdapterDevSim::params_countedReadFillsSlots_data()
+{
+    QTest::addColumn<int>("items");    // the device holds
+    QTest::addColumn<int>("capacity"); // the caller's slotBytes
+    QTest::addColumn<bool>("defaults");
+    QTest::newRow("fewer than the slotBytes") << 2 << 4 << false;
+    QTest::newRow("as many as the slotBytes") << 4 << 4 << false;
+    QTest::newRow("more than the slotBytes") << 6 << 4 << false;
+    QTest::newRow("factory records") << 3 << 4 << true;
+    QTest::newRow("no items") << 0 << 4 << false;
+}
+
+void TestAdapterDevSim::params_countedReadFillsSlots()
+{
+    QFETCH(int, items);
+    QFETCH(int, capacity);
+    QFETCH(bool, defaults);
+    constexpr uint32_t kType = 516;
+    constexpr int kItem = 40;
+    auto config = devsim::MakeTestDevice("admin", "sim-pass", 8);
+    devsim::ParamSeed seed;
+    seed.paramType = uint16_t(kType);
+    seed.block = devsim::Bytes(12, 0x33);
+    devsim::PutU32(seed.block.data(), 12);
+    for (int i = 0; i < items; ++i) {
+        devsim::Bytes item(kItem, uint8_t(0x10 + i));
+        devsim::PutU32(item.data(), kItem);
+        seed.items.push_back(item);
+    }
+    config.params.push_back(seed);
+    AdapterConnection c(config);
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+
+    QByteArray block(12, '\0');
+    QByteArray slotBytes(kItem * capacity, char(0x7E));
+    QByteArray request(36, char(0xFF));
+    const uint32_t requestSize = 36;
+    std::memcpy(request.data(), &requestSize, 4);
+    TQNetQueryParamParamEx q{kType, request.data(), block.data(), 12, slotBytes.data(), kItem, uint32_t(capacity), 0};
+    uint32_t received = 99;
+    const int result = defaults ? QTQAdapterQueryDefaultParamEx(c.handle, &q, &received)
+                                : QTQAdapterQueryParamEx(c.handle, &q, &received);
+    QCOMPARE(result, 0);
+    QCOMPARE(int(received), items);
+    QCOMPARE(block.at(4), char(0x33));
+    for (int k = 0; k < capacity; ++k) {
+        const char expected = k < items ? char(0x10 + k) : char(0x7E); // an empty slot keeps its bytes
+        QCOMPARE(slotBytes.at(k * kItem + 4), expected);
+        QCOMPARE(slotBytes.at(k * kItem + kItem - 1), expected);
+    }
+
+    // A refused read counts nothing.
+    c.sim.device(0).faults().setRefusal(defaults ? 217 : 211, 1);
+    received = 99;
+    QCOMPARE(defaults ? QTQAdapterQueryDefaultParamEx(c.handle, &q, &received)
+                      : QTQAdapterQueryParamEx(c.handle, &q, &received),
+             1);
+    QCOMPARE(int(received), 0);
 }
 
 void TestAdapterDevSim::alarms_eachReportKeepsItsBytes()
