@@ -158,7 +158,7 @@ void Widget_Device_Item::updateItem(TQDevice* device, bool create)
             TQVirtualChannel* m = i < members.size() ? members.at(i) : nullptr;
             TQDevice* real = m ? m->RealDevice : nullptr;
             const int channel = m ? m->ChannelNo : i;
-            const bool on = channelConnected(real, channel, {DeviceKind::Camera});
+            const bool on = channelConnected(real, channel, {DeviceKind::IpChannelRecorder});
             connected += on ? 1 : 0;
             setRow(i, create, memberText(real, channel), on);
         }
@@ -166,7 +166,7 @@ void Widget_Device_Item::updateItem(TQDevice* device, bool create)
             device->setDevStatus(TQDevice::DEV_ONLINE);
     } else {
         for (int i = 0; i < count; ++i) {
-            const bool on = channelConnected(device, i, {DeviceKind::Camera, DeviceKind::HybridRecorder});
+            const bool on = channelConnected(device, i, {DeviceKind::IpChannelRecorder, DeviceKind::AnalogIpRecorder});
             // A device with a zero channel counts it as its last channel.
             const int number = device->hasZeroChannel() && i == count - 1 ? 0 : i + 1;
             setRow(i, create, LoadStringFromID(1489) + QString::number(number), on);
@@ -436,7 +436,7 @@ void Widget_Device_Item::updateVirtualDeviceIcon(TQDevice* real)
         if (!m->RealDevice)
             continue;
         if (m->RealDevice == real) {
-            const bool on = channelConnected(real, m->ChannelNo, {DeviceKind::Camera});
+            const bool on = channelConnected(real, m->ChannelNo, {DeviceKind::IpChannelRecorder});
             connected += on ? 1 : 0;
             if (QListWidgetItem* r = m_channelList->item(i)) {
                 r->setIcon(rowIcon(on));
@@ -444,7 +444,7 @@ void Widget_Device_Item::updateVirtualDeviceIcon(TQDevice* real)
                 r->setText(memberText(real, m->ChannelNo));
             }
         } else if (connected == 0) {
-            connected = channelConnected(m->RealDevice, m->ChannelNo, {DeviceKind::Camera}) ? 1 : 0;
+            connected = channelConnected(m->RealDevice, m->ChannelNo, {DeviceKind::IpChannelRecorder}) ? 1 : 0;
         }
     }
     if (!members.isEmpty())

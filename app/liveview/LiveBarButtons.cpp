@@ -14,7 +14,7 @@ Buttons decide(const Input& in)
     // kinds leave it to the user's right. A camera whose record lacks the
     // colour bit used to leave the colour button disabled for every later
     // device's cells as well: each channel now decides for itself.
-    const bool camera = in.channelRecords && in.deviceKind == DeviceKind::Camera;
+    const bool camera = in.channelRecords && in.deviceKind == DeviceKind::IpChannelRecorder;
     b.ptzEnabled = in.ptz && (!camera || (in.capability & PtzCapability));
     b.colourEnabled = !camera || (in.capability & ColourCapability);
     b.colourVisible = !in.noColour;

@@ -21,7 +21,7 @@ Request choose(const Inputs& in)
         r.channel = 0;
     }
 
-    if (in.hasDevice && (in.deviceClass == DeviceKind::Camera || in.hybridNibble != 0)) {
+    if (in.hasDevice && (in.deviceClass == DeviceKind::IpChannelRecorder || in.hybridNibble != 0)) {
         // These devices say per channel which streams exist; asking for a
         // missing one gets no picture, so fall back to one that exists.
         if (in.hasChannelRecord) {
@@ -41,7 +41,7 @@ Request choose(const Inputs& in)
 
 int openingStreamType(int deviceClass)
 {
-    return deviceClass == DeviceKind::Camera || deviceClass == DeviceKind::WebCamera ? Mobile : Sub;
+    return deviceClass == DeviceKind::IpChannelRecorder || deviceClass == DeviceKind::IpCamera ? Mobile : Sub;
 }
 
 } // namespace LiveStreamRule

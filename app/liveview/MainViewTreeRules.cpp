@@ -7,9 +7,9 @@ namespace MainViewTreeRules {
 ChannelMenu channelMenu(const ChannelInputs& in)
 {
     ChannelMenu menu;
-    if (in.deviceClass == DeviceKind::Camera || in.deviceClass == DeviceKind::WebCamera)
+    if (in.deviceClass == DeviceKind::IpChannelRecorder || in.deviceClass == DeviceKind::IpCamera)
         menu.mobileShown = true;
-    else if (in.deviceClass == DeviceKind::HybridRecorder)
+    else if (in.deviceClass == DeviceKind::AnalogIpRecorder)
         menu.mobileShown = in.channelNo >= in.analogChannels; // only its IP channels
     switch (in.streamType) {
     case 0: menu.enabled = {false, true, true}; break;
@@ -23,7 +23,7 @@ ChannelMenu channelMenu(const ChannelInputs& in)
 DeviceMenu deviceMenu(const DeviceInputs& in)
 {
     DeviceMenu menu;
-    menu.mobileShown = in.hasDevice && in.deviceClass == DeviceKind::Camera;
+    menu.mobileShown = in.hasDevice && in.deviceClass == DeviceKind::IpChannelRecorder;
     menu.subscribeChecked = in.subscribed;
     menu.subscribeEnabled = in.online;
     menu.remoteConfigEnabled = in.online && !in.isVirtual && in.userDevConfig && in.userDevOperation;
@@ -42,7 +42,7 @@ DeviceMenu deviceMenu(const DeviceInputs& in)
     const int n = in.channels;
     const int m = in.mainStreams;
     const int s = in.subStreams;
-    if (in.deviceClass == DeviceKind::Camera) {
+    if (in.deviceClass == DeviceKind::IpChannelRecorder) {
         if (m == n)
             menu.enabled = {false, true, true};
         else if (s == n)

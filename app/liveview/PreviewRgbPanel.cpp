@@ -123,9 +123,9 @@ int PreviewRgbPanel::maximumFor(bool hasDevice, int deviceKind, int range, int c
     switch (deviceKind) {
     case DeviceKind::Recorder:
         return 63;
-    case DeviceKind::Camera:
+    case DeviceKind::IpChannelRecorder:
         return 255;
-    case DeviceKind::HybridRecorder:
+    case DeviceKind::AnalogIpRecorder:
         return range == 1 ? 255 : range == 0 ? 63 : 100;
     default:
         return current;

@@ -11,14 +11,14 @@ constexpr quint32 kHasMobile = 0x4;
 
 bool reportsStreams(const Input& in)
 {
-    return in.hasDevice && in.deviceClass == DeviceKind::Camera;
+    return in.hasDevice && in.deviceClass == DeviceKind::IpChannelRecorder;
 }
 
 } // namespace
 
 int reducedStream(bool hasDevice, int deviceClass)
 {
-    return hasDevice && (deviceClass == DeviceKind::Camera || deviceClass == DeviceKind::WebCamera) ? Mobile : Sub;
+    return hasDevice && (deviceClass == DeviceKind::IpChannelRecorder || deviceClass == DeviceKind::IpCamera) ? Mobile : Sub;
 }
 
 Plan plan(const Input& in)
@@ -41,7 +41,7 @@ Plan plan(const Input& in)
         // reduced stream next time.
         if (in.target == Main) {
             p.wallToMobile = true;
-            p.rowType = in.deviceClass == DeviceKind::Recorder || in.deviceClass == DeviceKind::WebCamera ? Mobile : Sub;
+            p.rowType = in.deviceClass == DeviceKind::Recorder || in.deviceClass == DeviceKind::IpCamera ? Mobile : Sub;
         } else if (in.target == Sub && reducedStream(true, in.deviceClass) == Mobile) {
             p.rowType = Mobile;
         }

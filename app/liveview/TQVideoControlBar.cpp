@@ -197,7 +197,7 @@ void TQVideoControlBar::ptzCruiseCtrl(UINT flag, UINT value)
 {
     // A camera runs only its first cruise; other devices take the panel's.
     const TQGroupChannel* channel = m_tile ? m_tile->channel() : nullptr;
-    const bool camera = channel && channel->m_device && channel->m_device->devKind() == DeviceKind::Camera;
+    const bool camera = channel && channel->m_device && channel->m_device->devKind() == DeviceKind::IpChannelRecorder;
     sendPtz(PtzControlRequest::CruiseCommand, flag, camera ? 1 : value);
 }
 

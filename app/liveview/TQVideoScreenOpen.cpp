@@ -212,7 +212,7 @@ void TQVideoScreen::openGroupRequest(TQGroup* group, const QModelIndex&)
             LivePasswordGate::run(device, 573, 574, 575);
             continue;
         }
-        const bool cameraClass = device && device->devKind() == DeviceKind::Camera;
+        const bool cameraClass = device && device->devKind() == DeviceKind::IpChannelRecorder;
         if (cameraClass && !device->hasChannelInfo())
             continue; // its channels' states are not known yet
         for (TQGroupChannel* channel : *groupDevice->getChannels()) {

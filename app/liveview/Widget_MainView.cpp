@@ -434,7 +434,7 @@ void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
         ui->m_pVideoModeSwitch->setEnabled(true);
         if (channel->StreamType == 1 || channel->StreamType == 2) {
             const int kind = channel->m_device ? channel->m_device->devKind() : 0;
-            m_streamMode = kind == DeviceKind::Camera || kind == DeviceKind::WebCamera ? 2 : 1;
+            m_streamMode = kind == DeviceKind::IpChannelRecorder || kind == DeviceKind::IpCamera ? 2 : 1;
             setIcon(ui->m_pVideoModeSwitch, "mainview_SD");
         } else {
             m_streamMode = 0;

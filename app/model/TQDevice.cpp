@@ -320,7 +320,7 @@ void TQDevice::DeviceFlagOff(TQDevice* device)
 {
     if (!device)
         return;
-    if (device->m_devKind == DeviceKind::Camera && device->m_chnInfo) {
+    if (device->m_devKind == DeviceKind::IpChannelRecorder && device->m_chnInfo) {
         for (int i = 0; i < device->m_chnInfoCount; ++i)
             device->m_chnInfo[i].bytes[DevChnInfo::ConnectState] = 0;
     }
@@ -536,7 +536,7 @@ void TQDevice::onLoginSuccess()
     TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) { h.SetDeviceOnLine(this); });
 
     m_loginTimer->start(LoginSettleMs);
-    if (m_devKind == DeviceKind::WebCamera)
+    if (m_devKind == DeviceKind::IpCamera)
         getCGIInfo();
     m_lastMessage.clear();
     hub()->updateGroupDevStatus(this);

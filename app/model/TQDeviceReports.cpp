@@ -254,7 +254,7 @@ void TQDevice::sendChstatusReq(signed char force)
     bool want = m_devKind != DeviceKind::Recorder
                 && m_loginRsp.analogChannelCount() == m_loginRsp.channelCount();
 
-    if (m_devKind != DeviceKind::WebCamera && (m_devKind == DeviceKind::Camera || low244is1)) {
+    if (m_devKind != DeviceKind::IpCamera && (m_devKind == DeviceKind::IpChannelRecorder || low244is1)) {
         if (force)
             m_adapter->SimpleCmd(m_handle, 611, 890, nullptr, 0);
         want = true;
@@ -263,9 +263,9 @@ void TQDevice::sendChstatusReq(signed char force)
     }
 
     int code = 610;
-    if (m_devKind != DeviceKind::Camera)
+    if (m_devKind != DeviceKind::IpChannelRecorder)
         code = (b240 & 0x02) ? 614 : 610;
-    if (m_devKind == DeviceKind::WebCamera
+    if (m_devKind == DeviceKind::IpCamera
         || ((b240 & 0x01)
             && (s->bool_support_company_Qelu || s->bool_support_company_Tivok
                 || s->bool_support_company_TosVark))

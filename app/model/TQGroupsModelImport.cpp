@@ -199,7 +199,7 @@ void TQGroupsModel::takeBackImport(const ImportLog& log)
 int TQGroupsModel::importDeviceSubFunction(TQDevice* device, const QModelIndex& target, TQGroup* group)
 {
     const int count = int(device->ChannelNum);
-    const bool hybrid = device->devKind() == DeviceKind::HybridRecorder;
+    const bool hybrid = device->devKind() == DeviceKind::AnalogIpRecorder;
     const int analog = device->loginReply().analogChannelCount();
     auto build = [&](int j, TQGroupDevice* owner) {
         QString name = channelName(j + 1);
@@ -255,7 +255,7 @@ int TQGroupsModel::importDeviceSubFunction(TQDevice* device, const QModelIndex& 
         return refused;
     placed->subScribeAlarm(true);
     appendGroupDevice(group, placed, row);
-    const bool byRecord = device->devKind() == DeviceKind::Camera || device->devKind() == DeviceKind::HybridRecorder;
+    const bool byRecord = device->devKind() == DeviceKind::IpChannelRecorder || device->devKind() == DeviceKind::AnalogIpRecorder;
     for (int j = 0; j < count; ++j) {
         TQGroupChannel* channel = build(j, placed);
         if (!table.addGroupChannel(channel)) {
@@ -294,7 +294,7 @@ int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelInd
     };
     auto status = [](const TQGroupChannel* channel) {
         const TQDevice* real = channel->m_device;
-        return statusFor(real, channel->NO, real && real->devKind() == DeviceKind::Camera);
+        return statusFor(real, channel->NO, real && real->devKind() == DeviceKind::IpChannelRecorder);
     };
 
     TQGroupDevice* existing = nullptr;
@@ -363,7 +363,7 @@ int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& tar
     channel->StreamType = 0;
     channel->StreamContent = 0;
     channel->StreamProtocol = 0;
-    const int status = statusFor(real, channel->NO, real && real->devKind() == DeviceKind::Camera);
+    const int status = statusFor(real, channel->NO, real && real->devKind() == DeviceKind::IpChannelRecorder);
 
     auto showsSame = [&](const TQGroupDevice* g) {
         return isVirtual ? (channel->m_virtualDevice && g->m_realDevice == channel->m_virtualDevice)

@@ -31,7 +31,7 @@
 
 bool Widget_Playback::deviceUsable(const TQDevice* d) const
 {
-    return d && (d->devStatus() == TQDevice::DEV_ONLINE || (d->devKind() == DeviceKind::Camera && d->hasChannelInfo()));
+    return d && (d->devStatus() == TQDevice::DEV_ONLINE || (d->devKind() == DeviceKind::IpChannelRecorder && d->hasChannelInfo()));
 }
 
 bool Widget_Playback::askNewPassword(TQDevice* device)

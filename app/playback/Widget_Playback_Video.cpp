@@ -188,7 +188,7 @@ TQDevice* Widget_Playback_Video::device() const { return m_channel ? m_channel->
 
 bool Widget_Playback_Video::deviceUsable(const TQDevice* d) const
 {
-    return d && ((d->devKind() == DeviceKind::Camera && d->hasChannelInfo()) || d->devStatus() == TQDevice::DEV_ONLINE);
+    return d && ((d->devKind() == DeviceKind::IpChannelRecorder && d->hasChannelInfo()) || d->devStatus() == TQDevice::DEV_ONLINE);
 }
 
 unsigned long Widget_Playback_Video::playHandle() const
@@ -449,7 +449,7 @@ void Widget_Playback_Video::SetTitelTime()
     TQDevice* d = device();
     if (!m_playback || !d)
         return;
-    const bool reachable = (d->devKind() == DeviceKind::Camera && d->hasChannelInfo())
+    const bool reachable = (d->devKind() == DeviceKind::IpChannelRecorder && d->hasChannelInfo())
                                ? d->channelConnectState(m_channel->NO) == 2
                                : d->devStatus() == TQDevice::DEV_ONLINE;
     if (!reachable)

@@ -58,7 +58,7 @@ Verdict check(const Input& in)
     const Editions& e = in.editions;
     const int length = requiredLength(in);
     const int n = in.password.size();
-    const bool adminMode = e.brelvane || (in.deviceClass == DeviceKind::Camera && e.shared);
+    const bool adminMode = e.brelvane || (in.deviceClass == DeviceKind::IpChannelRecorder && e.shared);
 
     if (in.deviceClass == DeviceKind::Recorder && in.switchOn) {
         bool wrongLength = e.qj ? n < 6 : n != length;
@@ -72,7 +72,7 @@ Verdict check(const Input& in)
     if (adminMode) {
         if (in.switchOn && n != length)
             return refuse(Rule::R4, LoadStringFromID(1796));
-    } else if (in.deviceClass == DeviceKind::Camera) {
+    } else if (in.deviceClass == DeviceKind::IpChannelRecorder) {
         if (in.switchOn && n == 0)
             return refuse(Rule::R5, LoadStringFromID(1782));
         bool currentWrong = in.currentPassword != in.sessionPassword;
@@ -85,7 +85,7 @@ Verdict check(const Input& in)
 
     // A class-3 recorder lets a user other than "admin" set a password with
     // the switch off; everywhere else the switch off means no password.
-    bool keepsPassword = in.deviceClass == DeviceKind::Camera && !in.password.isEmpty() && in.sessionUser != QLatin1String("admin");
+    bool keepsPassword = in.deviceClass == DeviceKind::IpChannelRecorder && !in.password.isEmpty() && in.sessionUser != QLatin1String("admin");
     if (in.password.isEmpty() || (!in.switchOn && !keepsPassword))
         return Verdict{Rule::ClearAndGo, QString()};
 

@@ -46,6 +46,11 @@ bool ParamDlg::IsAdmin() const
     return pServerInfo && pServerInfo->rsp.byte(LoginReplyField::Administrator) != 0;
 }
 
+RemoteDeviceFacts ParamDlg::facts() const
+{
+    return pServerInfo ? RemoteDeviceFacts::read(pServerInfo->rsp) : RemoteDeviceFacts::read(TQLoginReply());
+}
+
 const DevChnInfo* ParamDlg::ipChannel(int channel) const
 {
     return m_ipChannels ? m_ipChannels->channelInfo(channel) : nullptr;

@@ -13,14 +13,24 @@
 // the operator's edits count from then on. Pages with a live preview
 // override the preview operations; the dialog starts a preview only on a
 // page that queried successfully and stops it when another page is shown.
+//
+// The dialog (and a page that holds other pages) drives a page through the
+// start forms of the three device operations: each ends by calling done
+// with the result on the GUI thread, at once for a page that answers without
+// its device, or when the device answered for a page that waits for it
+// (RecordPage: the exchange runs on a worker, and a page freed meanwhile
+// never calls done). Their default runs the plain operation.
 #pragma once
 
+#include "RemoteDeviceFacts.h"
 #include "ServerInfo.h"
 
 #include <TQDevice.h>
 #include <Widget_DialogBase.h>
 
 #include <QPointer>
+
+#include <functional>
 
 class QLabel;
 
@@ -34,6 +44,15 @@ public:
     virtual int QueryDefaultParam() = 0;
     virtual int SetParam() = 0;
     virtual void OnInitDlg() {}
+
+    using Done = std::function<void(int result)>;
+    virtual void startQuery(Done done) { done(QueryParam()); }
+    virtual void startQueryDefault(Done done) { done(QueryDefaultParam()); }
+    virtual void startSave(Done done) { done(SetParam()); }
+
+    // A page that holds other pages (tabs, an inner schedule) shows the one
+    // the operator sees: its index, this page's own when it holds none.
+    virtual int shownPageIndex() const { return m_pageIndex; }
 
     // Live previews (none in the base).
     virtual bool hasPreview() const { return false; }
@@ -52,6 +71,10 @@ public:
     // Bit 0 of the reply's parameter-right word.
     bool HaveParametersRight() const;
     bool IsAdmin() const;
+    // The login reply's facts the pages' rules read (the device's own
+    // session facts and the editions are not among them); all zero without
+    // a record.
+    RemoteDeviceFacts facts() const;
 
     // The device's IP-channel record of a channel, as the session holds it
     // now; null for a page without IP channels, a channel without a record or

@@ -45,7 +45,12 @@ void RemoteConfigDialogBase::moveWindow(QPoint offset)
 
 void RemoteConfigDialogBase::doCloseDialog()
 {
+    accept();
+}
+
+void RemoteConfigDialogBase::done(int result)
+{
     m_body->stopPreview();
     m_body->stopTest();
-    accept();
+    QDialog::done(result);
 }

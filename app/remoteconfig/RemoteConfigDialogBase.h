@@ -1,8 +1,8 @@
 // A device's configuration dialog: a frameless window with a title bar above
 // the dialog body. The device list and the live view open it for an online
 // device, run it with exec() and destroy it afterwards. The first page is
-// made and queried inside the constructor, so exec() shows the dialog once
-// the device answered that query or it timed out.
+// made inside the constructor and its query starts there; exec() shows the
+// dialog at once, waiting for that answer.
 #pragma once
 
 #include <QDialog>
@@ -19,6 +19,10 @@ public:
 
     RemoteSetWidget* body() const { return m_body; }
     Dialog_TitleBar* titleBar() const { return m_titleBar; }
+
+    // Every way the dialog ends (its close button, Escape, accept or reject
+    // from code) stops the pages' previews and tests first.
+    void done(int result) override;
 
 public slots:
     void moveWindow(QPoint offset);

@@ -25,8 +25,8 @@ bool never(const RemoteDeviceFacts&) { return false; }
 
 using F = const RemoteDeviceFacts&;
 
-bool isCamera(F f) { return f.C() == DeviceKind::Camera || f.C() == DeviceKind::WebCamera; }
-bool isRecorder(F f) { return f.C() == DeviceKind::Recorder || f.C() == DeviceKind::NetworkRecorder; }
+bool isCamera(F f) { return f.C() == DeviceKind::IpChannelRecorder || f.C() == DeviceKind::IpCamera; }
+bool isRecorder(F f) { return f.C() == DeviceKind::Recorder || f.C() == DeviceKind::MobileRecorder; }
 
 const Row kDisplay[] = {
     {48, 2116, nullptr, always, [](F f) {
@@ -34,16 +34,16 @@ const Row kDisplay[] = {
                 || f.hybrid != 1 || f.channels == f.analog;
      }},
     {1, 616, nullptr, [](F f) { return isCamera(f) || f.hybrid != 0; },
-     [](F f) { return f.C() == DeviceKind::WebCamera || f.channels == f.analog; }},
+     [](F f) { return f.C() == DeviceKind::IpCamera || f.channels == f.analog; }},
     {35, 1799, nullptr, [](F f) { return isCamera(f) || f.hybrid == 1; },
      [](F f) { return f.channels == f.analog; }},
     {58, 2200, nullptr, [](F f) { return f.bomrik; }, never},
     {0, 615, nullptr, always, never},
     {2, 618, nullptr, always, never},
-    {44, -1, "ROI", always, [](F f) { return f.code != 0x54510406 || f.C() != DeviceKind::WebCamera; }},
+    {44, -1, "ROI", always, [](F f) { return f.code != 0x54510406 || f.C() != DeviceKind::IpCamera; }},
 };
 
-bool noSdPages(F f) { return f.C() == DeviceKind::WebCamera && f.sdValue == 0; }
+bool noSdPages(F f) { return f.C() == DeviceKind::IpCamera && f.sdValue == 0; }
 bool newStreams(F f) { return isCamera(f) || f.hybrid == 1; }
 
 const Row kRecord[] = {
@@ -52,7 +52,7 @@ const Row kRecord[] = {
     {5, 621, nullptr, always, never},
     {8, 624, nullptr, newStreams, never},
     {9, 316, nullptr, newStreams, [](F f) {
-         return (f.brelvane && f.C() == DeviceKind::Camera) || (isRecorder(f) && !(f.hybrid == 1 && f.channels != f.analog));
+         return (f.brelvane && f.C() == DeviceKind::IpChannelRecorder) || (isRecorder(f) && !(f.hybrid == 1 && f.channels != f.analog));
      }},
 };
 
@@ -61,7 +61,7 @@ const Row kCapture[] = {
     {50, 2118, nullptr, always, [](F f) { return f.hybrid != 1; }},
 };
 
-bool notCamera(F f) { return f.C() != DeviceKind::WebCamera || f.code == 0x54510406; }
+bool notCamera(F f) { return f.C() != DeviceKind::IpCamera || f.code == 0x54510406; }
 
 const Row kNetwork[] = {
     {6, 622, nullptr, always, never},
@@ -69,38 +69,38 @@ const Row kNetwork[] = {
     {10, 625, nullptr, always, never},
     {11, 626, nullptr, [](F f) { return !isCamera(f); }, [](F f) { return f.noMobile == 1; }},
     {12, 627, nullptr, always, never},
-    {38, 1938, nullptr, [](F f) { return f.C() == DeviceKind::WebCamera; }, never},
-    {13, 646, nullptr, [](F f) { return f.cap(1) || f.C() == DeviceKind::WebCamera; }, never},
-    {14, 647, nullptr, [](F f) { return f.cap(14) || f.C() == DeviceKind::WebCamera; }, never},
+    {38, 1938, nullptr, [](F f) { return f.C() == DeviceKind::IpCamera; }, never},
+    {13, 646, nullptr, [](F f) { return f.cap(1) || f.C() == DeviceKind::IpCamera; }, never},
+    {14, 647, nullptr, [](F f) { return f.cap(14) || f.C() == DeviceKind::IpCamera; }, never},
     {40, 1943, nullptr, always, notCamera},
     {54, 2144, nullptr, always, notCamera},
     {42, -1, "GB28181", always, [](F f) { return notCamera(f) || !f.chs; }},
-    {45, 2094, nullptr, always, [](F f) { return f.C() != DeviceKind::NetworkRecorder; }},
+    {45, 2094, nullptr, always, [](F f) { return f.C() != DeviceKind::MobileRecorder; }},
 };
 
 const Row kAlarm[] = {
     {15, 628, nullptr, always, never},
     {41, 1934, nullptr, always, notCamera},
-    {36, 1968, nullptr, always, [](F f) { return f.C() != DeviceKind::WebCamera || f.code != 0x54510406; }},
-    {16, 629, nullptr, [](F f) { return f.alarmInputs != 0 || (f.C() == DeviceKind::WebCamera && f.sdValue == 1); }, never},
+    {36, 1968, nullptr, always, [](F f) { return f.C() != DeviceKind::IpCamera || f.code != 0x54510406; }},
+    {16, 629, nullptr, [](F f) { return f.alarmInputs != 0 || (f.C() == DeviceKind::IpCamera && f.sdValue == 1); }, never},
     {43, 1991, nullptr, always, always},
 };
 
 const Row kDevice[] = {
     {17, 630, nullptr, always, noSdPages},
-    {39, 1972, nullptr, [](F f) { return f.C() == DeviceKind::WebCamera || (f.C() == DeviceKind::Recorder && f.logFlag != 0); }, never},
-    {37, 1985, nullptr, [](F f) { return f.C() == DeviceKind::WebCamera; }, never},
+    {39, 1972, nullptr, [](F f) { return f.C() == DeviceKind::IpCamera || (f.C() == DeviceKind::Recorder && f.logFlag != 0); }, never},
+    {37, 1985, nullptr, [](F f) { return f.C() == DeviceKind::IpCamera; }, never},
     {18, 631, nullptr, [](F f) { return !isCamera(f) || f.ptz; }, never},
     {19, 633, nullptr, [](F f) { return f.cap(15); }, [](F f) { return f.brelvane && f.C() == DeviceKind::Recorder; }},
     {51, 632, nullptr, [](F f) { return f.vyq; }, never},
-    {46, 2101, nullptr, always, [](F f) { return f.C() != DeviceKind::NetworkRecorder; }},
+    {46, 2101, nullptr, always, [](F f) { return f.C() != DeviceKind::MobileRecorder; }},
 };
 
 const Row kSystem[] = {
     {22, 634, nullptr, always, never},
     {23, 635, nullptr, always, never},
     {24, 636, nullptr, always, never},
-    {47, 2111, nullptr, always, [](F f) { return f.C() != DeviceKind::NetworkRecorder; }},
+    {47, 2111, nullptr, always, [](F f) { return f.C() != DeviceKind::MobileRecorder; }},
     {25, 637, nullptr, [](F f) { return f.cap(13); }, never},
     {53, 2127, nullptr, always, [](F f) { return f.hybrid == 0; }},
     {52, 2128, nullptr, always, [](F f) { return f.hybrid == 0; }},
@@ -109,8 +109,8 @@ const Row kSystem[] = {
 const Row kAdvanced[] = {
     {26, 638, nullptr, always, never},
     {27, 639, nullptr, always, never},
-    {28, 640, nullptr, always, [](F f) { return f.C() == DeviceKind::WebCamera; }},
-    {29, 641, nullptr, [](F f) { return !f.cap(16) || f.C() == DeviceKind::WebCamera; }, never},
+    {28, 640, nullptr, always, [](F f) { return f.C() == DeviceKind::IpCamera; }},
+    {29, 641, nullptr, [](F f) { return !f.cap(16) || f.C() == DeviceKind::IpCamera; }, never},
     {34, -1, "Auto-Upgrade", [](F f) { return f.brelvane && f.C() == DeviceKind::Recorder; }, [](F f) { return !f.upgrade; }},
 };
 
@@ -218,7 +218,7 @@ QString pageClass(int index, const RemoteDeviceFacts& f)
     auto pair = [&f](const char* fresh, const char* old) -> QString {
         if (isCamera(f))
             return QString::fromLatin1(fresh);
-        if (f.C() == DeviceKind::NetworkRecorder || (f.C() == DeviceKind::Recorder && f.hybrid == 0))
+        if (f.C() == DeviceKind::MobileRecorder || (f.C() == DeviceKind::Recorder && f.hybrid == 0))
             return QString::fromLatin1(old);
         if (f.hybrid == 1)
             return QString::fromLatin1(fresh);
@@ -229,9 +229,9 @@ QString pageClass(int index, const RemoteDeviceFacts& f)
     case 5: return pair("NewNVRMainStreamPage", "MainStreamPage");
     case 8: return pair("NewNVRSubStreamPage", "SubStreamPage");
     case 4:
-        return f.C() == DeviceKind::Camera || in(f.variant, {2, 3}) || f.code == 0x54510406 ? QStringLiteral("NewNVRSchedulePage")
+        return f.C() == DeviceKind::IpChannelRecorder || in(f.variant, {2, 3}) || f.code == 0x54510406 ? QStringLiteral("NewNVRSchedulePage")
                                                                           : QStringLiteral("SchedulePage");
-    case 16: return f.C() == DeviceKind::WebCamera ? QStringLiteral("NewIPCAlarmPage") : QStringLiteral("AlarmPage");
+    case 16: return f.C() == DeviceKind::IpCamera ? QStringLiteral("NewIPCAlarmPage") : QStringLiteral("AlarmPage");
     case 39: return f.code == 0x54510406 || f.C() == DeviceKind::Recorder ? QStringLiteral("NewIPCDevLog") : QStringLiteral("DevLog");
     default: break;
     }
@@ -254,7 +254,7 @@ int firstPage(const RemoteDeviceFacts& f)
 {
     bool hybridStart = f.C() == DeviceKind::Recorder && f.hybrid == 1
                        && ((f.analog == 0 && f.channels != 0) || (f.analog == 1 && f.channels == 0));
-    return f.C() == DeviceKind::Camera || hybridStart ? IPCameraPage : LivePage;
+    return f.C() == DeviceKind::IpChannelRecorder || hybridStart ? IPCameraPage : LivePage;
 }
 
 int sectionCaptionText(int section)

@@ -2,6 +2,7 @@
 
 #include "DeviceUsersForm.h"
 #include "ListTreeWidget.h"
+#include "PageExchange.h"
 #include "ParamDlg.h"
 #include "RemotePageRegistry.h"
 #include "Status.h"
@@ -98,13 +99,26 @@ RemoteSetWidget::RemoteSetWidget(QWidget* parent)
 
 RemoteSetWidget::~RemoteSetWidget()
 {
-    // However the dialog ended, no test may keep a page as the receiver of
-    // its answer. The pages go first (they are children): they may still read
-    // the record.
+    // However the dialog ended (closed, Escape, the program quitting), no
+    // preview plays into a page about to go and no test keeps a page as the
+    // receiver of its answer.
+    stopPreview();
     stopTest();
-    for (ParamDlg*& page : pageDlgs) {
-        delete page;
-        page = nullptr;
+    // An open auto-upgrade page goes with the dialog; the device must not
+    // forward its firmware-check answers to it.
+    if (m_device)
+        m_device->m_ftpUpgradeDialog = nullptr;
+    // No answer still on its way reaches a page from now on.
+    delete m_exchange;
+    m_exchange = nullptr;
+    m_serverInfo->exchange = nullptr;
+    // The pages go before the record they read; a held page goes with its
+    // holder, once.
+    for (int i = 0; i < PageCount; ++i) {
+        if (!m_holders[i])
+            delete pageDlgs[i];
+        pageDlgs[i] = nullptr;
+        m_holders[i] = nullptr;
     }
     delete m_serverInfo;
 }
@@ -151,6 +165,10 @@ void RemoteSetWidget::setDevice(TQDevice* device)
     }
     m_facts = device ? RemoteDeviceFacts::of(m_serverInfo->rsp, *device, m_settings)
                      : RemoteDeviceFacts::read(m_serverInfo->rsp);
+    delete m_exchange;
+    m_exchange = new PageExchange(device ? device->callGate() : nullptr, device ? device->adapter() : nullptr, this);
+    m_serverInfo->exchange = m_exchange;
+    connect(m_exchange, &PageExchange::busyChanged, this, &RemoteSetWidget::onExchangeBusy);
     deviceClass = m_facts.C();
     channelCount = m_facts.channels;
 }
@@ -170,10 +188,23 @@ int RemoteSetWidget::currentIndex() const
     QWidget* current = pageStack->currentWidget();
     if (!current)
         return -1;
-    for (int i = 0; i < PageCount; ++i)
-        if (pageDlgs[i] == current)
-            return i;
+    for (int i = 0; i < PageCount; ++i) {
+        if (pageDlgs[i] != current)
+            continue;
+        const int shown = pageDlgs[i]->shownPageIndex();
+        return page(shown) ? shown : i;
+    }
     return -1;
+}
+
+bool RemoteSetWidget::waiting() const
+{
+    return m_ops > 0 || (m_exchange && m_exchange->busy());
+}
+
+ParamDlg* RemoteSetWidget::holderOf(int index) const
+{
+    return index >= 0 && index < PageCount ? m_holders[index] : nullptr;
 }
 
 bool RemoteSetWidget::needsQuery(int index) const
@@ -294,23 +325,54 @@ bool RemoteSetWidget::makePage(int index)
     return true;
 }
 
+ParamDlg* RemoteSetWidget::createHeldPage(int index, const QString& pageClass, ParamDlg* holder)
+{
+    if (index < 0 || index >= PageCount || !holder || !needCreate[index])
+        return nullptr;
+    Status::btnIsEnable = false;
+    RemotePageContext context{this, m_serverInfo, channelCount, m_device.data(), index};
+    ParamDlg* made = RemotePageRegistry::create(pageClass, context);
+    if (!made)
+        return nullptr;
+    made->setParent(holder);
+    pageDlgs[index] = made;
+    m_holders[index] = holder;
+    preparePage(made, index);
+    needCreate[index] = false;
+    connectRemoteTests(index);
+    return made;
+}
+
 void RemoteSetWidget::pageWidgetInit(ParamDlg* page, int index)
 {
     page->setParent(this);
+    preparePage(page, index);
+    pageStack->insertWidget(index, page);
+}
+
+void RemoteSetWidget::preparePage(ParamDlg* page, int index)
+{
     page->setPageIndex(index);
     page->devHandle = m_serverInfo->handle;
     page->channelCount = channelCount;
     page->SetServerInfo(m_serverInfo);
-    if (deviceClass == DeviceKind::Camera || m_facts.hybrid == 1)
+    if (deviceClass == DeviceKind::IpChannelRecorder || m_facts.hybrid == 1)
         page->setIpChannels(m_device.data());
-    if (deviceClass == DeviceKind::WebCamera && m_device)
+    if (deviceClass == DeviceKind::IpCamera && m_device)
         page->SetIPCInfo(m_device->m_sdcardPageShow);
     page->OnInitDlg();
-    pageStack->insertWidget(index, page);
 }
 
 void RemoteSetWidget::createPage(int index, QPushButton* from)
 {
+    if (waiting()) {
+        // The click toggled the button; the page it asks for is not shown.
+        if (from && from != pageButton(currentIndex())) {
+            QSignalBlocker block(from);
+            from->setChecked(false);
+        }
+        return;
+    }
     int bit = 0, bit2 = -1;
     if (RemotePageCatalog::abilityBits(index, bit, bit2) && !CheckForAbility(index, bit, bit2))
         return;
@@ -328,7 +390,7 @@ void RemoteSetWidget::stackLiveWidgetInit()
         createPage(index, qobject_cast<QPushButton*>(sender()));
         return;
     }
-    if (deviceClass == DeviceKind::Camera) {
+    if (deviceClass == DeviceKind::IpChannelRecorder) {
         createPage(index, qobject_cast<QPushButton*>(sender()));
         return;
     }
@@ -352,6 +414,8 @@ void RemoteSetWidget::stackProtocolWidgetInit()
 
 void RemoteSetWidget::firstPagePath(int index)
 {
+    if (waiting())
+        return;
     int bit = 0, bit2 = -1;
     if (RemotePageCatalog::abilityBits(index, bit, bit2) && !CheckForAbility(index, bit, bit2))
         return;
@@ -362,18 +426,25 @@ void RemoteSetWidget::firstPagePath(int index)
         QSignalBlocker block(pageButtons[index]);
         pageButtons[index]->setChecked(true);
     }
-    if (needQuery[index]) {
-        Status::btnIsEnable = false;
-        m_saveButton->setEnabled(false);
-        queryResult = pageDlgs[index]->QueryParam();
+    auto rest = [this, index] {
+        showQueryResult(index);
+        if (index == RemotePageCatalog::LivePage && m_settings && m_settings->bool_support_company_Brelvane)
+            m_defaultBox->show();
+        if (m_facts.hybrid == 1)
+            clickButton(index);
+    };
+    if (!needQuery[index]) {
+        rest();
+        return;
+    }
+    Status::btnIsEnable = false;
+    m_saveButton->setEnabled(false);
+    runPageOp(pageDlgs[index], PageOp::Query, queryWaitText(index), [this, index, rest](int result) {
+        queryResult = result;
         if (queryResult == 0)
             needQuery[index] = false;
-    }
-    showQueryResult(index);
-    if (index == RemotePageCatalog::LivePage && m_settings && m_settings->bool_support_company_Brelvane)
-        m_defaultBox->show();
-    if (m_facts.hybrid == 1)
-        clickButton(index);
+        rest();
+    });
 }
 
 void RemoteSetWidget::checkOnly(QPushButton* button)
@@ -402,7 +473,7 @@ void RemoteSetWidget::showQueryResult(int index)
 void RemoteSetWidget::clickButton(int index)
 {
     ParamDlg* shown = page(index);
-    if (!shown)
+    if (!shown || waiting())
         return;
     checkOnly(index == RemotePageCatalog::UsersPage ? pageButtons[index] : m_clickSource);
 
@@ -414,11 +485,28 @@ void RemoteSetWidget::clickButton(int index)
         m_defaultBox->setVisible(RemotePageCatalog::brelvaneDefault(index));
 
     m_saveButton->setEnabled(Status::updated(index));
-    pageStack->setCurrentWidget(shown);
+    pageStack->setCurrentWidget(m_holders[index] ? m_holders[index] : shown);
 
     if (needQuery[index]) {
-        Status::btnIsEnable = false;
-        queryResult = shown->QueryParam();
+        queryShown(index, shown);
+        return;
+    }
+    queryResult = 2;
+    Status::btnIsEnable = true;
+    showQueryResult(index);
+    updatePreviews(index);
+}
+
+QString RemoteSetWidget::queryWaitText(int index) const
+{
+    return LoadStringFromID(648) + ' ' + pageButtons[index]->text() + ',' + LoadStringFromID(652);
+}
+
+void RemoteSetWidget::queryShown(int index, ParamDlg* shown)
+{
+    Status::btnIsEnable = false;
+    runPageOp(shown, PageOp::Query, queryWaitText(index), [this, index, shown](int result) {
+        queryResult = result;
         if (index == RemotePageCatalog::UsersPage)
             if (auto* users = dynamic_cast<DeviceUsersForm*>(shown))
                 users->connectUserListSlot();
@@ -426,12 +514,13 @@ void RemoteSetWidget::clickButton(int index)
             m_saveButton->setEnabled(false);
             needQuery[index] = false;
         }
-    } else {
-        queryResult = 2;
-        Status::btnIsEnable = true;
-    }
-    showQueryResult(index);
+        showQueryResult(index);
+        updatePreviews(index);
+    });
+}
 
+void RemoteSetWidget::updatePreviews(int index)
+{
     for (int preview : RemotePageCatalog::previewPages(m_facts)) {
         ParamDlg* p = pageDlgs[preview];
         if (!p || !p->hasPreview())
@@ -447,7 +536,7 @@ void RemoteSetWidget::clickButton(int index)
 
 bool RemoteSetWidget::CheckForAbility(int index, int bit, int bit2)
 {
-    if (deviceClass != DeviceKind::Camera)
+    if (deviceClass != DeviceKind::IpChannelRecorder)
         return true;
     const quint32 wanted = (1u << bit) | (bit2 >= 0 ? 1u << bit2 : 0u);
     // The session may hold fewer records than the reply announced channels.
@@ -467,12 +556,12 @@ bool RemoteSetWidget::CheckForAbility(int index, int bit, int bit2)
 
 void RemoteSetWidget::deviceConnectStatus(bool online)
 {
-    // A new session brings a new handle; while offline there is none.
+    // A new session brings a new handle; while offline there is none. The
+    // pages inside other pages (tabs, containers) take it too.
     void* handle = m_device && online ? m_device->devConnection() : nullptr;
     m_serverInfo->handle = handle;
-    for (ParamDlg* p : pageDlgs)
-        if (p)
-            p->devHandle = handle;
+    for (ParamDlg* p : findChildren<ParamDlg*>())
+        p->devHandle = handle;
     if (!online) {
         m_refreshButton->setEnabled(false);
         return;
@@ -480,7 +569,62 @@ void RemoteSetWidget::deviceConnectStatus(bool online)
     m_refreshButton->setEnabled(true);
     if (QWidget* current = pageStack->currentWidget())
         current->setEnabled(true);
+    if (waiting()) {
+        // The page is shown again once the answer in flight arrived.
+        m_reshowAfterWait = true;
+        return;
+    }
     clickButton(std::max(currentIndex(), 0));
+}
+
+void RemoteSetWidget::runPageOp(ParamDlg* page, PageOp op, const QString& waitText, std::function<void(int)> then)
+{
+    ++m_ops;
+    m_waitText = waitText;
+    QPointer<RemoteSetWidget> self(this);
+    ParamDlg::Done done = [self, then](int result) {
+        if (!self)
+            return;
+        // Its steps may start the next action (Save All, a page shown again).
+        --self->m_ops;
+        then(result);
+        self->opEnded();
+    };
+    switch (op) {
+    case PageOp::Query: page->startQuery(done); break;
+    case PageOp::QueryDefault: page->startQueryDefault(done); break;
+    case PageOp::Save: page->startSave(done); break;
+    }
+}
+
+void RemoteSetWidget::opEnded()
+{
+    if (waiting())
+        return;
+    m_waitText.clear();
+    if (m_reshowAfterWait) {
+        m_reshowAfterWait = false;
+        clickButton(std::max(currentIndex(), 0));
+    }
+}
+
+void RemoteSetWidget::onExchangeBusy(bool busy)
+{
+    // The page, the page buttons and the toolbar's buttons take nothing
+    // while the device is awaited; each keeps its own state for afterwards.
+    m_listTree->setEnabled(!busy);
+    pageStack->setEnabled(!busy);
+    for (QWidget* box : {m_refreshBox, m_saveBox, m_saveAllBox, m_defaultBox})
+        box->setEnabled(!busy);
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+        m_statusBeforeWait = m_statusLabel->text();
+        setStatus(m_waitText.isEmpty() ? LoadStringFromID(652) : m_waitText);
+    } else {
+        unsetCursor();
+        // What the action shows once its answer came replaces this.
+        setStatus(m_statusBeforeWait);
+    }
 }
 
 void RemoteSetWidget::setSaveButtons(bool save, bool saveAll)

@@ -5,9 +5,15 @@
 // Pages are made when first shown, from the register of page classes, and
 // query the device on their first showing; a page whose query failed queries
 // again at its next showing. Save, Save All and Refresh act on the pages
-// through ParamDlg; their edits arrive as SaveEnableEvent. Everything runs on
-// the GUI thread; page queries and saves block it until the device answers
-// or the adapter's time-out passes.
+// through ParamDlg's start forms; their edits arrive as SaveEnableEvent.
+//
+// The widgets live on the GUI thread, but no page waits for its device
+// there: the pages' exchanges run on the dialog's PageExchange. While one
+// runs, the status line says what the dialog waits for, and the page
+// buttons, the page and the toolbar's buttons take nothing (a second Save,
+// Refresh or page change); the dialog can still be closed, and a late
+// answer then reaches no page. Each action's steps after the device's
+// answer run when it arrives.
 #pragma once
 
 #include "RemoteDeviceFacts.h"
@@ -18,8 +24,12 @@
 #include <Widget_DialogBase.h>
 
 #include <QPointer>
+#include <QVector>
+
+#include <functional>
 
 class ListTreeWidget;
+class PageExchange;
 class ParamDlg;
 class QLabel;
 class QPushButton;
@@ -52,9 +62,17 @@ public:
     // Makes and shows the page the dialog opens with.
     void openFirstPage();
 
-    // Shows page index; does nothing for an index without a page.
+    // Shows page index; does nothing for an index without a page, or while
+    // the dialog waits for the device. A page held by another shows its
+    // holder.
     void clickButton(int index);
     void pageWidgetInit(ParamDlg* page, int index);
+    // A page that holds others (the stream tabs, the e-mail container) makes
+    // each under its own index: registered there, prepared as the dialog
+    // prepares its pages, but shown by the holder, not the page stack. Null
+    // when the index already has a page or no registered class serves it.
+    ParamDlg* createHeldPage(int index, const QString& pageClass, ParamDlg* holder);
+    ParamDlg* holderOf(int index) const;
     // A recorder with IP channels offers the page only when a connected
     // channel has the ability bits.
     bool CheckForAbility(int index, int bit, int bit2);
@@ -64,7 +82,12 @@ public:
 
     ParamDlg* page(int index) const;
     QPushButton* pageButton(int index) const;
+    // The index of the page the operator sees (inside a holder: the held
+    // page shown there); -1 for none.
     int currentIndex() const;
+    // A page's exchange with the device runs, or an action waits for one.
+    bool waiting() const;
+    PageExchange* exchange() const { return m_exchange; }
     bool needsQuery(int index) const;
     ListTreeWidget* listTree() const { return m_listTree; }
     QLabel* statusLabel() const { return m_statusLabel; }
@@ -127,6 +150,18 @@ private slots:
 
 private:
     void buildToolbar(QWidget* toolbar);
+    // Runs a page's device operation as an action of the dialog: waitText
+    // shows while the device is awaited; then runs with the result once it
+    // came (never after the dialog went).
+    enum class PageOp { Query, QueryDefault, Save };
+    void runPageOp(ParamDlg* page, PageOp op, const QString& waitText, std::function<void(int)> then);
+    void opEnded();
+    void onExchangeBusy(bool busy);
+    void queryShown(int index, ParamDlg* shown);
+    QString queryWaitText(int index) const;
+    void updatePreviews(int index);
+    void saveNext(QVector<int> indices);
+    void preparePage(ParamDlg* page, int index);
     // The creator of a page button: ability check, the page made once, shown.
     void createPage(int index, QPushButton* from);
     // Makes and prepares page index when it does not exist yet; false when
@@ -181,4 +216,11 @@ private:
     int channelCount = 0;
     // The page button whose click is being handled, for the check marks.
     QPushButton* m_clickSource = nullptr;
+    PageExchange* m_exchange = nullptr;
+    ParamDlg* m_holders[PageCount] = {};
+    int m_ops = 0;                 // actions waiting for their page's answer
+    QString m_waitText;            // what the status line says meanwhile
+    QString m_statusBeforeWait;
+    bool m_reshowAfterWait = false; // the device logged in again meanwhile
+    int m_savedIndex = -1;         // the page the last Save wrote
 };

@@ -330,7 +330,7 @@ void RemoteSetWidget::DDNS_testStatus()
     if (save) {
         a.saveAfterTest = true;
         if (ParamDlg* ddns = page(remoteTestPageIndex(Kind::DdnsTest)))
-            ddns->SetParam();
+            runPageOp(ddns, PageOp::Save, QString(), [](int) {});
     }
 }
 

@@ -32,11 +32,13 @@ bool RemoteSetWidget::adminModeEdition() const
 {
     return m_settings
            && (m_settings->bool_support_company_Brelvane
-               || (deviceClass == DeviceKind::Camera && m_settings->bool_support_company_neutral));
+               || (deviceClass == DeviceKind::IpChannelRecorder && m_settings->bool_support_company_neutral));
 }
 
 void RemoteSetWidget::paramSetSlot()
 {
+    if (waiting())
+        return;
     setSaveButtons(false, false);
     const int index = currentIndex();
     ParamDlg* current = page(index);
@@ -62,19 +64,33 @@ void RemoteSetWidget::paramSetSlot()
         setSaveButtons(true, true);
         return;
     }
-    saveResult = current->SetParam();
     pageName = current->pageName();
-    if (saveResult == 0) {
-        saveDone = true;
-        setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651) + ',' + LoadStringFromID(652));
-        saveTimer->start(SaveTimerMs);
-    } else if (saveResult == -1) {
-        saveDone = true;
-    } else {
+    if (needQuery[index]) {
+        // Its last query failed: the controls do not hold the device's
+        // values, and writing them would put blanks over the device's.
         saveDone = false;
+        saveResult = 1;
         setSaveButtons(true, true);
         setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650));
+        return;
     }
+    const QString waitText = LoadStringFromID(613) + ' ' + pageName + ',' + LoadStringFromID(652);
+    runPageOp(current, PageOp::Save, waitText, [this, index](int result) {
+        saveResult = result;
+        if (saveResult == 0) {
+            saveDone = true;
+            m_savedIndex = index;
+            setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651) + ','
+                      + LoadStringFromID(652));
+            saveTimer->start(SaveTimerMs);
+        } else if (saveResult == -1) {
+            saveDone = true;
+        } else {
+            saveDone = false;
+            setSaveButtons(true, true);
+            setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650));
+        }
+    });
 }
 
 void RemoteSetWidget::saveTimeGet()
@@ -82,15 +98,17 @@ void RemoteSetWidget::saveTimeGet()
     saveTimer->stop();
     if (!saveDone)
         return;
-    // The page shown now, which need not be the page saved when the operator
-    // moved on during the wait.
-    Status::setUpdated(currentIndex(), false);
+    // The page that was saved, which need not be the one shown now: the
+    // operator may have moved on to another page with edits during the wait.
+    Status::setUpdated(m_savedIndex, false);
     setSaveButtons(false, Status::anyUpdate());
     setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(649));
 }
 
 void RemoteSetWidget::allParamSetSlot()
 {
+    if (waiting())
+        return;
     setSaveButtons(false, false);
     for (int i = 0; i < PageCount; ++i) {
         if (!Status::updated(i) || !pageDlgs[i])
@@ -113,10 +131,28 @@ void RemoteSetWidget::allParamSetSlot()
         }
     }
     setStatus(LoadStringFromID(614) + ',' + LoadStringFromID(652));
+    QVector<int> indices;
     for (int i = 0; i < PageCount; ++i)
-        if (Status::updated(i) && pageDlgs[i] && pageDlgs[i]->SetParam() == 0)
-            Status::setUpdated(i, false);
-    saveAllTimer->start(SaveTimerMs);
+        // A page whose last query failed keeps its mark: its controls do not
+        // hold the device's values.
+        if (Status::updated(i) && pageDlgs[i] && !needQuery[i])
+            indices.append(i);
+    saveNext(indices);
+}
+
+void RemoteSetWidget::saveNext(QVector<int> indices)
+{
+    if (indices.isEmpty()) {
+        saveAllTimer->start(SaveTimerMs);
+        return;
+    }
+    const int index = indices.takeFirst();
+    runPageOp(pageDlgs[index], PageOp::Save, LoadStringFromID(614) + ',' + LoadStringFromID(652),
+              [this, index, indices](int result) {
+                  if (result == 0)
+                      Status::setUpdated(index, false);
+                  saveNext(indices);
+              });
 }
 
 void RemoteSetWidget::saveAllTimeGet()
@@ -133,6 +169,8 @@ void RemoteSetWidget::saveAllTimeGet()
 
 void RemoteSetWidget::brush()
 {
+    if (waiting())
+        return;
     m_refreshButton->setEnabled(false);
     const int index = currentIndex();
     ParamDlg* current = page(index);
@@ -143,40 +181,45 @@ void RemoteSetWidget::brush()
     if (current != lastRefreshedPage) {
         static const int previewed[] = {15, 2, 30, 55, 56, 57, 32, 44};
         bool withPreview = std::find(std::begin(previewed), std::end(previewed), index) != std::end(previewed)
-                           || (deviceClass == DeviceKind::Camera && (index == 0 || index == 35));
+                           || (deviceClass == DeviceKind::IpChannelRecorder && (index == 0 || index == 35));
         if (withPreview)
             stopPreview();
         lastRefreshedPage = current;
     }
-    int result;
-    if (index == kUsers) {
-        result = current->QueryParam();
-        if (auto* users = dynamic_cast<DeviceUsersForm*>(current))
-            users->connectUserListSlot();
-    } else {
+    const bool users = index == kUsers;
+    if (!users)
         Status::btnIsEnable = false;
-        result = current->QueryParam();
-        Status::btnIsEnable = true;
-    }
-    pageName = current->pageName();
-    if (result != 0) {
-        needQuery[index] = true;
-        setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(650));
-    } else {
-        Status::setUpdated(index, false);
-        needQuery[index] = false;
-        setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(649));
-        m_saveButton->setEnabled(false);
-        if (!Status::anyUpdate())
-            m_saveAllButton->setEnabled(false);
-    }
-    m_refreshButton->setEnabled(true);
+    const QString waitText = LoadStringFromID(612) + ' ' + current->pageName() + ',' + LoadStringFromID(652);
+    runPageOp(current, PageOp::Query, waitText, [this, index, current, users](int result) {
+        if (users) {
+            if (auto* form = dynamic_cast<DeviceUsersForm*>(current))
+                form->connectUserListSlot();
+        } else {
+            Status::btnIsEnable = true;
+        }
+        pageName = current->pageName();
+        if (result != 0) {
+            needQuery[index] = true;
+            setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(650));
+        } else {
+            Status::setUpdated(index, false);
+            needQuery[index] = false;
+            setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(649));
+            m_saveButton->setEnabled(false);
+            if (!Status::anyUpdate())
+                m_saveAllButton->setEnabled(false);
+        }
+        m_refreshButton->setEnabled(true);
+    });
 }
 
 void RemoteSetWidget::defaultParameter()
 {
+    if (waiting())
+        return;
     if (ParamDlg* current = page(currentIndex()))
-        current->QueryDefaultParam();
+        runPageOp(current, PageOp::QueryDefault, LoadStringFromID(871) + ',' + LoadStringFromID(652),
+                  [](int) {});
 }
 
 void RemoteSetWidget::stopPreview()

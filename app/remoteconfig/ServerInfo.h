@@ -7,29 +7,50 @@
 #include <QString>
 #include <QtGlobal>
 
+class PageExchange;
+
 struct _SERVER_INFO_
 {
     void* handle = nullptr;  // the device's connection handle; null while offline
     TQLoginReply rsp;        // zero-filled when the reply could not be read
     QString userName;        // what the client logged in with
     QString password;
+    // Where the dialog's pages exchange records with the device (off the GUI
+    // thread); null outside a dialog. Pages inside other pages reach it
+    // through the record they are handed.
+    PageExchange* exchange = nullptr;
 };
 
-// Offsets in the login reply (little-endian).
+// Offsets in the login reply (little-endian) that the pages read.
 namespace LoginReplyField {
-constexpr int ParameterRight = 0x78; // u32, bit 0: may change parameters
-constexpr int ChannelCount = 0xA6;
-constexpr int AlarmInputs = 0xA8;
-constexpr int Administrator = 0xAD;  // non-zero: logged in as the device's administrator
-constexpr int NoMobilePage = 0xDF;   // 1: no mobile-client page
-constexpr int Capability = 0xE4;     // u32
-constexpr int PtzFlags = 0xE8;       // bit 1: PTZ page on classes 3 and 4
-constexpr int TestResultCodes = 0xE8; // bit 0: e-mail tests answer with result codes
-constexpr int AnalysisVariant = 0xEA;
-constexpr int Hybrid = 0xF4;         // low nibble: 1 = analog and IP channels
-constexpr int AnalogChannels = 0xF5;
+constexpr int ParameterRight = 0x78;  // u32, bit 0: may change parameters
+constexpr int ChannelCount = 0xA6;    // 166
+constexpr int VideoStandard = 0xA7;   // 167: 0 PAL (up to 25 frames), else NTSC (up to 30)
+constexpr int AlarmInputs = 0xA8;     // 168
+constexpr int AlarmOutputs = 0xA9;    // 169
+constexpr int Administrator = 0xAD;   // 173, non-zero: logged in as the device's administrator
+constexpr int PrivacyZones = 0xB1;    // 177: privacy zones per channel, 0 = not reported
+constexpr int MotionGrid = 0xDD;      // 221: the motion grid's kind
+constexpr int ResolutionType = 0xDE;  // 222: the older recorders' resolution list
+constexpr int NoMobilePage = 0xDF;    // 223, 1: no mobile-client page
+constexpr int Capability = 0xE4;      // 228, u32
+constexpr int PtzFlags = 0xE8;        // 232, bit 1: PTZ page on classes 3 and 4
+constexpr int TestResultCodes = 0xE8; // 232, bit 0: e-mail tests answer with result codes
+constexpr int PoeChannels = 0xE9;     // 233: leading IP channels bound to PoE ports
+constexpr int AnalysisVariant = 0xEA; // 234: the variant byte (2 and 3: newer firmware)
+constexpr int AnalysisDivisor = 0xEB; // 235: analysis channels = channels / divisor (0 as 1)
+constexpr int CameraProtocols = 0xEC; // 236, u32: bit i, the recorder offers camera protocol i
+constexpr int Flags240 = 0xF0;        // 240, bit 6: long channel names; bit 7: no PPPoE
+constexpr int Hybrid = 0xF4;          // 244, low nibble: 1 = analog and IP channels;
+                                      // bit 5: custom camera protocols; bit 7: push
+constexpr int AnalogChannels = 0xF5;  // 245
+constexpr int Flags247 = 0xF7;        // 247, bit 3: PTZ over the coaxial cable
 constexpr int RemoteSearchLog = 0x11E;
-constexpr int AnalysisFlags = 0x1A0; // bit 3: intelligent analysis
+constexpr int AnalysisFlags = 0x1A0;  // 416, bit 3: intelligent analysis; bit 7: two
+                                      // coaxial PTZ protocols; u32 from here: the
+                                      // extended ability word (bit 1 auto iris)
+constexpr int Flags417 = 0x1A1;       // 417, bit 3: the record parameter page's text-2188 entry
+constexpr int Flags418 = 0x1A2;       // 418, bit 0: RTSP without user; bit 7: own NTP server
 } // namespace LoginReplyField
 
 namespace DeviceCode {

@@ -16,7 +16,7 @@ constexpr bool kShowsO[8] = {false, false, true, false, true, false, true, true}
 constexpr bool kShowsA[8] = {false, false, false, true, false, true, true, true};
 
 // Kind of the devices that carry their own P, A and O marks.
-constexpr int kMarkedDeviceKind = DeviceKind::WebCamera;
+constexpr int kMarkedDeviceKind = DeviceKind::IpCamera;
 
 } // namespace
 

@@ -162,14 +162,14 @@ void TestLiveColour::maximaByDeviceKind_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("maximum");
     QTest::newRow("recorder") << true << int(DeviceKind::Recorder) << 1 << 255 << 63;
-    QTest::newRow("camera") << true << int(DeviceKind::Camera) << 0 << 63 << 255;
-    QTest::newRow("hybrid, range 0") << true << int(DeviceKind::HybridRecorder) << 0 << 255 << 63;
-    QTest::newRow("hybrid, range 1") << true << int(DeviceKind::HybridRecorder) << 1 << 63 << 255;
-    QTest::newRow("hybrid, range 2") << true << int(DeviceKind::HybridRecorder) << 2 << 63 << 100;
-    QTest::newRow("hybrid, range 3") << true << int(DeviceKind::HybridRecorder) << 3 << 63 << 100;
-    QTest::newRow("network recorder keeps") << true << int(DeviceKind::NetworkRecorder) << 1 << 100 << 100;
-    QTest::newRow("web camera keeps") << true << int(DeviceKind::WebCamera) << 1 << 255 << 255;
-    QTest::newRow("no device keeps") << false << int(DeviceKind::Camera) << 1 << 63 << 63;
+    QTest::newRow("camera") << true << int(DeviceKind::IpChannelRecorder) << 0 << 63 << 255;
+    QTest::newRow("hybrid, range 0") << true << int(DeviceKind::AnalogIpRecorder) << 0 << 255 << 63;
+    QTest::newRow("hybrid, range 1") << true << int(DeviceKind::AnalogIpRecorder) << 1 << 63 << 255;
+    QTest::newRow("hybrid, range 2") << true << int(DeviceKind::AnalogIpRecorder) << 2 << 63 << 100;
+    QTest::newRow("hybrid, range 3") << true << int(DeviceKind::AnalogIpRecorder) << 3 << 63 << 100;
+    QTest::newRow("network recorder keeps") << true << int(DeviceKind::MobileRecorder) << 1 << 100 << 100;
+    QTest::newRow("web camera keeps") << true << int(DeviceKind::IpCamera) << 1 << 255 << 255;
+    QTest::newRow("no device keeps") << false << int(DeviceKind::IpChannelRecorder) << 1 << 63 << 63;
 }
 
 void TestLiveColour::maximaByDeviceKind()

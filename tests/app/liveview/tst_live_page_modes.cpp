@@ -446,8 +446,8 @@ void TestLivePageModes::refusedStreamsChangeNothing()
     TQGroupChannel* channel = world.channel(0);
     page.mainStream(channel);
     // A class-3 device that reports no stream bits for the channel.
-    logInAs(world, tqtest::LoginRspBuilder().deviceKind(DeviceKind::Camera).channels(1));
-    QCOMPARE(world.device()->devKind(), int(DeviceKind::Camera));
+    logInAs(world, tqtest::LoginRspBuilder().deviceKind(DeviceKind::IpChannelRecorder).channels(1));
+    QCOMPARE(world.device()->devKind(), int(DeviceKind::IpChannelRecorder));
     page.subStream(channel);
     page.mobileStream(channel);
     QCOMPARE(world.toasts.texts, (QStringList{LoadStringFromID(1790), LoadStringFromID(1789)}));

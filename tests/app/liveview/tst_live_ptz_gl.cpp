@@ -158,7 +158,7 @@ void TestLivePtzGl::standAloneWindowSteersACamera()
     TQGroup group(QStringLiteral("g"), 0, nullptr);
     SimLogin sim(&group, 2, m_sim.device(1).port(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(sim.online(), 15000);
-    QCOMPARE(sim.dev.device->devKind(), int(DeviceKind::Camera));
+    QCOMPARE(sim.dev.device->devKind(), int(DeviceKind::IpChannelRecorder));
     sim.openable();
 
     TQPreviewVideoForEmap window(sim.dev.channel(0));

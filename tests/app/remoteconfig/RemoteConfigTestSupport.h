@@ -75,6 +75,8 @@ public:
     {
         running = false;
         ++previewStops;
+        if (stopsSeen)
+            ++*stopsSeen;
     }
 
     int queryResult = 0;
@@ -82,4 +84,5 @@ public:
     int queries = 0, defaults = 0, saves = 0, inits = 0;
     bool withPreview = false, running = false;
     int previewStarts = 0, previewStops = 0;
+    int* stopsSeen = nullptr; // counts the stops also past the page's end
 };

@@ -57,6 +57,8 @@ private slots:
     void firstPage_data();
     void firstPage();
     void brelvaneTexts();
+    void replyFacts_data();
+    void replyFacts();
 };
 
 void TestRemoteCatalog::visibleButtons_data()
@@ -212,6 +214,75 @@ void TestRemoteCatalog::brelvaneTexts()
     }
     RemoteDeviceFacts plain = facts(dvr(4));
     QVERIFY(plan(plain).tooltips[4].isEmpty());
+}
+
+// Each fact the pages' rules read comes from its own byte and bit of the
+// reply, and no neighbouring bit sets it.
+void TestRemoteCatalog::replyFacts_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("fact");
+    QTest::addColumn<qlonglong>("expected");
+    QTest::newRow("167 NTSC") << 167 << 2 << "ntsc" << 1LL;
+    QTest::newRow("167 PAL") << 167 << 0 << "ntsc" << 0LL;
+    QTest::newRow("169 alarm outputs") << 169 << 3 << "alarmOutputs" << 3LL;
+    QTest::newRow("177 privacy zones") << 177 << 4 << "privacyZones" << 4LL;
+    QTest::newRow("221 motion grid") << 221 << 2 << "motionGrid" << 2LL;
+    QTest::newRow("222 resolution type") << 222 << 5 << "resolutionType" << 5LL;
+    QTest::newRow("233 PoE channels") << 233 << 8 << "poeChannels" << 8LL;
+    QTest::newRow("235 analysis divisor") << 235 << 4 << "analysisDivisor" << 4LL;
+    QTest::newRow("236 camera protocols") << 236 << 0x82 << "cameraProtocols" << 0x82LL;
+    QTest::newRow("235 is not a protocol byte") << 235 << 0xFF << "cameraProtocols" << 0LL;
+    QTest::newRow("240 bit 6 long names") << 240 << 0x40 << "longChannelNames" << 1LL;
+    QTest::newRow("240 other bits no long names") << 240 << 0xBF << "longChannelNames" << 0LL;
+    QTest::newRow("240 bit 7 no PPPoE") << 240 << 0x80 << "noPppoe" << 1LL;
+    QTest::newRow("244 bit 5 custom protocols") << 244 << 0x20 << "customProtocols" << 1LL;
+    QTest::newRow("244 bit 7 push") << 244 << 0x80 << "pushEnabled" << 1LL;
+    QTest::newRow("244 bit 7 is no hybrid") << 244 << 0x80 << "hybrid" << 0LL;
+    QTest::newRow("244 low nibble hybrid") << 244 << 0xA1 << "hybrid" << 1LL;
+    QTest::newRow("247 bit 3 coaxial PTZ") << 247 << 0x08 << "coaxialPtz" << 1LL;
+    QTest::newRow("247 other bits no coaxial PTZ") << 247 << 0xF7 << "coaxialPtz" << 0LL;
+    QTest::newRow("416 bit 7 two coaxial protocols") << 416 << 0x80 << "twoCoaxialProtocols" << 1LL;
+    QTest::newRow("416 bit 3 analysis") << 416 << 0x08 << "analysis" << 1LL;
+    QTest::newRow("416 bit 1 ext ability") << 416 << 0x02 << "extAbility" << 2LL;
+    QTest::newRow("417 bit 3 record entry") << 417 << 0x08 << "recordTypeEntry" << 1LL;
+    QTest::newRow("417 bit 3 is ext ability bit 11") << 417 << 0x08 << "extAbility" << 0x800LL;
+    QTest::newRow("417 other bits no record entry") << 417 << 0xF7 << "recordTypeEntry" << 0LL;
+    QTest::newRow("232 bit 0 result codes") << 232 << 0x01 << "resultCodes" << 1LL;
+    QTest::newRow("232 bit 1 is PTZ, no result codes") << 232 << 0x02 << "resultCodes" << 0LL;
+}
+
+void TestRemoteCatalog::replyFacts()
+{
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(QString, fact);
+    QFETCH(qlonglong, expected);
+    const RemoteDeviceFacts f = facts(dvr(4).byteAt(size_t(offset), uint8_t(value)));
+    const QHash<QString, qlonglong> read{
+        {"ntsc", f.ntsc},
+        {"alarmOutputs", f.alarmOutputs},
+        {"privacyZones", f.privacyZones},
+        {"motionGrid", f.motionGrid},
+        {"resolutionType", f.resolutionType},
+        {"poeChannels", f.poeChannels},
+        {"analysisDivisor", f.analysisDivisor},
+        {"cameraProtocols", f.cameraProtocols},
+        {"longChannelNames", f.longChannelNames},
+        {"noPppoe", f.noPppoe},
+        {"customProtocols", f.customProtocols},
+        {"pushEnabled", f.pushEnabled},
+        {"hybrid", f.hybrid},
+        {"coaxialPtz", f.coaxialPtz},
+        {"twoCoaxialProtocols", f.twoCoaxialProtocols},
+        {"analysis", f.analysis},
+        {"extAbility", f.extAbility},
+        {"recordTypeEntry", f.recordTypeEntry},
+        {"resultCodes", f.resultCodes},
+    };
+    QVERIFY2(read.contains(fact), qPrintable(fact));
+    QCOMPARE(read.value(fact), expected);
 }
 
 QTEST_APPLESS_MAIN(TestRemoteCatalog)

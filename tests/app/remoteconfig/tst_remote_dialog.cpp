@@ -17,6 +17,8 @@
 #include <TQSeam.h>
 #include <Widget_ConfirmBox.h>
 
+#include <TQFtpUpgradeDialog.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,9 +62,33 @@ public:
     int reconnects = 0;
 };
 
-const char* const kFakeClasses[] = {"LivePage", "NewNVRLivePage", "IPCamera", "PrivacyZonePage", "NetworkPage",
-                                    "HDDPage", "MotionPage", "InFoPage", "FirmwareUpdatePage", "GeneralPage",
-                                    "RecParaPage"};
+const char* const kFakeClasses[] = {"LivePage",         "NewNVRLivePage",   "IPCamera",           "PrivacyZonePage",
+                                    "NetworkPage",      "HDDPage",          "MotionPage",         "InFoPage",
+                                    "FirmwareUpdatePage", "GeneralPage",    "RecParaPage",        "MainStreamPage",
+                                    "SubStreamPage",    "MobileStreamPage"};
+
+// A page that holds others under their own indices, as the stream tabs
+// page holds the main, sub and mobile stream pages, and a page inside it
+// that the dialog does not know.
+class FakeHolder : public FakePage
+{
+public:
+    FakeHolder(RemoteSetWidget* body) : FakePage(body, QStringLiteral("Tabs: streams")), body(body), inner(new FakePage(this)) {}
+    void OnInitDlg() override
+    {
+        FakePage::OnInitDlg();
+        for (auto [index, name] : std::initializer_list<std::pair<int, const char*>>{
+                 {5, "MainStreamPage"}, {8, "SubStreamPage"}, {9, "MobileStreamPage"}})
+            if (ParamDlg* held = body->createHeldPage(index, QString::fromLatin1(name), this))
+                tabs.append(held);
+    }
+    int shownPageIndex() const override { return tabs.isEmpty() ? pageIndex() : tabs.value(tab)->pageIndex(); }
+
+    RemoteSetWidget* body;
+    FakePage* inner;
+    QList<ParamDlg*> tabs;
+    int tab = 0;
+};
 
 // Answers the next question box with Yes or Cancel and keeps its message.
 void answerNextBox(bool yes, QString* asked)
@@ -108,6 +134,15 @@ private slots:
     void newSessionNewHandle();
     void sectionHeaderOpensAndCloses();
 
+    // Faults of the framework the pages rely on.
+    void saveTimerClearsTheSavedPage();
+    void pageWithAFailedQueryIsNotSaved();
+    void heldPages();
+    void everyWayOutStopsPreviews_data();
+    void everyWayOutStopsPreviews();
+    void dialogDropsTheUpgradeLink();
+    void newHandleReachesPagesInsidePages();
+
 private:
     std::unique_ptr<RemoteConfigDialogBase> open(const LoginRspBuilder& reply, quint32 channels = 4);
     FakePage* page(int index) const { return qobject_cast<FakePage*>(m_dialog->body()->page(index)); }
@@ -128,6 +163,7 @@ private:
     std::unique_ptr<TQDevice> m_device;
     std::unique_ptr<RemoteConfigDialogBase> m_dialog;
     QList<FakePage*> m_made;
+    QStringList m_failing; // page classes whose queries fail
 };
 
 void TestRemoteDialog::initTestCase()
@@ -140,11 +176,15 @@ void TestRemoteDialog::initTestCase()
         RemotePageRegistry::add(QString::fromLatin1(name), [this, name](const RemotePageContext& c) {
             auto* p = new FakePage(c.body, QStringLiteral("%1: heading").arg(name));
             p->withPreview = QByteArray(name) == "MotionPage" || QByteArray(name) == "PrivacyZonePage";
+            p->queryResult = m_failing.contains(QString::fromLatin1(name)) ? 1 : 0;
             m_made.append(p);
             return p;
         });
     RemotePageRegistry::add(QStringLiteral("UsersPage"), [](const RemotePageContext& c) {
         return new FakeUsersPage(c.body);
+    });
+    RemotePageRegistry::add(QStringLiteral("VideoStreamSet"), [](const RemotePageContext& c) {
+        return new FakeHolder(c.body);
     });
 }
 
@@ -153,6 +193,7 @@ void TestRemoteDialog::cleanupTestCase()
     for (const char* name : kFakeClasses)
         RemotePageRegistry::remove(QString::fromLatin1(name));
     RemotePageRegistry::remove(QStringLiteral("UsersPage"));
+    RemotePageRegistry::remove(QStringLiteral("VideoStreamSet"));
     delete m_texts;
     delete m_locator;
     delete m_db;
@@ -164,6 +205,7 @@ void TestRemoteDialog::init()
     TQSeam<TQDeviceAdapter>::add(m_adapter);
     m_hub = new RecordingHub;
     m_made.clear();
+    m_failing.clear();
     Model_ServiceLocator::getSettings()->bool_support_company_neutral = false;
     Model_ServiceLocator::getSettings()->bool_support_company_Brelvane = false;
 }
@@ -603,6 +645,164 @@ void TestRemoteDialog::sectionHeaderOpensAndCloses()
     network->click();
     QCOMPARE(tree->height(), before);
     QVERIFY(!tree->sectionLists[RemotePageCatalog::Network]->isVisibleTo(tree));
+}
+
+// The end of Save's wait clears the page that was saved, even when the
+// operator moved on to another edited page meanwhile.
+void TestRemoteDialog::saveTimerClearsTheSavedPage()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    show(17);
+    edit(17);
+    show(6);
+    edit(6);
+    body->saveButton()->click();
+    QCOMPARE(page(6)->saves, 1);
+    show(17);
+    QTRY_COMPARE(status(), QStringLiteral("t613 t649"));
+    QVERIFY(!Status::updated(6));
+    QVERIFY(Status::updated(17));
+    QVERIFY(body->saveAllButton()->isEnabled());
+    body->allParamSetSlot();
+    QCOMPARE(page(17)->saves, 1);
+}
+
+// A page whose last query failed holds no values of the device: neither Save
+// nor Save All writes it.
+void TestRemoteDialog::pageWithAFailedQueryIsNotSaved()
+{
+    m_failing << QStringLiteral("HDDPage");
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    show(17);
+    QCOMPARE(status(), QStringLiteral("t648 t630 t650"));
+    edit(17);
+    body->paramSetSlot();
+    QCOMPARE(page(17)->saves, 0);
+    QCOMPARE(status(), QStringLiteral("t613 t650"));
+    QVERIFY(body->saveButton()->isEnabled());
+
+    edit(6);
+    body->allParamSetSlot();
+    QCOMPARE(page(6)->saves, 1);
+    QCOMPARE(page(17)->saves, 0);
+    QTRY_COMPARE(status(), QStringLiteral("t614 t650"));
+    QVERIFY(Status::updated(17));
+
+    // Once a query succeeded it is saved again.
+    page(17)->queryResult = 0;
+    body->brush();
+    edit(17);
+    body->paramSetSlot();
+    QCOMPARE(page(17)->saves, 1);
+}
+
+void TestRemoteDialog::heldPages()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    // The dialog made the main stream page itself: the holder leaves it.
+    show(5);
+    QPointer<ParamDlg> own = body->page(5);
+    QVERIFY(own);
+    body->pageButton(7)->click();
+    auto* tabs = static_cast<FakeHolder*>(body->page(7));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabs.size(), 2);
+    QCOMPARE(body->page(5), own.data());
+    QVERIFY(!body->holderOf(5));
+    QPointer<ParamDlg> sub = body->page(8);
+    QPointer<ParamDlg> mobile = body->page(9);
+    QCOMPARE(body->holderOf(8), static_cast<ParamDlg*>(tabs));
+    QCOMPARE(sub->parent(), static_cast<QObject*>(tabs));
+    QCOMPARE(sub->devHandle, m_device->devConnection());
+    QVERIFY(sub->pServerInfo == body->serverInfo());
+    QCOMPARE(static_cast<FakePage*>(sub.data())->inits, 1);
+
+    // Showing a held page shows its holder; the held page is the one saved.
+    tabs->tab = 1;
+    body->clickButton(9);
+    auto* stack = body->findChild<QStackedWidget*>();
+    QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(tabs));
+    QCOMPARE(body->currentIndex(), 9);
+    QCOMPARE(static_cast<FakePage*>(mobile.data())->queries, 1);
+    edit(9);
+    body->paramSetSlot();
+    QCOMPARE(static_cast<FakePage*>(mobile.data())->saves, 1);
+    QCOMPARE(tabs->saves, 0);
+    QTRY_COMPARE(status(), QStringLiteral("t613 t649"));
+    QVERIFY(!Status::updated(9));
+
+    // The dialog's end frees each held page once (a second free is fatal
+    // under the address sanitizer).
+    m_dialog.reset();
+    QVERIFY(!sub && !mobile && !own);
+}
+
+void TestRemoteDialog::everyWayOutStopsPreviews_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("rejected from code") << "reject";
+    QTest::newRow("destroyed without ending") << "destroy";
+}
+
+void TestRemoteDialog::everyWayOutStopsPreviews()
+{
+    QFETCH(QString, way);
+    m_dialog = open(dvr());
+    show(15);
+    FakePage* motion = page(15);
+    QVERIFY(motion->running);
+    int stops = 0;
+    motion->stopsSeen = &stops;
+    int stopsWhenGone = -1;
+    QObject::connect(motion, &QObject::destroyed, [&] { stopsWhenGone = stops; });
+    if (way == "close")
+        emit m_dialog->titleBar()->closeRequest();
+    else if (way == "escape")
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+    else if (way == "reject")
+        m_dialog->reject();
+    if (way != "destroy")
+        QCOMPARE(stops, 1);
+    // Stopped before the page goes, and not a second time.
+    m_dialog.reset();
+    QCOMPARE(stopsWhenGone, 1);
+    QCOMPARE(stops, 1);
+}
+
+void TestRemoteDialog::dialogDropsTheUpgradeLink()
+{
+    struct Upgrade : TQFtpUpgradeDialog
+    {
+        void updateDialog(int) override {}
+    } upgrade;
+    m_dialog = open(dvr());
+    m_device->m_ftpUpgradeDialog = &upgrade;
+    m_dialog.reset();
+    QVERIFY(!m_device->m_ftpUpgradeDialog);
+}
+
+void TestRemoteDialog::newHandleReachesPagesInsidePages()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    body->pageButton(7)->click();
+    auto* tabs = static_cast<FakeHolder*>(body->page(7));
+    tabs->inner->devHandle = m_device->devConnection();
+    m_device->logout(false);
+    body->deviceConnectStatus(false);
+    QVERIFY(!tabs->inner->devHandle);
+    m_device->login();
+    FakeDeviceAdapter::postStatus(m_device.get(), 101);
+    QVERIFY(m_device->devConnection());
+    QCOMPARE(tabs->inner->devHandle, m_device->devConnection());
+    QCOMPARE(body->page(8)->devHandle, m_device->devConnection());
 }
 
 QTEST_MAIN(TestRemoteDialog)

@@ -184,7 +184,8 @@ void TestRemoteTestAnswers::theDevicesAnswerShows()
     QCOMPARE(page->answer().code, 2);
     QCOMPARE(page->answer().type, quint16(301));
     QVERIFY(!page->answer().pending);
-    QVERIFY(!m_sim->device(0).log().find(devsim::RequestLog::ofType(301)).empty());
+    // The device logs a request once it has answered it.
+    QTRY_VERIFY(!m_sim->device(0).log().find(devsim::RequestLog::ofType(301)).empty());
     d->logout(false);
 }
 

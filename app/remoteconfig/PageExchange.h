@@ -1,0 +1,76 @@
+// The one way a configuration page reaches its device: every query, default
+// query and write of a page (and any other blocking adapter call a page
+// needs) runs here, on a worker thread of the dialog, inside one call of the
+// device's call gate. The worker reads the connection handle when the call
+// begins (a new login brings a new one; a logout makes it null, and the
+// call then fails at once), so no page keeps a handle for its exchanges.
+//
+// Exchanges run one after another in the order they were asked for. Each
+// ends on the GUI thread with its continuation, which runs only while the
+// object that asked (the page) still lives: an answer that arrives after the
+// page, or the whole dialog, went is dropped. The dialog going does not wait
+// for a call under way; the worker finishes it (the SDK's time-out bounds
+// it, and a logout's gate waits for it) and then ends.
+//
+//   exchange->run(page, {records.query(false)},
+//                 [page](const QVector<ParamReply>& replies) { ... });
+//
+// Pages on RecordPage never call this themselves: RecordPage::exchange() does.
+#pragma once
+
+#include "ParamRecords.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class TQDeviceAdapter;
+class TQDeviceCallGate;
+
+class PageExchange : public QObject
+{
+    Q_OBJECT
+public:
+    // Work run on the worker with the device's handle (null when logged
+    // out) and its adapter.
+    using Work = std::function<void(void* handle, TQDeviceAdapter& adapter)>;
+    using Replies = QVector<ParamReply>;
+
+    // Without a gate or an adapter every exchange fails (no device).
+    PageExchange(std::shared_ptr<TQDeviceCallGate> gate, TQDeviceAdapter* adapter, QObject* parent = nullptr);
+    ~PageExchange() override;
+
+    // Runs work, then done on this object's thread while asker lives.
+    void run(QObject* asker, Work work, std::function<void()> done);
+    // Runs the requests in order, all in one call of the gate; the first
+    // that fails ends the run (those after it come back not run, result 1).
+    void run(QObject* asker, const QVector<ParamRequest>& requests, std::function<void(const Replies&)> done);
+
+    // An exchange was asked for and has not ended yet.
+    bool busy() const { return m_pending > 0; }
+    // Worker threads of all exchanges that have not ended, also those whose
+    // dialog went while their device call was under way.
+    static int runningWorkers();
+
+signals:
+    // Changes before the continuation of the exchange that ends the wait
+    // runs, so that what the continuation shows is what stays.
+    void busyChanged(bool busy);
+
+private:
+    struct Shared;
+    struct Ending
+    {
+        QPointer<QObject> asker;
+        std::function<void()> done;
+    };
+    void finish(quint64 id);
+
+    std::shared_ptr<Shared> m_shared;
+    std::map<quint64, Ending> m_endings;
+    quint64 m_nextId = 1;
+    int m_pending = 0;
+};

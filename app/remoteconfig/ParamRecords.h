@@ -1,0 +1,152 @@
+// The records of one parameter type as a page keeps them: the type's block
+// (none, or the header its Part gives) and its items, either in the order the
+// device sent them (a list) or in N fixed slots, one per channel or entry,
+// with the count that arrived. Every record starts with its own u32 size.
+//
+//   ParamRecords network(ParamType::Network, ParamRecords::blockOnly(272));
+//   ParamRecords streams(ParamType::NewMainStream, ParamRecords::list(124));
+//   ParamRecords motion(ParamType::Motion, ParamRecords::fixed(344, 16));
+//
+// A page never sends these itself: RecordPage turns them into requests for
+// the dialog's PageExchange, which runs them on a worker with the device's
+// handle of that moment, and hands the replies back to take(). A failed query
+// or default query keeps the records as they were; records that never
+// arrived are not written. Access is bounds-checked by channel (or entry)
+// number: item(n) is null for a channel the records do not hold. Size words
+// stay as the device sent them (the adapter sets them to the sizes asked for)
+// and go back unchanged.
+#pragma once
+
+#include "ParamType.h"
+
+#include <QByteArray>
+#include <QVector>
+
+class TQDeviceAdapter;
+
+// One exchange of a parameter type, as the worker runs it: values only, so
+// that nothing of the page is touched off the GUI thread.
+struct ParamRequest
+{
+    enum Kind { Query, QueryDefault, Write };
+    Kind kind = Query;
+    quint32 type = 0;
+    int blockSize = 0;    // 0: the type has no block
+    int itemSize = 0;     // 0: the type has no items
+    int fixedCount = 0;    // > 0: items go into that many fixed slots
+    quint32 timeoutMs = 0; // 0: the SDK's default
+    QByteArray request;   // the query's request block; empty: none
+    // Write: what is written (an empty block: none). Fixed-slot query: the
+    // records as they are, which the slots the device leaves keep.
+    QByteArray block;
+    QVector<QByteArray> items;
+};
+
+struct ParamReply
+{
+    int result = 1;       // 0 done; else the adapter's failure (or not run)
+    QByteArray block;
+    QVector<QByteArray> items;
+    int received = 0;     // items the device sent, also beyond the slots
+};
+
+class ParamRecords
+{
+public:
+    struct Shape
+    {
+        int blockSize = 0;
+        int itemSize = 0;
+        int fixedCount = 0;
+    };
+    // A type of one block and no items.
+    static Shape blockOnly(int size) { return {size, 0, 0}; }
+    // Items in the order received, after an optional block.
+    static Shape list(int itemSize, int blockSize = 0) { return {blockSize, itemSize, 0}; }
+    // count fixed slots of items, after an optional block.
+    static Shape fixed(int itemSize, int count, int blockSize = 0) { return {blockSize, itemSize, count}; }
+
+    // What a query sends as its request block.
+    enum class Request {
+        AllChannels, // u32 36 and a 256-bit mask of every channel (the default for items)
+        None,        // no request block (the default for a block-only type)
+        OwnBlock,    // the type's own block as it is now
+    };
+
+    ParamRecords(ParamType type, Shape shape);
+
+    ParamType type() const { return m_type; }
+    const Shape& shape() const { return m_shape; }
+    bool hasBlock() const { return m_shape.blockSize > 0; }
+    bool hasItems() const { return m_shape.itemSize > 0; }
+    bool fixedSlots() const { return m_shape.fixedCount > 0; }
+
+    void setRequest(Request request) { m_request = request; m_requestBytes.clear(); }
+    // A request block of the page's own making (it starts with its size).
+    void setRequest(const QByteArray& block) { m_requestBytes = block; }
+    QByteArray requestBlock() const;
+    void setTimeout(quint32 ms) { m_timeoutMs = ms; }
+    // Whether the page's query (and default query) reads the type, and
+    // whether its Save writes it. Both by default.
+    void setQueried(bool on) { m_queried = on; }
+    bool queried() const { return m_queried; }
+    void setWritten(bool on) { m_written = on; }
+    bool written() const { return m_written; }
+
+    // A query or default query arrived since the page was made.
+    bool loaded() const { return m_loaded; }
+    // Items the last successful query brought (for fixed slots: those the
+    // device sent, which may be more than the slots).
+    int received() const { return m_received; }
+
+    // The block, empty when the type has none.
+    QByteArray& block() { return m_block; }
+    const QByteArray& block() const { return m_block; }
+    int count() const { return m_items.size(); }
+    QByteArray* item(int n) { return n >= 0 && n < m_items.size() ? &m_items[n] : nullptr; }
+    const QByteArray* item(int n) const { return n >= 0 && n < m_items.size() ? &m_items[n] : nullptr; }
+    const QVector<QByteArray>& items() const { return m_items; }
+
+    // Lists only: a new item at the end (zeroed, its size word set), and
+    // taking one out; a write then sends the shorter or longer list.
+    QByteArray* append();
+    bool remove(int n);
+    void clearItems();
+
+    // The requests of the moment, for the exchange.
+    ParamRequest query(bool defaults) const;
+    ParamRequest write() const;
+    // A query's reply: taken when it succeeded, else the records stay.
+    void take(const ParamReply& reply);
+
+    // Runs one request on the calling thread (the exchange's worker) with
+    // the device's handle; a null handle fails without a device call.
+    static ParamReply run(const ParamRequest& request, void* handle, TQDeviceAdapter& adapter);
+
+    // A record of size bytes, zero but for its size word.
+    static QByteArray emptyRecord(int size);
+
+private:
+    ParamType m_type;
+    Shape m_shape;
+    Request m_request;
+    QByteArray m_requestBytes;
+    quint32 m_timeoutMs = 0;
+    bool m_queried = true;
+    bool m_written = true;
+    bool m_loaded = false;
+    int m_received = 0;
+    QByteArray m_block;
+    QVector<QByteArray> m_items;
+};
+
+// Reading and writing a record's little-endian fields; outside the record a
+// read gives 0 and a write does nothing. For the pages' rules, which read
+// their fields by the offsets their Parts give.
+namespace RecordBytes {
+quint32 read(const QByteArray& record, int offset, int width);
+void write(QByteArray& record, int offset, int width, quint32 value);
+inline quint8 u8(const QByteArray& r, int offset) { return quint8(read(r, offset, 1)); }
+inline quint16 u16(const QByteArray& r, int offset) { return quint16(read(r, offset, 2)); }
+inline quint32 u32(const QByteArray& r, int offset) { return read(r, offset, 4); }
+} // namespace RecordBytes

@@ -1,0 +1,283 @@
+#include "RecordPage.h"
+
+#include "PageExchange.h"
+#include "Status.h"
+
+#include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
+#include <TQDevice.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSignalBlocker>
+#include <QtEndian>
+
+RecordPage::RecordPage(QWidget* parent) : ParamDlg(parent) {}
+
+RecordPage::~RecordPage() = default;
+
+ParamRecords& RecordPage::addRecords(ParamType type, ParamRecords::Shape shape)
+{
+    m_records.emplace_back(type, shape);
+    return m_records.back();
+}
+
+int RecordPage::QueryParam()
+{
+    qFatal("%s: a page on the toolkit is queried through startQuery()", metaObject()->className());
+    return 1;
+}
+
+int RecordPage::QueryDefaultParam()
+{
+    qFatal("%s: a page on the toolkit reads defaults through startQueryDefault()", metaObject()->className());
+    return 1;
+}
+
+int RecordPage::SetParam()
+{
+    qFatal("%s: a page on the toolkit is saved through startSave()", metaObject()->className());
+    return 1;
+}
+
+// ---- the device operations ------------------------------------------------
+
+void RecordPage::startQuery(Done done)
+{
+    QVector<Step> steps;
+    for (ParamRecords& r : m_records)
+        if (r.queried())
+            steps.append({&r, Step::Query});
+    runSteps(steps, true, [this, done](int result) { queried(result, false, done); });
+}
+
+void RecordPage::startQueryDefault(Done done)
+{
+    if (!offersDefaults()) {
+        done(0);
+        return;
+    }
+    QVector<Step> steps;
+    for (ParamRecords& r : m_records)
+        if (r.queried())
+            steps.append({&r, Step::QueryDefault});
+    runSteps(steps, true, [this, done](int result) { queried(result, true, done); });
+}
+
+void RecordPage::queried(int result, bool defaults, const Done& done)
+{
+    if (result != 0) {
+        if (m_disableOnFailure)
+            setEnabled(false);
+        done(result);
+        return;
+    }
+    if (!defaults || m_rebuildOnDefault)
+        rebuildChannelRows();
+    showRecords();
+    Status::btnIsEnable = true;
+    setEnabled(true);
+    if (defaults)
+        postEdited();
+    done(0);
+}
+
+void RecordPage::startSave(Done done)
+{
+    const int check = checkBeforeSave();
+    if (check != 0) {
+        done(check);
+        return;
+    }
+    storeShown();
+    QVector<Step> steps;
+    for (ParamRecords& r : m_records) {
+        if (!r.written())
+            continue;
+        // Controls that never showed the device's records hold nothing of
+        // it: writing them would overwrite the device with blanks.
+        if (!r.loaded()) {
+            done(1);
+            return;
+        }
+        steps.append({&r, Step::Write});
+    }
+    runSteps(steps, false, [this, done](int result) {
+        saved(result);
+        done(result);
+    });
+}
+
+void RecordPage::exchange(const QVector<Step>& steps, std::function<void(int result)> then)
+{
+    runSteps(steps, false, std::move(then));
+}
+
+void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(int result)> then)
+{
+    if (steps.isEmpty()) {
+        then(0);
+        return;
+    }
+    PageExchange* ex = pServerInfo ? pServerInfo->exchange : nullptr;
+    if (!ex) {
+        then(1); // no device to ask
+        return;
+    }
+    QVector<ParamRequest> requests;
+    for (const Step& s : steps)
+        requests.append(s.op == Step::Write ? s.records->write() : s.records->query(s.op == Step::QueryDefault));
+    ex->run(this, requests, [steps, allOrNothing, then](const PageExchange::Replies& replies) {
+        int result = 0;
+        for (const ParamReply& reply : replies)
+            if (reply.result != 0) {
+                result = reply.result;
+                break;
+            }
+        if (!allOrNothing || result == 0)
+            for (int i = 0; i < steps.size(); ++i)
+                if (steps[i].op != Step::Write)
+                    steps[i].records->take(replies[i]);
+        then(result);
+    });
+}
+
+// ---- showing and storing ---------------------------------------------------
+
+void RecordPage::showRecords()
+{
+    m_binder.setControls(m_shown);
+    recordsShown();
+    m_binder.snapshot();
+}
+
+void RecordPage::storeShown()
+{
+    m_binder.store(m_shown);
+}
+
+void RecordPage::postEdited()
+{
+    QCoreApplication::postEvent(this, new QEvent(Status::PageEditedEvent));
+}
+
+// ---- the channel choice ----------------------------------------------------
+
+void RecordPage::setChannelChoice(QComboBox* choice, ChannelRows::Form form, quint32 ability,
+                                  ChannelRows::Options options)
+{
+    m_choice = choice;
+    m_form = form;
+    m_ability = ability;
+    m_rowOptions = options;
+    connect(choice, qOverload<int>(&QComboBox::currentIndexChanged), this, &RecordPage::onChannelChosen);
+}
+
+ChannelRows::Input RecordPage::channelInput() const
+{
+    const RemoteDeviceFacts f = facts();
+    ChannelRows::Input in;
+    in.channels = channelCount;
+    in.analog = f.analog;
+    in.hybrid = f.hybrid;
+    in.ability = m_ability;
+    in.channelWord = LoadStringFromID(1487);
+    in.ipWord = LoadStringFromID(527);
+    if (ipChannelCount() > 0) {
+        for (int k = 0; k < channelCount; ++k) {
+            const DevChnInfo* info = ipChannel(k);
+            ChannelRows::Channel c;
+            if (info) {
+                c.state = info->bytes[DevChnInfo::ConnectState];
+                c.ability = qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability);
+            }
+            in.states.append(c);
+        }
+    }
+    return in;
+}
+
+QVector<ChannelRow> RecordPage::channelRows() const
+{
+    return ChannelRows::rows(m_form, channelInput(), m_rowOptions);
+}
+
+void RecordPage::rebuildChannelRows()
+{
+    if (!m_choice)
+        return;
+    m_rows = channelRows();
+    int position = -1;
+    for (int i = 0; i < m_rows.size() && position < 0; ++i)
+        if (m_rows[i].channel == m_shown && m_rows[i].inSet)
+            position = i;
+    if (position < 0 && !m_rows.isEmpty())
+        position = 0;
+    {
+        QSignalBlocker block(m_choice);
+        m_choice->clear();
+        for (const ChannelRow& r : m_rows)
+            m_choice->addItem(r.text, r.channel);
+        m_choice->setCurrentIndex(position);
+    }
+    channelMask = ChannelRows::channelMask(m_rows);
+    if (position >= 0)
+        m_shown = m_rows[position].channel;
+}
+
+bool RecordPage::refuseChannel(const ChannelRow& row)
+{
+    if (row.inSet)
+        return false;
+    Msg() << (LoadStringFromID(1487) + QString::number(row.channel + 1) + QLatin1Char(' ') + LoadStringFromID(1754));
+    return true;
+}
+
+void RecordPage::onChannelChosen(int position)
+{
+    if (position < 0 || !m_choice)
+        return;
+    const int channel = m_choice->itemData(position).toInt();
+    if (channel == m_shown)
+        return;
+    const ChannelRow row = position < m_rows.size() ? m_rows[position]
+                                                    : ChannelRow{m_choice->itemText(position), channel, true};
+    if (refuseChannel(row)) {
+        QSignalBlocker block(m_choice);
+        m_choice->setCurrentIndex(m_choice->findData(m_shown));
+        return;
+    }
+    bool loaded = false;
+    for (const ParamRecords& r : m_records)
+        loaded = loaded || r.loaded();
+    if (loaded)
+        storeShown();
+    m_shown = channel;
+    if (loaded)
+        showRecords();
+}
+
+// ---- copy ------------------------------------------------------------------
+
+void RecordPage::openCopy(QWidget* anchor, PageCopy::Corner corner, int count, bool allItems)
+{
+    const int items = count < 0 ? channelCount : count;
+    const quint64 offered = allItems || !m_choice ? ~quint64(0) : channelMask;
+    m_copy.open(anchor, corner, items, offered, m_shown,
+                [this](const QVector<int>& checked) { copyShownTo(checked); });
+}
+
+void RecordPage::copyShownTo(const QVector<int>& targets)
+{
+    storeShown();
+    bool any = false;
+    for (int t : targets) {
+        if (t == m_shown)
+            continue;
+        m_binder.copy(m_shown, t);
+        any = true;
+    }
+    if (any)
+        postEdited();
+}

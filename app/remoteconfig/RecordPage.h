@@ -1,0 +1,167 @@
+// The base of a configuration page on the toolkit. A page declares its
+// records (ParamRecords), binds its controls to their bytes (RecordBinder),
+// names its channel choice and the form of its rows (ChannelRows), and adds
+// only its Part's rules; the base does every exchange with the device and
+// the common steps around it:
+//
+//   Query    the records of every queried type, in the order declared, on
+//            the dialog's worker; on success the channel rows are built
+//            again (the channel shown before stays shown while it is still
+//            in the channel set, else the first row), the shown row's bytes
+//            are shown, Status::btnIsEnable is set and the page enabled; a
+//            failure keeps the records as they were and disables the page.
+//   Default  the same with the device's factory records, the rows kept; on
+//            success the page marks itself edited (PageEditedEvent).
+//   Save     checkBeforeSave(); the shown row's controls are stored; every
+//            written type goes out in order. Records that never arrived are
+//            not written: the Save fails.
+//   Channel  choosing a row stores the shown row's controls and shows the
+//            chosen row's bytes; a row outside the channel set is refused
+//            with a toast (text 1487, its number, text 1754).
+//   Copy     openCopy() opens the copy dialog; its OK stores the shown row,
+//            copies the bytes of the copied bindings to every checked
+//            channel and marks the page edited.
+//
+// A small page:
+//
+//   class RtspPage : public RecordPage
+//   {
+//   public:
+//       explicit RtspPage(QWidget* parent)
+//           : RecordPage(parent), m_rtsp(addRecords(ParamType::Rtsp, ParamRecords::blockOnly(64)))
+//       {
+//           infoLabel->setText(LoadStringFromID(646));
+//           m_service = new ComboBox(this);
+//           m_port = new LineEdit(this, 5);
+//           binder().choice(m_service, RecordBinder::block(m_rtsp, 4));
+//           binder().number(m_port, RecordBinder::block(m_rtsp, 8, 2));
+//       }
+//       void OnInitDlg() override { m_service->addItems({LoadStringFromID(1493), LoadStringFromID(1494)}); }
+//
+//   private:
+//       ParamRecords& m_rtsp;
+//       ComboBox* m_service;
+//       LineEdit* m_port;
+//   };
+//
+// A page whose Part differs overrides the hooks below, or runs its own
+// steps with exchange(). It never calls the adapter's parameter functions
+// itself, and never blocks the GUI thread on its device. The plain
+// QueryParam(), QueryDefaultParam() and SetParam() must not be called on
+// such a page: the dialog and holder pages use the start forms.
+#pragma once
+
+#include "ChannelRows.h"
+#include "PageCopy.h"
+#include "ParamDlg.h"
+#include "ParamRecords.h"
+#include "RecordBinder.h"
+
+#include <deque>
+#include <functional>
+
+class QComboBox;
+
+class RecordPage : public ParamDlg
+{
+    Q_OBJECT
+public:
+    explicit RecordPage(QWidget* parent);
+    ~RecordPage() override;
+
+    void startQuery(Done done) override;
+    void startQueryDefault(Done done) override;
+    void startSave(Done done) override;
+    int QueryParam() final;
+    int QueryDefaultParam() final;
+    int SetParam() final;
+
+    RecordBinder& binder() { return m_binder; }
+    const RecordBinder& binder() const { return m_binder; }
+    // The page's records, in the order declared.
+    const std::deque<ParamRecords>& recordSets() const { return m_records; }
+    // The channel (or entry) whose bytes the controls show; 0 for a page
+    // without a channel choice.
+    int shownChannel() const { return m_shown; }
+    QComboBox* channelChoice() const { return m_choice; }
+    const QVector<ChannelRow>& channelRowsShown() const { return m_rows; }
+    PageCopy& copyDialog() { return m_copy; }
+
+    // One exchange step with the device.
+    struct Step
+    {
+        enum Op { Query, QueryDefault, Write };
+        ParamRecords* records;
+        Op op;
+    };
+
+protected:
+    // A type the page reads and writes; kept for the page's life.
+    ParamRecords& addRecords(ParamType type, ParamRecords::Shape shape);
+
+    // The channel choice (its item data is each row's channel number), the
+    // form of its rows and the ability bits a listed IP channel needs to be
+    // in the channel set.
+    void setChannelChoice(QComboBox* choice, ChannelRows::Form form, quint32 ability = 0,
+                          ChannelRows::Options options = {});
+    // The rows of the choice; by default ChannelRows over the device's counts
+    // and IP-channel states.
+    virtual QVector<ChannelRow> channelRows() const;
+    ChannelRows::Input channelInput() const;
+    // Builds the rows again, keeping the shown channel while it is in the set.
+    void rebuildChannelRows();
+    // A chosen row the page refuses: by default one outside the channel set,
+    // with the toast text 1487, its number and text 1754.
+    virtual bool refuseChannel(const ChannelRow& row);
+
+    // Rules that read the shown bytes; they run after the controls were set
+    // and before the binder notes what the controls show.
+    virtual void recordsShown() {}
+    // Before a Save writes: 0 goes on; 1 refuses (the page said why); -1 the
+    // page handled the Save itself.
+    virtual int checkBeforeSave() { return 0; }
+    // After a Save's writes ended, with their result.
+    virtual void saved(int result) { Q_UNUSED(result); }
+    // Pages whose Part offers no factory records answer false: Default then
+    // does nothing and succeeds.
+    virtual bool offersDefaults() const { return true; }
+    // Whether a failed query disables the page (most Parts) or leaves it.
+    void setDisabledOnFailedQuery(bool on) { m_disableOnFailure = on; }
+    // Whether the factory records build the channel rows again.
+    void setRowsRebuiltOnDefault(bool on) { m_rebuildOnDefault = on; }
+
+    void showRecords();
+    void storeShown();
+    // PageEditedEvent to the page itself.
+    void postEdited();
+
+    // The copy dialog for the device's channels (count < 0) or count items,
+    // offering the channel set or, with allItems, every item; its OK copies
+    // the shown row to the checked ones.
+    void openCopy(QWidget* anchor, PageCopy::Corner corner, int count = -1, bool allItems = false);
+    // What the copy dialog's OK does: the shown row stored and its copied
+    // bytes copied to each target; marks the page edited when any was.
+    void copyShownTo(const QVector<int>& targets);
+
+    // Runs steps in order with the device on the dialog's worker, then
+    // then(result) with the first failure or 0, the query replies taken into
+    // their records. Never calls then once the page is gone.
+    void exchange(const QVector<Step>& steps, std::function<void(int result)> then);
+
+private:
+    void onChannelChosen(int position);
+    void runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(int result)> then);
+    void queried(int result, bool defaults, const Done& done);
+
+    std::deque<ParamRecords> m_records;
+    RecordBinder m_binder;
+    PageCopy m_copy;
+    QComboBox* m_choice = nullptr;
+    ChannelRows::Form m_form = ChannelRows::Form::Numbered;
+    ChannelRows::Options m_rowOptions;
+    quint32 m_ability = 0;
+    QVector<ChannelRow> m_rows;
+    int m_shown = 0;
+    bool m_disableOnFailure = true;
+    bool m_rebuildOnDefault = false;
+};

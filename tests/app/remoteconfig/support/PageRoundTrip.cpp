@@ -1,0 +1,419 @@
+#include "PageRoundTrip.h"
+
+#include <DeviceTestSupport.h>
+#include <ModelTestDb.h>
+
+#include <RemoteConfigDialogBase.h>
+#include <RemotePageCatalog.h>
+#include <RemotePageRegistry.h>
+#include <RemoteSetWidget.h>
+#include <TQDevice.h>
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <RecScheduleBox.h>
+
+#include <random>
+
+namespace pagetest {
+
+namespace {
+
+constexpr int kLoginMs = 15000;
+constexpr int kAnswerMs = 30000;
+
+QByteArray toBytes(const devsim::Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
+
+devsim::Bytes fromBytes(const QByteArray& b)
+{
+    return devsim::Bytes(b.begin(), b.end());
+}
+
+quint32 draw(std::mt19937& rng, quint32 below)
+{
+    return below == 0 ? 0 : quint32(rng() % below);
+}
+
+// Makes the fields of one record that the binding table reads valid for
+// their controls, in table order, setting each control as it goes so that
+// rules that fill a later control's list (from an earlier control's value)
+// have run when that control's value is drawn.
+void settle(const RecordBinder& binder, const ParamRecords* records, RecordBinder::Part part, QByteArray& record,
+            std::mt19937& rng)
+{
+    for (const RecordBinder::Binding& b : binder.bindings()) {
+        const RecordBinder::Field& f = b.field;
+        if (f.records != records || f.part != part)
+            continue;
+        switch (b.encoding) {
+        case RecordBinder::Encoding::Choice: {
+            auto* combo = qobject_cast<QComboBox*>(b.control);
+            if (combo && combo->count() > 0) {
+                const int i = int(draw(rng, quint32(combo->count())));
+                RecordBytes::write(record, f.offset, f.width, quint32(i));
+                combo->setCurrentIndex(i);
+            }
+            break;
+        }
+        case RecordBinder::Encoding::ChoiceData: {
+            auto* combo = qobject_cast<QComboBox*>(b.control);
+            if (combo && combo->count() > 0) {
+                const int i = int(draw(rng, quint32(combo->count())));
+                RecordBytes::write(record, f.offset, f.width, quint32(combo->itemData(i).toLongLong()));
+                combo->setCurrentIndex(i);
+            }
+            break;
+        }
+        case RecordBinder::Encoding::Check: {
+            const bool on = draw(rng, 2) != 0;
+            RecordBytes::write(record, f.offset, f.width, on ? 1 : 0);
+            if (auto* box = qobject_cast<QGroupBox*>(b.control))
+                box->setChecked(on);
+            else if (auto* button = qobject_cast<QAbstractButton*>(b.control))
+                button->setChecked(on);
+            break;
+        }
+        case RecordBinder::Encoding::Text: {
+            if (f.offset < 0 || f.width < 1 || f.offset + f.width > record.size())
+                break;
+            // Printable letters and their NUL; the field's bytes after the
+            // NUL keep the pattern, as a device's leftovers would.
+            const int length = int(draw(rng, quint32(f.width)));
+            for (int i = 0; i < length; ++i)
+                record[f.offset + i] = char('a' + draw(rng, 26));
+            record[f.offset + length] = '\0';
+            break;
+        }
+        case RecordBinder::Encoding::Number: {
+            qint64 low = 0, high = 9999;
+            if (auto* spin = qobject_cast<QSpinBox*>(b.control)) {
+                low = spin->minimum();
+                high = spin->maximum();
+            } else if (auto* slider = qobject_cast<QAbstractSlider*>(b.control)) {
+                low = slider->minimum();
+                high = slider->maximum();
+            }
+            low = std::max<qint64>(low, 0);
+            const qint64 top = f.width >= 4 ? 0xFFFFFFFFLL : (1LL << (8 * f.width)) - 1;
+            high = std::min(high, top);
+            if (high >= low)
+                RecordBytes::write(record, f.offset, f.width, quint32(low + draw(rng, quint32(high - low + 1))));
+            break;
+        }
+        case RecordBinder::Encoding::Mask: {
+            const int controls = b.cells ? b.cells->count() : b.bits.size();
+            quint32 bound = 0;
+            for (int k = 0; k < controls && k < 32; ++k)
+                bound |= 1u << k;
+            const quint32 old = RecordBytes::read(record, f.offset, f.width);
+            RecordBytes::write(record, f.offset, f.width, (old & ~bound) | (quint32(rng()) & bound));
+            break;
+        }
+        case RecordBinder::Encoding::Custom:
+            break; // the test's Fix knows the page's own encoding
+        }
+    }
+}
+
+} // namespace
+
+PageEnvironment::PageEnvironment()
+    : m_db(std::make_unique<ModelTestDb>()),
+      m_locator(std::make_unique<Model_ServiceLocator>()),
+      m_texts(std::make_unique<NumberedTexts>()),
+      m_hub(std::make_unique<RecordingHub>())
+{
+    m_locator->init();
+}
+
+PageEnvironment::~PageEnvironment() = default;
+
+QByteArray patterned(int size, quint32 seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(rng() & 0xFF);
+    RecordBytes::write(b, 0, 4, quint32(size));
+    return b;
+}
+
+QString differences(const QByteArray& seeded, const QByteArray& written, const QVector<QPair<int, int>>& allowed)
+{
+    if (seeded.size() != written.size())
+        return QStringLiteral("size %1, not %2").arg(written.size()).arg(seeded.size());
+    QStringList bytes;
+    for (int i = 0; i < seeded.size(); ++i) {
+        if (seeded[i] == written[i])
+            continue;
+        bool inside = false;
+        for (const auto& range : allowed)
+            inside = inside || (i >= range.first && i < range.first + range.second);
+        if (!inside)
+            bytes << QStringLiteral("%1: %2 -> %3")
+                         .arg(i)
+                         .arg(quint8(seeded[i]), 2, 16, QLatin1Char('0'))
+                         .arg(quint8(written[i]), 2, 16, QLatin1Char('0'));
+    }
+    return bytes.join(QStringLiteral(", "));
+}
+
+PageRoundTrip::PageRoundTrip(const QString& preset, std::function<void(devsim::DeviceConfig&)> configure)
+    : m_config(devsim::MakeTestDevice("admin", "sim-pass", 4))
+{
+    devsim::ApplyPreset(preset.toStdString(), m_config);
+    if (configure)
+        configure(m_config);
+}
+
+PageRoundTrip::~PageRoundTrip()
+{
+    m_dialog.reset();
+    if (m_device)
+        m_device->logout(false);
+    m_device.reset();
+    m_sim.reset();
+}
+
+devsim::SimDevice& PageRoundTrip::sim() const
+{
+    return m_sim->device(0);
+}
+
+RemoteSetWidget* PageRoundTrip::body() const
+{
+    return m_dialog ? m_dialog->body() : nullptr;
+}
+
+bool PageRoundTrip::start(QString* why)
+{
+    m_sim = std::make_unique<devsim::DevSim>();
+    m_sim->addDevice(m_config);
+    std::string error;
+    if (!m_sim->start(&error)) {
+        *why = QString::fromStdString(error);
+        return false;
+    }
+    m_device = std::make_unique<TQDevice>();
+    m_device->Address = QStringLiteral("127.0.0.1");
+    m_device->Port = sim().port();
+    m_device->User = QStringLiteral("admin");
+    m_device->Password = QStringLiteral("sim-pass");
+    m_device->ChannelNum = m_config.profile.channels;
+    m_device->login();
+    if (!QTest::qWaitFor([this] { return m_device->devStatus() == TQDevice::DEV_ONLINE; }, kLoginMs)) {
+        *why = QStringLiteral("the device did not log in");
+        return false;
+    }
+    m_dialog = std::make_unique<RemoteConfigDialogBase>(m_device.get());
+    if (!QTest::qWaitFor([this] { return !body()->waiting(); }, kAnswerMs)) {
+        *why = QStringLiteral("the first page's query did not end");
+        return false;
+    }
+    return true;
+}
+
+bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
+{
+    RemoteSetWidget* dialogBody = body();
+    const QString pageClass = RemotePageCatalog::pageClass(index, dialogBody->facts());
+    // A page of the class, prepared as the dialog prepares its pages, so
+    // that its binding table and its controls' lists are there to seed by;
+    // it goes again before the dialog makes its own.
+    RemotePageContext context{dialogBody, dialogBody->serverInfo(), dialogBody->facts().channels, m_device.get(),
+                              index};
+    std::unique_ptr<ParamDlg> made(RemotePageRegistry::create(pageClass, context));
+    auto* probe = qobject_cast<RecordPage*>(made.get());
+    if (!probe) {
+        *why = made ? QStringLiteral("%1 is not a page on the toolkit").arg(pageClass)
+                    : QStringLiteral("no page class serves index %1 (%2)").arg(index).arg(pageClass);
+        return false;
+    }
+    dialogBody->pageWidgetInit(probe, index);
+    std::mt19937 rng(seed);
+    for (const ParamRecords& r : probe->recordSets()) {
+        Seeded s;
+        if (r.hasBlock()) {
+            s.block = patterned(r.shape().blockSize, quint32(rng()));
+            settle(probe->binder(), &r, RecordBinder::Part::Block, s.block, rng);
+            if (fix)
+                fix(r.type(), RecordBinder::Part::Block, -1, s.block);
+        }
+        if (r.hasItems()) {
+            const auto listed = m_listCounts.find(r.type());
+            const int count = r.fixedSlots()             ? r.shape().fixedCount
+                              : listed != m_listCounts.end() ? listed->second
+                                                             : dialogBody->facts().channels;
+            for (int n = 0; n < count; ++n) {
+                QByteArray item = patterned(r.shape().itemSize, quint32(rng()));
+                settle(probe->binder(), &r, RecordBinder::Part::Item, item, rng);
+                if (fix)
+                    fix(r.type(), RecordBinder::Part::Item, n, item);
+                s.items.push_back(item);
+            }
+        }
+        devsim::ParamSeed p;
+        p.paramType = uint16_t(paramTypeNumber(r.type()));
+        p.block = fromBytes(s.block);
+        for (const QByteArray& item : s.items)
+            p.items.push_back(fromBytes(item));
+        sim().params().set(p);
+        m_seeded[r.type()] = s;
+    }
+    return true;
+}
+
+RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
+{
+    m_page = nullptr;
+    m_seeded.clear();
+    if (!body()) {
+        *why = QStringLiteral("no dialog: start() first");
+        return nullptr;
+    }
+    if (!this->seed(index, seed, why, fix))
+        return nullptr;
+    body()->pageButton(index)->click();
+    if (!QTest::qWaitFor([&] { return !body()->waiting(); }, kAnswerMs)) {
+        *why = QStringLiteral("the page's query did not end");
+        return nullptr;
+    }
+    m_page = qobject_cast<RecordPage*>(body()->page(index));
+    if (!m_page || body()->needsQuery(index)) {
+        *why = QStringLiteral("page %1 did not load: %2").arg(index).arg(body()->statusLabel()->text());
+        m_page = nullptr;
+        return nullptr;
+    }
+    m_writesBefore = sim().params().writes().size();
+    return m_page;
+}
+
+bool PageRoundTrip::save(QString* why)
+{
+    // The edit's PageEditedEvent, then the page's SaveEnableEvent.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    if (!body()->saveButton()->isEnabled()) {
+        *why = QStringLiteral("Save is not offered: the edit did not mark the page edited");
+        return false;
+    }
+    body()->saveButton()->click();
+    if (!QTest::qWaitFor([&] { return !body()->waiting(); }, kAnswerMs)) {
+        *why = QStringLiteral("the save did not end");
+        return false;
+    }
+    const QString saved = QStringLiteral("t613 %1 t651,t652").arg(m_page->pageName());
+    if (body()->statusLabel()->text() != saved) {
+        *why = QStringLiteral("the save ended with \"%1\"").arg(body()->statusLabel()->text());
+        return false;
+    }
+    return true;
+}
+
+QByteArray PageRoundTrip::seededBlock(ParamType type) const
+{
+    auto it = m_seeded.find(type);
+    return it == m_seeded.end() ? QByteArray() : it->second.block;
+}
+
+QByteArray PageRoundTrip::seededItem(ParamType type, int n) const
+{
+    auto it = m_seeded.find(type);
+    if (it == m_seeded.end() || n < 0 || n >= int(it->second.items.size()))
+        return {};
+    return it->second.items[size_t(n)];
+}
+
+QString PageRoundTrip::onlyChanged(const QVector<const QWidget*>& controls) const
+{
+    return controls.isEmpty() || controls.contains(nullptr) ? QStringLiteral("no control") : compare(controls);
+}
+
+QString PageRoundTrip::unchanged() const
+{
+    return compare({});
+}
+
+QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
+{
+    if (!m_page)
+        return QStringLiteral("no page shown");
+    const std::vector<devsim::ParamStore::Write> writes = sim().params().writes();
+    std::map<uint16_t, devsim::ParamStore::Write> last;
+    for (size_t i = m_writesBefore; i < writes.size(); ++i)
+        last[writes[i].paramType] = writes[i];
+    QVector<RecordBinder::Range> ranges;
+    for (const QWidget* control : controls) {
+        const QVector<RecordBinder::Range> own = m_page->binder().rangesOf(control);
+        if (own.isEmpty())
+            return QStringLiteral("a control is in no binding");
+        ranges += own;
+    }
+    auto allowedOf = [&](ParamType type, RecordBinder::Part part) {
+        QVector<QPair<int, int>> allowed;
+        for (const RecordBinder::Range& r : ranges)
+            if (r.records && r.records->type() == type && r.part == part)
+                allowed.append({r.offset, r.width});
+        return allowed;
+    };
+    auto changedInside = [](const QByteArray& a, const QByteArray& b, const QVector<QPair<int, int>>& allowed) {
+        for (const auto& range : allowed)
+            for (int i = range.first; i < range.first + range.second && i < a.size() && i < b.size(); ++i)
+                if (a[i] != b[i])
+                    return true;
+        return false;
+    };
+
+    QStringList problems;
+    bool edited = false;
+    const int shown = m_page->shownChannel();
+    for (const auto& [type, seeded] : m_seeded) {
+        const auto written = last.find(uint16_t(paramTypeNumber(type)));
+        const QString name = QStringLiteral("type %1").arg(paramTypeNumber(type));
+        if (written == last.end()) {
+            if (!allowedOf(type, RecordBinder::Part::Block).isEmpty()
+                || !allowedOf(type, RecordBinder::Part::Item).isEmpty())
+                problems << name + QStringLiteral(" was not written");
+            continue;
+        }
+        if (!seeded.block.isEmpty()) {
+            const QByteArray block = toBytes(written->second.block);
+            const auto allowed = allowedOf(type, RecordBinder::Part::Block);
+            const QString d = differences(seeded.block, block, allowed);
+            if (!d.isEmpty())
+                problems << name + QStringLiteral(" block: ") + d;
+            edited = edited || changedInside(seeded.block, block, allowed);
+        }
+        if (written->second.items.size() != seeded.items.size()) {
+            problems << name + QStringLiteral(": %1 items written, %2 seeded")
+                                   .arg(written->second.items.size())
+                                   .arg(seeded.items.size());
+            continue;
+        }
+        for (size_t n = 0; n < seeded.items.size(); ++n) {
+            const QByteArray item = toBytes(written->second.items[n]);
+            const auto allowed = int(n) == shown ? allowedOf(type, RecordBinder::Part::Item)
+                                                 : QVector<QPair<int, int>>{};
+            const QString d = differences(seeded.items[n], item, allowed);
+            if (!d.isEmpty())
+                problems << name + QStringLiteral(" item %1: ").arg(n) + d;
+            edited = edited || changedInside(seeded.items[n], item, allowed);
+        }
+    }
+    if (!controls.isEmpty() && !edited && problems.isEmpty())
+        problems << QStringLiteral("the control's bytes were written unchanged");
+    return problems.join(QStringLiteral("; "));
+}
+
+} // namespace pagetest

@@ -1,0 +1,146 @@
+// The byte round trip every page test makes: the page's records are seeded
+// on a simulated device with a random pattern of a fixed seed (the fields
+// its binding table reads made valid for their controls), the page is shown
+// in the device's configuration dialog and queried through the real adapter,
+// the test changes one control as the operator would, Save writes, and the
+// check says whether the writes differ from the seeds in that control's
+// bytes (of the shown channel) and nowhere else.
+//
+//   pagetest::PageEnvironment environment;          // once, in initTestCase
+//   pagetest::PageRoundTrip trip("dvr");
+//   QString why;
+//   QVERIFY2(trip.start(&why), qPrintable(why));
+//   auto* page = trip.show<NetworkPage>(6, 7u, &why);
+//   QVERIFY2(page, qPrintable(why));
+//   pagetest::choose(page->dhcp, 1);
+//   QVERIFY2(trip.save(&why), qPrintable(why));
+//   QCOMPARE(trip.onlyChanged(page->dhcp), QString());
+//
+// Fields that the page's rules read but no plain binding shows (custom
+// bindings, values a rule must find in a table) are made valid by a Fix.
+// The page class is the one the catalogue names for the index on the
+// device, as its family registered it.
+#pragma once
+
+#include "OperatorHands.h"
+
+#include <DevSim.h>
+#include <RecordBinder.h>
+#include <RecordPage.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class Model_ServiceLocator;
+class ModelTestDb;
+class NumberedTexts;
+class RecordingHub;
+class RemoteConfigDialogBase;
+class RemoteSetWidget;
+class TQDevice;
+
+namespace pagetest {
+
+// What a page needs to be made and shown: a database, the service locator,
+// texts that read "t<n>" and a device hub. One per test program.
+class PageEnvironment
+{
+public:
+    PageEnvironment();
+    ~PageEnvironment();
+
+private:
+    std::unique_ptr<ModelTestDb> m_db;
+    std::unique_ptr<Model_ServiceLocator> m_locator;
+    std::unique_ptr<NumberedTexts> m_texts;
+    std::unique_ptr<RecordingHub> m_hub;
+};
+
+// size bytes of a pattern from seed, the first four its size word.
+QByteArray patterned(int size, quint32 seed);
+
+// The bytes where written differs from seeded, except those inside the
+// allowed ranges (offset, width); "" when none does.
+QString differences(const QByteArray& seeded, const QByteArray& written, const QVector<QPair<int, int>>& allowed);
+
+class PageRoundTrip
+{
+public:
+    // Changes the seed of a record after the table's fields were settled:
+    // part Block (item -1) or Item (item n).
+    using Fix = std::function<void(ParamType type, RecordBinder::Part part, int item, QByteArray& record)>;
+
+    // A device of a simulator preset; configure may change its settings
+    // (channels, IP-channel states, the login reply's bytes) before it starts.
+    explicit PageRoundTrip(const QString& preset, std::function<void(devsim::DeviceConfig&)> configure = {});
+    ~PageRoundTrip();
+
+    // Starts the device, logs in through the adapter and opens the dialog.
+    bool start(QString* why);
+
+    // Items of a list type (default: one per channel).
+    void setListCount(ParamType type, int count) { m_listCounts[type] = count; }
+
+    // Seeds the page's records, shows page index and waits for its query;
+    // null, with why, when it cannot.
+    RecordPage* show(int index, quint32 seed, QString* why, Fix fix = {});
+    template <class Page>
+    Page* show(int index, quint32 seed, QString* why, Fix fix = {})
+    {
+        RecordPage* p = show(index, seed, why, std::move(fix));
+        auto* typed = qobject_cast<Page*>(p);
+        if (p && !typed && why)
+            *why = QStringLiteral("page %1 is a %2").arg(index).arg(QString::fromLatin1(p->metaObject()->className()));
+        return typed;
+    }
+
+    // Clicks Save (offered only after the edit marked the page) and waits
+    // for the device's answer; false, with why, when Save was not offered or
+    // not acknowledged.
+    bool save(QString* why);
+
+    // "" when the page's writes since show() differ from the seeds only in
+    // bytes that the controls' bindings hold (on the shown channel), and in
+    // at least one of them; else what is wrong. A control whose change a
+    // rule answers by changing another names both.
+    QString onlyChanged(const QWidget* control) const { return onlyChanged(QVector<const QWidget*>{control}); }
+    QString onlyChanged(const QVector<const QWidget*>& controls) const;
+    // "" when the writes equal the seeds byte for byte.
+    QString unchanged() const;
+
+    // The seed of a type: its block, and its items.
+    QByteArray seededBlock(ParamType type) const;
+    QByteArray seededItem(ParamType type, int n) const;
+
+    TQDevice* device() const { return m_device.get(); }
+    devsim::SimDevice& sim() const;
+    RemoteConfigDialogBase* dialog() const { return m_dialog.get(); }
+    RemoteSetWidget* body() const;
+    RecordPage* page() const { return m_page; }
+
+private:
+    struct Seeded
+    {
+        QByteArray block;
+        std::vector<QByteArray> items;
+    };
+    bool seed(int index, quint32 seed, QString* why, const Fix& fix);
+    QString compare(const QVector<const QWidget*>& controls) const;
+
+    devsim::DeviceConfig m_config;
+    std::unique_ptr<devsim::DevSim> m_sim;
+    std::unique_ptr<TQDevice> m_device;
+    std::unique_ptr<RemoteConfigDialogBase> m_dialog;
+    RecordPage* m_page = nullptr;
+    std::map<ParamType, int> m_listCounts;
+    std::map<ParamType, Seeded> m_seeded;
+    size_t m_writesBefore = 0;
+};
+
+} // namespace pagetest

@@ -1,0 +1,225 @@
+// A page's records against the simulated device, through the dialog's
+// exchange and the real adapter: the list and the fixed-slot forms with the
+// count that arrived, a failed query that keeps the records, factory
+// records, and the handle of a new login.
+#include "PageRoundTrip.h"
+
+#include <PageExchange.h>
+#include <ParamRecords.h>
+#include <TQDevice.h>
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr ParamType kType = ParamType::Motion;
+constexpr int kBlock = 12;
+constexpr int kItem = 40;
+
+devsim::Bytes record(int size, uint8_t fill)
+{
+    devsim::Bytes b(size_t(size), fill);
+    devsim::PutU32(b.data(), uint32_t(size));
+    return b;
+}
+
+devsim::ParamSeed seedOf(int items, uint8_t first = 0x10)
+{
+    devsim::ParamSeed s;
+    s.paramType = uint16_t(paramTypeNumber(kType));
+    s.block = record(kBlock, 0x33);
+    for (int i = 0; i < items; ++i)
+        s.items.push_back(record(kItem, uint8_t(first + i)));
+    return s;
+}
+
+} // namespace
+
+class TestRemoteRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void listForm();
+    void fixedSlots_data();
+    void fixedSlots();
+    void failedQueryKeepsTheRecords();
+    void factoryRecords();
+    void newLoginNewHandle();
+
+private:
+    // Runs requests on the exchange and waits for their replies.
+    QVector<ParamReply> exchange(const QVector<ParamRequest>& requests);
+    bool start(std::vector<devsim::ParamSeed> seeds);
+
+    std::unique_ptr<pagetest::PageEnvironment> m_environment;
+    std::unique_ptr<devsim::DevSim> m_sim;
+    std::unique_ptr<TQDevice> m_device;
+    std::unique_ptr<PageExchange> m_exchange;
+};
+
+void TestRemoteRecords::initTestCase()
+{
+    m_environment = std::make_unique<pagetest::PageEnvironment>();
+}
+
+void TestRemoteRecords::cleanupTestCase()
+{
+    m_environment.reset();
+}
+
+void TestRemoteRecords::cleanup()
+{
+    m_exchange.reset();
+    if (m_device)
+        m_device->logout(false);
+    m_device.reset();
+    m_sim.reset();
+}
+
+bool TestRemoteRecords::start(std::vector<devsim::ParamSeed> seeds)
+{
+    devsim::DeviceConfig config = devsim::MakeTestDevice("admin", "sim-pass", 4);
+    devsim::ApplyPreset("dvr", config);
+    config.params = std::move(seeds);
+    m_sim = std::make_unique<devsim::DevSim>();
+    m_sim->addDevice(config);
+    std::string error;
+    if (!m_sim->start(&error))
+        return false;
+    m_device = std::make_unique<TQDevice>();
+    m_device->Address = QStringLiteral("127.0.0.1");
+    m_device->Port = m_sim->device(0).port();
+    m_device->User = QStringLiteral("admin");
+    m_device->Password = QStringLiteral("sim-pass");
+    m_device->ChannelNum = 4;
+    m_device->login();
+    if (!QTest::qWaitFor([this] { return m_device->devStatus() == TQDevice::DEV_ONLINE; }, 15000))
+        return false;
+    m_exchange = std::make_unique<PageExchange>(m_device->callGate(), m_device->adapter());
+    return true;
+}
+
+QVector<ParamReply> TestRemoteRecords::exchange(const QVector<ParamRequest>& requests)
+{
+    QObject asker;
+    bool done = false;
+    QVector<ParamReply> replies;
+    m_exchange->run(&asker, requests, [&](const PageExchange::Replies& r) {
+        replies = r;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
+        return {};
+    return replies;
+}
+
+void TestRemoteRecords::listForm()
+{
+    QVERIFY(start({seedOf(3)}));
+    ParamRecords r(kType, ParamRecords::list(kItem, kBlock));
+    QVERIFY(!r.loaded());
+    QCOMPARE(r.count(), 0);
+    const QVector<ParamReply> replies = exchange({r.query(false)});
+    QCOMPARE(replies.size(), 1);
+    r.take(replies[0]);
+    QVERIFY(r.loaded());
+    QCOMPARE(r.count(), 3);
+    QCOMPARE(r.received(), 3);
+    QCOMPARE(quint8(r.block()[5]), quint8(0x33));
+    for (int n = 0; n < 3; ++n)
+        QCOMPARE(quint8(r.item(n)->at(kItem - 1)), quint8(0x10 + n));
+    QVERIFY(!r.item(3));
+    QCOMPARE(RecordBytes::u32(*r.item(0), 0), quint32(kItem));
+}
+
+void TestRemoteRecords::fixedSlots_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("filled");
+    QTest::newRow("fewer items than slots") << 2 << 2;
+    QTest::newRow("as many as the slots") << 4 << 4;
+    QTest::newRow("more than the slots") << 6 << 4;
+}
+
+void TestRemoteRecords::fixedSlots()
+{
+    QFETCH(int, items);
+    QFETCH(int, filled);
+    QVERIFY(start({seedOf(items)}));
+    ParamRecords r(kType, ParamRecords::fixed(kItem, 4));
+    QCOMPARE(r.count(), 4);
+    // A slot the device does not fill keeps what it held.
+    (*r.item(3))[kItem - 1] = char(0x7E);
+    r.take(exchange({r.query(false)}).value(0));
+    QVERIFY(r.loaded());
+    QCOMPARE(r.received(), items);
+    QCOMPARE(r.count(), 4);
+    for (int n = 0; n < 4; ++n)
+        QCOMPARE(quint8(r.item(n)->at(kItem - 1)), quint8(n < filled ? 0x10 + n : n == 3 ? 0x7E : 0));
+}
+
+void TestRemoteRecords::failedQueryKeepsTheRecords()
+{
+    QVERIFY(start({seedOf(2)}));
+    ParamRecords r(kType, ParamRecords::list(kItem, kBlock));
+    r.take(exchange({r.query(false)}).value(0));
+    QVERIFY(r.loaded());
+    const QByteArray block = r.block();
+    const QVector<QByteArray> items = r.items();
+
+    m_sim->device(0).params().set(seedOf(3, 0x50));
+    m_sim->device(0).faults().setRefusal(211, 1);
+    const QVector<ParamReply> replies = exchange({r.query(false)});
+    QCOMPARE(replies.value(0).result, 1);
+    r.take(replies.value(0));
+    QVERIFY(r.loaded());
+    QCOMPARE(r.block(), block);
+    QCOMPARE(r.items(), items);
+
+    // A run stops at its first failure: the write behind the refused query
+    // does not go out.
+    const size_t writes = m_sim->device(0).params().writes().size();
+    const QVector<ParamReply> both = exchange({r.query(false), r.write()});
+    QCOMPARE(both.value(0).result, 1);
+    QCOMPARE(both.value(1).result, 1);
+    QCOMPARE(m_sim->device(0).params().writes().size(), writes);
+}
+
+void TestRemoteRecords::factoryRecords()
+{
+    QVERIFY(start({seedOf(2, 0x20)}));
+    m_sim->device(0).params().set(seedOf(2, 0x60)); // the current ones change, the factory ones stay
+    ParamRecords r(kType, ParamRecords::fixed(kItem, 2, kBlock));
+    r.take(exchange({r.query(false)}).value(0));
+    QCOMPARE(quint8(r.item(1)->at(kItem - 1)), quint8(0x61));
+    r.take(exchange({r.query(true)}).value(0));
+    QCOMPARE(quint8(r.item(1)->at(kItem - 1)), quint8(0x21));
+}
+
+void TestRemoteRecords::newLoginNewHandle()
+{
+    QVERIFY(start({seedOf(2)}));
+    ParamRecords r(kType, ParamRecords::list(kItem, kBlock));
+    QCOMPARE(exchange({r.query(false)}).value(0).result, 0);
+
+    // Logged out: the exchange finds no handle and asks nobody.
+    m_device->logout(false);
+    QCOMPARE(exchange({r.query(false)}).value(0).result, 1);
+
+    // A new login brings a new handle; the same exchange reads it.
+    m_device->login();
+    QVERIFY(QTest::qWaitFor([this] { return m_device->devStatus() == TQDevice::DEV_ONLINE; }, 15000));
+    m_sim->device(0).params().set(seedOf(3, 0x40));
+    r.take(exchange({r.query(false)}).value(0));
+    QCOMPARE(r.count(), 3);
+    QCOMPARE(quint8(r.item(2)->at(kItem - 1)), quint8(0x42));
+}
+
+QTEST_MAIN(TestRemoteRecords)
+#include "tst_remote_records.moc"

@@ -1,0 +1,225 @@
+// The byte round trip on the example page, against a simulated hybrid
+// recorder through the real adapter: each control, changed as the operator
+// would, changes its own bytes of the shown channel and no others; a change
+// undone writes the seed back byte for byte; a copy to other channels takes
+// the copied bytes only; values outside a control's list stay as the device
+// sent them.
+#include "ExamplePage.h"
+#include "PageRoundTrip.h"
+#include "RemoteConfigTestSupport.h"
+
+#include <CopyWidget.h>
+#include <RemotePageRegistry.h>
+#include <RemoteSetWidget.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kPage = 6; // the example page stands in for the network page
+constexpr quint32 kSeed = 20240517;
+
+const char* const kFirstPages[] = {"LivePage", "NewNVRLivePage", "IPCamera"};
+
+// The example page's own encoding: a quality level of 0 to 10.
+void validQuality(ParamType, RecordBinder::Part part, int, QByteArray& record)
+{
+    if (part == RecordBinder::Part::Item)
+        RecordBytes::write(record, 32, 1, quint8(record[33]) % 11);
+}
+
+} // namespace
+
+class TestRemoteRoundTrip : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void eachControlWritesItsOwnBytes_data();
+    void eachControlWritesItsOwnBytes();
+    void undoneEditWritesTheSeedBack();
+    void copyTakesTheCopiedBytesOnly();
+    void valuesOutsideTheListsStay();
+
+private:
+    ExamplePage* start(quint32 seed, pagetest::PageRoundTrip::Fix fix = validQuality);
+
+    std::unique_ptr<pagetest::PageEnvironment> m_environment;
+    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+};
+
+void TestRemoteRoundTrip::initTestCase()
+{
+    m_environment = std::make_unique<pagetest::PageEnvironment>();
+    for (const char* name : kFirstPages)
+        RemotePageRegistry::add(QString::fromLatin1(name), [](const RemotePageContext& c) { return new FakePage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("NetworkPage"), [](const RemotePageContext& c) { return new ExamplePage(c.body); });
+}
+
+void TestRemoteRoundTrip::cleanupTestCase()
+{
+    for (const char* name : kFirstPages)
+        RemotePageRegistry::remove(QString::fromLatin1(name));
+    RemotePageRegistry::remove(QStringLiteral("NetworkPage"));
+    m_environment.reset();
+}
+
+void TestRemoteRoundTrip::cleanup()
+{
+    m_trip.reset();
+}
+
+ExamplePage* TestRemoteRoundTrip::start(quint32 seed, pagetest::PageRoundTrip::Fix fix)
+{
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("hybrid"));
+    QString why;
+    if (!m_trip->start(&why)) {
+        qWarning() << why;
+        return nullptr;
+    }
+    auto* page = m_trip->show<ExamplePage>(kPage, seed, &why, std::move(fix));
+    if (!page)
+        qWarning() << why;
+    return page;
+}
+
+using Edit = std::function<QVector<const QWidget*>(ExamplePage*)>;
+Q_DECLARE_METATYPE(Edit)
+
+void TestRemoteRoundTrip::eachControlWritesItsOwnBytes_data()
+{
+    using namespace pagetest;
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("block switch") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        choose(p->onOff, 1 - p->onOff->currentIndex());
+        return {p->onOff};
+    });
+    QTest::newRow("block name") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        type(p->name, p->name->text() == "lobby" ? "hall" : "lobby");
+        return {p->name};
+    });
+    QTest::newRow("enabled") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        click(p->enabled);
+        return {p->enabled};
+    });
+    QTest::newRow("resolution, and the frame rate its rule picks") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        choose(p->resolution, (p->resolution->currentIndex() + 1) % 3);
+        return {p->resolution, p->frameRate};
+    });
+    QTest::newRow("frame rate") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        choose(p->frameRate, (p->frameRate->currentIndex() + 1) % p->frameRate->count());
+        return {p->frameRate};
+    });
+    QTest::newRow("bit rate") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        type(p->bitRate, QString::number(p->bitRate->text().toInt() % 9000 + 7));
+        return {p->bitRate};
+    });
+    QTest::newRow("one weekday") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        click(p->days[3]);
+        return {p->days[3]};
+    });
+    QTest::newRow("channel name") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        type(p->channelName, p->channelName->text() == "gate" ? "door" : "gate");
+        return {p->channelName};
+    });
+    QTest::newRow("quality, the page's own encoding") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        slide(p->quality, p->quality->value() == 30 ? 60 : 30);
+        return {p->quality};
+    });
+    QTest::newRow("another channel's record") << Edit([](ExamplePage* p) -> QVector<const QWidget*> {
+        p->channels->setCurrentIndex(2); // choosing a channel is no edit
+        click(p->enabled);
+        return {p->enabled};
+    });
+}
+
+void TestRemoteRoundTrip::eachControlWritesItsOwnBytes()
+{
+    QFETCH(Edit, edit);
+    ExamplePage* page = start(kSeed);
+    QVERIFY(page);
+    const QVector<const QWidget*> changed = edit(page);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->onlyChanged(changed), QString());
+}
+
+void TestRemoteRoundTrip::undoneEditWritesTheSeedBack()
+{
+    ExamplePage* page = start(kSeed + 1);
+    QVERIFY(page);
+    const QString name = page->channelName->text();
+    const int rate = page->frameRate->currentIndex();
+    pagetest::type(page->channelName, name + "x");
+    pagetest::choose(page->frameRate, (rate + 1) % page->frameRate->count());
+    pagetest::type(page->channelName, name);
+    pagetest::choose(page->frameRate, rate);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->unchanged(), QString());
+}
+
+void TestRemoteRoundTrip::copyTakesTheCopiedBytesOnly()
+{
+    ExamplePage* page = start(kSeed + 2);
+    QVERIFY(page);
+    QCOMPARE(page->shownChannel(), 0);
+    page->copyButton->click();
+    CopyWidget* copy = page->copyDialog().widget();
+    QVERIFY(copy);
+    QVERIFY(!copy->channelBoxes[0]->isEnabled());
+    copy->channelBoxes[1]->setChecked(true);
+    copy->channelBoxes[3]->setChecked(true);
+    copy->okButton->click();
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+
+    const auto writes = m_trip->sim().params().writes();
+    QVERIFY(!writes.empty());
+    const auto& items = writes.back().items;
+    QCOMPARE(int(items.size()), 8);
+    auto written = [&](int n) { return QByteArray(reinterpret_cast<const char*>(items[size_t(n)].data()), int(items[size_t(n)].size())); };
+    const QByteArray source = m_trip->seededItem(ExamplePage::Type, 0);
+    // enabled 4, resolution 5, frame rate 6, bit rate 8-9, days 12-15,
+    // quality 32: copied; the channel's name (16-31) and the rest stay.
+    const QVector<QPair<int, int>> copied{{4, 3}, {8, 2}, {12, 4}, {32, 1}};
+    for (int n : {1, 3}) {
+        QByteArray expected = m_trip->seededItem(ExamplePage::Type, n);
+        for (const auto& range : copied)
+            expected.replace(range.first, range.second, source.mid(range.first, range.second));
+        QCOMPARE(written(n).toHex(' '), expected.toHex(' '));
+    }
+    QCOMPARE(written(0), source);
+    QCOMPARE(written(2), m_trip->seededItem(ExamplePage::Type, 2));
+}
+
+void TestRemoteRoundTrip::valuesOutsideTheListsStay()
+{
+    // A resolution no entry has, and a frame rate no entry has: the lists
+    // show nothing, and an edit elsewhere writes them back as they came.
+    ExamplePage* page = start(kSeed + 3, [](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
+        validQuality(t, part, item, r);
+        if (part == RecordBinder::Part::Item && item == 0) {
+            RecordBytes::write(r, 5, 1, 7);
+            RecordBytes::write(r, 6, 1, 99);
+        }
+    });
+    QVERIFY(page);
+    QCOMPARE(page->resolution->currentIndex(), -1);
+    QCOMPARE(page->frameRate->currentIndex(), -1);
+    pagetest::click(page->enabled);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->onlyChanged(page->enabled), QString());
+}
+
+QTEST_MAIN(TestRemoteRoundTrip)
+#include "tst_remote_roundtrip.moc"

@@ -1,0 +1,421 @@
+// The page toolkit without a device: the binding table's encodings (what a
+// control shows of its bytes, and which bytes a store writes), its row
+// addressing and copies, the channel rows of the Parts' forms, the copy
+// dialog a page keeps, and the example page's rule.
+#include "ExamplePage.h"
+
+#include <ChannelRows.h>
+#include <PageCopy.h>
+#include <ParamRecords.h>
+#include <RecordBinder.h>
+#include <Status.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+constexpr int kItem = 64;
+
+// The controls of one binding table over a 16-byte block and two items.
+struct Table
+{
+    Table()
+        : records(ParamType::Network, ParamRecords::fixed(kItem, 2, 16)),
+          choice(new QComboBox(&host)),
+          choiceData(new QComboBox(&host)),
+          check(new QCheckBox(&host)),
+          group(new QGroupBox(&host)),
+          text(new QLineEdit(&host)),
+          number(new QSpinBox(&host)),
+          custom(new QSlider(&host)),
+          wideChoice(new QComboBox(&host)),
+          blockText(new QLineEdit(&host))
+    {
+        choice->addItems({"a", "b", "c"});
+        choiceData->addItem("5", 5);
+        choiceData->addItem("10", 10);
+        choiceData->addItem("25", 25);
+        group->setCheckable(true);
+        number->setRange(0, 100);
+        custom->setRange(0, 100);
+        wideChoice->addItems({"x", "y"});
+        for (int k = 0; k < 7; ++k)
+            days.append(new QCheckBox(&host));
+        using F = RecordBinder;
+        binder.choice(choice, F::item(records, 8)).copied();
+        binder.choiceData(choiceData, F::item(records, 9)).copied();
+        binder.check(check, F::item(records, 10));
+        binder.check(group, F::item(records, 11)).copied();
+        binder.text(text, F::item(records, 12, 8));
+        binder.number(number, F::item(records, 20, 2)).copied();
+        binder.mask(days, F::item(records, 24, 4)).copied();
+        binder.custom(
+            custom, F::item(records, 28),
+            [this](const QByteArray& r) { custom->setValue(RecordBytes::u8(r, 28) * 10); },
+            [this](QByteArray& r) { RecordBytes::write(r, 28, 1, quint32(custom->value() / 10)); });
+        binder.choice(wideChoice, F::item(records, 30, 2));
+        binder.text(blockText, F::block(records, 4, 8));
+    }
+
+    QWidget host;
+    ParamRecords records;
+    QComboBox* choice;
+    QComboBox* choiceData;
+    QCheckBox* check;
+    QGroupBox* group;
+    QLineEdit* text;
+    QSpinBox* number;
+    QSlider* custom;
+    QComboBox* wideChoice;
+    QLineEdit* blockText;
+    QVector<QAbstractButton*> days;
+    RecordBinder binder;
+};
+
+// Every item byte a pattern of its own, so that a stray write shows.
+QByteArray patternItem(int seed)
+{
+    QByteArray b(kItem, '\0');
+    for (int i = 0; i < kItem; ++i)
+        b[i] = char(seed * 17 + i * 3 + 1);
+    RecordBytes::write(b, 0, 4, kItem);
+    return b;
+}
+
+QByteArray hex(const char* h)
+{
+    return QByteArray::fromHex(h);
+}
+
+} // namespace
+
+class TestRemoteToolkit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void encodings_data();
+    void encodings();
+    void rowsAndParts();
+    void copyTakesTheCopiedBytes();
+    void showPostsNoEdit();
+    void channelRows_data();
+    void channelRows();
+    void channelMask();
+    void copyDialogIsThePagesLast();
+    void exampleFrameRates_data();
+    void exampleFrameRates();
+};
+
+// Each row: the field's bytes as the device sent them, what the control
+// shows, what the operator does, and the field's bytes a store leaves.
+void TestRemoteToolkit::encodings_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("choice in the list, untouched") << "choice" << 8 << hex("02") << "2" << "" << hex("02");
+    QTest::newRow("choice outside the list shows none, kept") << "choice" << 8 << hex("07") << "-1" << "" << hex("07");
+    QTest::newRow("choice outside the list, then chosen") << "choice" << 8 << hex("07") << "-1" << "choose 1"
+                                                          << hex("01");
+    QTest::newRow("wide choice outside the list kept") << "wide" << 30 << hex("0201") << "-1" << "" << hex("0201");
+    QTest::newRow("wide choice chosen") << "wide" << 30 << hex("0201") << "-1" << "choose 1" << hex("0100");
+    QTest::newRow("entry data in the list") << "data" << 9 << hex("0a") << "1" << "choose 2" << hex("19");
+    QTest::newRow("entry data no entry has, kept") << "data" << 9 << hex("07") << "-1" << "" << hex("07");
+    QTest::newRow("check non-zero shows checked, kept") << "check" << 10 << hex("05") << "1" << "" << hex("05");
+    QTest::newRow("check cleared stores 0") << "check" << 10 << hex("05") << "1" << "toggle" << hex("00");
+    QTest::newRow("check set stores 1") << "check" << 10 << hex("00") << "0" << "toggle" << hex("01");
+    QTest::newRow("group box set stores 1") << "group" << 11 << hex("00") << "0" << "toggle" << hex("01");
+    QTest::newRow("text not UTF-8, unedited, kept") << "text" << 12 << hex("41ff80fe00585859")
+                                                    << QString::fromUtf8(hex("41ff80fe")) << ""
+                                                    << hex("41ff80fe00585859");
+    QTest::newRow("text typed, rest of the field zeroed") << "text" << 12 << hex("6162630058585859") << "abc"
+                                                          << "type hi" << hex("6869000000000000");
+    QTest::newRow("text cut at the field less its NUL") << "text" << 12 << hex("0000000000000000") << ""
+                                                        << "type abcdefghij" << hex("6162636465666700");
+    QTest::newRow("text cut before a character it would split")
+        << "text" << 12 << hex("0000000000000000") << "" << QString::fromUtf8("type abcdef\xc3\xa9")
+        << hex("6162636465660000");
+    QTest::newRow("number outside the range kept") << "number" << 20 << hex("2c01") << "100" << "" << hex("2c01");
+    QTest::newRow("number set") << "number" << 20 << hex("2c01") << "100" << "value 42" << hex("2a00");
+    QTest::newRow("mask keeps the bits no box shows") << "mask" << 24 << hex("81000080") << "1" << "toggle"
+                                                      << hex("80000080");
+    QTest::newRow("custom clamped, untouched, not stored") << "custom" << 28 << hex("0f") << "100" << ""
+                                                          << hex("0f");
+    QTest::newRow("custom changed, stored") << "custom" << 28 << hex("07") << "70" << "value 30" << hex("03");
+}
+
+void TestRemoteToolkit::encodings()
+{
+    QFETCH(QString, control);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, shown);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, after);
+
+    Table t;
+    QByteArray item = patternItem(1);
+    item.replace(offset, before.size(), before);
+    *t.records.item(0) = item;
+    t.binder.show(0);
+
+    auto* combo = control == "choice" ? t.choice : control == "wide" ? t.wideChoice : t.choiceData;
+    QString display;
+    if (control == "choice" || control == "wide" || control == "data")
+        display = QString::number(combo->currentIndex());
+    else if (control == "check")
+        display = QString::number(t.check->isChecked());
+    else if (control == "group")
+        display = QString::number(t.group->isChecked());
+    else if (control == "text")
+        display = t.text->text();
+    else if (control == "number")
+        display = QString::number(t.number->value());
+    else if (control == "mask")
+        display = QString::number(t.days[0]->isChecked());
+    else if (control == "custom")
+        display = QString::number(t.custom->value());
+    QCOMPARE(display, shown);
+
+    const QString verb = action.section(' ', 0, 0);
+    const QString argument = action.section(' ', 1);
+    if (verb == "choose") {
+        combo->setCurrentIndex(argument.toInt());
+    } else if (verb == "toggle") {
+        if (control == "check")
+            t.check->setChecked(!t.check->isChecked());
+        else if (control == "group")
+            t.group->setChecked(!t.group->isChecked());
+        else
+            t.days[0]->setChecked(!t.days[0]->isChecked());
+    } else if (verb == "type") {
+        t.text->setText(argument);
+    } else if (verb == "value") {
+        if (control == "number")
+            t.number->setValue(argument.toInt());
+        else
+            t.custom->setValue(argument.toInt());
+    }
+    t.binder.store(0);
+
+    QByteArray expected = item;
+    expected.replace(offset, after.size(), after);
+    QCOMPARE(t.records.item(0)->toHex(' '), expected.toHex(' '));
+    QCOMPARE(t.records.item(1)->toHex(' '), ParamRecords::emptyRecord(kItem).toHex(' '));
+}
+
+void TestRemoteToolkit::rowsAndParts()
+{
+    Table t;
+    *t.records.item(0) = patternItem(1);
+    *t.records.item(1) = patternItem(2);
+    RecordBytes::write(*t.records.item(1), 8, 1, 2);
+    const QByteArray block = t.records.block();
+
+    t.binder.show(1);
+    QCOMPARE(t.choice->currentIndex(), 2);
+    t.choice->setCurrentIndex(0);
+    t.blockText->setText("net");
+    t.binder.store(1);
+    QCOMPARE(RecordBytes::u8(*t.records.item(1), 8), quint8(0));
+    QCOMPARE(*t.records.item(0), patternItem(1));
+    QCOMPARE(t.records.block().mid(4, 4), QByteArray("net\0", 4));
+    QCOMPARE(t.records.block().left(4), block.left(4));
+
+    // A row the records do not hold shows and stores nothing of its items.
+    const QByteArray one = *t.records.item(1);
+    t.binder.show(5);
+    t.choice->setCurrentIndex(1);
+    t.binder.store(5);
+    QCOMPARE(*t.records.item(1), one);
+    QVERIFY(!t.records.item(5));
+    QVERIFY(!t.records.item(-1));
+}
+
+void TestRemoteToolkit::copyTakesTheCopiedBytes()
+{
+    Table t;
+    *t.records.item(0) = patternItem(1);
+    *t.records.item(1) = patternItem(2);
+    t.binder.copy(0, 1);
+    const QByteArray source = patternItem(1);
+    QByteArray expected = patternItem(2);
+    // choice 8, data 9, group 11, number 20-21, mask 24-27: copied; the
+    // check at 10, the text at 12, the custom byte and the wide choice not.
+    for (auto [at, width] : std::initializer_list<std::pair<int, int>>{{8, 2}, {11, 1}, {20, 2}, {24, 4}})
+        expected.replace(at, width, source.mid(at, width));
+    QCOMPARE(t.records.item(1)->toHex(' '), expected.toHex(' '));
+    QCOMPARE(*t.records.item(0), source);
+}
+
+void TestRemoteToolkit::showPostsNoEdit()
+{
+    // A control whose setter reports while edits count: showing a record
+    // must not mark the page, and the flag is as it was afterwards.
+    Table t;
+    int reported = 0;
+    QObject::connect(t.number, qOverload<int>(&QSpinBox::valueChanged), [&] {
+        if (Status::btnIsEnable)
+            ++reported;
+    });
+    Status::btnIsEnable = true;
+    QByteArray item = patternItem(1);
+    RecordBytes::write(item, 20, 2, 33);
+    *t.records.item(0) = item;
+    t.binder.show(0);
+    QCOMPARE(t.number->value(), 33);
+    QCOMPARE(reported, 0);
+    QVERIFY(Status::btnIsEnable);
+    Status::btnIsEnable = false;
+}
+
+void TestRemoteToolkit::channelRows_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("analog");
+    QTest::addColumn<int>("hybrid");
+    QTest::addColumn<QString>("states");   // per channel: . none, c connected, a connected with the ability
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("rows");     // text:channel, a * after those outside the set
+
+    QTest::newRow("numbered") << "numbered" << 3 << 0 << 0 << "" << "" << "C1:0 C2:1 C3:2";
+    QTest::newRow("numbered, -IP from the analog count on") << "numbered" << 4 << 2 << 1 << "" << "suffix"
+                                                            << "C1:0 C2:1 C3-IP:2 C4-IP:3";
+    QTest::newRow("numbered, no suffix without a hybrid nibble") << "numbered" << 4 << 2 << 0 << "" << "suffix"
+                                                                 << "C1:0 C2:1 C3:2 C4:3";
+    QTest::newRow("numbered, analog channels only") << "numbered" << 4 << 2 << 1 << "" << "analog"
+                                                    << "C1:0 C2:1";
+    QTest::newRow("hybrid: analog, then connected IP channels") << "hybrid" << 8 << 4 << 1 << ".....c.c" << ""
+                                                                << "C1:0 C2:1 C3:2 C4:3 IP C2:5 IP C4:7";
+    QTest::newRow("hybrid without an IP-channel list") << "hybrid" << 6 << 4 << 1 << "" << "" << "C1:0 C2:1 C3:2 C4:3";
+    QTest::newRow("hybrid form on a recorder of IP channels") << "hybrid" << 4 << 0 << 0 << "c.cc" << ""
+                                                              << "C1:0 C3:2 C4:3";
+    QTest::newRow("ability decides the set") << "hybrid" << 4 << 2 << 1 << "..ac" << "ability"
+                                             << "C1:0 C2:1 IP C1:2 IP C2:3*";
+    QTest::newRow("connected only, no hybrid naming") << "connected" << 6 << 2 << 1 << "c.a..c" << ""
+                                                      << "C1:0 C3:2 C6:5";
+    QTest::newRow("connected, ability missing") << "connected" << 3 << 0 << 0 << "cac" << "ability"
+                                                << "C1:0* C2:1 C3:2*";
+    QTest::newRow("no channels") << "connected" << 0 << 0 << 0 << "" << "" << "";
+}
+
+void TestRemoteToolkit::channelRows()
+{
+    QFETCH(QString, form);
+    QFETCH(int, channels);
+    QFETCH(int, analog);
+    QFETCH(int, hybrid);
+    QFETCH(QString, states);
+    QFETCH(QString, options);
+    QFETCH(QString, rows);
+
+    ChannelRows::Input in;
+    in.channels = channels;
+    in.analog = analog;
+    in.hybrid = hybrid;
+    in.channelWord = "C";
+    in.ipWord = "IP";
+    in.ability = options == "ability" ? 0x40u : 0u;
+    for (QChar c : states)
+        in.states.append({c == '.' ? 0 : 2, c == 'a' ? 0x44u : 0x04u});
+    ChannelRows::Options o;
+    o.ipSuffix = options == "suffix";
+    o.analogOnly = options == "analog";
+    const ChannelRows::Form f = form == "numbered" ? ChannelRows::Form::Numbered
+                                : form == "hybrid" ? ChannelRows::Form::Hybrid
+                                                   : ChannelRows::Form::Connected;
+    QStringList got;
+    for (const ChannelRow& r : ChannelRows::rows(f, in, o))
+        got << QStringLiteral("%1:%2%3").arg(r.text).arg(r.channel).arg(r.inSet ? "" : "*");
+    QCOMPARE(got.join(' '), rows);
+}
+
+void TestRemoteToolkit::channelMask()
+{
+    const QVector<ChannelRow> rows{{"a", 0, true}, {"b", 3, false}, {"c", 5, true}, {"d", 65, true}};
+    QCOMPARE(ChannelRows::channelMask(rows), quint64(0b100011));
+}
+
+void TestRemoteToolkit::copyDialogIsThePagesLast()
+{
+    QWidget page;
+    page.move(100, 80);
+    auto* button = new QPushButton(&page);
+    button->setGeometry(10, 20, 120, 23);
+    page.show();
+    QVector<int> checked;
+    QPointer<CopyWidget> third;
+    {
+        PageCopy copy;
+        QPointer<CopyWidget> first =
+            copy.open(button, PageCopy::Corner::BottomLeft, 8, ~quint64(0), 2, [&](const QVector<int>& c) { checked = c; });
+        QVERIFY(first);
+        QVERIFY(!first->parent());
+        // Where the anchor's corner is, give or take the platform's frame.
+        const QPoint frame = first->pos() - button->mapToGlobal(QPoint(0, button->height()));
+        QVERIFY(frame.manhattanLength() <= 4);
+        QVERIFY(!first->channelBoxes[2]->isEnabled());
+        QVERIFY(!first->channelBoxes[2]->isCheckable());
+        first->allCheckBox->click();
+        QVERIFY(!first->channelBoxes[2]->isChecked());
+
+        // A new one replaces it.
+        QPointer<CopyWidget> second =
+            copy.open(button, PageCopy::Corner::TopRight, 4, 0b1011, 0, [&](const QVector<int>& c) { checked = c; });
+        QVERIFY(!first);
+        QCOMPARE(second->pos() - button->mapToGlobal(QPoint(button->width(), 0)), frame);
+        QVERIFY(!second->channelBoxes[2]->isEnabled()); // outside the offered set
+        second->channelBoxes[1]->setChecked(true);
+        second->channelBoxes[3]->setChecked(true);
+        second->okButton->click();
+        QCOMPARE(checked, (QVector<int>{1, 3}));
+        QCOMPARE(second->copyMask[0], 0b1010u);
+        QTRY_VERIFY(!second); // closed, and released
+
+        third = copy.openWeekdays(button, PageCopy::Corner::TopLeft, 4, {});
+        QVERIFY(third);
+        QVERIFY(!third->weekBoxes[4]->isEnabled());
+        QVERIFY(!copy.open(button, PageCopy::Corner::TopLeft, 0, ~quint64(0), -1, {})); // nothing to copy to
+        QVERIFY(!third);
+        third = copy.openWeekdays(button, PageCopy::Corner::TopLeft, -1, {});
+        QVERIFY(third);
+    }
+    // The page's end closes it.
+    QVERIFY(!third);
+}
+
+void TestRemoteToolkit::exampleFrameRates_data()
+{
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<bool>("ntsc");
+    QTest::addColumn<QVector<int>>("rates");
+    QTest::newRow("CIF, PAL") << 0 << false << QVector<int>{5, 10, 15, 20, 25};
+    QTest::newRow("CIF, NTSC") << 0 << true << QVector<int>{5, 10, 15, 20, 30};
+    QTest::newRow("D1") << 1 << false << QVector<int>{5, 10, 15, 25};
+    QTest::newRow("1080P has no full rate") << 2 << true << QVector<int>{5, 10, 15};
+    QTest::newRow("unknown resolution") << 3 << false << QVector<int>{};
+}
+
+void TestRemoteToolkit::exampleFrameRates()
+{
+    QFETCH(int, resolution);
+    QFETCH(bool, ntsc);
+    QFETCH(QVector<int>, rates);
+    QCOMPARE(ExamplePage::frameRates(resolution, ntsc), rates);
+}
+
+QTEST_MAIN(TestRemoteToolkit)
+#include "tst_remote_toolkit.moc"
