@@ -297,7 +297,7 @@ void TestParams::queryAndSet_atSimulator()
     QCOMPARE(req["size"].asUInt(), 12u);
 
     // A write of block and list; the device stores what it received.
-    Bytes block = Record(24, 0x77);
+    Bytes block = Record(20, 0x77); // the device's block size: it refuses others
     Bytes list;
     Append(list, Record(36, 9));
     Append(list, Record(36, 8));

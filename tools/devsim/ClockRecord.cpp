@@ -86,6 +86,10 @@ ParamSeed seed(uint32_t size, const DeviceClock& clock)
     ParamSeed s;
     s.paramType = ParamType;
     s.block = make(size, clock);
+    // Firmware with a record of its own size also takes the older layout,
+    // which is what the client writes back to it.
+    if (size != CurrentSize && size != OlderSize)
+        s.blockSizes = {OlderSize};
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "LoginReply.h"
 #include "RequestDescriber.h"
 #include "SimDevice.h"
+#include "UserList.h"
 
 #include <openssl/sha.h>
 
@@ -16,11 +17,12 @@ namespace {
 // unless the configuration scripts them.
 bool IsRemoteTestType(uint16_t t)
 {
-    static const uint16_t types[] = {301, 302, 303, 309, 321, 323, 327, 331, 333,
-                                     336, 337, 338, 339, 403, 412, 413, 710};
+    static const uint16_t types[] = {301, 302, 303, 309, 321, 323, 327, 329, 330, 331,
+                                     333, 336, 337, 338, 339, 403, 412, 413, 710};
     return std::find(std::begin(types), std::end(types), t) != std::end(types);
 }
 
+constexpr uint16_t kCameraSearch = 310;
 constexpr uint16_t kAckNoUser = 11;
 constexpr uint16_t kAckBadPassword = 12;
 constexpr uint16_t kAckRefused = 1;
@@ -224,7 +226,7 @@ void CommandSession::handle(const Message& m)
     case 211:
     case 216:
     case 217:
-        handleParam(m);
+        handleParam(m, entry);
         break;
     case 101:
         // Only the position query is answered; every other PTZ command is
@@ -262,6 +264,17 @@ void CommandSession::handle(const Message& m)
         break;
     case 320:
         break;
+    case kCameraSearch:
+        if (!handleScripted(m)) {
+            // The cameras the recorder finds, as a plain list of
+            // self-sized records; none found is an empty answer.
+            Bytes body;
+            for (const Bytes& camera : m_device.config().cameraSearch)
+                body.insert(body.end(), camera.begin(), camera.end());
+            entry["cameras"] = Json::UInt(m_device.config().cameraSearch.size());
+            reply(m, 0, body);
+        }
+        break;
     case ZeroChannel::MessageType:
         if (!handleScripted(m))
             handleZeroChannel(m, entry);
@@ -278,29 +291,23 @@ void CommandSession::handle(const Message& m)
     m_device.log().add(entry);
 }
 
-void CommandSession::handleParam(const Message& m)
+void CommandSession::handleParam(const Message& m, Json::Value& entry)
 {
     const uint16_t paramType = m.head.subtype;
     ParamStore& store = m_device.params();
-    if (m.head.type == 216) {
-        std::string error;
-        const bool stored = store.write(paramType, m.body, &error);
-        // A new user list: account 0 logs in with the password of record 0
-        // from now on.
-        if (stored && paramType == 505) {
-            const ParamSeed users = store.current(505);
-            if (!users.items.empty() && users.items[0].size() >= 16)
-                m_device.setAccountPassword(0, GetText(users.items[0].data() + 8, 8));
-        }
-        reply(m, stored ? 0 : kAckRefused);
+    const bool usersWrite = m.head.type == 216 && paramType == UserList::ParamType;
+    const ParamSeed before = usersWrite ? store.current(paramType) : ParamSeed{};
+    ParamStore::Outcome out = store.handle(m.head.type, paramType, m.body, entry);
+    if (out.stored && usersWrite)
+        m_device.takeUserList(before, store.current(paramType));
+    if (out.silent)
         return;
-    }
-    Bytes body;
-    if (!store.query(paramType, m.body, m.head.type == 217, body)) {
-        reply(m, kAckRefused);
-        return;
-    }
-    reply(m, 0, std::move(body));
+    Message r = MakeReply(m, out.ack, std::move(out.body), m_scrambled);
+    const int delay = out.delayMs + applyFaults(m, r);
+    if (delay > 0)
+        schedule(delay, r);
+    else
+        sendNow(r);
 }
 
 void CommandSession::handleRecordSearch(const Message& m)

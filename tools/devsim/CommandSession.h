@@ -46,7 +46,7 @@ public:
 private:
     bool login(const Message& m);
     void handle(const Message& m);
-    void handleParam(const Message& m);
+    void handleParam(const Message& m, Json::Value& entry);
     void handleRecordSearch(const Message& m);
     void handleSimpleCommand(const Message& m);
     void handleUdpOpen(const Message& m);

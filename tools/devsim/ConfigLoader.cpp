@@ -3,6 +3,7 @@
 #include "ChannelWordItems.h"
 
 #include "IdServer.h"
+#include "ParamStore.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -192,6 +193,44 @@ bool ConfigLoader::parseRecord(const Json::Value& v, Bytes& out, std::string* er
     return true;
 }
 
+bool ConfigLoader::parseRecords(const Json::Value& v, uint32_t channels, ParamSeed& s, std::string* error)
+{
+    Reader r(error);
+    if (v.isMember("block") && !parseRecord(v["block"], s.block, error))
+        return false;
+    const Json::Value& items = v["items"];
+    if (items.isArray()) {
+        for (const Json::Value& it : items) {
+            Bytes b;
+            if (!parseRecord(it, b, error))
+                return false;
+            s.items.push_back(b);
+        }
+    } else if (items.isObject()) {
+        // One record per channel, the channel number written at
+        // "channelAt" when given.
+        Bytes b;
+        if (!parseRecord(items, b, error))
+            return false;
+        uint32_t count = channels;
+        int64_t channelAt = -1;
+        int64_t channelWordAt = -1;
+        if (!r.num(items, "count", count) || !r.num(items, "channelAt", channelAt) ||
+            !r.num(items, "channelWordAt", channelWordAt))
+            return false;
+        for (uint32_t ch = 0; ch < count; ++ch) {
+            if (channelAt >= 0 && size_t(channelAt) + 4 <= b.size())
+                PutU32(b.data() + channelAt, ch);
+            if (channelWordAt >= 0 && size_t(channelWordAt) + 4 <= b.size())
+                PutU32(b.data() + channelWordAt, channelword::wordOf(ch));
+            s.items.push_back(b);
+        }
+    } else if (!items.isNull()) {
+        return r.fail("\"items\" is neither a list nor a record");
+    }
+    return true;
+}
+
 bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::string* error)
 {
     Reader r(error);
@@ -226,12 +265,12 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
     if (p.isMember("preset")) {
         std::string preset;
         if (!r.text(p, "preset", preset) || !ApplyPreset(preset, d))
-            return r.fail("unknown \"preset\"; dvr, hybrid, class1, nvr, ipc or class6");
+            return r.fail("unknown \"preset\"; dvr, hybrid, class1, nvr, ipc, camera or class6");
     }
     std::string scramble = "follow";
     if (!r.num(p, "class", pr.deviceClass) || !r.num(p, "deviceCode", pr.deviceCode) ||
         !r.num(p, "channels", pr.channels) || !r.num(p, "analogChannels", pr.analogChannels) ||
-        !r.text(p, "name", pr.name) || !r.num(p, "mustChangePassword", pr.mustChangePassword) ||
+        !r.text(p, "name", pr.name) || !r.num(p, "administrator", pr.administrator) ||
         !r.num(p, "capability", pr.capability) || !r.num(p, "byte240", pr.byte240) ||
         !r.num(p, "byte244", pr.byte244) || !r.num(p, "byte247", pr.byte247) ||
         !r.num(p, "byte417", pr.byte417) || !r.num(p, "byte418", pr.byte418) ||
@@ -246,6 +285,12 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         !r.num(p, "extraValue", pr.extraValue) || !r.num(p, "searchChannels", pr.searchChannels) ||
         !r.text(p, "scramble", scramble))
         return false;
+    if (p.isMember("versionWord")) {
+        uint32_t version = 0;
+        if (!r.num(p, "versionWord", version))
+            return false;
+        pr.deviceCode = (pr.deviceCode & ~uint64_t(0xFFFFFFFFu)) | version;
+    }
     if (scramble == "follow")
         pr.scrambleMode = 0;
     else if (scramble == "plain")
@@ -267,7 +312,7 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         for (const Json::Value& c : v["ipChannels"]) {
             IpChannelInfo info;
             if (!r.num(c, "cameraType", info.cameraType) || !r.num(c, "kind", info.kind) ||
-                !r.num(c, "ability", info.ability))
+                !r.num(c, "ability", info.ability) || !r.num(c, "state", info.state))
                 return false;
             d.ipChannels.push_back(info);
         }
@@ -293,39 +338,50 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
 
     for (const Json::Value& pv : v["params"]) {
         ParamSeed s;
-        if (!r.num(pv, "type", s.paramType))
+        std::vector<uint32_t> blockSizes;
+        if (!r.num(pv, "type", s.paramType) || !r.num(pv, "itemSize", s.itemSize) ||
+            !r.words(pv, "blockSizes", blockSizes) || !parseRecords(pv, pr.channels, s, error))
             return false;
-        if (pv.isMember("block") && !parseRecord(pv["block"], s.block, error))
-            return false;
-        const Json::Value& items = pv["items"];
-        if (items.isArray()) {
-            for (const Json::Value& it : items) {
-                Bytes b;
-                if (!parseRecord(it, b, error))
-                    return false;
-                s.items.push_back(b);
-            }
-        } else if (items.isObject()) {
-            // One record per channel, the channel number written at
-            // "channelAt" when given.
-            Bytes b;
-            if (!parseRecord(items, b, error))
+        s.blockSizes = blockSizes;
+        if (pv.isMember("factory")) {
+            ParamSeed f = s;
+            f.items.clear();
+            f.block.clear();
+            if (!parseRecords(pv["factory"], pr.channels, f, error))
                 return false;
-            uint32_t count = pr.channels;
-            int64_t channelAt = -1;
-            int64_t channelWordAt = -1;
-            if (!r.num(items, "count", count) || !r.num(items, "channelAt", channelAt)
-                || !r.num(items, "channelWordAt", channelWordAt))
-                return false;
-            for (uint32_t ch = 0; ch < count; ++ch) {
-                if (channelAt >= 0 && size_t(channelAt) + 4 <= b.size())
-                    PutU32(b.data() + channelAt, ch);
-                if (channelWordAt >= 0 && size_t(channelWordAt) + 4 <= b.size())
-                    PutU32(b.data() + channelWordAt, channelword::wordOf(ch));
-                s.items.push_back(b);
-            }
+            d.factoryParams.push_back(f);
         }
-        d.params.push_back(s);
+        if (pv.isMember("answers")) {
+            ParamScript script;
+            script.paramType = s.paramType;
+            for (const Json::Value& av : pv["answers"]) {
+                ParamAnswer a;
+                if (!r.num(av, "ack", a.ack) || !r.flag(av, "silent", a.silent) || !r.num(av, "delayMs", a.delayMs) ||
+                    !r.hex(av, "body", a.body))
+                    return false;
+                a.hasBody = av.isMember("body");
+                if (av.isMember("records")) {
+                    ParamSeed answer;
+                    answer.paramType = s.paramType;
+                    if (!parseRecords(av["records"], pr.channels, answer, error))
+                        return false;
+                    a.body = ParamStore::replyBody(answer);
+                    a.hasBody = true;
+                }
+                script.answers.push_back(a);
+            }
+            d.paramScripts.push_back(script);
+        }
+        // An area given only by its script has no records of its own.
+        if (pv.isMember("block") || pv.isMember("items") || !pv.isMember("answers"))
+            d.params.push_back(s);
+    }
+
+    for (const Json::Value& c : v["cameraSearch"]) {
+        Bytes b;
+        if (!parseRecord(c, b, error))
+            return false;
+        d.cameraSearch.push_back(b);
     }
 
     if (v.isMember("zeroChannel")) {

@@ -42,6 +42,9 @@ public:
     // "text": {"offset": "text"}, "hex": "raw bytes from 0"}; the u32 at 0
     // holds N.
     static bool parseRecord(const Json::Value& v, Bytes& out, std::string* error);
+    // A parameter area's records: "block" (a record) and "items" (a list of
+    // records, or one record repeated per channel, see demo.conf).
+    static bool parseRecords(const Json::Value& v, uint32_t channels, ParamSeed& out, std::string* error);
 };
 
 } // namespace devsim

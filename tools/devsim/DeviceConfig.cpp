@@ -5,10 +5,11 @@ namespace devsim {
 namespace {
 
 // Login-reply bytes the configuration pages read.
-constexpr size_t kParameterRight = 0x78, kAlarmInputs = 0xA8, kAdministrator = 0xAD, kNoMobilePage = 0xDF,
+constexpr size_t kParameterRight = 0x78, kAlarmInputs = 0xA8, kNoMobilePage = 0xDF,
                  kPtzFlags = 0xE8, kAnalysisVariant = 0xEA, kRemoteLog = 0x11E, kAnalysisFlags = 0x1A0,
                  kVideoStandard = 167, kResolutionType = 222;
 constexpr uint32_t kRtsp = 1u << 1, kFtp = 1u << 14;
+constexpr uint32_t kOneResolutionVersion = 0x00010300, kVersion = 0x00040100;
 
 } // namespace
 
@@ -53,6 +54,17 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
         p.byte244 = 0;
         p.typeText = "IPC";
         config.mediaPortXml = "<?xml version=\"1.0\"?><config><sdcardpageshow>1</sdcardpageshow></config>";
+    } else if (name == "camera") {
+        // A camera of another sub-type than 6, without an SD card, with a
+        // PTZ head.
+        p.deviceClass = 4;
+        subType = 2;
+        p.channels = 1;
+        p.analogChannels = 0;
+        p.byte244 = 0;
+        p.pokes[kPtzFlags] = 0x02;
+        p.typeText = "IPC";
+        config.mediaPortXml = "<?xml version=\"1.0\"?><config><sdcardpageshow>0</sdcardpageshow></config>";
     } else if (name == "class6") {
         p.deviceClass = 6;
         p.channels = 4;
@@ -62,19 +74,34 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
     } else {
         return false;
     }
-    // Version word 0x00010300, the sub-type above it; class and family tag
-    // are the reply builder's.
-    p.deviceCode = 0x00010300u | (uint64_t(subType) << 32);
+    config.preset = name;
+    // The version word, the sub-type above it; class and family tag are the
+    // reply builder's. 0x00010300 on a class-0 recorder is the stream
+    // pages' one-resolution device: dvr, class1 and class6 keep it as a
+    // case tests rely on, the others (and the demo devices) have another.
+    const bool oneResolution = name == "dvr" || name == "class1" || name == "class6";
+    p.deviceCode = (oneResolution ? kOneResolutionVersion : kVersion) | (uint64_t(subType) << 32);
     p.capability |= kRtsp | kFtp;
     p.pokes[kParameterRight] = 0x01;
-    p.pokes[kAlarmInputs] = name == "ipc" ? 0 : 4;
-    p.pokes[kAdministrator] = 1;
+    p.pokes[kAlarmInputs] = p.deviceClass == 4 ? 0 : 4;
+    p.administrator = 1;
     p.pokes[kNoMobilePage] = 0;
     p.pokes[kAnalysisVariant] = 0;
     p.pokes[kAnalysisFlags] = 0;
     p.pokes[kVideoStandard] = 0; // PAL
     p.pokes[kResolutionType] = 0;
     return true;
+}
+
+uint32_t RightWord(const std::vector<uint32_t>& given, size_t word, unsigned count)
+{
+    if (!given.empty())
+        return word < given.size() ? given[word] : 0;
+    const unsigned first = unsigned(word) * 32;
+    if (count <= first)
+        return 0;
+    const unsigned n = count - first;
+    return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1;
 }
 
 const StreamClip* DeviceConfig::streamOf(uint32_t channel, uint8_t type) const

@@ -34,7 +34,7 @@ struct DeviceProfile {
     uint8_t channels = 4;        // byte 166
     uint8_t analogChannels = 0;  // byte 245
     std::string name = "devsim"; // text at 80
-    uint8_t mustChangePassword = 0; // byte 173
+    uint8_t administrator = 0;   // byte 173: non-zero, the user logged in is the device's administrator
     uint32_t capability = 0;     // u32 at 228
     uint8_t byte240 = 0, byte244 = 0, byte247 = 0, byte417 = 0, byte418 = 0;
     size_t replyLength = 1232;   // bytes sent; above 1232 the rest is the trailing part
@@ -67,11 +67,13 @@ struct DeviceProfile {
 
 // The IP-camera fields of a channel's record in report 611 (record bytes
 // 8 + 38, 8 + 40 and 8 + 44): the camera's type, its kind and the ability
-// mask of what the camera lets the recorder configure.
+// mask of what the camera lets the recorder configure; and the channel's
+// state (record byte 8 + 28) the device starts with.
 struct IpChannelInfo {
     uint8_t cameraType = 0;
     uint32_t kind = 0;
     uint32_t ability = 0;
+    uint8_t state = 2; // record byte 8 + 28: 2 connected, anything else not
 };
 
 // One live stream of a channel: a clip played in a loop at its rate.
@@ -97,11 +99,35 @@ struct Recording {
 };
 
 // A parameter record area: the parameter block and per-channel list items,
-// each starting with its own u32 size.
+// each starting with its own u32 size. Writes must carry the seed's sizes.
 struct ParamSeed {
     uint16_t paramType = 0;
-    Bytes block;              // empty: a 4-byte block holding 4
+    Bytes block;              // empty: a 4-byte block holding 4 (an area of items only)
     std::vector<Bytes> items; // by channel
+    // The size of the area's items when the list may be empty; 0: the
+    // first item's (no list, no check).
+    uint32_t itemSize = 0;
+    // Block sizes a write may carry besides the seed's own (firmware that
+    // also takes an older layout of the record).
+    std::vector<uint32_t> blockSizes;
+};
+
+// One answer of a parameter script, taken by one request of the type: a
+// refusal (ack), silence, a reply body of its own, or, with none of those,
+// the store's usual answer (a write is then stored).
+struct ParamAnswer {
+    uint16_t ack = 0;
+    bool silent = false;
+    bool hasBody = false;
+    Bytes body; // the whole reply body, [u32 N][block]...
+    int delayMs = 0;
+};
+
+// Requests of a parameter type answered in turn, one answer each (a
+// two-stage exchange); once they are used up the store answers again.
+struct ParamScript {
+    uint16_t paramType = 0;
+    std::vector<ParamAnswer> answers;
 };
 
 // Scripted answers to a request type (remote tests, control requests,
@@ -140,7 +166,16 @@ struct DeviceConfig {
     std::map<uint8_t, StreamClip> streams;                         // every channel, by stream type
     std::map<uint32_t, std::map<uint8_t, StreamClip>> channelStreams; // overrides by channel
     std::vector<Recording> recordings;
-    std::vector<ParamSeed> params;
+    // The preset the profile was made from (empty: none); its parameter
+    // seeds (PresetSeeds) are the device's records unless params replaces
+    // a type.
+    std::string preset;
+    std::vector<ParamSeed> params;        // current and factory records
+    std::vector<ParamSeed> factoryParams; // factory records that differ from the current ones
+    std::vector<ParamScript> paramScripts;
+    // The IP cameras a recorder finds on its network (message 310): the
+    // 336-byte records of the answer, each starting with its size.
+    std::vector<Bytes> cameraSearch;
     std::vector<IpChannelInfo> ipChannels; // by channel, in report 611
     // How the zero channel (stream type 4 of channel 0, when the profile
     // offers it) composes its picture.
@@ -179,9 +214,18 @@ struct DeviceConfig {
 
 // Gives the device the login reply (and, for a camera, the device page) of a
 // kind of device: "dvr", "hybrid" (analog and IP channels), "class1", "nvr",
-// "ipc" (an IP camera of sub-type 6 with an SD card) or "class6". Fields set
-// after it override it. False for an unknown name.
+// "ipc" (an IP camera of sub-type 6 with an SD card), "camera" (an IP camera
+// of sub-type 2, no SD card) or "class6", and the parameter records of
+// that kind (PresetSeeds). dvr, class1 and class6 carry the version word
+// 0x00010300, which the stream pages treat as a one-resolution recorder;
+// the others 0x00040100.
+// Fields set after it override it. False for an unknown name.
 bool ApplyPreset(const std::string& name, DeviceConfig& config);
+
+// The u32 of a channel-right mask that covers channels 32 x word onwards
+// for a device of `count` channels: the account's own word when it gives
+// masks, else every channel the device has.
+uint32_t RightWord(const std::vector<uint32_t>& given, size_t word, unsigned count);
 
 // A device with one account and an H.264 main and sub stream on every
 // channel, the usual start for tests.

@@ -4,23 +4,6 @@
 
 namespace devsim {
 
-namespace {
-
-// Channel bits of word `word` (channels 32 x word onwards) for a device with
-// `count` channels, or the account's own word when it gives one.
-uint32_t MaskWord(const std::vector<uint32_t>& given, size_t word, unsigned count)
-{
-    if (!given.empty())
-        return word < given.size() ? given[word] : 0;
-    const unsigned first = unsigned(word) * 32;
-    if (count <= first)
-        return 0;
-    const unsigned n = count - first;
-    return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1;
-}
-
-} // namespace
-
 Bytes LoginReply::build(const DeviceProfile& p, const Account& a, uint32_t userKey,
                         bool wrongFamilyTag)
 {
@@ -39,14 +22,14 @@ Bytes LoginReply::build(const DeviceProfile& p, const Account& a, uint32_t userK
                                              &a.ptzMask};
     const size_t extended[4] = {284, 316, 348, 380};
     for (int m = 0; m < 4; ++m) {
-        PutU32(r.data() + 124 + 4 * m, MaskWord(*masks[m], 0, count));
+        PutU32(r.data() + 124 + 4 * m, RightWord(*masks[m], 0, count));
         r[140 + m] = a.rightFlags[m];
         for (size_t w = 0; w < 8; ++w)
-            PutU32(r.data() + extended[m] + 4 * w, MaskWord(*masks[m], w, count));
+            PutU32(r.data() + extended[m] + 4 * w, RightWord(*masks[m], w, count));
     }
     PutU32(r.data() + kUserKeyOffset, userKey);
     r[166] = p.channels;
-    r[173] = p.mustChangePassword;
+    r[173] = p.administrator;
     PutU16(r.data() + kTrailingLengthOffset, uint16_t(r.size() - kLength));
     PutU32(r.data() + 228, p.capability);
     r[240] = p.byte240;

@@ -6,18 +6,30 @@ namespace devsim {
 
 namespace {
 
+constexpr uint16_t kQuery = 211, kWrite = 216, kFactoryQuery = 217;
+constexpr uint16_t kAckRefused = 1;
+// The block a write carries when it has only a list: its own size, 4.
+constexpr uint32_t kNoBlock = 4;
+
 Bytes BlockOf(const ParamSeed& s)
 {
     if (!s.block.empty())
         return s.block;
     Bytes b(4);
-    PutU32(b.data(), 4);
+    PutU32(b.data(), kNoBlock);
     return b;
 }
 
 bool MaskHas(const uint32_t (&mask)[8], size_t channel)
 {
     return channel < 256 && (mask[channel / 32] >> (channel % 32)) & 1;
+}
+
+void AppendU32(Bytes& b, uint32_t v)
+{
+    const size_t at = b.size();
+    b.resize(at + 4);
+    PutU32(b.data() + at, v);
 }
 
 } // namespace
@@ -29,6 +41,13 @@ void ParamStore::seed(const std::vector<ParamSeed>& seeds)
         m_current[s.paramType] = s;
         m_factory[s.paramType] = s;
     }
+}
+
+void ParamStore::seedFactory(const std::vector<ParamSeed>& seeds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const ParamSeed& s : seeds)
+        m_factory[s.paramType] = s;
 }
 
 void ParamStore::set(const ParamSeed& seed)
@@ -50,10 +69,63 @@ ParamSeed ParamStore::current(uint16_t paramType) const
     return it == m_current.end() ? ParamSeed{} : it->second;
 }
 
+void ParamStore::script(uint16_t paramType, const std::vector<ParamAnswer>& answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto& queue = m_scripts[paramType];
+    queue.insert(queue.end(), answers.begin(), answers.end());
+}
+
 void ParamStore::setStridePadding(uint32_t bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_padding = bytes;
+}
+
+ParamStore::Outcome ParamStore::handle(uint16_t messageType, uint16_t paramType, const Bytes& body,
+                                       Json::Value& entry)
+{
+    Outcome out;
+    ParamAnswer turn;
+    bool scripted = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_scripts.find(paramType);
+        if (it != m_scripts.end() && !it->second.empty()) {
+            turn = it->second.front();
+            it->second.pop_front();
+            scripted = true;
+            entry["scriptTurn"] = ++m_turns[paramType];
+        }
+    }
+    out.delayMs = turn.delayMs;
+    if (scripted && (turn.silent || turn.ack || turn.hasBody)) {
+        out.silent = turn.silent;
+        out.ack = turn.ack;
+        out.body = turn.body;
+        if (turn.silent)
+            entry["silent"] = true;
+        else if (turn.ack)
+            entry["refused"] = turn.ack;
+        return out;
+    }
+
+    if (messageType == kWrite) {
+        std::string error;
+        out.stored = write(paramType, body, &error);
+        if (!out.stored) {
+            out.ack = kAckRefused;
+            entry["refused"] = kAckRefused;
+            entry["error"] = error;
+        }
+        return out;
+    }
+    if (!query(paramType, body, messageType == kFactoryQuery, out.body)) {
+        out.ack = kAckRefused;
+        entry["refused"] = kAckRefused;
+        entry["error"] = "no such parameter area";
+    }
+    return out;
 }
 
 bool ParamStore::query(uint16_t paramType, const Bytes& req, bool factory, Bytes& reply) const
@@ -91,87 +163,130 @@ bool ParamStore::query(uint16_t paramType, const Bytes& req, bool factory, Bytes
             if (masked && (byWord ? !channelword::matches(channelword::itemWord(item), mask[0])
                                   : !MaskHas(mask, ch)))
                 continue;
-            Bytes stride(4);
-            PutU32(stride.data(), uint32_t(item.size() + m_padding));
-            list.insert(list.end(), stride.begin(), stride.end());
+            AppendU32(list, uint32_t(item.size() + m_padding));
             list.insert(list.end(), item.begin(), item.end());
             list.insert(list.end(), m_padding, 0);
         }
-        Bytes l(4);
-        PutU32(l.data(), uint32_t(list.size()));
-        reply.insert(reply.end(), l.begin(), l.end());
+        AppendU32(reply, uint32_t(list.size()));
         reply.insert(reply.end(), list.begin(), list.end());
     }
     PutU32(reply.data(), uint32_t(reply.size() - 4));
     return true;
 }
 
-ParamSeed ParamStore::parseWrite(uint16_t paramType, const Bytes& body, bool* ok,
-                                 std::string* error)
+Bytes ParamStore::replyBody(const ParamSeed& records)
 {
-    ParamSeed s;
-    s.paramType = paramType;
-    *ok = false;
+    ParamStore one;
+    one.seed({records});
+    Bytes body;
+    one.query(records.paramType, {}, false, body);
+    return body;
+}
+
+bool ParamStore::parseWrite(const Bytes& body, Parsed& w, std::string* error)
+{
+    w = Parsed{};
     auto fail = [&](const char* why) {
         if (error)
             *error = why;
-        return s;
+        return false;
     };
+    if (body.empty())
+        return true;
     if (body.size() < 8)
         return fail("body shorter than total and block size");
-    if (GetU32(body.data()) + 4 != body.size())
+    if (GetU32(body.data()) + size_t(4) != body.size())
         return fail("total does not match the body size");
     const uint32_t p = GetU32(body.data() + 4);
     if (p < 4 || 4 + size_t(p) > body.size())
         return fail("block reaches outside the body");
-    s.block.assign(body.begin() + 4, body.begin() + 4 + p);
-    size_t at = 4 + p;
-    if (at < body.size()) {
+    w.block.assign(body.begin() + 4, body.begin() + 4 + long(p));
+    size_t at = 4 + size_t(p);
+    if (at == body.size())
+        return true;
+    if (at + 4 > body.size())
+        return fail("list size cut off");
+    const uint32_t l = GetU32(body.data() + at);
+    at += 4;
+    if (at + l != body.size())
+        return fail("list size does not end at the body's end");
+    w.hasList = true;
+    while (at < body.size()) {
         if (at + 4 > body.size())
-            return fail("list size cut off");
-        const uint32_t l = GetU32(body.data() + at);
+            return fail("item size cut off");
+        const uint32_t stride = GetU32(body.data() + at);
         at += 4;
-        if (at + l != body.size())
-            return fail("list size does not end at the body's end");
-        while (at < body.size()) {
-            if (at + 4 > body.size())
-                return fail("item size cut off");
-            const uint32_t size = GetU32(body.data() + at);
-            at += 4;
-            if (size < 4 || at + size > body.size())
-                return fail("item reaches outside the list");
-            s.items.emplace_back(body.begin() + long(at), body.begin() + long(at + size));
-            at += size;
-        }
+        if (stride < 4 || at + stride > body.size())
+            return fail("item reaches outside the list");
+        w.strides.push_back(stride);
+        w.items.emplace_back(body.begin() + long(at), body.begin() + long(at + stride));
+        at += stride;
     }
-    *ok = true;
-    return s;
+    return true;
+}
+
+bool ParamStore::checkSizes(const ParamSeed& seed, const Parsed& w, std::string* error) const
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const uint32_t block = uint32_t(w.block.size());
+    const uint32_t seedBlock = uint32_t(BlockOf(seed).size());
+    bool blockOk = block == seedBlock || block == kNoBlock;
+    for (uint32_t other : seed.blockSizes)
+        blockOk = blockOk || block == other;
+    if (!blockOk)
+        return fail("block of " + std::to_string(block) + " bytes, the device's has " + std::to_string(seedBlock));
+    const uint32_t itemSize = !seed.items.empty() ? uint32_t(seed.items.front().size()) : seed.itemSize;
+    for (size_t i = 0; i < w.items.size() && itemSize; ++i) {
+        const uint32_t own = GetU32(w.items[i].data());
+        if (w.strides[i] != itemSize || own != itemSize)
+            return fail("item " + std::to_string(i) + " of " + std::to_string(w.strides[i]) + " bytes (its size word " +
+                        std::to_string(own) + "), the device's are " + std::to_string(itemSize));
+    }
+    return true;
 }
 
 bool ParamStore::write(uint16_t paramType, const Bytes& body, std::string* error)
 {
-    bool ok = false;
-    ParamSeed w = parseWrite(paramType, body, &ok, error);
-    if (!ok)
-        return false;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (channelword::addressesItems(paramType)) {
-        ParamSeed& stored = m_current[paramType];
-        if (!channelword::apply(paramType, w.items, m_factory[paramType].items, stored.items, error))
-            return false;
-        m_writes.push_back(Write{paramType, w.block, w.items});
+    return writeLocked(paramType, body, error);
+}
+
+bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string* error)
+{
+    Parsed w;
+    if (!parseWrite(body, w, error))
+        return false;
+    auto current = m_current.find(paramType);
+    if (current == m_current.end()) {
+        if (error)
+            *error = "no such parameter area";
+        return false;
+    }
+    auto factory = m_factory.find(paramType);
+    const ParamSeed& shape = factory != m_factory.end() ? factory->second : current->second;
+    if (body.empty()) {
+        // Nothing to change: the form of a write with neither block nor list.
+        m_writes.push_back(Write{paramType, {}, {}});
         return true;
     }
+    if (!checkSizes(shape, w, error))
+        return false;
+    ParamSeed& stored = current->second;
+    if (channelword::addressesItems(paramType)) {
+        if (!channelword::apply(paramType, w.items, shape.items, stored.items, error))
+            return false;
+    } else {
+        // A 4-byte block is what a list-only write carries: keep the stored one.
+        if (w.block.size() > kNoBlock || stored.block.empty())
+            stored.block = w.block;
+        if (w.hasList)
+            stored.items = w.items;
+    }
     m_writes.push_back(Write{paramType, w.block, w.items});
-    ParamSeed& s = m_current[paramType];
-    s.paramType = paramType;
-    // A 4-byte block is what a list-only write carries: keep the stored one.
-    if (w.block.size() > 4 || s.block.empty())
-        s.block = w.block;
-    if (s.items.size() < w.items.size())
-        s.items.resize(w.items.size());
-    for (size_t i = 0; i < w.items.size(); ++i)
-        s.items[i] = w.items[i];
     return true;
 }
 

@@ -1,10 +1,14 @@
 // The device's parameter records: per ParamType a parameter block and a list
 // of per-channel items, each starting with its own u32 size. Queries read
-// the current or the factory records; writes replace them and are recorded.
+// the current or the factory records; writes replace them when their sizes
+// are the device's; a script can answer a type's requests in turn.
 #pragma once
 
 #include "DeviceConfig.h"
 
+#include <json/json.h>
+
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -12,17 +16,37 @@ namespace devsim {
 
 class ParamStore {
 public:
+    // A write the device took.
     struct Write {
         uint16_t paramType = 0;
-        Bytes block;
+        Bytes block;              // empty for a write without a body
         std::vector<Bytes> items;
+    };
+
+    // What the device does with one request of type 211, 216 or 217.
+    struct Outcome {
+        bool silent = false;
+        uint16_t ack = 0;
+        Bytes body;
+        int delayMs = 0;
+        bool stored = false; // a write that changed the records
     };
 
     // Current and factory records both start from the seeds.
     void seed(const std::vector<ParamSeed>& seeds);
-    void set(const ParamSeed& seed); // current record only
+    void seedFactory(const std::vector<ParamSeed>& seeds); // factory records only
+    void set(const ParamSeed& seed);                        // current record only
     bool has(uint16_t paramType) const;
     ParamSeed current(uint16_t paramType) const;
+
+    // Answers the type's next requests (queries and writes alike) in turn
+    // with these answers, after those still waiting.
+    void script(uint16_t paramType, const std::vector<ParamAnswer>& answers);
+
+    // The device's answer to a query (211), a factory query (217) or a
+    // write (216) of paramType with this body; what the request log should
+    // add about it (a refusal's reason, the script's turn) goes to entry.
+    Outcome handle(uint16_t messageType, uint16_t paramType, const Bytes& body, Json::Value& entry);
 
     // Reply body for a query (211) or a factory query (217): [u32 N][block]
     // and, when the area has items, [u32 L] and the items of the channels the
@@ -30,8 +54,11 @@ public:
     // as [u32 stride][item]. False when the area is unknown.
     bool query(uint16_t paramType, const Bytes& requestBody, bool factory, Bytes& reply) const;
 
-    // Applies a write body ([u32 N][block][u32 L][(u32 S, item) ...]); item i
-    // replaces channel i's record. False with a reason when malformed.
+    // Applies a write body ([u32 N][block][u32 L][(u32 S, item) ...]): a
+    // block other than the 4-byte one replaces the stored block, a list
+    // replaces the stored list (it may be shorter). A body of nothing is
+    // taken and changes nothing. False with a reason when the body is
+    // malformed, the area unknown, or a size is not the seed's.
     bool write(uint16_t paramType, const Bytes& body, std::string* error);
 
     std::vector<Write> writes() const;
@@ -40,11 +67,26 @@ public:
     // as firmware with larger records sends them.
     void setStridePadding(uint32_t bytes);
 
-    static ParamSeed parseWrite(uint16_t paramType, const Bytes& body, bool* ok, std::string* error);
+    // The layout of a write: the block as sent, each element's size word S
+    // and its item. `hasList` tells a list of no items from no list.
+    struct Parsed {
+        Bytes block;
+        bool hasList = false;
+        std::vector<uint32_t> strides;
+        std::vector<Bytes> items;
+    };
+    static bool parseWrite(const Bytes& body, Parsed& out, std::string* error);
+    // A query reply body of these records, every item in it.
+    static Bytes replyBody(const ParamSeed& records);
 
 private:
+    bool checkSizes(const ParamSeed& seed, const Parsed& w, std::string* error) const;
+    bool writeLocked(uint16_t paramType, const Bytes& body, std::string* error);
+
     mutable std::mutex m_mutex;
     std::map<uint16_t, ParamSeed> m_current, m_factory;
+    std::map<uint16_t, std::deque<ParamAnswer>> m_scripts;
+    std::map<uint16_t, unsigned> m_turns; // scripted answers given, by type
     std::vector<Write> m_writes;
     uint32_t m_padding = 0;
 };

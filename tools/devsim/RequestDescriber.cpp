@@ -1,6 +1,7 @@
 #include "RequestDescriber.h"
 
 #include "ClockRecord.h"
+#include "ParamStore.h"
 
 #include <cstdio>
 
@@ -33,6 +34,36 @@ Json::Value RequestDescriber::describe(const Message& m, int device, const char*
     if (!f.empty())
         e["fields"] = f;
     return e;
+}
+
+void RequestDescriber::describeWrite(const Bytes& body, Json::Value& f)
+{
+    // What a write carries: its block, its item count and the sizes of the
+    // items (one when they agree), whether or not the device takes it.
+    ParamStore::Parsed w;
+    std::string error;
+    if (!ParamStore::parseWrite(body, w, &error)) {
+        f["malformed"] = error;
+        return;
+    }
+    if (body.empty())
+        f["empty"] = true;
+    f["items"] = Json::UInt(w.items.size());
+    if (w.items.empty())
+        return;
+    // Every element's size word is the first item's in a well-formed
+    // write; the items' own size words are listed when any disagrees.
+    const uint32_t size = w.strides.front();
+    f["itemSize"] = Json::UInt(size);
+    bool agree = true;
+    for (size_t i = 0; i < w.items.size(); ++i)
+        agree = agree && w.strides[i] == size && GetU32(w.items[i].data()) == size;
+    if (agree)
+        return;
+    Json::Value each(Json::arrayValue);
+    for (const Bytes& item : w.items)
+        each.append(Json::UInt(GetU32(item.data())));
+    f["itemSizes"] = each;
 }
 
 Json::Value RequestDescriber::fields(const Message& m)
@@ -177,6 +208,8 @@ Json::Value RequestDescriber::fields(const Message& m)
             if (m.head.type != 216 && b.size() >= 12)
                 f["mask0"] = Json::UInt(GetU32(p + 8));
         }
+        if (m.head.type == 216)
+            describeWrite(b, f);
         // A clock write: [u32 N][record].
         if (m.head.type == 216 && m.head.subtype == clockrecord::ParamType && b.size() >= 8)
             f["clock"] = clockrecord::clockText(p + 4, b.size() - 4);
@@ -194,6 +227,11 @@ Json::Value RequestDescriber::fields(const Message& m)
         break;
     case 896:
         f["subscribe"] = m.head.subtype == 196;
+        break;
+    case 329: // the IP cameras to reboot or to restore, bit n for channel n + 1
+    case 330:
+        if (b.size() >= 8)
+            f["cameraMask"] = Json::UInt(GetU32(p + 4));
         break;
     case 890:
     case 891:

@@ -3,6 +3,7 @@
 // Passwords never appear, only whether one was given.
 #pragma once
 
+#include "ByteOrder.h"
 #include "Message.h"
 
 #include <json/json.h>
@@ -15,6 +16,11 @@ public:
     static Json::Value fields(const Message& m);
 
     static std::string recordTime(const uint8_t* t);
+
+private:
+    // A parameter write: "items" (count), "itemSize", "itemSizes" when the
+    // items' own size words differ, "empty" for a write without a body.
+    static void describeWrite(const Bytes& body, Json::Value& fields);
 };
 
 } // namespace devsim

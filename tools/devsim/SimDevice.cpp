@@ -8,10 +8,12 @@
 #include "PackJoiner.h"
 #include "Packer.h"
 #include "PlaybackSession.h"
+#include "PresetSeeds.h"
 #include "RecordingFrames.h"
 #include "RequestDescriber.h"
 #include "SnapshotResponder.h"
 #include "UpgradeSession.h"
+#include "UserList.h"
 
 #include <cstdio>
 #include <poll.h>
@@ -141,7 +143,6 @@ bool SimDevice::start(std::string* error)
     m_catalogue.fillSizes([this](uint32_t channel, int64_t seconds) {
         return RecordingFrames::bytesOf(RecordingFrames::sourceFor(m_config, m_clips, channel), seconds);
     });
-    m_params.seed(m_config.params);
     uint16_t httpPort = m_config.profile.webPort;
     const std::string httpHost = m_config.httpHost.empty() ? m_config.host : m_config.httpHost;
     if (!m_config.mediaPortXml.empty() || !m_config.deviceInfoJson.empty()) {
@@ -154,41 +155,20 @@ bool SimDevice::start(std::string* error)
             return false;
         httpPort = m_http->port();
     }
-    if (!m_params.has(511)) {
-        // The network record: the device's address at bytes 4 to 7 (first
-        // octet first) and its HTTP port at byte 20.
-        ParamSeed net;
-        net.paramType = 511;
-        net.block.assign(272, 0);
-        PutU32(net.block.data(), 272);
-        unsigned octets[4] = {0, 0, 0, 0};
-        if (std::sscanf(httpHost.c_str(), "%u.%u.%u.%u", &octets[0], &octets[1], &octets[2], &octets[3]) == 4) {
-            for (int i = 0; i < 4; ++i)
-                net.block[4 + i] = uint8_t(octets[i]);
-        }
-        PutU32(net.block.data() + 20, httpPort);
-        m_params.seed({net});
-    }
-    if (!m_params.has(505)) {
-        // The user accounts: a 48-byte block and one 272-byte record per
-        // account, password at 8, its confirmation at 16, the user at 24.
-        ParamSeed users;
-        users.paramType = 505;
-        users.block.assign(48, 0);
-        PutU32(users.block.data(), 48);
-        for (const Account& a : m_config.accounts) {
-            Bytes item(272, 0);
-            PutU32(item.data(), 272);
-            PutText(item.data() + 8, 8, a.password);
-            PutText(item.data() + 16, 8, a.password);
-            PutText(item.data() + 24, 32, a.user);
-            users.items.push_back(item);
-        }
-        m_params.seed({users});
-    }
-    m_channelStates.assign(m_config.profile.channels, {uint8_t(2), false});
+    // The preset's records, then the configuration's own in their place.
+    std::vector<ParamSeed> seeds, factory;
+    PresetSeeds::build(m_config, SeedPlace{httpHost, httpPort}, seeds, factory);
+    m_params.seed(seeds);
+    m_params.seedFactory(factory);
+    m_params.seed(m_config.params);
+    m_params.seedFactory(m_config.factoryParams);
+    for (const ParamScript& script : m_config.paramScripts)
+        m_params.script(script.paramType, script.answers);
     m_ipChannels = m_config.ipChannels;
     m_ipChannels.resize(m_config.profile.channels);
+    m_channelStates.clear();
+    for (const IpChannelInfo& c : m_ipChannels)
+        m_channelStates.push_back({c.state, false});
 
     // The UDP socket must share the TCP port number: with port 0, retry
     // until a port free for both comes up.
@@ -765,6 +745,20 @@ std::string SimDevice::passwordOf(const Account& account) const
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_passwords.find(account.user);
     return it != m_passwords.end() ? it->second : account.password;
+}
+
+void SimDevice::takeUserList(const ParamSeed& before, const ParamSeed& after)
+{
+    // Records by position, the administrator's first; only a password the
+    // write changed is taken, so a list written back unchanged keeps every
+    // password, even one longer than the record's field.
+    const bool longPasswords = profile().capability & UserList::LongPasswords;
+    for (size_t i = 0; i < after.items.size() && i < m_config.accounts.size(); ++i) {
+        const std::string now = UserList::password(after.items[i], longPasswords);
+        if (i < before.items.size() && UserList::password(before.items[i], longPasswords) == now)
+            continue;
+        setAccountPassword(i, now);
+    }
 }
 
 void SimDevice::setAccountPassword(size_t index, const std::string& password)

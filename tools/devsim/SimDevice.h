@@ -108,6 +108,9 @@ public:
     // list (parameter 505) changes it.
     std::string passwordOf(const Account& account) const;
     void setAccountPassword(size_t index, const std::string& password);
+    // A user list write the store took: accounts whose record's password
+    // changed log in with the new one.
+    void takeUserList(const ParamSeed& before, const ParamSeed& after);
 
     void setCommandHandler(uint16_t type, CommandHandler h);
     void setConnectionHandler(uint16_t type, ConnectionHandler h);

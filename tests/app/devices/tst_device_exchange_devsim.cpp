@@ -75,7 +75,7 @@ void TestDeviceExchangeDevsim::factoryPasswordChanged()
     guest.user = "guest";
     guest.password = "guest-pw";
     config.accounts.push_back(guest);
-    config.profile.mustChangePassword = 1;
+    config.profile.administrator = 1;
     devsim::ParamSeed users;
     users.paramType = 505;
     users.block.assign(48, 0x11);

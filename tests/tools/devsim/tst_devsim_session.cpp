@@ -150,6 +150,125 @@ private slots:
         QCOMPARE(Get32(b + 288), 0u);
     }
 
+    void presetsDescribeTheirDevices_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<int>("deviceClass");
+        QTest::addColumn<int>("subType");
+        QTest::addColumn<uint32_t>("version");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("analog");
+        QTest::addColumn<int>("hybrid");   // low nibble of byte 0xF4
+        QTest::addColumn<int>("ptzPage");  // bit 1 of byte 0xE8
+        QTest::addColumn<QString>("sdCard"); // what the camera's device page says, "" without one
+        // dvr, class1 and class6 stay the one-resolution recorder of the
+        // stream pages; the others are not.
+        QTest::newRow("dvr") << "dvr" << 0 << 0 << 0x00010300u << 4 << 4 << 0 << 0 << "";
+        QTest::newRow("class1") << "class1" << 1 << 0 << 0x00010300u << 4 << 4 << 0 << 0 << "";
+        QTest::newRow("class6") << "class6" << 6 << 0 << 0x00010300u << 4 << 4 << 0 << 0 << "";
+        QTest::newRow("hybrid") << "hybrid" << 0 << 0 << 0x00040100u << 8 << 4 << 1 << 0 << "";
+        QTest::newRow("nvr") << "nvr" << 3 << 0 << 0x00040100u << 8 << 0 << 0 << 2 << "";
+        QTest::newRow("ipc") << "ipc" << 4 << 6 << 0x00040100u << 1 << 0 << 0 << 0 << "1";
+        QTest::newRow("camera") << "camera" << 4 << 2 << 0x00040100u << 1 << 0 << 0 << 2 << "0";
+    }
+
+    void presetsDescribeTheirDevices()
+    {
+        QFETCH(QString, preset);
+        QFETCH(int, deviceClass);
+        QFETCH(int, subType);
+        QFETCH(uint32_t, version);
+        QFETCH(int, channels);
+        QFETCH(int, analog);
+        QFETCH(int, hybrid);
+        QFETCH(int, ptzPage);
+        QFETCH(QString, sdCard);
+        devsim::DeviceConfig c = devsim::MakeTestDevice(kUser, kPass);
+        QVERIFY(devsim::ApplyPreset(preset.toStdString(), c));
+        startWith(c);
+        RawClient client;
+        Msg r;
+        QVERIFY(client.login(m_port, kUser, kPass, r));
+        const uint8_t* b = r.body.data();
+        QCOMPARE(Get32(b), version);
+        QCOMPARE(int(b[4]), subType);
+        QCOMPARE(int(b[5]), deviceClass);
+        QCOMPARE(Get16(b + 6), tqproto::kDeviceFamilyTag);
+        QCOMPARE(int(b[166]), channels);
+        QCOMPARE(int(b[245]), analog);
+        QCOMPARE(b[0xF4] & 0x0F, hybrid);
+        QCOMPARE(b[0xE8] & 0x02, ptzPage);
+        QCOMPARE(int(b[0x78] & 1), 1);  // may change parameters
+        QCOMPARE(int(b[0xAD]), 1);      // as the device's administrator
+        QCOMPARE(int(b[0xA8]), deviceClass == 4 ? 0 : 4); // alarm inputs
+        const std::string page = dev().config().mediaPortXml;
+        QCOMPARE(page.find("<sdcardpageshow>" + sdCard.toStdString() + "</sdcardpageshow>") != std::string::npos,
+                 !sdCard.isEmpty());
+    }
+
+    void remoteTestsAndCameraSearch_data()
+    {
+        QTest::addColumn<uint16_t>("type");
+        QTest::addColumn<Bytes>("body");
+        QTest::addColumn<bool>("silent"); // scripted with no answer
+        QTest::addColumn<QString>("logged"); // the field the log adds, and its value
+        Bytes mask(48, 0);
+        Put32(mask, 4, 0x5);
+        QTest::newRow("camera reboot") << uint16_t(329) << mask << false << "cameraMask=5";
+        Put32(mask, 4, 0x2);
+        QTest::newRow("camera defaults") << uint16_t(330) << mask << false << "cameraMask=2";
+        QTest::newRow("camera search") << uint16_t(310) << Bytes() << false << "cameras=2";
+        QTest::newRow("camera reboot, silent") << uint16_t(329) << mask << true << "";
+        QTest::newRow("camera search, silent") << uint16_t(310) << Bytes() << true << "";
+    }
+
+    void remoteTestsAndCameraSearch()
+    {
+        QFETCH(uint16_t, type);
+        QFETCH(Bytes, body);
+        QFETCH(bool, silent);
+        QFETCH(QString, logged);
+        devsim::DeviceConfig c = Config();
+        for (uint8_t i = 1; i <= 2; ++i) {
+            Bytes camera(336, 0);
+            Put32(camera, 0, 336);
+            Put32(camera, 4, 0x0100007Fu + (uint32_t(i) << 24));
+            Put32(camera, 24, 7000 + i);
+            c.cameraSearch.push_back(camera);
+        }
+        if (silent)
+            c.replies.push_back({type, -1, {}});
+        startWith(c);
+        RawClient client;
+        Msg r;
+        QVERIFY(client.login(m_port, kUser, kPass, r));
+        const size_t from = m_sim->log().size();
+        QVERIFY(client.send(type, 0, 60, body));
+        Json::Value entry;
+        QVERIFY(m_sim->log().waitFor(devsim::RequestLog::ofType(type), 5000, from, &entry));
+        QVERIFY(!entry.isMember("unhandled"));
+        if (silent) {
+            QVERIFY(client.send(32, 0, 61));
+            QVERIFY(client.recv(r, 5000));
+            QCOMPARE(int(r.type), 32); // the heartbeat's answer, nothing before it
+            return;
+        }
+        QVERIFY(client.recv(r, 5000));
+        QCOMPARE(int(r.type), int(type));
+        QCOMPARE(r.seq, 60u);
+        QCOMPARE(int(r.ack), 0);
+        const QStringList field = logged.split('=');
+        QCOMPARE(entry["fields"].isMember(field[0].toStdString()) ? entry["fields"][field[0].toStdString()].asUInt()
+                                                                  : entry[field[0].toStdString()].asUInt(),
+                 field[1].toUInt());
+        if (type == 310) {
+            // Self-sized records one after the other, as found.
+            QCOMPARE(r.body.size(), size_t(2 * 336));
+            QCOMPARE(Get32(r.body.data() + 336), 336u);
+            QCOMPARE(Get32(r.body.data() + 336 + 24), 7002u);
+        }
+    }
+
     void everyLoginGetsAFreshKey()
     {
         RawClient a, b;

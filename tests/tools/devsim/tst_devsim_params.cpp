@@ -1,0 +1,480 @@
+// The simulator's parameter records as a client sees them: writes checked
+// against the device's record sizes, lists that shrink, writes without a
+// body, scripted answers in turn, factory records of their own, the preset
+// records of every kind of device, and the user list that a client writes
+// back. What the device did is read from its request log.
+#include "DevSim.h"
+#include "PresetSeeds.h"
+#include "RawClient.h"
+
+#include <QtTest>
+
+using namespace rawclient;
+
+namespace {
+
+const char* kUser = "admin";
+const char* kPass = "sim-pass";
+constexpr uint16_t kArea = 600;
+constexpr uint32_t kBlock = 40, kItem = 24;
+
+Bytes Record(uint32_t size, uint8_t fill)
+{
+    Bytes r(size, fill);
+    Put32(r, 0, size);
+    return r;
+}
+
+// [u32 N][block][u32 L][(u32 S, item) ...], S being each item's own size
+// unless `stride` gives one for all; no list part without items.
+Bytes WriteBody(const Bytes& block, const std::vector<Bytes>& items, uint32_t stride = 0)
+{
+    Bytes b(4, 0);
+    b.insert(b.end(), block.begin(), block.end());
+    if (!items.empty()) {
+        Bytes list;
+        for (const Bytes& item : items) {
+            Bytes s(4, 0);
+            Put32(s, 0, stride ? stride : Get32(item.data()));
+            list.insert(list.end(), s.begin(), s.end());
+            list.insert(list.end(), item.begin(), item.end());
+        }
+        Bytes l(4, 0);
+        Put32(l, 0, uint32_t(list.size()));
+        b.insert(b.end(), l.begin(), l.end());
+        b.insert(b.end(), list.begin(), list.end());
+    }
+    Put32(b, 0, uint32_t(b.size() - 4));
+    return b;
+}
+
+// The block and items of a query reply.
+struct Records {
+    Bytes block;
+    std::vector<Bytes> items;
+};
+
+bool ParseReply(const Bytes& body, Records& out)
+{
+    if (body.size() < 8 || Get32(body.data()) + 4 != body.size())
+        return false;
+    const uint32_t p = Get32(body.data() + 4);
+    out.block.assign(body.begin() + 4, body.begin() + 4 + p);
+    size_t at = 4 + p;
+    if (at == body.size())
+        return true;
+    at += 4;
+    while (at < body.size()) {
+        const uint32_t stride = Get32(body.data() + at);
+        out.items.emplace_back(body.begin() + long(at + 4), body.begin() + long(at + 4 + stride));
+        at += 4 + stride;
+    }
+    return at == body.size();
+}
+
+devsim::ParamSeed Area()
+{
+    devsim::ParamSeed s;
+    s.paramType = kArea;
+    s.block = Record(kBlock, 0x11);
+    for (uint8_t i = 0; i < 3; ++i)
+        s.items.push_back(Record(kItem, uint8_t(0x20 + i)));
+    s.blockSizes = {32};
+    return s;
+}
+
+class Device {
+public:
+    explicit Device(devsim::DeviceConfig config)
+    {
+        m_sim.addDevice(std::move(config));
+        std::string error;
+        m_started = m_sim.start(&error);
+        m_error = error;
+    }
+    bool started() const { return m_started; }
+    const char* error() const { return m_error.c_str(); }
+    devsim::DevSim& sim() { return m_sim; }
+    devsim::SimDevice& dev() { return m_sim.device(0); }
+    uint16_t port() { return dev().port(); }
+
+    // One request on a logged-in connection; its reply, and its log entry
+    // once the device has logged it.
+    bool ask(RawClient& c, uint16_t type, uint16_t subtype, const Bytes& body, Msg& reply, Json::Value* entry = nullptr)
+    {
+        const size_t from = m_sim.log().size();
+        const uint32_t seq = ++m_seq;
+        if (!c.send(type, subtype, seq, body) || !c.recv(reply, 5000) || reply.seq != seq)
+            return false;
+        Json::Value found;
+        if (!m_sim.log().waitFor(devsim::RequestLog::ofType(type, subtype), 5000, from, &found))
+            return false;
+        if (entry)
+            *entry = found;
+        return true;
+    }
+
+private:
+    devsim::DevSim m_sim;
+    bool m_started = false;
+    std::string m_error;
+    uint32_t m_seq = 100;
+};
+
+devsim::DeviceConfig Config()
+{
+    devsim::DeviceConfig c = devsim::MakeTestDevice(kUser, kPass, 4);
+    c.params.push_back(Area());
+    return c;
+}
+
+} // namespace
+
+class TestDevSimParams : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesAreCheckedAgainstTheRecords_data();
+    void writesAreCheckedAgainstTheRecords();
+    void scriptAnswersInTurn();
+    void factoryRecordsOfTheirOwn();
+    void everyPresetTakesItsRecordsBack_data();
+    void everyPresetTakesItsRecordsBack();
+    void configRecordsReplaceThePresets();
+    void userListWrittenBackKeepsThePassword_data();
+    void userListWrittenBackKeepsThePassword();
+    void userListRecordsHoldTheirFields();
+};
+
+void TestDevSimParams::writesAreCheckedAgainstTheRecords_data()
+{
+    QTest::addColumn<uint16_t>("type");
+    QTest::addColumn<Bytes>("body");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<uint32_t>("storedBlock"); // size of the block stored after the write
+    QTest::addColumn<int>("storedItems");
+    QTest::addColumn<int>("loggedItems");
+    QTest::addColumn<uint32_t>("loggedItemSize");
+
+    const Bytes block = Record(kBlock, 0x55);
+    const Bytes item = Record(kItem, 0x66);
+    const Bytes noBlock = Record(4, 0);
+    QTest::newRow("the device's sizes") << kArea << WriteBody(block, {item, item, item}) << true << kBlock << 3 << 3 << kItem;
+    QTest::newRow("a list may shrink") << kArea << WriteBody(block, {item}) << true << kBlock << 1 << 1 << kItem;
+    QTest::newRow("a list may grow") << kArea << WriteBody(block, {item, item, item, item}) << true << kBlock << 4 << 4 << kItem;
+    QTest::newRow("block only keeps the list") << kArea << WriteBody(block, {}) << true << kBlock << 3 << 0 << 0u;
+    QTest::newRow("list only keeps the block") << kArea << WriteBody(noBlock, {item, item}) << true << kBlock << 2 << 2 << kItem;
+    QTest::newRow("no body changes nothing") << kArea << Bytes() << true << kBlock << 3 << 0 << 0u;
+    QTest::newRow("an older block layout") << kArea << WriteBody(Record(32, 0x55), {}) << true << 32u << 3 << 0 << 0u;
+    QTest::newRow("block too long") << kArea << WriteBody(Record(kBlock + 4, 0x55), {}) << false << kBlock << 3 << 0 << 0u;
+    QTest::newRow("block too short") << kArea << WriteBody(Record(kBlock - 4, 0x55), {item}) << false << kBlock << 3 << 1 << kItem;
+    QTest::newRow("items too short") << kArea << WriteBody(block, {Record(kItem - 4, 0x66)}) << false << kBlock << 3 << 1 << kItem - 4;
+    QTest::newRow("items too long") << kArea << WriteBody(block, {Record(kItem + 8, 0x66)}) << false << kBlock << 3 << 1 << kItem + 8;
+    // The element's size word and the item's own disagree.
+    Bytes lying = item;
+    Put32(lying, 0, kItem + 4);
+    QTest::newRow("item's own size differs") << kArea << WriteBody(block, {item, lying}, kItem) << false << kBlock << 3 << 2 << kItem;
+    Bytes cut = WriteBody(block, {item});
+    Put32(cut, 0, uint32_t(cut.size()));
+    QTest::newRow("total beyond the body") << kArea << cut << false << kBlock << 3 << -1 << 0u;
+    QTest::newRow("an area the device lacks") << uint16_t(kArea + 1) << WriteBody(block, {}) << false << 0u << 0 << 0 << 0u;
+}
+
+void TestDevSimParams::writesAreCheckedAgainstTheRecords()
+{
+    QFETCH(uint16_t, type);
+    QFETCH(Bytes, body);
+    QFETCH(bool, taken);
+    QFETCH(uint32_t, storedBlock);
+    QFETCH(int, storedItems);
+    QFETCH(int, loggedItems);
+    QFETCH(uint32_t, loggedItemSize);
+
+    Device d(Config());
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    Json::Value entry;
+    QVERIFY(d.ask(c, 216, type, body, r, &entry));
+    QCOMPARE(r.ack == 0, taken);
+    QCOMPARE(d.dev().params().writes().size(), size_t(taken ? 1 : 0));
+
+    // The log names the write and, for a refusal, why.
+    const Json::Value& f = entry["fields"];
+    QCOMPARE(f["paramType"].asInt(), int(type));
+    if (loggedItems >= 0) {
+        QCOMPARE(f["items"].asInt(), loggedItems);
+        QCOMPARE(f["itemSize"].asUInt(), loggedItemSize);
+    } else {
+        QVERIFY(f.isMember("malformed"));
+    }
+    QCOMPARE(f.isMember("empty"), body.empty());
+    QCOMPARE(entry.isMember("refused"), !taken);
+    QCOMPARE(entry.isMember("error"), !taken);
+
+    // What a query now answers.
+    if (type != kArea)
+        return;
+    QVERIFY(d.ask(c, 211, type, {}, r));
+    Records now;
+    QVERIFY(ParseReply(r.body, now));
+    QCOMPARE(uint32_t(now.block.size()), storedBlock);
+    QCOMPARE(int(now.items.size()), storedItems);
+    if (!taken)
+        QCOMPARE(now.block, Area().block);
+}
+
+void TestDevSimParams::scriptAnswersInTurn()
+{
+    // A two-stage exchange: the first query is refused, the second gets
+    // records of its own, a write is answered without being stored, one
+    // request hears nothing, then the store answers again.
+    devsim::DeviceConfig config = Config();
+    devsim::ParamSeed staged = Area();
+    staged.items.resize(1);
+    staged.items[0] = Record(kItem, 0x77);
+    devsim::ParamScript script;
+    script.paramType = kArea;
+    script.answers.push_back({5, false, false, {}, 0});
+    script.answers.push_back({0, false, true, devsim::ParamStore::replyBody(staged), 0});
+    script.answers.push_back({0, false, true, {}, 0});
+    script.answers.push_back({0, true, false, {}, 0});
+    config.paramScripts.push_back(script);
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+
+    Json::Value entry;
+    QVERIFY(d.ask(c, 211, kArea, {}, r, &entry));
+    QCOMPARE(int(r.ack), 5);
+    QCOMPARE(entry["scriptTurn"].asInt(), 1);
+    QVERIFY(d.ask(c, 211, kArea, {}, r, &entry));
+    QCOMPARE(int(r.ack), 0);
+    Records records;
+    QVERIFY(ParseReply(r.body, records));
+    QCOMPARE(records.items, staged.items);
+    QVERIFY(d.ask(c, 216, kArea, WriteBody(Record(kBlock, 0x99), {}), r, &entry));
+    QCOMPARE(int(r.ack), 0);
+    QVERIFY(r.body.empty());
+    QVERIFY(d.dev().params().writes().empty());
+
+    const size_t from = d.sim().log().size();
+    QVERIFY(c.send(211, kArea, 7));
+    QVERIFY(d.sim().log().waitFor(devsim::RequestLog::ofType(211, kArea), 5000, from, &entry));
+    QCOMPARE(entry["scriptTurn"].asInt(), 4);
+    QVERIFY(entry["silent"].asBool());
+    QVERIFY(c.send(211, kArea, 8));
+    QVERIFY(c.recv(r, 5000));
+    QCOMPARE(r.seq, 8u); // nothing came for 7
+    QVERIFY(ParseReply(r.body, records = {}));
+    QCOMPARE(records.block, Area().block);
+
+    // Scripts can also be given to a running device.
+    d.dev().params().script(kArea, {{9, false, false, {}, 0}});
+    QVERIFY(d.ask(c, 217, kArea, {}, r));
+    QCOMPARE(int(r.ack), 9);
+    QVERIFY(d.ask(c, 217, kArea, {}, r));
+    QCOMPARE(int(r.ack), 0);
+}
+
+void TestDevSimParams::factoryRecordsOfTheirOwn()
+{
+    const char* text = R"({"devices": [{
+        "accounts": [{"user": "admin", "password": "sim-pass"}],
+        "params": [{"type": 600, "block": {"size": 12, "u8": {"4": 1}},
+                    "factory": {"block": {"size": 12, "u8": {"4": 2}}},
+                    "answers": [{"records": {"block": {"size": 12, "u8": {"4": 3}}}}]}]}]})";
+    devsim::SimFile f;
+    std::string error;
+    QVERIFY2(devsim::ConfigLoader::loadText(text, "", f, &error), error.c_str());
+    Device d(f.devices[0]);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    // Scripted first, then the current and the factory record.
+    for (const auto& [type, value] : {std::pair<uint16_t, int>{211, 3}, {211, 1}, {217, 2}}) {
+        QVERIFY(d.ask(c, type, kArea, {}, r));
+        QCOMPARE(int(r.ack), 0);
+        QCOMPARE(int(r.body.at(8)), value);
+    }
+}
+
+void TestDevSimParams::everyPresetTakesItsRecordsBack_data()
+{
+    QTest::addColumn<QString>("preset");
+    for (const char* p : {"", "dvr", "hybrid", "class1", "nvr", "ipc", "camera", "class6"})
+        QTest::newRow(*p ? p : "no preset") << QString(p);
+}
+
+void TestDevSimParams::everyPresetTakesItsRecordsBack()
+{
+    // Every area a kind of device is seeded with answers a query with the
+    // table's sizes, with factory records too, and takes its own records
+    // back unchanged: a row whose filler breaks a size word shows here.
+    QFETCH(QString, preset);
+    devsim::DeviceConfig config = devsim::MakeTestDevice(kUser, kPass);
+    if (!preset.isEmpty())
+        QVERIFY(devsim::ApplyPreset(preset.toStdString(), config));
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    const unsigned kind = devsim::PresetSeeds::kindOf(preset.toStdString());
+    int areas = 0;
+    for (const devsim::SeedRow& row : devsim::PresetSeeds::rows()) {
+        if (!(row.kinds & kind))
+            continue;
+        ++areas;
+        const QByteArray where = QByteArray::number(row.paramType);
+        Records current, factory;
+        QVERIFY2(d.ask(c, 211, row.paramType, {}, r) && r.ack == 0, where);
+        QVERIFY2(ParseReply(r.body, current), where);
+        QVERIFY2(d.ask(c, 217, row.paramType, {}, r) && r.ack == 0, where);
+        QVERIFY2(ParseReply(r.body, factory), where);
+        QCOMPARE(factory.items.size(), current.items.size());
+        QCOMPARE(uint32_t(current.block.size()), row.blockSize ? row.blockSize : 4u);
+        QCOMPARE(Get32(current.block.data()), uint32_t(current.block.size()));
+        for (const Bytes& item : current.items) {
+            QCOMPARE(uint32_t(item.size()), row.itemSize);
+            QCOMPARE(Get32(item.data()), row.itemSize);
+        }
+        QVERIFY2(d.ask(c, 216, row.paramType, WriteBody(current.block, current.items), r) && r.ack == 0, where);
+        QVERIFY2(d.ask(c, 211, row.paramType, {}, r), where);
+        Records after;
+        QVERIFY(ParseReply(r.body, after));
+        QCOMPARE(after.block, current.block);
+        QCOMPARE(after.items, current.items);
+    }
+    // The user list and the network record are every device's.
+    QVERIFY(areas >= 2);
+}
+
+void TestDevSimParams::configRecordsReplaceThePresets()
+{
+    devsim::DeviceConfig config = devsim::MakeTestDevice(kUser, kPass);
+    QVERIFY(devsim::ApplyPreset("nvr", config));
+    devsim::ParamSeed users;
+    users.paramType = 505;
+    users.block = Record(48, 0x42);
+    config.params.push_back(users);
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    QVERIFY(d.ask(c, 211, 505, {}, r));
+    Records records;
+    QVERIFY(ParseReply(r.body, records));
+    QCOMPARE(records.block, users.block);
+    QVERIFY(records.items.empty());
+}
+
+void TestDevSimParams::userListWrittenBackKeepsThePassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<uint32_t>("capability");
+    QTest::addColumn<int>("account");          // the record whose password is changed, -1 none
+    QTest::addColumn<bool>("longField");       // changed in the long password field
+    QTest::addColumn<QString>("newPassword");
+
+    // Written back unchanged, every account keeps its password, even one
+    // its record cannot hold whole.
+    QTest::newRow("8 characters, unchanged") << "demo1234" << 0u << -1 << false << "";
+    QTest::newRow("short, unchanged") << "pw" << 0u << -1 << false << "";
+    QTest::newRow("longer than the field, unchanged") << "a-long-password" << 0u << -1 << false << "";
+    QTest::newRow("long passwords, unchanged") << "a-long-password" << 0x8u << -1 << true << "";
+    QTest::newRow("administrator's changed") << "demo1234" << 0u << 0 << false << "newpass1";
+    QTest::newRow("second account's changed") << "demo1234" << 0u << 1 << false << "other";
+    QTest::newRow("long password changed") << "demo1234" << 0x8u << 0 << true << "a-longer-new-one";
+}
+
+void TestDevSimParams::userListWrittenBackKeepsThePassword()
+{
+    QFETCH(QString, password);
+    QFETCH(uint32_t, capability);
+    QFETCH(int, account);
+    QFETCH(bool, longField);
+    QFETCH(QString, newPassword);
+
+    devsim::DeviceConfig config = devsim::MakeTestDevice(kUser, password.toStdString());
+    QVERIFY(devsim::ApplyPreset("dvr", config));
+    config.profile.capability |= capability;
+    devsim::Account guest;
+    guest.user = "guest";
+    guest.password = "guest-pw";
+    config.accounts.push_back(guest);
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, password.toStdString(), r));
+    QVERIFY(d.ask(c, 211, 505, {}, r));
+    Records users;
+    QVERIFY(ParseReply(r.body, users));
+    QCOMPARE(users.items.size(), size_t(2));
+    if (account >= 0) {
+        Bytes& rec = users.items[size_t(account)];
+        const size_t at = longField ? 80 : 8, field = longField ? 32 : 8;
+        for (size_t confirm : {at, at + (longField ? 32 : 8)}) {
+            std::fill(rec.begin() + long(confirm), rec.begin() + long(confirm + field), 0);
+            const std::string text = newPassword.toStdString();
+            std::copy(text.begin(), text.end(), rec.begin() + long(confirm));
+        }
+    }
+    // A users page writes the list without its block.
+    QVERIFY(d.ask(c, 216, 505, WriteBody(Record(4, 0), users.items), r));
+    QCOMPARE(int(r.ack), 0);
+
+    const std::string admin = account == 0 ? newPassword.toStdString() : password.toStdString();
+    const std::string second = account == 1 ? newPassword.toStdString() : std::string("guest-pw");
+    RawClient again;
+    QVERIFY(again.login(d.port(), kUser, admin, r));
+    RawClient other;
+    QVERIFY(other.login(d.port(), "guest", second, r));
+    if (account >= 0) {
+        RawClient old;
+        QVERIFY(!old.login(d.port(), account == 0 ? kUser : "guest", account == 0 ? password.toStdString() : "guest-pw", r));
+        QCOMPARE(int(r.ack), 12);
+    }
+}
+
+void TestDevSimParams::userListRecordsHoldTheirFields()
+{
+    // Each field in its own bytes: the name in its 10, the password in its
+    // 8 without a NUL when 8 long, rights behind them untouched by either.
+    devsim::DeviceConfig config = devsim::MakeTestDevice("operator", "demo1234", 36);
+    config.accounts[0].playbackMask = {0x5, 0, 0x80000000u};
+    config.accounts[0].rightFlags[3] = 0;
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), "operator", "demo1234", r));
+    QVERIFY(d.ask(c, 211, 505, {}, r));
+    Records users;
+    QVERIFY(ParseReply(r.body, users));
+    QCOMPARE(users.block.size(), size_t(48));
+    QCOMPARE(users.items.size(), size_t(1));
+    const Bytes& u = users.items[0];
+    QCOMPARE(Get32(u.data()), 272u);
+    QCOMPARE(std::string(u.begin() + 8, u.begin() + 16), std::string("demo1234"));
+    QCOMPARE(std::string(u.begin() + 16, u.begin() + 24), std::string("demo1234"));
+    QCOMPARE(std::string(u.begin() + 24, u.begin() + 34), std::string("operator\0\0", 10));
+    QCOMPARE(int(u[34]), 1); // password on
+    QCOMPARE(int(u[35]), 1); // user on
+    QCOMPARE(Get32(u.data() + 44), 0xFFFFFFFFu);          // preview, channels 1-32
+    QCOMPARE(Get32(u.data() + 144), 0xFu);                // and 33-36
+    QCOMPARE(Get32(u.data() + 48), 0x5u);                 // playback as the account's
+    QCOMPARE(Get32(u.data() + 176 + 4), 0x80000000u);     // its third word: channel 96
+    QCOMPARE(int(u[60]), 1);
+    QCOMPARE(int(u[63]), 0);                              // no PTZ right
+    QCOMPARE(std::string(reinterpret_cast<const char*>(u.data()) + 80), std::string("demo1234"));
+}
+
+QTEST_MAIN(TestDevSimParams)
+#include "tst_devsim_params.moc"
