@@ -301,7 +301,7 @@ void TQDevice::setDevStatus(STATUS status)
     if (Password != settings()->deviceDefaultPassword.value())
         return;
     TQLoginReply reply;
-    if (getDevinfo(m_handle, reply.rsp()) == 0 && reply.passwordFlag() != 0)
+    if (getDevinfo(m_handle, reply.rsp()) == 0 && reply.administrator() != 0)
         m_passwordState = 1;
 }
 
@@ -339,7 +339,7 @@ void TQDevice::correctChannelNum()
     m_capability12 = m_loginRsp.capabilityBit(12);
     m_capability21 = m_loginRsp.capabilityBit(21);
     m_capability22 = m_loginRsp.capabilityBit(22);
-    m_ftpUpgradeCapable = m_loginRsp.capabilityBit(30) && m_loginRsp.passwordFlag() != 0;
+    m_ftpUpgradeCapable = m_loginRsp.capabilityBit(30) && m_loginRsp.administrator() != 0;
     m_hasZeroChannel = m_loginRsp.hasZeroChannel();
 
     int count = m_loginRsp.channelCount();

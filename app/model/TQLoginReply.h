@@ -35,8 +35,8 @@ public:
     const unsigned char* rightBlock() const { return m_bytes + RightOffset; }
     unsigned char channelCount() const { return m_bytes[166]; }
     void setChannelCount(unsigned char n) { m_bytes[166] = n; }
-    // Nonzero: the device's password must be changed.
-    unsigned char passwordFlag() const { return m_bytes[173]; }
+    // Nonzero: the user logged in is the device's administrator.
+    unsigned char administrator() const { return m_bytes[173]; }
     quint32 capability() const { return u32(228); }
     bool capabilityBit(int bit) const { return (capability() >> bit) & 1u; }
     unsigned char analogChannelCount() const { return m_bytes[245]; }

@@ -50,7 +50,7 @@ LoginRspBuilder& LoginRspBuilder::channels(uint8_t n)
     return *this;
 }
 
-LoginRspBuilder& LoginRspBuilder::passwordFlag(uint8_t v)
+LoginRspBuilder& LoginRspBuilder::administrator(uint8_t v)
 {
     m_bytes[173] = v;
     return *this;

@@ -23,7 +23,7 @@ public:
     LoginRspBuilder& rightMask(Right r, const std::vector<uint32_t>& words);
     LoginRspBuilder& rightFlag(Right r, uint8_t flag);   // 140 + r
     LoginRspBuilder& channels(uint8_t n);                // 166
-    LoginRspBuilder& passwordFlag(uint8_t v);            // 173
+    LoginRspBuilder& administrator(uint8_t v);           // 173
     LoginRspBuilder& capabilityBit(int bit);             // u32 at 228
     LoginRspBuilder& byteAt(size_t offset, uint8_t v);   // 240, 244, 245, 247, 417, 418, ...
     LoginRspBuilder& zeroChannel();                      // 247 bit 1

@@ -292,7 +292,7 @@ void TestDeviceReports::lastRecordsAreBounded()
 
 void TestDeviceReports::ftpUpgradeProgress()
 {
-    auto d = onlineDevice(LoginRspBuilder().deviceKind(0).channels(1).capabilityBit(30).passwordFlag(1), 1);
+    auto d = onlineDevice(LoginRspBuilder().deviceKind(0).channels(1).capabilityBit(30).administrator(1), 1);
     QVERIFY(d->m_ftpUpgradeCapable);
     const auto post = [&](quint8 progress, quint8 state) {
         FakeDeviceAdapter::postReport(d.get(), 203, QByteArray() + char(progress) + char(state) + '\0' + '\0');

@@ -54,7 +54,7 @@ int FuzzReports(const uint8_t* data, size_t size)
         TouchAll(name.constData(), size_t(name.size()) * sizeof(QChar));
         TouchAll(r.rightBlock(), TQLoginReply::RightSize);
         g_sum += uint32_t(r.deviceKind() + r.channelCount() + r.analogChannelCount()
-                                 + r.passwordFlag() + r.capability() + r.hasZeroChannel()
+                                 + r.administrator() + r.capability() + r.hasZeroChannel()
                                  + r.longReports() + r.recordFileType() + r.forcedStatusUses611());
         break;
     }
