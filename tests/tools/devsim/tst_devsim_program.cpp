@@ -14,16 +14,14 @@ class TestDevSimProgram : public QObject {
     Q_OBJECT
 
 private slots:
-    void demoConfigDescribesTheDemoDevice()
+    void demoConfigDescribesTheDemoDevices()
     {
         devsim::SimFile f;
         std::string error;
         QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, f, &error), error.c_str());
-        QCOMPARE(f.devices.size(), size_t(1));
+        QCOMPARE(f.devices.size(), size_t(4));
         const devsim::DeviceConfig& d = f.devices[0];
         QCOMPARE(int(d.profile.channels), 4);
-        QCOMPARE(d.accounts.at(0).user, std::string("admin"));
-        QCOMPARE(d.accounts.at(0).password, std::string("demo1234"));
         QCOMPARE(f.settings.searchPort, 9333);
         // scripts/run's tunnel settings name the device by this ID and send
         // its port 50000 to this probe port.
@@ -44,11 +42,59 @@ private slots:
             QCOMPARE(r.size, 0u);
         }
         QCOMPARE(recorded, (std::set<uint32_t>{0, 1, 2, 3}));
-        // Every clip it names exists.
+
+        // The four kinds: scripts/run waits on these ports and stores each
+        // device with the first account.
+        struct Expected {
+            const char* name;
+            const char* preset;
+            uint16_t port;
+            int classNibble;
+            std::vector<uint32_t> connected; // channels with a camera; streams exactly there
+        };
+        const Expected expected[] = {
+            {"Demo DVR", "dvr", 6001, 0, {0, 1, 2, 3}},
+            {"Demo NVR", "nvr", 6003, 3, {0, 1}},
+            {"Demo Hybrid", "hybrid", 6004, 0, {0, 1, 2, 3, 4, 5}},
+            {"Demo Camera", "camera", 6005, 4, {0}},
+        };
         devsim::DevSim sim(f.settings);
-        for (uint32_t ch = 0; ch < 4; ++ch)
-            for (uint8_t t = 0; t < 2; ++t)
-                QVERIFY2(sim.clips().video(d.streamOf(ch, t)->clip, &error), error.c_str());
+        std::set<std::string> ids;
+        for (size_t i = 0; i < 4; ++i) {
+            const devsim::DeviceConfig& dev = f.devices[i];
+            const Expected& e = expected[i];
+            QCOMPARE(dev.profile.name, std::string(e.name));
+            QCOMPARE(dev.preset, std::string(e.preset));
+            QCOMPARE(dev.port, e.port);
+            QCOMPARE(int(dev.profile.deviceClass), e.classNibble);
+            QCOMPARE(dev.accounts.at(0).user, std::string("admin"));
+            QCOMPARE(dev.accounts.at(0).password, std::string("demo1234"));
+            ids.insert(dev.profile.deviceId);
+            // Not the one-resolution recorder the presets give tests.
+            QCOMPARE(dev.profile.deviceCode & 0xFFFFFFFFu, uint64_t(0x00040100));
+            std::vector<uint32_t> streaming;
+            for (uint32_t ch = 0; ch < dev.profile.channels; ++ch) {
+                const bool connected = ch >= dev.ipChannels.size() || dev.ipChannels[ch].state == 2;
+                QCOMPARE(bool(dev.streamOf(ch, 1)), connected);
+                if (!connected)
+                    continue;
+                streaming.push_back(ch);
+                // Every clip it names exists.
+                for (uint8_t t = 0; t < 2; ++t)
+                    QVERIFY2(sim.clips().video(dev.streamOf(ch, t)->clip, &error), error.c_str());
+            }
+            QCOMPARE(streaming, e.connected);
+        }
+        QCOMPARE(ids.size(), size_t(4));
+        // The NVR's first camera is the demo camera: its quick add finds it
+        // at the camera's own port, and both show the same pictures.
+        const devsim::DeviceConfig& nvr = f.devices[1];
+        const devsim::DeviceConfig& camera = f.devices[3];
+        QVERIFY(!nvr.cameraSearch.empty());
+        QCOMPARE(nvr.cameraSearch[0].size(), size_t(336));
+        QCOMPARE(devsim::GetU32(nvr.cameraSearch[0].data() + 24), uint32_t(camera.port));
+        QCOMPARE(devsim::GetU32(nvr.cameraSearch[0].data() + 4), 0x0100007Fu); // 127.0.0.1
+        QCOMPARE(nvr.streamOf(0, 1)->clip, camera.streamOf(0, 1)->clip);
     }
 
     void recordsAndStreamsFromText()
