@@ -15,7 +15,7 @@
 //
 //   // a question that one of those parts answers: the first answer that
 //   // is not empty, null or false
-//   QMutex* lock = TQSeam<TQGroupTreeHooks>::first([](TQGroupTreeHooks& p) { return p.recordingLock(); });
+//   QMutex* lock = TQSeam<TQDeviceSessionHooks>::first([](TQDeviceSessionHooks& p) { return p.recordScheduleMutex(); });
 //
 //   // a seam with one part (a door to the platform or the SDKs): the part
 //   // added, else the interface's own behaviour; a second part is a wiring
@@ -39,9 +39,10 @@
 // subsystem added: add your own beside it.
 //
 // Lock order, for every part: the record-schedule manager's mutex
-// (TQDeviceSessionHooks::recordScheduleMutex()) is taken before the
-// local-recording worker's lock (TQGroupTreeHooks::recordingLock()), never
-// the other way round; neither is held while a question box waits for the
+// (TQDeviceSessionHooks::recordScheduleMutex()) comes first; the
+// local-recording worker's own mutex comes after it and is taken only by
+// the worker, inside each of its operations, so no caller holds it when it
+// calls the worker. No lock is held while a question box waits for the
 // operator; code that holds a lock never calls a function that takes it
 // again (a part called with a lock held says so in its interface).
 #pragma once

@@ -6,10 +6,11 @@
 // With no part nothing happens and every question is answered "no".
 //
 // Lock order, for every subsystem: the record-schedule manager's mutex
-// (recordScheduleMutex() here) is taken before the local-recording worker's
-// lock (TQGroupTreeHooks::recordingLock()), never the other way round;
-// neither is held while a question box waits for the operator; code that
-// holds one never calls a function that takes it again.
+// (recordScheduleMutex() here) comes first; the local-recording worker takes
+// its own mutex after it, inside its operations, and no caller ever holds
+// that one. The schedule mutex is not held while a question box waits for
+// the operator; code that holds it never calls a function that takes it
+// again.
 #pragma once
 
 #include <QString>

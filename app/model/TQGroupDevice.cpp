@@ -209,22 +209,16 @@ void TQGroupDevice::unhookChannels(const QList<TQGroupChannel*>& channels)
     using Hooks = TQSeam<TQGroupTreeHooks>;
     if (channels.isEmpty())
         return;
-    {
-        // The recording worker walks the channels it records on its own
-        // thread.
-        QMutex* lock = Hooks::first([](TQGroupTreeHooks& h) { return h.recordingLock(); });
-        if (lock)
-            lock->lock();
-        for (TQGroupChannel* channel : channels) {
-            Hooks::each([channel](TQGroupTreeHooks& h) {
-                h.stopRecordForDelChannel(channel);
-                if (channel->m_recordStrategy)
-                    h.removeFromRecordStrategy(channel->m_recordStrategy, channel);
-            });
-            channel->m_recordStrategy = nullptr;
-        }
-        if (lock)
-            lock->unlock();
+    // The recording worker stops each channel's stream under its own lock;
+    // the strategies' lists change under the schedule mutex, which the
+    // callers hold.
+    for (TQGroupChannel* channel : channels) {
+        Hooks::each([channel](TQGroupTreeHooks& h) {
+            h.stopRecordForDelChannel(channel);
+            if (channel->m_recordStrategy)
+                h.removeFromRecordStrategy(channel->m_recordStrategy, channel);
+        });
+        channel->m_recordStrategy = nullptr;
     }
     TQGroupsModel* model = Model_ServiceLocator::getGroups();
     TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();

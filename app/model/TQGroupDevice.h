@@ -73,9 +73,9 @@ public:
     // order. No rows change.
     QList<int> destoryGroupChannels();
     // What destoryGroupChannels does to each channel, without deleting it:
-    // the recordings stop and the strategies let go under the recording
-    // worker's lock (the caller may hold the record-schedule manager's
-    // mutex, never the worker's), the rest after it. The tree deletes the
+    // the recordings stop (the worker takes its own lock for each) and the
+    // strategies let go of the channels, which the caller does under the
+    // record-schedule manager's mutex; then the rest. The tree deletes the
     // objects once its views have let go of the rows.
     static void unhookChannels(const QList<TQGroupChannel*>& channels);
     QList<int> deletAllGroupchannels() { return destoryGroupChannels(); }

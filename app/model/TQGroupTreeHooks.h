@@ -4,16 +4,16 @@
 // the steps (each()) and takes the first answer for the questions (first());
 // with no part nothing happens and every question is answered "no".
 //
-// Lock order: the local-recording worker's lock (recordingLock()) comes
-// after the record-schedule manager's mutex
-// (TQDeviceSessionHooks::recordScheduleMutex()), never before it; neither
-// is held while a question box waits for the operator; code that holds one
-// never calls a function that takes it again.
+// Lock order: the strategies' channel lists are guarded by the
+// record-schedule manager's mutex (TQDeviceSessionHooks::recordScheduleMutex()),
+// which the tree's callers hold around every step that changes them; the
+// local-recording worker takes its own mutex after it, inside each of its
+// operations, so the tree never takes or holds the worker's lock. The
+// schedule mutex is not held while a question box waits for the operator.
 #pragma once
 
 #include <QtGlobal>
 
-class QMutex;
 class TQGroupChannel;
 class TQLocalRecordStrategy;
 
@@ -22,11 +22,8 @@ class TQGroupTreeHooks
 public:
     virtual ~TQGroupTreeHooks() = default;
 
-    // Local recording: the worker's lock over the channels it records, held
-    // while a placed device's channels are destroyed (null: none).
-    virtual QMutex* recordingLock() { return nullptr; }
-    // Stops the recording of a channel about to be deleted and drops its
-    // running row; called with the recording lock held.
+    // Local recording: stops the recording of a channel about to be deleted
+    // and drops its running row (the worker takes its own lock).
     virtual void stopRecordForDelChannel(TQGroupChannel*) {}
     // Takes a channel out of its local-record strategy's channel list.
     virtual void removeFromRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel*) {}

@@ -73,11 +73,7 @@ void TQGroupsModel::detachRecordStrategy(TQGroupChannel* channel)
     TQLocalRecordStrategy* old = channel->m_recordStrategy;
     if (!old)
         return;
-    {
-        QMutex* lock = Hooks::first([](TQGroupTreeHooks& h) { return h.recordingLock(); });
-        QMutexLocker locker(lock);
-        Hooks::each([channel](TQGroupTreeHooks& h) { h.stopRecordForDelChannel(channel); });
-    }
+    Hooks::each([channel](TQGroupTreeHooks& h) { h.stopRecordForDelChannel(channel); });
     Hooks::each([&](TQGroupTreeHooks& h) { h.removeFromRecordStrategy(old, channel); });
     channel->m_recordStrategy = nullptr;
 }

@@ -2,14 +2,57 @@
 // check, a channel taken from idle to recording and back, the file switch,
 // the change of day and the midnight event, failed starts and stops, the
 // device going off line or away, and the worker's lock against the GUI
-// thread's calls while its timer runs.
+// thread's calls and the group tree's deletions while its timer runs.
 #include "RecordWorkerFixture.h"
+
+#include <TQGroupDevice.h>
+#include <TQGroupTreeHooks.h>
 
 #include <QTQAdapterEvents.h>
 
 #include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
+
+namespace {
+
+// The worker on a thread of its own with its timer running, as the main
+// window runs it; stop() (or the end of the scope) quits it and brings it
+// back to this thread.
+class WorkerThread
+{
+public:
+    explicit WorkerThread(TQLocalRecordOperator* worker)
+        : m_worker(worker)
+    {
+        worker->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::started, worker, &TQLocalRecordOperator::doWork);
+        m_thread.start();
+    }
+    ~WorkerThread() { stop(); }
+    void stop()
+    {
+        if (!m_thread.isRunning())
+            return;
+        QThread* here = QThread::currentThread();
+        TQLocalRecordOperator* worker = m_worker;
+        QMetaObject::invokeMethod(
+            worker,
+            [worker, here] {
+                worker->quitWork();
+                worker->moveToThread(here);
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    TQLocalRecordOperator* m_worker;
+    QThread m_thread;
+};
+
+} // namespace
 
 class TstRecordWorker : public QObject
 {
@@ -34,6 +77,7 @@ private slots:
     void deviceOfflineAndDeleted();
     void streamTypeChangeReopens();
     void timerAgainstGuiCalls();
+    void treeDeletesChannelsWhileTheTimerRuns();
 };
 
 void TstRecordWorker::scheduleCheck_data()
@@ -314,10 +358,7 @@ void TstRecordWorker::timerAgainstGuiCalls()
         cams << w.channel(i);
         w.streams.frameTime[i] = frameUs(QDateTime(QDate(2024, 3, 5), QTime(10, 15)));
     }
-    QThread thread;
-    w.worker->moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, w.worker.get(), &TQLocalRecordOperator::doWork);
-    thread.start();
+    WorkerThread thread(w.worker.get());
     QTRY_COMPARE_WITH_TIMEOUT(w.worker->streamingChannels().size(), 6, 10000);
     for (int round = 0; round < 200; ++round) {
         TQGroupChannel* c = cams.at(round % cams.size());
@@ -333,18 +374,51 @@ void TstRecordWorker::timerAgainstGuiCalls()
     // Deleting the strategy: what the manager does under the schedule lock.
     w.manager.delRecordStratrgy(&w.list, [] { return 0; });
     QTRY_VERIFY_WITH_TIMEOUT(w.worker->streamingChannels().isEmpty(), 10000);
-    QThread* here = QThread::currentThread();
-    TQLocalRecordOperator* worker = w.worker.get();
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, here] {
-            worker->quitWork();
-            worker->moveToThread(here);
-        },
-        Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
+    thread.stop();
     w.strategy = nullptr;
+}
+
+void TstRecordWorker::treeDeletesChannelsWhileTheTimerRuns()
+{
+    // The lock order of local recording: whoever changes the strategies'
+    // channel lists holds the schedule lock, and the worker takes its own
+    // lock after it, inside each operation, never handed out. The group
+    // tree deletes recording channels under the schedule lock while the
+    // worker's timer evaluates them on its thread (schedule lock, then its
+    // own): every stream closes, every channel leaves its strategy, and
+    // neither side waits for the other.
+    WorkerWorld w;
+    const auto row = w.manager.getStrategyTimesFromStrategyId(w.strategy->ID);
+    row.first()->NomalRecord.fill(true);
+    QList<TQGroupChannel*> cams;
+    for (ushort i = 0; i < 6; ++i) {
+        cams << w.channel(i);
+        w.streams.frameTime[i] = frameUs(QDateTime(QDate(2024, 3, 5), QTime(10, 15)));
+    }
+    // Local recording's part of the tree's hooks, on this worker.
+    struct RecordingTree : TQGroupTreeHooks
+    {
+        TQLocalRecordOperator* worker = nullptr;
+        void stopRecordForDelChannel(TQGroupChannel* c) override { worker->stopRecordForDelChannel(c); }
+        void removeFromRecordStrategy(TQLocalRecordStrategy* s, TQGroupChannel* c) override { s->removeChannel(c); }
+    } tree;
+    tree.worker = w.worker.get();
+    TQSeamPart<TQGroupTreeHooks> treePart(&tree);
+
+    WorkerThread thread(w.worker.get());
+    QTRY_COMPARE_WITH_TIMEOUT(w.worker->streamingChannels().size(), 6, 10000);
+    for (TQGroupChannel* c : std::as_const(cams)) {
+        QMutexLocker schedule(&w.manager.scheduleMutex());
+        TQGroupDevice::unhookChannels({c});
+        QVERIFY(!w.strategy->channels.contains(c));
+        QVERIFY(!w.worker->streamingChannels().contains(c));
+    }
+    QVERIFY(w.strategy->channels.isEmpty());
+    QStringList closed = w.streams.takeLog().filter(QStringLiteral("close"));
+    closed.sort();
+    QCOMPARE(closed, QStringList({"close 0", "close 1", "close 2", "close 3", "close 4", "close 5"}));
+
+    thread.stop();
 }
 
 QTEST_MAIN(TstRecordWorker)

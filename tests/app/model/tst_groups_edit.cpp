@@ -2,7 +2,8 @@
 // channels, devices and member channels that go, items renamed and deleted,
 // moved and sorted, and the record-schedule and alarm marks. Everything over
 // a real database file, with the parts of local recording and the alarm
-// list standing in as fakes that note the locks held when they are called.
+// list standing in as fakes that note whether the schedule lock is held
+// when they are called.
 #include "DeviceTestSupport.h"
 #include "GroupTreeFixture.h"
 #include "RecordStrategyStandIn.h"
@@ -39,22 +40,21 @@ bool heldHere(QMutex& m)
 }
 
 // Local recording and the alarm list as the tree sees them: which channels
-// were stopped, taken off their strategy or forgotten, and which locks were
-// held at that moment.
+// were stopped, taken off their strategy or forgotten, and whether the
+// schedule lock was held at that moment (the worker takes its own lock
+// inside each call, so the tree must not hold it).
 struct RecordingFake : TQGroupTreeHooks, TQDeviceSessionHooks
 {
     QMutex schedule;
-    QMutex recording;
     QList<qint64> stopped, forgotten, offStrategy, stoppedOrdinary, newRows;
-    bool stoppedOutsideLocks = false;
+    bool stoppedOutsideTheScheduleLock = false;
 
     QMutex* recordScheduleMutex() override { return &schedule; }
-    QMutex* recordingLock() override { return &recording; }
     void stopRecordForDelChannel(TQGroupChannel* c) override
     {
         stopped.append(c->ID);
-        if (!heldHere(schedule) || !heldHere(recording))
-            stoppedOutsideLocks = true;
+        if (!heldHere(schedule))
+            stoppedOutsideTheScheduleLock = true;
     }
     void removeFromRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel* c) override { offStrategy.append(c->ID); }
     void addToRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel*) override {}
@@ -135,9 +135,9 @@ private slots:
     // A device that logs in with fewer channels loses the channels past the
     // new count in every placed device, wherever they stand in the list;
     // its zero channel stays while the device still offers one. What goes
-    // leaves the selection, the recording (under both locks), the alarm
-    // linkage, the rights and the e-map, and its object is deleted, which is
-    // what a live tile holding it waits for.
+    // leaves the selection, the recording (under the schedule lock), the
+    // alarm linkage, the rights and the e-map, and its object is deleted,
+    // which is what a live tile holding it waits for.
     void channelCountFalls_data()
     {
         QTest::addColumn<QString>("stored");  // channel numbers placed, in list order
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(removed.size(), 2 * gone);
         QCOMPARE(fake.stopped.size(), 2 * gone);
         QCOMPARE(fake.forgotten.size(), 2 * gone);
-        QVERIFY(!fake.stoppedOutsideLocks);
+        QVERIFY(!fake.stoppedOutsideTheScheduleLock);
         int reported = 0;
         for (const QList<QVariant>& args : hotspots)
             reported += int(args.at(0).value<QList<int>>().size());
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(hotspots.at(0).at(0).value<QList<int>>().size(), 3);
         QCOMPARE(hotspots.at(1).at(0).value<QList<int>>().size(), 2);
         QVERIFY(!m->searchGroupDevById(p1));
-        QVERIFY(!fake.stoppedOutsideLocks);
+        QVERIFY(!fake.stoppedOutsideTheScheduleLock);
         QVERIFY(!heldHere(fake.schedule));
         QCOMPARE(m_env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupDevice")).toInt(), 2);
     }
@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(left, channelsLeft);
         QCOMPARE(m_env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupChannel")).toInt(), channelsLeft);
         QCOMPARE(m->getCurCheckedChannels().isEmpty(), !refused);
-        QVERIFY(!fake.stoppedOutsideLocks);
+        QVERIFY(!fake.stoppedOutsideTheScheduleLock);
 
         ToastCounter toasts;
         QCOMPARE(m->treeItemDelete(QModelIndex()), -2);
@@ -457,7 +457,7 @@ private slots:
         for (const TQGroup* g : m->toList())
             QCOMPARE(g->getDevice(0)->m_channels.size(), 1);
         QCOMPARE(m_env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupChannel")).toInt(), 2);
-        QVERIFY(!fake.stoppedOutsideLocks);
+        QVERIFY(!fake.stoppedOutsideTheScheduleLock);
 
         QCOMPARE(m->ModifyVirtualDevName(services.devices()->getDevice(v), QStringLiteral("New")), 0);
         QCOMPARE(m->toList().at(0)->getDevice(0)->Name, QStringLiteral("New"));
@@ -632,10 +632,10 @@ private slots:
         QCOMPARE(m->data(pi, record).toInt(), 2);
         QCOMPARE(fake.stoppedOrdinary, QList<qint64>{p->getChannel(1)->ID});
         QCOMPARE(m->data(m->indexFromObject(p->getChannel(0)), record).toInt(), 2);
-        // Cleared: the channels stop under both locks and leave.
+        // Cleared: the channels stop under the schedule lock and leave.
         QVERIFY(m->setData(pi, 0, record));
         QCOMPARE(fake.stopped.size(), 3);
-        QVERIFY(!fake.stoppedOutsideLocks);
+        QVERIFY(!fake.stoppedOutsideTheScheduleLock);
         QVERIFY(!p->getChannel(0)->m_recordStrategy);
 
         // Alarms: a channel that lost its device is cleared without a

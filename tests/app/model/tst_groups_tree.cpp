@@ -10,7 +10,6 @@
 #include <AlarmRecordSink.h>
 #include <TQGroupTreeHooks.h>
 
-#include <QMutex>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -316,24 +315,18 @@ private slots:
         QCOMPARE(int(virtualDevice.devStatus()), 1);
     }
 
-    // Channels leave last first, each stopped, taken out of its strategy,
-    // the playback selection and the alarm linkage, under the recording
-    // worker's lock. Local recording and the alarm list each add their own
-    // part of the tree's hooks, and both are called.
+    // Channels leave last first, each stopped and taken out of its strategy,
+    // then out of the playback selection and the alarm linkage. Local
+    // recording and the alarm list each add their own part of the tree's
+    // hooks, and both are called.
     void destroyingChannels()
     {
-        QMutex recording;
         QStringList calls;
-        bool lockedWhileStopping = true;
         struct RecordingPart : TQGroupTreeHooks
         {
-            QMutex* lock;
             QStringList* calls;
-            bool* lockedWhileStopping;
-            QMutex* recordingLock() override { return lock; }
             void stopRecordForDelChannel(TQGroupChannel* c) override
             {
-                *lockedWhileStopping = *lockedWhileStopping && !lock->tryLock();
                 *calls << QStringLiteral("stop %1").arg(c->ID);
             }
             void removeFromRecordStrategy(TQLocalRecordStrategy*, TQGroupChannel* c) override
@@ -341,25 +334,13 @@ private slots:
                 *calls << QStringLiteral("strategy %1").arg(c->ID);
             }
         } recordingPart;
-        recordingPart.lock = &recording;
         recordingPart.calls = &calls;
-        recordingPart.lockedWhileStopping = &lockedWhileStopping;
-        // The alarm list stops timed recordings of its own: it is called
-        // once the recording lock is free again.
         struct AlarmPart : TQGroupTreeHooks
         {
             QStringList* calls;
-            QMutex* lock;
-            void forgetAlarmLinkage(TQGroupChannel* c) override
-            {
-                const bool free = lock->tryLock();
-                if (free)
-                    lock->unlock();
-                *calls << QString::fromLatin1(free ? "alarm %1" : "alarm %1 locked").arg(c->ID);
-            }
+            void forgetAlarmLinkage(TQGroupChannel* c) override { *calls << QStringLiteral("alarm %1").arg(c->ID); }
         } alarmPart;
         alarmPart.calls = &calls;
-        alarmPart.lock = &recording;
         TQSeamPart<TQGroupTreeHooks> addedRecording(&recordingPart);
         TQSeamPart<TQGroupTreeHooks> addedAlarms(&alarmPart);
 
@@ -371,9 +352,6 @@ private slots:
         QCOMPARE(gd.deletAllGroupchannels(), (QList<int>{12, 11, 10}));
         QVERIFY(gd.m_channels.isEmpty());
         QVERIFY(c10.isNull());
-        QVERIFY(lockedWhileStopping);
-        QVERIFY(recording.tryLock());
-        recording.unlock();
         QCOMPARE(calls, (QStringList{"stop 12", "stop 11", "strategy 11", "stop 10", "alarm 12", "alarm 11",
                                      "alarm 10"}));
     }
