@@ -55,8 +55,6 @@ TQVirtualDeviceTree::TQVirtualDeviceTree(QWidget* parent)
             continue;
         auto* copy = new TQDevice;
         *copy = *device;
-        // A copy must never stop the stored device's session when freed.
-        copy->ClearConnectAndFlag();
         m_devices.append(copy);
         auto* item = new QTreeWidgetItem(this, {copy->Name});
         item->setData(0, Qt::UserRole, QVariant::fromValue(device));

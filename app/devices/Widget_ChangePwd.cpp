@@ -57,8 +57,8 @@ Widget_ChangePwd::Widget_ChangePwd(QObject* device, QWidget* parent)
         m_gate = original->callGate();
         m_adapter = original->adapter();
     }
-    // The copy must never stop the session when it is freed: its exchanges
-    // go through the original's gate instead of a handle of its own.
+    // The copy's exchanges go through the original's gate, never through a
+    // handle of its own.
     m_device->ClearConnectAndFlag();
     CreateWidget();
     connect(m_Btn_OK, &QPushButton::clicked, this, &Widget_ChangePwd::OnModifyPwd);

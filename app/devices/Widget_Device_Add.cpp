@@ -45,9 +45,7 @@ Widget_Device_Add::Widget_Device_Add(QObject* device, QWidget* parent, int mode)
 {
     if (auto* given = qobject_cast<TQDevice*>(device)) {
         *m_device = *given;
-        // The copy only carries settings: a device object that holds a
-        // connection handle stops that connection when it is freed, which
-        // would end the stored device's session under it.
+        // The copy only carries settings, not the stored device's handle.
         m_device->ClearConnectAndFlag();
     }
     m_ui->setupUi(this);

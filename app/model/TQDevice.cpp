@@ -82,15 +82,15 @@ TQDevice::~TQDevice()
     // The connection's network thread posts its statuses and reports to this
     // object, also while it is still connecting or reconnecting (when the
     // device counts as offline and logout() leaves it alone): it is stopped,
-    // and its thread joined, before the object goes.
-    if (!IsVirtualDevice && m_handle) {
-        if (m_curDualtalk) {
-            m_adapter->StopDualtalk(m_handle, m_curDualtalk);
-            m_curDualtalk = nullptr;
-        }
+    // and its thread joined, before the object goes. A copy's handle is its
+    // original's session, which goes on.
+    if (!IsVirtualDevice && m_handle && m_ownsSession) {
+        if (_TQ_DUALTALk_* talk = takeDualtalk())
+            m_adapter->StopDualtalk(m_handle, talk);
         m_adapter->ConnectionStop(m_handle);
-        m_handle = nullptr;
     }
+    m_handle = nullptr;
+    m_ownsSession = false;
     releaseChannelInfo();
     m_lastRecords.clear();
     for (TQVirtualChannel* m : qAsConst(m_virtualChs)) {
@@ -119,14 +119,17 @@ void TQDevice::InitDevice(const TQDevice& other)
     User = other.User;
     Password = other.Password;
     ChannelNum = other.ChannelNum;
-    m_status = other.m_status;
-    m_handle = other.m_handle;
+    // An object with a session of its own keeps it; another takes the
+    // other's status and handle to read, never to stop.
+    if (!m_ownsSession) {
+        m_status = other.m_status;
+        m_handle = other.m_handle;
+    }
     m_hasZeroChannel = other.m_hasZeroChannel;
     SearchText = other.SearchText;
     FactoryType = other.FactoryType;
     m_alarmSubscribers = other.m_alarmSubscribers;
     std::memcpy(m_remoteRight, other.m_remoteRight, sizeof m_remoteRight);
-    m_curDualtalk = other.m_curDualtalk;
     m_devKind = other.m_devKind;
     m_capability12 = other.m_capability12;
     m_capability21 = other.m_capability21;
@@ -163,6 +166,12 @@ void TQDevice::InitDevice(const TQDevice& other)
                         size_t(m_chnInfoCount) * sizeof(DevChnInfo));
         }
     }
+}
+
+bool TQDevice::holdDualtalk(_TQ_DUALTALk_* talk)
+{
+    _TQ_DUALTALk_* none = nullptr;
+    return talk && m_curDualtalk.compare_exchange_strong(none, talk);
 }
 
 void TQDevice::emitDestroyedSingal()
@@ -207,6 +216,7 @@ void TQDevice::startSession()
     parameter.alarmSubscribe = 0;
     parameter.autoReconnect = 1;
     m_handle = loginRemoteDevice(parameter);
+    m_ownsSession = m_handle != nullptr;
     m_callGate->open(m_handle);
     setDevStatus(DEV_CONNECTING);
     m_failNotice = true;
@@ -257,11 +267,13 @@ void TQDevice::logout(bool flag)
         m_callGate->closeAndWait();
         if (m_mediaPort)
             m_mediaPort->cancel();
-        if (m_curDualtalk) {
-            m_adapter->StopDualtalk(m_handle, m_curDualtalk);
-            m_curDualtalk = nullptr;
+        // A copy lets go of its original's session without stopping it.
+        if (m_ownsSession) {
+            if (_TQ_DUALTALk_* talk = takeDualtalk())
+                m_adapter->StopDualtalk(m_handle, talk);
+            m_adapter->ConnectionStop(m_handle);
         }
-        m_adapter->ConnectionStop(m_handle);
+        m_ownsSession = false;
         m_devKind = 0;
         m_capability12 = false;
         m_capability21 = false;

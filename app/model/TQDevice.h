@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 class QAlaramEvent;
@@ -70,13 +71,18 @@ public:
     // A device with the defaults of the constructor (no parent), then
     // InitDevice(other).
     TQDevice(const TQDevice& other);
+    // Stops the session when this object started it (login()); a copy's
+    // session is its original's, and freeing the copy leaves it running.
     ~TQDevice() override;
 
     TQDevice& operator=(const TQDevice& other);
     // Copies the stored fields and the session state others read (status,
     // handle, kind, rights, capabilities, channel state) from another device;
     // member channels are copied as new objects. The login reply, analysis
-    // data and messages are not copied.
+    // data, messages and the two-way talk are not copied. A copy never owns
+    // the session: only the object whose login() started it stops it, at
+    // its logout or when it is freed. A device that owns a session keeps its
+    // own status and handle.
     void InitDevice(const TQDevice& other);
 
     // Emits destroyedRequest(this); the devices model calls it before it
@@ -97,6 +103,8 @@ public:
     void setDevStatus(STATUS status);
     STATUS devStatus() const { return m_status; }
     void* devConnection() const { return m_handle; }
+    // Whether this object's login() started the session it holds.
+    bool ownsSession() const { return m_ownsSession; }
     // For round trips on a worker thread: the handle while the session
     // lasts; a logout waits for the calls inside it.
     std::shared_ptr<TQDeviceCallGate> callGate() const { return m_callGate; }
@@ -148,6 +156,8 @@ public:
     void UpdateVirtualChID();
     void ModifyVirtualDevName();
     void logoutVirtualChannel(quint64 memberId, bool flag);
+    // Forgets a handle taken from another device (an owner's session ends
+    // only by its logout).
     void ClearConnectAndFlag();
     static void SetBit(quint64& mask, int n);
     static void ClrBit(quint64& mask, int n);
@@ -183,9 +193,20 @@ public:
     bool VirtualNameChanged = false; // virtual-device editor: the name was changed
     QString VirtualPendingName;      // virtual-device editor: the new name
 
+    // --- two-way talk started from the live view: the record while the talk
+    // runs, null otherwise; stopped with the session (logout, or freeing
+    // the owner). The live view starts a talk on a worker thread inside
+    // the call gate and hands the record over before it leaves the gate, so
+    // a logout after it finds the record; any thread may call these.
+    _TQ_DUALTALk_* dualtalk() const { return m_curDualtalk.load(); }
+    // Holds the record unless one is held already: false then, and the
+    // caller stops its own.
+    bool holdDualtalk(_TQ_DUALTALk_* talk);
+    // Takes the record out (null when none is held); the caller stops it.
+    _TQ_DUALTALk_* takeDualtalk() { return m_curDualtalk.exchange(nullptr); }
+
     // Session state that other subsystems read and write.
-    _TQ_DUALTALk_* m_curDualtalk = nullptr; // talk started by live view; stopped by logout
-    QByteArray m_httpReply;                 // GetJsonDate
+    QByteArray m_httpReply; // GetJsonDate
     // 1: the device must get a new password (others refuse operations);
     // 3: after the password change. The next password-error report resets it.
     int m_passwordState = 0;
@@ -252,6 +273,8 @@ private:
     QString m_lastMessage;
     STATUS m_status = DEV_OFFLINE;
     void* m_handle = nullptr;
+    bool m_ownsSession = false;
+    std::atomic<_TQ_DUALTALk_*> m_curDualtalk{nullptr};
     int m_alarmSubscribers = 0;
     unsigned char m_remoteRight[TQLoginReply::RightSize] = {};
     bool m_failNotice = false;

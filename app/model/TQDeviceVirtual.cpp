@@ -190,8 +190,10 @@ void TQDevice::logoutVirtualChannel(quint64 memberId, bool)
 
 void TQDevice::ClearConnectAndFlag()
 {
+    // An owner's session ends only by its logout.
+    if (m_ownsSession)
+        return;
     m_handle = nullptr;
-    m_curDualtalk = nullptr;
 }
 
 void TQDevice::SetBit(quint64& mask, int n)

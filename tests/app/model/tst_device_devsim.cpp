@@ -1,13 +1,15 @@
 // Device sessions against the device simulator on loopback: login through
 // the real adapter, online, a dropped connection shown as not online and
-// then online again, reports turned into per-channel state and records, and
-// the device page served over HTTP.
+// then online again, copies of an online device freed while it streams,
+// reports turned into per-channel state and records, and the device page
+// served over HTTP.
 #include "DeviceTestSupport.h"
 #include "LoginRspBuilder.h"
 #include "ModelTestDb.h"
 
 #include <DevSim.h>
 
+#include <QTQAdapter.h>
 #include <TQDevice.h>
 #include <TQMediaPortRequest.h>
 
@@ -45,6 +47,7 @@ private slots:
 
     void loginOnlineDropAndBack();
     void wrongPasswordKeepsConnecting();
+    void copiesFreedWhileTheOriginalPlays();
     void reportsBecomeChannelState();
     void mediaPortServedOverHttp();
     void mediaPortParse_data();
@@ -131,6 +134,46 @@ void TestDeviceDevsim::loginOnlineDropAndBack()
     d->logout(false);
     QCOMPARE(int(d->devStatus()), 1);
     QVERIFY(!d->devConnection());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->device(0).sessionCount(), size_t(0), 5000);
+}
+
+// The dialogs copy online devices; a copy carries the session's handle for
+// reading. Freed while the original streams, a copy must leave the session
+// and its handle alone (the stream's stop below would use a freed handle
+// otherwise, which the address sanitizer build reports).
+void TestDeviceDevsim::copiesFreedWhileTheOriginalPlays()
+{
+    auto d = device();
+    d->login();
+    QTRY_COMPARE_WITH_TIMEOUT(int(d->devStatus()), 0, 10000);
+    QObject receiver;
+    int tile = 0;
+    QTQNetPreviewParam preview{};
+    preview.channel = 0;
+    preview.type = 1;
+    preview.autoreconnect = 1;
+    preview.user = &tile;
+    preview.receiver = &receiver;
+    preview.previewMode = 3;
+    PlayPreviewParam play{nullptr, nullptr, 0};
+    _TQ_PREVIEW_* record = QTQAdapterStartPreview(d->devConnection(), &preview, &play);
+    QVERIFY(record);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->device(0).framesSent(0, 1) >= 10, 10000);
+
+    delete new TQDevice(*d);
+    {
+        TQDevice dialogDevice;
+        dialogDevice = *d;
+        QCOMPARE(dialogDevice.devConnection(), d->devConnection());
+    }
+    const uint64_t sent = m_sim->device(0).framesSent(0, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->device(0).framesSent(0, 1) >= sent + 10, 10000);
+    QCOMPARE(int(d->devStatus()), 0);
+    QCOMPARE(m_sim->device(0).sessionCount(), size_t(1));
+
+    QTQAdapterStopPreview(d->devConnection(), record);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->device(0).streamCount(), size_t(0), 5000);
+    d->logout(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_sim->device(0).sessionCount(), size_t(0), 5000);
 }
 

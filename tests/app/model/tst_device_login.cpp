@@ -36,6 +36,8 @@ private slots:
     void logoutStopsTalkAndConnection();
     void destroyingADeviceStopsItsConnection_data();
     void destroyingADeviceStopsItsConnection();
+    void copiesNeverEndTheSession_data();
+    void copiesNeverEndTheSession();
     void loginSettlesOnceAfterASecond();
     void tooManyUsersInJorvekNeedsTheCapability_data();
     void tooManyUsersInJorvekNeedsTheCapability();
@@ -302,13 +304,13 @@ void TestDeviceLogin::logoutStopsTalkAndConnection()
     d->login();
     FakeDeviceAdapter::postStatus(d.get(), 101);
     _TQ_DUALTALk_ talk{};
-    d->m_curDualtalk = &talk;
+    QVERIFY(d->holdDualtalk(&talk));
     void* handle = d->devConnection();
     d->logout(true);
     QCOMPARE(int(d->devStatus()), 1);
     QCOMPARE(m_adapter->stoppedTalks, QList<_TQ_DUALTALk_*>{&talk});
     QCOMPARE(m_adapter->stopped, QList<void*>{handle});
-    QVERIFY(!d->m_curDualtalk);
+    QVERIFY(!d->dualtalk());
     QVERIFY(!d->devConnection());
     QCOMPARE(d->devKind(), 0);
     QVERIFY(!d->hasChannelInfo());
@@ -345,12 +347,71 @@ void TestDeviceLogin::destroyingADeviceStopsItsConnection()
     QVERIFY(handle);
     _TQ_DUALTALk_ talk{};
     if (talking)
-        d->m_curDualtalk = &talk;
+        QVERIFY(d->holdDualtalk(&talk));
     if (loggedOut)
         d->logout(false);
     d.reset();
     QCOMPARE(m_adapter->stopped, QList<void*>{handle});
     QCOMPARE(m_adapter->stoppedTalks, talking ? QList<_TQ_DUALTALk_*>{&talk} : QList<_TQ_DUALTALk_*>{});
+}
+
+void TestDeviceLogin::copiesNeverEndTheSession_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("copy made and freed") << "construct";
+    QTest::newRow("assigned to a dialog's device and freed") << "assign";
+    QTest::newRow("a copy logged out") << "logout";
+    QTest::newRow("a copy's handle forgotten, then freed") << "forget";
+}
+
+// A dialog works on a copy of an online device: the copy reads the session's
+// handle, and whatever becomes of it the original's connection and talk go
+// on until the original ends them.
+void TestDeviceLogin::copiesNeverEndTheSession()
+{
+    QFETCH(QString, how);
+    auto d = makeDevice();
+    d->login();
+    FakeDeviceAdapter::postStatus(d.get(), 101);
+    void* handle = d->devConnection();
+    _TQ_DUALTALk_ talk{};
+    QVERIFY(d->holdDualtalk(&talk));
+    QVERIFY(d->ownsSession());
+    {
+        std::unique_ptr<TQDevice> copy;
+        if (how == QLatin1String("construct")) {
+            copy = std::make_unique<TQDevice>(*d);
+        } else {
+            copy = std::make_unique<TQDevice>();
+            *copy = *d;
+        }
+        QCOMPARE(copy->devConnection(), handle);
+        QCOMPARE(int(copy->devStatus()), int(TQDevice::DEV_ONLINE));
+        QVERIFY(!copy->ownsSession());
+        QVERIFY(!copy->dualtalk());
+        if (how == QLatin1String("logout"))
+            copy->logout(false);
+        if (how == QLatin1String("forget"))
+            copy->ClearConnectAndFlag();
+    }
+    QVERIFY(m_adapter->stopped.isEmpty());
+    QVERIFY(m_adapter->stoppedTalks.isEmpty());
+    QCOMPARE(d->devConnection(), handle);
+    QCOMPARE(int(d->devStatus()), int(TQDevice::DEV_ONLINE));
+    QCOMPARE(d->dualtalk(), &talk);
+
+    // An owner assigned from another device keeps its own session.
+    TQDevice other;
+    other.Name = QStringLiteral("edited");
+    *d = other;
+    d->ClearConnectAndFlag();
+    QCOMPARE(d->Name, QStringLiteral("edited"));
+    QCOMPARE(d->devConnection(), handle);
+    QCOMPARE(int(d->devStatus()), int(TQDevice::DEV_ONLINE));
+
+    d.reset();
+    QCOMPARE(m_adapter->stopped, QList<void*>{handle});
+    QCOMPARE(m_adapter->stoppedTalks, QList<_TQ_DUALTALk_*>{&talk});
 }
 
 void TestDeviceLogin::loginSettlesOnceAfterASecond()
