@@ -132,3 +132,13 @@ void LiveAdapter::clearDecodeShortage()
 {
     QTQAdapterClearPlayFlag(1);
 }
+
+_TQ_DUALTALk_* LiveAdapter::startDualtalk(void* handle, QTQUserParam* param)
+{
+    return QTQAdapterStartDualtalk(handle, param);
+}
+
+void LiveAdapter::stopDualtalk(void* handle, _TQ_DUALTALk_* record)
+{
+    QTQAdapterStopDualtalk(handle, record);
+}

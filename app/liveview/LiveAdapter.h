@@ -66,4 +66,12 @@ public:
     // Resets the play SDK's count of decoding-resource shortages and lets
     // it report the next one (it reports only once otherwise).
     virtual void clearDecodeShortage();
+
+    // Two-way talk on the device's connection: the device's sound is played
+    // and the microphone sent. Starting connects and waits for the device's
+    // answer (call it on a worker thread); null when it fails. The device's
+    // end of the talk arrives at param->receiver as event 1011 (code 350)
+    // with param->user. Stopping is local.
+    virtual _TQ_DUALTALk_* startDualtalk(void* handle, QTQUserParam* param);
+    virtual void stopDualtalk(void* handle, _TQ_DUALTALk_* record);
 };

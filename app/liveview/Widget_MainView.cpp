@@ -6,6 +6,7 @@
 #include "LiveEdition.h"
 #include "LivePasswordGate.h"
 #include "LiveRights.h"
+#include "LiveTalk.h"
 #include "LiveToast.h"
 #include "LiveViewPeers.h"
 #include "MainViewTree.h"
@@ -35,6 +36,8 @@
 #include <WindowStatus.h>
 
 #include <TQLogging.h>
+#include <QTQAdapterEvents.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QDateTime>
@@ -74,6 +77,7 @@ Widget_MainView::Widget_MainView(QWidget* parent)
     , ui(new Ui::Widget_MainView)
     , m_layoutMenu(new Widget_MainView_LayoutMenu(nullptr))
     , m_clockSetter(new DeviceClockSetter(&TQSeam<LiveAdapter>::one(), {}, this))
+    , m_talk(new LiveTalk(&TQSeam<LiveAdapter>::one(), this))
     , m_switchMenu(new ScreenSwitchCtrlMenu(nullptr))
 {
     setHostWindow(parent);
@@ -86,6 +90,8 @@ Widget_MainView::Widget_MainView(QWidget* parent)
 
 Widget_MainView::~Widget_MainView()
 {
+    // Its talks end first: their end events are posted to this page.
+    delete m_talk;
     delete m_layoutMenu;
     delete m_switchMenu;
     delete ui;
@@ -134,6 +140,7 @@ void Widget_MainView::Init()
     connect(tree->openAllAction(), &QAction::triggered, this, &Widget_MainView::openAllChannel);
     connect(tree->closeAllAction(), &QAction::triggered, this, &Widget_MainView::closeAllChannel);
     connect(tree->remoteConfigAction(), &QAction::triggered, this, &Widget_MainView::remoteConfig);
+    connect(tree->dualTalkAction(), &QAction::triggered, this, &Widget_MainView::devDualTalk);
     connect(tree->subscribeAction(), &QAction::triggered, this, &Widget_MainView::subscribeAlarm);
     connect(tree->devTimeAction(), &QAction::triggered, this, &Widget_MainView::setDevTimeAll);
     connect(ui->m_pBtnShow, &QPushButton::clicked, this, &Widget_MainView::showGroupList);
@@ -598,6 +605,30 @@ void Widget_MainView::remoteConfig()
     if (!passwordGate(device))
         return;
     TQSeam<LiveViewPeers>::first([&](LiveViewPeers& p) { return p.runRemoteConfig(device, this); });
+}
+
+void Widget_MainView::devDualTalk(bool)
+{
+    TQGroupDevice* groupDevice = currentGroupDevice();
+    TQDevice* device = groupDevice && !groupDevice->m_isVirtual ? groupDevice->getRealDevice() : nullptr;
+    if (!device)
+        return;
+    if (device->devStatus() != TQDevice::DEV_ONLINE) {
+        LiveToast::show(LoadStringFromID(1043));
+        return;
+    }
+    m_talk->toggle(groupDevice);
+}
+
+void Widget_MainView::customEvent(QEvent* event)
+{
+    if (event->type() != QTQEvent::TalkEnd) {
+        QFrame::customEvent(event);
+        return;
+    }
+    const auto* talk = static_cast<QTalkEvent*>(event);
+    if (talk->code() == 350)
+        m_talk->ended(talk->user());
 }
 
 void Widget_MainView::subscribeAlarm(bool on)

@@ -24,6 +24,7 @@ class TQGroupChannel;
 class TQGroupDevice;
 class TQVideoScreen;
 class DeviceClockSetter;
+class LiveTalk;
 class Widget_MainView_Date;
 class Widget_MainView_LayoutMenu;
 class WallPtzControl;
@@ -73,6 +74,7 @@ public:
     int layoutIndex() const { return m_layoutIndex; }
     Widget_MainView_LayoutMenu* layoutMenu() const { return m_layoutMenu; }
     DeviceClockSetter* clockSetter() const { return m_clockSetter; }
+    LiveTalk* talk() const { return m_talk; }
     WallPtzControl* ptzControl() const { return m_ptz; }
     ScreenSwitchCtrlMenu* switchMenu() const { return m_switchMenu; }
 
@@ -85,6 +87,9 @@ public slots:
     void openAllChannel();
     void closeAllChannel();
     void remoteConfig();
+    // Two-way talk with the tree's current device, on or off by whether its
+    // device holds one; the argument is not used.
+    void devDualTalk(bool);
     void subscribeAlarm(bool on);
     void setDevTimeAll();
     void syncCurrentVideo(QModelIndex index);
@@ -111,6 +116,10 @@ public slots:
     // The stream-mode button: the selected cell between the main stream
     // and its reduced one.
     void doSwitchAllStreamMode();
+
+protected:
+    // The device's end of a talk (event 1011, code 350).
+    void customEvent(QEvent* event) override;
 
 public:
     // Every channel of every group on its device's reduced stream.
@@ -143,6 +152,7 @@ private:
     Widget_MainView_LayoutMenu* m_layoutMenu;
     Widget_MainView_Date* m_date = nullptr;
     DeviceClockSetter* m_clockSetter;
+    LiveTalk* m_talk;
     WallPtzControl* m_ptz = nullptr;
     ScreenSwitchCtrlMenu* m_switchMenu;
     bool m_allSound = false;
