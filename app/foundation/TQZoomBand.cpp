@@ -7,7 +7,12 @@
 #include <QOpenGLVersionFunctionsFactory>
 
 TQZoomBand::TQZoomBand(StepAfter rule)
-    : m_rule(rule)
+    : m_rules{rule}
+{
+}
+
+TQZoomBand::TQZoomBand(const Rules& rules)
+    : m_rules(rules)
 {
 }
 
@@ -55,7 +60,7 @@ bool TQZoomBand::move(QPoint at)
 {
     if (!m_held)
         return false;
-    if (m_rule == StepAfter::AnyMove)
+    if (m_rules.stepAfter == StepAfter::AnyMove)
         m_moved = true;
     if (TQZoomArea::inDeadZone(m_pressPoint, at))
         return false;
@@ -64,21 +69,26 @@ bool TQZoomBand::move(QPoint at)
     return true;
 }
 
-TQZoomBand::ViewArea TQZoomBand::release(QSize surface)
+std::optional<TQZoomBand::ViewArea> TQZoomBand::release(QSize surface)
 {
     const QRect band = TQZoomArea::normalisedBand(m_band);
+    const bool moved = m_moved;
+    m_held = false;
+    m_moved = false;
+    m_band = QRect();
+    if (band.isNull() && !m_rules.clickShowsWholePicture)
+        return std::nullopt;
     // A click, or a band over the whole picture, takes the band as it is:
     // no band shows the whole picture again.
-    const bool fromWhole = m_area.isEmpty() || !m_moved;
+    const bool fromWhole = m_area.isEmpty() || !moved;
     if (fromWhole) {
         m_area = band;
     } else if (const std::optional<QRect> next = TQZoomArea::zoomStep(m_area, band, surface)) {
         m_area = *next;
+    } else if (!m_rules.keptAreaHandedOn) {
+        return std::nullopt;
     }
     const QRect compared = fromWhole ? band : m_area;
-    m_held = false;
-    m_moved = false;
-    m_band = QRect();
     return ViewArea{m_area, compared.isEmpty() ? QSize(0, 0) : surface};
 }
 
@@ -88,6 +98,12 @@ void TQZoomBand::reset()
     m_moved = false;
     m_band = QRect();
     m_area = QRect();
+}
+
+TQZoomBand::ViewArea TQZoomBand::leave()
+{
+    reset();
+    return ViewArea{m_rules.wholePictureArea, QSize(0, 0)};
 }
 
 void TQZoomBand::draw(unsigned width, unsigned height) const

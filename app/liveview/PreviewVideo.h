@@ -27,6 +27,8 @@
 
 #include "LiveAnalysisOverlay.h"
 
+#include <TQZoomBand.h>
+
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -114,9 +116,9 @@ public:
     // --- magnifier, zero channel, analysis overlay
     // The part of the picture shown in magnifier mode, in pixels of the
     // surface at the first zoom step; null: the whole picture.
-    QRect viewArea() const { return m_viewArea; }
+    QRect viewArea() const { return m_zoomBand.area(); }
     // The band being dragged; null outside a drag.
-    QRect selection() const { return m_selection; }
+    QRect selection() const { return m_zoomBand.band(); }
     QPoint lastPress() const { return m_lastPress; }
     bool hasAnalysisOverlay() const { return m_analysisOverlay; }
     const LiveAnalysisOverlay::Geometry& analysisGeometry() const { return m_overlay.geometry(); }
@@ -168,7 +170,6 @@ private:
                              unsigned vmargin);
     static void InAnalysisDrawCallback(void* context, unsigned width, unsigned height, void* user,
                                        unsigned hmargin, unsigned vmargin);
-    void drawZoomBand(unsigned width, unsigned height) const;
     void registerOverlay();
     // Ends magnifier mode: through zoom() while the stream runs, else only
     // the tile's own state (the stream and its callback are gone).
@@ -217,11 +218,10 @@ private:
     QString m_recordPath;
     int m_displayScale = 0;
 
-    QRect m_selection;
-    QRect m_viewArea;
-    bool m_dragging = false;
-    QPoint m_pressPoint;
-    QPoint m_currentPoint;
+    // The magnifier's band and view area. Unlike the playback windows' zoom,
+    // a click leaves the view as it is, a step refused as too small hands
+    // nothing on, and the whole picture is handed on as all zeros.
+    TQZoomBand m_zoomBand{TQZoomBand::Rules{TQZoomBand::StepAfter::DrawnBand, false, false, QRect(0, 0, 1, 1)}};
     QPoint m_lastPress;
     bool m_maximizedAtClick = false;
     // A zero-channel query waits for its answer, asked for this channel.

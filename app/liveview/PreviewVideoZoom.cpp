@@ -10,14 +10,19 @@
 #include <Model_IconProvider.h>
 #include <QTQAdapterRecords.h>
 #include <TQSeam.h>
-#include <TQZoomArea.h>
 
 #include <QCursor>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions_2_1>
-#include <QOpenGLVersionFunctionsFactory>
 #include <QPixmap>
+
+namespace {
+
+tagMYRECT myRect(const QRect& r)
+{
+    return tagMYRECT{r.left(), r.top(), r.right(), r.bottom()};
+}
+
+} // namespace
 
 void PreviewVideo::zoom()
 {
@@ -27,7 +32,9 @@ void PreviewVideo::zoom()
     if (m_magnifier) {
         adapter.registerDrawFun(m_adapterHandle, playHandle(), m_analysisOverlay ? &InAnalysisDrawCallback : nullptr,
                                 this, m_surface);
-        adapter.setViewArea(m_adapterHandle, playHandle(), tagMYRECT{0, 0, 0, 0}, 0, 0);
+        const TQZoomBand::ViewArea whole = m_zoomBand.leave();
+        adapter.setViewArea(m_adapterHandle, playHandle(), myRect(whole.area), whole.surface.width(),
+                            whole.surface.height());
         resetMagnifier();
         return;
     }
@@ -36,16 +43,14 @@ void PreviewVideo::zoom()
     // The cursor's hot spot is the middle of the pixmap.
     m_surface->setCursor(QCursor(QPixmap(Model_IconProvider::GetByName(QStringLiteral("playback-zoomout")))));
     m_magnifier = true;
-    m_viewArea = QRect();
+    m_zoomBand.reset();
 }
 
 void PreviewVideo::resetMagnifier()
 {
     m_surface->unsetCursor();
     m_magnifier = false;
-    m_viewArea = QRect();
-    m_selection = QRect();
-    m_dragging = false;
+    m_zoomBand.reset();
 }
 
 void PreviewVideo::leaveMagnifier()
@@ -65,70 +70,21 @@ bool PreviewVideo::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
-    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     if (type == QEvent::MouseButtonPress)
-        m_lastPress = at;
+        m_lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
     if (!m_magnifier)
         return false;
-    switch (type) {
-    case QEvent::MouseButtonPress:
-        m_dragging = true;
-        m_pressPoint = m_currentPoint = at;
-        break;
-    case QEvent::MouseMove:
-        if (!m_dragging || TQZoomArea::inDeadZone(m_pressPoint, at))
-            break;
-        m_currentPoint = at;
-        m_selection = QRect(m_pressPoint, m_currentPoint);
+    const TQZoomBand::Reaction reaction = m_zoomBand.mouseEvent(event, m_surface->size());
+    if (reaction.view)
+        TQSeam<LiveAdapter>::one().setViewArea(m_adapterHandle, playHandle(), myRect(reaction.view->area),
+                                               reaction.view->surface.width(), reaction.view->surface.height());
+    if (reaction.repaint)
         m_surface->update();
-        break;
-    case QEvent::MouseButtonRelease: {
-        if (!m_dragging)
-            break;
-        const QRect band = TQZoomArea::normalisedBand(m_selection);
-        if (!band.isNull()) {
-            const QSize surface = m_surface->size();
-            if (const std::optional<QRect> next = TQZoomArea::zoomStep(m_viewArea, band, surface)) {
-                m_viewArea = *next;
-                const tagMYRECT area{m_viewArea.left(), m_viewArea.top(), m_viewArea.right(), m_viewArea.bottom()};
-                TQSeam<LiveAdapter>::one().setViewArea(m_adapterHandle, playHandle(), area, surface.width(),
-                                                       surface.height());
-            }
-        }
-        m_selection = QRect();
-        m_dragging = false;
-        m_surface->update();
-        break;
-    }
-    default:
-        break;
-    }
     return false;
 }
 
 void PreviewVideo::DrawCallback(void*, unsigned width, unsigned height, void* user, unsigned, unsigned)
 {
     if (auto* tile = static_cast<PreviewVideo*>(user))
-        tile->drawZoomBand(width, height);
-}
-
-void PreviewVideo::drawZoomBand(unsigned width, unsigned height) const
-{
-    if (m_selection.isNull() || width == 0 || height == 0)
-        return;
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    auto* gl = context ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context) : nullptr;
-    if (!gl)
-        return;
-    const QRect box = TQZoomArea::drawnBox(m_viewArea, m_selection, QSize(int(width), int(height)));
-    const QPolygon corners = TQZoomArea::outline(box, int(height));
-    gl->glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
-    gl->glColor3f(1, 1, 0);
-    gl->glLineWidth(5);
-    gl->glBegin(GL_LINE_LOOP);
-    for (const QPoint& p : corners)
-        gl->glVertex2i(p.x(), p.y());
-    gl->glEnd();
-    gl->glColor3f(1, 1, 1);
-    gl->glPopAttrib();
+        tile->m_zoomBand.draw(width, height);
 }
