@@ -9,6 +9,11 @@
 #include <cstring>
 #include <time.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 CP2PTunnel::CP2PTunnel()
 {
     // The stand-in kit is made before any wrapper, so that at exit it goes
@@ -178,24 +183,70 @@ void CP2PTunnel::Shutdown()
     m_changed.wait(lock, [&] { return m_tasks == 0; });
 }
 
+namespace {
+
+// Tries of each way of finding a free port before a drawn port is taken as
+// it is: enough that a range with a few free ports still finds one.
+constexpr int kSystemTries = 8;
+constexpr int kBindTries = 64;
+
+// Binds a TCP socket to 127.0.0.1:port (0: the system chooses); the port
+// bound, 0 when it cannot be bound. The socket closes again at once.
+uint16_t BindLoopback(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    uint16_t bound = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        bound = ntohs(a.sin_port);
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
+
+template <class Usable>
+uint16_t CP2PTunnel::DrawPort(uint16_t low, uint16_t high, Usable usable)
+{
+    for (int i = 0; i < kSystemTries; ++i) {
+        const uint16_t p = BindLoopback(0);
+        if (p >= low && p <= high && usable(p))
+            return p;
+    }
+    std::uniform_int_distribution<int> draw(low, high);
+    for (int i = 0; i < kBindTries; ++i) {
+        const uint16_t p = uint16_t(draw(m_random));
+        if (usable(p) && BindLoopback(p) == p)
+            return p;
+    }
+    for (;;) {
+        const uint16_t p = uint16_t(draw(m_random));
+        if (usable(p))
+            return p;
+    }
+}
+
 uint16_t CP2PTunnel::GetAvailablePort()
 {
     std::lock_guard<std::mutex> lock(m_portMutex);
-    std::uniform_int_distribution<int> draw(10000, 60000);
-    for (;;) {
-        const uint16_t p = uint16_t(draw(m_random));
-        if (p != kProbePort && std::find(m_ports.begin(), m_ports.end(), p) == m_ports.end()) {
-            m_ports.push_back(p);
-            return p;
-        }
-    }
+    const uint16_t p = DrawPort(10000, 60000, [this](uint16_t p) {
+        return p != kProbePort && std::find(m_ports.begin(), m_ports.end(), p) == m_ports.end();
+    });
+    m_ports.push_back(p);
+    return p;
 }
 
 uint16_t CP2PTunnel::GetRandPort(uint16_t low, uint16_t high)
 {
     std::lock_guard<std::mutex> lock(m_portMutex);
-    std::uniform_int_distribution<int> draw(low, high);
-    return uint16_t(draw(m_random));
+    return DrawPort(low, high, [](uint16_t) { return true; });
 }
 
 void CP2PTunnel::ClearPortFromVec(uint16_t port)

@@ -60,6 +60,11 @@ public:
     uint16_t GetAvailablePort();
     // A random port from low to high, not entered anywhere.
     uint16_t GetRandPort(uint16_t low, uint16_t high);
+    // Both prefer a port that no program on 127.0.0.1 holds at the time:
+    // one the system hands out when it is in the range, else a drawn one
+    // that can be bound, and only when neither is found a drawn one as it
+    // is. A port another program holds (another client, a test's simulator)
+    // would make the kit's mapping, and so the tunnel, fail.
     void ClearPortFromVec(uint16_t port);
     size_t PortsInUse();
 
@@ -135,6 +140,11 @@ private:
     void TaskEnded();
     // A stop task has ended what e held.
     void Ended(const Entry& e);
+
+    // A port from low to high for which `usable` holds, chosen as above;
+    // called with m_portMutex held.
+    template <class Usable>
+    uint16_t DrawPort(uint16_t low, uint16_t high, Usable usable);
 
     std::mutex m_portMutex; // the ports in use and the generator
     std::vector<uint16_t> m_ports;

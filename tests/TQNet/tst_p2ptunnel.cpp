@@ -284,6 +284,7 @@ private slots:
     void cleanup() { g_script.Release(); }
 
     void localPorts();
+    void portsHeldElsewhereAreNotHandedOut();
     void kitB_asksTheMediaPort();
     void kitB_serviceByLoginType();
     void kitB_statusNeverReady();
@@ -321,6 +322,64 @@ void TestP2PTunnel::localPorts()
         QVERIFY(p >= 20000 && p <= 20009);
     }
     QCOMPARE(t.PortsInUse(), size_t(9999));
+}
+
+// Another program holding a port (another client's tunnel, a simulator of a
+// test suite next to this one) would make a mapping on it fail: a port in
+// use is never handed out while a free one is left in the range.
+void TestP2PTunnel::portsHeldElsewhereAreNotHandedOut()
+{
+    // Ten ports of which all but one are held here; ranges with ports other
+    // programs hold are passed over.
+    std::vector<int> held;
+    uint16_t low = 0, free = 0;
+    for (uint16_t start = 21000; start < 31000 && !free; start += 10) {
+        for (int fd : held)
+            ::close(fd);
+        held.clear();
+        std::vector<uint16_t> bound;
+        for (uint16_t p = start; p < start + 10; ++p) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(p);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0) {
+                held.push_back(fd);
+                bound.push_back(p);
+            } else {
+                ::close(fd);
+            }
+        }
+        if (bound.size() == 10) {
+            low = start;
+            free = bound.back();
+            ::close(held.back());
+            held.pop_back();
+        }
+    }
+    QVERIFY2(free, "no range of ten free ports");
+    CP2PTunnelC t;
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(t.GetRandPort(low, uint16_t(low + 9)), free);
+    for (int fd : held)
+        ::close(fd);
+
+    // Drawn over the whole range, a port is one nobody holds at the time.
+    CP2PTunnelA a;
+    for (int i = 0; i < 200; ++i) {
+        const uint16_t p = a.GetAvailablePort();
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(p);
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY2(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0,
+                 qPrintable(QString("port %1 is held").arg(p)));
+        held.push_back(fd);
+    }
+    for (int fd : held)
+        ::close(fd);
 }
 
 void TestP2PTunnel::kitB_asksTheMediaPort()
