@@ -45,10 +45,24 @@
 //   };
 //
 // A page whose Part differs overrides the hooks below, or runs its own
-// steps with exchange(). It never calls the adapter's parameter functions
-// itself, and never blocks the GUI thread on its device. The plain
+// steps with exchange() (a two-stage exchange: the second step started from
+// the first one's continuation). It never calls the adapter's parameter
+// functions itself, and never blocks the GUI thread on its device. The plain
 // QueryParam(), QueryDefaultParam() and SetParam() must not be called on
 // such a page: the dialog and holder pages use the start forms.
+//
+// A page that holds others (a container, the stream tabs) overrides the
+// start forms and runs its inner pages' start forms one after another from
+// their continuations; an inner page gets the dialog's record with
+// SetServerInfo() (the record carries the exchange), and one that has an
+// index of its own is made with RemoteSetWidget::createHeldPage().
+//
+// Its family registers it in its install():
+//
+//   RemotePageRegistry::add("RTSPPage", [](const RemotePageContext& c) { return new RtspPage(c.body); });
+//
+// and its tests make the byte round trip of tests/app/remoteconfig/support
+// (PageRoundTrip.h) against the simulator.
 #pragma once
 
 #include "ChannelRows.h"

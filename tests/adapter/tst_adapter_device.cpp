@@ -200,6 +200,9 @@ void TestAdapterDevice::search_oneAtATime()
     QCOMPARE(QTQAdapterSearchDev(0, &p), 1); // not released yet
     QCOMPARE(QTQAdapterStopSearch(-1), 0);
     QCOMPARE(QTQAdapterSearchDev(0, &p), 0);
+    // Released and ended, so that the test leaves no search behind.
+    QCOMPARE(QTQAdapterStopSearch(0), 0);
+    g.search.callback(nullptr, g.search.userParam);
 }
 
 void TestAdapterDevice::capture_kinds_data()

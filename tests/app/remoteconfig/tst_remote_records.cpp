@@ -1,7 +1,8 @@
 // A page's records against the simulated device, through the dialog's
 // exchange and the real adapter: the list and the fixed-slot forms with the
 // count that arrived, a failed query that keeps the records, factory
-// records, and the handle of a new login.
+// records, writes that shorten a list or carry no body at all, a write whose
+// sizes the device refuses, and the handle of a new login.
 #include "PageRoundTrip.h"
 
 #include <PageExchange.h>
@@ -50,6 +51,9 @@ private slots:
     void fixedSlots();
     void failedQueryKeepsTheRecords();
     void factoryRecords();
+    void writesShortenAList();
+    void writeWithoutBody();
+    void writeOfWrongSizesIsRefused();
     void newLoginNewHandle();
 
 private:
@@ -201,6 +205,60 @@ void TestRemoteRecords::factoryRecords()
     r.take(exchange({r.query(true)}).value(0));
     QCOMPARE(quint8(r.item(1)->at(kItem - 1)), quint8(0x21));
 }
+
+void TestRemoteRecords::writesShortenAList()
+{
+    QVERIFY(start({seedOf(3)}));
+    ParamRecords r(kType, ParamRecords::list(kItem, kBlock));
+    r.take(exchange({r.query(false)}).value(0));
+    QVERIFY(r.remove(1));
+    QVERIFY(r.append());
+    QVERIFY(r.append());
+    QVERIFY(r.remove(0));
+    QCOMPARE(r.count(), 3);
+    QVERIFY(r.remove(2));
+    QCOMPARE(exchange({r.write()}).value(0).result, 0);
+    const auto writes = m_sim->device(0).params().writes();
+    QCOMPARE(writes.size(), size_t(1));
+    QCOMPARE(writes[0].items.size(), size_t(2));
+    QCOMPARE(writes[0].items[0].back(), uint8_t(0x12));
+
+    // The device keeps the shorter list.
+    ParamRecords again(kType, ParamRecords::list(kItem, kBlock));
+    again.take(exchange({again.query(false)}).value(0));
+    QCOMPARE(again.count(), 2);
+}
+
+
+void TestRemoteRecords::writeWithoutBody()
+{
+    // A type of items only, every item taken out: neither a block nor a list
+    // goes, so the write has no body.
+    QVERIFY(start({seedOf(2)}));
+    ParamRecords r(kType, ParamRecords::list(kItem));
+    r.take(exchange({r.query(false)}).value(0));
+    r.clearItems();
+    QCOMPARE(exchange({r.write()}).value(0).result, 0);
+    const auto writes = m_sim->device(0).params().writes();
+    QCOMPARE(writes.size(), size_t(1));
+    QVERIFY(writes[0].block.empty());
+    QVERIFY(writes[0].items.empty());
+}
+
+
+void TestRemoteRecords::writeOfWrongSizesIsRefused()
+{
+    // Records of another firmware's size read fine (the adapter fits them to
+    // the size asked for) but the device refuses them back.
+    QVERIFY(start({seedOf(2)}));
+    ParamRecords r(kType, ParamRecords::list(kItem - 8, kBlock));
+    r.take(exchange({r.query(false)}).value(0));
+    QVERIFY(r.loaded());
+    QCOMPARE(r.item(0)->size(), kItem - 8);
+    QCOMPARE(exchange({r.write()}).value(0).result, 1);
+    QVERIFY(m_sim->device(0).params().writes().empty());
+}
+
 
 void TestRemoteRecords::newLoginNewHandle()
 {

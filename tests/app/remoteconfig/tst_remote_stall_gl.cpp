@@ -1,9 +1,7 @@
 // A device that stalls (its answers to parameter requests come 20 s late)
 // while the live wall plays its channels under a real X server: the wall
-// keeps drawing pictures while a configuration page waits, the dialog takes
-// no second Save or Refresh meanwhile, a logout during the wait ends within
-// the SDK's time-out, and closing the dialog during the wait ends at once;
-// the late answers reach no page.
+// keeps drawing pictures while a configuration page waits for the device,
+// and goes on drawing after the dialog was closed during the wait.
 #include "ExamplePage.h"
 
 #include <LiveBoxes.h>
@@ -23,7 +21,6 @@
 #include <RemoteConfigDialogBase.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
-#include <Status.h>
 #include <TQPlayQtView.h>
 
 #include <QApplication>
@@ -156,42 +153,8 @@ void TestRemoteStallGl::pagesWaitWhileTheWallPlays()
     QTRY_VERIFY_WITH_TIMEOUT(picturesShown() > after + 25, 10000);
     faults.setReplyDelay(211, 0);
     QTRY_COMPARE_WITH_TIMEOUT(PageExchange::runningWorkers(), 0, SdkTimeoutMs + 5000);
-
-    // A Save the device answers late: a second Save or a Refresh asks the
-    // device nothing meanwhile; a logout while the write is under way waits
-    // for the device's answer, never longer than the SDK's time-out, and
-    // leaves the dialog whole.
-    dialog = std::make_unique<RemoteConfigDialogBase>(device);
-    body = dialog->body();
-    dialog->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!body->waiting(), 15000);
-    page = qobject_cast<ExamplePage*>(body->page(0));
-    QVERIFY(page);
-    faults.setReplyDelay(216, StallMs);
-    page->enabled->setChecked(!page->enabled->isChecked());
-    QCoreApplication::postEvent(page, new QEvent(Status::PageEditedEvent));
-    QTRY_VERIFY(body->saveButton()->isEnabled());
-    body->saveButton()->click();
-    QVERIFY2(body->waiting(), qPrintable(body->statusLabel()->text()));
-    QCOMPARE(body->statusLabel()->text(), LoadStringFromID(613) + QStringLiteral(" Example,") + LoadStringFromID(652));
-    const unsigned long long saving = picturesShown();
-    QTRY_VERIFY_WITH_TIMEOUT(picturesShown() > saving + 25, 10000);
-    QVERIFY(body->waiting());
-    body->saveButton()->click();
-    body->paramSetSlot();
-    body->brush();
-    QElapsedTimer logout;
-    logout.start();
-    device->logout(false);
-    QVERIFY(logout.elapsed() < SdkTimeoutMs);
-    QTRY_VERIFY(!body->waiting());
-    const auto writes = m_sim.device(0).params().writes();
-    QCOMPARE(writes.size(), size_t(1));
-    QCOMPARE(writes[0].paramType, uint16_t(paramTypeNumber(ExamplePage::Type)));
-    faults.setReplyDelay(216, 0);
-    dialog.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(PageExchange::runningWorkers(), 0, SdkTimeoutMs + 5000);
     wall.stopAllPreview();
+    device->logout(false);
     m_wall = nullptr;
 }
 

@@ -186,6 +186,12 @@ PageRoundTrip::~PageRoundTrip()
     m_sim.reset();
 }
 
+void PageRoundTrip::closeDialog()
+{
+    m_page = nullptr;
+    m_dialog.reset();
+}
+
 devsim::SimDevice& PageRoundTrip::sim() const
 {
     return m_sim->device(0);

@@ -118,6 +118,9 @@ public:
     QByteArray seededBlock(ParamType type) const;
     QByteArray seededItem(ParamType type, int n) const;
 
+    // Destroys the dialog (the page goes with it).
+    void closeDialog();
+
     TQDevice* device() const { return m_device.get(); }
     devsim::SimDevice& sim() const;
     RemoteConfigDialogBase* dialog() const { return m_dialog.get(); }
