@@ -1,31 +1,37 @@
 #include "ClientStartup.h"
 
 #include <AccountPages.h>
+#include <AlarmPages.h>
 #include <AlarmServices.h>
+#include <AnalysisPages.h>
 #include <AppStartup.h>
 #include <CAppUpdate.h>
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
 #include <DesktopUrlOpener.h>
 #include <DeviceExchanges.h>
+#include <DevicePages.h>
 #include <DevicesPages.h>
+#include <DisplayPages.h>
 #include <EmapServices.h>
 #include <GlobalArg.h>
-#include <LiveViewPages.h>
 #include <LivePasswordGate.h>
+#include <LiveViewPages.h>
 #include <LocalFilesServices.h>
+#include <LocalPlaybackPages.h>
 #include <LocalRecordServices.h>
 #include <LocalSettingsDialogs.h>
 #include <LogPages.h>
 #include <Model_ServiceLocator.h>
-#include <LocalPlaybackPages.h>
 #include <PlaybackPages.h>
 #include <PrivateFiles.h>
 #include <QtSoundPlayer.h>
 #include <RemoteConfigPages.h>
+#include <RemoteNetworkPages.h>
 #include <SdkLifecycle.h>
 #include <ShellUserSwitch.h>
 #include <StartupLogin.h>
+#include <StreamPages.h>
 #include <TQAppSettings.h>
 #include <TQDataBase.h>
 #include <TQDevHubServices.h>
@@ -34,10 +40,10 @@
 #include <TQLogUserSource.h>
 #include <TQLogWriter.h>
 #include <TQModelServices.h>
-#include <TQSeam.h>
-#include <TQUser.h>
 #include <TqProxyStyle.h>
+#include <TQSeam.h>
 #include <TqSplashScreen.h>
+#include <TQUser.h>
 #include <UpdateMerge.h>
 #include <Window_Main.h>
 
@@ -146,6 +152,13 @@ void wire()
     LivePasswordGate::setDialog(&DeviceExchanges::changePasswordAndStore);
     // The configuration dialog of a device, opened from the device trees.
     RemoteConfigPages::install();
+    // Its pages, family by family.
+    DisplayPages::install();
+    StreamPages::install();
+    RemoteNetworkPages::install();
+    DevicePages::install();
+    AlarmPages::install();
+    AnalysisPages::install();
 }
 
 int run(CSingleApp& app)

@@ -1,0 +1,11 @@
+#include "AlarmPages.h"
+
+#include <RemotePageRegistry.h>
+
+namespace AlarmPages {
+
+void install()
+{
+}
+
+} // namespace AlarmPages

@@ -1,0 +1,11 @@
+#include "AnalysisPages.h"
+
+#include <RemotePageRegistry.h>
+
+namespace AnalysisPages {
+
+void install()
+{
+}
+
+} // namespace AnalysisPages

@@ -1,0 +1,11 @@
+#include "DevicePages.h"
+
+#include <RemotePageRegistry.h>
+
+namespace DevicePages {
+
+void install()
+{
+}
+
+} // namespace DevicePages

@@ -1,0 +1,11 @@
+#include "DisplayPages.h"
+
+#include <RemotePageRegistry.h>
+
+namespace DisplayPages {
+
+void install()
+{
+}
+
+} // namespace DisplayPages

@@ -1,0 +1,11 @@
+#include "RemoteNetworkPages.h"
+
+#include <RemotePageRegistry.h>
+
+namespace RemoteNetworkPages {
+
+void install()
+{
+}
+
+} // namespace RemoteNetworkPages

@@ -1,0 +1,11 @@
+#include "StreamPages.h"
+
+#include <RemotePageRegistry.h>
+
+namespace StreamPages {
+
+void install()
+{
+}
+
+} // namespace StreamPages
