@@ -1,5 +1,8 @@
 #include "SearchDevParamWrapper.h"
 
+#include "MsgCodec.h"
+#include "TQNetLog.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <ifaddrs.h>
@@ -10,6 +13,21 @@ namespace tqnet {
 uint16_t SearchRequestType(uint8_t option)
 {
     return option == 1 ? 618 : option == 3 ? 620 : 11;
+}
+
+bool ReadSearchAnswer(uint8_t* datagram, uint32_t length, const MsgHeadWrap& request, SearchDevRsp& out)
+{
+    MsgHeadWrap head;
+    uint8_t* body = nullptr;
+    if (length < sizeof(MsgHeadWrap) || !DecodeDatagram(datagram, length, head, body)) {
+        TQNET_TRACE(BroadcastStatus, "search dev ignore invalid msg\n");
+        return false;
+    }
+    if (head.MsgType != request.MsgType || head.MsgSubType != request.MsgSubType || head.Seq != request.Seq)
+        return false;
+    memset(&out, 0, sizeof out);
+    memcpy(&out, body, head.MsgSize < sizeof out ? head.MsgSize : sizeof out);
+    return true;
 }
 
 std::vector<LocalAddress> LocalAddresses()

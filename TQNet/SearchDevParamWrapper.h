@@ -4,6 +4,7 @@
 // callback, then a null record for the end.
 #pragma once
 
+#include "MsgHeadWrap.h"
 #include "TQNet.h"
 
 #include "Threadpool/tq_sync.h"
@@ -21,6 +22,11 @@ constexpr uint32_t kMacOffset = 240;
 
 // The request type of a search option.
 uint16_t SearchRequestType(uint8_t option);
+
+// Reads one datagram that came back to a search request: true when it is an
+// answer to request, with out the device's record, cut or zero-filled to
+// the record's size whatever length the device gave.
+bool ReadSearchAnswer(uint8_t* datagram, uint32_t length, const MsgHeadWrap& request, SearchDevRsp& out);
 
 // A local IPv4 address a search goes out from, and its interface.
 struct LocalAddress {

@@ -90,14 +90,9 @@ void Search(SearchTask& task, std::vector<SearchDevRsp>& found)
             break;
         if (tq::monotonic_ms() - start > kSearchMaxMs)
             break;
-        MsgHeadWrap rh;
-        uint8_t* body = nullptr;
-        if (!IsAnswer(buf.data(), len, head, rh, body))
-            continue;
         SearchDevRsp r;
-        memset(&r, 0, sizeof r);
-        memcpy(&r, body, rh.MsgSize < sizeof r ? rh.MsgSize : sizeof r);
-        found.push_back(r);
+        if (tqnet::ReadSearchAnswer(buf.data(), uint32_t(len), head, r))
+            found.push_back(r);
     }
 }
 

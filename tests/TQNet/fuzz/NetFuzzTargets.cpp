@@ -8,6 +8,7 @@
 #include "PackBuf.h"
 #include "ParamData.h"
 #include "RemoteTest.h"
+#include "SearchDevParamWrapper.h"
 #include "SyncSocket.h"
 
 #include <sys/socket.h>
@@ -137,6 +138,26 @@ void OnOutline(const RecordDayOutlineRsp* rsp, void*)
 {
     if (rsp)
         TouchAll(rsp, sizeof *rsp);
+}
+
+// What the caller of a search is handed: each record, then the end.
+struct SearchResult {
+    std::vector<SearchDevRsp> devices;
+    int ends = 0;
+};
+
+void OnSearch(const SearchDevRsp* rsp, void* user)
+{
+    auto* result = static_cast<SearchResult*>(user);
+    // Nothing may follow the end.
+    if (result->ends)
+        __builtin_trap();
+    if (!rsp) {
+        ++result->ends;
+        return;
+    }
+    TouchAll(rsp, sizeof *rsp);
+    result->devices.push_back(*rsp);
 }
 
 } // namespace
@@ -269,6 +290,46 @@ int FuzzReplies(const uint8_t* data, size_t size)
     return 0;
 }
 
+int FuzzSearch(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t option = data[0] % 4;
+    MsgHeadWrap request = MsgHeadWrap::Make(tqnet::SearchRequestType(option), 0, 0, MsgHeadWrap::kModePlain);
+    request.Seq = kSearchSeq;
+    std::vector<SearchDevRsp> found;
+    size_t at = 1;
+    while (at + 2 <= size) {
+        const size_t len = std::min<size_t>(U16(data + at), size - at - 2);
+        // Each datagram on the heap at its exact size, so that a read past
+        // it shows.
+        std::unique_ptr<uint8_t[]> datagram(new uint8_t[len ? len : 1]);
+        memcpy(datagram.get(), data + at + 2, len);
+        at += 2 + len;
+        SearchDevRsp r;
+        if (tqnet::ReadSearchAnswer(datagram.get(), uint32_t(len), request, r))
+            found.push_back(r);
+    }
+    SearchResult result;
+    const size_t answers = found.size();
+    {
+        TQNetSearchDevParamWrapper search(&OnSearch, &result, option);
+        // Two tasks' worth, as two local addresses would bring them.
+        std::vector<SearchDevRsp> half(found.begin(), found.begin() + long(answers / 2));
+        std::vector<SearchDevRsp> rest(found.begin() + long(answers / 2), found.end());
+        search.push_devices(half);
+        search.push_devices(rest);
+    }
+    // The end comes once, after at most one record per device.
+    if (result.ends != 1 || result.devices.size() > answers)
+        __builtin_trap();
+    for (size_t i = 0; i < result.devices.size(); ++i)
+        for (size_t j = i + 1; j < result.devices.size(); ++j)
+            if (TQNetSearchDevParamWrapper::SameMac(result.devices[i], result.devices[j]))
+                __builtin_trap();
+    return 0;
+}
+
 const char* Name(Target t)
 {
     switch (t) {
@@ -277,6 +338,7 @@ const char* Name(Target t)
     case Target::LiveUdp: return "live_udp";
     case Target::Talk: return "talk";
     case Target::Replies: return "replies";
+    case Target::Search: return "search";
     }
     return "";
 }
@@ -289,6 +351,7 @@ int Run(Target t, const uint8_t* data, size_t size)
     case Target::LiveUdp: return FuzzLiveUdp(data, size);
     case Target::Talk: return FuzzTalk(data, size);
     case Target::Replies: return FuzzReplies(data, size);
+    case Target::Search: return FuzzSearch(data, size);
     }
     return 0;
 }

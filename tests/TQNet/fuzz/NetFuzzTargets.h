@@ -22,10 +22,17 @@ int FuzzTalk(const uint8_t* data, size_t size);
 // A reply body behind 12 bytes that choose the reader and the caller's
 // record sizes: parameter replies in their three forms, record search lists.
 int FuzzReplies(const uint8_t* data, size_t size);
+// Datagrams that come back to a LAN search (a byte choosing the search's
+// option, then each datagram behind its u16 length, little-endian): the
+// answers read into records, and each device handed to the caller once.
+int FuzzSearch(const uint8_t* data, size_t size);
 
-enum class Target { Messages, LiveTcp, LiveUdp, Talk, Replies };
+// The sequence number of the search request the search target answers.
+constexpr uint32_t kSearchSeq = 1;
+
+enum class Target { Messages, LiveTcp, LiveUdp, Talk, Replies, Search };
 constexpr Target kTargets[] = {Target::Messages, Target::LiveTcp, Target::LiveUdp, Target::Talk,
-                               Target::Replies};
+                               Target::Replies,  Target::Search};
 // The target's name: its corpus folder and the fuzz_<name> binary.
 const char* Name(Target t);
 int Run(Target t, const uint8_t* data, size_t size);

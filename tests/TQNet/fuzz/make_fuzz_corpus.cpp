@@ -1,7 +1,8 @@
 // Makes the seed corpora of the device-byte fuzz targets from the
 // simulator's own traffic: a raw client logs in, asks for parameters,
 // records and reports, opens live streams over TCP and UDP and a talk, and
-// what the simulated device sends back is written as seeds. Run by hand
+// searches the LAN, and what the simulated devices send back is written as
+// seeds. Run by hand
 // when the protocol grows; the output is committed:
 //
 //   tq_make_fuzz_corpus <source tree>
@@ -275,6 +276,40 @@ int main(int argc, char** argv)
         if (!t.connect(port) || !t.send(141, 0, 40, body) || !t.recv(r, 5000) || r.ack != 0)
             return 1;
         Write(net + "talk", "audio", Drain(t.fd(), 16000, 1000));
+    }
+
+    // LAN searches of the three options: each answer behind its u16 length,
+    // after the option byte; three devices answer, one of them twice as
+    // long as a record and one cut short, one with a MAC that fills its field.
+    {
+        devsim::SimSettings settings;
+        settings.searchPort = 0;
+        devsim::DevSim lan(settings);
+        const char* macs[] = {"02:00:00:00:00:0a", "02:00:00:00:00:0b", "02:00:00:00:00:0c-0123456789abcdef0123"};
+        const size_t lengths[] = {448, 896, 300};
+        for (int i = 0; i < 3; ++i) {
+            devsim::DeviceConfig d = devsim::MakeTestDevice(kUser, kPass, 4 * (i + 1));
+            d.profile.mac = macs[i];
+            d.profile.searchAnswerLength = lengths[i];
+            lan.addDevice(d);
+        }
+        if (!lan.start(&error)) {
+            std::fprintf(stderr, "search simulator: %s\n", error.c_str());
+            return 1;
+        }
+        for (uint8_t option : {0, 1, 3}) {
+            const uint16_t type = option == 1 ? 618 : option == 3 ? 620 : 11;
+            RawUdp u;
+            if (!u.sendTo(Encode(type, 0, 1, {}), lan.searchPort()))
+                return 1;
+            Bytes seed{option};
+            for (Bytes g = u.recv(2000); !g.empty(); g = u.recv(300)) {
+                Bytes len(2, 0);
+                Put16(len, 0, uint16_t(g.size()));
+                seed = Cat(Cat(seed, len), g);
+            }
+            Write(net + "search", "answers-" + std::to_string(type), seed);
+        }
     }
     return 0;
 }
