@@ -22,6 +22,7 @@
 #include <TQVirtualChannel.h>
 #include <TqItemDelegate.h>
 
+#include <QHash>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -46,10 +47,21 @@ bool mayConfigure(TQDevice* device)
     return device && r && r->isPermissionDevConfig(device);
 }
 
+// An icon by name, made once: an icon made from its file decodes the
+// picture, and a large system has some 16,000 rows, whose icons change with
+// every status report, and three buttons a device. GUI thread only.
+QIcon namedIcon(const QString& name)
+{
+    static QHash<QString, QIcon> made;
+    auto it = made.find(name);
+    if (it == made.end())
+        it = made.insert(name, QIcon(Model_IconProvider::GetByName(name)));
+    return *it;
+}
+
 QIcon rowIcon(bool connected)
 {
-    return QIcon(Model_IconProvider::GetByName(connected ? QStringLiteral("channel")
-                                                         : QStringLiteral("channel-disconnect")));
+    return namedIcon(connected ? QStringLiteral("channel") : QStringLiteral("channel-disconnect"));
 }
 
 // A member's row: text 1489, then the real device's name and the channel
@@ -88,9 +100,9 @@ Widget_Device_Item::Widget_Device_Item(TQDevice* device, QObject* owner, QWidget
     m_remote = m_titleBar->form()->m_pControl;
     m_name = m_titleBar->form()->m_pName;
     m_remote->setEnabled(false);
-    m_delete->setIcon(QIcon(Model_IconProvider::GetByName(QStringLiteral("delete"))));
-    m_modify->setIcon(QIcon(Model_IconProvider::GetByName(QStringLiteral("modify"))));
-    m_remote->setIcon(QIcon(Model_IconProvider::GetByName(QStringLiteral("control"))));
+    m_delete->setIcon(namedIcon(QStringLiteral("delete")));
+    m_modify->setIcon(namedIcon(QStringLiteral("modify")));
+    m_remote->setIcon(namedIcon(QStringLiteral("control")));
 
     m_channelList = new QListWidget(this);
     m_channelList->setItemDelegate(new TqItemDelegate(m_channelList));
