@@ -295,7 +295,11 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.1f   (%.2fx, aim <= 1.5x)\n", "the model's two saves", bench::median(saves),
                 bench::median(saves) / bench::median(cliSaves));
     std::printf("%-44s %10.2f\n", "hash of the schedule rows", bench::median(hashed));
+    const double saveRatio = bench::median(saves) / bench::median(cliSaves);
+    const double assignRatio = bench::median(assigned) / bench::median(hashed);
     std::printf("%-44s %10.2f   (%.2fx, aim <= 3x)\n", "every channel takes its schedule row", bench::median(assigned),
-                bench::median(assigned) / bench::median(hashed));
+                assignRatio);
+    std::printf("verdict: saves %s, schedule rows %s\n", saveRatio <= 1.5 ? "met" : "NOT met",
+                assignRatio <= 3.0 ? "met" : "NOT met");
     return 0;
 }

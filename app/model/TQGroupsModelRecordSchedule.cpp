@@ -11,14 +11,20 @@
 #include <TQSeam.h>
 
 #include <QHash>
+#include <QPair>
+#include <QVector>
 
 void TQGroupsModel::initTreeForRecordStategyIDs(const QList<TQLocalRecordSchedule*>& schedules)
 {
     // The table has no key: of several rows for one channel the first holds.
     QHash<qint64, const TQLocalRecordSchedule*> byChannel;
+    byChannel.reserve(schedules.size());
     for (const TQLocalRecordSchedule* s : schedules)
         if (s && !byChannel.contains(s->ChannelID))
             byChannel.insert(s->ChannelID, s);
+    // The hooks are asked once for all the channels: some 16,000 channels
+    // at start-up, and each look-up of the parts takes the seam's lock.
+    QVector<QPair<TQLocalRecordStrategy*, TQGroupChannel*>> joined;
     for (const TQGroup* group : std::as_const(m_groups)) {
         for (const TQGroupDevice* device : group->devices()) {
             for (TQGroupChannel* channel : device->m_channels) {
@@ -28,12 +34,16 @@ void TQGroupsModel::initTreeForRecordStategyIDs(const QList<TQLocalRecordSchedul
                 channel->m_recordStrategy = s->strategy;
                 channel->IsChecked = s->IsChecked;
                 channel->IsStart = s->IsStart;
-                if (TQLocalRecordStrategy* strategy = s->strategy)
-                    TQSeam<TQGroupTreeHooks>::each(
-                        [&](TQGroupTreeHooks& h) { h.addToRecordStrategy(strategy, channel); });
+                if (s->strategy)
+                    joined.append({s->strategy, channel});
             }
         }
     }
+    if (!joined.isEmpty())
+        TQSeam<TQGroupTreeHooks>::each([&](TQGroupTreeHooks& h) {
+            for (const auto& j : std::as_const(joined))
+                h.addToRecordStrategy(j.first, j.second);
+        });
 }
 
 void TQGroupsModel::updateTreeForRecordStategyID(TQLocalRecordStrategy* strategy)
