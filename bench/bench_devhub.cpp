@@ -1,21 +1,40 @@
 // The device message hub under load: 64 devices of 64 channels, each placed
 // in two groups, each sending a motion report with channel masks every
-// 100 ms (8 channels flagged per report). Measures the 500 ms drain into
-// the alarm sink and the GUI event loop's latency (lateness of a 10 ms
-// ping, p50/p95/max), side by side with the same run without reports.
+// 100 ms (8 channels flagged per report). The devices and the group tree are
+// the program's models over a real database, the devices logged in through
+// an adapter that connects nowhere. Measures the 500 ms drain into the alarm
+// sink and the GUI event loop's latency (lateness of a 10 ms ping,
+// p50/p95/max) in three runs: no reports, reports into a sink that only
+// counts (the hub alone), and reports into the program's alarm list
+// (linkage off, its alarm log rows stored by the log writer's thread). Aim:
+// the alarm list's drain and latency p95 at most 2 times the hub alone. Then
+// the alarm list's memory: the resident set after 100,000 alarms within
+// 5 MiB of that after 1,000.
 //
 //   bench_devhub [seconds per run, default 5]
 #include "DevHubFixture.h"
 
-#include <SilentSoundPlayer.h>
+#include "GroupTreeFill.h"
 
-#include <QCoreApplication>
+#include <CXmlLanguage.h>
+#include <Model_Alarm.h>
+#include <Model_Alarms.h>
+#include <Model_ServiceLocator.h>
+#include <SilentSoundPlayer.h>
+#include <TQDevicesModel.h>
+#include <TQGroupsModel.h>
+#include <TQLogWriter.h>
+#include <TQModelServices.h>
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +62,15 @@ double percentile(std::vector<double> v, double p)
     return v[size_t(p * double(v.size() - 1))];
 }
 
+long residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 double cpuSeconds()
 {
     rusage u{};
@@ -60,11 +88,24 @@ struct Result
     double seconds = 0;
 };
 
-Result run(DevMsgDistributor& hub, const QList<TQDevice*>& devices, CountingSink& sink, int seconds,
+// The report of one round: kFlaggedPerReport channels flagged, started or
+// ended by turns.
+QByteArray roundReport(int round)
+{
+    QList<QPair<int, bool>> flagged;
+    for (int i = 0; i < kFlaggedPerReport; ++i)
+        flagged.append({(round * kFlaggedPerReport + i * 7) % kChannels, (round + i) % 2 == 0});
+    return maskReport(flagged);
+}
+
+// Alarms the sink has taken so far.
+using SunkCount = std::function<qint64()>;
+
+Result run(DevMsgDistributor& hub, const QList<TQDevice*>& devices, const SunkCount& sunk, int seconds,
            bool withReports)
 {
     Result r;
-    const qint64 sunkBefore = sink.count;
+    const qint64 sunkBefore = sunk();
     QEventLoop loop;
 
     // The hub's own timer is stopped; this one does its job and times it.
@@ -92,10 +133,7 @@ Result run(DevMsgDistributor& hub, const QList<TQDevice*>& devices, CountingSink
     reports.setTimerType(Qt::PreciseTimer);
     int round = 0;
     QObject::connect(&reports, &QTimer::timeout, [&] {
-        QList<QPair<int, bool>> flagged;
-        for (int i = 0; i < kFlaggedPerReport; ++i)
-            flagged.append({(round * kFlaggedPerReport + i * 7) % kChannels, (round + i) % 2 == 0});
-        const QByteArray body = maskReport(flagged);
+        const QByteArray body = roundReport(round);
         // As the adapter delivers them: posted to each device's thread.
         for (TQDevice* d : devices)
             QCoreApplication::postEvent(d, new QAlaramEvent(1006, 191, body.constData(), quint32(body.size()), d));
@@ -112,10 +150,12 @@ Result run(DevMsgDistributor& hub, const QList<TQDevice*>& devices, CountingSink
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     reports.stop();
+    // The last round's reports still wait in the devices' queues.
+    QCoreApplication::processEvents();
     hub.processAlarmCache();
     r.cpu = cpuSeconds() - cpu0;
     r.seconds = double(clock.nsecsElapsed()) / 1e9;
-    r.records = sink.count - sunkBefore;
+    r.records = sunk() - sunkBefore;
     return r;
 }
 
@@ -128,44 +168,163 @@ void print(const char* name, const Result& r)
                 percentile(r.lateMs, 0.95), percentile(r.lateMs, 1.0), 100.0 * r.cpu / r.seconds);
 }
 
+double ratio(double a, double b)
+{
+    return a / std::max(b, 1e-9);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
 
+    // Every device placed in two groups: the second placement copies the
+    // first one's rows.
     ModelTestDb db;
-    CountingSink sink;
-    TQSeamPart<AlarmRecordSink> sinkPart(&sink);
+    if (!bench::fill(db.dbPath(), kDevices, 1, kChannels))
+        return 1;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-place"));
+        c.setDatabaseName(db.dbPath());
+        bool ok = c.open();
+        for (const char* sql :
+             {"INSERT INTO TGroup(ID, Name, OrderNum) VALUES (2, 'Watch', 1)",
+              "INSERT INTO TGroupDevice(ID, Name, DeviceID, GroupID, OrderNum) "
+              "SELECT ID + 100000, Name, DeviceID, 2, OrderNum FROM TGroupDevice WHERE GroupID = 1",
+              "INSERT INTO TGroupChannel(Name, GroupDeviceID, NO, StreamType, StreamContent, StreamProtocol, "
+              "OrderNum, VirtualChID) SELECT Name, GroupDeviceID + 100000, NO, StreamType, StreamContent, "
+              "StreamProtocol, OrderNum, VirtualChID FROM TGroupChannel WHERE GroupDeviceID < 100000"}) {
+            QSqlQuery q(c);
+            ok = ok && q.exec(QString::fromLatin1(sql));
+            if (!ok)
+                std::fprintf(stderr, "placing: %s\n", qPrintable(q.lastError().text()));
+        }
+        c.close();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-place"));
+        if (!ok)
+            return 1;
+    }
+    // The alarm log rows go to the database on the writer's thread, as in
+    // the program.
+    TQLogWriter::instance()->startThread();
+
     SilentSoundPlayer player;
     TQSeamPart<SoundPlayer> playerPart(&player);
-
+    HubFakeAdapter adapter;
+    adapter.nextReply = hubLoginReply(kChannels, true);
+    TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     DevMsgDistributor hub;
     TQSeamPart<TQDeviceHub> hubPart(&hub);
     hub.cacheTimer()->stop();
     hub.alarmSoundControl(true);
-    HubTree tree;
-    tree.attach(hub);
-    HubDevices devices;
-    TQGroup* a = tree.addGroup(QStringLiteral("site"));
-    TQGroup* b = tree.addGroup(QStringLiteral("watch"));
-    for (int i = 0; i < kDevices; ++i) {
-        TQDevice* d = devices.online(QStringLiteral("nvr%1").arg(i), kChannels, true);
-        tree.place(a, d, true);
-        tree.place(b, d, true);
+
+    TQModelServices modelServices;
+    TQSeamPart<LocatorServices> modelPart(&modelServices);
+    Model_ServiceLocator locator;
+    locator.init();
+    locator.createServices();
+    const QList<TQDevice*> devices = Model_ServiceLocator::getDevices()->toDeviceList();
+    const QList<TQGroup*> groups = Model_ServiceLocator::getGroups()->toList();
+    if (devices.size() != kDevices || groups.size() != 2) {
+        std::fprintf(stderr, "the models loaded %d devices, %d groups\n", int(devices.size()), int(groups.size()));
+        return 1;
+    }
+    // Every device online as its login ends; every placement subscribed, no
+    // channel with a linkage strategy.
+    for (int i = 0; i < devices.size(); ++i) {
+        TQDevice* d = devices[i];
+        d->login();
+        QConnectEvent e(1000, 101, d);
+        QCoreApplication::sendEvent(d, &e);
         d->m_alarmSoundSwitch[i % kChannels] = TQAlarmSoundConfig::MotionSound;
     }
+    for (TQGroup* g : groups)
+        for (TQGroupDevice* gd : g->devices()) {
+            gd->subScribeAlarm(true);
+            for (TQGroupChannel* c : *gd->getChannels())
+                c->m_alarmStrategyID = -1;
+        }
     QCoreApplication::processEvents();
+    const int online = int(std::count_if(devices.cbegin(), devices.cend(),
+                                         [](TQDevice* d) { return d->devStatus() == TQDevice::DEV_ONLINE; }));
+    if (online != kDevices) {
+        std::fprintf(stderr, "%d devices online\n", online);
+        return 1;
+    }
 
     std::printf("%d devices x %d channels, 2 placements each, %d channels flagged per report, %d s per run\n",
                 kDevices, kChannels, kFlaggedPerReport, seconds);
-    const Result quiet = run(hub, devices.devices, sink, seconds, false);
-    const Result busy = run(hub, devices.devices, sink, seconds, true);
+    Result quiet, alone, listed;
+    CountingSink sink;
+    {
+        TQSeamPart<AlarmRecordSink> sinkPart(&sink);
+        quiet = run(hub, devices, [&] { return sink.count; }, seconds, false);
+        alone = run(hub, devices, [&] { return sink.count; }, seconds, true);
+    }
+    Model_Alarms alarms;
+    {
+        TQSeamPart<AlarmRecordSink> sinkPart(&alarms);
+        listed = run(hub, devices, [] { return Model_Alarm::mAlarmCount; }, seconds, true);
+    }
     print("no reports", quiet);
-    print("reports", busy);
-    std::printf("sounds started: %lld, checksum %llu\n", qlonglong(player.log.size()),
-                qulonglong(sink.checksum));
+    print("hub alone", alone);
+    print("alarm list", listed);
+    // Each report flags kFlaggedPerReport channels of a device placed twice.
+    for (const Result* r : {&alone, &listed}) {
+        if (r->reports == 0 || r->records != r->reports * kFlaggedPerReport * 2) {
+            std::fprintf(stderr, "%lld alarms of %lld reports\n", qlonglong(r->records), qlonglong(r->reports));
+            return 1;
+        }
+    }
+
+    // Memory: the reports of the runs above until the alarm list has taken
+    // 100,000 alarms, the resident set taken after the drain that passed
+    // 1,000 and after the one that passed 100,000.
+    long at1k = 0, at100k = 0;
+    {
+        TQSeamPart<AlarmRecordSink> sinkPart(&alarms);
+        const qint64 first = Model_Alarm::mAlarmCount;
+        QEventLoop loop;
+        QTimer drain, reports;
+        QObject::connect(&drain, &QTimer::timeout, [&] {
+            hub.processAlarmCache();
+            const qint64 taken = Model_Alarm::mAlarmCount - first;
+            if (!at1k && taken >= 1000)
+                at1k = residentKiB();
+            if (taken >= 100000) {
+                at100k = residentKiB();
+                loop.quit();
+            }
+        });
+        int round = 0;
+        QObject::connect(&reports, &QTimer::timeout, [&] {
+            const QByteArray body = roundReport(round++);
+            for (TQDevice* d : devices)
+                QCoreApplication::postEvent(d, new QAlaramEvent(1006, 191, body.constData(), quint32(body.size()), d));
+        });
+        drain.start(DevMsgDistributor::AlarmCachePeriodMs);
+        reports.start(100);
+        loop.exec();
+    }
+    TQLogWriter::instance()->flushAndStop();
+
+    const double drain50 = ratio(percentile(listed.drainMs, 0.5), percentile(alone.drainMs, 0.5));
+    const double drain95 = ratio(percentile(listed.drainMs, 0.95), percentile(alone.drainMs, 0.95));
+    const double late95 = ratio(percentile(listed.lateMs, 0.95), percentile(alone.lateMs, 0.95));
+    const double grownMiB = double(at100k - at1k) / 1024.0;
+    std::printf("alarm list against the hub alone: drain p50 %.2fx, p95 %.2fx; ping late p95 %.2fx (aim <= 2x)\n",
+                drain50, drain95, late95);
+    std::printf("resident set after 1,000 alarms %.1f MiB, after 100,000 %.1f MiB: %+.1f MiB (aim within 5 MiB)\n",
+                double(at1k) / 1024.0, double(at100k) / 1024.0, grownMiB);
+    std::printf("sounds started: %lld, checksum %llu\n", qlonglong(player.log.size()), qulonglong(sink.checksum));
+    std::printf("verdict: drain %s, latency %s, memory %s\n", drain95 <= 2.0 ? "met" : "NOT met",
+                late95 <= 2.0 ? "met" : "NOT met", std::abs(grownMiB) <= 5.0 ? "met" : "NOT met");
     return 0;
 }

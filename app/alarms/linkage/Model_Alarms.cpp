@@ -42,9 +42,14 @@ void Model_Alarms::insertRow(Model_Alarm* alarm)
 
 void Model_Alarms::removeLastRow()
 {
-    const int last = m_model->rowCount() - 1;
-    auto* alarm = static_cast<Model_Alarm*>(m_model->index(last, 0).data(Model_Alarm::AlarmRole).value<void*>());
-    m_model->removeRow(last);
+    // The row is taken out and its items freed here: items freed inside the
+    // model each look for their own place among all the table's items, and
+    // a full table drops a row with every new alarm.
+    const QList<QStandardItem*> row = m_model->takeRow(m_model->rowCount() - 1);
+    auto* alarm = row.isEmpty() || !row.first()
+                      ? nullptr
+                      : static_cast<Model_Alarm*>(row.first()->data(Model_Alarm::AlarmRole).value<void*>());
+    qDeleteAll(row);
     m_shown.remove(alarm);
     releaseIfUnused(alarm);
 }
