@@ -1,5 +1,7 @@
 #include "TQVideoScreen.h"
 
+#include <TqFullScreen.h>
+
 #include "LiveAdapter.h"
 #include "LiveChannelMask.h"
 #include "LiveEdition.h"
@@ -430,23 +432,10 @@ void TQVideoScreen::dofullOrRestoreScreen()
         m_stackedParent = qobject_cast<QStackedWidget*>(parentWidget());
     if (!m_stackedParent)
         return;
-    if (isFullScreen()) {
-        showNormal();
-        setWindowFlags(Qt::WindowFlags());
-        setParent(m_stackedParent);
-        m_stackedParent->addWidget(this);
-        m_stackedParent->setCurrentWidget(this);
-        m_stackedParent->window()->show();
-    } else {
-        m_stackedParent->removeWidget(this);
-        setParent(nullptr);
-        setWindowFlags(Qt::SubWindow);
-        m_stackedParent->window()->hide();
-        // Full screen on the screen under the mouse.
-        move(QCursor::pos());
-        showFullScreen();
-        setFocus(Qt::OtherFocusReason);
-    }
+    if (TqFullScreen::isShown(this))
+        TqFullScreen::leave(this);
+    else
+        TqFullScreen::enter(this, m_stackedParent);
 }
 
 // ---- mouse, keys, menu ---------------------------------------------------------------
@@ -480,7 +469,7 @@ void TQVideoScreen::prepareMenu()
     m_captureAction->setEnabled(live && rights->userCapture(channel));
     m_recordAction->setEnabled(live && rights->userRecord(channel));
     m_ptzAction->setEnabled(live && rights->userPtz(channel));
-    m_fullScreenAction->setText(LoadStringFromID(isFullScreen() ? 582 : 583));
+    m_fullScreenAction->setText(LoadStringFromID(TqFullScreen::isShown(this) ? 582 : 583));
 }
 
 void TQVideoScreen::mousePressEvent(QMouseEvent* event)

@@ -4,8 +4,8 @@
 
 #include <LivePasswordGate.h>
 #include <TQGroupChannel.h>
+#include <TqFullScreen.h>
 
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -48,24 +48,11 @@ void Widget_Playback_Videos::doFullscreen()
         m_stack = qobject_cast<QStackedWidget*>(parentWidget());
         if (!m_stack)
             return;
-        QWidget* top = m_stack->window();
-        m_stack->removeWidget(this);
-        setParent(nullptr, Qt::SubWindow);
-        top->hide();
-        move(QCursor::pos());
-        showFullScreen();
-        setFocus();
-        m_fullScreen = true;
+        TqFullScreen::enter(this, m_stack);
+        m_fullScreen = TqFullScreen::isShown(this);
         return;
     }
-    showNormal();
-    setWindowFlags(Qt::Widget);
-    if (m_stack) {
-        m_stack->addWidget(this);
-        m_stack->setCurrentWidget(this);
-        m_stack->window()->show();
-    }
-    show();
+    TqFullScreen::leave(this);
     m_fullScreen = false;
 }
 

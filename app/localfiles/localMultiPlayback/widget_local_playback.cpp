@@ -22,6 +22,7 @@
 #include <TQUsersModel.h>
 #include <TQVideoScreenLayout.h>
 #include <TqCalendar.h>
+#include <TqFullScreen.h>
 #include <TqSplashScreen.h>
 #include <TqTreeView.h>
 
@@ -797,25 +798,12 @@ void widget_local_playback::switchLayoutMaxOrOneRes(QWidget* widget)
 void widget_local_playback::FullScreen()
 {
     if (m_videosFullScreen) {
-        m_videos->setWindowFlags(Qt::Widget);
-        m_stack->addWidget(m_videos);
-        m_stack->setCurrentWidget(m_videos);
-        m_videos->show();
+        TqFullScreen::leave(m_videos);
         m_videosFullScreen = false;
-        if (QWidget* top = m_stack->window())
-            top->show();
         return;
     }
-    m_stack->removeWidget(m_videos);
-    m_videos->setParent(nullptr);
-    m_videos->setWindowFlags(Qt::SubWindow);
-    if (QWidget* top = m_stack->window(); top && top != m_videos && top->isVisible())
-        top->hide();
-    // The screen under the pointer is the one to fill.
-    m_videos->move(QCursor::pos());
-    m_videos->showFullScreen();
-    m_videos->setFocus();
-    m_videosFullScreen = true;
+    TqFullScreen::enter(m_videos, m_stack);
+    m_videosFullScreen = TqFullScreen::isShown(m_videos);
 }
 
 void widget_local_playback::changeSoundBtnStatus()

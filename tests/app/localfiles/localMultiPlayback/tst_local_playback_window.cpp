@@ -494,7 +494,8 @@ void TstLocalPlaybackWindow::fullScreen()
     QCOMPARE(win(0)->pageAction(W::FullScreenAction)->text(), LoadStringFromID(1233));
     m_page->controlButton("m_pBtnFullScreen")->click();
     QVERIFY(m_page->isFullScreen());
-    QVERIFY(area->isWindow());
+    QVERIFY(area->window() != m_page->QWidget::window());
+    QVERIFY(area->window()->isFullScreen());
     win(0)->prepareMenu();
     QCOMPARE(win(0)->pageAction(W::FullScreenAction)->text(), LoadStringFromID(1232));
     // Escape in the video area comes back; another key does nothing.
@@ -505,7 +506,7 @@ void TstLocalPlaybackWindow::fullScreen()
     QCoreApplication::sendEvent(area, &escape);
     QVERIFY(escape.isAccepted());
     QVERIFY(!m_page->isFullScreen());
-    QVERIFY(!area->isWindow());
+    QCOMPARE(area->window(), m_page->QWidget::window());
     QVERIFY(m_page->isAncestorOf(area));
     // Full screen when the page goes: the area goes with it.
     QPointer<Widget_Local_Playback_Videos> guard(area);
