@@ -191,7 +191,11 @@ int run(CSingleApp& app)
     }
 
     TQLog::delLogsAndSetLogTimer();
-    app.setStyleSheet(AppStartup::styleSheet());
+    // One theme: the style sheet's rules, and its palette for every widget
+    // that no rule names.
+    const QString sheet = AppStartup::styleSheet();
+    QApplication::setPalette(AppStartup::palette(sheet));
+    app.setStyleSheet(sheet);
     if (merge.outcome == UpdateMerge::DefaultInstalled)
         tellOperator(UpdateMerge::noticeFor(merge));
 

@@ -380,8 +380,7 @@ void TQEditEmapWidget::openLiveWindow(TQGroupChannel* channel)
     frame->setAttribute(Qt::WA_DeleteOnClose);
     connect(frame, &Dialog_Base::sendCloseReq, this, &TQEditEmapWidget::delDialog);
     m_liveWindow = frame;
-    frame->activateWindow();
-    frame->show();
+    frame->showInFront(this);
 }
 
 void TQEditEmapWidget::delDialog() { m_liveWindow = nullptr; }

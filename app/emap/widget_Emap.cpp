@@ -184,9 +184,14 @@ void widget_Emap::setStyle()
     if (settings->bool_support_company_MUDREK) {
         m_pMapPreview->setStyleSheet(QStringLiteral("color:rgb(0,175,152)"));
         m_pMapEdit->setStyleSheet(QStringLiteral("color:rgb(0,175,152)"));
-        m_scroll->setStyleSheet(QStringLiteral("background:rgb(255,255,255);border:1px solid rgb(1,193,172);"));
+        m_scroll->setStyleSheet(QStringLiteral("QScrollArea, TQEmapPreview { background: rgb(255,255,255); } "
+                                              "QScrollArea { border: 1px solid rgb(1,193,172); } TQEmapPreview QLabel { color: rgb(20,20,28); }"));
     } else {
-        m_scroll->setStyleSheet(QStringLiteral("background:rgb(160,160,181);border:1px solid rgb(139,137,137);"));
+        // The ground of the map list only: as a bare declaration it would reach
+        // every button and name on it and take their own colours away.
+        m_scroll->setStyleSheet(QStringLiteral("QScrollArea, TQEmapPreview { background: rgb(160,160,181); } "
+                                              "QScrollArea { border: 1px solid rgb(139,137,137); } "
+                                              "TQEmapPreview QLabel { color: rgb(20,20,28); }"));
     }
     m_scroll->show();
     m_pMapExport->setVisible(settings->bool_support_company_KQ);

@@ -1,5 +1,9 @@
 #include "AppStartup.h"
 
+#include <QHash>
+#include <QPalette>
+#include <QRegularExpression>
+
 #include "CXmlLanguage.h"
 #include "GlobalArg.h"
 #include "LanguageFile.h"
@@ -10,6 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QPalette>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -64,6 +71,60 @@ QString styleSheet()
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+QPalette palette(const QString& styleSheet)
+{
+    static const QHash<QString, QPalette::ColorRole> roles = {
+        {QStringLiteral("window"), QPalette::Window},
+        {QStringLiteral("window-text"), QPalette::WindowText},
+        {QStringLiteral("base"), QPalette::Base},
+        {QStringLiteral("alternate-base"), QPalette::AlternateBase},
+        {QStringLiteral("text"), QPalette::Text},
+        {QStringLiteral("placeholder-text"), QPalette::PlaceholderText},
+        {QStringLiteral("button"), QPalette::Button},
+        {QStringLiteral("button-text"), QPalette::ButtonText},
+        {QStringLiteral("bright-text"), QPalette::BrightText},
+        {QStringLiteral("tooltip-base"), QPalette::ToolTipBase},
+        {QStringLiteral("tooltip-text"), QPalette::ToolTipText},
+        {QStringLiteral("highlight"), QPalette::Highlight},
+        {QStringLiteral("highlighted-text"), QPalette::HighlightedText},
+        {QStringLiteral("link"), QPalette::Link},
+        {QStringLiteral("light"), QPalette::Light},
+        {QStringLiteral("midlight"), QPalette::Midlight},
+        {QStringLiteral("mid"), QPalette::Mid},
+        {QStringLiteral("dark"), QPalette::Dark},
+        {QStringLiteral("shadow"), QPalette::Shadow},
+    };
+    QPalette result;
+    static const QRegularExpression block(QStringLiteral("(?:^|\\s|\\})TqPalette\\s*\\{([^}]*)\\}"));
+    const QRegularExpressionMatch found = block.match(styleSheet);
+    if (!found.hasMatch())
+        return result;
+    static const QRegularExpression entry(
+        QStringLiteral("([a-z-]+)\\s*:\\s*rgb\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)"));
+    auto it = entry.globalMatch(found.captured(1));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString name = m.captured(1);
+        const bool disabled = name.startsWith(QLatin1String("disabled-"));
+        if (disabled)
+            name = name.mid(9);
+        const auto role = roles.constFind(name);
+        if (role == roles.constEnd())
+            continue;
+        const QColor colour(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        if (disabled) {
+            result.setColor(QPalette::Disabled, *role, colour);
+        } else {
+            result.setColor(QPalette::Active, *role, colour);
+            result.setColor(QPalette::Inactive, *role, colour);
+            // Until the disabled look is named, it is the enabled one.
+            if (!result.isBrushSet(QPalette::Disabled, *role))
+                result.setColor(QPalette::Disabled, *role, colour);
+        }
+    }
+    return result;
 }
 
 int printCheck()

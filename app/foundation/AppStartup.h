@@ -6,6 +6,7 @@
 #include <QString>
 
 class QApplication;
+class QPalette;
 class QTranslator;
 
 namespace AppStartup {
@@ -24,6 +25,11 @@ void initEdition();
 QString loadLanguage(QTranslator& translator);
 // The application style sheet from the resources.
 QString styleSheet();
+// The colours every widget takes where no rule of the style sheet names its
+// own: the style sheet's "TqPalette" block (a selector no widget has, so Qt
+// passes it by), one "role: colour;" per line, "disabled-" before a role for
+// the disabled look. Roles it does not name keep the style's colours.
+QPalette palette(const QString& styleSheet);
 
 // Prints what the start-up set (for scripted checks); returns 0 when the
 // settings and the English texts are there.

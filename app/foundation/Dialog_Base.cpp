@@ -5,8 +5,11 @@
 #include "Widget_DialogBase.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QVBoxLayout>
 
 Dialog_Base::Dialog_Base(QWidget* content, const QString& title, QWidget* parent)
@@ -75,6 +78,25 @@ void Dialog_Base::CreateLayout()
     if (m_content)
         setFixedSize(m_content->width(), m_content->height() + m_titleBar->height());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Dialog_Base::showInFront(const QWidget* over)
+{
+    // A frame its caller placed (an alarm's cascade) keeps that place.
+    if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+        QScreen* screen = over ? over->screen() : QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            adjustSize();
+            QRect frame(QPoint(0, 0), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 Qt::WindowFlags Dialog_Base::frameFlags(bool onTop) const

@@ -29,6 +29,12 @@ public:
     // Shows or hides the title bar's close button.
     void setCloseEnabled(bool enabled);
     void setWindowStaysOnTopHint(bool on);
+    // Shows the frame above the program's other windows with the keyboard
+    // focus: a window manager stacks a new window that does not ask for the
+    // focus under the active one, where a pop-up is never seen. A frame
+    // shown for the first time, and never placed by its caller, is centred
+    // on `over`'s screen (the screen under the mouse without one).
+    void showInFront(const QWidget* over = nullptr);
 
     // The object handed over with result 1; the caller takes it over.
     QObject* m_pResult = nullptr;

@@ -49,8 +49,7 @@ void CaptureSearchWidget::openSelectedFile(const QString& path)
         m_viewerFrame = new Dialog_Base(m_viewer, LoadStringFromID(12), nullptr);
     }
     m_viewer->openNewPicture(path);
-    m_viewerFrame->show();
-    m_viewerFrame->raise();
+    m_viewerFrame->showInFront(this);
 }
 
 void CaptureSearchWidget::doMouseClicked(const QString& path)

@@ -75,3 +75,8 @@ int TabBar::totalTabWidth() const
         total += tabRect(i).width();
     return total;
 }
+
+QSize TabBar::minimumSizeHint() const
+{
+    return QSize(0, QTabBar::minimumSizeHint().height());
+}

@@ -20,6 +20,10 @@ public:
     int indexOfPage(const QWidget* page) const;
     void setPage(int index, QWidget* page);
     int totalTabWidth() const;
+    // Any width: tabs that do not fit go into the overflow menu. A bar
+    // without scroll buttons would otherwise ask for all its tabs' width
+    // and hold the whole window that wide, past the screen.
+    QSize minimumSizeHint() const override;
 
 protected:
     void tabInserted(int index) override;

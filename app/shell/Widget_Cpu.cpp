@@ -27,10 +27,13 @@ Widget_Cpu::Widget_Cpu(QWidget* parent)
     row->setObjectName("horizontalLayout");
     const QMargins defaults = row->contentsMargins();
     row->setContentsMargins(defaults.left(), 0, defaults.right(), 0);
+    // 180 pixels hold the clock, the caption and the bar only when the
+    // column adds no margins of its own and its spacers ask for no width.
+    row->setSpacing(4);
     auto* column = new QVBoxLayout;
     column->setObjectName("verticalLayout");
     column->setSpacing(0);
-    column->setContentsMargins(defaults.left(), 0, defaults.right(), 0);
+    column->setContentsMargins(0, 0, 0, 0);
     m_pLbTime = new QLabel(this);
     m_pLbTime->setObjectName("m_pLbTime");
     m_pLbDate = new QLabel(this);
@@ -40,10 +43,10 @@ Widget_Cpu::Widget_Cpu(QWidget* parent)
         label->setAlignment(Qt::AlignCenter);
     }
     m_pLbTime->setFont(QFont(QStringLiteral("Arial"), 11));
-    column->addItem(new QSpacerItem(111, 13, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    column->addItem(new QSpacerItem(111, 13, QSizePolicy::Ignored, QSizePolicy::Expanding));
     column->addWidget(m_pLbTime);
     column->addWidget(m_pLbDate);
-    column->addItem(new QSpacerItem(111, 13, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    column->addItem(new QSpacerItem(111, 13, QSizePolicy::Ignored, QSizePolicy::Expanding));
     m_cpuLabel = new QLabel(this);
     m_cpuLabel->setObjectName("Cpu_label");
     m_cpuLabel->setFont(QFont(QStringLiteral("Arial"), 10));

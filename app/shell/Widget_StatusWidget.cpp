@@ -138,7 +138,7 @@ void Widget_StatusWidget::openSnapshot(Model_Alarm* alarm)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     fixFrameSize(dialog, QSize(800, 600));
     viewer->openNewPicture(file.absoluteFilePath());
-    dialog->show();
+    dialog->showInFront(window());
 }
 
 void Widget_StatusWidget::openRecording(Model_Alarm* alarm)

@@ -76,6 +76,7 @@ void Widget_TabBar::narrow()
     const int overflow = extent - m_tabBar->width();
     if (overflow <= 0)
         return;
+    rememberOrder();
     QList<int> widths;
     for (int i = 0; i < count; ++i)
         widths << m_tabBar->tabRect(i).width();
@@ -92,6 +93,53 @@ void Widget_TabBar::narrow()
     m_button->setVisible(!m_menu->isEmpty());
 }
 
+void Widget_TabBar::rememberOrder()
+{
+    QList<QWidget*> tabs;
+    for (int i = 0; i < m_tabBar->count(); ++i)
+        tabs << m_tabBar->pageAt(i);
+    QList<QWidget*> menuPages;
+    for (QAction* a : m_menu->actions())
+        menuPages << a->data().value<TabMenuEntry>().page;
+    // The tabs as they stand now (the operator may have moved them); a page
+    // of the menu follows the tab it followed before.
+    QList<QPointer<QWidget>> order;
+    for (QWidget* page : tabs)
+        order << page;
+    QWidget* before = nullptr;
+    for (const QPointer<QWidget>& page : std::as_const(m_order)) {
+        if (!page)
+            continue;
+        if (tabs.contains(page.data())) {
+            before = page;
+        } else if (menuPages.contains(page.data())) {
+            int at = 0;
+            for (int i = 0; i < order.size(); ++i)
+                if (order[i] == before)
+                    at = i + 1;
+            order.insert(at, page);
+            before = page;
+        }
+    }
+    for (QWidget* page : menuPages)
+        if (!order.contains(page))
+            order << page;
+    m_order = order;
+}
+
+int Widget_TabBar::returnIndex(const QWidget* page) const
+{
+    const qsizetype at = m_order.indexOf(const_cast<QWidget*>(page));
+    if (at < 0)
+        return m_tabBar->count();
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        const int tab = m_order[i] ? m_tabBar->indexOfPage(m_order[i]) : -1;
+        if (tab >= 0)
+            return tab + 1;
+    }
+    return 0;
+}
+
 void Widget_TabBar::widen()
 {
     if (m_menu->isEmpty()) {
@@ -106,12 +154,13 @@ void Widget_TabBar::widen()
     for (QAction* a : entries)
         widths << a->data().value<TabMenuEntry>().width;
     const int back = TabRules::wideningTakes(widths, room);
-    // The page stack and the current tab stay as they are.
+    // The page stack and the current tab stay as they are; each page takes
+    // its old place among the tabs, however it went into the menu.
     const QSignalBlocker quiet(m_tabBar);
     for (int i = 0; i < back; ++i) {
         QAction* action = entries[i];
         const TabMenuEntry entry = action->data().value<TabMenuEntry>();
-        const int index = m_tabBar->addTab(action->icon(), action->text());
+        const int index = m_tabBar->insertTab(returnIndex(entry.page), action->icon(), action->text());
         m_tabBar->setPage(index, entry.page);
         m_menu->removeAction(action);
         action->deleteLater();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
+#include <QPointer>
 #include <QSize>
 
 class QAction;
@@ -29,6 +31,10 @@ public:
     // An overflow entry for a page, its triggered() already wired to the
     // tab widget.
     QAction* makeEntry(QObject* parent, QWidget* page, const QIcon& icon, const QString& title, int width);
+    // Notes where the tabs stand before some of them go into the menu, so
+    // that a page the widening row gives back returns to its place among
+    // the tabs (called by whatever moves tabs into the menu).
+    void rememberOrder();
 
 signals:
     // An overflow entry was chosen (or activated by the row itself).
@@ -40,11 +46,17 @@ protected:
 private:
     void narrow();
     void widen();
+    // Where a page coming back from the menu goes: after the nearest page
+    // before it in the remembered order that has a tab.
+    int returnIndex(const QWidget* page) const;
 
     QMenu* m_menu;
     TabBar* m_tabBar;
     QToolButton* m_button;
     QWidget* m_corner = nullptr;
     QSize m_lastSize{-1, -1};
+    // The window's pages in the order their tabs stood, those in the menu
+    // included.
+    QList<QPointer<QWidget>> m_order;
     QHBoxLayout* m_layout;
 };

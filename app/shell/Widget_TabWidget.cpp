@@ -34,8 +34,11 @@ Widget_TabWidget::Widget_TabWidget(QWidget* parent)
     m_tabBar->setIconSize(QSize(32, 32));
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // The tab row keeps its own height whatever the window's size or the
+    // page's wishes: every pixel left goes to the page.
+    m_tabRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_layout->addWidget(m_tabRow);
-    m_layout->addWidget(m_stack);
+    m_layout->addWidget(m_stack, 1);
     connect(m_tabBar, &QTabBar::tabCloseRequested, this, qOverload<int>(&Widget_TabWidget::removeTab));
     connect(m_tabBar, &QTabBar::currentChanged, this, &Widget_TabWidget::setWidget);
     connect(m_tabRow, &Widget_TabBar::entryTriggered, this, qOverload<QAction*>(&Widget_TabWidget::showHideTab));
@@ -114,6 +117,8 @@ void Widget_TabWidget::moveTabsToFit(const QWidget* alsoKeep, int limit)
     QList<QWidget*> pages;
     for (int index : moves)
         pages << m_tabBar->pageAt(index);
+    if (!pages.isEmpty())
+        m_tabRow->rememberOrder();
     const QSignalBlocker quiet(m_tabBar);
     for (QWidget* page : pages)
         moveToMenu(m_tabBar->indexOfPage(page));

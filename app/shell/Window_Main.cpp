@@ -242,7 +242,7 @@ void Window_Main::openVideo(QString file, quint64 time)
     Dialog_Base* frame = localVideoPlayer();
     if (!frame)
         return;
-    frame->show();
+    frame->showInFront(mainwindow);
     if (file.isEmpty())
         return;
     if (auto* player = dynamic_cast<LocalVideoPlayer*>(frame->getMainWidget()))
@@ -732,7 +732,7 @@ void Window_Main::btnAlarmSoundClicked(bool bopen)
 void Window_Main::openPictureResponse()
 {
     if (m_pictureDialog)
-        m_pictureDialog->show();
+        m_pictureDialog->showInFront(this);
 }
 
 void Window_Main::openVideoResponse()

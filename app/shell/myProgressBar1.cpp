@@ -13,6 +13,13 @@ myProgressBar1::myProgressBar1(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QSize myProgressBar1::sizeHint() const
+{
+    // A frame has no size of its own: without one the meter's layout gives
+    // the bar none and shows only its caption.
+    return QSize(40, 12);
+}
+
 void myProgressBar1::setValue(double value)
 {
     m_value = value;

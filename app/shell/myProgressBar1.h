@@ -12,6 +12,7 @@ public:
 
     void setValue(double value);
     double value() const { return m_value; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -329,6 +329,23 @@ void Model_Alarms::processAlarmPopup(TQGroupChannel* channel, TQAlarmConfig* con
     process->popupTimer->start(config->TriggerPopupTime * m_minuteMs + 5);
 }
 
+namespace {
+
+// An alarm's pop-up is seen only above the main window, and the operator
+// answers it at once (placed by the cascade, so it keeps its place).
+void showInFront(QWidget* popup)
+{
+    if (auto* frame = qobject_cast<Dialog_Base*>(popup)) {
+        frame->showInFront();
+        return;
+    }
+    popup->show();
+    popup->raise();
+    popup->activateWindow();
+}
+
+} // namespace
+
 void Model_Alarms::placePopup(QWidget* popup)
 {
     QScreen* screen = m_mainWindow->screen();
@@ -343,14 +360,14 @@ void Model_Alarms::placePopup(QWidget* popup)
         if (m_nextPopupPos.y() + m_popupRect.height() > area.bottom())
             m_nextPopupPos = QPoint(area.left() + 30, area.top() + 30);
         popup->move(m_nextPopupPos);
-        popup->show();
+        showInFront(popup);
         m_nextPopupPos += QPoint(30, 30);
     } else {
         popup->adjustSize();
         m_popupRect = QRect(0, 0, popup->width(), popup->height());
         m_popupRect.moveCenter(area.center());
         popup->setGeometry(m_popupRect);
-        popup->show();
+        showInFront(popup);
         m_nextPopupPos = m_popupRect.topLeft() + QPoint(30, 30);
     }
 }

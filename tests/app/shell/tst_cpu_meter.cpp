@@ -1,6 +1,7 @@
 // The clock and CPU meter: the load from two readings of the counters, the
 // meter over /proc/stat-like files of the test's own, the load bar's
 // pixels, the clock text and the user tool tip.
+#include <AppStartup.h>
 #include <CXmlLanguage.h>
 #include <CpuLoad.h>
 #include <GlobalArg.h>
@@ -65,6 +66,8 @@ private slots:
     void statLines_data();
     void statLines();
     void meterFollowsTheCounters();
+    void meterDrawsTheLoad_data();
+    void meterDrawsTheLoad();
     void gridLines_data();
     void gridLines();
     void colours_data();
@@ -176,6 +179,55 @@ void TestCpuMeter::meterFollowsTheCounters()
     writeStat(statText(1025, 205, 410, 5060));
     meter.cpuUpDate();
     QCOMPARE(meter.loadBar()->value(), 100.0);
+}
+
+void TestCpuMeter::meterDrawsTheLoad_data()
+{
+    QTest::addColumn<quint64>("busy");
+    QTest::addColumn<int>("load");
+    QTest::newRow("idle: 0 %") << quint64(0) << 0;
+    QTest::newRow("half: 50 %") << quint64(50) << 50;
+    QTest::newRow("full: 100 %") << quint64(100) << 100;
+}
+
+// The meter as the tab row shows it, with the program's style sheet: the bar
+// lies inside the meter beside its caption, and its red part is the load's
+// share of its width.
+void TestCpuMeter::meterDrawsTheLoad()
+{
+    QFETCH(quint64, busy);
+    QFETCH(int, load);
+    qApp->setStyleSheet(AppStartup::styleSheet());
+    writeStat(statText(1000, 0, 0, 1000));
+    Widget_Cpu meter;
+    writeStat(statText(1000 + busy, 0, 0, 1000 + 100 - busy));
+    meter.cpuUpDate();
+    QCOMPARE(meter.lastLoad(), load);
+    meter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&meter));
+
+    const QImage shot = meter.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect bar = meter.loadBar()->geometry();
+    QVERIFY2(bar.width() >= 20 && bar.height() >= 6, qPrintable(QString("bar %1 x %2").arg(bar.width()).arg(bar.height())));
+    QVERIFY(meter.rect().contains(bar));
+    auto* caption = meter.findChild<QLabel*>("Cpu_label");
+    QVERIFY(caption && !caption->geometry().intersects(bar));
+    QVERIFY(!meter.timeLabel()->geometry().intersects(bar));
+
+    const int y = bar.center().y();
+    int red = 0;
+    int green = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        red += c == QColor(248, 8, 9);
+        green += c == QColor(134, 183, 66);
+    }
+    // Grid lines take a column of either part here and there.
+    const int lines = bar.width() / qMax(1, bar.width() / 10);
+    QVERIFY2(qAbs(red - bar.width() * load / 100) <= lines, qPrintable(QString("red %1 of %2").arg(red).arg(bar.width())));
+    QVERIFY2(qAbs(green - bar.width() * (100 - load) / 100) <= lines,
+             qPrintable(QString("green %1 of %2").arg(green).arg(bar.width())));
+    qApp->setStyleSheet(QString());
 }
 
 void TestCpuMeter::gridLines_data()

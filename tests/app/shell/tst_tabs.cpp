@@ -414,10 +414,11 @@ void TestTabs::narrowingAndWideningTheRow()
     QCOMPARE(tabs, (QStringList{"Control Panel", "Page 1", "Page 5"}));
     QVERIFY(!tabRow->overflowButton()->isHidden());
 
-    // Widening brings them back from the top, in their old order.
+    // Widening brings them back from the top, each to its old place: the
+    // row reads as before it narrowed.
     row.tabs.resize(1600, 400);
     QTRY_VERIFY(menuTitles(row.tabs).isEmpty());
-    QCOMPARE(tabTitles(row.tabs), (QStringList{"Control Panel", "Page 1", "Page 5", "Page 2", "Page 3", "Page 4"}));
+    QCOMPARE(tabTitles(row.tabs), all);
     QCOMPARE(currentTitle(row.tabs), QString("Page 5"));
     QVERIFY(tabRow->overflowButton()->isHidden());
 }
