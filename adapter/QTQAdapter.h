@@ -63,7 +63,10 @@ bool QTQAdapterAlarmSubscribe(void* handle, int on);
 // (channel, type, content, timepos, protocol, autoreconnect) share one
 // device stream. Null, with nothing left behind, on failure. Event 1020
 // (QPreviewStatus) comes with high priority; 1012 when its local recording
-// crosses into a new day.
+// crosses into a new day; 1002 (QConnectEvent whose user is the returned
+// record, codes in QTQStreamStatus) when the
+// stream opens (202), an opening fails (203, tried again by auto-reconnect)
+// or the device refuses it with a reason (208, 306, 308, 309).
 _TQ_PREVIEW_* QTQAdapterStartPreview(void* handle, const QTQNetPreviewParam* preview,
                                      const PlayPreviewParam* play);
 void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record);

@@ -24,7 +24,7 @@
 namespace QTQEvent {
 constexpr QEvent::Type ConnectStatus = QEvent::Type(1000);  // QConnectEvent: connection status 0..122
 constexpr QEvent::Type SearchResult = QEvent::Type(1001);   // QDevDataEvent: a LAN search answer, or its end
-constexpr QEvent::Type StreamStatus = QEvent::Type(1002);   // QConnectEvent: live status of a stream without its own callback
+constexpr QEvent::Type StreamStatus = QEvent::Type(1002);   // QConnectEvent: a live stream opened (202), failed to open (203) or was refused (208, 306, 308, 309)
 constexpr QEvent::Type RecordDetail = QEvent::Type(1003);   // QDevDataEvent, sent synchronously
 constexpr QEvent::Type RecordOutline = QEvent::Type(1004);  // QDevDataEvent, sent synchronously
 constexpr QEvent::Type PlayMessage = QEvent::Type(1005);    // QConnectEvent: playback instance message
@@ -42,3 +42,14 @@ constexpr QEvent::Type PlaybackStatus = QEvent::Type(1016); // QPlayEvent: 303, 
 constexpr QEvent::Type QueryLog = QEvent::Type(1017);       // QQueryLogEvent
 constexpr QEvent::Type PreviewStatus = QEvent::Type(1020);  // QPreviewStatus, high priority
 } // namespace QTQEvent
+
+// The codes of a live preview's event 1002 (its user is the preview's
+// record).
+namespace QTQStreamStatus {
+constexpr int Opened = 202;
+constexpr int OpenFailed = 203;      // tried again while auto-reconnect is on
+constexpr int TooManyStreams = 208;  // refused: the device sends no more streams
+constexpr int DevicePlayback = 306;  // refused: the device plays a recording back
+constexpr int NoBandwidth = 308;     // refused: no bandwidth left
+constexpr int NoPreviewRight = 309;  // refused: the account may not watch the channel
+} // namespace QTQStreamStatus

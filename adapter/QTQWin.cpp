@@ -311,7 +311,26 @@ void QTQWin::OnCrossDay(unsigned code, void* user)
     Post(record->receiver, new QCrossDayEvent(QTQEvent::CrossDay, int(code), record));
 }
 
-void QTQWin::OnStreamStatus(uint32_t, void*)
+void QTQWin::OnStreamStatus(uint32_t code, void* user)
 {
-    // Live stream statuses are not reported to the application.
+    // What the tile acts on: the stream opened, an opening failed, or the
+    // device refused it and said why. The rest (waiting for the login,
+    // opening, closed) says nothing the tile does not know.
+    switch (code) {
+    case TQNetMsgPreviewOpenStreamSuccess:
+    case TQNetMsgPreviewOpenStreamFail:
+    case TQNetMsgPreviewMaxPrevNumErr:
+    case TQNetMsgRecordPlayDevicePlayback:
+    case TQNetMsgNoBandWidth:
+    case TQNetMsgNoPreviewAuth:
+        break;
+    default:
+        return;
+    }
+    auto* record = static_cast<_TQ_PREVIEW_*>(user);
+    if (!record || !record->receiver || !record->user)
+        return;
+    // The record, not the tile, goes with it: a tile that has started
+    // another stream since tells the old stream's late reports apart.
+    Post(record->receiver, new QConnectEvent(QTQEvent::StreamStatus, int(code), record));
 }

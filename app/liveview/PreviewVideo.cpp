@@ -10,7 +10,9 @@
 #include "VideoScreen.h"
 #include "ZeroChannelRule.h"
 
+#include <CXmlLanguage.h>
 #include <QAlaramEvent.h>
+#include <QConnectEvent.h>
 #include <QTQAdapterEvents.h>
 #include <QTQAdapterRecords.h>
 #include <TQDevice.h>
@@ -177,6 +179,7 @@ void PreviewVideo::play()
 void PreviewVideo::started(_TQ_PREVIEW_* record)
 {
     m_preview = record;
+    m_failedOpenings = 0;
     m_surface->attach(m_adapterHandle, record);
     m_playing = true;
     m_paused = false;
@@ -333,6 +336,11 @@ void PreviewVideo::customEvent(QEvent* event)
             onZeroChannelAnswer(QByteArray(answer->data(), int(answer->length())));
         return;
     }
+    if (int(event->type()) == QTQEvent::StreamStatus) {
+        auto* status = static_cast<QConnectEvent*>(event);
+        onStreamStatus(status->user(), status->code());
+        return;
+    }
     if (int(event->type()) != QTQEvent::PreviewStatus)
         return;
     LiveToast::show(QStringLiteral("Computer resources shortage"));
@@ -341,6 +349,39 @@ void PreviewVideo::customEvent(QEvent* event)
     if (m_wall)
         m_wall->stopLastOpening(this);
     TQSeam<LiveAdapter>::one().clearDecodeShortage();
+}
+
+void PreviewVideo::onStreamStatus(const void* record, int code)
+{
+    // A report of a stream this tile has let go meanwhile says nothing of
+    // the present one.
+    if (!m_preview || record != m_preview || !m_channel)
+        return;
+    int text = 0;
+    switch (code) {
+    case QTQStreamStatus::Opened: m_failedOpenings = 0; return;
+    // The network library tries again every few seconds: once may be the
+    // network, twice in a row on a live session is the device saying no.
+    case QTQStreamStatus::OpenFailed:
+        if (++m_failedOpenings < 2)
+            return;
+        text = 4791;
+        break;
+    case QTQStreamStatus::TooManyStreams: text = 2184; break;
+    case QTQStreamStatus::DevicePlayback: text = 2183; break;
+    case QTQStreamStatus::NoBandwidth: text = 2185; break;
+    case QTQStreamStatus::NoPreviewRight: text = 1482; break;
+    default: return;
+    }
+    LiveToast::show(QStringLiteral("%1: %2").arg(m_channel->Name, LoadStringFromID(text)));
+    m_failedOpenings = 0;
+    // The cell lets the channel go (it counts as closed again) and the
+    // surface shows no stale picture.
+    if (m_cell)
+        m_cell->stopPreview();
+    else
+        stop();
+    m_surface->detach();
 }
 
 // ---- stand-alone window -------------------------------------------------------

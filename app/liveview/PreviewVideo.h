@@ -164,6 +164,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A report of the stream's opening (event 1002): a stream the device
+    // refuses is given up with the reason, instead of being asked for again
+    // every few seconds behind a black tile.
+    void onStreamStatus(const void* record, int code);
     static void RgbInfoCallback(void* item, void* user);
     // Draw callbacks of the play instance, user the tile, on the GUI thread.
     static void DrawCallback(void* context, unsigned width, unsigned height, void* user, unsigned hmargin,
@@ -217,6 +221,8 @@ private:
     ColourRecord m_colour;
     QString m_recordPath;
     int m_displayScale = 0;
+    // Openings of the present stream that failed since it last opened.
+    int m_failedOpenings = 0;
 
     // The magnifier's band and view area. Unlike the playback windows' zoom,
     // a click leaves the view as it is, a step refused as too small hands

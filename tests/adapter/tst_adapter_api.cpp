@@ -536,12 +536,18 @@ void TestAdapterApi::previewStart_withWidget()
     QCOMPARE(r.autoreconnect, uint8_t(1));
     QVERIFY(r.dataCallback);
     QCOMPARE(r.userParam, static_cast<void*>(record));
-    QCOMPARE(r.reserved1, nullptr); // statuses are wanted (and dropped by the adapter)
+    QCOMPARE(r.reserved1, nullptr); // statuses are wanted
     QCOMPARE(r.reserved2, nullptr);
     QVERIFY(r.statusCallback);
+    // The opening's outcome reaches the receiver with the record; the
+    // steps on the way there do not.
+    r.statusCallback(TQNetMsgPreviewOpenStream, record);
     r.statusCallback(TQNetMsgPreviewOpenStreamSuccess, record);
     QCoreApplication::processEvents();
-    QVERIFY(m_log.events().isEmpty());
+    QCOMPARE(m_log.events().size(), 1);
+    QCOMPARE(m_log.events().first().type, 1002);
+    QCOMPARE(m_log.events().first().code, int(TQNetMsgPreviewOpenStreamSuccess));
+    QCOMPARE(m_log.events().first().user, static_cast<void*>(record));
 
     QTQAdapterStopPreview(h, record);
     QTQAdapterConnectionStop(h);

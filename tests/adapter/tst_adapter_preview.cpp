@@ -39,6 +39,8 @@ private slots:
     void preview_decodesIntoTheWidget();
     void preview_twoOfOneChannelShareOneStream();
     void preview_withoutWidget_streamRunsUndrawn();
+    void preview_reportsOpeningAndRefusal_data();
+    void preview_reportsOpeningAndRefusal();
 };
 
 void TestAdapterPreview::initTestCase()
@@ -127,6 +129,52 @@ void TestAdapterPreview::preview_withoutWidget_streamRunsUndrawn()
     QVERIFY(record);
     QTRY_VERIFY_WITH_TIMEOUT(c.sim.device(0).framesSent(1, 1) >= 25, kPictureMs);
     QCOMPARE(CountingRender::alive(), alive); // no view, nothing drawn
+    QTQAdapterStopPreview(c.handle, record);
+}
+
+// Event 1002 to the preview's receiver, carrying its record: the stream
+// opened, or the device refused it (with its reason, or without one, which
+// the network library tries again).
+void TestAdapterPreview::preview_reportsOpeningAndRefusal_data()
+{
+    QTest::addColumn<int>("refusal"); // AckFlag of the device's answer to the opening, 0 none
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("times");
+    QTest::newRow("opened") << 0 << 202 << 1;
+    QTest::newRow("too many streams") << 65 << 208 << 1;
+    QTest::newRow("no bandwidth") << 68 << 308 << 1;
+    QTest::newRow("no right to watch") << 408 << 309 << 1;
+    QTest::newRow("refused without a reason, asked again") << 1 << 203 << 2;
+}
+
+void TestAdapterPreview::preview_reportsOpeningAndRefusal()
+{
+    QFETCH(int, refusal);
+    QFETCH(int, code);
+    QFETCH(int, times);
+    AdapterConnection c;
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    // The device's answer to the live stream's opening (message 71).
+    if (refusal)
+        c.sim.device(0).faults().setRefusal(71, uint16_t(refusal));
+
+    QWidget widget;
+    int tile = 0;
+    QTQNetPreviewParam preview = SubStream(&log, &tile);
+    PlayPreviewParam play{&widget, nullptr, 0};
+    _TQ_PREVIEW_* record = QTQAdapterStartPreview(c.handle, &preview, &play);
+    QVERIFY(record);
+    auto reports = [&](int wanted) {
+        int n = 0;
+        for (const SeenEvent& e : log.ofType(1002))
+            n += e.code == wanted && e.user == record;
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(reports(code) >= times, 15000);
+    if (refusal)
+        QCOMPARE(reports(202), 0);
     QTQAdapterStopPreview(c.handle, record);
 }
 

@@ -21,6 +21,8 @@
 #include <Widget_MainView_LayoutMenu.h>
 
 #include <CXmlLanguage.h>
+#include <QConnectEvent.h>
+#include <QTQAdapterEvents.h>
 #include <GlobalArg.h>
 #include <MimeData.h>
 #include <Widget_Status.h>
@@ -112,6 +114,8 @@ private slots:
     void layoutForACellCount();
     void layoutMenuMarksTheCurrentLayout();
     void openAllChannelsTakesALayoutThatHoldsThem();
+    void refusedStreams_data();
+    void refusedStreams();
     void passwordGate_data();
     void passwordGate();
     void remoteConfigurationChecksItsRights_data();
@@ -219,6 +223,75 @@ void TestLivePage::openAllChannelsTakesALayoutThatHoldsThem()
     QCOMPARE(page.videoScreen()->getOpenedVideoCount(), 16);
     QCOMPARE(shownCells(page.videoScreen()), 16);
     page.videoScreen()->stopAllPreview();
+}
+
+// The reports of a stream's opening on the tiles of an 8-channel recorder
+// opened whole: a stream the device refuses is given up with its reason,
+// which frees its channel, and the device menu's "Open all channels" and
+// "Close all channels" follow the channels still open.
+void TestLivePage::refusedStreams_data()
+{
+    QTest::addColumn<QList<int>>("reports"); // to each tile concerned, in order
+    QTest::addColumn<int>("tiles");           // the first this many tiles
+    QTest::addColumn<bool>("stale");          // reports of a stream the tile let go
+    QTest::addColumn<int>("text");            // each given-up tile's toast, 0 none
+    QTest::addColumn<bool>("openAll");
+    QTest::addColumn<bool>("closeAll");
+    using L = QList<int>;
+    QTest::newRow("all open") << L{} << 0 << false << 0 << false << true;
+    QTest::newRow("opened") << L{202} << 8 << false << 0 << false << true;
+    QTest::newRow("one failed opening is tried again") << L{203} << 7 << false << 0 << false << true;
+    QTest::newRow("opened between two failures") << L{203, 202, 203} << 7 << false << 0 << false << true;
+    QTest::newRow("refused twice, 7 of 8") << L{203, 203} << 7 << false << 4791 << true << true;
+    QTest::newRow("too many streams, all 8") << L{208} << 8 << false << 2184 << true << false;
+    QTest::newRow("device plays back") << L{306} << 1 << false << 2183 << true << true;
+    QTest::newRow("no bandwidth") << L{308} << 1 << false << 2185 << true << true;
+    QTest::newRow("no right to watch") << L{309} << 1 << false << 1482 << true << true;
+    QTest::newRow("late refusal of a stream let go") << L{208} << 8 << true << 0 << false << true;
+}
+
+void TestLivePage::refusedStreams()
+{
+    QFETCH(QList<int>, reports);
+    QFETCH(int, tiles);
+    QFETCH(bool, stale);
+    QFETCH(int, text);
+    QFETCH(bool, openAll);
+    QFETCH(bool, closeAll);
+    LivePageWorld world(8);
+    world.device()->ChannelNum = 8;
+    Widget_MainView page;
+    MainViewTree* tree = page.groupTree();
+    tree->setCurrentIndex(world.indexOf(world.groupDevice()));
+    tree->openAllAction()->trigger();
+    TQVideoScreen* wall = page.videoScreen();
+    QCOMPARE(wall->getOpenedVideoCount(), 8);
+
+    _TQ_PREVIEW_ gone{};
+    for (int k = 0; k < tiles; ++k) {
+        PreviewVideo* tile = wall->cells().at(k)->tile();
+        QVERIFY(tile->previewRecord());
+        for (int code : reports) {
+            QConnectEvent report(QTQEvent::StreamStatus, code, stale ? &gone : tile->previewRecord());
+            QCoreApplication::sendEvent(tile, &report);
+        }
+    }
+    const int givenUp = text ? tiles : 0;
+    QCOMPARE(wall->getOpenedVideoCount(), 8 - givenUp);
+    QStringList toasts;
+    for (int k = 0; k < givenUp; ++k)
+        toasts << QStringLiteral("%1: %2").arg(world.channel(k)->Name, LoadStringFromID(text));
+    QCOMPARE(world.toasts.texts, toasts);
+    for (int k = 0; k < 8; ++k) {
+        const bool open = k >= givenUp;
+        QCOMPARE(world.channel(k)->previewStatus() == TQGroupChannel::OpenOnline, open);
+        QCOMPARE(PreviewMap::getPreviewVideo(world.channel(k)) != nullptr, open);
+    }
+
+    QCOMPARE(tree->prepareMenu(world.indexOf(world.groupDevice())), tree->deviceMenu());
+    QCOMPARE(tree->openAllAction()->isEnabled(), openAll);
+    QCOMPARE(tree->closeAllAction()->isEnabled(), closeAll);
+    wall->stopAllPreview();
 }
 
 // ---- the device menu ----------------------------------------------------------------------
