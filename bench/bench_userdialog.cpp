@@ -204,5 +204,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %10.1f\n", "sqlite3 CLI, the same writes in one transaction", bench::median(cli));
     std::printf("%-52s %10.1f   (%.2fx, target 1.5x)\n", "Save of a new user with every right row", bench::median(saved),
                 saveRatio);
+    std::printf("verdict: opening %s, Save %s\n", openRatio <= 2.0 ? "met" : "NOT met",
+                saveRatio <= 1.5 ? "met" : "NOT met");
     return 0;
 }

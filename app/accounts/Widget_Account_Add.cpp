@@ -267,12 +267,14 @@ void Widget_Account_Add::Init()
     }
 
     Widget_Playback_GroupTree* tree = m_pUi->m_pTreeGroup;
-    tree->addTopLevelItems(m_groupItems);
+    // Every row is one line of text with its box: the view need not lay out
+    // a row's text again whenever a box changes, some 16,000 boxes at a
+    // time when the right shown changes.
+    tree->setUniformRowHeights(true);
     tree->setItemDelegate(new TqCheckedItemDelegate(tree));
     list->setItemDelegate(new TqCheckedItemDelegate(list));
     m_pDeviceList->setItemDelegate(new TqCheckedItemDelegate(m_pDeviceList));
     tree->setDragEnabled(false);
-    tree->expandAll();
 
     const int reportRow = m_rows.size() - 1;
     if (settings && settings->bool_support_company_VUPO) {
@@ -285,7 +287,11 @@ void Widget_Account_Add::Init()
     } else {
         list->item(reportRow)->setHidden(true);
     }
+    // The boxes of the first right are set before the items join the tree,
+    // where each change would reach the view.
     InitRightList();
+    tree->addTopLevelItems(m_groupItems);
+    tree->expandAll();
 }
 
 void Widget_Account_Add::initAdd(TQUser* granting)

@@ -46,12 +46,17 @@ void Widget_Account_Add::showView(RowKind kind)
 void Widget_Account_Add::showChannels(const Row& row)
 {
     showView(ChannelRight);
-    for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-        const ChannelItemData* data = channelData(item);
-        {
-            // A change of flags alone moves no check box: the tree's own
-            // handler must not push a group's state down because of it.
-            const QSignalBlocker quiet(m_pUi->m_pTreeGroup);
+    Widget_Playback_GroupTree* tree = m_pUi->m_pTreeGroup;
+    // The boxes are set with the tree quiet, and each device whose channels
+    // moved is brought up to date once afterwards: box by box, every channel
+    // would walk its device's and its group's children again (some 16,000
+    // channels). A change of flags alone moves no check box either.
+    QList<QTreeWidgetItem*> movedDevices;
+    QTreeWidgetItem* lastMoved = nullptr;
+    {
+        const QSignalBlocker quiet(tree);
+        for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
+            const ChannelItemData* data = channelData(item);
             if (data->def->*row.channel) {
                 if (m_bPasswordOnly) {
                     item->setFlags(kDisabledFlags);
@@ -63,10 +68,25 @@ void Widget_Account_Add::showChannels(const Row& row)
             } else {
                 item->setFlags(kDisabledFlags);
             }
+            const Qt::CheckState state =
+                data->def->*row.channel && data->cur->*row.channel ? Qt::Checked : Qt::Unchecked;
+            if (item->checkState(0) != state) {
+                item->setCheckState(0, state);
+                if (movedDevices.isEmpty() || movedDevices.last() != item->parent())
+                    movedDevices.append(item->parent());
+                lastMoved = item;
+            }
+            if (item->isHidden())
+                item->setHidden(false);
         }
-        item->setCheckState(0, data->def->*row.channel && data->cur->*row.channel ? Qt::Checked : Qt::Unchecked);
-        item->setHidden(false);
     }
+    // As the boxes' own changes would have left them: each device and its
+    // group from their children, and the right's row from the device of the
+    // last channel that moved.
+    for (QTreeWidgetItem* device : std::as_const(movedDevices))
+        tree->updateParentItem(device->child(0));
+    if (lastMoved)
+        itemChangedResponse(lastMoved, 0);
 }
 
 void Widget_Account_Add::refresh()

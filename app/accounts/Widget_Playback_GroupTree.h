@@ -39,6 +39,10 @@ public:
     // pointer under kDragFormat.
     static QMimeData* channelDragData(const QTreeWidgetItem* item);
 
+    // Sets the parent of item from its children (a channel's device, a
+    // device's group), and so on up to the top.
+    void updateParentItem(QTreeWidgetItem* item);
+
     QMenu* contextMenu() const { return m_menu; }
     QTreeWidgetItem* contextItem() const { return m_contextItem; }
 
@@ -54,7 +58,6 @@ protected:
 
 private:
     void Init();
-    void updateParentItem(QTreeWidgetItem* item);
     void startDrag(QTreeWidgetItem* item);
 
     QPoint m_dragStart;

@@ -26,6 +26,9 @@ QList<bool> flagsOf(const TQChannelRight* r)
 QList<TQChannelRight*> TQChannelRightTable::getChannelRights(TQUser* user)
 {
     QList<TQChannelRight*> out;
+    // A user may hold a row for each of some 16,000 channels: read once
+    // front to back, without keeping every row's values.
+    m_query.setForwardOnly(true);
     if (!user || !run(QStringLiteral("SELECT UserID, GroupChannelID, LiveView, PTZControl, Capture, Record, Playback, "
                                      "DownloadRecord, RemoteRecord, LocalPlayBack FROM TChannelRight WHERE UserID = ?"),
                       {user->ID}))

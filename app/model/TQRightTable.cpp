@@ -79,13 +79,23 @@ bool TQRightTable::narrowChildren(const Layout& l, qint64 userId, const QVariant
     return true;
 }
 
+QSqlQuery& TQRightTable::lookup()
+{
+    if (!m_lookupReady) {
+        m_lookup = secondQuery();
+        m_lookupReady = true;
+    }
+    return m_lookup;
+}
+
 bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64 userId, qint64 key,
                                const QList<bool>& flags)
 {
-    if (!run(QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow), {userId, key}))
+    QSqlQuery& q = lookup();
+    if (!run(q, QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow), {userId, key}))
         return false;
-    const bool exists = m_query.next();
-    m_query.finish();
+    const bool exists = q.next();
+    q.finish();
     if (!exists) {
         QStringList marks;
         for (int i = 0; i < l.flags.size() + 2; ++i)

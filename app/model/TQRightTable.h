@@ -44,4 +44,12 @@ protected:
     // narrows the children, or an insert, which does not.
     bool upsertRight(const Layout& layout, const QString& keyColumn, qint64 userId, qint64 key,
                      const QList<bool>& flags);
+
+private:
+    // The look-up of upsertRight on a query of its own, so that the look-up
+    // and the insert each stay compiled over a user's thousands of rows.
+    QSqlQuery& lookup();
+
+    QSqlQuery m_lookup;
+    bool m_lookupReady = false;
 };
