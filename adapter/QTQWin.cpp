@@ -25,14 +25,19 @@ enum : uint16_t { kAnalysisReport = 566, kAnalysisReportEx = 568 };
 } // namespace
 
 // Widgets get the play SDK's Qt views once a GUI application exists that
-// can draw with OpenGL. Without it (the offscreen platform) a view's GL
-// widget would take the window down at its first paint; pictures are then
-// decoded but not drawn.
+// can draw with OpenGL on a screen. Without it a view's GL widget would take
+// the window down at its first paint, or stay blank; pictures are then
+// decoded but not drawn. The platforms without a screen are told by name:
+// offscreen makes a GL context through the X server whenever DISPLAY is
+// set, yet refuses every OpenGL widget.
 void QTQWin::InstallViews()
 {
     if (g_viewsInstalled || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     g_viewsInstalled = true;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
     QOpenGLContext probe;
     if (probe.create())
         sdk().TQPlayQtViewInstall();

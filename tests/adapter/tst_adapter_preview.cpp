@@ -1,11 +1,16 @@
 // Live previews through the adapter from the device simulator, headless: each
 // decodes into its widget (pictures counted by the play SDK's renderer), two
-// previews of one channel share one device stream.
+// previews of one channel share one device stream. Headless with an X server
+// at hand, as on a developer's desktop: the offscreen platform then makes
+// OpenGL contexts, yet no OpenGL widget, and the adapter must still leave the
+// views alone.
 #include "TQPlay.h"
 
 #include "CountingRender.h"
 #include "DevSimFixture.h"
 #include "EventLog.h"
+
+#include <OwnDisplay.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -178,5 +183,15 @@ void TestAdapterPreview::preview_reportsOpeningAndRefusal()
     QTQAdapterStopPreview(c.handle, record);
 }
 
-QTEST_MAIN(TestAdapterPreview)
+int main(int argc, char** argv)
+{
+    tqtest::OwnDisplay display(false);
+    if (!display.ready()) {
+        fprintf(stderr, "no X server\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    TestAdapterPreview test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_adapter_preview.moc"
