@@ -2,14 +2,19 @@
 // clips at known times, indexed; each window shows its own channel's box, a
 // double click on a bar lands the play there, and a snapshot and a clip of
 // the played picture open in ffprobe; a zoomed window outlines the band
-// being dragged and shows its box larger.
+// being dragged and shows its box larger; the windows keep drawing through
+// full screen and back, under a window manager on an X server of the test's
+// own.
 #include "LocalPlaybackFixture.h"
 
 #include <ChildProgram.h>
+#include <OwnDisplay.h>
+#include <TQPlayQtView.h>
 #include <FrameSource.h>
 #include <LocalRecTimeLabel.h>
 #include <RecordFile/BaseRecordFile.h>
 #include <RecordFile/RecordFileFactory.h>
+#include <Widget_Local_Playback_Videos.h>
 #include <Widget_Popup.h>
 #include <Widget_Video.h>
 #include <widget_Localplayback_AllBars.h>
@@ -97,12 +102,15 @@ private slots:
     void barDoubleClickSeeks();
     void snapshotAndClipOpen();
     void zoomShowsTheBoxLarger();
+    void windowsPlayThroughFullScreenAndBack();
 
 private:
     // Door, Cam 1 and Cam 2 searched into windows 0, 1 and 2 and played.
     void playThree();
     // The window's played time, waited for (null when none comes).
     QDateTime playedTime(int window);
+    // Windows 0 to 2 each draw at least `more` pictures on screen from now.
+    bool threeWindowsDraw(int more, QString* why);
 };
 
 void TstLocalPlaybackGl::init()
@@ -145,9 +153,8 @@ void TstLocalPlaybackGl::eachWindowShowsItsChannel()
     QCOMPARE(playedTime(1).time().hour(), 8);
     QCOMPARE(playedTime(2).time().hour(), 10);
     const QColor boxes[3] = {kRed, kGreen, kBlue};
-    // Each window's corner shows its own box and none of the others'. The
-    // windows' own pictures are read, not the screen: other gl tests show
-    // their windows on the same X server at the same time.
+    // Each window's corner shows its own box and none of the others', in
+    // the windows' own pictures.
     bool seen = false;
     QString found;
     QDeadlineTimer deadline(30000);
@@ -262,8 +269,66 @@ void TstLocalPlaybackGl::zoomShowsTheBoxLarger()
     QVERIFY(QTest::qWaitFor([&] { return share(beside, kGreen) < 50; }, 10000));
 }
 
+bool TstLocalPlaybackGl::threeWindowsDraw(int more, QString* why)
+{
+    unsigned long long from[3];
+    for (int i = 0; i < 3; ++i)
+        from[i] = TQPlayQtViewPicturesShown(win(i)->surface());
+    QDeadlineTimer deadline(20000);
+    for (;;) {
+        QStringList late;
+        for (int i = 0; i < 3; ++i) {
+            const unsigned long long now = TQPlayQtViewPicturesShown(win(i)->surface());
+            if (now < from[i] + unsigned(more))
+                late << QStringLiteral("window %1: %2 new").arg(i).arg(now - from[i]);
+        }
+        if (late.isEmpty())
+            return true;
+        if (deadline.hasExpired()) {
+            *why = late.join(QStringLiteral(", "));
+            return false;
+        }
+        QTest::qWait(20);
+    }
+}
+
+void TstLocalPlaybackGl::windowsPlayThroughFullScreenAndBack()
+{
+    playThree();
+    QString why;
+    QVERIFY2(threeWindowsDraw(5, &why), qPrintable(QStringLiteral("before: ") + why));
+    QWidget* area = m_page->videoArea();
+    QWidget* top = m_page->QWidget::window();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (int round = 1; round <= 3; ++round) {
+        m_page->FullScreen();
+        QVERIFY(m_page->isFullScreen());
+        QWidget* holder = area->window();
+        QVERIFY(holder != top);
+        QVERIFY(QTest::qWaitForWindowExposed(holder));
+        QTRY_COMPARE(holder->geometry(), screen->geometry());
+        QTRY_COMPARE(area->size(), screen->size());
+        QVERIFY(!top->isVisible());
+        QVERIFY2(threeWindowsDraw(5, &why), qPrintable(QStringLiteral("full screen %1: %2").arg(round).arg(why)));
+
+        // Escape in the area comes back, as the button does.
+        QTest::keyClick(area, Qt::Key_Escape);
+        QVERIFY(!m_page->isFullScreen());
+        QCOMPARE(area->window(), top);
+        QVERIFY(QTest::qWaitForWindowExposed(top));
+        QVERIFY2(threeWindowsDraw(5, &why), qPrintable(QStringLiteral("back %1: %2").arg(round).arg(why)));
+    }
+}
+
 int main(int argc, char** argv)
 {
+    // With a window manager, where the windows once came up as a small
+    // framed window at the mouse and came back black.
+    tqtest::OwnDisplay display(true);
+    if (!display.ready()) {
+        fprintf(stderr, "no X server with openbox\n");
+        return 1;
+    }
     QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TstLocalPlaybackGl test;
