@@ -1,8 +1,10 @@
 // The open map against the device simulator, with the real adapter and play
 // SDK under an X server: an alarm the device reports lights the mark of its
 // channel's hotspot, and a hotspot's double click in preview mode plays its
-// channel in the live window. Each simulated channel streams the test
-// pattern with a box of its own colour.
+// channel in the live window, which opens in front of the map's main window
+// with the focus (on an X server of the test's own, with a window manager).
+// Each simulated channel streams the test pattern with a box of its own
+// colour.
 #include "EmapTestEnv.h"
 #include "GroupTreeFixture.h"
 #include "LiveBoxes.h"
@@ -12,6 +14,8 @@
 #include <DevSim.h>
 #include <Dialog_Base.h>
 #include <EmapServices.h>
+#include <InFront.h>
+#include <OwnDisplay.h>
 #include <Model_Alarms.h>
 #include <PreviewVideo.h>
 #include <TQDevHubServices.h>
@@ -25,6 +29,7 @@
 #include <QTQAdapter.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -117,8 +122,11 @@ void TestEmapDevsimGl::initTestCase()
         QVERIFY(TQEmapObjectTable().addEmapObject(&o));
     }
     m_label = std::make_unique<TQPicLable>(m_map);
+    // The map as the operator has it: in a main window over the whole
+    // screen, with the focus.
     m_canvas = std::make_unique<TQEditEmapWidget>();
-    m_canvas->resize(800, 600);
+    m_canvas->setWindowFlag(Qt::FramelessWindowHint);
+    m_canvas->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     m_canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_canvas.get()));
     m_canvas->init(m_label.get(), 800, 600);
@@ -177,9 +185,12 @@ void TestEmapDevsimGl::aDeviceAlarmLightsItsHotspot()
 void TestEmapDevsimGl::aHotspotsDoubleClickPlaysItsChannel()
 {
     for (int k : {1, 0}) {
+        QVERIFY(tqtest::activateAgain(m_canvas.get()));
         QTest::mouseDClick(m_canvas.get(), Qt::LeftButton, {}, hotspotOf(k)->pos() + QPoint(30, 30));
         Dialog_Base* frame = m_canvas->liveWindow();
         QVERIFY(frame);
+        QString why;
+        QTRY_VERIFY2(tqtest::shownInFront(frame, &why), qPrintable(why));
         auto* live = qobject_cast<TQPreviewVideoForEmap*>(frame->getMainWidget());
         QVERIFY(live && live->tile());
         QCOMPARE(live->tile()->channel(), m_channels.at(k));
@@ -195,6 +206,13 @@ void TestEmapDevsimGl::aHotspotsDoubleClickPlaysItsChannel()
 
 int main(int argc, char** argv)
 {
+    // With a window manager, which once mapped the live window under the
+    // main window.
+    tqtest::OwnDisplay display(true);
+    if (!display.ready()) {
+        fprintf(stderr, "no X server with openbox\n");
+        return 1;
+    }
     QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestEmapDevsimGl test;

@@ -1,0 +1,76 @@
+// What the operator sees of a window a program opens over its main window:
+// a stand-in main window that covers the screen's available area in a colour
+// of its own and has the focus, and the check that a window opened after it
+// is the active window and lies on top on the screen. On top is judged by
+// the screen's own pixels along the window's title row, where no video
+// moves: they must be the window's own, not the main window's over it.
+#pragma once
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace tqtest {
+
+// Frameless over the whole available area, magenta, active.
+inline std::unique_ptr<QWidget> showMainWindowStandIn()
+{
+    auto main = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    main->setAutoFillBackground(true);
+    QPalette p = main->palette();
+    p.setColor(QPalette::Window, QColor(255, 0, 255));
+    main->setPalette(p);
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main.get()))
+        return nullptr;
+    // Asked for once the manager has taken the window on: a request for a
+    // window it has not mapped yet is dropped.
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        return nullptr;
+    return main;
+}
+
+// The main window takes the focus back, as when the operator clicks it.
+inline bool activateAgain(QWidget* main)
+{
+    main->raise();
+    main->activateWindow();
+    return QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }, 5000);
+}
+
+// Whether `window` is the active window and on top along its title row.
+inline bool shownInFront(QWidget* window, QString* why)
+{
+    if (QApplication::activeWindow() != window) {
+        const QWidget* active = QApplication::activeWindow();
+        *why = QStringLiteral("the active window is %1")
+                   .arg(active ? QString::fromLatin1(active->metaObject()->className()) : QStringLiteral("none"));
+        return false;
+    }
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const int y = 6;
+    int same = 0, all = 0;
+    for (int x = own.width() / 5; x < own.width() * 4 / 5; x += 4) {
+        ++all;
+        if (screen.pixel(origin + QPoint(x, y)) == own.pixel(x, y))
+            ++same;
+    }
+    if (all == 0 || same * 10 < all * 9) {
+        *why = QStringLiteral("%1 of %2 pixels of the title row on the screen").arg(same).arg(all);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tqtest
