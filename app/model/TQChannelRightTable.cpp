@@ -26,21 +26,31 @@ QList<bool> flagsOf(const TQChannelRight* r)
 QList<TQChannelRight*> TQChannelRightTable::getChannelRights(TQUser* user)
 {
     QList<TQChannelRight*> out;
+    if (!user)
+        return out;
     // A user may hold a row for each of some 16,000 channels: read once
-    // front to back, without keeping every row's values.
+    // front to back, without keeping every row's values, and the eight
+    // flags of a row come as the bits of one value (bit i: the i-th flag
+    // column not 0).
+    static const QString sql = [] {
+        QStringList bits;
+        for (int i = 0; i < layout().flags.size(); ++i)
+            bits << QStringLiteral("((IFNULL(%1, 0) != 0) << %2)").arg(layout().flags.at(i)).arg(i);
+        return QStringLiteral("SELECT GroupChannelID, %1 FROM TChannelRight WHERE UserID = ?")
+            .arg(bits.join(QStringLiteral(" | ")));
+    }();
     m_query.setForwardOnly(true);
-    if (!user || !run(QStringLiteral("SELECT UserID, GroupChannelID, LiveView, PTZControl, Capture, Record, Playback, "
-                                     "DownloadRecord, RemoteRecord, LocalPlayBack FROM TChannelRight WHERE UserID = ?"),
-                      {user->ID}))
+    if (!run(sql, {user->ID}))
         return out;
     while (m_query.next()) {
         auto* r = new TQChannelRight(nullptr);
-        r->UserID = m_query.value(0).toLongLong();
-        r->GroupChannelID = m_query.value(1).toLongLong();
+        r->UserID = user->ID;
+        r->GroupChannelID = m_query.value(0).toLongLong();
+        const qint64 bits = m_query.value(1).toLongLong();
         bool* flags[] = {&r->LiveView, &r->PTZControl, &r->Capture, &r->Record,
                          &r->Playback, &r->DownloadRecord, &r->RemoteRecord, &r->LocalPlayBack};
         for (int i = 0; i < 8; ++i)
-            *flags[i] = m_query.value(2 + i).toLongLong() != 0;
+            *flags[i] = (bits >> i) & 1;
         out << r;
     }
     return out;
