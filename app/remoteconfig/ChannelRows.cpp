@@ -45,6 +45,11 @@ QVector<ChannelRow> rows(Form form, const Input& in, Options options)
             if (connected(in, n))
                 out.append({numbered(in, n + 1), n, able(in, n)});
             break;
+        case Form::AnalogThenIp:
+            out.append({n < in.analog ? numbered(in, n + 1)
+                                      : in.ipWord + QLatin1Char(' ') + numbered(in, n - in.analog + 1),
+                        n, true});
+            break;
         }
     }
     return out;

@@ -11,6 +11,8 @@
 //              then each connected IP channel as "IP Channel" and n - A + 1;
 //              on other devices the connected channels as "Channel" n + 1
 //   Connected  the connected channels only, "Channel" and n + 1
+//   AnalogThenIp  every channel: the analog ones as "Channel" n + 1, from the
+//              analog count on "IP Channel" and n - A + 1, connected or not
 //
 // A row is in the channel set (the channels the page may edit and copy to)
 // when it is an analog channel, or a listed channel whose ability bits hold
@@ -33,7 +35,7 @@ struct ChannelRow
 
 namespace ChannelRows {
 
-enum class Form { Numbered, Hybrid, Connected };
+enum class Form { Numbered, Hybrid, Connected, AnalogThenIp };
 
 struct Channel
 {

@@ -120,6 +120,7 @@ ParamRecords::ParamRecords(ParamType type, Shape shape)
     : m_type(type),
       m_shape(shape),
       m_request(shape.itemSize > 0 ? Request::AllChannels : Request::None),
+      m_capacity(shape.fixedCount),
       m_block(shape.blockSize > 0 ? emptyRecord(shape.blockSize) : QByteArray())
 {
     for (int i = 0; i < shape.fixedCount; ++i)
@@ -144,6 +145,18 @@ QByteArray ParamRecords::requestBlock() const
     case Request::None: break;
     }
     return {};
+}
+
+void ParamRecords::setCapacity(int count)
+{
+    m_capacity = std::clamp(count, 0, m_shape.fixedCount);
+}
+
+bool ParamRecords::holds(int n) const
+{
+    if (n < 0 || n >= m_items.size())
+        return false;
+    return !fixedSlots() || n < std::min(m_received, m_capacity);
 }
 
 QByteArray* ParamRecords::append()
@@ -175,12 +188,13 @@ ParamRequest ParamRecords::query(bool defaults) const
     r.type = paramTypeNumber(m_type);
     r.blockSize = m_shape.blockSize;
     r.itemSize = m_shape.itemSize;
-    r.fixedCount = m_shape.fixedCount;
+    r.fixedSlots = fixedSlots();
+    r.fixedCount = m_capacity;
     r.timeoutMs = m_timeoutMs;
     r.request = requestBlock();
     r.block = m_block;
     if (fixedSlots())
-        r.items = m_items;
+        r.items = m_items.mid(0, m_capacity);
     return r;
 }
 
@@ -191,10 +205,13 @@ ParamRequest ParamRecords::write() const
     r.type = paramTypeNumber(m_type);
     r.blockSize = m_shape.blockSize;
     r.itemSize = m_shape.itemSize;
-    r.fixedCount = m_shape.fixedCount;
+    r.fixedSlots = fixedSlots();
+    r.fixedCount = m_capacity;
     r.timeoutMs = m_timeoutMs;
     r.block = m_block;
-    r.items = m_items;
+    // Slots the device did not fill hold none of its records: writing them
+    // would give it blank ones.
+    r.items = fixedSlots() ? m_items.mid(0, std::min(m_received, m_capacity)) : m_items;
     return r;
 }
 
@@ -204,8 +221,12 @@ void ParamRecords::take(const ParamReply& reply)
         return;
     if (hasBlock())
         m_block = reply.block;
-    if (hasItems())
+    if (fixedSlots()) {
+        for (int i = 0; i < reply.items.size() && i < m_capacity; ++i)
+            m_items[i] = reply.items[i];
+    } else if (hasItems()) {
         m_items = reply.items;
+    }
     m_received = reply.received;
     m_loaded = true;
 }
@@ -216,7 +237,7 @@ ParamReply ParamRecords::run(const ParamRequest& request, void* handle, TQDevice
         return ParamReply{};
     if (request.kind == ParamRequest::Write)
         return writeRecords(request, handle, adapter);
-    return request.fixedCount > 0 ? querySlots(request, handle, adapter) : queryList(request, handle, adapter);
+    return request.fixedSlots ? querySlots(request, handle, adapter) : queryList(request, handle, adapter);
 }
 
 namespace RecordBytes {

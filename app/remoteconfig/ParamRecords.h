@@ -11,10 +11,11 @@
 // the dialog's PageExchange, which runs them on a worker with the device's
 // handle of that moment, and hands the replies back to take(). A failed query
 // or default query keeps the records as they were; records that never
-// arrived are not written. Access is bounds-checked by channel (or entry)
-// number: item(n) is null for a channel the records do not hold. Size words
-// stay as the device sent them (the adapter sets them to the sizes asked for)
-// and go back unchanged.
+// arrived are not written, nor are fixed slots the last query left unfilled
+// (a device that sent fewer records than it has slots). Access is
+// bounds-checked by channel (or entry) number: item(n) is null for a channel
+// the records do not hold. Size words stay as the device sent them (the
+// adapter sets them to the sizes asked for) and go back unchanged.
 #pragma once
 
 #include "ParamType.h"
@@ -33,7 +34,8 @@ struct ParamRequest
     quint32 type = 0;
     int blockSize = 0;    // 0: the type has no block
     int itemSize = 0;     // 0: the type has no items
-    int fixedCount = 0;    // > 0: items go into that many fixed slots
+    bool fixedSlots = false; // items go into fixedCount slots (maybe none)
+    int fixedCount = 0;
     quint32 timeoutMs = 0; // 0: the SDK's default
     QByteArray request;   // the query's request block; empty: none
     // Write: what is written (an empty block: none). Fixed-slot query: the
@@ -93,8 +95,17 @@ public:
     void setWritten(bool on) { m_written = on; }
     bool written() const { return m_written; }
 
+    // Fixed slots: how many of them the device is asked for and a write may
+    // send, for a device with fewer channels or entries than the slots (at
+    // most the slots; all of them unless set).
+    void setCapacity(int count);
+    int capacity() const { return m_capacity; }
+
     // A query or default query arrived since the page was made.
     bool loaded() const { return m_loaded; }
+    // Item n is a record the device sent: an item of the list, or a fixed
+    // slot the last query filled.
+    bool holds(int n) const;
     // Items the last successful query brought (for fixed slots: those the
     // device sent, which may be more than the slots).
     int received() const { return m_received; }
@@ -136,6 +147,7 @@ private:
     bool m_written = true;
     bool m_loaded = false;
     int m_received = 0;
+    int m_capacity = 0;
     QByteArray m_block;
     QVector<QByteArray> m_items;
 };

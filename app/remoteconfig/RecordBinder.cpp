@@ -158,7 +158,7 @@ QByteArray* RecordBinder::bytes(const Binding& b, int row) const
         return nullptr;
     if (b.field.part == Part::Block)
         return r->hasBlock() ? &r->block() : nullptr;
-    return r->item(row);
+    return r->item(b.field.item >= 0 ? b.field.item : row);
 }
 
 void RecordBinder::show(int row)
@@ -348,7 +348,7 @@ void RecordBinder::copy(int from, int to) const
     if (from == to)
         return;
     for (const Binding& b : m_bindings) {
-        if (!b.copies || b.field.part != Part::Item || !b.field.records)
+        if (!b.copies || b.field.part != Part::Item || b.field.item >= 0 || !b.field.records)
             continue;
         const QByteArray* source = b.field.records->item(from);
         QByteArray* target = b.field.records->item(to);
@@ -359,14 +359,28 @@ void RecordBinder::copy(int from, int to) const
     }
 }
 
+namespace {
+
+bool covers(const RecordBinder::Binding& b, const QWidget* control)
+{
+    return (b.control && b.control == control) || std::find(b.bits.begin(), b.bits.end(), control) != b.bits.end();
+}
+
+} // namespace
+
+bool RecordBinder::changed(const QWidget* control) const
+{
+    for (const Binding& b : m_bindings)
+        if (covers(b, control) && controlValue(b) != b.shown)
+            return true;
+    return false;
+}
+
 QVector<RecordBinder::Range> RecordBinder::rangesOf(const QWidget* control) const
 {
     QVector<Range> ranges;
-    for (const Binding& b : m_bindings) {
-        const bool covers = (b.control && b.control == control)
-                            || std::find(b.bits.begin(), b.bits.end(), control) != b.bits.end();
-        if (covers)
-            ranges.append({b.field.records, b.field.part, b.field.offset, b.field.width});
-    }
+    for (const Binding& b : m_bindings)
+        if (covers(b, control))
+            ranges.append({b.field.records, b.field.part, b.field.offset, b.field.width, b.field.item});
     return ranges;
 }

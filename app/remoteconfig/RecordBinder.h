@@ -1,7 +1,8 @@
 // A page's binding table: which control shows which bytes of its records.
-// Each row names a control, the record part (the type's block, or the item
-// of the row being shown), the offset and width of its bytes, how they read
-// (the encoding) and whether a copy to other channels takes them.
+// Each row names a control, the record part (the type's block, the item of
+// the row being shown, or one fixed item whatever row is shown), the offset
+// and width of its bytes, how they read (the encoding) and whether a copy to
+// other channels takes them.
 //
 //   binder.choice(m_cbResolution, RecordBinder::item(streams, 18)).copied();
 //   binder.choiceData(m_cbFrames, RecordBinder::item(streams, 17)).copied();
@@ -10,6 +11,7 @@
 //   binder.mask(m_days, RecordBinder::item(schedule, 8, 4));
 //   binder.number(m_sbPort, RecordBinder::block(network, 36, 2));
 //   binder.custom(RecordBinder::item(streams, 10, 2), showRate, storeRate).copied();
+//   binder.check(m_boxes[n], RecordBinder::slot(channels, n, 28)); // one box per channel
 //
 // show(n) sets the controls through their setters, in table order, so that
 // rules wired to their change signals run; it posts no edit (the page's
@@ -69,9 +71,14 @@ public:
         Part part = Part::Item;
         int offset = 0;
         int width = 1;
+        int item = -1; // >= 0: that item, whatever row is shown; never copied
     };
     static Field block(ParamRecords& records, int offset, int width = 1) { return {&records, Part::Block, offset, width}; }
     static Field item(ParamRecords& records, int offset, int width = 1) { return {&records, Part::Item, offset, width}; }
+    static Field slot(ParamRecords& records, int n, int offset, int width = 1)
+    {
+        return {&records, Part::Item, offset, width, n};
+    }
 
     using Show = std::function<void(const QByteArray& record)>;
     using Store = std::function<void(QByteArray& record)>;
@@ -119,16 +126,20 @@ public:
     void store(int row);
     // Copies the bytes of every copied row-binding from row `from` to `to`.
     void copy(int from, int to) const;
+    // The control shows something else than when its row was shown: the
+    // operator (or a rule answering the operator) changed it.
+    bool changed(const QWidget* control) const;
 
     const std::deque<Binding>& bindings() const { return m_bindings; }
     // The byte ranges (offset, width) a control's rows cover, and of which
-    // records part.
+    // records part (item -1: the item of the row shown).
     struct Range
     {
         ParamRecords* records;
         Part part;
         int offset;
         int width;
+        int item;
     };
     QVector<Range> rangesOf(const QWidget* control) const;
 

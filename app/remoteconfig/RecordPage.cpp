@@ -7,6 +7,7 @@
 #include <Model_MsgHelper.h>
 #include <TQDevice.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -148,6 +149,20 @@ void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::fu
 void RecordPage::showRecords()
 {
     m_binder.setControls(m_shown);
+    if (m_choice) {
+        // A row the device sent no record for shows nothing of it and takes
+        // no edit.
+        for (const RecordBinder::Binding& b : m_binder.bindings()) {
+            if (b.field.part != RecordBinder::Part::Item || b.field.item >= 0 || !b.field.records)
+                continue;
+            const bool held = b.field.records->holds(m_shown);
+            if (b.control)
+                b.control->setEnabled(held);
+            for (QAbstractButton* bit : b.bits)
+                if (bit)
+                    bit->setEnabled(held);
+        }
+    }
     recordsShown();
     m_binder.snapshot();
 }
@@ -251,8 +266,10 @@ void RecordPage::onChannelChosen(int position)
     bool loaded = false;
     for (const ParamRecords& r : m_records)
         loaded = loaded || r.loaded();
-    if (loaded)
+    if (loaded) {
         storeShown();
+        leavingChannel(m_shown);
+    }
     m_shown = channel;
     if (loaded)
         showRecords();
@@ -275,8 +292,14 @@ void RecordPage::copyShownTo(const QVector<int>& targets)
     for (int t : targets) {
         if (t == m_shown)
             continue;
-        m_binder.copy(m_shown, t);
         any = true;
+        bool held = false;
+        for (const ParamRecords& r : m_records)
+            held = held || r.holds(t);
+        if (!held)
+            continue; // no record of the device's to copy into
+        m_binder.copy(m_shown, t);
+        copiedTo(t);
     }
     if (any)
         postEdited();

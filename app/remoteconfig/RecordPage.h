@@ -17,10 +17,12 @@
 //            not written: the Save fails.
 //   Channel  choosing a row stores the shown row's controls and shows the
 //            chosen row's bytes; a row outside the channel set is refused
-//            with a toast (text 1487, its number, text 1754).
+//            with a toast (text 1487, its number, text 1754). A row whose
+//            record the device did not send (fewer records than rows) shows
+//            its controls disabled and stores nothing.
 //   Copy     openCopy() opens the copy dialog; its OK stores the shown row,
 //            copies the bytes of the copied bindings to every checked
-//            channel and marks the page edited.
+//            channel the records hold and marks the page edited.
 //
 // A small page:
 //
@@ -129,8 +131,17 @@ protected:
     virtual bool refuseChannel(const ChannelRow& row);
 
     // Rules that read the shown bytes; they run after the controls were set
-    // and before the binder notes what the controls show.
+    // (and those of a row without its record disabled) and before the binder
+    // notes what the controls show. A rule that disables controls of the
+    // shown row applies itself here.
     virtual void recordsShown() {}
+    // A channel change stored the controls into the row of `channel`, which
+    // is left next: for a rule that writes further bytes then (and only
+    // then, not on Save).
+    virtual void leavingChannel(int channel) { Q_UNUSED(channel); }
+    // A copy took the copied bytes from the shown row to `target`: for a rule
+    // that writes further bytes of a copy's target.
+    virtual void copiedTo(int target) { Q_UNUSED(target); }
     // Before a Save writes: 0 goes on; 1 refuses (the page said why); -1 the
     // page handled the Save itself.
     virtual int checkBeforeSave() { return 0; }

@@ -145,18 +145,23 @@ void TestRemoteRecords::listForm()
 void TestRemoteRecords::fixedSlots_data()
 {
     QTest::addColumn<int>("items");
+    QTest::addColumn<int>("capacity");
     QTest::addColumn<int>("filled");
-    QTest::newRow("fewer items than slots") << 2 << 2;
-    QTest::newRow("as many as the slots") << 4 << 4;
-    QTest::newRow("more than the slots") << 6 << 4;
+    QTest::newRow("fewer items than slots") << 2 << 4 << 2;
+    QTest::newRow("as many as the slots") << 4 << 4 << 4;
+    QTest::newRow("more than the slots") << 6 << 4 << 4;
+    QTest::newRow("a device of fewer channels than the slots") << 4 << 3 << 3;
+    QTest::newRow("a device of none") << 2 << 0 << 0;
 }
 
 void TestRemoteRecords::fixedSlots()
 {
     QFETCH(int, items);
+    QFETCH(int, capacity);
     QFETCH(int, filled);
     QVERIFY(start({seedOf(items)}));
     ParamRecords r(kType, ParamRecords::fixed(kItem, 4));
+    r.setCapacity(capacity);
     QCOMPARE(r.count(), 4);
     // A slot the device does not fill keeps what it held.
     (*r.item(3))[kItem - 1] = char(0x7E);
@@ -164,8 +169,20 @@ void TestRemoteRecords::fixedSlots()
     QVERIFY(r.loaded());
     QCOMPARE(r.received(), items);
     QCOMPARE(r.count(), 4);
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < 4; ++n) {
         QCOMPARE(quint8(r.item(n)->at(kItem - 1)), quint8(n < filled ? 0x10 + n : n == 3 ? 0x7E : 0));
+        QCOMPARE(r.holds(n), n < filled);
+    }
+
+    // Only the filled slots go back: the others hold nothing of the device's.
+    (*r.item(0))[5] = char(0x44);
+    const size_t before = m_sim->device(0).params().writes().size();
+    QCOMPARE(exchange({r.write()}).value(0).result, 0);
+    const auto writes = m_sim->device(0).params().writes();
+    QCOMPARE(writes.size(), before + 1);
+    QCOMPARE(int(writes.back().items.size()), filled);
+    for (int n = 0; n < filled; ++n)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(writes.back().items[size_t(n)].data()), kItem), *r.item(n));
 }
 
 void TestRemoteRecords::failedQueryKeepsTheRecords()

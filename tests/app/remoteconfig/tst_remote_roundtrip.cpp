@@ -48,9 +48,12 @@ private slots:
     void undoneEditWritesTheSeedBack();
     void copyTakesTheCopiedBytesOnly();
     void valuesOutsideTheListsStay();
+    void rowsWithoutTheirRecord();
 
 private:
-    ExamplePage* start(quint32 seed, pagetest::PageRoundTrip::Fix fix = validQuality);
+    // items >= 0: the device sends that many records instead of one per
+    // channel.
+    ExamplePage* start(quint32 seed, pagetest::PageRoundTrip::Fix fix = validQuality, int items = -1);
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -77,9 +80,11 @@ void TestRemoteRoundTrip::cleanup()
     m_trip.reset();
 }
 
-ExamplePage* TestRemoteRoundTrip::start(quint32 seed, pagetest::PageRoundTrip::Fix fix)
+ExamplePage* TestRemoteRoundTrip::start(quint32 seed, pagetest::PageRoundTrip::Fix fix, int items)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("hybrid"));
+    if (items >= 0)
+        m_trip->setListCount(ExamplePage::Type, items);
     QString why;
     if (!m_trip->start(&why)) {
         qWarning() << why;
@@ -219,6 +224,45 @@ void TestRemoteRoundTrip::valuesOutsideTheListsStay()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(m_trip->onlyChanged(page->enabled), QString());
+}
+
+void TestRemoteRoundTrip::rowsWithoutTheirRecord()
+{
+    // Two records for more rows: a row beyond them shows its controls
+    // disabled and stores nothing, a copy passes it by, and the write holds
+    // the two records the device sent.
+    ExamplePage* page = start(kSeed + 4, validQuality, 2);
+    QVERIFY(page);
+    QVERIFY(page->channels->count() > 3);
+    pagetest::click(page->enabled);
+    page->channels->setCurrentIndex(3);
+    QCOMPARE(page->shownChannel(), 3);
+    QVERIFY(!page->enabled->isEnabled());
+    QVERIFY(!page->resolution->isEnabled());
+    QVERIFY(!page->quality->isEnabled());
+    QVERIFY(page->onOff->isEnabled()); // the block is there
+    page->channels->setCurrentIndex(1);
+    QVERIFY(page->enabled->isEnabled());
+    page->channels->setCurrentIndex(0);
+
+    page->copyButton->click();
+    CopyWidget* copy = page->copyDialog().widget();
+    QVERIFY(copy);
+    copy->channelBoxes[1]->setChecked(true);
+    copy->channelBoxes[3]->setChecked(true);
+    copy->okButton->click();
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+
+    const auto writes = m_trip->sim().params().writes();
+    QVERIFY(!writes.empty());
+    QCOMPARE(int(writes.back().items.size()), 2);
+    const auto& one = writes.back().items[1];
+    const QByteArray written(reinterpret_cast<const char*>(one.data()), int(one.size()));
+    const QByteArray source(reinterpret_cast<const char*>(writes.back().items[0].data()),
+                            int(writes.back().items[0].size()));
+    QCOMPARE(written.mid(4, 3), source.mid(4, 3)); // the copied enabled switch and its neighbours
+    QVERIFY(written.mid(4, 1) != m_trip->seededItem(ExamplePage::Type, 0).mid(4, 1));
 }
 
 QTEST_MAIN(TestRemoteRoundTrip)

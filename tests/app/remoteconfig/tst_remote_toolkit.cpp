@@ -105,6 +105,8 @@ private slots:
     void encodings();
     void rowsAndParts();
     void copyTakesTheCopiedBytes();
+    void slotBindingsKeepTheirItem();
+    void changedSinceShown();
     void showPostsNoEdit();
     void channelRows_data();
     void channelRows();
@@ -260,6 +262,62 @@ void TestRemoteToolkit::copyTakesTheCopiedBytes()
     QCOMPARE(*t.records.item(0), source);
 }
 
+void TestRemoteToolkit::slotBindingsKeepTheirItem()
+{
+    // One box per item, as a page without a channel choice lists its
+    // channels: each shows and stores its own item, whatever row is shown,
+    // and a copy between rows leaves them.
+    QWidget host;
+    ParamRecords records(ParamType::AnalogChannel, ParamRecords::fixed(kItem, 3));
+    QVector<QCheckBox*> boxes;
+    RecordBinder binder;
+    for (int n = 0; n < 3; ++n) {
+        boxes.append(new QCheckBox(&host));
+        binder.check(boxes[n], RecordBinder::slot(records, n, 28)).copied();
+        QByteArray item = patternItem(n);
+        RecordBytes::write(item, 28, 1, n == 1 ? 0 : 7);
+        *records.item(n) = item;
+    }
+    binder.show(2);
+    QCOMPARE(boxes[0]->isChecked(), true);
+    QCOMPARE(boxes[1]->isChecked(), false);
+    QCOMPARE(boxes[2]->isChecked(), true);
+    boxes[1]->setChecked(true);
+    binder.store(0);
+    QCOMPARE(RecordBytes::u8(*records.item(0), 28), quint8(7)); // unchanged: kept as sent
+    QCOMPARE(RecordBytes::u8(*records.item(1), 28), quint8(1));
+    QCOMPARE(RecordBytes::u8(*records.item(2), 28), quint8(7));
+    const QByteArray second = *records.item(2);
+    binder.copy(1, 2);
+    QCOMPARE(*records.item(2), second);
+    const QVector<RecordBinder::Range> ranges = binder.rangesOf(boxes[1]);
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges[0].item, 1);
+    QCOMPARE(ranges[0].offset, 28);
+}
+
+void TestRemoteToolkit::changedSinceShown()
+{
+    Table t;
+    *t.records.item(0) = patternItem(1);
+    RecordBytes::write(*t.records.item(0), 8, 1, 1);
+    t.binder.show(0);
+    QVERIFY(!t.binder.changed(t.choice));
+    t.choice->setCurrentIndex(2);
+    QVERIFY(t.binder.changed(t.choice));
+    QVERIFY(!t.binder.changed(t.number));
+    t.choice->setCurrentIndex(1); // back to what was shown
+    QVERIFY(!t.binder.changed(t.choice));
+    t.days[3]->setChecked(!t.days[3]->isChecked());
+    QVERIFY(t.binder.changed(t.days[3]));
+    // Storing notes nothing: only showing a row does.
+    t.choice->setCurrentIndex(0);
+    t.binder.store(0);
+    QVERIFY(t.binder.changed(t.choice));
+    t.binder.show(0);
+    QVERIFY(!t.binder.changed(t.choice));
+}
+
 void TestRemoteToolkit::showPostsNoEdit()
 {
     // A control whose setter reports while edits count: showing a record
@@ -310,6 +368,10 @@ void TestRemoteToolkit::channelRows_data()
     QTest::newRow("connected, ability missing") << "connected" << 3 << 0 << 0 << "cac" << "ability"
                                                 << "C1:0* C2:1 C3:2*";
     QTest::newRow("no channels") << "connected" << 0 << 0 << 0 << "" << "" << "";
+    QTest::newRow("analog, then every IP channel") << "analog then ip" << 8 << 4 << 1 << ".....c.." << ""
+                                                   << "C1:0 C2:1 C3:2 C4:3 IP C1:4 IP C2:5 IP C3:6 IP C4:7";
+    QTest::newRow("analog then ip, no analog channel") << "analog then ip" << 2 << 0 << 1 << "" << ""
+                                                       << "IP C1:0 IP C2:1";
 }
 
 void TestRemoteToolkit::channelRows()
@@ -334,9 +396,10 @@ void TestRemoteToolkit::channelRows()
     ChannelRows::Options o;
     o.ipSuffix = options == "suffix";
     o.analogOnly = options == "analog";
-    const ChannelRows::Form f = form == "numbered" ? ChannelRows::Form::Numbered
-                                : form == "hybrid" ? ChannelRows::Form::Hybrid
-                                                   : ChannelRows::Form::Connected;
+    const ChannelRows::Form f = form == "numbered"         ? ChannelRows::Form::Numbered
+                                : form == "hybrid"         ? ChannelRows::Form::Hybrid
+                                : form == "analog then ip" ? ChannelRows::Form::AnalogThenIp
+                                                           : ChannelRows::Form::Connected;
     QStringList got;
     for (const ChannelRow& r : ChannelRows::rows(f, in, o))
         got << QStringLiteral("%1:%2%3").arg(r.text).arg(r.channel).arg(r.inSet ? "" : "*");

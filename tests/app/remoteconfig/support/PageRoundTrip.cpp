@@ -49,12 +49,12 @@ quint32 draw(std::mt19937& rng, quint32 below)
 // their controls, in table order, setting each control as it goes so that
 // rules that fill a later control's list (from an earlier control's value)
 // have run when that control's value is drawn.
-void settle(const RecordBinder& binder, const ParamRecords* records, RecordBinder::Part part, QByteArray& record,
-            std::mt19937& rng)
+void settle(const RecordBinder& binder, const ParamRecords* records, RecordBinder::Part part, int item,
+            QByteArray& record, std::mt19937& rng)
 {
     for (const RecordBinder::Binding& b : binder.bindings()) {
         const RecordBinder::Field& f = b.field;
-        if (f.records != records || f.part != part)
+        if (f.records != records || f.part != part || (f.item >= 0 && f.item != item))
             continue;
         switch (b.encoding) {
         case RecordBinder::Encoding::Choice: {
@@ -252,18 +252,18 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
         Seeded s;
         if (r.hasBlock()) {
             s.block = patterned(r.shape().blockSize, quint32(rng()));
-            settle(probe->binder(), &r, RecordBinder::Part::Block, s.block, rng);
+            settle(probe->binder(), &r, RecordBinder::Part::Block, -1, s.block, rng);
             if (fix)
                 fix(r.type(), RecordBinder::Part::Block, -1, s.block);
         }
         if (r.hasItems()) {
             const auto listed = m_listCounts.find(r.type());
-            const int count = r.fixedSlots()             ? r.shape().fixedCount
+            const int count = r.fixedSlots()             ? r.capacity()
                               : listed != m_listCounts.end() ? listed->second
                                                              : dialogBody->facts().channels;
             for (int n = 0; n < count; ++n) {
                 QByteArray item = patterned(r.shape().itemSize, quint32(rng()));
-                settle(probe->binder(), &r, RecordBinder::Part::Item, item, rng);
+                settle(probe->binder(), &r, RecordBinder::Part::Item, n, item, rng);
                 if (fix)
                     fix(r.type(), RecordBinder::Part::Item, n, item);
                 s.items.push_back(item);
@@ -366,12 +366,23 @@ QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
             return QStringLiteral("a control is in no binding");
         ranges += own;
     }
-    auto allowedOf = [&](ParamType type, RecordBinder::Part part) {
+    // Item -1 asks for every range of the part, whichever item it names.
+    const int shown = m_page->shownChannel();
+    auto allowedOf = [&](ParamType type, RecordBinder::Part part, int item = -1) {
         QVector<QPair<int, int>> allowed;
         for (const RecordBinder::Range& r : ranges)
-            if (r.records && r.records->type() == type && r.part == part)
+            if (r.records && r.records->type() == type && r.part == part
+                && (item < 0 || part == RecordBinder::Part::Block || r.item == item
+                    || (r.item < 0 && item == shown)))
                 allowed.append({r.offset, r.width});
         return allowed;
+    };
+    // What the device should get where the page writes fixed values.
+    auto expected = [&](ParamType type, RecordBinder::Part part, QByteArray seeded) {
+        for (const Forced& f : m_forced)
+            if (f.type == type && f.part == part && f.offset + f.bytes.size() <= seeded.size())
+                seeded.replace(f.offset, f.bytes.size(), f.bytes);
+        return seeded;
     };
     auto changedInside = [](const QByteArray& a, const QByteArray& b, const QVector<QPair<int, int>>& allowed) {
         for (const auto& range : allowed)
@@ -383,7 +394,6 @@ QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
 
     QStringList problems;
     bool edited = false;
-    const int shown = m_page->shownChannel();
     for (const auto& [type, seeded] : m_seeded) {
         const auto written = last.find(uint16_t(paramTypeNumber(type)));
         const QString name = QStringLiteral("type %1").arg(paramTypeNumber(type));
@@ -396,7 +406,7 @@ QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
         if (!seeded.block.isEmpty()) {
             const QByteArray block = toBytes(written->second.block);
             const auto allowed = allowedOf(type, RecordBinder::Part::Block);
-            const QString d = differences(seeded.block, block, allowed);
+            const QString d = differences(expected(type, RecordBinder::Part::Block, seeded.block), block, allowed);
             if (!d.isEmpty())
                 problems << name + QStringLiteral(" block: ") + d;
             edited = edited || changedInside(seeded.block, block, allowed);
@@ -409,9 +419,8 @@ QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
         }
         for (size_t n = 0; n < seeded.items.size(); ++n) {
             const QByteArray item = toBytes(written->second.items[n]);
-            const auto allowed = int(n) == shown ? allowedOf(type, RecordBinder::Part::Item)
-                                                 : QVector<QPair<int, int>>{};
-            const QString d = differences(seeded.items[n], item, allowed);
+            const auto allowed = allowedOf(type, RecordBinder::Part::Item, int(n));
+            const QString d = differences(expected(type, RecordBinder::Part::Item, seeded.items[n]), item, allowed);
             if (!d.isEmpty())
                 problems << name + QStringLiteral(" item %1: ").arg(n) + d;
             edited = edited || changedInside(seeded.items[n], item, allowed);

@@ -86,6 +86,13 @@ public:
 
     // Items of a list type (default: one per channel).
     void setListCount(ParamType type, int count) { m_listCounts[type] = count; }
+    // Bytes the page writes whatever the device sent (a Part's fixed values),
+    // in the block or in every item: the writes must hold them, and differ
+    // from the seeds there too.
+    void force(ParamType type, RecordBinder::Part part, int offset, const QByteArray& bytes)
+    {
+        m_forced.push_back({type, part, offset, bytes});
+    }
 
     // Seeds the page's records, shows page index and waits for its query;
     // null, with why, when it cannot.
@@ -142,6 +149,14 @@ private:
     std::unique_ptr<RemoteConfigDialogBase> m_dialog;
     RecordPage* m_page = nullptr;
     std::map<ParamType, int> m_listCounts;
+    struct Forced
+    {
+        ParamType type;
+        RecordBinder::Part part;
+        int offset;
+        QByteArray bytes;
+    };
+    std::vector<Forced> m_forced;
     std::map<ParamType, Seeded> m_seeded;
     size_t m_writesBefore = 0;
 };
