@@ -28,6 +28,97 @@ const std::vector<SeedRow> kRows = {
                  r.u8(4 + size_t(i), uint8_t(octets[i]));
          r.u32(20, r.place.httpPort);
      }},
+    // Record parameters: pack length 30 minutes (10 on a camera) and
+    // pre-recording on in the header; per channel recording on but on every
+    // third channel, main and sub streams in turn, pre-recording on every
+    // other channel. The factory records record every channel's main stream.
+    {519, kRecorders | kCameras, 8, 12, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock) {
+             r.u8(5, 1);
+             r.u8(6, r.factory ? 0 : 1);
+             return;
+         }
+         r.u8(8, r.factory || r.index % 3 != 2 ? 1 : 0);
+         r.u8(9, r.factory ? 0 : uint8_t(r.index % 2));
+         r.u8(10, r.factory ? 0 : uint8_t((r.index + 1) % 2));
+     }},
+    // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
+    // codec list's "G726 24k"); the factory record is off, G.711.
+    {581, kCameras, 24, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory) {
+             r.u8(5, 5);
+             r.u8(6, 5);
+             return;
+         }
+         const bool rateInCodec = r.device.preset == "ipc";
+         r.u8(4, 1);
+         r.u8(5, 6);
+         r.u8(6, 8);
+         r.u8(7, rateInCodec ? 4 : 2);
+         r.u8(9, 1);
+     }},
+    // Lens shading, one record: OD on, level 4 (stored 2), the option on.
+    {592, kCameras, 0, 72, [](const DeviceConfig&) { return 1u; },
+     [](SeedRecord& r) {
+         r.u8(8, r.factory ? 0 : 1);
+         r.u8(9, r.factory ? 0 : 2);
+         r.u8(10, r.factory ? 0 : 1);
+     }},
+    // Analog channels, named, all on but the third.
+    {597, kHybrid, 0, 96, PerAnalogChannel,
+     [](SeedRecord& r) {
+         static const char* const names[] = {"Front door", "Car park", "Lobby", "Stairs"};
+         r.text(8, 20, names[r.index % 4]);
+         r.u8(28, r.index % 4 == 2 && !r.factory ? 0 : 1);
+     }},
+    // Snapshot settings per channel, each choice a valid entry, varied.
+    {598, kHybrid, 0, 16, PerChannel,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(8, r.index % 2 == 0 ? 1 : 0);
+         r.u8(9, r.index % 3 == 0 ? 1 : 0);
+         r.u8(10, uint8_t(r.index % 2));
+         r.u8(11, uint8_t(r.index % 7));
+         r.u8(12, uint8_t((r.index + 3) % 7));
+     }},
+    // Channel status: every channel but the seventh has a row; the analog
+    // channels and the first two IP channels are up and stream.
+    {701, kHybrid, 0, 96, PerChannel,
+     [](SeedRecord& r) {
+         const bool analog = r.index < r.device.profile.analogChannels;
+         const bool up = analog || r.index < uint32_t(r.device.profile.analogChannels) + 2;
+         r.u32(4, r.index == 6 ? 0 : 1);
+         r.u8(8, up ? 1 : 0);
+         r.u8(9, uint8_t(r.index % 4));
+         r.u8(10, up ? (analog ? 0x03 : 0x07) : 0);
+         r.text(12, 36, (analog ? "CVBS " : "IPC ") + std::to_string(r.index + 1));
+         const uint16_t widths[] = {analog ? uint16_t(960) : uint16_t(1920), 704, 352};
+         const uint16_t heights[] = {analog ? uint16_t(576) : uint16_t(1080), 576, 288};
+         const uint32_t rates[] = {analog ? 2048u : 4096u, 512, 256};
+         for (size_t k = 0; k < 3; ++k) {
+             r.u16(48 + 2 * k, widths[k]);
+             r.u16(56 + 2 * k, heights[k]);
+             r.u32(64 + 4 * k, rates[k]);
+             r.u8(80 + k, uint8_t(k == 0 ? 25 : 15));
+         }
+     }},
+    // Recording status: as the channel status, the seventh channel without
+    // a row; the up channels record, every other one its sub stream too.
+    {702, kHybrid, 0, 32, PerChannel,
+     [](SeedRecord& r) {
+         const bool analog = r.index < r.device.profile.analogChannels;
+         const bool up = analog || r.index < uint32_t(r.device.profile.analogChannels) + 2;
+         r.u32(4, r.index == 6 ? 0 : 1);
+         r.u8(8, up ? 1 : 0);
+         r.u8(9, uint8_t(r.index % 2));
+         r.u8(10, up ? 25 : 0);
+         r.u32(12, up ? (analog ? 2048 : 4096) : 0);
+         r.u16(16, up ? (analog ? 960 : 1920) : 0);
+         r.u16(18, up ? (analog ? 576 : 1080) : 0);
+     }},
 };
 
 Bytes Zeroed(uint32_t size)
