@@ -1,6 +1,11 @@
 #include "DisplayPages.h"
 
+#include "AnalogCh.h"
+#include "CaptureSet.h"
+#include "ChannelInfo.h"
+#include "LensShade.h"
 #include "RecParaPage.h"
+#include "RecordInfo.h"
 
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
@@ -10,6 +15,11 @@ namespace DisplayPages {
 void install()
 {
     RemotePageRegistry::add(QStringLiteral("RecParaPage"), [](const RemotePageContext& c) { return new RecParaPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("LensShade"), [](const RemotePageContext& c) { return new LensShade(c.body); });
+    RemotePageRegistry::add(QStringLiteral("AnalogCh"), [](const RemotePageContext& c) { return new AnalogCh(c.body); });
+    RemotePageRegistry::add(QStringLiteral("CaptureSet"), [](const RemotePageContext& c) { return new CaptureSet(c.body); });
+    RemotePageRegistry::add(QStringLiteral("RecordInfo"), [](const RemotePageContext& c) { return new RecordInfo(c.body); });
+    RemotePageRegistry::add(QStringLiteral("ChannelInfo"), [](const RemotePageContext& c) { return new ChannelInfo(c.body); });
 }
 
 } // namespace DisplayPages

@@ -19,7 +19,7 @@ private slots:
         devsim::SimFile f;
         std::string error;
         QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, f, &error), error.c_str());
-        QCOMPARE(f.devices.size(), size_t(4));
+        QCOMPARE(f.devices.size(), size_t(5));
         const devsim::DeviceConfig& d = f.devices[0];
         QCOMPARE(int(d.profile.channels), 4);
         QCOMPARE(f.settings.searchPort, 9333);
@@ -43,7 +43,7 @@ private slots:
         }
         QCOMPARE(recorded, (std::set<uint32_t>{0, 1, 2, 3}));
 
-        // The four kinds: scripts/run waits on these ports and stores each
+        // The kinds: scripts/run waits on these ports and stores each
         // device with the first account.
         struct Expected {
             const char* name;
@@ -57,10 +57,11 @@ private slots:
             {"Demo NVR", "nvr", 6003, 3, {0, 1}},
             {"Demo Hybrid", "hybrid", 6004, 0, {0, 1, 2, 3, 4, 5}},
             {"Demo Camera", "camera", 6005, 4, {0}},
+            {"Demo IPC", "ipc", 6006, 4, {0}},
         };
         devsim::DevSim sim(f.settings);
         std::set<std::string> ids;
-        for (size_t i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < std::size(expected); ++i) {
             const devsim::DeviceConfig& dev = f.devices[i];
             const Expected& e = expected[i];
             QCOMPARE(dev.profile.name, std::string(e.name));
@@ -85,7 +86,7 @@ private slots:
             }
             QCOMPARE(streaming, e.connected);
         }
-        QCOMPARE(ids.size(), size_t(4));
+        QCOMPARE(ids.size(), std::size(expected));
         // The NVR's first camera is the demo camera: its quick add finds it
         // at the camera's own port, and both show the same pictures.
         const devsim::DeviceConfig& nvr = f.devices[1];
