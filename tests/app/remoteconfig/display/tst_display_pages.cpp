@@ -100,7 +100,6 @@ private:
     // Opens the page with the device's own records, as the operator does.
     RecordPage* open(int index);
     bool save();
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -143,47 +142,20 @@ RecordPage* TestDisplayPages::start(const QString& preset, int index, quint32 se
 
 RecordPage* TestDisplayPages::open(int index)
 {
-    QPushButton* button = m_trip->body()->pageButton(index);
-    if (!button || button->isHidden()) {
-        qWarning() << "no button for page" << index;
-        return nullptr;
-    }
-    button->click();
-    if (!settled())
-        return nullptr;
-    return qobject_cast<RecordPage*>(m_trip->body()->page(index));
+    QString why;
+    RecordPage* page = m_trip->open(index, &why);
+    if (!page)
+        qWarning() << why;
+    return page;
 }
 
 bool TestDisplayPages::save()
 {
-    if (!m_trip->page()) {
-        // A page opened by its button, not seeded: Save as the operator
-        // clicks it, and the dialog's word on it.
-        RemoteSetWidget* body = m_trip->body();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents();
-        if (!body->saveButton()->isEnabled()) {
-            qWarning() << "Save is not offered";
-            return false;
-        }
-        body->saveButton()->click();
-        if (!settled())
-            return false;
-        const bool ok = body->statusLabel()->text().endsWith(QStringLiteral("t651,t652"));
-        if (!ok)
-            qWarning() << body->statusLabel()->text();
-        return ok;
-    }
     QString why;
     const bool ok = m_trip->save(&why);
     if (!ok)
         qWarning() << why;
     return ok;
-}
-
-bool TestDisplayPages::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
 void TestDisplayPages::eachControlWritesItsOwnBytes_data()
@@ -331,7 +303,7 @@ void TestDisplayPages::analogBoxChangesOnlyTheWrite()
     QVERIFY(save());
     QCOMPARE(column(page->table, 2), (QStringList{"t1494", "t1494", "t1493", "t1494"}));
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(column(page->table, 2), (QStringList{"t1493", "t1494", "t1494", "t1494"}));
 }
 
@@ -361,7 +333,7 @@ void TestDisplayPages::captureSetShowsItsBytes()
     QCOMPARE(page->step->currentIndex(), step);
     page->channels->setCurrentIndex(5);
     m_trip->body()->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(page->shownChannel(), 5);
     QVERIFY(m_trip->body()->saveButton()->isEnabled());
 }
@@ -422,7 +394,7 @@ void TestDisplayPages::statusTables()
 
     m_trip->sim().faults().setRefusal(211, 1);
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(!recording->isEnabled());
     QCOMPARE(column(recording->table, 0), names);
 }
@@ -477,19 +449,19 @@ void TestDisplayPages::throughTheDialog()
     }
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(body->saveButton()->isEnabled(), defaults);
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(body->needsQuery(index));
     m_trip->sim().faults().setRefusal(211, 0);
     body->pageButton(index)->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 %1 t649").arg(name));
     QVERIFY(!body->needsQuery(index));
 }

@@ -105,8 +105,6 @@ private:
     RecParaPage* start(const QString& preset, quint32 seed, Configure configure = {},
                        pagetest::PageRoundTrip::Fix fix = validStream, int items = -1);
     bool save();
-    // Waits for the dialog's exchange to end.
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -147,11 +145,6 @@ bool TestRecParaPage::save()
     if (!ok)
         qWarning() << why;
     return ok;
-}
-
-bool TestRecParaPage::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
 void TestRecParaPage::eachControlWritesItsOwnBytes_data()
@@ -355,7 +348,7 @@ void TestRecParaPage::refreshKeepsTheChannel()
     QVERIFY(page);
     page->channels->setCurrentIndex(row);
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(page->shownChannel(), after);
     QCOMPARE(page->channels->currentData().toInt(), after);
     QCOMPARE(page->recording->currentIndex(), int(RecordBytes::u8(m_trip->seededItem(kType, after), 8)));
@@ -389,7 +382,7 @@ void TestRecParaPage::defaultPostsOneEdit()
     page->installEventFilter(&counter);
     QVERIFY(!m_trip->body()->saveButton()->isEnabled());
     m_trip->body()->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     page->removeEventFilter(&counter);
@@ -467,11 +460,11 @@ void TestRecParaPage::failedRefreshKeepsTheRecords()
     QCoreApplication::sendPostedEvents();
     m_trip->sim().faults().setRefusal(211, 1);
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(m_trip->body()->statusLabel()->text().endsWith(QStringLiteral("t650")));
     const int before = writesOf(m_trip->sim());
     m_trip->body()->saveAllButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const auto writes = m_trip->sim().params().writes();
     for (size_t w = size_t(before); w < writes.size(); ++w) {
         if (writes[w].paramType != 519)
@@ -482,7 +475,7 @@ void TestRecParaPage::failedRefreshKeepsTheRecords()
     }
     m_trip->sim().faults().setRefusal(211, 0);
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(page->shownChannel(), 3);
     QVERIFY(page->isEnabled());
     QCOMPARE(page->recording->currentIndex(), int(RecordBytes::u8(m_trip->seededItem(kType, 3), 8)));

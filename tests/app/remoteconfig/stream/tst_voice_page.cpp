@@ -264,7 +264,7 @@ void TestVoicePage::levelsFollowTheAudioBox()
     pagetest::click(page->audioOn);
     QVERIFY(!page->level1->isEnabled());
     m_trip->body()->refreshButton()->click();
-    QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000));
+    QVERIFY(m_trip->settled());
     QVERIFY(page->audioOn->isChecked());
     QVERIFY(page->level1->isEnabled());
     QVERIFY(page->level2->isEnabled());
@@ -279,12 +279,9 @@ void TestVoicePage::throughTheDialog()
     QString why;
     QVERIFY2(m_trip->start(&why), qPrintable(why));
     RemoteSetWidget* body = m_trip->body();
+    auto* page = qobject_cast<VoiceControl*>(m_trip->open(kPage, &why));
+    QVERIFY2(page, qPrintable(why));
     QPushButton* button = body->pageButton(kPage);
-    QVERIFY(button && !button->isHidden());
-    button->click();
-    QVERIFY(QTest::qWaitFor([&] { return !body->waiting(); }, 30000));
-    auto* page = qobject_cast<VoiceControl*>(body->page(kPage));
-    QVERIFY(page);
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 %1 t649").arg(button->text()));
     // The preset: audio on, levels 8 and 6, "G726 24k".
     QVERIFY(page->audioOn->isChecked());
@@ -292,30 +289,25 @@ void TestVoicePage::throughTheDialog()
     QCOMPARE(page->level2->currentIndex(), 6);
     QCOMPARE(page->codec->currentText(), QStringLiteral("G726 24k"));
     pagetest::choose(page->level1, 3);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
-    body->saveButton()->click();
-    QVERIFY(QTest::qWaitFor([&] { return !body->waiting(); }, 30000));
-    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t651,t652")));
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
     const auto write = m_trip->sim().params().writes().back();
     QCOMPARE(write.paramType, uint16_t(581));
     QCOMPARE(int(write.block.at(6)), 3);
     QCOMPARE(int(write.items.size()), 0);
 
     body->defaultButton()->click();
-    QVERIFY(QTest::qWaitFor([&] { return !body->waiting(); }, 30000));
+    QVERIFY(m_trip->settled());
     QCOMPARE(page->level1->currentIndex(), 3);
     QVERIFY(!body->saveButton()->isEnabled());
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(QTest::qWaitFor([&] { return !body->waiting(); }, 30000));
+    QVERIFY(m_trip->settled());
     QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
     QVERIFY(page->isEnabled()); // this page stays usable after a failed query
     m_trip->sim().faults().setRefusal(211, 0);
     button->click();
-    QVERIFY(QTest::qWaitFor([&] { return !body->waiting(); }, 30000));
+    QVERIFY(m_trip->settled());
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 %1 t649").arg(button->text()));
 }
 

@@ -305,6 +305,35 @@ RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
     return m_page;
 }
 
+RecordPage* PageRoundTrip::open(int index, QString* why)
+{
+    m_page = nullptr;
+    m_seeded.clear();
+    QPushButton* button = body() ? body()->pageButton(index) : nullptr;
+    if (!button || button->isHidden()) {
+        *why = QStringLiteral("the device has no button for page %1").arg(index);
+        return nullptr;
+    }
+    button->click();
+    if (!settled()) {
+        *why = QStringLiteral("the page's query did not end");
+        return nullptr;
+    }
+    m_page = qobject_cast<RecordPage*>(body()->page(index));
+    if (!m_page || body()->needsQuery(index)) {
+        *why = QStringLiteral("page %1 did not load: %2").arg(index).arg(body()->statusLabel()->text());
+        m_page = nullptr;
+        return nullptr;
+    }
+    m_writesBefore = sim().params().writes().size();
+    return m_page;
+}
+
+bool PageRoundTrip::settled()
+{
+    return QTest::qWaitFor([this] { return !body()->waiting(); }, kAnswerMs);
+}
+
 bool PageRoundTrip::save(QString* why)
 {
     // The edit's PageEditedEvent, then the page's SaveEnableEvent.

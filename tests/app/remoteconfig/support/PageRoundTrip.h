@@ -107,6 +107,13 @@ public:
         return typed;
     }
 
+    // Shows page index with the device's own records, as the operator's
+    // click on its button does, and waits for its query; null, with why,
+    // when it does not load.
+    RecordPage* open(int index, QString* why);
+    // Waits for the dialog's exchange with the device to end.
+    bool settled();
+
     // Clicks Save (offered only after the edit marked the page) and waits
     // for the device's answer; false, with why, when Save was not offered or
     // not acknowledged.
