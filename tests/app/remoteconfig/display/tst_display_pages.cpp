@@ -335,7 +335,7 @@ void TestDisplayPages::captureSetShowsItsBytes()
     m_trip->body()->defaultButton()->click();
     QVERIFY(m_trip->settled());
     QCOMPARE(page->shownChannel(), 5);
-    QVERIFY(m_trip->body()->saveButton()->isEnabled());
+    QTRY_VERIFY(m_trip->body()->saveButton()->isEnabled()); // the edit Default posts
 }
 
 void TestDisplayPages::captureSetCopiesTheShownValues()
