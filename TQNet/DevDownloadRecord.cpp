@@ -9,6 +9,7 @@
 #include "TQNetState.h"
 #include "Threadpool/sl_task.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -144,7 +145,7 @@ void DevDownloadRecord::ClearResume()
     m_written.Clear();
     m_lastKeyUs = 0;
     m_bytes = 0;
-    m_wroteData = false;
+    m_stored = false;
     m_lastPercent = 0;
     m_lastReportMs = tq::monotonic_ms();
 }
@@ -163,15 +164,26 @@ bool DevDownloadRecord::WaitForLogin()
     return !Stopped();
 }
 
+bool DevDownloadRecord::PauseBeforeRetry()
+{
+    if (!m_running || Stopped())
+        return false;
+    const unsigned pause = m_backOff.Ended();
+    TQNET_TRACE(DownloadRecordStatus, "download=%p channel=%u retries in %u ms\n", static_cast<void*>(this),
+                m_channel, pause);
+    return m_stop.Wait(pause) != 1;
+}
+
 void DevDownloadRecord::Recv()
 {
+    m_backOff.Reset();
     for (;;) {
         CloseSocket();
         if (!WaitForLogin())
             break;
         std::unique_ptr<MsgBuf> answer(new MsgBuf);
         if (!Request(*answer)) {
-            if (!m_running || m_stop.Wait(kPauseMs))
+            if (!PauseBeforeRetry())
                 break;
             continue;
         }
@@ -182,22 +194,29 @@ void DevDownloadRecord::Recv()
             break;
         }
         if (ack != 0) {
-            if (!m_running || m_stop.Wait(kPauseMs))
+            if (!PauseBeforeRetry())
                 break;
             continue;
         }
         m_sock.SetTimeouts(kTimeoutSec, kTimeoutSec);
+        m_backOff.Opened(tq::monotonic_ms());
         const FilesEnd end = RecvFiles();
         if (end == FilesEnd::StoreFailed)
             m_running = false;
-        if (end == FilesEnd::AllDone || !m_running || Stopped() || m_reconnects >= kMaxReconnects)
+        if (end == FilesEnd::AllDone || !m_running || Stopped())
+            break;
+        // An accepted transfer that broke counts against the retries however
+        // it broke (closed, reset, timed out, an invalid pack); a logout is
+        // the connection's own loss and waits for the next login.
+        if (end == FilesEnd::ReceiveFailed && ++m_reconnects >= kMaxReconnects)
+            break;
+        if (!PauseBeforeRetry())
             break;
     }
     CloseSocket();
-    // A file left unfinished keeps what was written.
-    if (m_writer)
-        m_writer->Close();
-    m_writer.reset();
+    // A file left unfinished keeps what was written; one that holds no
+    // frame is removed.
+    CloseWriter();
     m_frame.reset();
     m_reconnects = 0;
     Report(TQNetMsgDownloadRecordClosed);
@@ -275,8 +294,16 @@ bool DevDownloadRecord::OpenWriter()
 
 bool DevDownloadRecord::CloseWriter()
 {
-    const bool ok = !m_writer || m_writer->Close() == 0;
+    if (!m_writer)
+        return true;
+    const bool ok = m_writer->Close() == 0;
     m_writer.reset();
+    if (!m_stored) {
+        // Nothing a reader could play: a header alone, or an empty file.
+        if (std::remove(PathOf(m_index)) != 0)
+            TQNET_TRACE(DownloadRecordStatus, "download=%p file=%u without frames not removed\n",
+                        static_cast<void*>(this), m_index);
+    }
     return ok;
 }
 
@@ -286,7 +313,8 @@ bool DevDownloadRecord::WriteFrame(uint8_t* frame, uint32_t length)
         int size = int(length);
         if (m_writer->WriteFrame(frame, size) < 0)
             return false;
-        m_wroteData = true;
+        m_stored = true;
+        m_backOff.Data(tq::monotonic_ms());
         return true;
     }
     if (m_written.Skip(frame))
@@ -297,8 +325,12 @@ bool DevDownloadRecord::WriteFrame(uint8_t* frame, uint32_t length)
     m_written.Delivered(frame);
     if (frame[4] == 'I' || frame[4] == 'V')
         m_lastKeyUs = FrameTime(frame);
+    // Every writer drops what comes before the first I frame and stores
+    // that one.
+    if (frame[4] == 'I')
+        m_stored = true;
     m_bytes += length;
-    m_wroteData = true;
+    m_backOff.Data(tq::monotonic_ms());
     Progress();
     return true;
 }
@@ -339,10 +371,6 @@ DevDownloadRecord::FilesEnd DevDownloadRecord::RecvFiles()
             break;
         }
         if (!m_pack.RecvHeadTcp(m_sock)) {
-            // A device that closed the connection counts against the
-            // reconnections; time-outs and errors do not.
-            if (m_sock.PeerClosed() && !Stopped())
-                ++m_reconnects;
             end = FilesEnd::ReceiveFailed;
             break;
         }
@@ -359,16 +387,14 @@ DevDownloadRecord::FilesEnd DevDownloadRecord::RecvFiles()
             }
             if (h.PackType != kPackFileEnd)
                 continue;
-            // The file is complete once its writer has closed it.
-            const bool wrote = m_wroteData;
+            // The file is complete once its writer has closed it; one that
+            // holds no frame (the device sent none, or none from a key frame
+            // on) is not left behind, and counts as a file without data.
+            const bool wrote = m_stored;
             const bool closed = CloseWriter();
             ClearResume();
             m_frame.reset(new FrameBuf);
             ++m_index;
-            // A writer may refuse to close a file it never wrote a frame to
-            // (an MP4 without a key frame is no recording); a file the device
-            // sent no data for is still the "no data" outcome, not a storing
-            // failure.
             if (!closed && wrote) {
                 Report(TQNetMsgDownloadRecordStoreFail);
                 end = FilesEnd::StoreFailed;
@@ -379,8 +405,6 @@ DevDownloadRecord::FilesEnd DevDownloadRecord::RecvFiles()
         }
         uint8_t* to = m_frame->Place(h);
         if (!m_pack.RecvDataTcp(m_sock, to)) {
-            if (m_sock.PeerClosed() && !Stopped())
-                ++m_reconnects;
             end = FilesEnd::ReceiveFailed;
             break;
         }

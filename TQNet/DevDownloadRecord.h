@@ -1,15 +1,18 @@
 // A download of one or more recordings of a channel into local record
 // files, over a TCP connection of its own, on one task of the SDK pool. The
 // target path's suffix chooses the file format. A connection lost in the
-// middle of a file is opened again one second before the last key frame
-// written, and frames already written are not written twice; after three
-// losses the download gives up. A picture mode stores whole frames as they
-// come, without resuming.
+// middle of a file is opened again, after a pause that grows while the
+// device keeps failing, one second before the last key frame written, and
+// frames already written are not written twice; after three broken
+// transfers the download gives up. A file that would hold no frame is not
+// left behind. A picture mode stores whole frames as they come, without
+// resuming.
 #pragma once
 
 #include "DevConnection.h"
 #include "FrameBuf.h"
 #include "PackBuf.h"
+#include "ReopenBackOff.h"
 #include "ResumeFilter.h"
 #include "SyncSocket.h"
 #include "Threadpool/tq_sync.h"
@@ -57,9 +60,12 @@ private:
     std::vector<uint8_t> RequestBody() const;
     FilesEnd RecvFiles();
     bool OpenWriter();
-    // Closes and destroys the writer: false when the file could not be
-    // completed (its index not written, say).
+    // Closes and destroys the writer, and removes its file when it holds no
+    // frame: false when the file could not be completed (its index not
+    // written, say).
     bool CloseWriter();
+    // Waits before the next attempt; false when the download ends instead.
+    bool PauseBeforeRetry();
     bool WriteFrame(uint8_t* frame, uint32_t length);
     void Progress();
     void ClearResume();
@@ -93,7 +99,8 @@ private:
     ResumeFilter m_written;   // what the current file holds, for a resumption
     uint64_t m_lastKeyUs = 0; // the last key frame written to it
     uint64_t m_bytes = 0;
-    bool m_wroteData = false;
+    bool m_stored = false; // the current file holds a frame
+    ReopenBackOff m_backOff;
     uint32_t m_lastPercent = 0;
     uint64_t m_lastReportMs = 0;
     std::unique_ptr<CBaseRecordFile> m_writer;

@@ -5,7 +5,6 @@
 #include "TQNetState.h"
 #include "Threadpool/sl_task.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -30,11 +29,8 @@ constexpr unsigned kRecvTimeoutSec = 15;
 constexpr int kRecvBuffer = 262144;
 constexpr unsigned kConnectTimeoutMs = 5000;
 constexpr unsigned kLoginPollMs = 100;
-constexpr unsigned kPauseAfterFailMs = 1000;
 constexpr unsigned kPauseAfterRefusalMs = 2000;
 constexpr unsigned kUdpOpenAnswerMs = 5000;
-constexpr unsigned kFirstReopenPauseMs = 1000;
-constexpr unsigned kLongestReopenPauseMs = 5000;
 constexpr uint32_t kMaxOpenDatagram = 102400;
 constexpr uint32_t kUdpOpenEcho = 64;
 
@@ -191,7 +187,7 @@ long DevConnection::DevPreview::PreviewFun(void* self)
 
 void DevConnection::DevPreview::Preview()
 {
-    unsigned pause = 0; // before reopening a stream that delivered no frame
+    m_backOff.Reset();
     for (;;) {
         if (!m_conn.IsLoggedIn())
             ReportStatus(TQNetMsgPreviewWaitLogin);
@@ -210,12 +206,10 @@ void DevConnection::DevPreview::Preview()
         if (opened) {
             ReportStatus(TQNetMsgPreviewOpenStreamSuccess);
             m_rate.Clear();
-            m_framesThisPass = 0;
+            m_backOff.Opened(tq::monotonic_ms());
             RecvStream();
         } else {
             ReportStatus(TQNetMsgPreviewOpenStreamFail);
-            if (m_autoreconnect)
-                m_stopEvent.Wait(kPauseAfterFailMs);
         }
         m_rate.Clear();
         if (m_udpStreamOpen)
@@ -224,17 +218,12 @@ void DevConnection::DevPreview::Preview()
             ReportStatus(TQNetMsgPreviewStreamClosed);
         if (!m_autoreconnect || Stopped())
             break;
-        if (opened) {
-            // A device that accepts the stream and then breaks it before a
-            // single frame would otherwise be reopened as fast as it can
-            // answer; one that delivered frames is reopened at once.
-            if (m_framesThisPass > 0) {
-                pause = 0;
-            } else {
-                pause = pause ? std::min(pause * 2, kLongestReopenPauseMs) : kFirstReopenPauseMs;
-                m_stopEvent.Wait(pause);
-            }
-        }
+        // Every pass that ends while clients still want the stream failed,
+        // frames delivered or not.
+        const unsigned pause = m_backOff.Ended();
+        TQNET_TRACE(PreviewStatus, "preview=%p channel=%u reopens in %u ms\n", static_cast<void*>(this),
+                    m_channel, pause);
+        m_stopEvent.Wait(pause);
     }
     if (m_udpStreamOpen)
         CloseUdpStream();
@@ -380,7 +369,7 @@ void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, bool lostGap)
         TQNET_TRACE(PreviewStatus, "======lost frame: preview=%p ip:%s port:%d channel:%d FrameNo:%d",
                     static_cast<void*>(this), host.c_str(), int(port), int(m_channel), int(seq));
     }
-    ++m_framesThisPass;
+    m_backOff.Data(tq::monotonic_ms());
     const bool key = f[4] == 'I';
     m_calling.clear();
     {

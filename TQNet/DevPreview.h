@@ -3,13 +3,15 @@
 // frames to every client that asked for the same stream identity. Its task
 // on the SDK pool waits for the login, opens the stream, joins packs into
 // frames and hands each frame to the clients; with auto-reconnect it opens
-// the stream again after every loss until the last client leaves.
+// the stream again after every loss until the last client leaves, after a
+// pause that grows while the device keeps breaking the stream.
 #pragma once
 
 #include "DevConnection.h"
 #include "LiveFrameJoiner.h"
 #include "MsgHeadWrap.h"
 #include "PackBuf.h"
+#include "ReopenBackOff.h"
 #include "TransDataRateStat.h"
 
 #include <atomic>
@@ -105,7 +107,7 @@ private:
     TransDataRateStat m_rate;
 
     // Receive state, task only.
-    uint32_t m_framesThisPass = 0;
+    ReopenBackOff m_backOff;
     PackBuf m_pack;
     LiveFrameJoiner m_joiner{*this};
 };

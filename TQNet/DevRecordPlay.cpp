@@ -35,7 +35,6 @@ constexpr unsigned kRecvTimeoutSec = DevRecordPlay::kRecvTimeoutMs / 1000;
 constexpr int kRecvBuffer = 65536;
 constexpr unsigned kConnectTimeoutMs = 5000;
 constexpr unsigned kLoginPollMs = 100;
-constexpr unsigned kPauseAfterFailMs = 1000;
 constexpr uint32_t kOpenBody = 68;
 // Stop and the end of a stream wake the send task with enough units to see
 // the closed state whatever it was doing.
@@ -78,13 +77,25 @@ bool DevRecordPlay::Start(const TQNetRecordPlayParamEx* param, Mode mode)
 void DevRecordPlay::Stop()
 {
     m_running = false;
+    {
+        tq_lock_guard<tq_mutex> lock(m_reposMutex);
+        m_stopping = true;
+    }
     m_stop.Set();
     KillSocket();
     m_replay.Set();
+    // A reposition waiting for the device's answer on another thread
+    // returns now, not at its time-out.
+    m_reposDone.Set();
     m_queued.Release(kWakeOnStop);
     if (m_taskStarted) {
         m_recvEnded.Wait(tq::kWaitForever);
         m_taskStarted = false;
+    }
+    {
+        // Its caller leaves the session before the session may go.
+        tq_lock_guard<tq_mutex> lock(m_reposMutex);
+        m_reposIdle.Wait(m_reposMutex, [this] { return m_reposCallers == 0; });
     }
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     m_queue.clear();
@@ -150,6 +161,20 @@ void DevRecordPlay::ReposRecordData(const ReposRecordDataReq* req)
 {
     if (!req)
         return;
+    {
+        tq_lock_guard<tq_mutex> lock(m_reposMutex);
+        if (m_stopping)
+            return;
+        ++m_reposCallers;
+    }
+    WaitForReposition(req);
+    tq_lock_guard<tq_mutex> lock(m_reposMutex);
+    --m_reposCallers;
+    m_reposIdle.NotifyAll();
+}
+
+void DevRecordPlay::WaitForReposition(const ReposRecordDataReq* req)
+{
     bool queued = false;
     {
         tq_lock_guard<tq_mutex> data(m_dataMutex);
@@ -177,7 +202,9 @@ void DevRecordPlay::ReposRecordData(const ReposRecordDataReq* req)
             m_delivered.Clear();
         }
     }
-    if (!queued || m_reposDone.Wait(kRecvTimeoutMs) == 1)
+    // A stop that set the event before it was reset above has set the stop
+    // event before that.
+    if (!queued || Stopped() || m_reposDone.Wait(kRecvTimeoutMs) == 1)
         return;
     // No acknowledgement: the stream is closed, and the next open starts at
     // the new place, so that the caller never waits longer than this.
@@ -213,6 +240,7 @@ bool DevRecordPlay::WaitForLogin()
 
 void DevRecordPlay::RecordPlay()
 {
+    m_backOff.Reset();
     while (m_running) {
         if (!m_conn.IsLoggedIn())
             ReportStatus(TQNetMsgRecordPlayWaitLogin);
@@ -221,11 +249,11 @@ void DevRecordPlay::RecordPlay()
         ReportStatus(TQNetMsgRecordPlayOpenStream);
         if (!OpenStream()) {
             ReportStatus(TQNetMsgRecordPlayOpenStreamFail);
-            if (m_running)
-                m_stop.Wait(kPauseAfterFailMs);
+            PauseBeforeReopen();
             continue;
         }
         ReportStatus(TQNetMsgRecordPlayOpenStreamSuccess);
+        m_backOff.Opened(tq::monotonic_ms());
         m_sendEnded.Reset();
         const bool sendStarted = sl_task_add(&DevRecordPlay::SendFun, this) == 0;
         if (sendStarted) {
@@ -239,8 +267,22 @@ void DevRecordPlay::RecordPlay()
         }
         ReportStatus(TQNetMsgRecordPlayClosed);
         EndStream(sendStarted);
+        // Only a stop ends a stream on purpose: every other end pauses,
+        // frames delivered or not, so that a device breaking each stream is
+        // not asked again at once.
+        PauseBeforeReopen();
     }
     m_recvEnded.Set();
+}
+
+void DevRecordPlay::PauseBeforeReopen()
+{
+    if (!m_running || Stopped())
+        return;
+    const unsigned pause = m_backOff.Ended();
+    TQNET_TRACE(RecordPlayStatus, "recordplay=%p channel=%u reopens in %u ms\n", static_cast<void*>(this),
+                m_param.channel, pause);
+    m_stop.Wait(pause);
 }
 
 bool DevRecordPlay::OpenStream()
@@ -429,6 +471,7 @@ void DevRecordPlay::Deliver(uint8_t* frame, uint32_t length)
             m_resumeUs = FrameTime(frame);
         requests = m_requests;
     }
+    m_backOff.Data(tq::monotonic_ms());
     const bool accepted = m_param.dataCallback(frame, length, m_param.userParam);
     tq_lock_guard<tq_mutex> lock(m_dataMutex);
     if (m_mode != Records) {

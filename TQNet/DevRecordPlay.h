@@ -4,13 +4,15 @@
 // switch to key frames only and resume. A receive task opens the stream,
 // joins packs into frames and hands them to the data callback; while the
 // stream is open a send task drains the queue of messages to the device.
-// After a loss the stream reopens at the last delivered key frame, and
-// frames delivered before are not handed on again.
+// After a loss the stream reopens at the last delivered key frame, after a
+// pause that grows while the device keeps breaking the stream, and frames
+// delivered before are not handed on again.
 #pragma once
 
 #include "DevConnection.h"
 #include "FrameBuf.h"
 #include "PackBuf.h"
+#include "ReopenBackOff.h"
 #include "ResumeFilter.h"
 #include "SyncSocket.h"
 #include "Threadpool/tq_sync.h"
@@ -45,7 +47,8 @@ public:
     // Moves the stream to a new span. While the stream is open, blocks until
     // the device acknowledges, the stream closes or stops; a device that
     // does not acknowledge within the receive time-out has its stream closed,
-    // so that the next open starts at the new place.
+    // so that the next open starts at the new place. A stop from another
+    // thread returns the call at once, and waits for it to leave.
     void ReposRecordData(const ReposRecordDataReq* req);
     // Lets data flow again after an acknowledged reposition.
     void Replay() { m_replay.Set(); }
@@ -67,12 +70,14 @@ private:
     bool OpenStream();
     void Recv();
     void EndStream(bool sendStarted);
+    void PauseBeforeReopen();
     void Send();
     // false when the pack must end the stream.
     bool OnControlPack(uint8_t packType);
     void OnEndOfData();
     bool OnRepositioned();
     void Deliver(uint8_t* frame, uint32_t length);
+    void WaitForReposition(const ReposRecordDataReq* req);
     // Queues a message for the send task; false while no stream is open.
     bool QueueMsg(uint16_t type, uint16_t subtype, const void* body, uint32_t size);
     bool RepositionPending();
@@ -113,8 +118,12 @@ private:
     // Taken after m_queueMutex.
     tq_mutex m_reposMutex;
     bool m_reposPending = false;
+    bool m_stopping = false;     // no reposition enters any more
+    int m_reposCallers = 0;      // threads inside ReposRecordData
+    tq_condition m_reposIdle;
 
     // Receive task only.
+    ReopenBackOff m_backOff;
     PackBuf m_pack;
     std::unique_ptr<FrameBuf> m_frame;
 };

@@ -200,7 +200,10 @@ private slots:
 
     void request_data();
     void request();
+    void emptyFile_data();
     void emptyFile();
+    void lostBeforeAnyFrameLeavesNoFile_data();
+    void lostBeforeAnyFrameLeavesNoFile();
     void lostConnectionsLeaveTheSameFiles_data();
     void lostConnectionsLeaveTheSameFiles();
     void resumeAcrossMidnight();
@@ -256,15 +259,55 @@ void TestDownload::request()
     QVERIFY(Listing(t.dir.filePath("b.rf")).endsWith("500 frames\n"));
 }
 
+void TestDownload::emptyFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("private format") << "rf";
+    QTest::newRow("AVI") << "avi";
+    QTest::newRow("MP4") << "mp4";
+}
+
 void TestDownload::emptyFile()
 {
+    QFETCH(QString, suffix);
     Rig t;
     QVERIFY(t.Connect());
-    const std::vector<RecordDetailRsp> items = {Item(At(3, 12, 0, 0), At(3, 12, 10, 0), 5000)};
-    QVERIFY(t.Fetch(items, {"none.mp4"}));
-    QVERIFY(t.d.Ended(10000));
-    const std::vector<uint32_t> expected = {TQNetMsgDownloadRecordNoFile, TQNetMsgDownloadRecordClosed};
+    // A span without recordings, then one with: the first file ends before
+    // any data and is not left behind; the second is written.
+    const std::vector<RecordDetailRsp> items = {Item(At(3, 12, 0, 0), At(3, 12, 10, 0), 5000),
+                                                Item(At(3, 8, 0, 0), At(3, 8, 0, 10), 500000)};
+    QVERIFY(t.Fetch(items, {"none." + suffix, "some." + suffix}));
+    QVERIFY(t.d.Ended(20000));
+    const std::vector<uint32_t> expected = {TQNetMsgDownloadRecordNoFile, TQNetMsgDownloadRecordOK,
+                                            TQNetMsgDownloadRecordClosed};
     QCOMPARE(t.rep.Outcome(), expected);
+    QVERIFY(!QFile::exists(t.dir.filePath("none." + suffix)));
+    QVERIFY(QFileInfo(t.dir.filePath("some." + suffix)).size() > 1000);
+}
+
+void TestDownload::lostBeforeAnyFrameLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("private format") << "rf";
+    QTest::newRow("AVI") << "avi";
+    QTest::newRow("MP4") << "mp4";
+}
+
+void TestDownload::lostBeforeAnyFrameLeavesNoFile()
+{
+    QFETCH(QString, suffix);
+    Rig t;
+    QVERIFY(t.Connect());
+    // Every transfer is reset right after its request was accepted: the
+    // download gives up with the target opened and nothing written to it.
+    t.sim.device(0).faults().armEnd(devsim::StreamEnd::Reset, 0, 1 << 30, devsim::DownloadConn);
+    const std::vector<RecordDetailRsp> items = {Item(At(3, 8, 0, 0), At(3, 8, 0, 10), 500000)};
+    QVERIFY(t.Fetch(items, {"cut." + suffix}));
+    QVERIFY(t.d.Ended(20000));
+    const std::vector<uint32_t> expected = {TQNetMsgDownloadRecordFail, TQNetMsgDownloadRecordFail,
+                                            TQNetMsgDownloadRecordFail, TQNetMsgDownloadRecordClosed};
+    QCOMPARE(t.rep.Outcome(), expected);
+    QVERIFY(!QFile::exists(t.dir.filePath("cut." + suffix)));
 }
 
 void TestDownload::lostConnectionsLeaveTheSameFiles_data()

@@ -336,15 +336,17 @@ void TestPreview::brokenStream_reopensWithBackOff()
                  qPrintable(QStringLiteral("pause %1: %2 ms").arg(i).arg(t[i + 1] - t[i])));
     QVERIFY(std::count_if(t.begin(), t.end(), [&](int64_t x) { return x < t[0] + 3000; }) <= 3);
 
-    // A stream that delivers frames starts the pauses over.
+    // A stream that delivered a few frames and broke again keeps the
+    // longest pause (only a pass that stayed healthy for a while starts the
+    // pauses over).
     faults.reset();
     QVERIFY(a.WaitFrames(3, 15000));
     const size_t again = sim.log().size();
     faults.arm(devsim::PackFault::InvalidPack, 1 << 30);
-    QVERIFY(sim.log().waitForCount(devsim::RequestLog::ofType(71), 2, 15000, again));
+    QVERIFY(sim.log().waitForCount(devsim::RequestLog::ofType(71), 2, 20000, again));
     t = opens(again);
     const int64_t pause = t[1] - t[0];
-    QVERIFY2(pause >= 980 && pause < 3000, qPrintable(QString::number(pause)));
+    QVERIFY2(pause >= 4980, qPrintable(QString::number(pause)));
 }
 
 void TestPreview::callbackUnderWay_holdsOnlyItsOwnClient()

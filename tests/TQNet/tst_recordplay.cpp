@@ -217,7 +217,9 @@ private slots:
     void refusedOpen_data();
     void refusedOpen();
     void unaskedAcknowledgement();
+    void neverAcknowledged_reopensAtNewPlace_data();
     void neverAcknowledged_reopensAtNewPlace();
+    void stopReturnsAWaitingReposition();
     void keyFrameSession();
     void stopWhileHeld();
     void stopWhileWaitingForLogin();
@@ -419,15 +421,30 @@ void TestRecordPlay::unaskedAcknowledgement()
     QCOMPARE(video.back().first, 50u);
 }
 
+void TestRecordPlay::neverAcknowledged_reopensAtNewPlace_data()
+{
+    QTest::addColumn<bool>("streaming");
+    QTest::newRow("the device went quiet") << false;
+    QTest::newRow("the device streams on") << true;
+}
+
 void TestRecordPlay::neverAcknowledged_reopensAtNewPlace()
 {
+    QFETCH(bool, streaming);
     devsim::DeviceConfig cfg = Device();
     cfg.faults.neverAcknowledge = true;
     Rig t;
     QVERIFY(t.Connect(cfg));
-    t.p.SetAccept(false);
-    QVERIFY(t.Play(0, At(8, 0, 0), At(8, 0, 20)));
-    QVERIFY(t.sim.log().waitFor(OnPlayback(122, 122), 5000));
+    if (streaming) {
+        // At the recording's own rate: data keep coming all the while.
+        t.sim.device(0).faults().setPlaybackPace(1);
+        QVERIFY(t.Play(2, At(8, 0, 0), At(9, 0, 0)));
+        QVERIFY(t.p.WaitFrames(10, 5000));
+    } else {
+        t.p.SetAccept(false);
+        QVERIFY(t.Play(0, At(8, 0, 0), At(8, 0, 20)));
+        QVERIFY(t.sim.log().waitFor(OnPlayback(122, 122), 5000));
+    }
 
     const ReposRecordDataReq to{At(8, 0, 15), At(8, 0, 20)};
     const uint64_t began = tq::monotonic_ms();
@@ -440,6 +457,36 @@ void TestRecordPlay::neverAcknowledged_reopensAtNewPlace()
     QVERIFY(t.sim.log().waitForCount(OnPlayback(121), 2, 10000));
     QCOMPARE(t.sim.log().find(OnPlayback(121))[1]["fields"]["start"].asString(),
              std::string("2024-06-03 08:00:15"));
+}
+
+void TestRecordPlay::stopReturnsAWaitingReposition()
+{
+    devsim::DeviceConfig cfg = Device();
+    cfg.faults.neverAcknowledge = true;
+    Rig t;
+    QVERIFY(t.Connect(cfg));
+    t.sim.device(0).faults().setPlaybackPace(1);
+    QVERIFY(t.Play(2, At(8, 0, 0), At(9, 0, 0)));
+    QVERIFY(t.p.WaitFrames(10, 5000));
+    // A reposition waits on another thread; the stop returns it at once
+    // and goes only once it has left the session.
+    const ReposRecordDataReq to{At(8, 30, 0), At(9, 0, 0)};
+    tq_event returned(1, 0);
+    std::thread caller([&] {
+        TQNetReposRecordData(t.play.rec.handle, &to);
+        returned.Set();
+    });
+    QVERIFY(t.sim.log().waitFor(OnPlayback(123), 5000));
+    QVERIFY(returned.Wait(0) == 0);
+    const uint64_t began = tq::monotonic_ms();
+    TQNetStopRecordPlay(&t.play.rec);
+    const uint64_t took = tq::monotonic_ms() - began;
+    QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+    // The call leaves the session before the stop frees it; it may take a
+    // moment more to get back to its thread.
+    QVERIFY(returned.Wait(5000) == 1);
+    caller.join();
+    QVERIFY(!t.play.rec.handle);
 }
 
 void TestRecordPlay::keyFrameSession()

@@ -31,16 +31,25 @@ void DownloadSession::run(const Message& request)
         return;
 
     m_channel = GetU32(b.data() + 8);
-    m_closeAfter = m_device.faults().takeCloseAfter();
+    m_ending = StreamEnding(m_device.faults(), DownloadConn);
     RecordingFrames frames(RecordingFrames::sourceFor(m_device.config(), m_device.clips(), m_channel));
     const uint32_t speed = m_device.config().downloadSpeed;
     if (speed)
         m_period = std::chrono::microseconds(1000000 / (uint64_t(frames.source().fps) * speed));
     m_due = std::chrono::steady_clock::now();
+    m_unit = frames.source().unitCode;
+    if (m_ending.due(0) && !endByFault())
+        return;
     for (size_t at = prefix; at < b.size(); at += kItemSize)
         if (!sendItem(frames, b.data() + at))
             return;
     m_out.flush(kFlushMs);
+}
+
+bool DownloadSession::endByFault()
+{
+    m_device.log().add(m_ending.logEntry(m_device.index(), "download", m_videoFrames));
+    return m_ending.endOn(m_out, m_connection.socket(), m_frameNo, m_unit);
 }
 
 bool DownloadSession::send(const std::vector<Bytes>& packs)
@@ -92,10 +101,8 @@ bool DownloadSession::sendItem(RecordingFrames& frames, const uint8_t* item)
             ++m_videoFrames;
             m_due += m_period;
         }
-        if (m_closeAfter && m_videoFrames >= uint64_t(m_closeAfter)) {
-            m_out.flush(kFlushMs);
+        if (m_ending.due(m_videoFrames) && !endByFault())
             return false;
-        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Connection.h"
 #include "PackOutbox.h"
 #include "RecordingFrames.h"
+#include "StreamEnding.h"
 
 #include <chrono>
 
@@ -28,6 +29,8 @@ private:
     // Sends the item's recordings; false when the connection ended.
     bool sendItem(RecordingFrames& frames, const uint8_t* item);
     bool send(const std::vector<Bytes>& packs);
+    // The armed end has come: false when the connection ends with it.
+    bool endByFault();
 
     SimDevice& m_device;
     Connection& m_connection;
@@ -35,7 +38,8 @@ private:
     uint32_t m_channel = 0;
     uint32_t m_frameNo = 1;
     uint64_t m_videoFrames = 0;
-    int m_closeAfter = 0;
+    StreamEnding m_ending;
+    uint8_t m_unit = 0;
     std::chrono::steady_clock::time_point m_due;
     std::chrono::microseconds m_period{0};
 };

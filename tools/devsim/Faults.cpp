@@ -19,7 +19,7 @@ void Faults::reset(FaultSettings s)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_s = std::move(s);
     m_armed.clear();
-    m_closeAfter.clear();
+    m_ends.clear();
     m_unaskedReposAcks = 0;
     m_stallForever = false;
     m_stallUntil = {};
@@ -89,19 +89,29 @@ bool Faults::take(PackFault f)
 
 void Faults::armCloseAfter(int frames, int connections)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    // One entry per connection: two calls in a row are taken in turn.
     for (int i = 0; i < connections; ++i)
-        m_closeAfter.push_back(frames);
+        armEnd(StreamEnd::Close, frames, 1, PlaybackConn | DownloadConn);
 }
 
-int Faults::takeCloseAfter()
+void Faults::armEnd(StreamEnd how, int frames, int connections, unsigned kinds)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_closeAfter.empty())
-        return 0;
-    const int frames = m_closeAfter.front();
-    m_closeAfter.erase(m_closeAfter.begin());
-    return frames;
+    m_ends.push_back({{how, frames}, kinds, connections});
+}
+
+bool Faults::takeEnd(MediaConn kind, StreamEndPlan& plan)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_ends.begin(); it != m_ends.end(); ++it) {
+        if (!(it->kinds & kind))
+            continue;
+        plan = it->plan;
+        if (--it->connections <= 0)
+            m_ends.erase(it);
+        return true;
+    }
+    return false;
 }
 
 void Faults::armUnaskedReposAck(int connections)

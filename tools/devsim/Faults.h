@@ -25,6 +25,26 @@ enum class PackFault {
     TruncatedFrame, // the header promises 100 payload bytes more than are sent
 };
 
+// How a media connection ends on purpose (StreamEndPlan).
+enum class StreamEnd {
+    Close,       // the device closes the connection
+    Reset,       // the connection is reset: the client's next receive fails with an error
+    InvalidPack, // a pack whose PackNo equals its PackNum, then the stream goes on
+};
+
+// The kinds of media connection an armed end applies to.
+enum MediaConn : unsigned {
+    LiveConn = 1,     // live streams over TCP
+    PlaybackConn = 2,
+    DownloadConn = 4,
+    AnyMediaConn = 7,
+};
+
+struct StreamEndPlan {
+    StreamEnd how = StreamEnd::Close;
+    int frames = 0; // video frames sent before the end; 0: right after the open's answer
+};
+
 struct FaultSettings {
     std::map<uint16_t, int> replyDelayMs;   // by request type; type 0 = every reply
     std::set<uint16_t> wrongSeq;            // replies to these types carry seq + 1
@@ -59,7 +79,11 @@ public:
     // The next `connections` playback or download connections each close
     // after sending `frames` video frames.
     void armCloseAfter(int frames, int connections = 1);
-    int takeCloseAfter(); // the frame count for a new connection, 0: none
+    // The next `connections` media connections of `kinds` each end the way
+    // given after sending `frames` video frames.
+    void armEnd(StreamEnd how, int frames, int connections = 1, unsigned kinds = AnyMediaConn);
+    // The armed end for a new connection of this kind; false: none.
+    bool takeEnd(MediaConn kind, StreamEndPlan& plan);
     // The next `connections` playback connections send a reposition
     // acknowledgement nobody asked for after their first frame.
     void armUnaskedReposAck(int connections = 1);
@@ -84,7 +108,12 @@ private:
     mutable std::mutex m_mutex;
     FaultSettings m_s;
     std::map<PackFault, int> m_armed;
-    std::vector<int> m_closeAfter;
+    struct ArmedEnd {
+        StreamEndPlan plan;
+        unsigned kinds;
+        int connections;
+    };
+    std::vector<ArmedEnd> m_ends;
     int m_unaskedReposAcks = 0;
     bool m_stallForever = false;
     std::chrono::steady_clock::time_point m_stallUntil{};

@@ -4,6 +4,7 @@
 #include "FrameWriter.h"
 #include "PackHeader.h"
 #include "Packer.h"
+#include "StreamEnding.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -150,8 +151,21 @@ void MediaStream::run(const Sink& sink)
 
     size_t unit = 0, audioAt = 0;
     uint32_t videoSeq = 1, audioSeq = 1, frameNo = 1;
+    StreamEnding ending = sink.tcp ? StreamEnding(m_faults, LiveConn) : StreamEnding();
     auto next = std::chrono::steady_clock::now();
     for (;;) {
+        if (ending.due(m_videoFrames)) {
+            if (ending.how() == StreamEnd::InvalidPack) {
+                ending.disarm();
+                if (!send(sink, {StreamEnding::invalidPack(frameNo++, unitCode)}))
+                    return finish("send failed");
+            } else if (ending.how() == StreamEnd::Reset) {
+                StreamEnding::resetOnClose(*sink.tcp);
+                return finish("reset by fault");
+            } else {
+                return finish("closed by fault");
+            }
+        }
         const int w = waitUntil(sink, next);
         if (w < 0)
             return finish("stopped");

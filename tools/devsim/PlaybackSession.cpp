@@ -26,7 +26,6 @@ enum : uint8_t {
 // Frames are made only while less than this waits to be sent.
 constexpr size_t kLowWater = 262144;
 constexpr int kIdleMs = 1000;
-constexpr int kFlushMs = 5000;
 
 } // namespace
 
@@ -61,10 +60,12 @@ void PlaybackSession::run(const Message& open)
     m_keyOnly = m_keyFrameSession;
     // Key-frame sessions send without being asked.
     m_wanting = m_keyFrameSession;
-    m_closeAfter = m_device.faults().takeCloseAfter();
+    m_ending = StreamEnding(m_device.faults(), PlaybackConn);
     m_unaskedAck = m_device.faults().takeUnaskedReposAck();
 
     for (;;) {
+        if (m_ending.due(m_videoFrames) && !endByFault())
+            return;
         const bool wanted = m_wanting && !m_ended && m_out.pending() < kLowWater;
         const int early = wanted ? msUntilDue() : 0;
         const bool due = wanted && early == 0;
@@ -81,19 +82,13 @@ void PlaybackSession::run(const Message& open)
         }
         if (due)
             produce();
-        if (m_closeAfter && m_videoFrames >= uint64_t(m_closeAfter)) {
-            m_out.flush(kFlushMs);
-            m_device.log().add([&] {
-                Json::Value d;
-                d["device"] = m_device.index();
-                d["conn"] = "playback";
-                d["event"] = "closed by fault";
-                d["frames"] = Json::UInt64(m_videoFrames);
-                return d;
-            }());
-            return;
-        }
     }
+}
+
+bool PlaybackSession::endByFault()
+{
+    m_device.log().add(m_ending.logEntry(m_device.index(), "playback", m_videoFrames));
+    return m_ending.endOn(m_out, m_connection.socket(), m_frameNo, m_frames.source().unitCode);
 }
 
 void PlaybackSession::handle(const Message& m)

@@ -11,6 +11,7 @@
 #include "Connection.h"
 #include "PackOutbox.h"
 #include "RecordingFrames.h"
+#include "StreamEnding.h"
 
 #include <chrono>
 
@@ -34,6 +35,8 @@ private:
     // Milliseconds until the next frame may go at the fault switch's pace;
     // 0 when it may go now.
     int msUntilDue() const;
+    // The armed end has come: false when the connection ends with it.
+    bool endByFault();
 
     SimDevice& m_device;
     Connection& m_connection;
@@ -48,7 +51,7 @@ private:
     uint32_t m_frameNo = 1;
     uint64_t m_videoFrames = 0;
     uint64_t m_framesQueued = 0;
-    int m_closeAfter = 0;
+    StreamEnding m_ending;
     bool m_unaskedAck = false;
     std::chrono::steady_clock::time_point m_due{}; // of the next video frame, when paced
 };

@@ -294,6 +294,44 @@ private slots:
         QCOMPARE(faults().pace(), 1);
     }
 
+    // An armed end takes the next connections of its kinds: a live stream
+    // armed for an invalid pack after two video frames sends it there and
+    // goes on, one armed to close does so after its frames, and the stream
+    // after them is whole; an end armed for playbacks leaves live streams
+    // alone.
+    void armedEndsOfLiveStreams()
+    {
+        faults().armEnd(devsim::StreamEnd::Close, 0, 5, devsim::PlaybackConn | devsim::DownloadConn);
+        faults().armEnd(devsim::StreamEnd::InvalidPack, 2, 1, devsim::LiveConn);
+        faults().armEnd(devsim::StreamEnd::Close, 1, 1, devsim::LiveConn);
+        // Video frames begun, and at which of them an invalid pack came.
+        const auto read = [](RawClient& s, int frames, int& invalidAfter) {
+            int video = 0;
+            Pack p;
+            while (video <= frames && s.recvPack(p, 5000)) {
+                if (p.packType == 0 && p.packNo >= p.packNum)
+                    invalidAfter = video;
+                else if (p.packType == 0 && p.packNo == 0 && p.data.size() >= 40 && p.data[4] != 'A')
+                    ++video;
+            }
+            return video;
+        };
+        int invalidAfter = -1;
+        RawClient c1, s1;
+        QVERIFY(openStream(c1, s1));
+        QCOMPARE(read(s1, 5, invalidAfter), 6);
+        QCOMPARE(invalidAfter, 2);
+        invalidAfter = -1;
+        RawClient c2, s2;
+        QVERIFY(openStream(c2, s2));
+        QCOMPARE(read(s2, 5, invalidAfter), 1);
+        QCOMPARE(invalidAfter, -1);
+        RawClient c3, s3;
+        QVERIFY(openStream(c3, s3));
+        QCOMPARE(read(s3, 5, invalidAfter), 6);
+        QCOMPARE(invalidAfter, -1);
+    }
+
     void packFaults_data()
     {
         QTest::addColumn<int>("fault");
