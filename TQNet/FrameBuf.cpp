@@ -2,6 +2,7 @@
 
 #include "TQNetLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,13 +35,27 @@ void FrameBuf::Release()
     m_buf = nullptr;
     m_cap = 0;
     m_noFrame = true;
+    m_numbered = false;
+    m_lost = false;
     m_missing = 0;
+    m_slots = 0;
+}
+
+bool FrameBuf::LossNeedsKey() const
+{
+    return m_havePack0 ? IsKeyType(m_buf[4]) : m_unknownNeedsKey;
 }
 
 void FrameBuf::LoseFrame()
 {
+    if (m_noFrame)
+        return;
+    // A P frame's loss leaves the frames after it decodable up to the gap
+    // the player sees in the sequence numbers; a key frame's does not.
+    m_lostNeedsKey = LossNeedsKey();
+    m_needKey = m_needKey || m_lostNeedsKey;
     m_noFrame = true;
-    m_needKey = true;
+    m_lost = true;
 }
 
 bool FrameBuf::Grow(uint32_t need)
@@ -62,7 +77,8 @@ bool FrameBuf::Grow(uint32_t need)
 uint8_t* FrameBuf::Place(const PackHead& h)
 {
     if (!h.IsMedia()) {
-        LoseFrame();
+        m_noFrame = true;
+        m_needKey = true;
         return nullptr;
     }
     if (h.PackNum == 0 || h.PackNo >= h.PackNum || h.PackSize == 0)
@@ -70,69 +86,74 @@ uint8_t* FrameBuf::Place(const PackHead& h)
     const uint32_t unit = h.Unit();
 
     if (h.FrameNo != m_frameNo || m_noFrame) {
-        // An unfinished key frame (or one whose type never arrived) leaves
-        // the frames after it undecodable.
-        if (!m_noFrame && m_missing > 0 && (!m_havePack0 || IsKeyType(m_buf[4])))
-            m_needKey = true;
+        // Packs of a newer frame first: the unfinished one is lost.
+        if (!m_noFrame && m_missing > 0)
+            LoseFrame();
+        // What a frame is whose first pack never arrives: unknown, so its
+        // loss waits for a key frame; but the rest of a frame under the same
+        // number is that frame's type, and stragglers of a frame handed on
+        // already are no frame at all.
+        const bool again = m_numbered && h.FrameNo == m_frameNo;
+        m_unknownNeedsKey = !again || (m_lost && m_lostNeedsKey);
+        m_numbered = true;
+        m_frameNo = h.FrameNo;
+        m_havePack0 = false;
+        m_lost = false;
+        m_slots = 0;
         const uint64_t want = (uint64_t(h.PackNum) * unit + kGrowStep - 1) / kGrowStep * kGrowStep;
         if (want > kMaxFrameBytes) {
             // Dropped like a frame whose buffer could not be had; said once
             // per frame, not once per pack.
-            if (!m_overLimit || h.FrameNo != m_frameNo)
-                TQNET_TRACE(FrameData,
-                            "frame %u: %u packs of %u bytes exceed the %u-byte frame limit, dropped\n",
+            if (!again)
+                TQNET_TRACE(FrameData, "frame %u: %u packs of %u bytes exceed the %u-byte frame limit, dropped\n",
                             h.FrameNo, unsigned(h.PackNum), unit, kMaxFrameBytes);
-            m_frameNo = h.FrameNo;
-            m_overLimit = true;
-            LoseFrame();
+            m_needKey = true;
+            m_lost = m_lostNeedsKey = true;
             return nullptr;
         }
         if (!Grow(uint32_t(want))) {
-            LoseFrame();
+            m_needKey = true;
+            m_lost = m_lostNeedsKey = true;
             return nullptr;
         }
-        const size_t words = (size_t(h.PackNum) + 63) / 64;
-        if (m_seen.size() < words)
-            m_seen.resize(words);
-        memset(m_seen.data(), 0, words * sizeof(uint64_t));
+        // Every place the buffer holds may be named, also by a pack that
+        // gives the frame another count.
+        m_slots = m_cap / unit;
+        if (m_fill.size() < m_slots)
+            m_fill.resize(m_slots);
+        memset(m_fill.data(), 0, m_slots * sizeof(m_fill[0]));
         m_noFrame = false;
-        m_overLimit = false;
-        m_frameNo = h.FrameNo;
         m_packCount = m_missing = h.PackNum;
         m_bytes = 0;
         m_unit = unit;
-        m_havePack0 = false;
     }
 
-    if (h.PackNum != m_packCount || unit != m_unit) {
+    // A pack of another unit size would place its data on another grid, and
+    // one over its unit would reach into the next pack's place: either could
+    // make the frame claim bytes that were written twice or never.
+    if (unit != m_unit || h.PackSize > unit) {
         LoseFrame();
         return nullptr;
     }
-    // Whole units only: a longer pack would reach into the next one's place
-    // (or past the frame), a short one before the last would leave a hole.
-    const bool last = h.PackNo + 1 == m_packCount;
-    if (h.PackSize > unit || (!last && h.PackSize != unit)) {
-        LoseFrame();
-        return nullptr;
-    }
-    if (Seen(h.PackNo))
+    // A place the buffer does not hold (a later pack claiming more packs
+    // than the first) has nowhere to go; nor has a repeat.
+    if (h.PackNo >= m_slots || Seen(h.PackNo))
         return nullptr;
     return m_buf + size_t(h.PackNo) * unit;
 }
 
 bool FrameBuf::Stored(const PackHead& h, bool check)
 {
-    m_seen[h.PackNo / 64] |= uint64_t(1) << (h.PackNo % 64);
+    m_fill[h.PackNo] = h.PackSize;
     if (h.PackNo == 0)
         m_havePack0 = true;
-    if (h.PackNo + 1 == m_packCount)
-        m_bytes = h.PackNo * m_unit + h.PackSize;
     if (--m_missing > 0)
         return false;
 
     m_noFrame = true;
+    m_bytes = WrittenPrefix();
     if (!check)
-        return true;
+        return m_bytes > 0;
     if (m_bytes <= kHeaderSize || uint64_t(m_bytes) < kHeaderSize + uint64_t(ReadU32(m_buf + 12))) {
         m_needKey = true;
         return false;
@@ -147,14 +168,26 @@ bool FrameBuf::Stored(const PackHead& h, bool check)
     return false;
 }
 
+uint32_t FrameBuf::WrittenPrefix() const
+{
+    uint32_t end = 0;
+    for (uint32_t n = 0; n < m_slots && m_fill[n] != 0; ++n) {
+        end = n * m_unit + m_fill[n];
+        if (m_fill[n] < m_unit)
+            break;
+    }
+    return end;
+}
+
 bool FrameBuf::Finished(uint8_t*& frame, uint32_t& length)
 {
-    if (!m_noFrame || !m_buf || m_missing != 0 || m_packCount == 0)
+    if (!m_noFrame || !m_buf || m_missing != 0 || m_packCount == 0 || m_unit == 0)
         return false;
-    if (m_bytes == 0 || m_bytes > m_cap || m_bytes > uint32_t(m_packCount) * m_unit)
+    if (m_bytes == 0 || m_bytes > m_cap || m_bytes > m_slots * m_unit)
         return false;
-    for (uint32_t n = 0; n < m_packCount; ++n)
-        if (!Seen(uint16_t(n)))
+    // Every byte up to the length was written by a pack of this frame.
+    for (uint32_t n = 0; n * m_unit < m_bytes; ++n)
+        if (m_fill[n] < std::min<uint32_t>(m_unit, m_bytes - n * m_unit))
             return false;
     frame = m_buf;
     length = m_bytes;

@@ -2,20 +2,25 @@
 // and payload) in one buffer that grows in 64 KiB steps and is reused for
 // every frame. Each pack's data belong at PackNo x unit of its frame.
 //
-// The device cuts a frame into whole units: every pack but the last carries
-// exactly one unit, the last one unit at most, so the packs of a frame tile
-// it without overlap and the frame ends where its last pack ends. A pack that
-// breaks this (more than a unit, a short pack before the last) could only
-// make the frame claim bytes that were never written, or more than its
-// buffer holds: it loses the frame. A pack without data has nothing to place
-// and is ignored, and so is a pack number seen twice within a frame, so a
-// repeated pack can neither complete a frame early nor write past it.
+// A pack's data never reach past its own unit, so packs cannot overlap, and
+// never past the buffer; a pack that would (more than a unit, or a place the
+// buffer does not hold) is not placed. A pack without data has nothing to
+// place and is ignored, and so is a pack number seen twice within a frame,
+// so a repeated pack can neither complete a frame early nor write past it.
 //
-// The frame being joined is also lost when a non-media pack arrives, when
-// packs of a newer frame arrive first, or when a pack does not fit it
-// (claiming another pack count or unit); after such a loss, or after a frame
-// shorter than its header says, frames are dropped until the next key frame
-// ('I' or 'V').
+// A frame is complete when as many packs arrived as its first pack said
+// (later packs may name another count; their numbers place them). It is
+// handed on only up to where its bytes were all written from its start: a
+// short pack before the last leaves a hole, and what lies behind the hole is
+// not part of the frame; with the length check the frame must hold its
+// header and payload whole, or it is dropped.
+//
+// The frame being joined is lost when a non-media pack arrives, when packs of
+// a newer frame arrive first, or when a pack cannot be placed (over its unit,
+// another unit size). After a lost key frame, a lost frame whose type never
+// arrived, a non-media pack or a frame shorter than its header says, frames
+// are dropped until the next key frame ('I' or 'V'); a lost P frame drops
+// only itself, and the player sees the gap in the sequence numbers.
 #pragma once
 
 #include "PackBuf.h"
@@ -66,7 +71,7 @@ public:
     uint32_t FrameBytes() const { return m_bytes; }
     uint32_t FrameNo() const { return m_frameNo; }
     // The finished frame once more, for the hand-over to a consumer: only
-    // when every one of its packs arrived and it lies within the buffer.
+    // when its packs all arrived, and only the bytes written from its start.
     bool Finished(uint8_t*& frame, uint32_t& length);
 
     bool NeedKeyFrame() const { return m_needKey; }
@@ -78,8 +83,11 @@ public:
 
 private:
     void LoseFrame();
+    bool LossNeedsKey() const;
     bool Grow(uint32_t need);
-    bool Seen(uint16_t packNo) const { return (m_seen[packNo / 64] >> (packNo % 64)) & 1; }
+    bool Seen(uint32_t packNo) const { return packNo < m_slots && m_fill[packNo] != 0; }
+    // Bytes written without a hole from the start of the frame.
+    uint32_t WrittenPrefix() const;
 
     uint8_t* m_buf = nullptr;
     uint32_t m_cap = 0;
@@ -88,10 +96,14 @@ private:
     uint32_t m_lastKeySeq = 0;
     uint16_t m_packCount = 0;
     uint16_t m_missing = 0;
-    uint32_t m_bytes = 0;         // the end of the last pack, once it is in
+    uint32_t m_bytes = 0;         // of the finished frame: written from its start
     uint32_t m_unit = 0;
     bool m_needKey = false;
     bool m_havePack0 = false;
-    bool m_overLimit = false;     // m_frameNo was dropped for its size
-    std::vector<uint64_t> m_seen; // one bit per pack number of the frame
+    bool m_numbered = false;      // m_frameNo names a frame seen
+    bool m_lost = false;          // m_frameNo was lost (not finished)
+    bool m_lostNeedsKey = false;  // ... and the frames after it wait for a key frame
+    bool m_unknownNeedsKey = true; // losing m_frameNo without its first pack needs a key frame
+    uint32_t m_slots = 0;         // pack places the buffer holds for this frame
+    std::vector<uint16_t> m_fill; // bytes placed at each pack number; 0: none yet
 };

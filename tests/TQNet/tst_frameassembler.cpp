@@ -137,7 +137,7 @@ const std::vector<Scenario>& Scenarios()
              Add(p, f, 'P', 4, 100, 0);
          },
          {3}},
-        {"pack claiming another pack count is rejected",
+        {"pack numbered beyond the frame's buffer is not placed",
          [](auto& p, auto& f) {
              f[1] = Frame('I', 1, 3000);
              std::vector<Pack> one = Packs(f[1], 1, 0);

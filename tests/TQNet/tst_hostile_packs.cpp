@@ -2,7 +2,8 @@
 // connection reads them: a live stream over TCP and over UDP, and the
 // device's side of a talk. A layout is refused, or its frame comes out with
 // exactly the bytes its packs carried: never a length past the bytes that
-// were written, never past the frame buffer. Each case ends with good
+// were written, never past the frame buffer; a frame whose bytes all
+// arrived comes out, however unusual its packs. Each case ends with good
 // frames, so a refusal shows as the frames after it arriving (a live stream
 // ends at an invalid pack, a talk ignores it).
 #include "FrameBuf.h"
@@ -54,11 +55,12 @@ void Trailer(std::vector<Pack>& p, std::map<uint32_t, Bytes>& f)
 }
 
 // A frame of n packs in 1400-byte units whose pack i claims `size(i)` bytes,
-// behind a header that promises little, so that only the packs' own sizes
-// can make it too long.
-std::vector<Pack> Claimed(uint32_t frameNo, uint16_t n, const std::function<size_t(size_t)>& size)
+// behind a header that promises `payload` bytes (little, by default, so that
+// only the packs' own sizes can make it too long).
+std::vector<Pack> Claimed(uint32_t frameNo, uint16_t n, const std::function<size_t(size_t)>& size,
+                          size_t payload = 1000)
 {
-    Bytes frame = Frame('I', frameNo, 1000);
+    Bytes frame = Frame('I', frameNo, payload);
     frame.resize(size_t(n) * 8192 + 8192, 0x5C);
     std::vector<Pack> packs;
     for (uint16_t i = 0; i < n; ++i) {
@@ -109,10 +111,11 @@ const std::vector<Layout>& Layouts()
          },
          {2, 3},
          {2, 3, 4}},
-        {"short pack before the last",
+        {"short pack before the last, inside the frame's payload",
          [](auto& p, auto& f) {
-             // 700 bytes of the middle unit would never be written.
-             for (const Pack& x : Claimed(1, 3, [](size_t i) { return i == 1 ? 700 : 1400; }))
+             // 700 bytes of the middle unit, which the payload needs, would
+             // never be written.
+             for (const Pack& x : Claimed(1, 3, [](size_t i) { return i == 1 ? 700 : 1400; }, 3000))
                  p.push_back(x);
              Trailer(p, f);
          },
@@ -184,6 +187,95 @@ const std::vector<Layout>& Layouts()
          },
          {2, 3},
          {2, 3, 4}},
+
+        // Frames whose bytes all arrived inside their buffer, though their
+        // packs are not what a device usually sends: they come out whole.
+        {"short pack before the last, behind the frame's payload",
+         [](auto& p, auto& f) {
+             // The header and payload lie in the first pack; the frame ends
+             // where the bytes written without a hole end.
+             std::vector<Pack> one = Claimed(1, 3, [](size_t i) { return i == 1 ? 700 : 1400; });
+             f[1] = one[0].data;
+             f[1].insert(f[1].end(), one[1].data.begin(), one[1].data.end());
+             for (const Pack& x : one)
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {1, 2, 3},
+         {1, 2, 3, 4}},
+        {"pack count changing inside a frame",
+         [](auto& p, auto& f) {
+             f[1] = Frame('I', 1, 3000);
+             std::vector<Pack> one = Packs(f[1], 1, 0);
+             one[1].head.PackNum = 5;
+             one[2].head.PackNum = 4;
+             for (const Pack& x : one)
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         {1, 2, 3},
+         {1, 2, 3, 4}},
+        {"pack beyond the count the first pack gave",
+         [](auto& p, auto& f) {
+             // Two packs hold the frame; a third claims a count of three.
+             f[1] = Frame('I', 1, 2000);
+             std::vector<Pack> one = Packs(f[1], 1, 0);
+             Pack extra = one[1];
+             extra.head.PackNum = 3;
+             extra.head.PackNo = 2;
+             extra.data.assign(100, 0xEE);
+             extra.head.PackSize = 100;
+             for (const Pack& x : one)
+                 p.push_back(x);
+             p.push_back(extra);
+             Trailer(p, f);
+         },
+         {1, 2, 3},
+         {1, 2, 3, 4}},
+        {"lost P frame: the P frames after it still come",
+         [](auto& p, auto& f) {
+             Add(p, f, 'I', 1, 100);
+             // Its middle pack reaches past its unit: that frame is lost.
+             std::vector<Pack> two = Packs(Frame('P', 2, 3000), 2, 0);
+             two[1].head.PackSize = 1500;
+             two[1].data.resize(1500, 0xAA);
+             for (const Pack& x : two)
+                 p.push_back(x);
+             Add(p, f, 'P', 3, 100);
+             Add(p, f, 'P', 4, 100);
+             Add(p, f, 'P', 5, 100);
+         },
+         {1, 3, 4},
+         {1, 3, 4, 5}},
+        {"P frame missing a pack: the P frames after it still come",
+         [](auto& p, auto& f) {
+             Add(p, f, 'I', 1, 100);
+             std::vector<Pack> two = Packs(Frame('P', 2, 3000), 2, 0);
+             two.erase(two.begin() + 1);
+             for (const Pack& x : two)
+                 p.push_back(x);
+             Add(p, f, 'P', 3, 100);
+             Add(p, f, 'P', 4, 100);
+             Add(p, f, 'P', 5, 100);
+         },
+         {1, 3, 4},
+         {1, 3, 4, 5}},
+        {"frame without its first pack: the frames after it wait for a key frame",
+         [](auto& p, auto& f) {
+             Add(p, f, 'I', 1, 100);
+             std::vector<Pack> two = Packs(Frame('P', 2, 3000), 2, 0);
+             two.erase(two.begin());
+             for (const Pack& x : two)
+                 p.push_back(x);
+             Add(p, f, 'P', 3, 100);
+             Add(p, f, 'I', 4, 100);
+             Add(p, f, 'P', 5, 100);
+             Add(p, f, 'P', 6, 100);
+         },
+         // A live stream also drops the held I frame: a later frame's pack
+         // came before that frame's first.
+         {4, 5},
+         {1, 4, 5, 6}},
     };
     return table;
 }
