@@ -134,6 +134,9 @@ int QTQAdapterQueryRecord(void* handle, const QTQNetQueryRecordParam* param, int
 _TQ_PREVIEW_* QTQAdapterStartNetRecordPlay(void* handle, QTQNetRecordPlayParam* param,
                                            const PlayPreviewParam* play);
 void QTQAdapterStopNetRecordPlay(void* handle, _TQ_PREVIEW_* record, int);
+// Waits until the device has acknowledged the new position (at most the
+// receive time-out): call it on a worker thread. A stop on another thread
+// returns it at once; called with a record already stopped it does nothing.
 void QTQAdapterReposRecordData(void* handle, _TQ_PREVIEW_* record, const ReposRecordDataReq* req);
 void QTQAdapterReqRecordPlayCtrol(void* handle, _TQ_PREVIEW_* record, int command);
 // Mode 0 on the caller's handle; mode 1 on a new handle written to `handle`

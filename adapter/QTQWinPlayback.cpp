@@ -7,7 +7,11 @@
 
 #include <QCoreApplication>
 
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -36,6 +40,38 @@ int BoundedLength(const char* path, size_t capacity)
 }
 
 constexpr size_t kPathCapacity = 260;
+
+// A reposition waits for the device's answer, so the application makes it
+// on a worker thread while its window may stop the playback meanwhile. Each
+// remote playback has a guard: a reposition finds its record through it (a
+// record that has gone is not touched), and the stop waits for a reposition
+// under way to leave.
+struct PlaybackGuard {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int repositions = 0;
+    bool stopping = false;
+};
+
+std::mutex g_guardsMutex;
+
+std::unordered_map<const _TQ_PREVIEW_*, std::shared_ptr<PlaybackGuard>>& Guards()
+{
+    static std::unordered_map<const _TQ_PREVIEW_*, std::shared_ptr<PlaybackGuard>> guards;
+    return guards;
+}
+
+// The guard of a playback being stopped, taken out of the table.
+std::shared_ptr<PlaybackGuard> TakeGuard(const _TQ_PREVIEW_* record)
+{
+    std::lock_guard<std::mutex> lock(g_guardsMutex);
+    auto it = Guards().find(record);
+    if (it == Guards().end())
+        return nullptr;
+    std::shared_ptr<PlaybackGuard> guard = std::move(it->second);
+    Guards().erase(it);
+    return guard;
+}
 
 // The download record for the caller's receiver, handed to the SDK as the
 // request's user; null (and nothing kept) when the SDK refuses.
@@ -140,17 +176,31 @@ _TQ_PREVIEW_* QTQWin::StartRecordPlay(void* connection, const QTQNetRecordPlayPa
     }
     if (play->flags == QTQPlayJoinSync && play->syncPlay)
         sdk().TQPlayAddSyncPlayInstance(play->syncPlay, reinterpret_cast<unsigned long>(instance));
+    {
+        std::lock_guard<std::mutex> lock(g_guardsMutex);
+        Guards()[record] = std::make_shared<PlaybackGuard>();
+    }
     return record;
 }
 
 void QTQWin::StopRecordPlay(_TQ_PREVIEW_* record)
 {
+    const std::shared_ptr<PlaybackGuard> guard = TakeGuard(record);
+    if (guard) {
+        std::lock_guard<std::mutex> lock(guard->mutex);
+        guard->stopping = true;
+    }
     // The instance stops first: its "wants data" message reaches into the
     // playback session, which must not be gone by then.
     if (record->play && record->flags == QTQPlayStartAtOnce)
         sdk().TQPlayStopPlay(record->play);
+    // Also returns a reposition that waits for the device.
     if (record->stream)
         sdk().TQNetStopRecordPlay(record);
+    if (guard) {
+        std::unique_lock<std::mutex> lock(guard->mutex);
+        guard->idle.wait(lock, [&] { return guard->repositions == 0; });
+    }
     if (record->play)
         sdk().TQPlayDestroyPlayInstance(record->play);
     delete record;
@@ -158,12 +208,33 @@ void QTQWin::StopRecordPlay(_TQ_PREVIEW_* record)
 
 void QTQWin::ReposRecordData(_TQ_PREVIEW_* record, const ReposRecordDataReq* req)
 {
-    if (!record->stream)
-        return;
-    sdk().TQNetReposRecordData(record->stream, req);
-    // Drops what the instance holds from before the new position.
-    sdk().TQPlaySetPlayMode(record->play, 2, 0);
-    sdk().TQNetReplayRecordData(record->stream);
+    std::shared_ptr<PlaybackGuard> guard;
+    void* stream = nullptr;
+    void* play = nullptr;
+    {
+        // The record is read only once its guard says it is still there.
+        std::lock_guard<std::mutex> table(g_guardsMutex);
+        auto it = Guards().find(record);
+        if (it == Guards().end())
+            return;
+        guard = it->second;
+        std::lock_guard<std::mutex> lock(guard->mutex);
+        if (guard->stopping || !record->stream)
+            return;
+        ++guard->repositions;
+        stream = record->stream;
+        play = record->play;
+    }
+    sdk().TQNetReposRecordData(stream, req);
+    std::lock_guard<std::mutex> lock(guard->mutex);
+    // A stop that came meanwhile waits below; it frees both afterwards.
+    if (!guard->stopping) {
+        // Drops what the instance holds from before the new position.
+        sdk().TQPlaySetPlayMode(play, 2, 0);
+        sdk().TQNetReplayRecordData(stream);
+    }
+    --guard->repositions;
+    guard->idle.notify_all();
 }
 
 void QTQWin::ReqRecordPlayCtrol(_TQ_PREVIEW_* record, int command)

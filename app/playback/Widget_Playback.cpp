@@ -194,6 +194,7 @@ void Widget_Playback::Init()
         connect(w, &Widget_Playback_Video::soundStateChanged, this, &Widget_Playback::soundStateChangedRes);
         connect(w, &Widget_Playback_Video::speedStatusChanged, this, &Widget_Playback::updateSpeedStatus);
         connect(w, &Widget_Playback_Video::downloadDialogOpened, this, &Widget_Playback::openDownload);
+        connect(w, &Widget_Playback_Video::repositioned, this, &Widget_Playback::memberRepositioned);
         w->setWndIndex(k);
         w->setWindowText(LoadStringFromID(1096) + QString::asprintf("%02d", k + 1));
         w->hide();
@@ -520,6 +521,7 @@ void Widget_Playback::stop()
         m_groupDate = QDate();
         m_group = nullptr;
         m_groupConnection = nullptr;
+        m_groupMoving.clear();
         m_groupMode = PlaybackModes::Stopped;
         changeSysBtnStatus(PlaybackModes::Stopped, m_synchronised);
     } else {
@@ -609,25 +611,37 @@ void Widget_Playback::changePlayPos(QTime time, int window)
     req.start = PlaybackRecord::dayTime(day, time.hour(), time.minute(), time.second());
     req.end = PlaybackRecord::dayTime(day, 23, 59, 59);
     if (m_group) {
+        // The group starts again once every member has its new position;
+        // the members wait for their devices on workers meanwhile.
         adapter().stopGroup(m_groupConnection, m_group);
         for (Widget_Playback_Video* w : m_windows) {
             TQGroupChannel* c = w->getChannel();
-            if (c && c->m_device && w->getPlayID())
-                adapter().reposition(c->m_device->devConnection(), w->getPlayID(), &req);
+            if (c && c->m_device && w->getPlayID()) {
+                w->reposition(req);
+                m_groupMoving.insert(w);
+            }
         }
         if (!m_btnPause->isEnabled()) {
             m_btnPause->setEnabled(true);
             m_btnPlay->setEnabled(false);
         }
-        adapter().startGroup(m_groupConnection, m_group);
+        if (m_groupMoving.isEmpty())
+            adapter().startGroup(m_groupConnection, m_group);
         return;
     }
     if (window < 0 || window >= m_windows.size())
         return;
-    Widget_Playback_Video* w = m_windows[window];
-    TQGroupChannel* c = w->getChannel();
-    if (w->getPlayID() && c && c->m_device)
-        adapter().reposition(c->m_device->devConnection(), w->getPlayID(), &req);
+    m_windows[window]->reposition(req);
+}
+
+void Widget_Playback::memberRepositioned()
+{
+    auto* w = qobject_cast<Widget_Playback_Video*>(sender());
+    if (!m_groupMoving.remove(w) || !m_groupMoving.isEmpty())
+        return;
+    // A group stopped meanwhile stays stopped.
+    if (m_group)
+        adapter().startGroup(m_groupConnection, m_group);
 }
 
 // ---- sound ------------------------------------------------------------------------------------------

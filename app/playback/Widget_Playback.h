@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTime>
 #include <QVector>
 
@@ -104,6 +105,7 @@ private slots:
     void clearAllRecfiles();
     void syncCurrentPlaybackVideo(const QModelIndex& index);
     void openDownload(QWidget* window);
+    void memberRepositioned();
 
 private:
     void initFileType();
@@ -153,6 +155,8 @@ private:
     _TQ_PREVIEW_* m_group = nullptr;
     int m_groupMode = 2;
     void* m_groupConnection = nullptr;
+    // Members still waiting for their devices after a reposition of the group.
+    QSet<Widget_Playback_Video*> m_groupMoving;
     QTimer* m_pointerTimer = nullptr;
     QDate m_groupDate;
     QDate m_searchDay; // the day object the windows point at

@@ -3,6 +3,7 @@
 #include "PlaybackAdapter.h"
 #include "PlaybackModes.h"
 #include "PlaybackRecord.h"
+#include "PlaybackReposition.h"
 #include "PlaybackRights.h"
 #include "Widget_Playback_TimeCtrl.h"
 
@@ -74,6 +75,11 @@ Widget_Playback_Video::Widget_Playback_Video(QWidget* parent, PlaybackWindowHost
     m_titleTimer = new QTimer(this);
     m_titleTimer->setInterval(1000);
     connect(m_titleTimer, &QTimer::timeout, this, &Widget_Playback_Video::SetTitelTime);
+    m_reposition = new PlaybackReposition(this);
+    connect(m_reposition, &PlaybackReposition::done, this, [this] {
+        showWaiting(false);
+        emit repositioned();
+    });
 }
 
 Widget_Playback_Video::~Widget_Playback_Video()
@@ -331,13 +337,34 @@ void Widget_Playback_Video::IsOnlyIFrame(int mode)
 
 void Widget_Playback_Video::ChangePlayTime(int hour, int minute, int second)
 {
-    TQDevice* d = device();
-    if (!m_playback || !d || !m_day || !m_day->isValid())
+    if (!m_day || !m_day->isValid())
         return;
     ReposRecordDataReq req{};
     req.start = PlaybackRecord::dayTime(*m_day, hour, minute, second);
     req.end = PlaybackRecord::dayTime(*m_day, 23, 59, 59);
-    adapter().reposition(d->devConnection(), m_playback, &req);
+    reposition(req);
+}
+
+void Widget_Playback_Video::reposition(const ReposRecordDataReq& req)
+{
+    TQDevice* d = device();
+    if (!m_playback || !d)
+        return;
+    m_reposition->move(&adapter(), d->callGate(), m_playback, req);
+    showWaiting(true);
+}
+
+bool Widget_Playback_Video::isRepositioning() const { return m_reposition->busy(); }
+
+void Widget_Playback_Video::showWaiting(bool on)
+{
+    if (on == m_waiting)
+        return;
+    m_waiting = on;
+    if (on)
+        m_time->setText(LoadStringFromID(660)); // waiting for the device's answer
+    else if (m_playback)
+        SetTitelTime();
 }
 
 void Widget_Playback_Video::repositionToPlayedTime()
@@ -363,7 +390,11 @@ void Widget_Playback_Video::stop()
         zoom();
     if (m_soundOn)
         closeSound();
+    // A move still waiting for the device is returned by the stop.
+    m_reposition->forget(m_playback);
     adapter().stopPlayback(d->devConnection(), m_playback);
+    m_reposition->settle();
+    m_waiting = false;
     const TQGroupDevice* gd = m_channel->getGroupDev();
     const TQGroup* g = gd ? gd->getGroup() : nullptr;
     TQLog::StopRemotePlaybackOperation(g ? g->ID : -1, gd ? gd->ID : -1, m_channel->ID);
@@ -447,7 +478,7 @@ void Widget_Playback_Video::clearChannelInfo()
 void Widget_Playback_Video::SetTitelTime()
 {
     TQDevice* d = device();
-    if (!m_playback || !d)
+    if (!m_playback || !d || m_waiting)
         return;
     const bool reachable = (d->devKind() == DeviceKind::IpChannelRecorder && d->hasChannelInfo())
                                ? d->channelConnectState(m_channel->NO) == 2

@@ -21,12 +21,14 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolButton;
+class PlaybackReposition;
 class TQDevice;
 class TQGroupChannel;
 class Widget_Playback_TimeCtrl;
 class Widget_Video;
 class Widget_Video_Controlbar;
 struct _TQ_PREVIEW_;
+struct ReposRecordDataReq;
 
 using QPlayHandle = unsigned long;
 
@@ -70,6 +72,11 @@ public:
     void clearChannelInfo();
     bool isOpenSound() const { return m_soundOn; }
     bool isSelected() const;
+    // Moves the playback to a new position. The device's acknowledgement is
+    // awaited on a worker: the window goes on and shows that it waits
+    // meanwhile, and emits repositioned() once every move is done.
+    void reposition(const ReposRecordDataReq& req);
+    bool isRepositioning() const;
 
     // The buttons by name ("play", "pause", "stop", "fast", "slow",
     // "single", "zoom", "capture", "record", "sound", "download").
@@ -107,6 +114,8 @@ signals:
     // A download dialog was opened for this window (the page keeps track of
     // them to stop their downloads).
     void downloadDialogOpened(QWidget* dialog);
+    // Every move asked of reposition() is done.
+    void repositioned();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,6 +142,7 @@ private:
     void setControls(bool play, bool pause, bool stop, bool fast, bool slow, bool single, bool others,
                      bool keepOthers = false);
     void openMenu(const QPoint& at);
+    void showWaiting(bool on);
 
     PlaybackWindowHost* m_host;
     Widget_Playback_TimeCtrl* m_ruler;
@@ -142,6 +152,8 @@ private:
     Widget_Video_Controlbar* m_bar = nullptr;
     QTimer* m_titleTimer = nullptr;
     QMenu* m_menu = nullptr;
+    PlaybackReposition* m_reposition = nullptr;
+    bool m_waiting = false; // the title shows that a reposition waits
     struct Control {
         QToolButton* button = nullptr;
         QAction* action = nullptr;

@@ -8,12 +8,15 @@
 #include "FrameSource.h"
 #include "Message.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -49,6 +52,7 @@ private slots:
     void download_fileOfEachFormat();
     void download_exGivesAFilePerRecord();
     void download_stopEndsTheReports();
+    void playback_stopReturnsAWaitingReposition();
     void snapshot_savesTheDevicesBytes();
     void upgrade_reportsThroughTheReceiver_data();
     void upgrade_reportsThroughTheReceiver();
@@ -527,6 +531,55 @@ void TestAdapterDevSim::download_stopEndsTheReports()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(log.count(kDownloadStatus), seen);
     QVERIFY(!DecodedPictures(dir.filePath("cut.mp4")).empty());
+}
+
+void TestAdapterDevSim::playback_stopReturnsAWaitingReposition()
+{
+    // A device that plays on but never acknowledges a new position: the
+    // reposition, made on a worker, waits while the caller's event loop
+    // runs; a stop on the caller's thread returns it at once, and a
+    // reposition of the stopped playback does nothing.
+    devsim::DeviceConfig config = RecordingDevice(1);
+    config.faults.neverAcknowledge = true;
+    AdapterConnection c(config);
+    EventLog log;
+    std::string error;
+    QVERIFY2(c.startLoggedIn(log, &error), error.c_str());
+    QTQNetRecordPlayParam param{};
+    param.start = TQNetRecordTime{2024, 6, 3, 8, 0, 0, 0};
+    param.end = TQNetRecordTime{2024, 6, 3, 8, 0, 10, 0};
+    param.user = &log;
+    param.receiver = &log;
+    PlayPreviewParam play{nullptr, nullptr, QTQPlayStartAtOnce};
+    _TQ_PREVIEW_* record = QTQAdapterStartNetRecordPlay(c.handle, &param, &play);
+    QVERIFY(record);
+    const auto requests = [&c](int type) {
+        return c.sim.log().count([type](const Json::Value& e) {
+            return e["conn"].asString() == "playback" && e.isMember("type") && e["type"].asInt() == type;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(requests(122) > 0, 10000);
+
+    const ReposRecordDataReq to{TQNetRecordTime{2024, 6, 3, 8, 0, 5, 0}, TQNetRecordTime{2024, 6, 3, 8, 0, 10, 0}};
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        QTQAdapterReposRecordData(c.handle, record, &to);
+        returned = true;
+    });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(requests(123) == 1, 5000);
+    QTRY_VERIFY(ticks >= 10);
+    QVERIFY(!returned);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    QTQAdapterStopNetRecordPlay(c.handle, record, 0);
+    QVERIFY2(stopping.elapsed() < 5000, qPrintable(QString::number(stopping.elapsed())));
+    worker.join();
+    QVERIFY(returned);
 }
 
 void TestAdapterDevSim::snapshot_savesTheDevicesBytes()

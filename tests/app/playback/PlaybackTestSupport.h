@@ -30,9 +30,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class FakePlaybackAdapter : public PlaybackAdapter
@@ -42,8 +44,11 @@ public:
         QString what; // "start", "stop", "mode", "control", "repos", "group-create", ...
         QString text; // what and its arguments
     };
+    // Calls come from the GUI thread and, for repositions, from the
+    // window's worker.
     void add(const QString& what, const QString& args = QString())
     {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
         calls.append({what, args.isEmpty() ? what : what + QLatin1Char(' ') + args});
     }
 
@@ -70,11 +75,44 @@ public:
         add("start", QStringLiteral("%1 %2").arg(param->channel).arg(play->flags));
         return refuseStarts ? nullptr : newRecord();
     }
-    void stopPlayback(void*, _TQ_PREVIEW_* record) override { add("stop"); }
+    // As the network library does, a stop returns a reposition that waits.
+    void stopPlayback(void*, _TQ_PREVIEW_* record) override
+    {
+        add("stop");
+        releaseRepositions();
+    }
+    // After holdNextRepositions(), a reposition waits like one whose device
+    // does not answer, until releaseRepositions().
     void reposition(void*, _TQ_PREVIEW_*, const ReposRecordDataReq* req) override
     {
-        repositions.append(*req);
+        {
+            std::unique_lock<std::mutex> lock(m_reposMutex);
+            ++m_repositionsEntered;
+            m_reposCond.wait(lock, [this] { return !m_holdRepositions; });
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_callsMutex);
+            repositions.append(*req);
+        }
         add("repos", QString::number(req->start.hour * 3600 + req->start.minute * 60 + req->start.second));
+    }
+    void holdNextRepositions()
+    {
+        std::lock_guard<std::mutex> lock(m_reposMutex);
+        m_holdRepositions = true;
+    }
+    void releaseRepositions()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_reposMutex);
+            m_holdRepositions = false;
+        }
+        m_reposCond.notify_all();
+    }
+    int repositionsEntered() const
+    {
+        std::lock_guard<std::mutex> lock(m_reposMutex);
+        return m_repositionsEntered;
     }
     void playControl(void*, _TQ_PREVIEW_*, int command) override { add("control", QString::number(command)); }
     int setPlayMode(void*, unsigned long play, int mode, int value) override
@@ -144,6 +182,7 @@ public:
     // The calls of one kind, as "what a b".
     QStringList trace(const QStringList& kinds = {}) const
     {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
         QStringList t;
         for (const Call& c : calls)
             if (kinds.isEmpty() || kinds.contains(c.what))
@@ -171,6 +210,13 @@ public:
     bool refuseDownloads = false;
     bool refuseDraw = false;
     std::function<void(void*, const QTQNetQueryRecordParam&)> onQuery;
+
+private:
+    mutable std::mutex m_callsMutex;
+    mutable std::mutex m_reposMutex;
+    std::condition_variable m_reposCond;
+    bool m_holdRepositions = false;
+    int m_repositionsEntered = 0;
 };
 
 class FakePlaybackRights : public PlaybackRights

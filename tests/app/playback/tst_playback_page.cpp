@@ -56,6 +56,7 @@ private slots:
     void groupOfOneDevice();
     void groupAcrossDevicesRefused();
     void repositionFromTheRuler();
+    void groupRepositionRestartsOnceAllMoved();
     void dropSearchFillsAndStarts();
 };
 
@@ -184,11 +185,13 @@ void tst_playback_page::repositionFromTheRuler()
 {
     Fixture f;
     TestDevice d(nullptr, 1, 4);
+    d.device->callGate()->open(reinterpret_cast<void*>(0x77));
     f.fill(2, d.channel(1));
     f.window(2)->play();
     f.adapter.calls.clear();
     emit f.page.ruler()->SendChangePos(QTime(9, 30, 15), 2);
-    QCOMPARE(f.adapter.trace(), QStringList({QString("repos %1").arg(9 * 3600 + 30 * 60 + 15)}));
+    QTRY_COMPARE(f.adapter.trace(), QStringList({QString("repos %1").arg(9 * 3600 + 30 * 60 + 15)}));
+    QTRY_VERIFY(!f.window(2)->isRepositioning());
     QCOMPARE(int(f.adapter.repositions[0].start.day), 4);
     QCOMPARE(int(f.adapter.repositions[0].end.hour), 23);
     // A window without playback, or an index past the windows: nothing.
@@ -197,6 +200,39 @@ void tst_playback_page::repositionFromTheRuler()
     QCOMPARE(f.adapter.calls.size(), 1);
     // The page stops before the device goes.
     f.page.stopAllPlayback();
+}
+
+void tst_playback_page::groupRepositionRestartsOnceAllMoved()
+{
+    Fixture f;
+    TestDevice d(nullptr, 1, 4);
+    d.device->callGate()->open(reinterpret_cast<void*>(0x77));
+    f.fill(0, d.channel(0));
+    f.fill(1, d.channel(2));
+    f.page.synchronousBox()->setChecked(true);
+    f.click("m_pBtnPlay");
+    QVERIFY(f.page.groupRunning());
+    f.adapter.calls.clear();
+    // Both members wait for the device; the group stays stopped meanwhile.
+    f.adapter.holdNextRepositions();
+    emit f.page.ruler()->SendChangePos(QTime(9, 30, 15), 0);
+    QTRY_COMPARE(f.adapter.repositionsEntered(), 2);
+    QCOMPARE(f.adapter.trace({"group-stop", "group-start"}), QStringList({"group-stop"}));
+    f.adapter.releaseRepositions();
+    const QString to = QString("repos %1").arg(9 * 3600 + 30 * 60 + 15);
+    QTRY_COMPARE(f.adapter.trace({"group-stop", "repos", "group-start"}),
+                 QStringList({"group-stop", to, to, "group-start"}));
+
+    // A group stopped while its members wait stays stopped.
+    f.adapter.calls.clear();
+    f.adapter.holdNextRepositions();
+    emit f.page.ruler()->SendChangePos(QTime(9, 40, 0), 0);
+    QTRY_COMPARE(f.adapter.repositionsEntered(), 4);
+    f.page.stop();
+    QVERIFY(!f.page.groupRunning());
+    QTRY_VERIFY(!f.window(0)->isRepositioning() && !f.window(1)->isRepositioning());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.adapter.trace({"group-start"}), QStringList());
 }
 
 void tst_playback_page::dropSearchFillsAndStarts()

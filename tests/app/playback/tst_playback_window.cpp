@@ -35,6 +35,8 @@ struct Fixture {
         playbackTestHome();
         deviceAdapter.reply.bytes()[282] = uint8_t(capability);
         device = std::make_unique<TestDevice>(nullptr, 1, 4);
+        // Workers reach the device through its session's gate.
+        device->device->callGate()->open(reinterpret_cast<void*>(0x77));
         window.setChannel(device->channel(3));
         window.setDate(&day);
         window.setWndIndex(1);
@@ -76,6 +78,8 @@ private slots:
     void noControlOnCapabilityZero();
     void noControlOnUnknownCapability();
     void playReturnsToNormalWithoutANewStart();
+    void repositionWaitsOffTheGuiThread();
+    void stopEndsAWaitingReposition();
     void nothingToPlay();
     void stopResetsTitleAndPointer();
     void buttonStates_data();
@@ -130,8 +134,10 @@ void tst_playback_window::keyFramesOnCapabilityTwo()
     QVERIFY(f.window.isOnlyIFrameOn());
     f.adapter.calls.clear();
     f.window.slow();
-    // Back to all frames, from where the picture is, at half speed.
-    QCOMPARE(f.adapter.trace(), QStringList({"control 0", QString("repos %1").arg(10 * 3600 + 20 * 60 + 30), "mode 4 0"}));
+    // Back to all frames, from where the picture is (the device's answer is
+    // awaited on a worker), at half speed.
+    QCOMPARE(f.adapter.trace({"control", "mode"}), QStringList({"control 0", "mode 4 0"}));
+    QTRY_COMPARE(f.adapter.trace({"repos"}), QStringList({QString("repos %1").arg(10 * 3600 + 20 * 60 + 30)}));
     QVERIFY(!f.window.isOnlyIFrameOn());
 }
 
@@ -177,14 +183,72 @@ void tst_playback_window::playReturnsToNormalWithoutANewStart()
     f.window.fast();
     f.adapter.calls.clear();
     f.window.play();
-    QCOMPARE(f.adapter.trace(), QStringList({"control 0", QString("repos %1").arg(10 * 3600 + 20 * 60 + 30), "mode 1 0"}));
+    QCOMPARE(f.adapter.trace({"control", "mode"}), QStringList({"control 0", "mode 1 0"}));
+    QTRY_COMPARE(f.adapter.trace({"repos"}), QStringList({QString("repos %1").arg(10 * 3600 + 20 * 60 + 30)}));
     QCOMPARE(f.adapter.starts.size(), 1);
+    QTRY_VERIFY(!f.window.isRepositioning());
     f.adapter.calls.clear();
     f.window.pause();
     f.window.single();
     f.window.single();
     f.window.play();
     QCOMPARE(f.adapter.trace(), QStringList({"mode 3 0", "mode 48 0", "mode 48 0", "mode 1 0"}));
+}
+
+void tst_playback_window::repositionWaitsOffTheGuiThread()
+{
+    Fixture f(2);
+    f.window.play();
+    f.window.SetTitelTime();
+    f.window.fast();
+    // A device that takes its time to acknowledge the new position.
+    f.adapter.holdNextRepositions();
+    f.adapter.calls.clear();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    QSignalSpy done(&f.window, &Widget_Playback_Video::repositioned);
+    f.window.slow();
+    // slow() returned while the move waits for the device, and the window
+    // says so.
+    QTRY_COMPARE(f.adapter.repositionsEntered(), 1);
+    QVERIFY(f.window.isRepositioning());
+    QCOMPARE(f.window.titleTime(), LoadStringFromID(660));
+    // Its event loop runs meanwhile, the title is not overwritten by the
+    // played time, and its controls answer.
+    const int before = ticks;
+    QTRY_VERIFY(ticks >= before + 5);
+    f.window.SetTitelTime();
+    QCOMPARE(f.window.titleTime(), LoadStringFromID(660));
+    f.window.pause();
+    QCOMPARE(f.adapter.trace({"control", "mode"}), QStringList({"control 0", "mode 4 0", "mode 3 0"}));
+    QCOMPARE(done.count(), 0);
+
+    // The answer ends the wait: the play goes on from the played time.
+    f.adapter.releaseRepositions();
+    QVERIFY(done.wait(5000));
+    QVERIFY(!f.window.isRepositioning());
+    QCOMPARE(f.adapter.trace({"repos"}), QStringList({QString("repos %1").arg(10 * 3600 + 20 * 60 + 30)}));
+    QCOMPARE(f.window.titleTime(), QString("2026-03-04 10:20:30"));
+}
+
+void tst_playback_window::stopEndsAWaitingReposition()
+{
+    Fixture f(2);
+    f.window.play();
+    f.window.fast();
+    f.adapter.holdNextRepositions();
+    f.window.slow();
+    QTRY_COMPARE(f.adapter.repositionsEntered(), 1);
+    // The stop returns the move waiting for the device, and waits for it to
+    // leave before the playback goes.
+    f.window.stop();
+    QVERIFY(!f.window.getPlayID());
+    QVERIFY(!f.window.isRepositioning());
+    QCOMPARE(f.window.titleTime(), QString("0000-00-00 00:00:00"));
+    QCOMPARE(f.adapter.trace({"stop"}).size(), 1);
 }
 
 void tst_playback_window::nothingToPlay()
