@@ -72,10 +72,14 @@ int CBaseRecordFile::ReadFrame(void* frame, int& size)
         return -1;
     std::memcpy(frame, head, TQ_FRAME_HEAD_LEN);
     // A frame cut short by the end of the file (a recording that stopped
-    // while writing) is dropped rather than handed on with stale bytes.
-    if (Read(static_cast<unsigned char*>(frame) + TQ_FRAME_HEAD_LEN,
-             int(stored - TQ_FRAME_HEAD_LEN)) != 0)
+    // while writing) is dropped rather than handed on with stale bytes; one
+    // that lost only padding at the end of a cut file is whole.
+    unsigned char* payload = static_cast<unsigned char*>(frame) + TQ_FRAME_HEAD_LEN;
+    if (Read(payload, int(length)) != 0)
         return -1;
+    const int pad = int(stored - TQ_FRAME_HEAD_LEN - length);
+    if (pad > 0 && Read(payload + length, pad) != 0)
+        std::memset(payload + length, 0, size_t(pad));
     size = int(stored);
     return 0;
 }

@@ -15,6 +15,8 @@ const char kFileMagic[8] = {'A', 'L', 'T', 'Q', 'F', 'i', 'l', 'e'};
 const char kIndexTag[8] = {'L', 'i', 's', 't', 'I', 'd', 'x', '\0'};
 constexpr uint32_t kBlockHeadSize = 16;
 constexpr uint32_t kIndexItemSize = 16;
+// ReadTrailer: the file ends inside or before its trailer.
+constexpr int kEndsEarly = -2;
 
 struct HeadView {
     const unsigned char* p;
@@ -187,8 +189,15 @@ int CTQPrivateRecordFile::OpenForRead(const char* path)
                 rc = ReadTrailer(Le64(m_header + 16), fileSize);
                 if (rc == 0)
                     rc = CheckKeyFrames();
-                if (rc == 0)
+                if (rc == 0) {
                     DetectHiddenReference();
+                } else if (rc == kEndsEarly) {
+                    // A finished file that lost its end (a copy cut short, a
+                    // disk full at the close): its frames are still found
+                    // one after another, up to the last whole one.
+                    ForgetIndex();
+                    rc = ScanFrames(fileSize);
+                }
             } else {
                 rc = ScanFrames(fileSize);
             }
@@ -206,21 +215,26 @@ int CTQPrivateRecordFile::OpenForRead(const char* path)
 int CTQPrivateRecordFile::ReadTrailer(uint64_t trailerOffset, long fileSize)
 {
     const uint64_t end = uint64_t(fileSize);
-    if (trailerOffset == 0 || trailerOffset + kBlockHeadSize > end)
+    if (trailerOffset == 0)
         return -1;
+    if (trailerOffset + kBlockHeadSize > end)
+        return kEndsEarly;
     uint64_t pos = trailerOffset;
     for (;;) {
         unsigned char head[kBlockHeadSize];
-        if (pos + kBlockHeadSize > end || Seek(long(pos), SEEK_SET) != 0 ||
-            Read(head, kBlockHeadSize) != 0)
+        if (pos + kBlockHeadSize > end)
+            return kEndsEarly;
+        if (Seek(long(pos), SEEK_SET) != 0 || Read(head, kBlockHeadSize) != 0)
             return -1;
         const uint32_t extra = Le16(head + 8);
         const uint32_t itemSize = Le16(head + 10);
         const uint32_t length = Le32(head + 12);
         pos += kBlockHeadSize;
         // Every length is checked against the file before it is trusted.
-        if (length < extra || pos + length > end)
+        if (length < extra)
             return -1;
+        if (pos + length > end)
+            return kEndsEarly;
         if (std::memcmp(head, kIndexTag, 8) != 0) {
             pos += length;
             continue;
@@ -290,6 +304,15 @@ void CTQPrivateRecordFile::DetectHiddenReference()
     }
 }
 
+void CTQPrivateRecordFile::ForgetIndex()
+{
+    m_index.clear();
+    m_lastIOffset = 0;
+    m_lastISeq = 0;
+    m_markPending = true;
+    m_shownStart = true;
+}
+
 int CTQPrivateRecordFile::ScanFrames(long fileSize)
 {
     uint64_t pos = kHeaderSize + uint64_t(m_extensionLength);
@@ -301,8 +324,9 @@ int CTQPrivateRecordFile::ScanFrames(long fileSize)
             break;
         const HeadView h{head};
         const uint64_t stored = TQStoredFrameSize(h.length());
-        // A frame cut off by the end of the file ends the recording.
-        if (!h.magic() || pos + stored > uint64_t(fileSize))
+        // A frame cut off by the end of the file ends the recording; one
+        // that lost only its padding is whole.
+        if (!h.magic() || pos + TQ_FRAME_HEAD_LEN + h.length() > uint64_t(fileSize))
             break;
         switch (h.type()) {
         case TQ_FRAME_P:

@@ -38,10 +38,13 @@ private:
     int OpenForWrite(const char* path);
     int OpenForRead(const char* path);
     int WriteTrailer();
+    // 0, -1 for a malformed trailer, -2 when the file ends inside or before it.
     int ReadTrailer(uint64_t trailerOffset, long fileSize);
     int CheckKeyFrames();
     void DetectHiddenReference();
     int ScanFrames(long fileSize);
+    // Back to no index, before a scan replaces an index that failed.
+    void ForgetIndex();
     int ReadHeadAt(uint64_t offset, unsigned char head[40]);
 
     unsigned char m_header[kHeaderSize] = {};

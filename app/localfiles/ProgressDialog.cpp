@@ -5,8 +5,10 @@
 
 #include <CXmlLanguage.h>
 #include <FileSearch.h>
+#include <LocalPlaybackAdapter.h>
 #include <Model_MsgHelper.h>
 #include <QTQAdapter.h>
+#include <TQSeam.h>
 
 #include <QDir>
 #include <QFile>
@@ -93,9 +95,20 @@ void ProgressDialog::startCopy()
             && FileSearch::QMemcpy(target, m_target, kPathField))
             m_convertHandle = QTQAdapterStartConvertFile(source, target, this, recordConverStatusCallBack);
         // The frame runs its event loop only after this returns: end it from
-        // there.
-        if (!m_convertHandle)
-            QMetaObject::invokeMethod(this, [this] { finishConversion(4302); }, Qt::QueuedConnection);
+        // there. A source the reader cannot open is named as damaged.
+        if (!m_convertHandle) {
+            uint64_t first = 0, last = 0;
+            const bool readable = TQSeam<LocalPlaybackAdapter>::one().readTimeRange(m_files.first(), first, last);
+            const QString message = readable ? LoadStringFromID(4302)
+                                             : LoadStringFromID(4341).arg(QFileInfo(m_files.first()).fileName());
+            QMetaObject::invokeMethod(
+                this,
+                [this, message] {
+                    Msg() << message;
+                    closeDialog();
+                },
+                Qt::QueuedConnection);
+        }
         return;
     }
     m_thread->start();

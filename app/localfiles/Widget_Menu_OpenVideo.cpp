@@ -402,8 +402,14 @@ void Widget_Menu_OpenVideo::play(quint64 time)
     if (!FileSearch::QMemcpy(record.path, m_filePath, kPathField))
         return;
     void* handle = QTQAdapterStartLocalPlayHandle(m_kind, &view, &record);
-    if (!handle)
+    if (!handle) {
+        // The file is there but its reader finds no frame in it. (The
+        // second family's files have no player at all.)
+        Model_MsgHelper* toasts = Msg();
+        if (toasts && m_kind == 0)
+            toasts->Popup(LoadStringFromID(4340).arg(QFileInfo(m_filePath).fileName()), 0, 3000);
         return;
+    }
     m_handle = handle;
     m_instance = record.play;
     m_playingItem = item;

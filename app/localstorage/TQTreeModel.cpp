@@ -747,14 +747,24 @@ QList<QDate> TQTreeModel::searchLocalVodeosDates(const QDate&, TQGroupChannel* c
         // play range is read from the file itself.
         uint64_t first = 0;
         uint64_t last = 0;
-        if (!TQSeam<LocalPlaybackAdapter>::one().readTimeRange(entry->filePath, first, last))
+        if (!TQSeam<LocalPlaybackAdapter>::one().readTimeRange(entry->filePath, first, last)) {
+            m_unreadable.append(entry->filePath);
             continue;
+        }
         times.start = FileSearch::changeQuint64ToTime(first);
         times.end = FileSearch::changeQuint64ToTime(last);
         entry->setTimes(times);
         dates.append(times.start.date());
     }
     return dates;
+}
+
+QStringList TQTreeModel::takeUnreadableFiles()
+{
+    QStringList files = m_unreadable;
+    files.removeDuplicates();
+    m_unreadable.clear();
+    return files;
 }
 
 bool TQTreeModel::mergeFileTimeAndSort(QList<_Local_recfile_info_t>* list, const _Local_recfile_info_t& info)

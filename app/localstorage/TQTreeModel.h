@@ -219,6 +219,9 @@ public:
     QTime playingStart() const { return m_playingStart; }
     QTime playingEnd() const { return m_playingEnd; }
     QDate playingDate() const { return m_playingDate; }
+    // Record files that exist but could not be read while dates or lists
+    // were made (damaged: left out of them), since the last call.
+    QStringList takeUnreadableFiles();
 
 signals:
     void LocalRecordChannleCheckBoxChange();
@@ -272,6 +275,7 @@ private:
     QList<TQGroup*> m_localGroups;            // owned
     bool m_resetting = false;                 // rebuilding inside a model reset
     QDate m_playingDate;
+    QStringList m_unreadable;
     QTime m_playingStart;
     QTime m_playingEnd;
 };

@@ -126,8 +126,10 @@ void TQTreeModel::addPlayingFileInfo(TQGroupChannel* channel, const QDate& date,
             // range comes from the file, and again at the next listing.
             uint64_t first = 0;
             uint64_t last = 0;
-            if (!TQSeam<LocalPlaybackAdapter>::one().readTimeRange(entry->filePath, first, last))
+            if (!TQSeam<LocalPlaybackAdapter>::one().readTimeRange(entry->filePath, first, last)) {
+                m_unreadable.append(entry->filePath);
                 continue;
+            }
             times.start = FileSearch::changeQuint64ToTime(first);
             times.end = FileSearch::changeQuint64ToTime(last);
             entry->setTimes(times);

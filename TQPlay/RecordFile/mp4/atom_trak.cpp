@@ -133,16 +133,18 @@ void atom_trak::build_stbl_tag(atom_basic* minf)
     stbl->add_child_atom(new atom_stco(m_file, this, co64 ? "co64" : "stco"));
 }
 
-bool atom_trak::build_chunks_read(uint64_t fileSize)
+bool atom_trak::build_chunks_read(uint64_t fileSize, bool cut)
 {
     table.clear();
     next = 0;
     if (!r_have_stts || !r_have_stsc || !r_have_stsz || !r_have_stco)
         return true; // a track without samples
-    const uint32_t count = r_stsz_count;
-    // Every sample has a stored header; their number bounds the table.
-    if (count != stored_header_count())
+    // Every sample has a stored header; their number bounds the table. In a
+    // file cut inside its header table, the samples whose headers were lost
+    // are left out.
+    if (r_stsz_count != stored_header_count() && !(cut && r_stsz_count > stored_header_count()))
         return false;
+    const uint32_t count = stored_header_count();
     table.reserve(count);
     size_t stsc = 0, stts = 0, stss = 0;
     uint32_t sttsLeft = r_stts.empty() ? 0 : r_stts[0].first;

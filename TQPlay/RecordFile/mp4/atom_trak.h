@@ -61,7 +61,7 @@ public:
 
     // Reading: the sample table from the read atoms; false when they do not
     // describe the stored headers' samples inside the file.
-    bool build_chunks_read(uint64_t fileSize);
+    bool build_chunks_read(uint64_t fileSize, bool cut = false);
     uint32_t stored_header_count() const { return uint32_t(extra.size() / kStoredHeaderSize); }
     const uint8_t* stored_header(size_t i) const { return extra.data() + i * kStoredHeaderSize; }
 

@@ -498,14 +498,32 @@ bool atom_free::read(long long size, atom_trak*)
     records.clear();
     for (uint32_t i = 0; i < count; ++i) {
         if (p.size() - at < 24)
-            return false;
+            return cut && !records.empty();
         record r;
         r.track_id = avio_rb32(&p[at]);
         const uint32_t bytes = avio_rb32(&p[at + 8]);
         at += 24;
-        // A record running past its atom makes the whole table unusable.
-        if (bytes > p.size() - at)
-            return false;
+        if (bytes > p.size() - at) {
+            // A record running past its atom makes the whole table unusable,
+            // unless the file was cut there: the headers that arrived serve
+            // their samples. A stored header that lost only bytes the reader
+            // does not use (its copy of the payload's first bytes past the
+            // audio packet head) is completed with zeros.
+            if (!cut)
+                return false;
+            constexpr size_t kStoredHeaderSize = atom_trak::kStoredHeaderSize;
+            // The frame header and an audio frame's packet head.
+            constexpr size_t kUsedHeaderBytes = 44;
+            const size_t whole = (p.size() - at) / kStoredHeaderSize * kStoredHeaderSize;
+            const size_t rest = p.size() - at - whole;
+            r.headers.assign(p.begin() + long(at), p.begin() + long(at + whole));
+            if (rest >= kUsedHeaderBytes) {
+                r.headers.insert(r.headers.end(), p.begin() + long(at + whole), p.end());
+                r.headers.resize(whole + kStoredHeaderSize, 0);
+            }
+            records.push_back(std::move(r));
+            return true;
+        }
         r.headers.assign(p.begin() + long(at), p.begin() + long(at + bytes));
         at += bytes;
         records.push_back(std::move(r));

@@ -173,4 +173,7 @@ public:
     explicit atom_free(mp4file* file) : atom_basic(file, "free") {}
     bool read(long long payload_size, atom_trak* track) override;
     std::vector<record> records;
+    // Set before read() when the file ends inside the table: what arrived
+    // is kept, up to the last stored header the reader can use.
+    bool cut = false;
 };

@@ -41,6 +41,7 @@ void mp4_demuxer::close()
     m_readPos = 0;
     m_jump = 0;
     m_markPending = false;
+    m_cut = false;
     m_file.close();
 }
 
@@ -82,8 +83,15 @@ bool mp4_demuxer::read_atom_tag(atom_basic* parent, long long start, long long p
             pos += 8;
             continue;
         }
-        if (size < uint64_t(headerSize) || size > uint64_t(end - pos))
+        if (size < uint64_t(headerSize))
             break;
+        // The frame-header table is the last atom: a file cut inside it
+        // keeps what arrived. Any other atom past the end ends the level.
+        const bool cutTable = depth == 0 && size > uint64_t(end - pos) && !std::strncmp(type, "free", 4);
+        if (size > uint64_t(end - pos) && !cutTable)
+            break;
+        if (cutTable)
+            size = uint64_t(end - pos);
         const long long payload = (long long)size - headerSize;
         const long long body = pos + headerSize;
 
@@ -120,8 +128,11 @@ bool mp4_demuxer::read_atom_tag(atom_basic* parent, long long start, long long p
                 atom = new atom_stsz(&m_file, track);
             else if (!std::strncmp(type, "stco", 4) || !std::strncmp(type, "co64", 4))
                 atom = new atom_stco(&m_file, track, type);
-            else if (!std::strncmp(type, "free", 4))
-                atom = new atom_free(&m_file);
+            else if (!std::strncmp(type, "free", 4)) {
+                auto* table = new atom_free(&m_file);
+                table->cut = cutTable;
+                atom = table;
+            }
             if (atom) {
                 parent->add_child_atom(atom);
                 atom->set_file_pos(body);
@@ -156,8 +167,9 @@ bool mp4_demuxer::do_after_read_all()
                 break;
             }
     }
+    m_cut = table->cut;
     for (atom_trak* t : {m_video, m_audio})
-        if (t && !t->build_chunks_read(uint64_t(m_fileSize)))
+        if (t && !t->build_chunks_read(uint64_t(m_fileSize), m_cut))
             return false;
     atom_basic* mdat = m_root->find_child_atom("mdat");
     if (!mdat)
@@ -245,15 +257,27 @@ int mp4_demuxer::ReadFrame(uint8_t* frame, int& size)
     for (atom_trak* t : {m_video, m_audio})
         if (t && t->next < t->table.size() && t->table[t->next].offset == m_readPos)
             return read_sample(t, t->next, frame, size);
-    // After a seek: the sample that starts here, whichever track it is in.
+    // After a seek: the sample that starts here, whichever track it is in;
+    // in a file whose table was cut, the next sample it still has headers
+    // for (the samples of the other track in between have none).
+    atom_trak* nextTrack = nullptr;
+    size_t nextIndex = 0;
     for (atom_trak* t : {m_video, m_audio}) {
         if (!t)
             continue;
         auto it = std::lower_bound(t->table.begin(), t->table.end(), m_readPos,
                                    [](const mp4_read_sample& s, uint64_t pos) { return s.offset < pos; });
-        if (it != t->table.end() && it->offset == m_readPos)
+        if (it == t->table.end())
+            continue;
+        if (it->offset == m_readPos)
             return read_sample(t, size_t(it - t->table.begin()), frame, size);
+        if (!nextTrack || it->offset < nextTrack->table[nextIndex].offset) {
+            nextTrack = t;
+            nextIndex = size_t(it - t->table.begin());
+        }
     }
+    if (m_cut && nextTrack)
+        return read_sample(nextTrack, nextIndex, frame, size);
     return -1;
 }
 

@@ -44,4 +44,5 @@ private:
     uint64_t m_readPos = 0;
     uint64_t m_jump = 0;
     bool m_markPending = false;
+    bool m_cut = false; // the file ends inside its frame-header table
 };

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDrag>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -250,8 +251,14 @@ bool Widget_local_Playback_Video::play(void* group)
     param.files = files.data();
     param.count = int(files.size());
     void* handle = adapter().startFileList(&view, &param);
-    if (!handle)
+    if (!handle) {
+        // Not one file of the list could be opened.
+        QStringList names;
+        for (const __VIDEO_FILEINFO_S__& f : files)
+            names << QFileInfo(QString::fromLocal8Bit(f.path)).fileName();
+        Msg() << (names.size() == 1 ? LoadStringFromID(4340) : LoadStringFromID(4342)).arg(names.join(QStringLiteral(", ")));
         return false;
+    }
     m_handle = handle;
     m_play = param.play;
     m_mode = PlaybackModes::Normal;

@@ -27,6 +27,7 @@
 #include <TqTreeView.h>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -399,6 +400,18 @@ void widget_local_playback::searchRecFilesByMonth()
         for (const QDate& day : m_model->searchLocalVodeosDates(m_calendar->GetCurrentDate(), channel))
             m_calendar->setRecordFlag(day);
     }
+    reportUnreadableFiles();
+}
+
+void widget_local_playback::reportUnreadableFiles()
+{
+    const QStringList files = m_model->takeUnreadableFiles();
+    if (files.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& f : files)
+        names << QFileInfo(f).fileName();
+    Msg() << (names.size() == 1 ? LoadStringFromID(4340) : LoadStringFromID(4342)).arg(names.join(QStringLiteral(", ")));
 }
 
 void widget_local_playback::readBar(int index)
@@ -454,6 +467,7 @@ void widget_local_playback::searchRecFilesByDay()
     }
     m_search->setEnabled(true);
     splash.hide();
+    reportUnreadableFiles();
 }
 
 void widget_local_playback::play()

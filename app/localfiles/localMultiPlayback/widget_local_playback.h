@@ -114,6 +114,8 @@ private slots:
     void syncCurrentPlaybackVideo(const QModelIndex& index);
 
 private:
+    // Names the record files that could not be read for the last search.
+    void reportUnreadableFiles();
     void CreateWidget();
     void CreateConnection();
     void InitText();

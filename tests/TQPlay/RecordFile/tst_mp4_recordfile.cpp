@@ -541,7 +541,6 @@ void Mp4RecordFileTest::filesWeCannotReadAreRefused_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("written by ffmpeg") << "ffmpeg";
     QTest::newRow("writer never closed") << "unclosed";
-    QTest::newRow("frame-header table cut") << "cuttable";
     QTest::newRow("sample table past the end") << "stco";
     QTest::newRow("empty") << "empty";
 }
@@ -559,8 +558,6 @@ void Mp4RecordFileTest::filesWeCannotReadAreRefused()
         if (kind == "unclosed") {
             b.resize(moov);
             tqtest::PutU32(b, 36, 0); // mdat size never patched (big-endian 0)
-        } else if (kind == "cuttable") {
-            b.resize(b.size() - 10);
         } else if (kind == "stco") {
             const Box stco = FindBox(b, "moov/trak/mdia/minf/stbl/stco");
             b[stco.at + 16] = 0x7F;

@@ -42,6 +42,8 @@ private slots:
     void fileWithoutFramesKeepsDataState();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void fileEndingBeforeItsTrailerIsScanned_data();
+    void fileEndingBeforeItsTrailerIsScanned();
 
 private:
     std::string write(const std::vector<Bytes>& frames, const char* name = "f.rf");
@@ -268,11 +270,9 @@ void PrivateRecordFileTest::damagedFilesAreRefused_data()
     QTest::newRow("extension shorter than 16") << "ext";
     QTest::newRow("extension past the end") << "exthuge";
     QTest::newRow("trailer offset 0 in a full file") << "trailer0";
-    QTest::newRow("trailer offset past the end") << "trailerfar";
     QTest::newRow("block length below its extra head") << "LA";
     QTest::newRow("item size below 16") << "C";
     QTest::newRow("no items") << "n0";
-    QTest::newRow("block length past the end") << "Lhuge";
     QTest::newRow("entry pointing at a P frame") << "entryP";
     QTest::newRow("entry past the end") << "entryfar";
     QTest::newRow("V before its I") << "Vfirst";
@@ -294,16 +294,12 @@ void PrivateRecordFileTest::damagedFilesAreRefused()
         tqtest::PutU32(b, 8, 0xFFFFFFF0u);
     else if (damage == "trailer0")
         SetU64(b, 16, 0);
-    else if (damage == "trailerfar")
-        SetU64(b, 16, 1ull << 40);
     else if (damage == "LA")
         tqtest::PutU16(b, trailer + 8, 40);
     else if (damage == "C")
         tqtest::PutU16(b, trailer + 10, 15);
     else if (damage == "n0")
         tqtest::PutU32(b, trailer + 12, 0);
-    else if (damage == "Lhuge")
-        tqtest::PutU32(b, trailer + 12, 0x7FFFFFF0u);
     else if (damage == "entryP")
         SetU64(b, firstItem + 8, 56 + ((frames[0].size() + 7) & ~size_t(7)));
     else if (damage == "entryfar")
@@ -317,6 +313,35 @@ void PrivateRecordFileTest::damagedFilesAreRefused()
     int rc = 0;
     QVERIFY(ReadAll(path, &rc).empty());
     QCOMPARE(rc, -1);
+}
+
+void PrivateRecordFileTest::fileEndingBeforeItsTrailerIsScanned_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("trailer offset past the end") << "trailerfar";
+    QTest::newRow("block length past the end") << "Lhuge";
+}
+
+void PrivateRecordFileTest::fileEndingBeforeItsTrailerIsScanned()
+{
+    // A finished file whose trailer runs past its end lost that end: its
+    // frames are found one after another instead.
+    QFETCH(QString, damage);
+    const std::vector<Bytes> frames = Sequence("IPPVPP");
+    Bytes b = ReadFileBytes(write(frames, "ends-early.rf"));
+    const size_t trailer = size_t(Le64(b, 16));
+    if (damage == "trailerfar")
+        SetU64(b, 16, 1ull << 40);
+    else
+        tqtest::PutU32(b, trailer + 12, 0x7FFFFFF0u);
+    const std::string path = m_tmp.path("ends-early.rf");
+    WriteFileBytes(path, b);
+    CTQPrivateRecordFile f;
+    QCOMPARE(f.Open(path.c_str(), true), 0);
+    QCOMPARE(WithoutPadding(ReadAll(f)), frames);
+    // Its rebuilt index seeks to the 'V' frame's 'I' frame first.
+    QCOMPARE(f.SeekByTime(At(3)), 0);
+    QCOMPARE(char(ReadAll(f, 1).at(0)[4]), 'I');
 }
 
 QTEST_APPLESS_MAIN(PrivateRecordFileTest)

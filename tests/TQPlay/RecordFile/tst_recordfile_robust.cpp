@@ -1,6 +1,9 @@
-// Damaged, foreign and random input: refused without a crash. The replay
-// runs the same entry points as the fuzz targets over a corpus of our own
-// files, their truncations and seeded mutations.
+// Damaged, foreign and random input: refused without a crash. Recordings
+// cut short (a copy that stopped, a disk full at the close) play up to their
+// last whole frame where the format lets the frames be found, and are
+// refused where it does not. The replay runs the same entry points as the
+// fuzz targets over a corpus of our own files, their truncations and seeded
+// mutations.
 #include "AnnexB.h"
 #include "Corpus.h"
 #include "FrameSource.h"
@@ -11,6 +14,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace rftest;
@@ -42,6 +46,8 @@ private slots:
     void foreignFilesAreRefused();
     void randomBytesAreRefused_data();
     void randomBytesAreRefused();
+    void cutRecordings_data();
+    void cutRecordings();
     void replayCorpus_data();
     void replayCorpus();
     void parameterSetsOfRealStreams();
@@ -100,6 +106,125 @@ void RecordFileRobustTest::randomBytesAreRefused()
         QVERIFY(ReadAll(path, &rc).empty());
         QCOMPARE(rc, -1);
     }
+}
+
+// The NAL units of a frame's payload: what every format gives back (MP4
+// gives 3-byte start codes back as 4-byte ones).
+std::vector<Bytes> Nals(const Bytes& frame)
+{
+    const Bytes payload(frame.begin() + 40, frame.begin() + 40 + Le32(frame, 12));
+    std::vector<Bytes> out;
+    for (const tqtest::NalUnit& n : tqtest::SplitNalUnits(payload))
+        out.emplace_back(payload.begin() + long(n.payload), payload.begin() + long(n.end));
+    return out;
+}
+
+// Where a recording is cut, and what is left of it to play.
+enum class Cut { LastByte, HalfLastVideoFrame, InsideAudioHeaders, InsideFileHeader };
+enum class Left { Everything, UpToTheCut, AllVideo, Nothing };
+
+void RecordFileRobustTest::cutRecordings_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("left");
+    for (const char* suffix : {"rf", "avi", "mp4"}) {
+        QTest::addRow("%s, its last byte lost", suffix)
+            << suffix << int(Cut::LastByte) << int(Left::Everything);
+        // The private format and AVI keep every frame's header beside it;
+        // MP4 keeps them, and where its samples lie, only at its end.
+        QTest::addRow("%s, cut in half its last video frame", suffix)
+            << suffix << int(Cut::HalfLastVideoFrame)
+            << int(QString(suffix) == "mp4" ? Left::Nothing : Left::UpToTheCut);
+        QTest::addRow("%s, cut inside its file header", suffix)
+            << suffix << int(Cut::InsideFileHeader) << int(Left::Nothing);
+    }
+    QTest::newRow("mp4, cut inside the audio track's stored headers")
+        << "mp4" << int(Cut::InsideAudioHeaders) << int(Left::AllVideo);
+}
+
+void RecordFileRobustTest::cutRecordings()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, cut);
+    QFETCH(int, left);
+    const std::string path = m_tmp.path("cut." + suffix.toStdString());
+    tqtest::FrameSource source;
+    source.startTime = kT0;
+    source.appendClip(tqtest::FixturePath("h264_cif.264"), 352, 288, 1, 40);
+    source.appendAudio(tqtest::FixturePath("sine_alaw.raw"), 1, 164, 2);
+    // What the writers store: everything from the first I frame on.
+    std::vector<Bytes> stored;
+    for (const tqtest::SourceFrame& f : source.frames())
+        if (!stored.empty() || f.fields.type == 'I')
+            stored.push_back(f.bytes());
+    QCOMPARE(WriteAll(path, stored).closeResult, 0);
+    Bytes file = ReadFileBytes(path);
+
+    size_t lastVideo = stored.size() - 1;
+    while (stored[lastVideo][4] == 'A')
+        --lastVideo;
+    switch (Cut(cut)) {
+    case Cut::LastByte: file.pop_back(); break;
+    case Cut::InsideFileHeader: file.resize(20); break;
+    case Cut::HalfLastVideoFrame: {
+        // Bytes from the middle of its payload, which every format stores
+        // as they are.
+        const Bytes& f = stored[lastVideo];
+        const size_t mid = 40 + (f.size() - 40) / 2;
+        const auto at = std::search(file.begin(), file.end(), f.begin() + long(mid), f.begin() + long(mid) + 32);
+        QVERIFY(at != file.end());
+        file.resize(size_t(at - file.begin()));
+        break;
+    }
+    case Cut::InsideAudioHeaders:
+        // The table ends with the audio track's 48-byte headers: keep the
+        // video's and half the audio's.
+        file.resize(file.size() - 48 * std::count_if(stored.begin(), stored.end(),
+                                                        [](const Bytes& f) { return f[4] == 'A'; }) / 2);
+        break;
+    }
+    WriteFileBytes(path, file);
+
+    int rc = 0;
+    const std::vector<Bytes> got = ReadAll(path, &rc);
+    if (Left(left) == Left::Nothing) {
+        QCOMPARE(rc, -1);
+        QVERIFY(got.empty());
+        return;
+    }
+    QCOMPARE(rc, 0);
+    // The video frames come back whole and in order, up to where the file
+    // lets them be found: the same header fields and payload (a first frame
+    // may carry the decode-only mark).
+    std::vector<Bytes> expected;
+    for (size_t i = 0; i < stored.size(); ++i)
+        if (stored[i][4] != 'A' && (Left(left) != Left::UpToTheCut || i < lastVideo))
+            expected.push_back(stored[i]);
+    std::vector<Bytes> video;
+    size_t audio = 0;
+    for (const Bytes& f : got) {
+        QVERIFY(f.size() >= 40);
+        if (f[4] == 'A')
+            ++audio;
+        else
+            video.push_back(f);
+    }
+    QCOMPARE(video.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Bytes& a = video[i];
+        const Bytes& b = expected[i];
+        QCOMPARE(a[4], b[4]);
+        QCOMPARE(Le32(a, 8), Le32(b, 8));
+        QCOMPARE(Le64(a, 16), Le64(b, 16));
+        QVERIFY2(Nals(a) == Nals(b), qPrintable(QString("frame %1").arg(i)));
+    }
+    // Audio plays along; of an MP4 whose audio headers were cut, only what
+    // kept its headers.
+    const size_t allAudio = size_t(std::count_if(stored.begin(), stored.end(), [](const Bytes& f) { return f[4] == 'A'; }));
+    QVERIFY(audio > 0);
+    if (Left(left) == Left::AllVideo)
+        QVERIFY2(audio < allAudio, qPrintable(QString("%1 of %2 audio frames").arg(audio).arg(allAudio)));
 }
 
 void RecordFileRobustTest::replayCorpus_data()

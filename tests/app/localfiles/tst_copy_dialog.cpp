@@ -211,13 +211,23 @@ void TstCopyDialog::cancelStopsAConversion()
 
 void TstCopyDialog::aConversionThatCannotStart()
 {
-    // A source that cannot be read: the dialog says so and closes.
+    // A source that cannot be read: the dialog names it as damaged and
+    // closes.
     const QString avi = env.home() + "/conv3-out/a.avi";
     QDir().mkpath(QFileInfo(avi).absolutePath());
     QVERIFY(LocalFilesTestEnv::writeFile(env.home() + "/conv3/broken.rf", "not a record file"));
     runDialog({env.home() + "/conv3/broken.rf"}, avi);
-    QCOMPARE(LocalFilesTestEnv::toasts(), QStringList{LoadStringFromID(4302)});
+    QCOMPARE(LocalFilesTestEnv::toasts(), QStringList{LoadStringFromID(4341).arg("broken.rf")});
     QVERIFY(!QFile::exists(avi));
+
+    // A good recording whose target cannot be made: the conversion fails.
+    LocalFilesTestEnv::closeToasts();
+    const QString rf = env.home() + "/conv3/good.rf";
+    QVERIFY(LocalFilesTestEnv::writeRecord(rf));
+    const QString nowhere = env.home() + "/no-such-folder/a.avi";
+    runDialog({rf}, nowhere);
+    QCOMPARE(LocalFilesTestEnv::toasts(), QStringList{LoadStringFromID(4302)});
+    QVERIFY(!QFile::exists(nowhere));
 }
 
 QTEST_MAIN(TstCopyDialog)

@@ -43,6 +43,8 @@ private slots:
     void snapshotOfAFileNamedByHand();
     void soundIsSharedThroughTheHub();
     void zoomByBand();
+    void cutRecordings_data();
+    void cutRecordings();
 
 private:
     LocalFilesTestEnv env{false};
@@ -270,6 +272,45 @@ void TstVideoPlayerGl::zoomByBand()
     player.stop();
     QVERIFY(!player.zoomOn());
     QVERIFY(player.viewArea().isNull());
+}
+
+void TstVideoPlayerGl::cutRecordings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("keep"); // bytes kept; negative: all but that many
+    QTest::addColumn<bool>("plays");
+    for (const char* f : {"a.rf", "b.mp4", "c.avi"}) {
+        QTest::addRow("%s without its last byte", f) << QString(f) << -1 << true;
+        QTest::addRow("%s cut inside its header", f) << QString(f) << 20 << false;
+    }
+}
+
+void TstVideoPlayerGl::cutRecordings()
+{
+    // A recording cut short plays what it can; one that cannot be opened is
+    // named as damaged, not left without a word.
+    QFETCH(QString, file);
+    QFETCH(int, keep);
+    QFETCH(bool, plays);
+    QByteArray bytes = LocalFilesTestEnv::readFile(env.video() + "/clips/" + file);
+    QVERIFY(!bytes.isEmpty());
+    bytes.truncate(keep < 0 ? bytes.size() + keep : keep);
+    const QString cut = env.video() + "/cut/" + file;
+    QDir().mkpath(QFileInfo(cut).absolutePath());
+    QVERIFY(LocalFilesTestEnv::writeFile(cut, bytes));
+    Widget_Menu_OpenVideo player;
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    player.setFileName(cut, 0);
+    QCOMPARE(bool(player.playHandle()), plays);
+    if (plays) {
+        QTRY_VERIFY((player.OnTimer(), player.slider()->value() > 0));
+        QVERIFY(LocalFilesTestEnv::toasts().isEmpty());
+        player.stop();
+    } else {
+        QCOMPARE(player.state(), int(Widget_Menu_OpenVideo::Stopped));
+        QCOMPARE(LocalFilesTestEnv::toasts(), QStringList{LoadStringFromID(4340).arg(file)});
+    }
 }
 
 int main(int argc, char** argv)
