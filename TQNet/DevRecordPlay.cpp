@@ -389,7 +389,10 @@ void DevRecordPlay::Recv()
         if (Stopped() || !m_conn.IsLoggedIn())
             break;
     }
-    CloseSocket();
+    // Shut, not closed: the send task may still be inside a send on it, and
+    // a closed descriptor's number could meanwhile name the next stream's
+    // socket. EndStream closes it once that task has ended.
+    KillSocket();
     m_frame.reset();
 }
 
@@ -503,6 +506,7 @@ void DevRecordPlay::EndStream(bool sendStarted)
     m_queued.Release(kWakeOnClose);
     if (sendStarted)
         m_sendEnded.Wait(tq::kWaitForever);
+    CloseSocket();
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_queue.clear();

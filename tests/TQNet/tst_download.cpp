@@ -558,7 +558,9 @@ void TestDownload::stopDuringReconnect()
     Rig t;
     QVERIFY(t.Connect(cfg));
     QVERIFY(t.Fetch({Search(t.s.conn, 3).front()}, {"cut.rf"}));
-    QVERIFY(t.sim.log().waitFor(Request(131), 5000));
+    // The transfer is under way (the request alone may still wait for its
+    // answer, and a request that fails reports nothing).
+    QVERIFY(t.rep.WaitFor(TQNetMsgDownloadRecordPercent, 10000));
     // The device goes away: the download and the connection both reconnect.
     QVERIFY(t.sim.device(0).setReachable(false));
     t.sim.device(0).dropConnections();
