@@ -29,14 +29,20 @@ inline std::unique_ptr<QWidget> showMainWindowStandIn()
     main->setPalette(p);
     main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->show();
-    if (!QTest::qWaitForWindowExposed(main.get()))
+    // A loaded machine may keep the server and the manager busy for seconds:
+    // the bounds are generous, the waits end as soon as the window is there.
+    if (!QTest::qWaitForWindowExposed(main.get(), 30000))
         return nullptr;
     // Asked for once the manager has taken the window on: a request for a
-    // window it has not mapped yet is dropped.
-    main->activateWindow();
-    if (!QTest::qWaitForWindowActive(main.get()))
-        return nullptr;
-    return main;
+    // window it has not mapped yet is dropped, so it is asked again until the
+    // manager has done it.
+    QDeadlineTimer deadline(30000);
+    do {
+        main->activateWindow();
+        if (QTest::qWaitFor([&main] { return QApplication::activeWindow() == main.get(); }, 1000))
+            return main;
+    } while (!deadline.hasExpired());
+    return nullptr;
 }
 
 // The main window takes the focus back, as when the operator clicks it.

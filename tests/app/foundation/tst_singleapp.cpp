@@ -36,12 +36,21 @@ private:
     QMap<QProcess*, QByteArray> m_output;
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
     QList<QProcess*> m_running;
 };
 
 void TestSingleApp::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The client's own executable keeps its name, TQCMS, so its instance
+    // socket would be the one of every client this user runs: the operator's,
+    // or this test running at the same time in another build. A runtime
+    // folder of the test's own keeps them apart; the probes and the children
+    // inherit it.
+    QVERIFY(m_runtime.isValid());
+    QVERIFY(::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 }
 
 QString TestSingleApp::copyProbe(const QString& name)
