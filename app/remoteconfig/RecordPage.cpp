@@ -97,8 +97,9 @@ void RecordPage::startSave(Done done)
         if (!r.written())
             continue;
         // Controls that never showed the device's records hold nothing of
-        // it: writing them would overwrite the device with blanks.
-        if (!r.loaded()) {
+        // it: writing them would overwrite the device with blanks. A record
+        // the page never reads is its own making and goes as it is.
+        if (r.queried() && !r.loaded()) {
             done(1);
             return;
         }

@@ -13,8 +13,8 @@
 //   Default  the same with the device's factory records, the rows kept; on
 //            success the page marks itself edited (PageEditedEvent).
 //   Save     checkBeforeSave(); the shown row's controls are stored; every
-//            written type goes out in order. Records that never arrived are
-//            not written: the Save fails.
+//            written type goes out in order. Queried records that never
+//            arrived are not written: the Save fails.
 //   Channel  choosing a row stores the shown row's controls and shows the
 //            chosen row's bytes; a row outside the channel set is refused
 //            with a toast (text 1487, its number, text 1754). A row whose

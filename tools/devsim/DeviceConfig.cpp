@@ -53,6 +53,7 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
         p.analogChannels = 0;
         p.byte244 = 0;
         p.typeText = "IPC";
+        p.capability |= 0x400000; // the factory defaults' image category
         config.mediaPortXml = "<?xml version=\"1.0\"?><config><sdcardpageshow>1</sdcardpageshow></config>";
     } else if (name == "camera") {
         // A camera of another sub-type than 6, without an SD card, with a

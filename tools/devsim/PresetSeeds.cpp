@@ -12,6 +12,27 @@ namespace {
 // One row per parameter type, in type order. Page work adds its rows here
 // (see PresetSeeds.h).
 const std::vector<SeedRow> kRows = {
+    // The device information: every text and number of the 552-byte record,
+    // the device number 42 and a cloud ID of letters, digits and hyphens.
+    {502, kEveryDevice, 552, 0, NoItems,
+     [](SeedRecord& r) {
+         const std::string& name = r.device.profile.name;
+         r.text(4, 36, name);
+         r.u32(40, 42);
+         r.u8(44, 1);
+         r.text(45, 36, r.device.profile.typeText);
+         r.text(81, 36, "SN-" + r.device.profile.mac);
+         r.text(117, 36, "HW 2.1");
+         r.text(153, 36, r.device.profile.version);
+         r.text(189, 36, "4.9.2");
+         r.text(225, 19, "2024-05-17");
+         r.u32(244, 2);
+         r.u32(248, r.device.profile.channels);
+         r.u32(252, 1);
+         r.text(256, 36, "web 3.0");
+         r.text(292, 48, "plugin 1.4");
+         r.text(340, 212, "DEMO-" + std::to_string(r.device.profile.channels) + "-0042");
+     }},
     // The user accounts, one record per account of the configuration.
     {UserList::ParamType, kEveryDevice, UserList::BlockSize, UserList::RecordSize, PerAccount,
      [](SeedRecord& r) {
@@ -43,6 +64,8 @@ const std::vector<SeedRow> kRows = {
          r.u8(9, r.factory ? 0 : uint8_t(r.index % 2));
          r.u8(10, r.factory ? 0 : uint8_t((r.index + 1) % 2));
      }},
+    // The factory defaults: eight category bytes a write names (1: restore).
+    {521, kEveryDevice, 12, 0, NoItems, nullptr},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
     {581, kCameras, 24, 0, NoItems,

@@ -213,6 +213,13 @@ Json::Value RequestDescriber::fields(const Message& m)
         // A clock write: [u32 N][record].
         if (m.head.type == 216 && m.head.subtype == clockrecord::ParamType && b.size() >= 8)
             f["clock"] = clockrecord::clockText(p + 4, b.size() - 4);
+        // A factory defaults write: [u32 N][record], a byte per category at 4.
+        if (m.head.type == 216 && m.head.subtype == 521 && b.size() >= 16) {
+            Json::Value categories(Json::arrayValue);
+            for (int c = 0; c < 8; ++c)
+                categories.append(Json::UInt(p[8 + c]));
+            f["categories"] = categories;
+        }
         // A live colour write: [u32 N][u32 4][u32 L][u32 16][item].
         if (m.head.type == 216 && m.head.subtype == 508 && b.size() >= 32) {
             const uint8_t* item = p + 16;

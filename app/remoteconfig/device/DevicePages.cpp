@@ -1,11 +1,18 @@
 #include "DevicePages.h"
 
+#include "InFoPage.h"
+#include "LoadDefaultPage.h"
+
 #include <RemotePageRegistry.h>
+#include <RemoteSetWidget.h>
 
 namespace DevicePages {
 
 void install()
 {
+    RemotePageRegistry::add(QStringLiteral("InFoPage"), [](const RemotePageContext& c) { return new InFoPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("LoadDefaultPage"),
+                            [](const RemotePageContext& c) { return new LoadDefaultPage(c.body); });
 }
 
 } // namespace DevicePages

@@ -1,0 +1,163 @@
+#include "LoadDefaultPage.h"
+
+#include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <QTQAdapter.h>
+#include <QTQAdapterEvents.h>
+#include <TQAppSettings.h>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+namespace {
+using F = RecordBinder;
+constexpr int kCategoryTexts[LoadDefaultRules::Categories] = {246, 247, 248, 249, 250, 251, 252, 2164};
+constexpr int kChannelColumns = 8;
+} // namespace
+
+LoadDefaultPage::LoadDefaultPage(QWidget* parent)
+    : RecordPage(parent),
+      selectAllBox(new CheckBox(this)),
+      channelGroup(new QGroupBox(this)),
+      restoreButton(new QPushButton(this)),
+      m_defaults(addRecords(ParamType::LoadDefault, ParamRecords::blockOnly(RecordSize)))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(244));
+    // Nothing is read: the record is the boxes, written whole.
+    m_defaults.setQueried(false);
+
+    selectAllBox->setText(LoadStringFromID(245));
+    auto* categories = new QGroupBox(this);
+    auto* categoryGrid = new QGridLayout(categories);
+    for (int c = 0; c < LoadDefaultRules::Categories; ++c) {
+        auto* box = new CheckBox(categories);
+        box->setText(LoadStringFromID(kCategoryTexts[c]));
+        categoryGrid->addWidget(box, c / 4, c % 4);
+        categoryBoxes.append(box);
+        connect(box, &QCheckBox::clicked, this, &LoadDefaultPage::selectOther);
+        const int offset = 4 + c;
+        binder().custom(F::block(m_defaults, offset), [](const QByteArray&) {},
+                        [box, offset](QByteArray& r) { RecordBytes::write(r, offset, 1, box->isChecked() ? 1 : 0); });
+    }
+    auto* channelGrid = new QGridLayout(channelGroup);
+    for (int n = 1; n <= LoadDefaultRules::ChannelBoxes; ++n) {
+        auto* box = new CheckBox(channelGroup);
+        box->setText(LoadStringFromID(1487) + QString::number(n));
+        box->setEnabled(false);
+        channelGrid->addWidget(box, (n - 1) / kChannelColumns, (n - 1) % kChannelColumns);
+        channelBoxes.append(box);
+        connect(box, &QCheckBox::clicked, this, &LoadDefaultPage::clickCheckbox);
+    }
+    channelGroup->hide();
+    restoreButton->setText(LoadStringFromID(2168));
+    restoreButton->setEnabled(false);
+    restoreButton->hide();
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addWidget(selectAllBox);
+    page->addWidget(categories);
+    page->addWidget(channelGroup);
+    page->addWidget(restoreButton, 0, Qt::AlignLeft);
+    page->addStretch();
+
+    connect(selectAllBox, &QCheckBox::clicked, this, &LoadDefaultPage::selectAll);
+    connect(restoreButton, &QPushButton::clicked, this, &LoadDefaultPage::setIPCDefault);
+}
+
+LoadDefaultPage::~LoadDefaultPage()
+{
+    // The adapter posts the answer to the receiver it was given: withdraw
+    // the page, or a late answer would reach it after it is gone.
+    if (m_restoreSent)
+        QTQAdapterRemoteTestStop(devHandle, RestoreTestType);
+}
+
+LoadDefaultRules::Device LoadDefaultPage::device() const
+{
+    LoadDefaultRules::Device d;
+    d.deviceClass = deviceClass;
+    d.capability = facts().capability;
+    d.ipcInfo = ipcInfo;
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    d.tavol = s && s->bool_support_company_Tavol;
+    return d;
+}
+
+void LoadDefaultPage::OnInitDlg()
+{
+    const LoadDefaultRules::Device d = device();
+    for (int n = 1; n <= LoadDefaultRules::ChannelBoxes; ++n) {
+        CheckBox* box = channelBoxes[n - 1];
+        if (n > channelCount) {
+            box->hide();
+            continue;
+        }
+        const DevChnInfo* info = ipChannel(n - 1);
+        box->setEnabled(LoadDefaultRules::channelEnabled(n, info ? info->bytes[DevChnInfo::ConnectState] : -1, d));
+    }
+    categoryBoxes[7]->setVisible(LoadDefaultRules::categoryShown(8, d));
+    const bool cameras = LoadDefaultRules::camerasOffered(d);
+    channelGroup->setVisible(cameras);
+    restoreButton->setVisible(cameras);
+}
+
+void LoadDefaultPage::recordsShown()
+{
+    if (!LoadDefaultRules::categoryShown(2, device()))
+        categoryBoxes[1]->hide();
+}
+
+void LoadDefaultPage::selectAll()
+{
+    for (CheckBox* box : categoryBoxes) {
+        QSignalBlocker block(box);
+        box->setChecked(selectAllBox->isChecked());
+    }
+}
+
+void LoadDefaultPage::selectOther()
+{
+    QVector<bool> states;
+    for (CheckBox* box : categoryBoxes)
+        states.append(box->isChecked());
+    QSignalBlocker block(selectAllBox);
+    selectAllBox->setChecked(LoadDefaultRules::allChecked(states));
+}
+
+void LoadDefaultPage::clickCheckbox()
+{
+    restoreButton->setEnabled(true);
+}
+
+void LoadDefaultPage::setIPCDefault()
+{
+    if (!HaveParametersRight()) {
+        Msg() << LoadStringFromID(1482);
+        return;
+    }
+    QVector<int> ticked;
+    for (int n = 1; n <= channelCount && n <= LoadDefaultRules::ChannelBoxes; ++n)
+        if (channelBoxes[n - 1]->isChecked())
+            ticked.append(n);
+    QByteArray request(RestoreRequestSize, '\0');
+    qToLittleEndian<quint32>(LoadDefaultRules::cameraMask(ticked), request.data() + 4);
+    QTQNetRemoteTestParam p{quint16(RestoreTestType), request.data(), quint32(request.size()), RestoreTimeoutMs, this,
+                            this};
+    m_restoreSent = QTQAdapterRemoteTest(devHandle, &p) == 0 || m_restoreSent;
+}
+
+void LoadDefaultPage::customEvent(QEvent* event)
+{
+    // The restore's answer is not shown.
+    if (event->type() == QTQEvent::RemoteTest)
+        return;
+    RecordPage::customEvent(event);
+}

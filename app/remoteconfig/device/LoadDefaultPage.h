@@ -1,0 +1,52 @@
+// The factory defaults page: eight category boxes written as one 12-byte
+// record of parameter 521 on Save (nothing is read from the device), and on
+// recorders with IP channels in edition Tavol the restore of chosen IP
+// cameras' defaults (device-side test 330, whose answer the page ignores).
+#pragma once
+
+#include "LoadDefaultRules.h"
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+
+#include <QVector>
+
+class QGroupBox;
+class QPushButton;
+
+class LoadDefaultPage : public RecordPage
+{
+    Q_OBJECT
+public:
+    static constexpr int RecordSize = 12;
+    static constexpr int RestoreTestType = 330;
+    static constexpr int RestoreRequestSize = 48;
+    static constexpr unsigned RestoreTimeoutMs = 10000;
+
+    explicit LoadDefaultPage(QWidget* parent);
+    ~LoadDefaultPage() override;
+    void OnInitDlg() override;
+
+    CheckBox* selectAllBox;
+    QVector<CheckBox*> categoryBoxes; // categories 1 to 8
+    QGroupBox* channelGroup;
+    QVector<CheckBox*> channelBoxes;  // channels 1 to 40
+    QPushButton* restoreButton;
+
+public slots:
+    void selectAll();
+    void selectOther();
+    void clickCheckbox();
+    void setIPCDefault();
+
+protected:
+    void recordsShown() override;
+    bool offersDefaults() const override { return false; }
+    void customEvent(QEvent* event) override;
+
+private:
+    LoadDefaultRules::Device device() const;
+
+    ParamRecords& m_defaults;
+    bool m_restoreSent = false;
+};
