@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -238,6 +239,15 @@ QVariant plainValue(const QWidget* control)
         return spin->value();
     if (auto* slider = qobject_cast<const QAbstractSlider*>(control))
         return slider->value();
+    if (auto* edit = qobject_cast<const QDateTimeEdit*>(control))
+        return edit->dateTime();
+    if (auto* cells = qobject_cast<const RecScheduleBox*>(control)) {
+        const int* data = const_cast<RecScheduleBox*>(cells)->getData();
+        QVariantList words;
+        for (int w = 0; w < 8; ++w)
+            words.append(data[w]);
+        return words;
+    }
     return {};
 }
 

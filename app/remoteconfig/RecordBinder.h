@@ -38,7 +38,8 @@
 //               control keep their value
 //   custom      the page's own show and store pair over its declared bytes;
 //               with a control, store runs only when the control changed
-//               (any of the controls above, by its plain value)
+//               (any of the controls above, a date or time editor or a
+//               schedule row, by its plain value)
 #pragma once
 
 #include <QByteArray>

@@ -92,6 +92,7 @@ void RecordPage::startSave(Done done)
         return;
     }
     storeShown();
+    recordsStored();
     QVector<Step> steps;
     for (ParamRecords& r : m_records) {
         if (!r.written())

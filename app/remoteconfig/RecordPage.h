@@ -145,6 +145,9 @@ protected:
     // Before a Save writes: 0 goes on; 1 refuses (the page said why); -1 the
     // page handled the Save itself.
     virtual int checkBeforeSave() { return 0; }
+    // After a Save stored the controls and before it writes: a page whose
+    // record goes out rebuilt (bytes it does not own cleared) does so here.
+    virtual void recordsStored() {}
     // After a Save's writes ended, with their result.
     virtual void saved(int result) { Q_UNUSED(result); }
     // Pages whose Part offers no factory records answer false: Default then

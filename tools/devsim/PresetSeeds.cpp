@@ -1,8 +1,10 @@
 #include "PresetSeeds.h"
 
 #include "ChannelWordItems.h"
+#include "ClockRecord.h"
 #include "UserList.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace devsim {
@@ -66,6 +68,14 @@ const std::vector<SeedRow> kRows = {
      }},
     // The factory defaults: eight category bytes a write names (1: restore).
     {521, kEveryDevice, 12, 0, NoItems, nullptr},
+    // Date and time: the current 160-byte record, the devices' clocks apart.
+    {clockrecord::ParamType, kEveryDevice, clockrecord::CurrentSize, 0, NoItems,
+     [](SeedRecord& r) {
+         DeviceClock clock;
+         clock.hour = 8 + r.device.profile.channels % 12;
+         const Bytes made = clockrecord::make(clockrecord::CurrentSize, clock);
+         std::copy(made.begin(), made.end(), r.bytes.begin());
+     }},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
     {581, kCameras, 24, 0, NoItems,

@@ -1,5 +1,6 @@
 #include "DevicePages.h"
 
+#include "GeneralPage.h"
 #include "InFoPage.h"
 #include "LoadDefaultPage.h"
 
@@ -10,6 +11,8 @@ namespace DevicePages {
 
 void install()
 {
+    RemotePageRegistry::add(QStringLiteral("GeneralPage"),
+                            [](const RemotePageContext& c) { return new GeneralPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("InFoPage"), [](const RemotePageContext& c) { return new InFoPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("LoadDefaultPage"),
                             [](const RemotePageContext& c) { return new LoadDefaultPage(c.body); });

@@ -1,0 +1,596 @@
+#include "GeneralPage.h"
+
+#include "GeneralRules.h"
+
+#include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
+#include <RemoteSetWidget.h>
+#include <TQAppSettings.h>
+#include <TQClock.h>
+#include <TQSeam.h>
+
+#include <Dialog_Base.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+bool GeneralPage::ticking = true;
+
+namespace {
+
+using F = RecordBinder;
+
+// The time zones, each text as the devices' own lists show it.
+const char* const kTimeZones[GeneralRules::TimeZones] = {
+    "(GMT-12:00) International Date Line West",
+    "(GMT-11:00) Midway Island, Samoa",
+    "(GMT-10:00) Hawaii",
+    "(GMT-9:00) Alaska",
+    "(GMT-8:00) Pacific Time(US and Canada)",
+    "(GMT-7:00) Mountain Time (US and Canada)",
+    "(GMT-6:00) Central Time (US and Canada)",
+    "(GMT-5:00) Eastern Time (US and Canada)",
+    "(GMT-4:30) Caracas",
+    "(GMT-4:00) Atlantic Time (Canada)",
+    "(GMT-03:30) Newfoundland and Labrador",
+    "(GMT-3:00) Buenos Aires, Georgetown",
+    "(GMT-2:00) Mid-Atlantic",
+    "(GMT-1:00) Azores",
+    "Greenwich Mean Time: Dublin, Edinburgh, London",
+    "(GMT+1:00) Amsterdam, Berlin, Bern, Rome",
+    "(GMT+2:00) Athens, Istanbul, Minsk",
+    "(GMT+3:00) Baghdad, Kuwait, Moscow",
+    "(GMT+03:30) Tehran",
+    "(GMT+4:00) Abu Dhabi, Muscat",
+    "(GMT+04:30) Kabul",
+    "(GMT+5:00) Islamabad, Karahi, Tashkent",
+    "(GMT+05:30) Madras, Calcutta, Mumbai, New Delhi",
+    "(GMT+5:45) Kathmandu",
+    "(GMT+6:00) Almaty, Novosibirsk",
+    "(GMT+06:30) Yangon Rangoon",
+    "(GMT+7:00) Bangkok, Hanoi, Djakarta",
+    "(GMT+08:00) Beijing, Chongqing, Hong Kong",
+    "(GMT+09:00) Seoul, Tokyo, Osaka, Sapporo",
+    "(GMT+09:30) Adelaide",
+    "(GMT+10:00) Canberra, Melbourne, Sydney",
+    "(GMT+11:00) Magadan, Solomon Islands",
+    "(GMT+12:00) Auckland, Wellington, Fiji Islands",
+    "(GMT+13:00) Nukualofa",
+};
+
+const char* const kDateFormats[] = {"MM/dd/yyyy", "yyyy-MM-dd", "dd/MM/yyyy"};
+constexpr int kWeekTexts[] = {149, 150, 151, 1769, 152};
+constexpr quint32 kUserDefinedNtp = 0x80; // login reply byte 418
+
+// Bytes of the current record the page owns; the rest goes back as zero.
+bool owned(int at)
+{
+    return at < 68 || at == 74 || at == 76 || at == 77 || at == 79 || at == 80 || at == 82 || (at >= 88 && at < 152);
+}
+
+void addTexts(QComboBox* list, std::initializer_list<int> texts)
+{
+    for (int t : texts)
+        list->addItem(LoadStringFromID(t));
+}
+
+const TQAppSettings* settings()
+{
+    return Model_ServiceLocator::getSettings();
+}
+
+} // namespace
+
+GeneralPage::GeneralPage(QWidget* parent)
+    : RecordPage(parent),
+      dateEdit(new DateEdit(this)),
+      clock(new TimeEdit(this)),
+      persianDate(new QLabel(this)),
+      amPm(new QLineEdit(this)),
+      syncButton(new QPushButton(this)),
+      dateFormat(new ComboBox(this)),
+      timeFormat(new ComboBox(this)),
+      language(new QLineEdit(this)),
+      flag(new QLineEdit(this)),
+      list135(new ComboBox(this)),
+      list154(new ComboBox(this)),
+      list1823(new ComboBox(this)),
+      dstGroup(new GroupBox(this)),
+      dstList(new ComboBox(dstGroup)),
+      dstRule(new ComboBox(dstGroup)),
+      weekGroup(new QGroupBox(dstGroup)),
+      weekStartTime(new TimeEdit(weekGroup)),
+      weekEndTime(new TimeEdit(weekGroup)),
+      dateGroup(new QGroupBox(dstGroup)),
+      dateStart(new DateEdit(dateGroup)),
+      dateStartTime(new TimeEdit(dateGroup)),
+      dateEnd(new DateEdit(dateGroup)),
+      dateEndTime(new TimeEdit(dateGroup)),
+      ntpGroup(new GroupBox(this)),
+      ntpServer(new ComboBox(ntpGroup)),
+      serverName(new QLineEdit(ntpGroup)),
+      timeZone(new ComboBox(ntpGroup)),
+      m_general(addRecords(ParamType::General, ParamRecords::blockOnly(CurrentSize))),
+      m_ticker(new QTimer(this)),
+      m_label133(new QLabel(LoadStringFromID(133), this)),
+      m_label134(new QLabel(LoadStringFromID(134), this)),
+      m_label135(new QLabel(LoadStringFromID(135), this)),
+      m_label154(new QLabel(LoadStringFromID(154), this)),
+      m_label1823(new QLabel(LoadStringFromID(1823), this))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(127));
+    for (int i = 0; i < 3; ++i) {
+        weekStart[i] = new ComboBox(weekGroup);
+        weekEnd[i] = new ComboBox(weekGroup);
+    }
+    const QDateTime now = TQSeam<TQClock>::one().now();
+    for (DateEdit* d : {dateEdit, dateStart, dateEnd})
+        d->setDate(now.date());
+    for (TimeEdit* t : {clock, weekStartTime, weekEndTime, dateStartTime, dateEndTime}) {
+        t->setTime(now.time());
+        t->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    }
+    dateEdit->setCalendarPopup(true);
+    amPm->setReadOnly(true);
+    language->setReadOnly(true);
+    flag->setReadOnly(true);
+    syncButton->setText(LoadStringFromID(130));
+    dstGroup->setTitle(LoadStringFromID(136));
+    dstGroup->setCheckable(true);
+    dstGroup->setChecked(false);
+    weekGroup->setTitle(LoadStringFromID(139));
+    dateGroup->setTitle(LoadStringFromID(142));
+    ntpGroup->setTitle(LoadStringFromID(143));
+    ntpGroup->setCheckable(true);
+    ntpGroup->setChecked(false);
+    serverName->setFixedWidth(180);
+    serverName->hide();
+    timeZone->setFixedWidth(300);
+
+    auto* form = new QFormLayout;
+    auto* dateColumn = new QVBoxLayout;
+    dateColumn->addWidget(dateEdit);
+    dateColumn->addWidget(persianDate);
+    form->addRow(LoadStringFromID(128), dateColumn);
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(clock);
+    timeRow->addWidget(amPm);
+    timeRow->addWidget(syncButton);
+    form->addRow(LoadStringFromID(129), timeRow);
+    form->addRow(LoadStringFromID(131), dateFormat);
+    form->addRow(LoadStringFromID(132), timeFormat);
+    form->addRow(m_label133, language);
+    form->addRow(m_label134, flag);
+    form->addRow(m_label135, list135);
+    form->addRow(m_label154, list154);
+    form->addRow(m_label1823, list1823);
+
+    auto* week = new QGridLayout(weekGroup);
+    week->addWidget(new QLabel(LoadStringFromID(140), weekGroup), 0, 0);
+    week->addWidget(new QLabel(LoadStringFromID(141), weekGroup), 1, 0);
+    for (int i = 0; i < 3; ++i) {
+        week->addWidget(weekStart[i], 0, 1 + i);
+        week->addWidget(weekEnd[i], 1, 1 + i);
+    }
+    week->addWidget(weekStartTime, 0, 4);
+    week->addWidget(weekEndTime, 1, 4);
+    auto* dates = new QGridLayout(dateGroup);
+    dates->addWidget(new QLabel(LoadStringFromID(140), dateGroup), 0, 0);
+    dates->addWidget(dateStart, 0, 1);
+    dates->addWidget(dateStartTime, 0, 2);
+    dates->addWidget(new QLabel(LoadStringFromID(141), dateGroup), 1, 0);
+    dates->addWidget(dateEnd, 1, 1);
+    dates->addWidget(dateEndTime, 1, 2);
+    auto* dst = new QFormLayout(dstGroup);
+    dst->addRow(LoadStringFromID(137), dstList);
+    dst->addRow(LoadStringFromID(138), dstRule);
+    dst->addRow(weekGroup);
+    dst->addRow(dateGroup);
+
+    auto* ntp = new QFormLayout(ntpGroup);
+    auto* serverRow = new QHBoxLayout;
+    serverRow->addWidget(ntpServer);
+    serverRow->addWidget(serverName);
+    ntp->addRow(LoadStringFromID(144), serverRow);
+    ntp->addRow(LoadStringFromID(145), timeZone);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addLayout(form);
+    page->addWidget(dstGroup);
+    page->addWidget(ntpGroup);
+    page->addStretch();
+
+    if (fozmar())
+        dstGroup->hide();
+    else
+        persianDate->hide();
+
+    bindRecord();
+
+    connect(m_ticker, &QTimer::timeout, this, &GeneralPage::timeAdd);
+    if (ticking)
+        m_ticker->start(1000);
+    connect(dateEdit, &QDateEdit::dateChanged, this, &GeneralPage::OnTimeChanged);
+}
+
+bool GeneralPage::fozmar() const
+{
+    return settings() && settings()->bool_support_company_FOZMAR;
+}
+
+bool GeneralPage::tivok() const
+{
+    return settings() && settings()->bool_support_company_Tivok && !settings()->bool_support_company_Qelu;
+}
+
+GeneralRules::Ntp GeneralPage::ntp() const
+{
+    return {tivok(), pServerInfo && (pServerInfo->rsp.byte(LoginReplyField::Flags418) & kUserDefinedNtp)};
+}
+
+bool GeneralPage::classThree() const
+{
+    return deviceClass == DeviceKind::IpChannelRecorder;
+}
+
+bool GeneralPage::formatsInRecord() const
+{
+    return classThree() || facts().hybrid == 1;
+}
+
+void GeneralPage::bindChoice(ComboBox* list, int offset, std::function<bool()> shows, std::function<bool()> stores)
+{
+    binder().custom(
+        list, F::block(m_general, offset),
+        [list, offset, shows](const QByteArray& r) {
+            if (shows())
+                list->setCurrentIndex(RecordBytes::u8(r, offset) < list->count() ? RecordBytes::u8(r, offset) : -1);
+        },
+        [list, offset, stores](QByteArray& r) {
+            // A list without a current entry keeps the value read.
+            if (stores() && list->currentIndex() >= 0)
+                RecordBytes::write(r, offset, 1, quint32(list->currentIndex()));
+        });
+}
+
+void GeneralPage::bindRecord()
+{
+    const auto always = [] { return true; };
+    const auto current = [this] { return !m_older; };
+    const auto older = [this] { return m_older; };
+    const auto none = [](QByteArray&) {};
+
+    // The layout first: every later row reads by it.
+    binder().custom(F::block(m_general, 0, 4),
+                    [this](const QByteArray& r) { m_older = RecordBytes::u32(r, 0) == OlderSize; }, none);
+    // The clock-changed byte before the clock, whose change on a later load
+    // sets it again; it goes out when the clock moved.
+    binder().custom(clock, F::block(m_general, 82),
+                    [this](const QByteArray& r) { m_changeTime = m_older ? 0 : RecordBytes::u8(r, 82); },
+                    [this](QByteArray& r) {
+                        if (!m_older)
+                            RecordBytes::write(r, 82, 1, quint32(m_changeTime));
+                    });
+    binder().custom(F::block(m_general, 72),
+                    [this](const QByteArray& r) {
+                        language->setText(LoadStringFromID(GeneralRules::languageText(RecordBytes::u8(r, m_older ? 64 : 72))));
+                    },
+                    none);
+    binder().custom(F::block(m_general, 73),
+                    [this](const QByteArray& r) {
+                        flag->setText(LoadStringFromID(RecordBytes::u8(r, m_older ? 65 : 73) ? 1484 : 1483));
+                    },
+                    none);
+    bindChoice(list135, 74, current, current);
+    bindChoice(list135, 66, older, older);
+    bindChoice(list154, 79, current, current);
+    bindChoice(list154, 71, older, older);
+    bindChoice(list1823, 80, current, current);
+
+    // NTP.
+    binder().check(ntpGroup, F::block(m_general, 56));
+    binder().custom(
+        ntpServer, F::block(m_general, 52),
+        [this](const QByteArray& r) { ntpServer->setCurrentIndex(GeneralRules::serverIndex(RecordBytes::u8(r, 52), ntp())); },
+        [this](QByteArray& r) {
+            // No entry (an id the list lacks) keeps the id read.
+            if (ntpServer->currentIndex() >= 0)
+                RecordBytes::write(r, 52, 1, quint32(GeneralRules::serverId(ntpServer->currentIndex(), ntp())));
+        });
+    binder().text(serverName, F::block(m_general, 88, 64));
+    binder().choice(timeZone, F::block(m_general, 57));
+
+    // Formats: in the record's own bytes on recorders of IP channels, else
+    // in the time block.
+    bindChoice(timeFormat, 77, [this] { return classThree(); }, [this] { return formatsInRecord() && !m_older; });
+    bindChoice(dateFormat, 76, [this] { return classThree(); }, [this] { return formatsInRecord() && !m_older; });
+    bindChoice(timeFormat, 16, [this] { return !classThree(); }, [this] { return !formatsInRecord(); });
+    bindChoice(dateFormat, 17, [this] { return !classThree(); }, [this] { return !formatsInRecord(); });
+
+    // Daylight saving.
+    binder().check(dstGroup, F::block(m_general, 18));
+    binder().choice(dstList, F::block(m_general, 19));
+    binder().choice(dstRule, F::block(m_general, 20));
+    const auto weekRule = [this] { return !dateRule(); };
+    for (int i = 0; i < 3; ++i) {
+        bindChoice(weekStart[i], 21 + i, always, weekRule);
+        bindChoice(weekEnd[i], 24 + i, always, weekRule);
+    }
+
+    // The device's date and time.
+    binder().custom(
+        dateEdit, F::block(m_general, 8, 4),
+        [this](const QByteArray& r) {
+            const int year = quint16(RecordBytes::u16(r, 8) + 2000);
+            const int month = RecordBytes::u8(r, 10), day = RecordBytes::u8(r, 11);
+            const int hour = RecordBytes::u8(r, 12), minute = RecordBytes::u8(r, 13), second = RecordBytes::u8(r, 14);
+            if (fozmar())
+                persianDate->setText(GeneralRules::persianText(QDate(year, month, day)));
+            if (!fozmar() && !GeneralRules::plausible(year, month, day, hour, minute, second))
+                return;
+            {
+                QSignalBlocker block(dateEdit);
+                dateEdit->setDate(QDate(year, month, day));
+            }
+            clock->setTime(QTime(hour, minute, second));
+        },
+        [this](QByteArray& r) {
+            const QDate d = dateEdit->date();
+            RecordBytes::write(r, 8, 2, quint32(d.year() - 2000));
+            RecordBytes::write(r, 10, 1, quint32(d.month()));
+            RecordBytes::write(r, 11, 1, quint32(d.day()));
+        });
+    binder().custom(clock, F::block(m_general, 12, 3), [](const QByteArray&) {},
+                    [this](QByteArray& r) {
+                        const QTime t = clock->time();
+                        RecordBytes::write(r, 12, 1, quint32(t.hour()));
+                        RecordBytes::write(r, 13, 1, quint32(t.minute()));
+                        RecordBytes::write(r, 14, 1, quint32(t.second()));
+                    });
+
+    // DST start and end: the date rule's dates, and the times both rules share.
+    const auto writeDate = [](QByteArray& r, int at, const QDate& d) {
+        RecordBytes::write(r, at, 1, quint32(d.year() - 2000));
+        RecordBytes::write(r, at + 1, 1, quint32(d.month()));
+        RecordBytes::write(r, at + 2, 1, quint32(d.day()));
+    };
+    const auto writeTime = [](QByteArray& r, int at, const QTime& t) {
+        RecordBytes::write(r, at, 1, quint32(t.hour()));
+        RecordBytes::write(r, at + 1, 1, quint32(t.minute()));
+        RecordBytes::write(r, at + 2, 1, quint32(t.second()));
+    };
+    struct Side
+    {
+        int dateAt, timeAt;
+        DateEdit* date;
+        TimeEdit* ruleTime;
+        TimeEdit* weekTime;
+    };
+    for (const Side& s : {Side{32, 36, dateStart, dateStartTime, weekStartTime}, Side{40, 44, dateEnd, dateEndTime, weekEndTime}}) {
+        binder().custom(
+            s.date, F::block(m_general, s.dateAt, 3),
+            [this, s](const QByteArray& r) { showStart(r, s.dateAt, s.timeAt, s.date, s.ruleTime, s.weekTime); },
+            [this, s, writeDate](QByteArray& r) {
+                if (dateRule())
+                    writeDate(r, s.dateAt, s.date->date());
+            });
+        binder().custom(s.ruleTime, F::block(m_general, s.timeAt, 3), [](const QByteArray&) {},
+                        [this, s, writeTime](QByteArray& r) {
+                            if (dateRule())
+                                writeTime(r, s.timeAt, s.ruleTime->time());
+                        });
+        binder().custom(s.weekTime, F::block(m_general, s.timeAt, 3), [](const QByteArray&) {},
+                        [this, s, writeTime](QByteArray& r) {
+                            if (!dateRule())
+                                writeTime(r, s.timeAt, s.weekTime->time());
+                        });
+    }
+}
+
+void GeneralPage::showStart(const QByteArray& r, int dateAt, int timeAt, DateEdit* date, TimeEdit* ruleTime,
+                            TimeEdit* weekTime)
+{
+    const int month = RecordBytes::u8(r, dateAt + 1), day = RecordBytes::u8(r, dateAt + 2);
+    const int hour = RecordBytes::u8(r, timeAt), minute = RecordBytes::u8(r, timeAt + 1),
+              second = RecordBytes::u8(r, timeAt + 2);
+    if (!fozmar() && !GeneralRules::plausible(2000, month, day, hour, minute, second))
+        return;
+    {
+        QSignalBlocker block(date);
+        date->setDate(QDate(2000 + RecordBytes::u8(r, dateAt), month, day));
+    }
+    ruleTime->setTime(QTime(hour, minute, second));
+    weekTime->setTime(QTime(hour, minute, second));
+}
+
+void GeneralPage::OnInitDlg()
+{
+    addTexts(dateFormat, {146, 147, 148});
+    addTexts(timeFormat, {1524, 1523});
+    addTexts(list1823, {1493, 1494});
+    m_label1823->hide();
+    list1823->hide();
+    amPm->hide();
+
+    addTexts(dstRule, {139, 142});
+    addTexts(dstList, {1520, 1521});
+    for (ComboBox* month : {weekStart[0], weekEnd[0]})
+        for (int t = 1553; t <= 1564; ++t)
+            month->addItem(LoadStringFromID(t));
+    for (ComboBox* week : {weekStart[1], weekEnd[1]})
+        for (int t : kWeekTexts)
+            week->addItem(LoadStringFromID(t));
+    for (ComboBox* weekday : {weekStart[2], weekEnd[2]})
+        for (int t = 1532; t <= 1538; ++t)
+            weekday->addItem(LoadStringFromID(t));
+
+    GeneralRules::Editions editions;
+    if (settings()) {
+        editions.jorvek = settings()->bool_support_company_Jorvek;
+        editions.pelma = settings()->bool_support_company_PELMA;
+    }
+    for (int t : GeneralRules::list135Texts(deviceClass, editions))
+        list135->addItem(LoadStringFromID(t));
+
+    addTexts(list154, {1493, 1494});
+    if (analysisVariant != 2 && analysisVariant != 3) {
+        m_label154->hide();
+        list154->hide();
+    }
+
+    const QDate first = fozmar() ? QDate(1000, 1, 1) : QDate(2000, 1, 1);
+    for (DateEdit* d : {dateEdit, dateStart, dateEnd}) {
+        QSignalBlocker block(d);
+        d->setDateRange(first, QDate(2036, 12, 31));
+    }
+    OnCbnSelchangeDstmode();
+    OnCbnSelchangeDateformat();
+
+    for (const QString& host : GeneralRules::serverHosts(ntp()))
+        ntpServer->addItem(host.isEmpty() ? QStringLiteral("User defined") : host);
+    ntpServer->setCurrentIndex(0);
+    for (const char* zone : kTimeZones)
+        timeZone->addItem(QString::fromLatin1(zone));
+    timeZone->setCurrentIndex(0);
+
+    if (deviceClass == DeviceKind::IpCamera)
+        for (QWidget* w : {static_cast<QWidget*>(m_label133), static_cast<QWidget*>(language),
+                           static_cast<QWidget*>(m_label134), static_cast<QWidget*>(flag),
+                           static_cast<QWidget*>(m_label135), static_cast<QWidget*>(list135)})
+            w->hide();
+
+    connect(timeFormat, qOverload<int>(&QComboBox::currentIndexChanged), this, &GeneralPage::OnCbnSelchangeTimeformat);
+    connect(dateFormat, qOverload<int>(&QComboBox::currentIndexChanged), this, &GeneralPage::OnCbnSelchangeDateformat);
+    connect(dstRule, qOverload<int>(&QComboBox::currentIndexChanged), this, &GeneralPage::OnCbnSelchangeDstmode);
+    connect(dstGroup, &QGroupBox::clicked, this, &GeneralPage::OnBnClickedCheckDst);
+    connect(clock, &QTimeEdit::timeChanged, this, &GeneralPage::OnDtnDatetimechangeTime);
+    connect(syncButton, &QPushButton::clicked, this, &GeneralPage::OnBnClickedButtonPc);
+    connect(ntpServer, qOverload<int>(&QComboBox::currentIndexChanged), this, &GeneralPage::UserDefined);
+}
+
+void GeneralPage::recordsShown()
+{
+    UserDefined(ntpServer->currentIndex());
+    OnCbnSelchangeTimeformat();
+}
+
+int GeneralPage::checkBeforeSave()
+{
+    if (dateRule()
+        && GeneralRules::startsAfterEnd(dateStart->date(), dateStartTime->time(), dateEnd->date(), dateEndTime->time())) {
+        Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(153), nullptr, false), LoadStringFromID(1631));
+        if (box.exec() != ResultYes) {
+            dateEnd->setDate(dateStart->date());
+            dateEndTime->setTime(dateStartTime->time());
+        }
+        return 1;
+    }
+    // The record counts years from 2000: an earlier one (which edition
+    // FOZMAR's editors accept) would go out as a huge year.
+    if (!GeneralRules::yearFits(dateEdit->date())
+        || (dateRule() && (!GeneralRules::yearFits(dateStart->date()) || !GeneralRules::yearFits(dateEnd->date()))))
+        return 1;
+    return 0;
+}
+
+void GeneralPage::recordsStored()
+{
+    QByteArray& r = m_general.block();
+    if (m_older) {
+        // The short forms' own sizes, as the page keeps its working blocks.
+        RecordBytes::write(r, 4, 4, 44);
+        RecordBytes::write(r, 48, 4, 12);
+        return;
+    }
+    // The current record goes back rebuilt from the page's own fields.
+    for (int at = 0; at < r.size(); ++at)
+        if (!owned(at))
+            r[at] = '\0';
+    RecordBytes::write(r, 0, 4, CurrentSize);
+}
+
+void GeneralPage::timeAdd()
+{
+    QSignalBlocker block(clock);
+    clock->setTime(clock->time().addSecs(1));
+}
+
+void GeneralPage::OnTimeChanged(const QDate& date)
+{
+    if (fozmar())
+        persianDate->setText(GeneralRules::persianText(date));
+}
+
+void GeneralPage::OnDtnDatetimechangeTime()
+{
+    OnCbnSelchangeTimeformat();
+    if (m_firstClockChange)
+        m_changeTime = 1;
+    m_firstClockChange = true;
+}
+
+void GeneralPage::OnCbnSelchangeTimeformat()
+{
+    if (timeFormat->currentIndex() == 0) {
+        clock->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+        amPm->hide();
+        return;
+    }
+    amPm->setText(LoadStringFromID(clock->time().hour() < 13 ? 1485 : 1486));
+    amPm->show();
+    clock->setDisplayFormat(QStringLiteral("hh:mm:ss a"));
+}
+
+void GeneralPage::OnCbnSelchangeDateformat()
+{
+    const int index = dateFormat->currentIndex();
+    if (index < 0 || index > 2)
+        return;
+    for (DateEdit* d : {dateEnd, dateStart, dateEdit})
+        d->setDisplayFormat(QString::fromLatin1(kDateFormats[index]));
+}
+
+void GeneralPage::OnCbnSelchangeDstmode()
+{
+    weekGroup->setEnabled(!dateRule());
+    dateGroup->setEnabled(dateRule());
+}
+
+void GeneralPage::OnBnClickedCheckDst()
+{
+    if (dstGroup->isChecked())
+        OnCbnSelchangeDstmode();
+}
+
+void GeneralPage::OnBnClickedButtonPc()
+{
+    m_changeTime = 1;
+    const QDateTime now = TQSeam<TQClock>::one().now();
+    {
+        QSignalBlocker block(dateEdit);
+        dateEdit->setDate(now.date());
+    }
+    clock->setTime(now.time());
+    // Saved as the dialog saves: the right is checked and the result shown.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* body = qobject_cast<RemoteSetWidget*>(w)) {
+            body->paramSetSlot();
+            return;
+        }
+}
+
+void GeneralPage::UserDefined(int index)
+{
+    serverName->setVisible(index == 3);
+}
