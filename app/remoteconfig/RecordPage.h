@@ -160,6 +160,14 @@ protected:
 
     void showRecords();
     void storeShown();
+    // A page that chooses its rows with a list of its own: the row its
+    // controls stand for, shown at once or at the next showing.
+    void showRow(int row)
+    {
+        m_shown = row;
+        showRecords();
+    }
+    void setShownRow(int row) { m_shown = row; }
     // PageEditedEvent to the page itself.
     void postEdited();
 

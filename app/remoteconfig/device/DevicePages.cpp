@@ -3,6 +3,7 @@
 #include "GeneralPage.h"
 #include "InFoPage.h"
 #include "LoadDefaultPage.h"
+#include "UsersPage.h"
 
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
@@ -14,6 +15,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("GeneralPage"),
                             [](const RemotePageContext& c) { return new GeneralPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("InFoPage"), [](const RemotePageContext& c) { return new InFoPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("UsersPage"), [](const RemotePageContext& c) { return new UsersPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("LoadDefaultPage"),
                             [](const RemotePageContext& c) { return new LoadDefaultPage(c.body); });
 }

@@ -1,0 +1,654 @@
+#include "UsersPage.h"
+
+#include <CXmlLanguage.h>
+#include <CheckCurrentPassword.h>
+#include <Dialog_Base.h>
+#include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <RecScheduleBox.h>
+#include <TQAppSettings.h>
+#include <TextResult.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+using F = RecordBinder;
+
+constexpr int kName = 24, kNameBytes = 9; // char[10]: eight bytes and their NUL
+constexpr int kShortPassword = 8, kShortConfirm = 16, kShortBytes = 8;
+constexpr int kLongPassword = 80, kLongConfirm = 112, kLongBytes = 32;
+constexpr int kPasswordOn = 34, kUserOn = 35, kRights = 40;
+// Right word bits to their boxes, in the order the rights group shows them.
+constexpr int kRightTexts[UserRules::RightBoxes] = {727, 730, 731, 728, 726, 729, 732, 733, 2124, 0};
+// Per row (backup, preview, playback, PTZ): the row's box text, its enable
+// byte, its legacy word and its seven extension words.
+constexpr int kRowTexts[UsersPage::Rows] = {735, 737, 738, 739};
+constexpr int kRowByte[UsersPage::Rows] = {62, 60, 61, 63};
+constexpr int kRowLegacy[UsersPage::Rows] = {52, 44, 48, 56};
+constexpr int kRowExtension[UsersPage::Rows] = {208, 144, 176, 240};
+const QString kAdmin = QStringLiteral("admin");
+
+QString fieldText(const QByteArray& r, int offset, int width)
+{
+    const QByteArray bytes = r.mid(offset, width);
+    const int end = bytes.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+}
+
+// A password field: the text's bytes NUL-padded to the field's width; an
+// 8-byte field may be full, a 32-byte one keeps its NUL.
+void putPassword(QByteArray& r, int offset, int width, const QString& text)
+{
+    QByteArray bytes = text.toUtf8().left(width == kShortBytes ? width : width - 1);
+    bytes.append(QByteArray(width - bytes.size(), '\0'));
+    r.replace(offset, width, bytes);
+}
+
+const TQAppSettings* settings()
+{
+    return Model_ServiceLocator::getSettings();
+}
+
+} // namespace
+
+UsersPage::UsersPage(QWidget* parent)
+    : RecordPage(parent),
+      accountList(new QListWidget(this)),
+      userGroup(new QGroupBox(this)),
+      name(new LineEdit(userGroup, 8)),
+      passwordChoice(new ComboBox(userGroup)),
+      userChoice(new ComboBox(userGroup)),
+      oldPassword(new QLineEdit(userGroup)),
+      password(new LineEdit(userGroup, 8)),
+      confirmation(new LineEdit(userGroup, 8)),
+      rightsGroup(new QGroupBox(this)),
+      box615(new CheckBox(rightsGroup)),
+      channelGroup(new QGroupBox(this)),
+      m_users(addRecords(ParamType::UserInfo, ParamRecords::list(RecordSize, BlockSize))),
+      m_grid(new QGridLayout),
+      m_oldLabel(new QLabel(LoadStringFromID(1792), userGroup)),
+      m_switchLabel(new QLabel(LoadStringFromID(718), userGroup))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(716));
+    m_users.setRequest(ParamRecords::Request::None);
+
+    userGroup->setTitle(LoadStringFromID(724));
+    userGroup->setFixedHeight(150);
+    accountList->setFixedWidth(120);
+    accountList->setMinimumHeight(118);
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(passwordChoice),
+                       static_cast<QWidget*>(userChoice), static_cast<QWidget*>(oldPassword),
+                       static_cast<QWidget*>(password), static_cast<QWidget*>(confirmation)})
+        w->setFixedHeight(23);
+    m_grid->addWidget(new QLabel(LoadStringFromID(717), userGroup), 0, 0);
+    m_grid->addWidget(name, 0, 1);
+    m_grid->addWidget(m_switchLabel, 0, 2);
+    m_grid->addWidget(passwordChoice, 0, 3);
+    m_grid->addWidget(new QLabel(LoadStringFromID(719), userGroup), 1, 0);
+    m_grid->addWidget(userChoice, 1, 1);
+    m_grid->addWidget(m_oldLabel, 1, 2);
+    m_grid->addWidget(oldPassword, 1, 3);
+    m_grid->addWidget(new QLabel(LoadStringFromID(720), userGroup), 2, 0);
+    m_grid->addWidget(password, 2, 1);
+    m_grid->addWidget(new QLabel(LoadStringFromID(721), userGroup), 3, 0);
+    m_grid->addWidget(confirmation, 3, 1);
+    auto* user = new QHBoxLayout(userGroup);
+    user->addWidget(accountList);
+    user->addLayout(m_grid);
+
+    rightsGroup->setTitle(LoadStringFromID(725));
+    rightsGroup->setFixedHeight(80);
+    auto* rights = new QGridLayout(rightsGroup);
+    for (int bit = 0; bit < UserRules::RightBoxes; ++bit) {
+        rightBoxes[bit] = new CheckBox(rightsGroup);
+        rightBoxes[bit]->setText(kRightTexts[bit] ? LoadStringFromID(kRightTexts[bit]) : QStringLiteral("Audio Right"));
+    }
+    // Rows of the group: 726, 727, 728, 729, audio / 730, 731, 732, 733 / 2124, 615.
+    const int order[3][5] = {{4, 0, 3, 5, 9}, {1, 2, 6, 7, -1}, {8, -1, -1, -1, -1}};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 5; ++col)
+            if (order[row][col] >= 0)
+                rights->addWidget(rightBoxes[order[row][col]], row, col);
+    box615->setText(LoadStringFromID(615));
+    rights->addWidget(box615, 2, 1);
+    rightBoxes[8]->hide();
+    box615->hide();
+
+    channelGroup->setTitle(LoadStringFromID(734));
+    channelGroup->setFixedHeight(220);
+    auto* channelRows = new QGridLayout(channelGroup);
+    for (int k = 0; k < Rows; ++k) {
+        rowBoxes[k] = new CheckBox(channelGroup);
+        rowBoxes[k]->setText(LoadStringFromID(kRowTexts[k]));
+        rows[k] = new RecScheduleBox(channelGroup, 1, false);
+        rows[k]->setStartIndex(1);
+        rows[k]->setDragButtonSize(30, 20);
+        rows[k]->setFirstButtonText(LoadStringFromID(682));
+        rows[k]->setFirstButtonWidth(30);
+        rows[k]->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 147, 220);}"));
+        channelRows->addWidget(rowBoxes[k], k, 0);
+        channelRows->addWidget(rows[k], k, 1);
+        connect(rowBoxes[k], &QCheckBox::clicked, this, &UsersPage::UpdateCtrlsState);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addSpacing(5);
+    page->addWidget(userGroup);
+    page->addSpacing(20);
+    page->addWidget(rightsGroup);
+    page->addSpacing(15);
+    page->addWidget(channelGroup);
+    page->addStretch();
+
+    bindRecord();
+
+    connect(name, &QLineEdit::editingFinished, this, &UsersPage::OnEnKillfocusEditUsername);
+    connect(userChoice, qOverload<int>(&QComboBox::currentIndexChanged), this, &UsersPage::OnCbnSelchangeComboUse);
+    connect(passwordChoice, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &UsersPage::OnCbnSelchangeComboUsepsw);
+}
+
+void UsersPage::bindRecord()
+{
+    binder().choice(userChoice, F::item(m_users, kUserOn));
+    binder().choice(passwordChoice, F::item(m_users, kPasswordOn));
+    binder().text(name, F::item(m_users, kName, kNameBytes));
+    // The password shows in both fields; each goes to its own bytes, the
+    // long ones on devices that keep 32-byte passwords.
+    binder().custom(
+        password, F::item(m_users, kShortPassword, kShortBytes),
+        [this](const QByteArray& r) {
+            const QString shown = recordPassword(r);
+            password->setText(shown);
+            confirmation->setText(shown);
+        },
+        [this](QByteArray& r) {
+            if (!longPasswords())
+                putPassword(r, kShortPassword, kShortBytes, password->text());
+        });
+    binder().custom(password, F::item(m_users, kLongPassword, kLongBytes), [](const QByteArray&) {},
+                    [this](QByteArray& r) {
+                        if (longPasswords())
+                            putPassword(r, kLongPassword, kLongBytes, password->text());
+                    });
+    binder().custom(confirmation, F::item(m_users, kShortConfirm, kShortBytes), [](const QByteArray&) {},
+                    [this](QByteArray& r) {
+                        if (!longPasswords())
+                            putPassword(r, kShortConfirm, kShortBytes, confirmation->text());
+                    });
+    binder().custom(confirmation, F::item(m_users, kLongConfirm, kLongBytes), [](const QByteArray&) {},
+                    [this](QByteArray& r) {
+                        if (longPasswords())
+                            putPassword(r, kLongConfirm, kLongBytes, confirmation->text());
+                    });
+
+    // The rights word is rebuilt from its ten boxes whenever an account is
+    // stored: bits 10 to 31 go as zero.
+    binder().mask(QVector<QAbstractButton*>(std::begin(rightBoxes), std::end(rightBoxes)), F::item(m_users, kRights, 4));
+    binder().custom(F::item(m_users, kRights, 4), [](const QByteArray&) {},
+                    [](QByteArray& r) { RecordBytes::write(r, kRights, 4, RecordBytes::u32(r, kRights) & 0x3FFu); });
+
+    binder().check(box615, F::item(m_users, 60));
+    for (int k = 0; k < Rows; ++k) {
+        binder().check(rowBoxes[k], F::item(m_users, kRowByte[k]));
+        RecScheduleBox* cells = rows[k];
+        const int legacy = kRowLegacy[k], extension = kRowExtension[k];
+        binder().custom(
+            cells, F::item(m_users, legacy, 4),
+            [this, cells, legacy, extension](const QByteArray& r) {
+                if (channelCount <= 32) {
+                    cells->setData(int(RecordBytes::u32(r, legacy)));
+                    return;
+                }
+                int words[RecScheduleBox::Words];
+                words[0] = int(RecordBytes::u32(r, legacy));
+                for (int w = 1; w < RecScheduleBox::Words; ++w)
+                    words[w] = int(RecordBytes::u32(r, extension + 4 * (w - 1)));
+                cells->setData(words);
+            },
+            [cells, legacy](QByteArray& r) { RecordBytes::write(r, legacy, 4, quint32(cells->getData()[0])); });
+        // Words 1 to 7 of the row go to extension words 0 to 6; word 7 of the
+        // record is not the row's and stays.
+        binder().custom(cells, F::item(m_users, extension, 28), [](const QByteArray&) {},
+                        [cells, extension](QByteArray& r) {
+                            const int* words = cells->getData();
+                            for (int w = 1; w < RecScheduleBox::Words; ++w)
+                                RecordBytes::write(r, extension + 4 * (w - 1), 4, quint32(words[w]));
+                        });
+    }
+}
+
+UserRules::Device UsersPage::device() const
+{
+    UserRules::Device d;
+    d.deviceClass = deviceClass;
+    d.variant = analysisVariant;
+    d.capability = facts().capability;
+    if (const TQAppSettings* s = settings()) {
+        d.editions.tavol = s->bool_support_company_Tavol;
+        d.editions.zyvcms = s->bool_support_company_ZYVCMS;
+        d.editions.telvora = s->bool_support_company_Telvora;
+        d.editions.mudrek = s->bool_support_company_MUDREK;
+        d.editions.pekro = s->bool_support_company_pekro;
+        d.editions.qj = s->bool_support_company_QJ;
+        d.editions.brelvane = s->bool_support_company_Brelvane;
+        d.editions.vantriks = s->bool_support_company_VANTRIKS;
+        d.editions.shared = s->bool_support_company_neutral;
+    }
+    return d;
+}
+
+bool UsersPage::longPasswords() const
+{
+    return facts().capability & UserRules::LongPasswords;
+}
+
+QString UsersPage::recordPassword(const QByteArray& record) const
+{
+    return longPasswords() ? fieldText(record, kLongPassword, kLongBytes)
+                           : fieldText(record, kShortPassword, kShortBytes);
+}
+
+void UsersPage::OnInitDlg()
+{
+    const UserRules::Device d = device();
+    for (RecScheduleBox* cells : rows)
+        cells->setDragButtonCount(channelCount);
+    for (QLineEdit* field : {oldPassword, static_cast<QLineEdit*>(password), static_cast<QLineEdit*>(confirmation)})
+        field->setEchoMode(QLineEdit::Password);
+    for (ComboBox* choice : {userChoice, passwordChoice})
+        choice->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    userChoice->setCurrentIndex(0);
+    passwordChoice->setCurrentIndex(d.editions.pekro ? 1 : 0);
+    if (d.editions.pekro) {
+        m_switchLabel->hide();
+        passwordChoice->hide();
+    }
+    if (!UserRules::oldPasswordOffered(d)) {
+        m_oldLabel->hide();
+        oldPassword->hide();
+    }
+    if (!adminLogin()) {
+        userGroup->hide();
+        rightsGroup->hide();
+        channelGroup->hide();
+        accountsTable = new QTableWidget(0, 4, this);
+        accountsTable->setHorizontalHeaderLabels(
+            {LoadStringFromID(740), LoadStringFromID(717), LoadStringFromID(720), LoadStringFromID(741)});
+        accountsTable->setFixedSize(450, 300);
+        accountsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        accountsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+        accountsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        accountsTable->verticalHeader()->hide();
+        auto* page = static_cast<QVBoxLayout*>(layout());
+        page->insertWidget(1, accountsTable);
+        if (deviceClass == DeviceKind::IpChannelRecorder && !d.editions.brelvane && !d.editions.shared) {
+            // The own password, under the table.
+            const QList<QWidget*> moved{m_switchLabel, passwordChoice, m_oldLabel, oldPassword, password, confirmation};
+            for (QWidget* w : moved) {
+                m_grid->removeWidget(w);
+                w->setParent(this);
+            }
+            auto* own = new QFormLayout;
+            own->addRow(m_switchLabel, passwordChoice);
+            own->addRow(m_oldLabel, oldPassword);
+            own->addRow(LoadStringFromID(720), password);
+            own->addRow(LoadStringFromID(721), confirmation);
+            page->insertLayout(2, own);
+            for (QWidget* w : moved)
+                w->show();
+        }
+    }
+    for (int bit = 0; bit < UserRules::RightBoxes; ++bit)
+        rightBoxes[bit]->setVisible(UserRules::rightShown(bit, d));
+    if (deviceClass == DeviceKind::IpCamera) {
+        channelGroup->hide();
+        box615->show();
+    }
+    setShownRow(0);
+    const UserRules::Limit limit = UserRules::passwordLimit(d);
+    for (LineEdit* field : {password, confirmation}) {
+        field->setMax(limit.bytes);
+        field->setPlaceholderText(limit.placeholder ? LoadStringFromID(limit.placeholder) : limit.placeholderText);
+    }
+}
+
+// ---- the query ----------------------------------------------------------------
+
+void UsersPage::reset()
+{
+    if (m_listConnected) {
+        disconnect(accountList, &QListWidget::currentRowChanged, this, &UsersPage::OnLbnSelchangeListUser);
+        m_listConnected = false;
+    }
+    {
+        QSignalBlocker block(accountList);
+        accountList->clear();
+    }
+    if (accountsTable)
+        accountsTable->setRowCount(0);
+    setShownRow(0);
+}
+
+void UsersPage::startQuery(Done done)
+{
+    reset();
+    RecordPage::startQuery([this, done](int result) {
+        if (result == 0)
+            listAccounts(false);
+        done(result);
+    });
+}
+
+void UsersPage::startQueryDefault(Done done)
+{
+    reset();
+    RecordPage::startQueryDefault([this, done](int result) {
+        if (result == 0) {
+            listAccounts(true);
+            connectUserListSlot();
+        }
+        done(result);
+    });
+}
+
+void UsersPage::listAccounts(bool)
+{
+    m_switches.clear();
+    if (adminLogin()) {
+        // Accounts past the seventh are neither listed nor sent back.
+        while (m_users.count() > UserRules::MaxAccounts)
+            m_users.remove(m_users.count() - 1);
+        QSignalBlocker block(accountList);
+        for (const QByteArray& r : m_users.items()) {
+            auto* item = new QListWidgetItem(fieldText(r, kName, kNameBytes + 1), accountList);
+            item->setSizeHint(QSize(60, 18));
+        }
+        accountList->setCurrentRow(0);
+    } else {
+        int shown = 0;
+        for (const QByteArray& r : m_users.items())
+            NormalusrData(r, ++shown);
+    }
+    for (int n = 0; n < m_users.count() && n < UserRules::MaxAccounts; ++n)
+        m_switches.append(RecordBytes::u8(*m_users.item(n), kPasswordOn));
+    m_firstPassword = m_users.count() > 0 ? recordPassword(*m_users.item(0)) : QString();
+    UpdateCtrlsState();
+}
+
+void UsersPage::NormalusrData(const QByteArray& r, int)
+{
+    const QString user = fieldText(r, kName, kNameBytes + 1);
+    const auto yesNo = [](bool on) { return LoadStringFromID(on ? 1494 : 1493); };
+    const auto addRow = [this, &user, &r, &yesNo] {
+        const int row = accountsTable->rowCount();
+        accountsTable->insertRow(row);
+        const QStringList cells{QString::number(row + 1), user, yesNo(RecordBytes::u8(r, kPasswordOn)),
+                                yesNo(RecordBytes::u8(r, kUserOn))};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            accountsTable->setItem(row, c, item);
+        }
+    };
+    if (!accountsTable)
+        return;
+    if (deviceClass != DeviceKind::IpChannelRecorder) {
+        if (!user.isEmpty() && user != QLatin1String("user7"))
+            addRow();
+        return;
+    }
+    if (!pServerInfo || user != pServerInfo->userName || accountsTable->rowCount() > 0)
+        return;
+    addRow();
+    const QString own = recordPassword(r);
+    password->setText(own);
+    confirmation->setText(own);
+    password->setEnabled(RecordBytes::u8(r, kPasswordOn));
+    confirmation->setEnabled(RecordBytes::u8(r, kPasswordOn));
+    QSignalBlocker block(passwordChoice);
+    passwordChoice->setCurrentIndex(RecordBytes::u8(r, kPasswordOn) ? 1 : 0);
+}
+
+void UsersPage::connectUserListSlot()
+{
+    if (m_listConnected)
+        return;
+    connect(accountList, &QListWidget::currentRowChanged, this, &UsersPage::OnLbnSelchangeListUser);
+    m_listConnected = true;
+}
+
+// ---- the shown account --------------------------------------------------------
+
+void UsersPage::recordsShown()
+{
+    oldPassword->clear();
+    UpdateCtrlsState();
+}
+
+bool UsersPage::IsAdmin(const QString&) const
+{
+    return adminLogin() && shownChannel() == 0;
+}
+
+QString UsersPage::accountName() const
+{
+    return name->text();
+}
+
+int UsersPage::firstAccountSwitchNow() const
+{
+    if (shownChannel() == 0)
+        return passwordChoice->currentIndex();
+    const QByteArray* first = m_users.item(0);
+    return first ? RecordBytes::u8(*first, kPasswordOn) : 0;
+}
+
+QStringList UsersPage::names() const
+{
+    QStringList list;
+    for (int i = 0; i < accountList->count(); ++i)
+        list << accountList->item(i)->text();
+    return list;
+}
+
+void UsersPage::EnableAllCtrls(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(passwordChoice), static_cast<QWidget*>(oldPassword),
+                       static_cast<QWidget*>(password), static_cast<QWidget*>(confirmation)})
+        w->setEnabled(on);
+    for (int bit = 0; bit < 8; ++bit)
+        rightBoxes[bit]->setEnabled(on);
+    for (int k = 0; k < Rows; ++k) {
+        rowBoxes[k]->setEnabled(on);
+        rows[k]->setEnabled(on);
+    }
+}
+
+void UsersPage::UpdateCtrlsState()
+{
+    EnableAllCtrls(true);
+    const UserRules::State s =
+        UserRules::controls(passwordChoice->currentIndex() == 1, name->text(), adminLogin(), shownChannel() == 0);
+    password->setEnabled(s.passwords);
+    confirmation->setEnabled(s.passwords);
+    oldPassword->setEnabled(s.oldPassword);
+    for (int k = 0; k < Rows; ++k)
+        rows[k]->setEnabled(rowBoxes[k]->isChecked());
+    userChoice->setEnabled(s.rights);
+    rightsGroup->setEnabled(s.rights);
+    channelGroup->setEnabled(s.rights);
+}
+
+void UsersPage::OnCbnSelchangeComboUse()
+{
+    UpdateCtrlsState();
+}
+
+void UsersPage::OnCbnSelchangeComboUsepsw()
+{
+    const UserRules::Device d = device();
+    const QByteArray* shown = m_users.item(accountList->currentRow());
+    if (deviceClass == DeviceKind::IpChannelRecorder && m_users.count() == UserRules::MaxAccounts
+        && !d.editions.brelvane && !d.editions.shared && shown
+        && passwordChoice->currentIndex() != RecordBytes::u8(*shown, kPasswordOn) && name->text() == kAdmin)
+        Msg() << LoadStringFromID(1830);
+    UpdateCtrlsState();
+}
+
+void UsersPage::OnEnKillfocusEditUsername()
+{
+    const QString typed = name->text();
+    const bool allowed = UserRules::nameAllowed(typed);
+    if (allowed && UserRules::nameUnique(names(), shownChannel(), typed))
+        return;
+    const int text = allowed ? 744 : (typed.isEmpty() ? 742 : 743);
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(text), nullptr, false), LoadStringFromID(1631));
+    const bool confirmed = box.exec() == ResultYes;
+    const QByteArray* shown = m_users.item(shownChannel());
+    name->setText(shown ? fieldText(*shown, kName, kNameBytes + 1) : QString());
+    if (confirmed)
+        name->setFocus();
+}
+
+void UsersPage::OnLbnSelchangeListUser(int row)
+{
+    const int previous = shownChannel();
+    if (row < 0 || row == previous || !m_users.item(row))
+        return;
+    const UserRules::Device d = device();
+    if ((d.editions.brelvane || d.editions.shared) && !CheckOldPassword())
+        return;
+    if (!SelectCtrlsDataChange(previous)) {
+        // Back to the account still shown, without running the rules again.
+        QSignalBlocker block(accountList);
+        accountList->setCurrentRow(previous);
+        return;
+    }
+    showRow(row);
+}
+
+// ---- storing and saving -------------------------------------------------------
+
+bool UsersPage::SelectCtrlsDataChange(int row)
+{
+    if (!m_users.item(row))
+        return false;
+    const UserRules::Device d = device();
+    UserRules::Edit e;
+    e.name = name->text();
+    e.names = names();
+    e.selected = row;
+    e.passwordOn = passwordChoice->currentIndex() == 1;
+    e.password = password->text();
+    e.confirmation = confirmation->text();
+    e.oldPassword = oldPassword->text();
+    e.adminLogin = adminLogin();
+    e.loginPassword = pServerInfo ? pServerInfo->password : QString();
+    e.firstSwitchReceived = m_switches.value(0);
+    e.firstPasswordReceived = m_firstPassword;
+    const int refusal = UserRules::storeRefusal(e, d);
+    if (refusal > 0)
+        Msg() << LoadStringFromID(refusal);
+    if (refusal != 0)
+        return false;
+    if (UserRules::classThreeRules(d) && e.name != kAdmin)
+        oldPassword->setEnabled(false);
+    binder().store(row);
+    if (QListWidgetItem* item = accountList->item(row))
+        item->setText(name->text());
+    return true;
+}
+
+bool UsersPage::CheckOldPassword()
+{
+    const QByteArray* shown = m_users.item(shownChannel());
+    UserRules::Shown s;
+    s.firstSwitchReceived = m_switches.value(0);
+    s.firstPasswordReceived = m_firstPassword;
+    s.userSwitch = userChoice->currentIndex();
+    s.passwordSwitch = passwordChoice->currentIndex();
+    s.name = name->text();
+    s.password = password->text();
+    if (shown) {
+        s.recordUserSwitch = RecordBytes::u8(*shown, kUserOn);
+        s.recordPasswordSwitch = RecordBytes::u8(*shown, kPasswordOn);
+        s.recordName = fieldText(*shown, kName, kNameBytes + 1);
+        s.recordShortPassword = fieldText(*shown, kShortPassword, kShortBytes);
+        s.recordLongPassword = fieldText(*shown, kLongPassword, kLongBytes);
+    }
+    if (!UserRules::mustAsk(s))
+        return true;
+    Dialog_Base box(new CheckCurrentPassword, QStringLiteral("Password Verification"));
+    box.activateWindow();
+    box.raise();
+    if (box.exec() != ResultAccepted)
+        return false;
+    std::unique_ptr<QObject> result(box.m_pResult);
+    auto* typed = qobject_cast<TextResult*>(result.get());
+    if (typed && typed->text() == m_firstPassword)
+        return true;
+    Msg() << QStringLiteral("There was an error with your current password. Please re-enter your password.");
+    return false;
+}
+
+bool UsersPage::normalCustomSaveParam()
+{
+    for (int n = 0; n < m_users.count() && n < UserRules::MaxAccounts; ++n) {
+        QByteArray& r = *m_users.item(n);
+        if (!pServerInfo || fieldText(r, kName, kNameBytes + 1) != pServerInfo->userName)
+            continue;
+        if (longPasswords()) {
+            putPassword(r, kLongPassword, kLongBytes, password->text());
+            putPassword(r, kLongConfirm, kLongBytes, confirmation->text());
+        } else {
+            putPassword(r, kShortPassword, kShortBytes, password->text());
+            putPassword(r, kShortConfirm, kShortBytes, confirmation->text());
+        }
+        RecordBytes::write(r, kPasswordOn, 1, quint32(passwordChoice->currentIndex() == 1));
+        return true;
+    }
+    // No account bears the login's name: nothing could be written.
+    return false;
+}
+
+void UsersPage::startSave(Done done)
+{
+    if (!m_users.loaded()) {
+        done(1);
+        return;
+    }
+    if (!adminLogin()) {
+        // Only a recorder of IP channels lets such a login change anything:
+        // elsewhere no record can change, and nothing is sent.
+        if (deviceClass != DeviceKind::IpChannelRecorder) {
+            done(0);
+            return;
+        }
+        if (!normalCustomSaveParam()) {
+            done(1);
+            return;
+        }
+    } else if (!SelectCtrlsDataChange(shownChannel())) {
+        done(1);
+        return;
+    }
+    // The accounts go without the parameter block.
+    m_users.block().clear();
+    exchange({{&m_users, Step::Write}}, done);
+}
