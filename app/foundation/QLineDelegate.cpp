@@ -4,7 +4,8 @@
 #include <QTableView>
 
 QLineDelegate::QLineDelegate(QTableView* view)
-    : m_view(view)
+    // The view does not own its delegate: the delegate goes with the view.
+    : QStyledItemDelegate(view), m_view(view)
 {
     // Styles take the grid colour from the option's palette; without an
     // option some answer white, so ask with the view's own, as the table does.

@@ -32,7 +32,8 @@ void setUp(TQAlarmTableView* table, QAbstractItemModel* model)
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setItemDelegate(new TqItemDelegate);
+    // A view does not own its delegate.
+    table->setItemDelegate(new TqItemDelegate(table));
     table->setShowGrid(false);
     table->setSortingEnabled(true);
     table->horizontalHeader()->setSortIndicatorShown(true);

@@ -832,7 +832,7 @@ void Window_Main::runConfigurationFile(int filterText, int titleText)
     chooser->setOption(QFileDialog::DontUseNativeDialog);
     chooser->setWindowFlags(Qt::Widget);
     chooser->setNameFilter(LoadStringFromID(filterText));
-    chooser->setItemDelegate(new TqItemDelegate);
+    chooser->setItemDelegate(new TqItemDelegate(chooser));
     Dialog_Base dialog(chooser, LoadStringFromID(titleText));
     connect(chooser, &QDialog::finished, &dialog, [&dialog](int r) { dialog.done(r); });
     dialog.exec();

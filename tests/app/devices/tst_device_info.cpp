@@ -113,7 +113,8 @@ void TestDeviceInfo::reply_data()
     QTest::newRow("3e9") << QByteArray("{\"httpPort\":3e9}") << true << "" << "3000000000" << QStringList()
                          << QStringList();
     QTest::newRow("fraction") << QByteArray("{\"httpPort\":80.5}") << true << "" << "0" << QStringList() << QStringList();
-    QTest::newRow("past a zero byte") << QByteArray("{\"deviceIp\":\"a\"}\0trailing", 27) << true << "a" << "0"
+    static const char pastZero[] = "{\"deviceIp\":\"a\"}\0trailing";
+    QTest::newRow("past a zero byte") << QByteArray(pastZero, sizeof pastZero - 1) << true << "a" << "0"
                                       << QStringList() << QStringList();
     QTest::newRow("root array") << QByteArray("[{\"deviceIp\":\"a\"}]") << false << "" << "" << QStringList()
                                 << QStringList();

@@ -186,9 +186,11 @@ void TestEmapModel::mapsComeAndGo()
 
 void TestEmapModel::startupMarksPlacedChannels()
 {
-    EmapTestEnv env;
+    // The adapter outlives the locator: the devices it frees at the end stop
+    // their connections on it.
     FakeDeviceAdapter adapter;
     TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
+    EmapTestEnv env;
     const qint64 device = treefix::storeDevice(QStringLiteral("dvr"), QStringLiteral("127.0.0.1"), 9000, 3);
     const qint64 group = treefix::storeGroup(QStringLiteral("g"), 0);
     const qint64 placed = treefix::placeDevice(QStringLiteral("dvr"), device, group, 0, 3);

@@ -172,20 +172,24 @@ void TestRemoteTestAnswers::theDevicesAnswerShows()
     std::unique_ptr<TQDevice> d = loggedIn();
     QVERIFY(d);
     QTRY_COMPARE_WITH_TIMEOUT(int(d->devStatus()), 0, 10000);
-    RemoteConfigDialogBase dialog(d.get());
-    RemoteSetWidget* body = dialog.body();
-    body->pageButton(10)->click();
-    auto* page = dynamic_cast<AnsweringPage*>(body->page(10));
-    QVERIFY(page);
-    page->push->click();
-    // The answer is an event: it cannot have been shown before the loop runs.
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t657"));
-    QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("550 <b>no</b> mailbox"), 10000);
-    QCOMPARE(page->answer().code, 2);
-    QCOMPARE(page->answer().type, quint16(301));
-    QVERIFY(!page->answer().pending);
-    // The device logs a request once it has answered it.
-    QTRY_VERIFY(!m_sim->device(0).log().find(devsim::RequestLog::ofType(301)).empty());
+    {
+        // The dialog goes before the session it was opened on: on its way
+        // out it stops its page's test through the session's handle.
+        RemoteConfigDialogBase dialog(d.get());
+        RemoteSetWidget* body = dialog.body();
+        body->pageButton(10)->click();
+        auto* page = dynamic_cast<AnsweringPage*>(body->page(10));
+        QVERIFY(page);
+        page->push->click();
+        // The answer is an event: it cannot have been shown before the loop runs.
+        QCOMPARE(body->statusLabel()->text(), QStringLiteral("t657"));
+        QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("550 <b>no</b> mailbox"), 10000);
+        QCOMPARE(page->answer().code, 2);
+        QCOMPARE(page->answer().type, quint16(301));
+        QVERIFY(!page->answer().pending);
+        // The device logs a request once it has answered it.
+        QTRY_VERIFY(!m_sim->device(0).log().find(devsim::RequestLog::ofType(301)).empty());
+    }
     d->logout(false);
 }
 
