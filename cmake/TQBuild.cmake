@@ -20,24 +20,46 @@ if(TQ_HAVE_LLD)
 endif()
 
 set(TQ_SANITIZE "" CACHE STRING "Sanitizers of a dedicated build, as -fsanitize takes them: address,undefined or thread")
+# The application tests a sanitizer build runs besides the SDKs', the
+# simulator's and the record tool's: folders under tests/, each with the
+# folders below it. These are the tests that own object lifetimes: the device
+# model and the device pages, import and device list files, the configuration
+# dialog and its pages, local playback and the e-map.
+set(TQ_SANITIZE_APP_TESTS "app/model;app/devices;app/remoteconfig;app/localfiles;app/emap"
+  CACHE STRING "Application test folders (under tests/) a sanitizer build of the application runs")
 if(TQ_SANITIZE)
-  add_compile_options(-fsanitize=${TQ_SANITIZE} -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=${TQ_SANITIZE})
-  # Tests a sanitizer build leaves out: those that need a display, a sound
-  # server or a network namespace of their own, the long ones, and under
-  # ThreadSanitizer those that run on one thread (nothing to race, and they
-  # run ten times slower). They are labelled "skipped" and not built.
-  set(TQ_SANITIZE_SKIPS gl audio netns slow)
+  # AddressSanitizer with UndefinedBehaviorSanitizer at -O0: with both sets
+  # of checks in, GCC's -O1 compiles a unit twice as slowly and the tests,
+  # which mostly wait on sockets and timers, gain little from it. The
+  # ThreadSanitizer build is small (the SDKs) and its races need the
+  # threads running near full speed: -O1 there, as its authors advise.
   if(TQ_SANITIZE MATCHES "thread")
-    list(APPEND TQ_SANITIZE_SKIPS onethread)
+    set(TQ_SANITIZE_OPT -O1)
+  else()
+    set(TQ_SANITIZE_OPT -O0)
+  endif()
+  add_compile_options(${TQ_SANITIZE_OPT} -fsanitize=${TQ_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${TQ_SANITIZE})
+  # Tests a sanitizer build leaves out: those that need a sound server or a
+  # network namespace of their own, and under ThreadSanitizer those that need
+  # a display or run on one thread (nothing to race, and they run ten times
+  # slower). They are labelled "skipped" and not built. The slow tests stay
+  # in: they are the ones written to catch races and lifetime faults.
+  set(TQ_SANITIZE_SKIPS audio netns)
+  if(TQ_SANITIZE MATCHES "thread")
+    list(APPEND TQ_SANITIZE_SKIPS gl onethread)
   endif()
   # The checked code runs several times slower: the time-outs that end a
-  # hung test grow with it.
+  # hung test grow with it. Under AddressSanitizer every allocation is
+  # checked, also those libcrypto makes in each round of the password hash.
   if(TQ_SANITIZE MATCHES "thread")
     set(TQ_TIMEOUT_FACTOR 4)
   else()
-    set(TQ_TIMEOUT_FACTOR 2)
+    set(TQ_TIMEOUT_FACTOR 3)
   endif()
+  # What the sanitizer build builds: the tests it runs and what they need,
+  # not the programs, tools and tests it leaves out.
+  add_custom_target(checked_tests)
 else()
   set(TQ_SANITIZE_SKIPS "")
   set(TQ_TIMEOUT_FACTOR 1)
@@ -48,42 +70,54 @@ function(tq_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# Precompiled Qt headers, compiled once and shared: one set for the Qt
-# libraries (position-independent) and one for the test executables. Every
-# target that reuses a set must be built with the same flags, which is why the
-# tests all link the same Qt modules (tq_add_test). tq_setup_pch runs once
-# Qt has been found.
-# Off by default: with GCC the whole-module header set is a 280 MB file that
-# every unit reads in, which made a full build more than twice as slow as
-# plain compiles here, and its non-reproducible bytes defeat ccache.
-option(TQ_USE_PCH "Precompile the Qt headers" OFF)
+# One precompiled <QtTest> for every test. Parsing it is most of the work of
+# compiling a test (about 3.5 of 4 CPU-seconds of parsing, whatever else the
+# test includes), and every test includes it first. GCC takes a precompiled
+# header only into a unit whose macros agree with the ones it was made with:
+# the tests all link the same Qt modules (TQ_TEST_QT_MODULES), and the
+# folder macros Qt's test module adds per test folder are dropped
+# (tq_setup_pch). Libraries take no precompiled header: they include few Qt
+# headers each, loading a precompiled set costs about a second a unit, and
+# their batches (TQUnity.cmake) parse the headers once a batch anyway.
+option(TQ_TEST_PCH "Precompile <QtTest> once for all tests" ON)
 function(tq_setup_pch)
-  if(NOT TQ_USE_PCH)
+  # QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR only serve QFINDTESTDATA,
+  # which no test uses; they name each test's own folders, which would make
+  # the shared header unusable across folders and keep ccache from sharing a
+  # test's result between checkouts at different paths.
+  get_target_property(defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER defs EXCLUDE REGEX "^QT_TESTCASE_")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${defs}")
+  if(NOT TQ_TEST_PCH)
     return()
   endif()
-  add_library(tq_pch_lib STATIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_host.cpp)
-  target_link_libraries(tq_pch_lib PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
-  target_precompile_headers(tq_pch_lib PRIVATE
-    <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
   add_executable(tq_pch_test ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_host.cpp)
-  # Without QtTest: its link adds QT_TESTCASE_BUILDDIR and
-  # QT_TESTCASE_SOURCEDIR, which name each test's own folder, and a macro
-  # defined apart in the header set and in a user makes the set unusable.
-  target_link_libraries(tq_pch_test PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
-  target_precompile_headers(tq_pch_test PRIVATE
-    <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+  target_link_libraries(tq_pch_test PRIVATE ${TQ_TEST_QT_MODULES})
+  tq_test_optimisation(tq_pch_test)
+  target_precompile_headers(tq_pch_test PRIVATE <QtTest>)
+  set_target_properties(tq_pch_test PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  if(TQ_SANITIZE)
+    add_dependencies(checked_tests tq_pch_test)
+  endif()
 endfunction()
 
-# The Qt modules every test links, so that they share one set of
-# precompiled headers.
+# Tests are built at -O1 where the tree is built at -O2: the code under test
+# is in the libraries, at the tree's level, and a test's own code (Qt Test's
+# comparisons, fixtures) compiles about a quarter faster for it. The shared header
+# is made at the tests' level, as GCC takes it only into a unit optimised
+# alike. Sanitizer builds keep their own level (TQ_SANITIZE_OPT).
+function(tq_test_optimisation target)
+  if(NOT TQ_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
+# The Qt modules every test links, so that they share one precompiled header.
 set(TQ_TEST_QT_MODULES Qt6::Test Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
 
-# Precompiled Qt headers for a Qt library target (WIDGETS is accepted for
-# the callers' sake; the shared set holds the widgets too).
+# Kept for the libraries that call it: libraries take no precompiled headers
+# (see TQ_TEST_PCH above).
 function(tq_qt_pch target)
-  if(TQ_USE_PCH)
-    target_precompile_headers(${target} REUSE_FROM tq_pch_lib)
-  endif()
 endfunction()
 
 # A Qt Test executable registered with CTest.
@@ -96,8 +130,16 @@ function(tq_add_test)
   cmake_parse_arguments(T "WIDGETS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${TQ_TEST_QT_MODULES} ${T_LIBS})
-  if(TQ_USE_PCH)
+  # A test is one unit and its moc; a helper source it lists is better made a
+  # library of its folder than batched with it.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  tq_test_optimisation(${T_NAME})
+  if(TQ_TEST_PCH)
     target_precompile_headers(${T_NAME} REUSE_FROM tq_pch_test)
+    # The test's moc output is included by the test source itself; the empty
+    # unit left over would pay a second for loading the header.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   tq_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
@@ -105,13 +147,32 @@ function(tq_add_test)
     set(T_TIMEOUT 120)
   endif()
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${TQ_TIMEOUT_FACTOR}")
+  set(skip FALSE)
   foreach(label IN LISTS T_LABELS)
     if(label IN_LIST TQ_SANITIZE_SKIPS)
-      set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-      list(APPEND T_LABELS skipped)
-      break()
+      set(skip TRUE)
     endif()
   endforeach()
+  if(TQ_SANITIZE AND NOT skip)
+    # The SDKs', the simulator's and the tools' tests, and the application's
+    # in the folders of TQ_SANITIZE_APP_TESTS.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    set(checked FALSE)
+    foreach(prefix TQPlay TQNet tools ${TQ_SANITIZE_APP_TESTS})
+      if(folder STREQUAL prefix OR folder MATCHES "^${prefix}/")
+        set(checked TRUE)
+      endif()
+    endforeach()
+    if(NOT checked)
+      set(skip TRUE)
+    endif()
+  endif()
+  if(skip)
+    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    list(APPEND T_LABELS skipped)
+  elseif(TQ_SANITIZE)
+    add_dependencies(checked_tests ${T_NAME})
+  endif()
   set(env "TQ_FIXTURES=${TQ_FIXTURE_DIR}" "TQ_BUILD_DIR=${CMAKE_BINARY_DIR}" ${T_ENV})
   if(TQ_SANITIZE)
     # Qt Test's own watchdog ends a test function after five minutes.
