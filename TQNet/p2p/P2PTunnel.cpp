@@ -226,6 +226,16 @@ uint16_t CP2PTunnel::DrawPort(uint16_t low, uint16_t high, Usable usable)
         if (usable(p) && BindLoopback(p) == p)
             return p;
     }
+    // Draws can miss the few free ports of a range that is nearly all held
+    // (one free in ten: one call in a thousand): walk the range once, from a
+    // drawn start, before settling for a port that may be taken.
+    const int span = int(high) - int(low) + 1;
+    const int first = draw(m_random) - int(low);
+    for (int i = 0; i < span; ++i) {
+        const uint16_t p = uint16_t(int(low) + (first + i) % span);
+        if (usable(p) && BindLoopback(p) == p)
+            return p;
+    }
     for (;;) {
         const uint16_t p = uint16_t(draw(m_random));
         if (usable(p))
