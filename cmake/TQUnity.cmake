@@ -41,7 +41,9 @@ set(TQ_UNITY_ALONE
   app/localstorage/FileSearchScan.cpp app/localstorage/TQTreeModel.cpp
   app/model/TQDeviceRightTable.cpp
   # kAckRefused.
-  tools/devsim/SimDevice.cpp tools/devsim/SnapshotResponder.cpp tools/devsim/UpgradeSession.cpp)
+  tools/devsim/SimDevice.cpp tools/devsim/SnapshotResponder.cpp tools/devsim/UpgradeSession.cpp
+  # fieldText() (as the information page), settings() (as the general page).
+  app/remoteconfig/device/UsersPage.cpp)
 
 option(TQ_UNITY "Compile the sources of each library and program in batches" ON)
 set(TQ_UNITY_BATCH 16 CACHE STRING "Most sources in a batch, on average")
