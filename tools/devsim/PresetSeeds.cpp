@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace devsim {
 
@@ -14,6 +15,26 @@ namespace {
 // One row per parameter type, in type order. Page work adds its rows here
 // (see PresetSeeds.h).
 const std::vector<SeedRow> kRows = {
+    // The on-screen display of older recorders: time and recording state
+    // on in the header (recording state off in the factory record); per
+    // channel a name position, the name shown or not, and a name, channel
+    // 3's in a legacy 8-bit encoding.
+    {501, kDvr | kClass1, 8, 104, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock) {
+             r.u8(4, 1);
+             r.u8(5, r.factory ? 0 : 1);
+             return;
+         }
+         r.u8(8, uint8_t(r.factory ? 0 : r.index % 5));
+         r.u8(9, uint8_t(r.index % 2));
+         r.u8(10, 1);
+         r.u8(11, uint8_t(r.index % 3 == 0));
+         static const char* const names[] = {"Gate", "Lobby", "Caf\xe9", "Yard", "Dock", "Hall", "Stair", "Lift"};
+         const std::string n = r.factory ? "CH" + std::to_string(r.index + 1) : std::string(names[r.index % 8]);
+         r.text(12, 20, n);
+         r.text(40, 32, n + " long name");
+     }},
     // The device information: every text and number of the 552-byte record,
     // the device number 42 and a cloud ID of letters, digits and hyphens.
     {502, kEveryDevice, 552, 0, NoItems,

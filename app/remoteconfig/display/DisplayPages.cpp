@@ -4,6 +4,7 @@
 #include "CaptureSet.h"
 #include "ChannelInfo.h"
 #include "LensShade.h"
+#include "LivePage.h"
 #include "RecParaPage.h"
 #include "RecordInfo.h"
 
@@ -20,6 +21,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("CaptureSet"), [](const RemotePageContext& c) { return new CaptureSet(c.body); });
     RemotePageRegistry::add(QStringLiteral("RecordInfo"), [](const RemotePageContext& c) { return new RecordInfo(c.body); });
     RemotePageRegistry::add(QStringLiteral("ChannelInfo"), [](const RemotePageContext& c) { return new ChannelInfo(c.body); });
+    RemotePageRegistry::add(QStringLiteral("LivePage"), [](const RemotePageContext& c) { return new LivePage(c.body); });
 }
 
 } // namespace DisplayPages
