@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace {
@@ -148,8 +150,15 @@ void ScheduleBoard::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_data)
         return;
+    const QByteArray before(reinterpret_cast<const char*>(m_data), Bytes);
     UpdateScheduleData();
     UpdateScheduleView();
+    // A click without a move toggles its cell too; it is an edit like a drag
+    // and is reported once under the same gate and latch, or Save would
+    // never be offered for it.
+    if (!m_reported && std::memcmp(before.constData(), m_data, Bytes) != 0 && Status::btnIsEnable
+        && Status::postPageEdited(this) == Status::Delivery::Posted)
+        m_reported = true;
     if (m_releaseRearms)
         m_reported = false;
     m_pressPoint = m_currentPoint = QPoint(0, 0);

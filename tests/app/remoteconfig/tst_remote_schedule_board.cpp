@@ -156,8 +156,8 @@ void TestScheduleBoard::reportLatch()
         return page.edits;
     };
 
-    // A click without a move is no report; nor is anything while the page
-    // is being filled.
+    // Nothing is reported while the page is being filled, neither a click
+    // nor a drag.
     drag(b.get(), QPoint(25, 30), {}, QPoint(25, 30));
     drag(b.get(), QPoint(25, 30), {QPoint(40, 30)}, QPoint(40, 30));
     QCOMPARE(edits(), 0);
@@ -171,6 +171,19 @@ void TestScheduleBoard::reportLatch()
     b->setReported(false); // what the frame's SetSendChangeEvent(false) does
     drag(b.get(), QPoint(25, 30), {QPoint(35, 30)}, QPoint(35, 30));
     QCOMPARE(edits(), 2 + secondDrag);
+
+    // A click without a move toggles its cell and is an edit too: reported
+    // once, under the same latch.
+    page.show(); // the board gets its cells' size
+    QVERIFY(b->cellWidth() > 0);
+    b->setReported(false);
+    b->setKind(0);
+    const Buffer before = bytes;
+    drag(b.get(), QPoint(25, 30), {}, QPoint(25, 30));
+    QVERIFY(bytes != before);
+    QCOMPARE(edits(), 3 + secondDrag);
+    drag(b.get(), QPoint(25, 30), {}, QPoint(25, 30));
+    QCOMPARE(edits(), 3 + 2 * secondDrag);
 }
 
 void TestScheduleBoard::bands_data()
