@@ -138,6 +138,31 @@ const std::vector<SeedRow> kRows = {
          r.u8(11, uint8_t(r.index % 7));
          r.u8(12, uint8_t((r.index + 3) % 7));
      }},
+    // The snapshot plan of hybrid recorders: per channel a week of
+    // half-hour cells, normal snapshots on working days' office hours,
+    // motion snapshots at night on channel 2 and every other channel, an
+    // alarm kind on Sundays, and an eighth row the device keeps to itself.
+    {599, kHybrid, 0, 392, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             return;
+         r.u32(4, r.channelWord());
+         if (r.factory)
+             return;
+         for (size_t day = 0; day < 7; ++day)
+             for (size_t half = 0; half < 48; ++half) {
+                 uint8_t cell = 0;
+                 if (day < 5 && half >= 16 && half < 36)
+                     cell |= 0x01;
+                 if (r.index % 2 == 1 && (half < 12 || half >= 44))
+                     cell |= 0x02;
+                 if (day == 6 && half % 4 == 0)
+                     cell |= 0x04;
+                 r.u8(8 + day * 48 + half, cell);
+             }
+         for (size_t half = 0; half < 48; ++half)
+             r.u8(344 + half, uint8_t(half));
+     }},
     // Channel status: every channel but the seventh has a row; the analog
     // channels and the first two IP channels are up and stream.
     {701, kHybrid, 0, 96, PerChannel,

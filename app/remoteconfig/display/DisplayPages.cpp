@@ -1,6 +1,7 @@
 #include "DisplayPages.h"
 
 #include "AnalogCh.h"
+#include "CapturePlan.h"
 #include "CaptureSet.h"
 #include "ChannelInfo.h"
 #include "LensShade.h"
@@ -19,6 +20,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("LensShade"), [](const RemotePageContext& c) { return new LensShade(c.body); });
     RemotePageRegistry::add(QStringLiteral("AnalogCh"), [](const RemotePageContext& c) { return new AnalogCh(c.body); });
     RemotePageRegistry::add(QStringLiteral("CaptureSet"), [](const RemotePageContext& c) { return new CaptureSet(c.body); });
+    RemotePageRegistry::add(QStringLiteral("CapturePlan"), [](const RemotePageContext& c) { return new CapturePlan(c.body); });
     RemotePageRegistry::add(QStringLiteral("RecordInfo"), [](const RemotePageContext& c) { return new RecordInfo(c.body); });
     RemotePageRegistry::add(QStringLiteral("ChannelInfo"), [](const RemotePageContext& c) { return new ChannelInfo(c.body); });
     RemotePageRegistry::add(QStringLiteral("LivePage"), [](const RemotePageContext& c) { return new LivePage(c.body); });

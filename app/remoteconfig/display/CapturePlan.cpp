@@ -1,0 +1,137 @@
+#include "CapturePlan.h"
+
+#include <CXmlLanguage.h>
+#include <TqComboBox.h>
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+using F = RecordBinder;
+constexpr int kCells = ScheduleBoard::Bytes;
+constexpr int kCopied = CapturePlan::RecordSize - CapturePlan::WeekAt; // the week and the eighth row
+} // namespace
+
+CapturePlan::CapturePlan(QWidget* parent)
+    : RecordPage(parent),
+      channels(new TqComboBox(this)),
+      copyButton(new QPushButton(this)),
+      m_plan(addRecords(ParamType::CapturePlan, ParamRecords::fixed(RecordSize, Slots))),
+      m_group(new QGroupBox(this)),
+      m_groupLayout(new QVBoxLayout(m_group))
+{
+    infoLabel->setText(LoadStringFromID(677));
+    auto* channelLabel = new QLabel(LoadStringFromID(1489), this);
+    channelLabel->setFixedSize(120, 23);
+    channels->setFixedSize(120, 23);
+    copyButton->setText(LoadStringFromID(1490));
+    copyButton->setFixedSize(120, 23);
+    m_group->setTitle(LoadStringFromID(1449));
+
+    const int texts[3] = {681, 64, 63};
+    auto* kindRow = new QHBoxLayout;
+    kindRow->setSpacing(10);
+    for (int k = 0; k < 3; ++k) {
+        kinds[k] = new QRadioButton(LoadStringFromID(texts[k]), m_group);
+        kindRow->addWidget(kinds[k]);
+        // Choosing a kind is no edit.
+        connect(kinds[k], &QRadioButton::clicked, this, [this, k] { chooseKind(k); });
+    }
+    kindRow->addStretch();
+    m_groupLayout->setContentsMargins(10, 10, 10, 10);
+    m_groupLayout->setSpacing(10);
+    m_groupLayout->addLayout(kindRow);
+
+    auto* channelRow = new QHBoxLayout;
+    channelRow->addSpacing(8);
+    channelRow->addWidget(channelLabel);
+    channelRow->addWidget(channels);
+    channelRow->addSpacing(50);
+    channelRow->addWidget(copyButton);
+    channelRow->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->addSpacing(6);
+    page->addWidget(infoLabel);
+    page->addSpacing(30);
+    page->addLayout(channelRow);
+    page->addSpacing(10);
+    page->addWidget(m_group);
+    page->addStretch();
+
+    // The frame works on m_week; the binding moves the shown channel's week
+    // in and out, and a copy takes the week with the eighth row.
+    binder()
+        .custom(
+            F::item(m_plan, WeekAt, kCopied),
+            [this](const QByteArray& r) { std::memcpy(m_week.data(), r.constData() + WeekAt, kCells); },
+            [this](QByteArray& r) { std::memcpy(r.data() + WeekAt, m_week.data(), kCells); })
+        .copied();
+
+    setChannelChoice(channels, ChannelRows::Form::AnalogThenIp);
+    connect(copyButton, &QPushButton::clicked, this, [this] { openCopy(copyButton, PageCopy::Corner::TopRight); });
+}
+
+void CapturePlan::OnInitDlg()
+{
+    const int alarms = facts().alarmInputs;
+    frame = new NewDVRScheduleFrame(m_group, kindMask(alarms));
+    frame->setFixedSize(550, 300);
+    m_groupLayout->addWidget(frame);
+    kinds[2]->setVisible(kindMask(alarms) & 4u);
+    kinds[0]->setChecked(true);
+    chooseKind(0);
+    m_plan.setCapacity(std::min(channelCount, int(Slots)));
+    m_plan.setRequest(requestFor(channelCount));
+    rebuildChannelRows();
+    recordsShown();
+}
+
+unsigned CapturePlan::kindMask(int alarmInputs)
+{
+    return alarmInputs >= 1 && alarmInputs <= 16 ? 7u : 3u;
+}
+
+QByteArray CapturePlan::requestFor(int channels)
+{
+    QByteArray block(36, '\0');
+    RecordBytes::write(block, 0, 4, 36);
+    for (int n = 0; n < std::min(channels, int(Slots)); ++n)
+        block[4 + n / 8] = char(quint8(block[4 + n / 8]) | (1u << (n % 8)));
+    return block;
+}
+
+QVector<ChannelRow> CapturePlan::channelRows() const
+{
+    return RecordPage::channelRows().mid(0, Slots);
+}
+
+void CapturePlan::chooseKind(int kind)
+{
+    if (frame)
+        frame->SetRecType(DVRRecordType(kind));
+}
+
+void CapturePlan::recordsShown()
+{
+    if (!frame)
+        return;
+    // The frame points at the week of the channel shown, or at nothing on a
+    // device without a record for it; the first drag after a query is
+    // reported again.
+    frame->SetScheduleData(m_plan.holds(shownChannel()) && channels->count() > 0 ? m_week.data() : nullptr);
+    frame->SetSendChangeEvent(false);
+}
+
+void CapturePlan::saved(int result)
+{
+    Q_UNUSED(result);
+    if (frame)
+        frame->SetSendChangeEvent(false);
+}
