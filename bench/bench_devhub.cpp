@@ -4,10 +4,12 @@
 // the program's models over a real database, the devices logged in through
 // an adapter that connects nowhere. Measures the 500 ms drain into the alarm
 // sink and the GUI event loop's latency (lateness of a 10 ms ping,
-// p50/p95/max) in three runs: no reports, reports into a sink that only
-// counts (the hub alone), and reports into the program's alarm list
-// (linkage off, its alarm log rows stored by the log writer's thread). Aim:
-// the alarm list's drain and latency p95 at most 2 times the hub alone. Then
+// p50/p95/max) in four runs: no reports, reports into a sink that only
+// counts (the hub alone), into a sink that only writes each alarm's log row
+// (the work the alarm list cannot leave out), and into the program's alarm
+// list (linkage off, its alarm log rows stored by the log writer's thread).
+// Beside each drain's wall time, the GUI thread's own processor time in it.
+// Aim: the alarm list's drain and latency p95 at most 2 times the hub alone. Then
 // the alarm list's memory: the resident set after 100,000 alarms within
 // 5 MiB of that after 1,000.
 //
@@ -22,7 +24,11 @@
 #include <Model_ServiceLocator.h>
 #include <SilentSoundPlayer.h>
 #include <TQDevicesModel.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
+#include <TQLog.h>
 #include <TQLogWriter.h>
 #include <TQModelServices.h>
 
@@ -34,9 +40,11 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -45,6 +53,30 @@ namespace {
 constexpr int kDevices = 64;
 constexpr int kChannels = 64;
 constexpr int kFlaggedPerReport = 8;
+
+// What the alarm list must do for every alarm however it keeps its table:
+// find the channel and write its alarm log row. The floor under the list.
+class LogRowSink : public AlarmRecordSink
+{
+public:
+    void addAlarm(TQGroupDevice* placed, char* record, ALARM_TYPE type) override
+    {
+        qint32 number = -1;
+        std::memcpy(&number, record, sizeof number);
+        TQGroupChannel* channel = Model_Alarm::channel(placed, number);
+        if (!channel)
+            return;
+        ++count;
+        const qint64 groupId = placed->getGroup() ? placed->getGroup()->ID : -1;
+        switch (type) {
+        case ALARM_MOTION: TQLog::MotionDetectionAlarm(groupId, placed->ID, channel->ID); break;
+        case ALARM_INPUT: TQLog::IOExceptionAlarm(groupId, placed->ID, channel->ID); break;
+        case ALARM_VIDEOLOSS: TQLog::VideoLossDetectionAlarm(groupId, placed->ID, channel->ID); break;
+        default: break;
+        }
+    }
+    qint64 count = 0;
+};
 
 class CountingSink : public AlarmRecordSink
 {
@@ -78,11 +110,21 @@ double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 struct Result
 {
     qint64 reports = 0;
     qint64 records = 0;
     std::vector<double> drainMs;
+    // The GUI thread's own processor time in each drain: the part of the
+    // drain's wall time that is its work rather than waiting for a core.
+    std::vector<double> drainCpuMs;
     std::vector<double> lateMs;
     double cpu = 0;
     double seconds = 0;
@@ -114,8 +156,10 @@ Result run(DevMsgDistributor& hub, const QList<TQDevice*>& devices, const SunkCo
     QObject::connect(&drain, &QTimer::timeout, [&] {
         QElapsedTimer t;
         t.start();
+        const double cpu0 = threadCpuMs();
         hub.processAlarmCache();
         r.drainMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        r.drainCpuMs.push_back(threadCpuMs() - cpu0);
     });
 
     QTimer ping;
@@ -161,11 +205,12 @@ Result run(DevMsgDistributor& hub, const QList<TQDevice*>& devices, const SunkCo
 
 void print(const char* name, const Result& r)
 {
-    std::printf("%-12s reports/s %7.0f  alarms/s %8.0f  drain ms p50 %6.2f p95 %6.2f max %6.2f  "
+    std::printf("%-12s reports/s %7.0f  alarms/s %8.0f  drain ms p50 %6.2f p95 %6.2f max %6.2f (own cpu p50 %6.2f)  "
                 "ping late ms p50 %5.2f p95 %5.2f max %6.2f  cpu %5.1f%%\n",
                 name, double(r.reports) / r.seconds, double(r.records) / r.seconds, percentile(r.drainMs, 0.5),
-                percentile(r.drainMs, 0.95), percentile(r.drainMs, 1.0), percentile(r.lateMs, 0.5),
-                percentile(r.lateMs, 0.95), percentile(r.lateMs, 1.0), 100.0 * r.cpu / r.seconds);
+                percentile(r.drainMs, 0.95), percentile(r.drainMs, 1.0), percentile(r.drainCpuMs, 0.5),
+                percentile(r.lateMs, 0.5), percentile(r.lateMs, 0.95), percentile(r.lateMs, 1.0),
+                100.0 * r.cpu / r.seconds);
 }
 
 double ratio(double a, double b)
@@ -261,12 +306,17 @@ int main(int argc, char** argv)
 
     std::printf("%d devices x %d channels, 2 placements each, %d channels flagged per report, %d s per run\n",
                 kDevices, kChannels, kFlaggedPerReport, seconds);
-    Result quiet, alone, listed;
+    Result quiet, alone, logRows, listed;
     CountingSink sink;
     {
         TQSeamPart<AlarmRecordSink> sinkPart(&sink);
         quiet = run(hub, devices, [&] { return sink.count; }, seconds, false);
         alone = run(hub, devices, [&] { return sink.count; }, seconds, true);
+    }
+    LogRowSink logSink;
+    {
+        TQSeamPart<AlarmRecordSink> sinkPart(&logSink);
+        logRows = run(hub, devices, [&] { return logSink.count; }, seconds, true);
     }
     Model_Alarms alarms;
     {
@@ -275,9 +325,10 @@ int main(int argc, char** argv)
     }
     print("no reports", quiet);
     print("hub alone", alone);
+    print("log rows", logRows);
     print("alarm list", listed);
     // Each report flags kFlaggedPerReport channels of a device placed twice.
-    for (const Result* r : {&alone, &listed}) {
+    for (const Result* r : {&alone, &logRows, &listed}) {
         if (r->reports == 0 || r->records != r->reports * kFlaggedPerReport * 2) {
             std::fprintf(stderr, "%lld alarms of %lld reports\n", qlonglong(r->records), qlonglong(r->reports));
             return 1;
@@ -321,6 +372,10 @@ int main(int argc, char** argv)
     const double grownMiB = double(at100k - at1k) / 1024.0;
     std::printf("alarm list against the hub alone: drain p50 %.2fx, p95 %.2fx; ping late p95 %.2fx (aim <= 2x)\n",
                 drain50, drain95, late95);
+    std::printf("alarm list against its floor (the log rows alone): drain p50 %.2fx, p95 %.2fx; own cpu p50 %.2fx\n",
+                ratio(percentile(listed.drainMs, 0.5), percentile(logRows.drainMs, 0.5)),
+                ratio(percentile(listed.drainMs, 0.95), percentile(logRows.drainMs, 0.95)),
+                ratio(percentile(listed.drainCpuMs, 0.5), percentile(logRows.drainCpuMs, 0.5)));
     std::printf("resident set after 1,000 alarms %.1f MiB, after 100,000 %.1f MiB: %+.1f MiB (aim within 5 MiB)\n",
                 double(at1k) / 1024.0, double(at100k) / 1024.0, grownMiB);
     std::printf("sounds started: %lld, checksum %llu\n", qlonglong(player.log.size()), qulonglong(sink.checksum));

@@ -165,8 +165,13 @@ int main(int argc, char** argv)
             tree.expandAll();
             bare.push_back(double(t.nsecsElapsed()) / 1e6);
         }
+        // Opened, not closed: the bare tree's time above leaves out freeing
+        // its items too.
         t.restart();
-        { Widget_Account_Add dialog(nullptr); opened.push_back(double(t.nsecsElapsed()) / 1e6); }
+        {
+            Widget_Account_Add dialog(nullptr);
+            opened.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
     }
 
     // 2. Saving.

@@ -1,10 +1,10 @@
 #include "AlarmServices.h"
 
 #include "AlarmFlicker.h"
+#include "AlarmTableModel.h"
 #include "Model_Alarm.h"
 #include "Model_Alarms.h"
 
-#include <QStandardItemModel>
 #include "Widget_AlarmConfig.h"
 
 #include <CXmlLanguage.h>

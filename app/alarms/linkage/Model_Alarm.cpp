@@ -8,9 +8,6 @@
 #include <TQLog.h>
 #include <TQSeam.h>
 
-#include <QBrush>
-#include <QFileInfo>
-#include <QStandardItem>
 
 #include <cstring>
 
@@ -90,34 +87,6 @@ TQGroupChannel* Model_Alarm::channel(TQGroupDevice* groupDevice, int number)
         if (ch && ch->NO == number)
             return ch;
     return nullptr;
-}
-
-QList<QStandardItem*> Model_Alarm::toRowItems()
-{
-    QString typeText;
-    switch (type) {
-    case ALARM_MOTION: typeText = LoadStringFromID(330); break;
-    case ALARM_INPUT: typeText = LoadStringFromID(331); break;
-    case ALARM_VIDEOLOSS: typeText = LoadStringFromID(328); break;
-    case ALARM_DISK: typeText = QStringLiteral("HDD Errror!"); break;
-    default: typeText = LoadStringFromID(332); break;
-    }
-    auto* timeItem = new QStandardItem(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    timeItem->setData(QVariant::fromValue(static_cast<void*>(this)), AlarmRole);
-    auto fileItem = [](const QString& path, int emptyText) {
-        auto* item = new QStandardItem(path.isEmpty() ? LoadStringFromID(emptyText) : QFileInfo(path).fileName());
-        if (!path.isEmpty())
-            item->setData(QBrush(Qt::blue), Qt::ForegroundRole);
-        return item;
-    };
-    return {timeItem,
-            new QStandardItem(groupName),
-            new QStandardItem(deviceName),
-            new QStandardItem(channelName),
-            new QStandardItem(typeText),
-            new QStandardItem(description),
-            fileItem(snapshotPath, 333),
-            fileItem(recordPath, 334)};
 }
 
 QString Model_Alarm::changeAlarmTypeToString() const

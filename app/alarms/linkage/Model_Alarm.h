@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 
-class QStandardItem;
 class TQGroupChannel;
 class TQGroupDevice;
 
@@ -34,8 +33,6 @@ public:
     void setAlarmInfo(TQGroupDevice* groupDevice, char* record, ALARM_TYPE type);
     // The first channel of the group device with that number; null if none.
     static TQGroupChannel* channel(TQGroupDevice* groupDevice, int number);
-    // A new row of the alarm table; the caller owns the items.
-    QList<QStandardItem*> toRowItems();
     // The kind as the e-map's tool tips name it.
     QString changeAlarmTypeToString() const;
     // The literal of a disk condition byte.

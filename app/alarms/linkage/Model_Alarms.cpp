@@ -1,17 +1,15 @@
 #include "Model_Alarms.h"
 
+#include "AlarmTableModel.h"
 #include "Model_Alarm.h"
 #include "TQAlarmConfig.h"
 
-#include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <TQGroupChannel.h>
 #include <TQGroupsModel.h>
 
-#include <QStandardItemModel>
-
 Model_Alarms::Model_Alarms(QObject* parent)
-    : QObject(parent), m_model(new QStandardItemModel(this))
+    : QObject(parent), m_model(new AlarmTableModel(this))
 {
     Init();
     connect(this, &Model_Alarms::processAlarmCaptureSignal, this, &Model_Alarms::processAlarmCapture);
@@ -34,26 +32,6 @@ void Model_Alarms::releaseIfUnused(Model_Alarm* alarm)
         delete alarm;
 }
 
-void Model_Alarms::insertRow(Model_Alarm* alarm)
-{
-    m_model->insertRow(0, alarm->toRowItems());
-    m_shown.insert(alarm);
-}
-
-void Model_Alarms::removeLastRow()
-{
-    // The row is taken out and its items freed here: items freed inside the
-    // model each look for their own place among all the table's items, and
-    // a full table drops a row with every new alarm.
-    const QList<QStandardItem*> row = m_model->takeRow(m_model->rowCount() - 1);
-    auto* alarm = row.isEmpty() || !row.first()
-                      ? nullptr
-                      : static_cast<Model_Alarm*>(row.first()->data(Model_Alarm::AlarmRole).value<void*>());
-    qDeleteAll(row);
-    m_shown.remove(alarm);
-    releaseIfUnused(alarm);
-}
-
 void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE type)
 {
     auto* alarm = new Model_Alarm(groupDevice, record, type, nullptr);
@@ -63,8 +41,11 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
     }
     alarm->setParent(this);
 
-    if (m_model->rowCount() >= MaxAlarms)
-        removeLastRow();
+    if (m_model->rowCount() >= MaxAlarms) {
+        Model_Alarm* bottom = m_model->takeLast();
+        m_shown.remove(bottom);
+        releaseIfUnused(bottom);
+    }
     if (m_alarms.size() >= MaxAlarms) {
         Model_Alarm* oldest = m_alarms.takeFirst();
         releaseIfUnused(oldest);
@@ -88,7 +69,8 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
 
     m_alarms.append(alarm);
     if (m_shownTypes.contains(alarm->type)) {
-        insertRow(alarm);
+        m_model->prepend(alarm);
+        m_shown.insert(alarm);
         if (config)
             emitAlarmSound(config, alarm);
     }
@@ -97,24 +79,19 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
 
 void Model_Alarms::refresh()
 {
-    m_model->clear();
-    const QSet<Model_Alarm*> wasShown = std::exchange(m_shown, {});
-    static const int headers[8] = {335, 336, 337, 1487, 338, 1630, 339, 340};
-    for (int column = 0; column < 8; ++column) {
-        auto* item = new QStandardItem(LoadStringFromID(headers[column]));
-        item->setData(int(Qt::AlignLeft), Qt::TextAlignmentRole);
-        m_model->setHorizontalHeaderItem(column, item);
-    }
-    for (Model_Alarm* alarm : std::as_const(m_alarms))
-        if (m_shownTypes.contains(alarm->type))
-            insertRow(alarm);
+    QList<Model_Alarm*> rows;
+    for (auto it = m_alarms.crbegin(); it != m_alarms.crend() && rows.size() < MaxAlarms; ++it)
+        if (m_shownTypes.contains((*it)->type))
+            rows.append(*it);
+    const QSet<Model_Alarm*> wasShown = std::exchange(m_shown, QSet<Model_Alarm*>(rows.cbegin(), rows.cend()));
+    m_model->reset(rows);
     for (Model_Alarm* alarm : wasShown)
         releaseIfUnused(alarm);
 }
 
 void Model_Alarms::clearList()
 {
-    m_model->clear();
+    m_model->reset({});
     const QSet<Model_Alarm*> wasShown = std::exchange(m_shown, {});
     const QList<Model_Alarm*> listed = std::exchange(m_alarms, {});
     for (Model_Alarm* alarm : wasShown)

@@ -1,7 +1,7 @@
 // The alarm list and the alarm linkage of this computer. Every alarm record
 // the device message hub drains (through AlarmRecordSink) becomes an alarm:
 // its alarm log row, an entry of the newest 500, a row of the table the
-// status dock shows and a signal to the e-map; a started alarm on a channel
+// status dock shows (AlarmTableModel) and a signal to the e-map; a started alarm on a channel
 // with a linkage strategy runs what the strategy sets for its kind: a timed
 // recording of the live stream, a device snapshot, a pop-up live window and
 // a sound. GUI thread only; the device snapshot alone runs on a worker.
@@ -23,7 +23,7 @@
 #include <QVector>
 
 class Model_Alarm;
-class QStandardItemModel;
+class AlarmTableModel;
 class QTimer;
 class QWidget;
 class TQAlarmConfig;
@@ -71,7 +71,7 @@ public:
     // The window whose screen the pop-ups are placed on.
     void setWinMain(QWidget* mainWindow) { m_mainWindow = mainWindow; }
 
-    QStandardItemModel* model() const { return m_model; }
+    AlarmTableModel* model() const { return m_model; }
     QList<Model_Alarm*> alarms() const { return m_alarms; }
     QVector<ALARM_TYPE> shownTypes() const { return m_shownTypes; }
 
@@ -111,8 +111,6 @@ private:
     // ---- list
     // Frees the alarm once neither the list nor a row refers to it.
     void releaseIfUnused(Model_Alarm* alarm);
-    void insertRow(Model_Alarm* alarm);
-    void removeLastRow();
 
     // ---- linkage
     TQAlarmConfigModelMng* store();
@@ -135,7 +133,7 @@ private:
     QRect m_popupRect;
     QPointer<QWidget> m_mainWindow;
     QList<Model_Alarm*> m_alarms; // oldest first
-    QStandardItemModel* m_model;
+    AlarmTableModel* m_model;
     QSet<Model_Alarm*> m_shown; // alarms that have a table row
     QVector<ALARM_TYPE> m_shownTypes;
     QHash<TQGroupChannel*, _AlarmProcess_s*> m_processes; // owned

@@ -8,6 +8,7 @@
 #include <DevHubFixture.h>
 
 #include <AlarmServices.h>
+#include <AlarmTableModel.h>
 #include <CXmlLanguage.h>
 #include <DevSim.h>
 #include <Model_Alarm.h>
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QtTest>
 

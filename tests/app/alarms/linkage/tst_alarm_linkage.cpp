@@ -3,13 +3,13 @@
 // their limit, the sound, and the ends of a channel's linkage.
 #include "AlarmWorld.h"
 
+#include <AlarmTableModel.h>
 #include <Dialog_Base.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QtTest>
 
 namespace {

@@ -3,13 +3,14 @@
 // how many alarm objects a flood leaves alive.
 #include "AlarmWorld.h"
 
+#include <AlarmTableModel.h>
+
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QtTest>
 
 namespace {
 
-Model_Alarm* alarmOfRow(QStandardItemModel* model, int row)
+Model_Alarm* alarmOfRow(QAbstractItemModel* model, int row)
 {
     return static_cast<Model_Alarm*>(model->index(row, 0).data(Model_Alarm::AlarmRole).value<void*>());
 }
@@ -58,7 +59,7 @@ private slots:
         connect(w->alarms.get(), &Model_Alarms::sendAlarmInfoForEmap,
                 [&](Model_Alarm*, TQGroupChannel* channel) { emap.append(channel); });
         w->alarm(2, state, ALARM_TYPE(type));
-        QStandardItemModel* model = w->alarms->model();
+        QAbstractItemModel* model = w->alarms->model();
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->columnCount(), 8);
         Model_Alarm* a = alarmOfRow(model, 0);
@@ -72,7 +73,7 @@ private slots:
         QCOMPARE(model->index(0, 5).data().toString(), LoadStringFromID(description));
         QCOMPARE(model->index(0, 6).data().toString(), LoadStringFromID(333));
         QCOMPARE(model->index(0, 7).data().toString(), LoadStringFromID(334));
-        QCOMPARE(model->horizontalHeaderItem(3)->text(), LoadStringFromID(1487));
+        QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), LoadStringFromID(1487));
         QCOMPARE(log.rows, QList<int>{logRow});
         QCOMPARE(emap, QList<TQGroupChannel*>{w->channel(2)});
     }
@@ -185,6 +186,39 @@ private slots:
         QVERIFY(!first);
     }
 
+    // A header click sorts the rows by that column's text and keeps the
+    // operator's selection on its alarm; the next alarm still enters at the
+    // top.
+    void sortingByAColumn_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<int>("selectedRow");
+        QTest::newRow("ascending") << int(Qt::AscendingOrder) << QStringList{"dev-1", "dev-2", "dev-3"} << 0;
+        QTest::newRow("descending") << int(Qt::DescendingOrder) << QStringList{"dev-3", "dev-2", "dev-1"} << 2;
+    }
+    void sortingByAColumn()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, channels);
+        QFETCH(int, selectedRow);
+        w->alarm(1, 1);
+        w->alarm(0, 1);
+        w->alarm(2, 1);
+        QAbstractItemModel* model = w->alarms->model();
+        const QPersistentModelIndex selected = model->index(1, 0); // the alarm of dev-1
+        model->sort(3, Qt::SortOrder(order));
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->index(row, 3).data().toString();
+        QCOMPARE(shown, channels);
+        QCOMPARE(selected.row(), selectedRow);
+        QCOMPARE(alarmOfRow(model, selected.row())->channelName, QStringLiteral("dev-1"));
+        w->alarm(3, 1);
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("dev-4"));
+        QCOMPARE(model->rowCount(), 4);
+    }
+
     void shownKindsRebuildTheTable()
     {
         w->alarm(0, 1, ALARM_MOTION);
@@ -207,7 +241,7 @@ private slots:
             w->alarm(i % 4, 1);
         w->alarms->clearList();
         QCOMPARE(w->alarms->model()->rowCount(), 0);
-        QCOMPARE(w->alarms->model()->horizontalHeaderItem(0)->text(), LoadStringFromID(335));
+        QCOMPARE(w->alarms->model()->headerData(0, Qt::Horizontal).toString(), LoadStringFromID(335));
         QCOMPARE(Model_Alarm::mAlarmCount, qint64(0));
         QCOMPARE(cleared.size(), 1);
         QVERIFY(w->alarms->findChildren<Model_Alarm*>().isEmpty());
