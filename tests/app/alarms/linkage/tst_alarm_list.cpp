@@ -1,9 +1,10 @@
 // The alarm list: what an alarm leaves behind (log row, list entry, table
-// row, e-map signal), the two caps of 500, the shown kinds, emptying, and
-// how many alarm objects a flood leaves alive.
+// row, e-map signal), the two caps of 500, the shown kinds, sorting, the
+// dock's count, emptying, and how many alarm objects a flood leaves alive.
 #include "AlarmWorld.h"
 
 #include <AlarmTableModel.h>
+#include <TQAlarmTableView.h>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -217,6 +218,25 @@ private slots:
         w->alarm(3, 1);
         QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("dev-4"));
         QCOMPARE(model->rowCount(), 4);
+    }
+
+    // The status dock's table counts an alarm as its row arrives: once per
+    // alarm of a shown kind, and not again when the shown kinds change.
+    void theDockCountsEachShownAlarmOnce()
+    {
+        TQAlarmTableView table;
+        table.setModel(w->alarms->model());
+        QSignalSpy counted(&table, &TQAlarmTableView::alarmInserted);
+        w->alarms->setShowAlarmType({ALARM_MOTION, ALARM_INPUT});
+        w->alarm(0, 1);
+        w->alarm(1, 1, ALARM_INPUT);
+        w->alarm(2, 1, ALARM_VIDEOLOSS);
+        QCOMPARE(counted.size(), 2);
+        QCOMPARE(counted.at(1).at(0).value<Model_Alarm*>(), w->alarms->alarms().at(1));
+        w->alarms->setShowAlarmType({ALARM_MOTION});
+        w->alarms->setShowAlarmType({ALARM_MOTION, ALARM_INPUT, ALARM_VIDEOLOSS});
+        QCOMPARE(table.model()->rowCount(), 3);
+        QCOMPARE(counted.size(), 2);
     }
 
     void shownKindsRebuildTheTable()
