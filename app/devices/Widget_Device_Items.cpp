@@ -32,6 +32,10 @@ void Widget_Device_Items::addItem(TQDevice* device)
     connect(item, &Widget_Device_Item::modifyVirtualDeviceRequest, this, &Widget_Device_Items::modifyVirtualDevRequest);
     m_layout->insertWidget(int(m_DeviceItems.size()), item);
     m_DeviceItems.append(item);
+    if (device && device->ID != -1 && !m_byId.contains(device->ID))
+        m_byId.insert(device->ID, item);
+    if (device && device->IsVirtualDevice)
+        m_virtual.append(item);
 }
 
 void Widget_Device_Items::addItems(const QList<TQDevice*>& devices)
@@ -44,6 +48,9 @@ void Widget_Device_Items::removeItem(Widget_Device_Item* item)
 {
     if (!m_DeviceItems.removeOne(item))
         return;
+    if (m_byId.value(item->deviceId()) == item)
+        m_byId.remove(item->deviceId());
+    m_virtual.removeOne(item);
     if (m_current == item)
         m_current = nullptr;
     m_layout->removeWidget(item);

@@ -27,6 +27,10 @@ public:
 
     void addItem(TQDevice* device);
     void addItems(const QList<TQDevice*>& devices);
+    // The item shown for the stored device with this row id; null for none.
+    Widget_Device_Item* itemOf(qint64 deviceId) const { return m_byId.value(deviceId); }
+    // The items of virtual devices, in no order.
+    QList<Widget_Device_Item*> virtualItems() const { return m_virtual; }
     void deleteItemOnly(int position);
     // The devices of the model's deletion announcement: they may be freed
     // already, so they are matched by pointer and never read.
@@ -77,6 +81,11 @@ private:
 
     QVBoxLayout* m_layout;
     QList<Widget_Device_Item*> m_DeviceItems;
+    // Lookups for the model's announcements, which come once per device and
+    // state change: searching the whole column each time would make a long
+    // list quadratic.
+    QHash<qint64, Widget_Device_Item*> m_byId;
+    QList<Widget_Device_Item*> m_virtual;
     QPointer<Widget_Device_Item> m_current;
     // Devices destroyed since the last deletion announcement, with the ids
     // their items kept (compared by pointer only).

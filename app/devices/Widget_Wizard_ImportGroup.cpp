@@ -3,6 +3,9 @@
 #include "DeviceDialogs.h"
 #include "DeviceLanSearch.h"
 #include "DeviceListFile.h"
+#include "DeviceListImport.h"
+#include "DeviceListNotice.h"
+#include "DeviceListReport.h"
 #include "FoundDevicesAdd.h"
 #include "GroupView.h"
 #include "VirtualDeviceEditor.h"
@@ -280,24 +283,18 @@ void Widget_Wizard_ImportGroup::refresh(QList<TQDevice*> devices, int code)
     }
     if (code < -3 || code == -1 || devices.isEmpty())
         return;
+    const QList<Widget_Device_Item*> virtuals = m_pDeviceListItem->virtualItems();
+    QList<TQDevice*> unlisted;
     for (TQDevice* listed : devices) {
-        bool matched = false;
-        for (Widget_Device_Item* item : m_pDeviceListItem->items()) {
-            TQDevice* shown = item->getDevice();
-            if (!shown)
-                continue;
-            if (shown->ID == listed->ID) {
-                item->updateItem();
-                matched = true;
-            } else if (shown->IsVirtualDevice) {
+        if (Widget_Device_Item* item = m_pDeviceListItem->itemOf(listed->ID))
+            item->updateItem();
+        else
+            unlisted.append(listed);
+        for (Widget_Device_Item* item : virtuals)
+            if (item->getDevice() && item->deviceId() != listed->ID)
                 item->updateVirtualDeviceIcon(listed);
-            }
-        }
-        if (!matched || m_pDeviceListItem->items().isEmpty()) {
-            m_pDeviceListItem->addItems(devices);
-            break;
-        }
     }
+    m_pDeviceListItem->addItems(unlisted);
 }
 
 void Widget_Wizard_ImportGroup::showall()
@@ -473,13 +470,17 @@ void Widget_Wizard_ImportGroup::exportDevice()
     for (Widget_Device_Item* item : m_pDeviceListItem->items())
         devices.append(item->getDevice());
     const QString path = exportPath();
-    const QList<DeviceListEntry> entries =
-        DeviceListFile::placements(devices, Model_ServiceLocator::getGroups()->toList());
-    if (!DeviceListFile::write(path, entries)) {
-        qWarning() << "device list not written:" << path;
+    const DeviceListExport plan = DeviceListFile::plan(devices, Model_ServiceLocator::getGroups()->toList());
+    QString reason;
+    if (!DeviceListFile::write(path, plan.entries, &reason)) {
+        qWarning() << "device list not written:" << path << reason;
+        TQSeam<DeviceListNotice>::one().tell(LoadStringFromID(2090), DeviceListReport::exportFailedText(path, reason));
         return;
     }
     Msg()->Popup(path, 3, 3000);
+    const QString leftOut = DeviceListReport::exportLeftOutText(path, plan);
+    if (!leftOut.isEmpty())
+        TQSeam<DeviceListNotice>::one().tell(LoadStringFromID(2090), leftOut);
 }
 
 QString Widget_Wizard_ImportGroup::chooseImportFile()
@@ -505,18 +506,9 @@ void Widget_Wizard_ImportGroup::importDevice()
     const QString path = chooseImportFile();
     if (path.isEmpty())
         return;
-    QList<DeviceListEntry> entries;
-    if (!DeviceListFile::read(path, entries))
-        return;
-    TQDevicesModel* devices = Model_ServiceLocator::getDevices();
-    const QList<TQDevice*> made = DeviceListFile::toDevices(entries);
-    devices->addDevices(made);
-    // Duplicates stay ours.
-    const QList<TQDevice*> stored = devices->toDeviceList();
-    for (TQDevice* d : made) {
-        if (!stored.contains(d))
-            delete d;
-    }
+    DeviceListImport job(path);
+    job.run();
+    TQSeam<DeviceListNotice>::one().tell(LoadStringFromID(2091), job.report());
 }
 
 void Widget_Wizard_ImportGroup::ExportReport()

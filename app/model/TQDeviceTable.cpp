@@ -2,6 +2,7 @@
 #include "TQDevice.h"
 #include "TQSecretBox.h"
 
+#include <TQAutoTransaction.h>
 #include <TQSqlValue.h>
 
 #include <QDebug>
@@ -11,6 +12,10 @@
 namespace {
 
 enum class KeyKind { Name, DeviceID, AddressPort };
+
+const QString kInsertDevice = QStringLiteral(
+    "INSERT INTO TDevice(Name, Address, DeviceID, IDType, Port, User, Password, ChannelNum, IsVirtualDevice, "
+    "FactoryType) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 KeyKind keyKind(const TQDevice* d)
 {
@@ -47,12 +52,19 @@ bool storedValues(const TQDevice* d, const QString& unreadable, QVariantList* va
 } // namespace
 
 TQDeviceTable::TQDeviceTable()
+    : m_insert(secondQuery())
 {
     const QString file = m_db.databaseName();
     {
         QMutexLocker lock(&s_checkedMutex);
         if (file.isEmpty() || s_checkedFiles.contains(file))
             return;
+    }
+    // Files made by older versions lack the key indexes; only the program's
+    // own file gets them; a file read for the device import is left alone.
+    if (file == databasePath()) {
+        probe(QStringLiteral("CREATE INDEX IF NOT EXISTS IdxDeviceAddress ON TDevice (Address, Port)"));
+        probe(QStringLiteral("CREATE INDEX IF NOT EXISTS IdxDeviceDeviceID ON TDevice (DeviceID)"));
     }
     if (addFactoryColumnToTable()) {
         QMutexLocker lock(&s_checkedMutex);
@@ -100,12 +112,42 @@ int TQDeviceTable::addDevice(TQDevice* d)
     QVariantList values;
     if (!storedValues(d, QString(), &values))
         return Failed;
-    if (!run(QStringLiteral("INSERT INTO TDevice(Name, Address, DeviceID, IDType, Port, User, Password, "
-                            "ChannelNum, IsVirtualDevice, FactoryType) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             values))
+    if (!run(m_insert, kInsertDevice, values))
         return Failed;
-    d->ID = m_query.lastInsertId().toLongLong();
+    d->ID = m_insert.lastInsertId().toLongLong();
     return Stored;
+}
+
+QList<int> TQDeviceTable::addDevices(const QList<TQDevice*>& devices)
+{
+    QList<int> results(devices.size(), int(Failed));
+    if (devices.isEmpty())
+        return results;
+    TQAutoTransaction transaction;
+    QList<qint64> ids(devices.size(), -1);
+    for (int i = 0; i < devices.size(); ++i) {
+        TQDevice* d = devices.at(i);
+        if (!d)
+            continue;
+        // The rows stored so far in this transaction count too: a list that
+        // holds one device twice stores it once.
+        const int free = keyFree(d);
+        if (free == Duplicate) {
+            results[i] = Duplicate;
+            continue;
+        }
+        QVariantList values;
+        if (free != Stored || !storedValues(d, QString(), &values) || !run(m_insert, kInsertDevice, values))
+            return QList<int>(devices.size(), int(Failed));
+        ids[i] = m_insert.lastInsertId().toLongLong();
+        results[i] = Stored;
+    }
+    if (!transaction.commit())
+        return QList<int>(devices.size(), int(Failed));
+    for (int i = 0; i < devices.size(); ++i)
+        if (results.at(i) == Stored)
+            devices.at(i)->ID = ids.at(i);
+    return results;
 }
 
 int TQDeviceTable::modifyDevice(TQDevice* d)

@@ -26,6 +26,13 @@ public:
     // 0 stored (the device's ID set to the new row's id), 1 failure, 2 a
     // device with the same key exists.
     int addDevice(TQDevice* device);
+    // Adds the devices in order in one transaction, one result each as
+    // addDevice's; a device whose key a row or an earlier device of the
+    // list holds is a Duplicate. Keys are looked up by index, so a long list
+    // takes time in proportion to its length. When the transaction fails
+    // nothing is stored: every result is Failed and every ID stays as it
+    // was.
+    QList<int> addDevices(const QList<TQDevice*>& devices);
     // 0 stored, 1 failure or no row with the device's ID, 2 another row has
     // the device's new key.
     int modifyDevice(TQDevice* device);
@@ -45,6 +52,8 @@ public:
 
 private:
     int m_unreadablePasswords = 0;
+    // The insert keeps its compiled statement beside the key lookups.
+    QSqlQuery m_insert;
 
     // Stored when no row holds the device's key, Duplicate when one does,
     // Failed when the lookup failed.

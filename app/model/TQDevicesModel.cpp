@@ -63,6 +63,7 @@ void TQDevicesModel::releaseDevices()
         delete d;
     }
     m_deviceList.clear();
+    m_rowsStale = true;
 }
 
 void TQDevicesModel::init()
@@ -73,6 +74,7 @@ void TQDevicesModel::init()
     {
         TQDeviceTable table;
         m_deviceList = table.getDevices();
+        m_rowsStale = true;
         unreadable = table.unreadablePasswords();
     }
     if (unreadable > 0) {
@@ -184,9 +186,21 @@ void TQDevicesModel::createConnect()
         connect(d, &TQDevice::updataChannelNum, this, &TQDevicesModel::updateChannelNumRes, Qt::UniqueConnection);
 }
 
+int TQDevicesModel::rowOf(const TQDevice* device) const
+{
+    if (m_rowsStale) {
+        m_rows.clear();
+        m_rows.reserve(m_deviceList.size());
+        for (int row = 0; row < m_deviceList.size(); ++row)
+            m_rows.insert(m_deviceList.at(row), row);
+        m_rowsStale = false;
+    }
+    return m_rows.value(device, -1);
+}
+
 void TQDevicesModel::updataDevState(TQDevice* device)
 {
-    const int row = m_deviceList.indexOf(device);
+    const int row = rowOf(device);
     if (row < 0)
         return;
     const QModelIndex cell = index(row, StatusColumn);
@@ -197,7 +211,7 @@ void TQDevicesModel::updataDevState(TQDevice* device)
 void TQDevicesModel::updateChannelNumRes(int flag)
 {
     auto* device = qobject_cast<TQDevice*>(sender());
-    const int row = m_deviceList.indexOf(device);
+    const int row = rowOf(device);
     if (row >= 0) {
         emit dataChanged(index(row, StatusColumn), index(row, ChannelColumn));
         // The channels past a fallen count (or a zero channel the device no

@@ -8,6 +8,7 @@
 
 #include <TqTableModel.h>
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -64,9 +65,13 @@ public:
     // address and port; or the device table refused the row): nothing
     // changed and the caller keeps the device.
     int addDevice(TQDevice* device, bool emitRefresh = true);
-    // Adds each in order: 0 and one refresh with those added when one was,
-    // else -2 and no signal.
-    int addDevices(QList<TQDevice*> devices);
+    // Adds each in order, the rows in one transaction: 0 and one refresh
+    // with those added when one was, else -2 and no signal. results, when
+    // given, gets one code per device: 0 added, -1 refused as a duplicate
+    // (of a listed device or of an earlier one of the list), -2 refused by
+    // the device table. The time grows with the list and the devices held,
+    // not with their product.
+    int addDevices(QList<TQDevice*> devices, QList<int>* results = nullptr);
     // Applies the operator's settings to the listed device with edited's
     // row id. New connection data end the session (asking first, with text
     // 445, while a channel is open) and start a new one; a name alone only
@@ -108,8 +113,11 @@ public slots:
 
 private:
     void releaseDevices();
-    // -1 duplicate, -2 refused by the table, 0 added.
-    int addDeviceSubFun(TQDevice* device);
+    // Stores and lists the devices, starting the login of the real ones;
+    // one code per device as addDevices gives them. No refresh.
+    QList<int> store(const QList<TQDevice*>& devices);
+    // The device's row, -1 when it is not listed.
+    int rowOf(const TQDevice* device) const;
     // Deletes the device's rows in one transaction; true once committed.
     bool deleteDeviceRows(TQDevice* device);
     // What goes with a deleted device, its logout under the lock given (none
@@ -122,6 +130,10 @@ private:
     std::unique_ptr<SessionPart> m_sessionPart;
 
     QList<TQDevice*> m_deviceList; // owned; row = position
+    // Row of each listed device, rebuilt after a removal: a status change
+    // of every device of a long list must not search the list each time.
+    mutable QHash<const TQDevice*, int> m_rows;
+    mutable bool m_rowsStale = true;
     QStringList m_columnTitles;
     QString m_lastError;
     QIcon m_onlineIcon, m_connectingIcon, m_offlineIcon;

@@ -42,68 +42,93 @@ bool inUse(TQDevice* device)
 
 } // namespace
 
-int TQDevicesModel::addDeviceSubFun(TQDevice* device)
+QList<int> TQDevicesModel::store(const QList<TQDevice*>& devices)
 {
-    bool duplicate = false;
-    if (!device->DeviceID.isEmpty()) {
-        for (const TQDevice* d : std::as_const(m_deviceList))
-            if (d->ID != device->ID && d->DeviceID == device->DeviceID)
-                duplicate = true;
-    } else {
-        duplicate = checkDevice(device, device->IsVirtualDevice) != 0;
-    }
-    if (duplicate) {
-        qCDebug(lcModel) << "device is exist!";
-        return -1;
-    }
+    // The table refuses a device whose key a row holds (a device ID when
+    // set, else a virtual device's name, else address and port): the rows
+    // are the listed devices.
+    QList<TQDevice*> candidates;
+    for (TQDevice* d : devices)
+        if (d)
+            candidates.append(d);
+    QList<int> stored;
     {
         TQDeviceTable table;
-        // A refused row leaves the device with its caller, who still uses it.
-        if (table.addDevice(device) != TQDeviceTable::Stored)
-            return -2;
+        stored = table.addDevices(candidates);
     }
-    if (device->IsVirtualDevice) {
-        device->UpdateVirtualChID();
-        TQVirtualChannelTable members;
-        members.addVirtualChannel(device);
+    QList<int> results(devices.size(), -2);
+    QList<TQDevice*> added;
+    for (int i = 0, k = 0; i < devices.size(); ++i) {
+        if (!devices.at(i))
+            continue;
+        // A refused device stays with its caller, who still uses it.
+        switch (stored.at(k++)) {
+        case TQDeviceTable::Stored:
+            results[i] = 0;
+            added.append(devices.at(i));
+            break;
+        case TQDeviceTable::Duplicate:
+            qCDebug(lcModel) << "device is exist!";
+            results[i] = -1;
+            break;
+        default:
+            break;
+        }
     }
+    if (added.isEmpty())
+        return results;
     const TQUser* user = Model_ServiceLocator::getCurUser();
     TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
-    if (user && rights && user->Type == TQUser::Administrator) {
-        // The database grants administrators the device by trigger; the
-        // logged-in one holds it in memory at once.
-        auto* right = new TQDeviceRight(nullptr);
-        right->initSuperRight(user->ID, device->ID);
-        rights->getdevSRight().append(right);
+    for (TQDevice* device : std::as_const(added)) {
+        if (device->IsVirtualDevice) {
+            device->UpdateVirtualChID();
+            TQVirtualChannelTable members;
+            members.addVirtualChannel(device);
+        }
+        if (user && rights && user->Type == TQUser::Administrator) {
+            // The database grants administrators the device by trigger; the
+            // logged-in one holds it in memory at once.
+            auto* right = new TQDeviceRight(nullptr);
+            right->initSuperRight(user->ID, device->ID);
+            rights->getdevSRight().append(right);
+        }
+        TQLog::AddDeviceOperation();
     }
-    TQLog::AddDeviceOperation();
     const int row = int(m_deviceList.size());
-    beginInsertRows(QModelIndex(), row, row);
-    m_deviceList.append(device);
+    beginInsertRows(QModelIndex(), row, row + int(added.size()) - 1);
+    for (TQDevice* device : std::as_const(added)) {
+        m_rows.insert(device, int(m_deviceList.size()));
+        m_deviceList.append(device);
+    }
     endInsertRows();
-    if (!device->IsVirtualDevice) {
+    for (TQDevice* device : std::as_const(added)) {
+        if (device->IsVirtualDevice)
+            continue;
         connect(device, &TQDevice::updataChannelNum, this, &TQDevicesModel::updateChannelNumRes,
                 Qt::UniqueConnection);
         device->login();
     }
-    return 0;
+    return results;
 }
 
 int TQDevicesModel::addDevice(TQDevice* device, bool emitRefresh)
 {
-    if (!device || addDeviceSubFun(device) != 0)
+    if (!device || store({device}).constFirst() != 0)
         return DevicesChanged;
     if (emitRefresh)
         emit refresh(QList<TQDevice*>{device}, DevicesChanged);
     return 0;
 }
 
-int TQDevicesModel::addDevices(QList<TQDevice*> devices)
+int TQDevicesModel::addDevices(QList<TQDevice*> devices, QList<int>* results)
 {
+    const QList<int> outcome = store(devices);
     QList<TQDevice*> added;
-    for (TQDevice* device : std::as_const(devices))
-        if (device && addDeviceSubFun(device) == 0)
-            added.append(device);
+    for (int i = 0; i < devices.size(); ++i)
+        if (outcome.at(i) == 0)
+            added.append(devices.at(i));
+    if (results)
+        *results = outcome;
     if (added.isEmpty())
         return DevicesChanged;
     emit refresh(added, DevicesChanged);
@@ -165,7 +190,7 @@ void TQDevicesModel::modifyDevice(TQDevice& edited)
         s->ClearConnectAndFlag();
         TQLog::ModifyDeviceOperation();
     }
-    const int row = int(m_deviceList.indexOf(s));
+    const int row = rowOf(s);
     emit dataChanged(index(row, StatusColumn), index(row, ChannelColumn));
     if (!sameConnection && s->devStatus() != TQDevice::DEV_ONLINE)
         s->login();
@@ -214,11 +239,12 @@ void TQDevicesModel::removeDeletedDevice(TQDevice* device)
             for (TQVirtualChannel* member : d->GetVirtualChsList())
                 if (member->RealDevice == device)
                     member->RealDevice = nullptr;
-    const int row = int(m_deviceList.indexOf(device));
+    const int row = rowOf(device);
     if (row < 0)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_deviceList.removeAt(row);
+    m_rowsStale = true;
     endRemoveRows();
     device->setParent(nullptr);
     device->emitDestroyedSingal();

@@ -226,6 +226,10 @@ END;
 -- Cascading deletes and rights lookups go through these columns; without an
 -- index, deleting one channel would scan every log row.
 CREATE INDEX IF NOT EXISTS IdxUserParent ON TUser (ParentUserID);
+-- A new device's key is looked up before it is stored; without these, adding
+-- a long device list would read the whole table once per device.
+CREATE INDEX IF NOT EXISTS IdxDeviceAddress ON TDevice (Address, Port);
+CREATE INDEX IF NOT EXISTS IdxDeviceDeviceID ON TDevice (DeviceID);
 CREATE INDEX IF NOT EXISTS IdxGroupDeviceDevice ON TGroupDevice (DeviceID);
 CREATE INDEX IF NOT EXISTS IdxGroupDeviceGroup ON TGroupDevice (GroupID);
 CREATE INDEX IF NOT EXISTS IdxGroupChannelDevice ON TGroupChannel (GroupDeviceID);

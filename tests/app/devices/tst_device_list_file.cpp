@@ -1,16 +1,20 @@
 // The device list file without a window: the block cipher against the
 // published vector, the key setting, Base64 both ways, the password block
 // (limits, damaged and hostile attributes, UTF-8 and old Latin-1 files) and
-// how a file is read.
+// how a file is read: which elements make entries, which are refused and
+// why, and which files give nothing at all.
 #include <DeviceListCipher.h>
 #include <DeviceListFile.h>
 #include <GlobalArg.h>
 #include <TQAppSettingItem.h>
 #include <TQDevice.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,7 +66,7 @@ private slots:
     void oldLatin1Block();
     void reading_data();
     void reading();
-    void notXml();
+    void files();
 
 private:
     QTemporaryDir m_dir;
@@ -216,42 +220,112 @@ void TestDeviceListFile::oldLatin1Block()
 void TestDeviceListFile::reading_data()
 {
     QTest::addColumn<QByteArray>("xml");
-    QTest::addColumn<QStringList>("read"); // name|address|port|user|password per element
+    QTest::addColumn<QString>("failure");  // "" when read
+    QTest::addColumn<QStringList>("read"); // line|name|address|port|user|password per entry
+    QTest::addColumn<QStringList>("refused"); // line|why|name|address|port
 
     const QByteArray secret = DeviceListCipher::encipherPassword(QStringLiteral("s3cret")).toLatin1();
-    QTest::newRow("enciphered") << "<tree><NO DeviceName='A' IP='10.0.0.1' MediaPort='6001' UserName='u' Password='"
-                                       + secret + "' encode='1' channel1='c1'/></tree>"
-                                << QStringList{"A|10.0.0.1|6001|u|s3cret"};
-    QTest::newRow("encode missing: plain") << QByteArray("<tree><NO DeviceName='A' Password='plain'/></tree>")
-                                           << QStringList{"A||0||plain"};
-    QTest::newRow("encode 0: plain") << QByteArray("<tree><NO Password='" + secret + "' encode='0'/></tree>")
-                                     << QStringList{"||0||" + QString::fromLatin1(secret)};
-    QTest::newRow("encode 1, bad Base64") << QByteArray("<tree><NO Password='%%%' encode='1'/></tree>")
-                                          << QStringList{"||0||"};
-    QTest::newRow("port not a number") << QByteArray("<tree><NO IP='h' MediaPort='60x1'/></tree>")
-                                       << QStringList{"|h|0||"};
-    QTest::newRow("port keeps its low 16 bits") << QByteArray("<tree><NO MediaPort='65537'/></tree>")
-                                                << QStringList{"||1||"};
-    QTest::newRow("another root, other names")
-        << QByteArray("<list xmlns:x='urn:x'><dev DeviceName='B'/><x:NO DeviceName='C'/></list>")
-        << QStringList{"B||0||", "C||0||"};
-    QTest::newRow("empty tree") << QByteArray("<tree/>") << QStringList{};
-    QTest::newRow("UTF-8 name") << QByteArray("<tree><NO DeviceName='Tür'/></tree>") << QStringList{"Tür||0||"};
+    const QByteArray good = "<NO DeviceName='A' IP='10.0.0.1' MediaPort='6001' UserName='u' Password='" + secret
+                            + "' encode='1' channel1='c1'/>";
+    QTest::newRow("enciphered") << "<tree>" + good + "</tree>" << "" << QStringList{"1|A|10.0.0.1|6001|u|s3cret"}
+                                << QStringList{};
+    QTest::newRow("encode missing: plain")
+        << QByteArray("<tree><NO DeviceName='A' IP='h' MediaPort='1' Password='plain'/></tree>") << ""
+        << QStringList{"1|A|h|1||plain"} << QStringList{};
+    QTest::newRow("encode 0: plain") << "<tree><NO IP='h' MediaPort='65535' Password='" + secret + "' encode='0'/></tree>"
+                                     << "" << QStringList{"1||h|65535||" + QString::fromLatin1(secret)}
+                                     << QStringList{};
+    QTest::newRow("encode 1, bad Base64")
+        << QByteArray("<tree><NO IP='h' MediaPort='7' Password='%%%' encode='1'/></tree>") << ""
+        << QStringList{"1||h|7||"} << QStringList{};
+    QTest::newRow("UTF-8 name") << QByteArray("<tree><NO DeviceName='Tür' IP='h' MediaPort='8'/></tree>") << ""
+                                << QStringList{"1|Tür|h|8||"} << QStringList{};
+    QTest::newRow("empty tree") << QByteArray("<tree/>") << "" << QStringList{} << QStringList{};
+
+    // Only the device elements of the root make entries.
+    QTest::newRow("comment, instruction and text around a device")
+        << "<?xml version='1.0'?>\n<!-- list -->\n<tree>\n  <!-- first -->\n  <?tq keep?>\n  loose text\n  " + good
+               + "\n</tree>\n<!-- end -->\n"
+        << "" << QStringList{"7|A|10.0.0.1|6001|u|s3cret"} << QStringList{};
+    QTest::newRow("elements of other names")
+        << QByteArray("<tree><dev IP='h' MediaPort='1'/><x:NO xmlns:x='urn:x' IP='h' MediaPort='2'/>"
+                      "<NO IP='h' MediaPort='3'><NO IP='h' MediaPort='4'/></NO></tree>")
+        << "" << QStringList{"1||h|3||"} << QStringList{};
+    QTest::newRow("another root") << QByteArray("<Logs>\n<NO IP='h' MediaPort='1'/>\n</Logs>") << "not a device list"
+                                  << QStringList{} << QStringList{};
+
+    // A refused element leaves the others.
+    QByteArray ports = "<tree>\n";
+    for (const char* port : {"99999", "-1", "abc", "0", "65536", "", "6001", "60x1"})
+        ports += QByteArray("<NO DeviceName='P") + port + "' IP='10.0.0.9' MediaPort='" + port + "'/>\n";
+    ports += "<NO DeviceName='no port' IP='10.0.0.9'/>\n<NO DeviceName='no address' MediaPort='6002'/>\n</tree>";
+    QTest::newRow("bad ports and no address")
+        << ports << "" << QStringList{"8|P6001|10.0.0.9|6001||"}
+        << QStringList{"2|port|P99999|10.0.0.9|99999", "3|port|P-1|10.0.0.9|-1", "4|port|Pabc|10.0.0.9|abc",
+                       "5|port|P0|10.0.0.9|0",         "6|port|P65536|10.0.0.9|65536", "7|port|P|10.0.0.9|",
+                       "9|port|P60x1|10.0.0.9|60x1",   "10|port|no port|10.0.0.9|",
+                       "11|address|no address||6002"};
+
+    // Nothing at all from a file that is not a whole device list.
+    const QByteArray whole = "<tree>\n" + good + "\n" + good + "\n</tree>\n";
+    QTest::newRow("cut inside an element") << whole.left(whole.lastIndexOf("encode")) << "cut short at 3"
+                                           << QStringList{} << QStringList{};
+    QTest::newRow("cut before the root's end") << whole.left(whole.lastIndexOf("</tree>")) << "cut short at 4"
+                                               << QStringList{} << QStringList{};
+    QTest::newRow("empty") << QByteArray("") << "empty" << QStringList{} << QStringList{};
+    QTest::newRow("blanks and a declaration") << QByteArray("<?xml version='1.0'?>\n\n") << "empty"
+                                              << QStringList{} << QStringList{};
+    QTest::newRow("binary") << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") << "not XML at 1"
+                            << QStringList{} << QStringList{};
+    QTest::newRow("unclosed element") << "<tree>" + good + "<NO></tree>" << "not XML at 1" << QStringList{}
+                                      << QStringList{};
+    QTest::newRow("junk after the root") << "<tree>" + good + "</tree>\n<tree/>" << "not XML at 2"
+                                         << QStringList{} << QStringList{};
 }
 
 void TestDeviceListFile::reading()
 {
     QFETCH(QByteArray, xml);
-    QList<DeviceListEntry> entries;
-    QVERIFY(DeviceListFile::parse(xml, entries));
+    QFETCH(QString, failure);
+    const DeviceListReading r = DeviceListFile::parse(xml);
+    QString got;
+    switch (r.failure) {
+    case DeviceListReading::None:
+        break;
+    case DeviceListReading::Empty:
+        got = "empty";
+        break;
+    case DeviceListReading::CutShort:
+        got = QStringLiteral("cut short at %1").arg(r.line);
+        break;
+    case DeviceListReading::NotXml:
+        got = QStringLiteral("not XML at %1").arg(r.line);
+        QVERIFY(!r.detail.isEmpty());
+        break;
+    case DeviceListReading::NotADeviceList:
+        got = "not a device list";
+        QCOMPARE(r.detail, QStringLiteral("Logs"));
+        break;
+    default:
+        got = QString::number(r.failure);
+        break;
+    }
+    QCOMPARE(got, failure);
     QStringList read;
-    for (const DeviceListEntry& e : entries)
-        read << QStringList{e.name, e.address, QString::number(e.port), e.user, e.password}.join('|');
+    for (const DeviceListEntry& e : r.entries)
+        read << QStringList{QString::number(e.line), e.name, e.address, QString::number(e.port), e.user, e.password}
+                    .join('|');
     QTEST(read, "read");
+    QStringList refused;
+    for (const DeviceListRefusal& e : r.refused)
+        refused << QStringList{QString::number(e.line), e.reason == DeviceListRefusal::BadPort ? "port" : "address",
+                               e.name, e.address, e.port}
+                       .join('|');
+    QTEST(refused, "refused");
 
     // New devices carry the ID type of their address and nothing else.
-    const QList<TQDevice*> made = DeviceListFile::toDevices(entries);
-    QCOMPARE(made.size(), entries.size());
+    const QList<TQDevice*> made = DeviceListFile::toDevices(r.entries);
+    QCOMPARE(made.size(), r.entries.size());
     for (TQDevice* d : made) {
         QCOMPARE(d->ID, qint64(-1));
         QCOMPARE(d->IDType, d->Address.contains('.') ? 0 : 2);
@@ -261,12 +335,10 @@ void TestDeviceListFile::reading()
     qDeleteAll(made);
 }
 
-void TestDeviceListFile::notXml()
+void TestDeviceListFile::files()
 {
-    QList<DeviceListEntry> entries{DeviceListEntry{}};
-    QVERIFY(!DeviceListFile::parse("<tree><NO></tree>", entries));
-    QCOMPARE(entries.size(), 1);
-    QVERIFY(!DeviceListFile::read(m_dir.filePath(QStringLiteral("missing.xml")), entries));
+    QCOMPARE(DeviceListFile::read(m_dir.filePath(QStringLiteral("missing.xml"))).failure,
+             DeviceListReading::CannotOpen);
 
     // What is written reads back, whatever the line layout.
     DeviceListEntry e;
@@ -280,13 +352,36 @@ void TestDeviceListFile::notXml()
     QVERIFY(DeviceListFile::write(path, {e, e}));
     QCOMPARE(QFile(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
              QFile::ReadOwner | QFile::WriteOwner);
-    QList<DeviceListEntry> back;
-    QVERIFY(DeviceListFile::read(path, back));
-    QCOMPARE(back.size(), 2);
-    QCOMPARE(back[1].name, e.name);
-    QCOMPARE(back[1].address, e.address);
-    QCOMPARE(back[1].port, e.port);
-    QCOMPARE(back[1].password, e.password);
+    const DeviceListReading back = DeviceListFile::read(path);
+    QVERIFY(back.ok());
+    QCOMPARE(back.entries.size(), 2);
+    QCOMPARE(back.entries[1].name, e.name);
+    QCOMPARE(back.entries[1].address, e.address);
+    QCOMPARE(back.entries[1].port, e.port);
+    QCOMPARE(back.entries[1].password, e.password);
+
+    // A long file reports how far it got, and stops when asked to.
+    QList<DeviceListEntry> many(5000, e);
+    QVERIFY(DeviceListFile::write(path, many));
+    const qint64 size = QFileInfo(path).size();
+    QList<qint64> seen;
+    QCOMPARE(DeviceListFile::read(path, [&](qint64 done, qint64 total) {
+                 seen << done;
+                 return total == size;
+             }).entries.size(),
+             5000);
+    QVERIFY(seen.size() > 5);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QCOMPARE(seen.last(), size);
+    const DeviceListReading stopped = DeviceListFile::read(path, [](qint64 done, qint64) { return done == 0; });
+    QCOMPARE(stopped.failure, DeviceListReading::Cancelled);
+    QVERIFY(stopped.entries.isEmpty());
+
+    // A directory where the file should go: nothing written, and why.
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("taken.xml")));
+    QString reason;
+    QVERIFY(!DeviceListFile::write(m_dir.filePath(QStringLiteral("taken.xml")), {e}, &reason));
+    QVERIFY(!reason.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDeviceListFile)

@@ -9,12 +9,16 @@
 
 #include "ui_Widget_Wizard_ImportGroup.h"
 
+#include <DeviceImportProgress.h>
 #include <DeviceLanSearch.h>
 #include <DeviceListCipher.h>
+#include <DeviceListImport.h>
+#include <DeviceListNotice.h>
 #include <DevicesPages.h>
 #include <GroupView.h>
 #include <PageCatalog.h>
 #include <TQCurUserRight.h>
+#include <TQDeviceCallGate.h>
 #include <TQGroup.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
@@ -28,11 +32,17 @@
 #include <hub/TQDevHubServices.h>
 
 #include <QDomDocument>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -111,6 +121,14 @@ private:
     std::vector<std::unique_ptr<TQDevice>> m_owned;
 };
 
+// Keeps what the device list's import and export told the operator.
+class NoticeRecorder : public DeviceListNotice
+{
+public:
+    void tell(const QString& title, const QString& text) override { told << title + "|" + text; }
+    QStringList told;
+};
+
 QDomElement fileRoot(const QString& path)
 {
     QFile file(path);
@@ -140,12 +158,18 @@ private slots:
     void foundDevices();
     void statusReports();
     void exportFile();
-    void exportFailureShowsNothing();
+    void exportFailureIsTold();
     void importFile();
+    void badFiles_data();
+    void badFiles();
+    void longFileShowsProgress();
+    void importedDevicesLeaveNothingBehind();
     void pageOpensFromTheShell();
 
 private:
     QTemporaryDir m_home;
+    NoticeRecorder m_notices;
+    TQSeamPart<DeviceListNotice> m_noticePart{&m_notices};
 };
 
 void TestImportPage::init()
@@ -154,6 +178,7 @@ void TestImportPage::init()
     qputenv("HOME", m_home.path().toLocal8Bit());
     QFile::remove(m_home.filePath(QStringLiteral("Device.xml")));
     QDir(m_home.filePath(QStringLiteral("Device.xml"))).removeRecursively();
+    m_notices.told.clear();
 }
 
 void TestImportPage::defaultGroup()
@@ -515,9 +540,13 @@ void TestImportPage::exportFile()
     QCOMPARE(d1.attribute("channel2"), QStringLiteral("D1-2"));
     QCOMPARE(d1.attribute("Password").size(), 44);
     QCOMPARE(DeviceListCipher::decipherPassword(d1.attribute("Password")), QStringLiteral("pässwort"));
+    // The operator learns what the file holds and what it left out.
+    QCOMPARE(m_notices.told,
+             QStringList{LoadStringFromID(2090) + "|" + LoadStringFromID(4425).arg(path).arg(3).arg(3) + "\n"
+                         + LoadStringFromID(4426).arg("\"D4\" (127.0.0.4)")});
 }
 
-void TestImportPage::exportFailureShowsNothing()
+void TestImportPage::exportFailureIsTold()
 {
     UserRightsEnv env;
     QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
@@ -525,9 +554,16 @@ void TestImportPage::exportFailureShowsNothing()
     QVERIFY(QDir(m_home.path()).mkdir("Device.xml"));
     ToastCounter toasts;
     page.form()->m_pExportDevice->click();
+    // No toast with a path that holds no list, no file, and the reason.
     QVERIFY(toasts.texts().isEmpty());
     QVERIFY(QFileInfo(Widget_Wizard_ImportGroup::exportPath()).isDir());
     QCOMPARE(QDir(m_home.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(m_notices.told.size(), 1);
+    const QString told = m_notices.told.first();
+    QVERIFY2(told.startsWith(LoadStringFromID(2090) + "|" + LoadStringFromID(4428).arg(page.exportPath(), "")
+                                                                 .section('(', 0, 0)),
+             qPrintable(told));
+    QVERIFY2(!told.endsWith("()."), qPrintable(told));
 }
 
 void TestImportPage::importFile()
@@ -543,9 +579,13 @@ void TestImportPage::importFile()
     page.form()->m_pExportDevice->click();
     QCOMPARE(fileRoot(Widget_Wizard_ImportGroup::exportPath()).childNodes().size(), 4);
 
-    // Into the installation that wrote it: every element is a duplicate.
+    // Into the installation that wrote it: every element is a duplicate,
+    // and the operator is told so.
+    const QString path = Widget_Wizard_ImportGroup::exportPath();
     page.form()->m_pImportDevice->click();
     QCOMPARE(devices()->toDeviceList().size(), 3);
+    QCOMPARE(m_notices.told, QStringList{LoadStringFromID(2091) + "|" + LoadStringFromID(4416).arg(path) + "\n"
+                                         + LoadStringFromID(4417).arg(0) + "\n" + LoadStringFromID(4418).arg(4)});
 
     // Without D1: it comes back once, with its connection data only.
     devices()->deleteDevices(QList<TQDevice*>{d1}, true);
@@ -569,6 +609,204 @@ void TestImportPage::importFile()
     page.setImportFileChooser([&] { return bad.fileName(); });
     page.form()->m_pImportDevice->click();
     QCOMPARE(devices()->toDeviceList().size(), 3);
+    QCOMPARE(m_notices.told.last(), LoadStringFromID(2091) + "|" + LoadStringFromID(4412).arg(bad.fileName()).arg(1));
+}
+
+// Bad device list files, each with what the import adds and what the
+// operator is told ("%f" stands for the file). The last row exports first.
+void TestImportPage::badFiles_data()
+{
+    QTest::addColumn<QByteArray>("xml"); // empty: the page's own export
+    QTest::addColumn<QStringList>("added"); // name|address|port|password
+    QTest::addColumn<QStringList>("told");
+
+    const QString header = LoadStringFromID(4416).arg("%f");
+    const QString one = LoadStringFromID(4417).arg(1);
+    const QByteArray n1 = "<NO DeviceName='N1' IP='10.0.0.1' MediaPort='6001' UserName='u' Password='p' encode='0'/>";
+    QTest::newRow("comment, instruction and text")
+        << "<!-- exported -->\n<tree>\n<!-- hall -->\n<?tq x?>\nloose text\n" + n1 + "\n</tree>\n"
+        << QStringList{"N1|10.0.0.1|6001|p"} << QStringList{header + "\n" + one};
+    QTest::newRow("text alone") << QByteArray("<tree>devices: none</tree>") << QStringList{}
+                                << QStringList{LoadStringFromID(4424).arg("%f")};
+    QTest::newRow("foreign root") << "<Logs>\n" + n1 + "\n</Logs>" << QStringList{}
+                                  << QStringList{LoadStringFromID(4414).arg("%f", "Logs")};
+    QTest::newRow("truncated") << "<tree>\n" + n1 + "\n" + n1.left(40) << QStringList{}
+                               << QStringList{LoadStringFromID(4412).arg("%f").arg(3)};
+    QTest::newRow("garbage") << QByteArray::fromHex("1f8b0800000000000003") << QStringList{}
+                             << QStringList{LoadStringFromID(4413).arg("%f").arg(1).arg(1).arg(
+                                    "Encountered incorrectly encoded content.")};
+    QTest::newRow("empty") << QByteArray("") << QStringList{} << QStringList{LoadStringFromID(4411).arg("%f")};
+    QTest::newRow("bad ports")
+        << "<tree>\n<NO DeviceName='Far' IP='10.0.0.2' MediaPort='99999'/>\n"
+           "<NO DeviceName='Minus' IP='10.0.0.3' MediaPort='-1'/>\n"
+           "<NO DeviceName='Word' IP='10.0.0.4' MediaPort='abc'/>\n"
+           "<NO DeviceName='Nowhere' MediaPort='6005'/>\n" + n1 + "\n</tree>"
+        << QStringList{"N1|10.0.0.1|6001|p"}
+        << QStringList{header + "\n" + one + "\n"
+                       + LoadStringFromID(4420).arg(2).arg("Far", "10.0.0.2", "99999") + "\n"
+                       + LoadStringFromID(4420).arg(3).arg("Minus", "10.0.0.3", "-1") + "\n"
+                       + LoadStringFromID(4420).arg(4).arg("Word", "10.0.0.4", "abc") + "\n"
+                       + LoadStringFromID(4421).arg(5).arg("Nowhere")};
+    QTest::newRow("re-import: devices listed already")
+        << "<tree><NO DeviceName='D1' IP='127.0.0.1' MediaPort='6001'/>" + n1 + n1 + "</tree>"
+        << QStringList{"N1|10.0.0.1|6001|p"}
+        << QStringList{header + "\n" + one + "\n" + LoadStringFromID(4418).arg(2)};
+    QTest::newRow("a long password on export")
+        << QByteArray() << QStringList{"D1|127.0.0.1|6001|"}
+        << QStringList{LoadStringFromID(4425).arg("%e").arg(3).arg(3) + "\n"
+                           + LoadStringFromID(4426).arg("\"D4\" (127.0.0.4)") + "\n"
+                           + LoadStringFromID(4427).arg("\"D1\" (127.0.0.1)"),
+                       LoadStringFromID(4416).arg("%e") + "\n" + one + "\n" + LoadStringFromID(4418).arg(2)};
+}
+
+void TestImportPage::badFiles()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, told);
+    UserRightsEnv env;
+    QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
+    Widget_Wizard_ImportGroup page;
+    const QString exported = Widget_Wizard_ImportGroup::exportPath();
+    QString file = m_home.filePath("list.xml");
+    if (xml.isNull()) {
+        // 33 bytes do not fit the password block; D4 stands in no group.
+        deviceNamed("D1")->Password = QString(33, 'x');
+        auto* d4 = new TQDevice;
+        d4->Name = "D4";
+        d4->Address = "127.0.0.4";
+        d4->Port = 6004;
+        QCOMPARE(devices()->addDevice(d4, true), 0);
+        page.form()->m_pExportDevice->click();
+        devices()->deleteDevices(QList<TQDevice*>{deviceNamed("D1")}, true);
+        file = exported;
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+    }
+    const QList<TQDevice*> before = devices()->toDeviceList();
+    page.setImportFileChooser([&] { return file; });
+    page.form()->m_pImportDevice->click();
+
+    QStringList got;
+    for (TQDevice* d : devices()->toDeviceList())
+        if (!before.contains(d))
+            got << QStringList{d->Name, d->Address, QString::number(d->Port), d->Password}.join('|');
+    QCOMPARE(got, added);
+    QStringList expected;
+    for (int i = 0; i < told.size(); ++i) {
+        const bool exporting = xml.isNull() && i == 0;
+        expected << LoadStringFromID(exporting ? 2090 : 2091) + "|"
+                        + QString(told[i]).replace("%f", file).replace("%e", exported);
+    }
+    QCOMPARE(m_notices.told, expected);
+    // Every new device has its item.
+    for (TQDevice* d : devices()->toDeviceList())
+        QVERIFY(itemOf(page, d->Name));
+}
+
+// A file long enough to take a while shows how far the import is, in a
+// frame that closes by itself; Cancel stops it after the slice under way.
+void TestImportPage::longFileShowsProgress()
+{
+    UserRightsEnv env;
+    QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
+    Widget_Wizard_ImportGroup page;
+    QList<DeviceListEntry> entries;
+    constexpr int Entries = 50;
+    constexpr int Slice = 20;
+    for (int i = 0; i < Entries; ++i) {
+        DeviceListEntry e;
+        e.name = QStringLiteral("Cam %1").arg(i);
+        e.address = QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250);
+        e.port = 6000;
+        e.password = QStringLiteral("pw");
+        entries << e;
+    }
+    const QString file = m_home.filePath("long.xml");
+    QVERIFY(DeviceListFile::write(file, entries));
+    page.setImportFileChooser([&] { return file; });
+    const qint64 previous = DeviceListImport::progressFrom();
+    const int previousSlice = DeviceListImport::sliceSize();
+    DeviceListImport::setProgressFrom(QFileInfo(file).size());
+    DeviceListImport::setSliceSize(Slice);
+
+    for (const bool cancel : {true, false}) {
+        QStringList seen;
+        int shownMax = -1;
+        NextModal watch([&](Dialog_Base* frame) {
+            auto* progress = qobject_cast<DeviceImportProgress*>(frame->getMainWidget());
+            QVERIFY(progress);
+            QObject::connect(progress->progressBar(), &QProgressBar::valueChanged, progress, [&, progress](int v) {
+                const QString text = progress->messageLabel()->text();
+                if (seen.isEmpty() || seen.last() != text.section(':', 0, 0))
+                    seen << text.section(':', 0, 0);
+                shownMax = v == progress->progressBar()->maximum() ? v : shownMax;
+                if (cancel && text.startsWith(LoadStringFromID(4430).section(':', 0, 0))
+                    && progress->cancelButton()->isEnabled())
+                    progress->cancelButton()->click();
+            });
+        });
+        page.form()->m_pImportDevice->click();
+        QCOMPARE(watch.title, LoadStringFromID(2091));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        const QString reading = LoadStringFromID(4429).arg(file);
+        QCOMPARE(seen.first(), reading.section(':', 0, 0));
+        QCOMPARE(seen.last(), LoadStringFromID(4430).section(':', 0, 0));
+        if (cancel) {
+            // Stopped after the first slice: those devices stay.
+            QCOMPARE(devices()->toDeviceList().size(), 3 + Slice);
+            QCOMPARE(m_notices.told.last(),
+                     LoadStringFromID(2091) + "|" + LoadStringFromID(4416).arg(file) + "\n"
+                         + LoadStringFromID(4423).arg(Slice).arg(Entries) + "\n" + LoadStringFromID(4417).arg(Slice));
+        } else {
+            QCOMPARE(shownMax, Entries);
+            QCOMPARE(devices()->toDeviceList().size(), 3 + Entries);
+            QCOMPARE(page.deviceItems()->items().size(), 3 + Entries);
+            QCOMPARE(m_notices.told.last(),
+                     LoadStringFromID(2091) + "|" + LoadStringFromID(4416).arg(file) + "\n"
+                         + LoadStringFromID(4417).arg(Entries - Slice) + "\n" + LoadStringFromID(4418).arg(Slice));
+        }
+    }
+    DeviceListImport::setProgressFrom(previous);
+    DeviceListImport::setSliceSize(previousSlice);
+}
+
+// Devices an import made and the operator deleted take their call gates
+// with them once the event loop has run (an address sanitizer build also
+// reports any object left).
+void TestImportPage::importedDevicesLeaveNothingBehind()
+{
+    UserRightsEnv env;
+    QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
+    Widget_Wizard_ImportGroup page;
+    QList<DeviceListEntry> entries;
+    for (int i = 0; i < 5; ++i) {
+        DeviceListEntry e;
+        e.name = QStringLiteral("Cam %1").arg(i);
+        e.address = QStringLiteral("10.2.0.%1").arg(i + 1);
+        e.port = 6000;
+        entries << e;
+    }
+    const QString file = m_home.filePath("five.xml");
+    QVERIFY(DeviceListFile::write(file, entries));
+    page.setImportFileChooser([&] { return file; });
+    const QList<TQDevice*> before = devices()->toDeviceList();
+    page.form()->m_pImportDevice->click();
+    QList<TQDevice*> imported;
+    std::vector<std::weak_ptr<TQDeviceCallGate>> gates;
+    for (TQDevice* d : devices()->toDeviceList()) {
+        if (before.contains(d))
+            continue;
+        imported << d;
+        gates.push_back(d->callGate());
+        QVERIFY(itemOf(page, d->Name));
+    }
+    QCOMPARE(imported.size(), 5);
+    devices()->deleteDevices(imported, true);
+    QTRY_COMPARE(page.deviceItems()->items().size(), 3);
+    QTRY_VERIFY(std::all_of(gates.begin(), gates.end(), [](const auto& g) { return g.expired(); }));
 }
 
 void TestImportPage::pageOpensFromTheShell()
