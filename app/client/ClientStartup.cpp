@@ -8,6 +8,7 @@
 #include <CAppUpdate.h>
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
+#include <DatabaseFileCheck.h>
 #include <DesktopUrlOpener.h>
 #include <DeviceExchanges.h>
 #include <DevicePages.h>
@@ -29,6 +30,7 @@
 #include <RemoteConfigPages.h>
 #include <RemoteNetworkPages.h>
 #include <SdkLifecycle.h>
+#include <SettingsFileCheck.h>
 #include <ShellUserSwitch.h>
 #include <StartupLogin.h>
 #include <StreamPages.h>
@@ -166,6 +168,13 @@ int run(CSingleApp& app)
     wire();
     app.setStyle(new TqProxyStyle);
     AppStartup::prepareProcess(app);
+    // A damaged settings file would read as defaults and be written over
+    // with them at the first change.
+    const QString settingsPath = *GlobalArg::settingConfigPath();
+    if (const SettingsFileCheck::Problem p = SettingsFileCheck::check(settingsPath); p != SettingsFileCheck::None) {
+        tellOperator(SettingsFileCheck::noticeFor(settingsPath, p));
+        return -1;
+    }
     AppStartup::initEdition();
     TQAppSettings* settings = Model_ServiceLocator::getSettings();
     PrivateFiles::restrictExisting(TQDataBase::databasePath());
@@ -179,6 +188,14 @@ int run(CSingleApp& app)
 
     QTranslator translator;
     AppStartup::loadLanguage(translator);
+    // Before anything opens the database: an empty or foreign file would get
+    // the program's tables and the program would start with nothing.
+    if (const DatabaseFileCheck::Result db = DatabaseFileCheck::check(TQDataBase::databasePath());
+        db.problem != DatabaseFileCheck::None) {
+        tellOperator(DatabaseFileCheck::noticeFor(TQDataBase::databasePath(), db));
+        UnInitXmlLanguage();
+        return -1;
+    }
     SdkLifecycle::start();
     CAppUpdate::initTransport();
     Model_ServiceLocator locator;

@@ -34,7 +34,9 @@ namespace ClientStartup {
 
 // Runs the start-up, the event loop and the shutdown; returns the process
 // exit code: 0 when the operator gave up the login, -1 when the database
-// could not be replaced after a failed merge, else the event loop's result.
+// could not be replaced after a failed merge or the settings file or the
+// database is damaged (the operator is told, the file left as it is), else
+// the event loop's result.
 int run(CSingleApp& app);
 
 // Adds the parts of every linked subsystem to the seams they fill, once per

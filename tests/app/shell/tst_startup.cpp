@@ -182,6 +182,8 @@ private slots:
     void builtInSuperUserIsCreatedWithTheEditionPassword();
     void failedMergeWithoutDefaultDbEndsAndKeepsEveryFile();
     void failedMergeFallsBackToDefaultDb();
+    void damagedFilesStopTheStart_data();
+    void damagedFilesStopTheStart();
     void firstSuperUserThenAutomaticLogin();
     void switchingUsersLogsThePreviousUserOff();
     void downloadedInstallerGetsTheFilesToMerge_data();
@@ -377,6 +379,50 @@ void TestStartup::failedMergeFallsBackToDefaultDb()
     QVERIFY(install.output(p).contains("could not be carried over"));
     QCOMPARE(QDir(install.backup("")).entryList({"tqcms.db.failed-*"}, QDir::Files).size(), 1);
     QCOMPARE(QDir(install.app("")).entryList({"tqcms.db.failed-*"}, QDir::Files).size(), 1);
+}
+
+void TestStartup::damagedFilesStopTheStart_data()
+{
+    QTest::addColumn<QString>("file"); // "db" or "ini"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");
+
+    InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/Language/ENU.xml");
+    const QByteArray db = bytesOf(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/default.db");
+    QVERIFY(db.size() > 8192);
+    QByteArray ini = "[function-customize]\ncompany_name=quorbel\n\n[gen]\nautolive=true\n";
+    QTest::newRow("empty database") << "db" << QByteArray("") << LoadStringFromID(4432);
+    QTest::newRow("database cut in half") << "db" << db.left(db.size() / 2) << LoadStringFromID(4434).section(QLatin1Char('('), 0, 0);
+    QTest::newRow("not a database") << "db" << QByteArray("<tree/>\n") << LoadStringFromID(4433);
+    QTest::newRow("empty settings") << "ini" << QByteArray("") << "the file is empty";
+    QTest::newRow("settings cut short") << "ini" << ini.left(ini.size() - 4) << "cut short";
+}
+
+// The program says what is wrong with which file and stops, before anything
+// is written: no schema in an empty database, no defaults over a settings
+// file that lost its end.
+void TestStartup::damagedFilesStopTheStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    Install install;
+    const QString path = file == "db" ? install.db() : install.ini();
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QProcess* p = install.start();
+    QVERIFY(p->waitForFinished(kProcessDeadlineMs));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 255); // -1
+    const QString out = install.output(p);
+    QVERIFY2(out.contains(path) && out.contains(told), qPrintable(out));
+    QVERIFY2(!out.contains("dialog"), qPrintable(out));
+    QCOMPARE(bytesOf(path), bytes);
+    if (file == "ini")
+        QVERIFY(!QFile::exists(install.db()));
 }
 
 void TestStartup::firstSuperUserThenAutomaticLogin()
