@@ -25,12 +25,14 @@ void QTableDiskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         QItemDelegate::paint(painter, option, index);
         return;
     }
-    const bool ticked = index.data(Qt::CheckStateRole).toBool();
+    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     QStyleOptionButton button;
     button.rect = option.rect;
     button.iconSize = QSize(14, 14);
-    button.icon = QIcon(ticked ? QStringLiteral(":/icons/res/gray1/CheckBox_2.png")
+    // The ticked box, as the header draws a fully ticked table; the box
+    // with a square means "some rows" there and is not a row's state.
+    button.icon = QIcon(ticked ? QStringLiteral(":/icons/res/gray1/CheckBox_1.png")
                                : QStringLiteral(":/icons/res/gray1/CheckBox_0.png"));
     button.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
     style->drawControl(QStyle::CE_PushButtonLabel, &button, painter, option.widget);
@@ -48,8 +50,8 @@ bool QTableDiskDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
 {
     if (!model || index.column() != 0 || event->type() != QEvent::MouseButtonPress)
         return false;
-    const bool ticked = index.data(Qt::CheckStateRole).toBool();
-    model->setData(index, !ticked, Qt::CheckStateRole);
+    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     if (auto* table = qobject_cast<TQLocalRecordRunningInfoModel*>(model))
         table->SetCheckState(table->GetChannelCheckState());
     return true;

@@ -52,6 +52,15 @@ QString checkBoxIcon(int state)
     return QStringLiteral(":/icons/res/gray1/CheckBox_%1.png").arg(state);
 }
 
+// A tick as views and delegates write it (a check state); a plain bool is
+// taken as well. A partial state does not tick a channel.
+bool tickOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return value.toInt() == Qt::Checked;
+}
+
 } // namespace
 
 TQLocalRecordRunningInfoModel* TQLocalRecordRunningInfoModel::getInstance()
@@ -211,6 +220,9 @@ void TQLocalRecordRunningInfoModel::recomputeHeader()
 
 void TQLocalRecordRunningInfoModel::setStart(bool start)
 {
+    // The ticks as they are now: the schedule page's tree ticks channels
+    // too, and the header learns of that only at the next report.
+    recomputeHeader();
     if (m_headerState == 0) {
         Msg() << LoadStringFromID(502);
         return;
@@ -255,8 +267,9 @@ QVariant TQLocalRecordRunningInfoModel::data(const QModelIndex& index, int role)
     if (!index.isValid() || index.row() >= m_rows.size())
         return QVariant();
     const TQGroupChannel* channel = m_rows.at(index.row());
+    // A check state, not a bool: a view reads true as partly checked.
     if (role == Qt::CheckStateRole)
-        return index.column() == 0 ? QVariant(channel->IsChecked) : QVariant();
+        return index.column() == 0 ? QVariant(int(channel->IsChecked ? Qt::Checked : Qt::Unchecked)) : QVariant();
     if (role == Qt::BackgroundRole)
         return index.row() == hoverRow ? QVariant(hoverColor()) : QVariant();
     if (role != Qt::DisplayRole)
@@ -293,7 +306,7 @@ bool TQLocalRecordRunningInfoModel::setData(const QModelIndex& index, const QVar
     if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_rows.size())
         return false;
     TQGroupChannel* channel = m_rows.at(index.row());
-    channel->IsChecked = value.toBool();
+    channel->IsChecked = tickOf(value);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumns - 1));
     recomputeHeader();
     return true;

@@ -26,7 +26,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-Widget_local_record_RunningInfo::Widget_local_record_RunningInfo(QWidget* parent) : QFrame(parent)
+Widget_local_record_RunningInfo::Widget_local_record_RunningInfo(QWidget* parent, TQLocalRecordRunningInfoModel* model)
+    : QFrame(parent)
+    , m_model(model ? model : TQLocalRecordRunningInfoModel::getInstance())
 {
     CreateWidget();
     m_pBtnShowOrHide->setIcon(QIcon(Model_IconProvider::GetByName(QStringLiteral("hide-down"))));
@@ -60,7 +62,7 @@ Widget_local_record_RunningInfo::Widget_local_record_RunningInfo(QWidget* parent
     m_pTableInfo->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_pTableInfo->horizontalHeader()->setStretchLastSection(true);
     m_pTableInfo->verticalHeader()->setCascadingSectionResizes(true);
-    m_pTableInfo->setModel(TQLocalRecordRunningInfoModel::getInstance());
+    m_pTableInfo->setModel(m_model);
     m_pTableInfo->setItemDelegate(QTableDiskDelegate::getInstance());
 
     m_headerBox = new QCheckBox(m_pTableDisk->horizontalHeader());
@@ -275,17 +277,18 @@ void Widget_local_record_RunningInfo::OnSave()
     Msg() << LoadStringFromID(844);
 }
 
-void Widget_local_record_RunningInfo::OnStartCheckedRecord() { TQLocalRecordRunningInfoModel::getInstance()->StartCheckedRecord(); }
+void Widget_local_record_RunningInfo::OnStartCheckedRecord() { m_model->StartCheckedRecord(); }
 
-void Widget_local_record_RunningInfo::OnStopCheckedRecord() { TQLocalRecordRunningInfoModel::getInstance()->StopCheckedRecord(); }
+void Widget_local_record_RunningInfo::OnStopCheckedRecord() { m_model->StopCheckedRecord(); }
 
 void Widget_local_record_RunningInfo::onHeaderClicked(int section)
 {
     if (section != 0)
         return;
-    TQLocalRecordRunningInfoModel* model = TQLocalRecordRunningInfoModel::getInstance();
-    const bool allTicked = model->headerCheckState() == 1;
-    model->SetCheckState(allTicked ? 0 : 1);
-    for (int row = 0; row < model->rowCount(); ++row)
-        model->setData(model->index(row, 0), allTicked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    // The ticks as they are, not the header's last picture: the schedule
+    // page's tree ticks channels too.
+    const bool allTicked = m_model->GetChannelCheckState() == 1;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        m_model->setData(m_model->index(row, 0), allTicked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    m_model->SetCheckState(m_model->GetChannelCheckState());
 }

@@ -12,13 +12,15 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class TqFileComboBox;
+class TQLocalRecordRunningInfoModel;
 class TqTableView;
 
 class Widget_local_record_RunningInfo : public QFrame
 {
     Q_OBJECT
 public:
-    explicit Widget_local_record_RunningInfo(QWidget* parent = nullptr);
+    // model: the status table shown, the process's when null.
+    explicit Widget_local_record_RunningInfo(QWidget* parent = nullptr, TQLocalRecordRunningInfoModel* model = nullptr);
     // Writes the save-path list to the settings file.
     ~Widget_local_record_RunningInfo() override;
 
@@ -71,4 +73,5 @@ private:
     QPushButton* m_pBtnStop = nullptr;
     QWidget* m_labels[2] = {nullptr, nullptr};
     TqFileComboBox* m_chooser = nullptr;
+    TQLocalRecordRunningInfoModel* m_model;
 };

@@ -13,8 +13,13 @@
 #include <TQLocalRecordStrategy.h>
 #include <TQLocalRecordStrategyTable.h>
 #include <TQRecordScheModelManager.h>
+#include <TqTableView.h>
+#include <Widget_local_record_RunningInfo.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
 #include <QThread>
@@ -102,7 +107,11 @@ private slots:
     void updatesKeepTheVerdict();
     void headerFollowsTheTicks();
     void tickDelegate();
+    void ticksByClicks_data();
+    void ticksByClicks();
+    void tickPictures();
     void startAndStopTicked();
+    void startFollowsTicksMadeElsewhere();
     void freshStartFromTheStrategies();
     void reportsAboutChannelsThatWentAway();
 };
@@ -214,11 +223,17 @@ void TstRecordStatus::headerFollowsTheTicks()
     QVERIFY(model.setData(model.index(0, 3), true, Qt::CheckStateRole));
     QVERIFY(model.setData(model.index(1, 0), true, Qt::CheckStateRole));
     QVERIFY(a->IsChecked && b->IsChecked);
-    QCOMPARE(model.index(0, 0).data(Qt::CheckStateRole), QVariant(true));
+    // A check state, which views read as such (true would be "partly").
+    QCOMPARE(model.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!model.index(0, 1).data(Qt::CheckStateRole).isValid());
     QCOMPARE(model.headerCheckState(), 1);
     QCOMPARE(pictureOf(model.headerData(0, Qt::Horizontal, Qt::DecorationRole)), checkBox(1));
-    QVERIFY(model.setData(model.index(0, 0), false, Qt::CheckStateRole));
+    QVERIFY(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(model.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(pictureOf(model.headerData(0, Qt::Horizontal, Qt::DecorationRole)), checkBox(2));
+    // A partial state ticks nothing.
+    QVERIFY(model.setData(model.index(0, 0), Qt::PartiallyChecked, Qt::CheckStateRole));
+    QVERIFY(!a->IsChecked);
     QVERIFY(!model.setData(model.index(0, 0), true, Qt::DisplayRole));
     QVERIFY(!model.setData(QModelIndex(), true, Qt::CheckStateRole));
     // Removing the only ticked row leaves no tick.
@@ -265,6 +280,108 @@ void TstRecordStatus::tickDelegate()
     QVERIFY(!a->IsChecked);
 }
 
+// Clicks on the status table of the management page, as the operator makes
+// them: "0" and "1" on a row's tick, "n0" on the number beside it, "h" on
+// the header's tick. After them, which rows are ticked, the header's state
+// and whether Start says that nothing is ticked.
+void TstRecordStatus::ticksByClicks_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<int>("header");
+    QTest::newRow("one row") << QStringList{"0"} << "10" << 2;
+    QTest::newRow("ticked and unticked") << QStringList{"0", "0"} << "00" << 0;
+    QTest::newRow("on the number") << QStringList{"n0"} << "10" << 2;
+    QTest::newRow("both rows") << QStringList{"0", "1"} << "11" << 1;
+    QTest::newRow("both, then one off") << QStringList{"0", "1", "1"} << "10" << 2;
+    QTest::newRow("header ticks all") << QStringList{"h"} << "11" << 1;
+    QTest::newRow("header again unticks all") << QStringList{"h", "h"} << "00" << 0;
+    QTest::newRow("header after one row") << QStringList{"1", "h"} << "11" << 1;
+    QTest::newRow("all by rows, header unticks") << QStringList{"0", "1", "h"} << "00" << 0;
+}
+
+void TstRecordStatus::ticksByClicks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, ticks);
+    QFETCH(int, header);
+    TreeTestEnv env;
+    TreeServices services; // the toast service
+    Channels channels;
+    TQRecordScheModelManager manager;
+    TQLocalRecordRunningInfoModel model(&manager);
+    TQGroupChannel* rows[] = {channels.get("G/D/0"), channels.get("G/D/1")};
+    for (TQGroupChannel* c : rows)
+        model.insertNewRow(c, report(-1, RecordStopped));
+    Widget_local_record_RunningInfo page(nullptr, &model);
+    page.resize(900, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    TqTableView* table = page.infoTable();
+    for (const QString& click : clicks) {
+        if (click == "h") {
+            QHeaderView* top = table->horizontalHeader();
+            QTest::mouseClick(top->viewport(), Qt::LeftButton, {},
+                              QPoint(top->sectionViewportPosition(0) + top->sectionSize(0) / 2, top->height() / 2));
+            continue;
+        }
+        const bool onNumber = click.startsWith('n');
+        const QRect cell = table->visualRect(model.index(click.right(1).toInt(), 0));
+        const QPoint at = onNumber ? QPoint(cell.right() - 3, cell.center().y()) : cell.center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    }
+    QString got;
+    for (int r = 0; r < 2; ++r) {
+        const int state = model.index(r, 0).data(Qt::CheckStateRole).toInt();
+        QCOMPARE(rows[r]->IsChecked, state == Qt::Checked);
+        got += state == Qt::Checked ? '1' : '0';
+    }
+    QCOMPARE(got, ticks);
+    QCOMPARE(model.headerCheckState(), header);
+    ToastCounter toasts;
+    page.startButton()->click();
+    QCOMPARE(toasts.texts().contains(LoadStringFromID(502)), header == 0);
+    for (int r = 0; r < 2; ++r)
+        QCOMPARE(rows[r]->IsStart, ticks.at(r) == '1');
+}
+
+// A ticked row draws the ticked box, an unticked one the empty box; the box
+// with a square is the header's "some rows" and no row's state.
+void TstRecordStatus::tickPictures()
+{
+    Channels channels;
+    TQLocalRecordRunningInfoModel model(nullptr);
+    TQGroupChannel* a = channels.get("G/D/0");
+    model.insertNewRow(a, report(-1, RecordStopped));
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 60, 24);
+    auto painted = [&] {
+        QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QTableDiskDelegate::getInstance()->paint(&painter, option, model.index(0, 0));
+        return image;
+    };
+    // Whether the picture's pixels lie somewhere in the image.
+    auto holds = [](const QImage& image, const QImage& picture) {
+        QImage over(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y + picture.height() <= image.height(); ++y)
+            for (int x = 0; x + picture.width() <= image.width(); ++x) {
+                over.fill(Qt::white);
+                QPainter(&over).drawImage(0, 0, picture);
+                if (image.copy(x, y, picture.width(), picture.height()) == over)
+                    return true;
+            }
+        return false;
+    };
+    auto box = [](int n) { return checkBox(n).convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    QVERIFY(holds(painted(), box(0)));
+    a->IsChecked = true;
+    const QImage ticked = painted();
+    QVERIFY(holds(ticked, box(1)));
+    QVERIFY(!holds(ticked, box(2)));
+}
+
 void TstRecordStatus::startAndStopTicked()
 {
     TreeTestEnv env;
@@ -296,6 +413,29 @@ void TstRecordStatus::startAndStopTicked()
     // The switch is made under the schedule lock, which it gives back.
     QVERIFY(manager.scheduleMutex().tryLock());
     manager.scheduleMutex().unlock();
+}
+
+// Ticks that reach the channels without the table (the stored schedules
+// tick them as they load): Start neither claims that nothing is ticked nor
+// leaves the header's picture behind.
+void TstRecordStatus::startFollowsTicksMadeElsewhere()
+{
+    TreeTestEnv env;
+    TreeServices services; // the toast service
+    Channels channels;
+    TQRecordScheModelManager manager;
+    TQLocalRecordRunningInfoModel model(&manager);
+    TQGroupChannel* a = channels.get("G/D/0");
+    TQGroupChannel* b = channels.get("G/D/1");
+    for (TQGroupChannel* ch : {a, b})
+        model.insertNewRow(ch, report(-1, RecordStopped));
+    a->IsChecked = true;
+    b->IsChecked = true;
+    ToastCounter toasts;
+    model.StartCheckedRecord();
+    QVERIFY(toasts.texts().isEmpty());
+    QVERIFY(a->IsStart && b->IsStart);
+    QCOMPARE(model.headerCheckState(), 1);
 }
 
 void TstRecordStatus::freshStartFromTheStrategies()
