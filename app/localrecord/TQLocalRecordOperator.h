@@ -1,6 +1,6 @@
 // The recording worker of scheduled local recording. One object on a thread
 // of its own that wakes every 400 ms: it has the save-path watcher check the
-// current save path, evaluates every listed strategy against the current
+// current save path, evaluates every strategy against the current
 // half hour, opens a live stream and a record file for each channel that
 // must record and closes them for each that must not, starts a new file
 // every SwitchFileTime minutes and at midnight, enters each file in the
@@ -16,6 +16,10 @@
 
 #include "LocalRecordResult.h"
 
+// The whole class, not a declaration: the status reports cross to the GUI
+// thread queued, and a channel pointer of a type the meta-object compiler
+// saw only declared cannot be queued.
+#include <TQGroupChannel.h>
 #include <TQLocalRecordFileInfo.h>
 
 #include <QBasicTimer>
@@ -30,7 +34,6 @@
 #include <functional>
 
 class TQDevice;
-class TQGroupChannel;
 class TQLocalRecordFileInfosMng;
 class TQLocalRecordFileMng;
 class TQLocalRecordRunningInfoModel;

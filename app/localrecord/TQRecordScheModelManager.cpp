@@ -230,7 +230,7 @@ TQLocalRecordStrategy* TQRecordScheModelManager::SearchStrategyIdByItem(QListWid
 
 QList<TQLocalRecordStrategy*> TQRecordScheModelManager::getAllStrategyIds() const
 {
-    return m_items.keys();
+    return m_strategies;
 }
 
 QList<TQLocalRecordStrategy*> TQRecordScheModelManager::strategies() const

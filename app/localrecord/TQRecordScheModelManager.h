@@ -66,9 +66,11 @@ public:
     bool modifyRecordStrategy(TQLocalRecordStrategy* strategy);
     QListWidgetItem* SearchStrategyItemById(TQLocalRecordStrategy* strategy) const;
     TQLocalRecordStrategy* SearchStrategyIdByItem(QListWidgetItem* item) const;
-    // The strategies that have a row in the schedule page's list: until the
-    // page has been built in a run, none, and nothing is recorded by
-    // schedule. The worker calls it holding the schedule lock.
+    // Every strategy the manager holds, loaded at start-up or made since:
+    // the worker evaluates them from its first cycle on, whether or not the
+    // schedule page has been opened, and the page lists the same objects.
+    // The worker calls it holding the schedule lock, under which the list
+    // changes.
     QList<TQLocalRecordStrategy*> getAllStrategyIds() const;
     QList<TQLocalRecordStrategy*> strategies() const;
 

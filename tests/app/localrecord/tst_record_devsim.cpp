@@ -5,10 +5,17 @@
 #include "RecordWorkerFixture.h"
 
 #include <DevSim.h>
+#include <LocalRecordServices.h>
 #include <TQDeviceSessionHooks.h>
+#include <TQLocalRecordRunningInfoModel.h>
+#include <TQLocalRecordScheduleTable.h>
+#include <TQLocalRecordStrategyTable.h>
+#include <TQLocalRecordStrategyTimeTable.h>
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -73,6 +80,7 @@ private slots:
     void recordsInEachFormat();
     void crossesMidnight();
     void deviceDropsAndComesBack();
+    void recordsFromStartUpWithoutThePage();
 
 private:
     // The simulator with one device of two channels whose live frames are
@@ -219,6 +227,126 @@ void TstRecordDevsim::deviceDropsAndComesBack()
     QTRY_VERIFY_WITH_TIMEOUT(w.peekReports().contains("0:{0,0}"), 30000);
     QCOMPARE(squeezed(w.takeReports()).first(), QString("0:{0,2}"));
     QCOMPARE(w.index->fileList().size(), 2);
+}
+
+// A run that begins with what an earlier run saved: the device, its place in
+// a group, two strategies and the channels' assignments, and no page ever
+// opened. As in the program, the worker runs on a thread of its own and its
+// reports reach the status table queued. The strategy whose span holds the
+// present half hour records its channel and the table says so; the other
+// one, twelve hours away, leaves its channel alone. The table's Stop and
+// Start switch the ticked channel off and on again.
+void TstRecordDevsim::recordsFromStartUpWithoutThePage()
+{
+    using namespace treefix;
+    TQAppSettings::instance()->recordType.setValue(0);
+    devsim::DevSim sim;
+    sim.addDevice(devsim::MakeTestDevice("admin", "sim-pass", 2));
+    std::string error;
+    QVERIFY2(sim.start(&error), error.c_str());
+
+    ModelTestDb db;
+    TQStorageLimits::setupMinFreeMB = 0;
+    TQStorageLimits::reserveMB = 0;
+    TQStorageLimits::workerFullAtMB = 0;
+    TQTreeModel::getInstance()->setSavePathFlag(0, _LocalSavePathInfo_S::Usable);
+    TQTreeModel::getInstance()->setCurVideoSavePathIndex(0);
+
+    TQDevice stored(nullptr);
+    stored.Name = QStringLiteral("Yard");
+    stored.Address = QStringLiteral("127.0.0.1");
+    stored.Port = quint16(sim.device(0).port());
+    stored.User = QStringLiteral("admin");
+    stored.Password = QStringLiteral("sim-pass");
+    stored.ChannelNum = 2;
+    QCOMPARE(TQDeviceTable().addDevice(&stored), TQDeviceTable::Stored);
+    const qint64 placed = storeGroupDevice("Yard", stored.ID, storeGroup("Outside", 0), 0);
+    const qint64 gate = storeChannel("Gate", placed, 0, 0);
+    const qint64 shed = storeChannel("Shed", placed, 1, 1);
+
+    // The present half hour and the next (a run that starts at hh:29:59
+    // still finds its span), or the same two twelve hours away.
+    const QTime now = QTime::currentTime();
+    const int half = now.hour() * 2 + (now.minute() > 29 ? 1 : 0);
+    auto strategy = [](const QString& name, int firstHalf) {
+        TQLocalRecordStrategy s;
+        s.Name = name;
+        TQLocalRecordStrategyTable().addRecordStrategy(&s);
+        TQLocalRecordStrategyTime row;
+        row.StrategyID = s.ID;
+        row.weekDay = 0;
+        row.NomalRecord.setBit(firstHalf % 48);
+        row.NomalRecord.setBit((firstHalf + 1) % 48);
+        TQLocalRecordStrategyTimeTable().addStrategyTime(&row);
+        return s.ID;
+    };
+    TQLocalRecordScheduleTable schedules;
+    QVERIFY(schedules.saveLocalRecordSchedule(quint64(gate), quint64(strategy("Now", half)), true, true));
+    QVERIFY(schedules.saveLocalRecordSchedule(quint64(shed), quint64(strategy("Later", half + 24)), false, true));
+
+    // The start-up: the models (the device logs in), the schedules and the
+    // status table loaded, the worker on its thread; no schedule page.
+    LocalRecordServices::install();
+    auto services = std::make_unique<TreeServices>();
+    auto manager = std::make_unique<TQRecordScheModelManager>();
+    manager->init();
+    TQLocalRecordRunningInfoModel table(manager.get());
+    TQLocalRecordFileInfosMng index;
+    auto* worker = new TQLocalRecordOperator(manager.get(), nullptr, &index, TQTreeModel::getInstance(), &table);
+    QThread thread;
+    QObject::connect(&thread, &QThread::started, worker, &TQLocalRecordOperator::doWork);
+    worker->moveToThread(&thread);
+    // The timer stops on the worker's thread; the streams close before the
+    // devices log out, also when a check fails.
+    auto stop = qScopeGuard([&] {
+        QMetaObject::invokeMethod(worker, &TQLocalRecordOperator::quitWork, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        worker->stopAllLocalRecordingChannel();
+        delete worker;
+    });
+    thread.start();
+
+    auto row = [&](qint64 channelId) {
+        for (int r = 0; r < table.rowCount(); ++r)
+            if (table.channels().at(r)->ID == channelId)
+                return r;
+        return -1;
+    };
+    auto cell = [&](qint64 channelId, int column) { return table.index(row(channelId), column).data().toString(); };
+    QCOMPARE(table.rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(gate, 8), LoadStringFromID(509), 20000);
+    QCOMPARE(cell(gate, 7), LoadStringFromID(506));
+    QTRY_COMPARE_WITH_TIMEOUT(index.fileList().size(), 1, 10000);
+    const QString file = index.fileList().first()->filePath;
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 64 * 1024, 20000);
+    // Both strategies are evaluated in each cycle: by now the other one has
+    // been, and its channel has no stream.
+    const QList<TQGroupChannel*> streaming = worker->streamingChannels();
+    QCOMPARE(streaming.size(), 1);
+    QCOMPARE(streaming.first()->ID, gate);
+    QCOMPARE(cell(shed, 8), LoadStringFromID(512));
+
+    // Stop and Start act on the ticked row alone.
+    QCOMPARE(table.index(row(gate), 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(table.index(row(shed), 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    table.StopCheckedRecord();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(gate, 8), LoadStringFromID(512), 10000);
+    QVERIFY(worker->streamingChannels().isEmpty());
+    QVERIFY(framesIn(file) > 0);
+    table.StartCheckedRecord();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(gate, 8), LoadStringFromID(509), 20000);
+    QCOMPARE(index.fileList().size(), 2);
+
+    stop.dismiss();
+    QMetaObject::invokeMethod(worker, &TQLocalRecordOperator::quitWork, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    worker->stopAllLocalRecordingChannel();
+    delete worker;
+    // The tree writes the assignments back while its strategies exist.
+    services.reset();
+    manager.reset();
 }
 
 QTEST_MAIN(TstRecordDevsim)

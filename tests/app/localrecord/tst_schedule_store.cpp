@@ -295,8 +295,8 @@ void TstScheduleStore::loadingAssignsChannels()
     QCOMPARE(m_manager->getAllSchedules().size(), 5);
     QCOMPARE(m_manager->getAllSchedules().at(3)->strategy, nullptr);
     QCOMPARE(m_manager->getStrategyTimesFromStrategyId(day).size(), 1);
-    // Nothing is evaluated before the schedule page lists the strategies.
-    QVERIFY(m_manager->getAllStrategyIds().isEmpty());
+    // Every loaded strategy is evaluated, before any page lists them.
+    QCOMPARE(m_manager->getAllStrategyIds(), m_manager->strategies());
 }
 
 void TstScheduleStore::assignmentsSurviveARestart()
