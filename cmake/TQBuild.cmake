@@ -182,9 +182,12 @@ function(tq_add_test)
   if(NOT "gl" IN_LIST T_LABELS)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  # A queued call whose argument type Qt cannot carry is dropped with only
+  # this warning: any test that meets one fails, whatever it checked.
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "${env}")
+    ENVIRONMENT "${env}"
+    FAIL_REGULAR_EXPRESSION "Cannot queue arguments of type")
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
