@@ -48,6 +48,14 @@ QDateTime endOf(const RecordDetailRsp& r) { return dateTimeOf(r.end); }
 
 int compare(const TQNetRecordTime& a, const TQNetRecordTime& b)
 {
+    // The clock runs through the repeated hour of a clock change twice: of
+    // two readings in it on one day, one of the first pass and one of the
+    // second, the second came later whatever its minutes say.
+    const auto da = std::make_tuple(a.year, a.month, a.day);
+    const auto db = std::make_tuple(b.year, b.month, b.day);
+    if (da == db && a.reserved != b.reserved && (a.reserved == 1 || a.reserved == 2)
+        && (b.reserved == 1 || b.reserved == 2))
+        return a.reserved < b.reserved ? -1 : 1;
     const auto ka = std::make_tuple(a.year, a.month, a.day, a.hour, a.minute, a.second);
     const auto kb = std::make_tuple(b.year, b.month, b.day, b.hour, b.minute, b.second);
     return ka < kb ? -1 : (kb < ka ? 1 : 0);

@@ -32,7 +32,9 @@ int recordType(const _recfile_info_t& info);
 QDateTime startOf(const RecordDetailRsp& r);
 QDateTime endOf(const RecordDetailRsp& r);
 QTime timeOf(const TQNetRecordTime& t);
-// Compares two device times field by field (year ... second).
+// Compares two device times in the order the clock read them: field by
+// field (year ... second), except that in the repeated hour of a clock
+// change the second pass (mark 2) comes after the first (mark 1).
 int compare(const TQNetRecordTime& a, const TQNetRecordTime& b);
 TQNetRecordTime recordTime(const QDateTime& t, uint8_t mark = 0);
 // The device time of hour:minute:second on a day.

@@ -117,6 +117,9 @@ private:
     void changeSoundBtnStatus();
     void syncPlayBackGroupTree();
     bool anyPlayback() const;
+    // One day search for the search target window; false when the device
+    // could not be asked (offline, or the query went unanswered), which has
+    // been said.
     bool search(TQGroupChannel* channel, QDate* day);
     bool deviceUsable(const TQDevice* device) const;
     bool askNewPassword(TQDevice* device);

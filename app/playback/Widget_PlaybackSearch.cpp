@@ -8,6 +8,7 @@
 #include "PlaybackLayout.h"
 #include "PlaybackRights.h"
 #include "RecordQuery.h"
+#include "RecordSearchVerdict.h"
 #include "Widget_Playback_TimeCtrl.h"
 #include "Widget_Playback_Video.h"
 
@@ -61,7 +62,12 @@ bool Widget_Playback::search(TQGroupChannel* channel, QDate* day)
         m_windows[target]->setRecType(type);
         m_windows[target]->setStreamType(stream);
     }
-    TQSeam<PlaybackAdapter>::one().queryRecord(d->devConnection(), &p);
+    // A query the device did not answer (its session went away, or it timed
+    // out) found nothing only because nobody was asked.
+    if (TQSeam<PlaybackAdapter>::one().queryRecord(d->devConnection(), &p) != 0) {
+        Msg() << LoadStringFromID(1113);
+        return false;
+    }
     return true;
 }
 
@@ -113,15 +119,14 @@ void Widget_Playback::searchRecFilesByDay()
     }
     m_searchDay = day;
     int target = 0;
-    QString refused;
-    int refusedCount = 0;
+    RecordSearchVerdict::DayTally tally;
     const PlaybackRights& rights = TQSeam<PlaybackRights>::one();
     for (TQGroupChannel* channel : channels) {
         if (!channel->getGroupDev())
             continue;
         if (!rights.devicePlayback(channel)) {
-            refused += QString::number(channel->NO + 1) + QLatin1Char(',');
-            ++refusedCount;
+            tally.refusedNumbers += QString::number(channel->NO + 1) + QLatin1Char(',');
+            ++tally.refused;
             continue;
         }
         if (!channel->m_device)
@@ -136,25 +141,19 @@ void Widget_Playback::searchRecFilesByDay()
         w->setChannel(channel);
         w->setDate(&m_searchDay);
         m_searchEvents->begin(target);
-        search(channel, &m_searchDay);
+        const bool answered = search(channel, &m_searchDay);
         m_searchEvents->end();
+        ++(answered ? tally.answered : tally.failed);
         if (m_ruler->GetWndRecFileNum(target) > 0)
             w->showVideoCtrlBar(true);
         ++target;
     }
     m_btnSearch->setEnabled(true);
-    bool found = false;
     for (int k = 0; k < m_windows.size(); ++k)
-        found = found || m_ruler->GetWndRecFileNum(k) > 0;
-    if (found) {
-        if (refusedCount > 0)
-            Msg() << (refused + LoadStringFromID(1482));
-        return;
-    }
-    if (refusedCount > 0)
-        Msg() << (refused + LoadStringFromID(1482) + (refusedCount < channels.size() ? LoadStringFromID(1112) : QString()));
-    else
-        Msg() << LoadStringFromID(1095);
+        tally.found = tally.found || m_ruler->GetWndRecFileNum(k) > 0;
+    const QString message = RecordSearchVerdict::dayMessage(tally);
+    if (!message.isEmpty())
+        Msg() << message;
 }
 
 void Widget_Playback::searchResponse(TQGroupChannel* channel, QWidget* widget)
@@ -186,8 +185,12 @@ void Widget_Playback::searchResponse(TQGroupChannel* channel, QWidget* widget)
     w->setDate(&m_searchDay);
     w->setChannel(channel);
     m_searchEvents->begin(index);
-    search(channel, &m_searchDay);
+    const bool answered = search(channel, &m_searchDay);
     m_searchEvents->end();
+    // A device that could not be asked has been reported: it found nothing
+    // only because it was not searched.
+    if (!answered)
+        return;
     if (m_ruler->GetWndRecFileNum(index) <= 0) {
         Msg() << LoadStringFromID(1095);
         return;

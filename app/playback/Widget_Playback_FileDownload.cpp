@@ -334,6 +334,8 @@ void Widget_Playback_FileDownload::slot_1()
 
 void Widget_Playback_FileDownload::setRunning(bool running)
 {
+    if (running && !m_running)
+        m_toldUnreachable = false;
     m_running = running;
     m_downloadButton->setEnabled(!running);
     m_stopButton->setEnabled(running);
@@ -384,9 +386,11 @@ void Widget_Playback_FileDownload::download()
         if (m_running || !m_records || m_records->isEmpty())
             return;
         // Without the span's box there is nothing to fetch: the press is
-        // refused instead of starting a run that never ticks.
-        if (!m_spanBox->isChecked())
+        // refused, and said so, instead of starting a run that never ticks.
+        if (!m_spanBox->isChecked()) {
+            Msg() << LoadStringFromID(4313);
             return;
+        }
         m_total = 0;
         if (!GetFileNumAndSize(m_end->dateTime()))
             return;
@@ -470,6 +474,13 @@ bool Widget_Playback_FileDownload::startFile(int index, const RecordDetailRsp& r
         handle = TQSeam<PlaybackAdapter>::one().startDownload(connection(), &param);
     }
     if (!handle) {
+        // A device that has gone away refuses every start: said once a run,
+        // so that "not downloaded" is not all the operator sees.
+        const TQDevice* device = m_channel ? m_channel->m_device : nullptr;
+        if (!m_toldUnreachable && (!device || device->devStatus() != TQDevice::DEV_ONLINE)) {
+            m_toldUnreachable = true;
+            Msg() << LoadStringFromID(1113);
+        }
         if (m_byDate)
             (*m_records)[index].state = PlaybackRecord::NotChosen;
         else

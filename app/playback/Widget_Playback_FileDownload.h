@@ -93,6 +93,7 @@ private:
     bool m_byDate = false;
     bool m_running = false;
     bool m_downloading = false;
+    bool m_toldUnreachable = false; // said once a run
     int m_current = -1;
     _TQ_DOWNLOAD_* m_handle = nullptr;
     RecordDetailRsp m_request{}; // read by the download task while it runs

@@ -64,6 +64,8 @@ public:
     int queryRecord(void* handle, const QTQNetQueryRecordParam* param) override
     {
         queries.append(*param);
+        if (queryResult != 0)
+            return queryResult; // the device did not answer
         if (onQuery)
             onQuery(handle, *param);
         return 0;
@@ -209,6 +211,7 @@ public:
     bool refuseGroup = false;
     bool refuseDownloads = false;
     bool refuseDraw = false;
+    int queryResult = 0;
     std::function<void(void*, const QTQNetQueryRecordParam&)> onQuery;
 
 private:

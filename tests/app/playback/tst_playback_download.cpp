@@ -66,6 +66,7 @@ private slots:
     void reports();
     void stopQueuesAgain();
     void failedStartsEndTheRun();
+    void unreachableDeviceIsSaidOnce();
     void spanOverThreeRecordings();
     void spanRefusals();
 };
@@ -164,6 +165,25 @@ void tst_playback_download::failedStartsEndTheRun()
     QCOMPARE(f.adapter.downloads.size(), 2);
     QCOMPARE(cell(*d, 0, 4), LoadStringFromID(1132));
     QCOMPARE(cell(*d, 1, 4), LoadStringFromID(1132));
+}
+
+// The device went away after the search: every start fails, and the
+// operator hears why once, not only "not downloaded" row after row.
+void tst_playback_download::unreachableDeviceIsSaidOnce()
+{
+    Fixture f;
+    f.adapter.refuseDownloads = true;
+    auto d = f.open();
+    f.device->device->setDevStatus(TQDevice::DEV_OFFLINE);
+    for (int row = 0; row < 3; ++row)
+        d->table()->item(row, 0)->setCheckState(Qt::Checked);
+    ToastCounter toasts;
+    d->download();
+    for (int tick = 0; tick < 4; ++tick)
+        d->timeOut();
+    QVERIFY(!d->isRunning());
+    QCOMPARE(f.adapter.downloads.size(), 3);
+    QCOMPARE(toasts.texts(), QStringList{LoadStringFromID(1113)});
 }
 
 void tst_playback_download::spanOverThreeRecordings()

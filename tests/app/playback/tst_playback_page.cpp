@@ -6,6 +6,7 @@
 #include <QDevDataEvent.h>
 #include <QTQCodeEvent.h>
 #include <RecordQuery.h>
+#include <RecordSearchVerdict.h>
 #include <TqCalendar.h>
 #include <Widget_Playback.h>
 #include <Widget_Playback_TimeCtrl.h>
@@ -58,6 +59,10 @@ private slots:
     void repositionFromTheRuler();
     void groupRepositionRestartsOnceAllMoved();
     void dropSearchFillsAndStarts();
+    void searchOfADeviceThatCannotBeAsked_data();
+    void searchOfADeviceThatCannotBeAsked();
+    void daySearchMessages_data();
+    void daySearchMessages();
 };
 
 void tst_playback_page::layoutButtons()
@@ -271,6 +276,72 @@ void tst_playback_page::dropSearchFillsAndStarts()
     QCOMPARE(f.page.ruler()->GetWndRecFileNum(6), 0);
     f.page.stopAllPlayback();
     QVERIFY(!f.page.isPlaying());
+}
+
+// A device that cannot be asked (off line, or its session does not answer
+// the query) has found nothing only because it was not searched: the
+// operator is told it could not be reached, never that it holds nothing.
+void tst_playback_page::searchOfADeviceThatCannotBeAsked_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("queryResult");
+    QTest::newRow("device off line") << false << 0;
+    QTest::newRow("query unanswered") << true << 1;
+}
+
+void tst_playback_page::searchOfADeviceThatCannotBeAsked()
+{
+    QFETCH(bool, online);
+    QFETCH(int, queryResult);
+    Fixture f;
+    TestDevice d(nullptr, 1, 4, online ? TQDevice::DEV_ONLINE : TQDevice::DEV_OFFLINE);
+    f.page.calendar()->setSelectDate(f.day);
+    f.adapter.queryResult = queryResult;
+    ToastCounter toasts;
+    f.page.searchResponse(d.channel(2), f.window(5)->surface());
+    QCOMPARE(toasts.texts(), QStringList{LoadStringFromID(1113)});
+    QVERIFY(!f.window(5)->getPlayID());
+    QCOMPARE(f.page.ruler()->GetWndRecFileNum(5), 0);
+}
+
+// What the day search says at its end, by what its channels came to.
+void tst_playback_page::daySearchMessages_data()
+{
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<int>("answered");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<QList<int>>("texts"); // after the refused numbers when some were refused
+    QTest::newRow("found") << true << 0 << 2 << 0 << QList<int>{};
+    QTest::newRow("found, one refused") << true << 1 << 1 << 0 << QList<int>{1482};
+    QTest::newRow("found, one unreachable") << true << 0 << 1 << 1 << QList<int>{};
+    QTest::newRow("none where every device answered") << false << 0 << 2 << 0 << QList<int>{1095};
+    QTest::newRow("none, one unreachable") << false << 0 << 1 << 1 << QList<int>{};
+    QTest::newRow("every device unreachable") << false << 0 << 0 << 2 << QList<int>{};
+    QTest::newRow("refused and none on the others") << false << 1 << 1 << 0 << QList<int>{1482, 1112};
+    QTest::newRow("refused, the others unreachable") << false << 1 << 0 << 1 << QList<int>{1482};
+    QTest::newRow("all refused") << false << 2 << 0 << 0 << QList<int>{1482};
+}
+
+void tst_playback_page::daySearchMessages()
+{
+    QFETCH(bool, found);
+    QFETCH(int, refused);
+    QFETCH(int, answered);
+    QFETCH(int, failed);
+    QFETCH(QList<int>, texts);
+    playbackTestHome(); // the texts
+    RecordSearchVerdict::DayTally tally;
+    tally.found = found;
+    tally.refused = refused;
+    tally.answered = answered;
+    tally.failed = failed;
+    for (int i = 0; i < refused; ++i)
+        tally.refusedNumbers += QString::number(i + 2) + QLatin1Char(',');
+    QString expected = texts.isEmpty() || texts.first() != 1482 ? QString() : tally.refusedNumbers;
+    for (int t : texts)
+        expected += LoadStringFromID(t);
+    QCOMPARE(RecordSearchVerdict::dayMessage(tally), expected);
 }
 
 QTEST_MAIN(tst_playback_page)

@@ -51,6 +51,7 @@ private slots:
     void positionsAndTimes();
     void overlappingBars();
     void lowerPriorityStartsAtTheEdge();
+    void repeatedHourOfAClockChange();
     void pointers();
     void clicks_data();
     void clicks();
@@ -174,6 +175,39 @@ void tst_playback_ruler::lowerPriorityStartsAtTheEdge()
     QVERIFY(near(img.pixel(380, Ruler::rowY(0)), 0xff0000));
     QVERIFY(near(img.pixel(385, Ruler::rowY(0)), 0x0000ff));
     QVERIFY(near(img.pixel(380, Ruler::rowY(1)), 0xff0000));
+}
+
+// The clock is set back at 03:00 to 02:00: the device marks readings of
+// the hour it runs twice with the pass. A recording of the second pass
+// starts after one that ended late in the first pass, though its clock
+// reading is earlier, and it is drawn where it plays.
+void tst_playback_ruler::repeatedHourOfAClockChange()
+{
+    Ruler r;
+    auto marked = [](const QString& span, int startPass, int endPass, uint32_t colour) {
+        _recfile_info_t info = rec(span, 1, 0, colour);
+        info.record.start.reserved = uint8_t(startPass);
+        info.record.end.reserved = uint8_t(endPass);
+        return info;
+    };
+    // Row 0: 01:00-02:50 (first pass) red, 02:10-02:40 (second pass) blue.
+    r.w.AddWndRecTime(0, marked("01:00:00-02:50:00", 0, 1, 0xffff0000));
+    r.w.AddWndRecTime(0, marked("02:10:00-02:40:00", 2, 2, 0xff0000ff));
+    // Row 1: a first-pass recording after one that ended in the first pass
+    // at a later reading is still not drawn.
+    r.w.AddWndRecTime(1, marked("01:00:00-02:50:00", 0, 1, 0xffff0000));
+    r.w.AddWndRecTime(1, marked("02:10:00-02:40:00", 1, 1, 0xff0000ff));
+    // Row 2: from the second pass on past the change.
+    r.w.AddWndRecTime(2, marked("01:00:00-02:50:00", 0, 1, 0xffff0000));
+    r.w.AddWndRecTime(2, marked("02:10:00-04:00:00", 2, 0, 0xff0000ff));
+    const QImage img = r.image();
+    // At level 0 one pixel is two minutes from x = 80.
+    auto x = [](int h, int m) { return 80 + (h * 60 + m) / 2; };
+    QVERIFY(near(img.pixel(x(1, 30), Ruler::rowY(0)), 0xff0000));
+    QVERIFY(near(img.pixel(x(2, 20), Ruler::rowY(0)), 0x0000ff));
+    QVERIFY(near(img.pixel(x(2, 20), Ruler::rowY(1)), 0xff0000));
+    QVERIFY(near(img.pixel(x(2, 20), Ruler::rowY(2)), 0x0000ff));
+    QVERIFY(near(img.pixel(x(3, 30), Ruler::rowY(2)), 0x0000ff));
 }
 
 void tst_playback_ruler::pointers()
