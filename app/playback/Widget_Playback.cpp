@@ -21,6 +21,7 @@
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
+#include <TQUsersModel.h>
 #include <QTQAdapterRecords.h>
 #include <QTQCodeEvent.h>
 #include <TQAppSettings.h>
@@ -223,6 +224,8 @@ void Widget_Playback::Init()
     });
     if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
         connect(groups, &TQGroupsModel::modelCheckBoxChange, this, &Widget_Playback::searchRecFilesByMonth);
+    if (TQUsersModel* users = Model_ServiceLocator::getUsers())
+        connect(users, &TQUsersModel::curUserChangeSingal, this, &Widget_Playback::curUserChangeRes);
     connect(m_btnFullScreen, &QToolButton::clicked, this, &Widget_Playback::FullScreen);
     connect(m_tree, &QTreeView::clicked, this, &Widget_Playback::syncCurrentPlaybackVideo);
     changeSysBtnStatus(m_groupMode, m_synchronised);
@@ -758,6 +761,29 @@ void Widget_Playback::clearAllRecfiles()
 {
     for (Widget_Playback_Video* w : m_windows)
         w->clearChannelInfo();
+}
+
+void Widget_Playback::curUserChangeRes()
+{
+    // A window whose channel the operator now logged in may not play back
+    // loses what the previous operator found and played there before the
+    // new one sees it; the calendar's marks came from the previous
+    // operator's search.
+    const PlaybackRights& rights = TQSeam<PlaybackRights>::one();
+    bool cleared = false;
+    for (Widget_Playback_Video* w : std::as_const(m_windows)) {
+        TQGroupChannel* channel = w->getChannel();
+        if (!channel || rights.userPlayback(channel))
+            continue;
+        if (m_group)
+            stop();
+        w->stop();
+        w->clearChannelInfo();
+        w->showVideoCtrlBar(false);
+        cleared = true;
+    }
+    if (cleared)
+        m_calendar->clearRecordFlag();
 }
 
 // ---- full screen --------------------------------------------------------------------------------------

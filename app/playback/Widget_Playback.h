@@ -103,6 +103,7 @@ private slots:
     void sysCheckChanged(int state);
     void changeSysPointerTimer();
     void clearAllRecfiles();
+    void curUserChangeRes();
     void syncCurrentPlaybackVideo(const QModelIndex& index);
     void openDownload(QWidget* window);
     void memberRepositioned();

@@ -179,6 +179,10 @@ void Widget_Log::LogRightCheck()
 
 void Widget_Log::curuserChangeRes()
 {
+    // An operator without the log right may not read logs: the rows the
+    // previous operator found go before the new one sees the page.
+    if (!logRight())
+        m_model->resetLogModel({});
     LogRightCheck();
 }
 
