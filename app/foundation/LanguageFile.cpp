@@ -91,6 +91,19 @@ LanguageFile LanguageFile::choose(unsigned languageCurrent, const TQAppSettings&
     return {QString::fromLatin1(kEnglish), QString()};
 }
 
+bool LanguageFile::isLanguage(unsigned value)
+{
+    for (const Language& lang : kLanguages)
+        if (lang.value == value)
+            return true;
+    return false;
+}
+
+bool LanguageFile::shipped(unsigned language, const QString& appDir, const TQAppSettings& settings)
+{
+    return isLanguage(language) && QFileInfo(appDir + choose(language, settings).xml).isFile();
+}
+
 QString LanguageFile::resolve(const QString& appDir, const LanguageFile& chosen)
 {
     const QString path = appDir + chosen.xml;

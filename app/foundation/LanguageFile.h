@@ -14,6 +14,11 @@ struct LanguageFile
     QString qm;
 
     static LanguageFile choose(unsigned languageCurrent, const TQAppSettings& settings);
+    // Whether the value is one language's bit.
+    static bool isLanguage(unsigned value);
+    // Whether the language's file for the edition lies in the folder (the
+    // English file for English), so that choosing it shows its texts.
+    static bool shipped(unsigned language, const QString& appDir, const TQAppSettings& settings);
     // The absolute path of the file to read: the chosen file when it is
     // there, else the English file, so a language without its file still
     // shows texts.

@@ -3,9 +3,12 @@
 #include "ui_Widget_Config_General.h"
 
 #include <CXmlLanguage.h>
+#include <LanguageFile.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TqItemDelegate.h>
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -15,12 +18,12 @@ constexpr int kLanguageTexts[] = {1577, 1573, 1598, 1580, 1600, 1601, 1581, 1586
 
 } // namespace
 
-Widget_Config_General::Widget_Config_General(QWidget* parent)
+Widget_Config_General::Widget_Config_General(QWidget* parent, const QString& appDir)
     : QWidget(parent)
     , m_ui(new Ui_Widget_Config_General)
 {
     m_ui->setupUi(this);
-    init();
+    init(appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir);
     InitText();
 }
 
@@ -36,21 +39,28 @@ QString Widget_Config_General::InitLanguage(int bit)
     return LoadStringFromID(kLanguageTexts[bit]);
 }
 
-void Widget_Config_General::init()
+void Widget_Config_General::init(const QString& appDir)
 {
     m_settings = Model_ServiceLocator::getSettings();
     const unsigned mask = m_settings->languageMask.value();
     const unsigned current = m_settings->languageCurrent.value();
 
+    // The edition's offer, and every language whose file ships beside the
+    // program: a settings file that offers nothing still lists English.
     QComboBox* languages = m_ui->languagecomboBox;
     languages->setItemDelegate(new TqItemDelegate(languages));
     languages->setIconSize(QSize(160, 18));
     languages->clear();
     for (int bit = 0; bit < 32; ++bit) {
-        if (mask & (1u << bit))
-            languages->addItem(InitLanguage(bit), 1u << bit);
+        const unsigned language = 1u << bit;
+        if ((mask & language) || LanguageFile::shipped(language, appDir, *m_settings))
+            languages->addItem(InitLanguage(bit), language);
     }
-    const int chosen = languages->findData(current);
+    // A stored value that is not listed (0 on a fresh install) means
+    // English, which the start-up loaded for it.
+    int chosen = languages->findData(current);
+    if (chosen < 0)
+        chosen = languages->findData(1u);
     languages->setCurrentIndex(chosen >= 0 ? chosen : 0);
 
     QComboBox* keeping = m_ui->logKTimecomboBox;

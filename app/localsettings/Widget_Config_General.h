@@ -12,7 +12,9 @@ class Widget_Config_General : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Widget_Config_General(QWidget* parent = nullptr);
+    // appDir: the folder whose Language folder is looked into; the
+    // program's folder when empty.
+    explicit Widget_Config_General(QWidget* parent = nullptr, const QString& appDir = QString());
     ~Widget_Config_General() override;
 
     // The language bit of the current entry.
@@ -36,7 +38,7 @@ public slots:
     void LogKTimeboxtip(const QString& text);
 
 private:
-    void init();
+    void init(const QString& appDir);
     void InitText();
 
     Ui_Widget_Config_General* m_ui;

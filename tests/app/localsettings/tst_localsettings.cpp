@@ -13,6 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +86,8 @@ private slots:
 
     void languageEntries_data();
     void languageEntries();
+    void shippedLanguageFiles_data();
+    void shippedLanguageFiles();
     void editionSwitches_data();
     void editionSwitches();
 
@@ -393,6 +398,52 @@ void TestLocalSettings::languageEntries()
     QCOMPARE(data, bits);
     QCOMPARE(box->currentIndex(), chosen);
     QCOMPARE(page.language(), bits.at(chosen));
+}
+
+// The language files lying in the program's Language folder are offered
+// beside the edition's own choice, and the language in use is selected.
+void TestLocalSettings::shippedLanguageFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<uint>("mask");
+    QTest::addColumn<uint>("current");
+    QTest::addColumn<QList<uint>>("offered");
+    QTest::addColumn<uint>("selected");
+    QTest::newRow("a fresh install with the English file") << QStringList{"ENU.xml"} << 0u << 0u << QList<uint>{1} << 1u;
+    QTest::newRow("two files, the second in use") << QStringList{"ENU.xml", "RUS.xml"} << 0u << 4u
+                                                  << QList<uint>{1, 4} << 4u;
+    QTest::newRow("the edition's choice and a file") << QStringList{"RUS.xml"} << 0x1u << 0u << QList<uint>{1, 4} << 1u;
+    QTest::newRow("a stored language without its file") << QStringList{"ENU.xml"} << 0u << 0x100u << QList<uint>{1}
+                                                        << 1u;
+    QTest::newRow("files of no language are no entries") << QStringList{"ENU.xml", "notes.xml", "ENU.txt"} << 0u
+                                                          << 1u << QList<uint>{1} << 1u;
+    QTest::newRow("no files, no choice") << QStringList{} << 0u << 0u << QList<uint>{} << 0u;
+}
+
+void TestLocalSettings::shippedLanguageFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(uint, mask);
+    QFETCH(uint, current);
+    QFETCH(QList<uint>, offered);
+    QFETCH(uint, selected);
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("Language")));
+    for (const QString& name : files) {
+        QFile file(program.filePath(QStringLiteral("Language/") + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    m_env->settings()->languageMask.setValue(mask);
+    m_env->settings()->languageCurrent.setValue(current);
+    Widget_Config_General page(nullptr, program.path());
+    auto* box = child<QComboBox>(&page, "languagecomboBox");
+    QList<uint> data;
+    for (int i = 0; i < box->count(); ++i) {
+        data << box->itemData(i).toUInt();
+        QCOMPARE(box->itemText(i), Widget_Config_General::InitLanguage(qCountTrailingZeroBits(data.last())));
+    }
+    QCOMPARE(data, offered);
+    QCOMPARE(page.language(), selected);
 }
 
 void TestLocalSettings::editionSwitches_data()
