@@ -108,7 +108,11 @@ void Widget_Device_Add::SetStyle()
 void Widget_Device_Add::Init()
 {
     m_ui->PortlineEdit->setValidator(new QIntValidator(0, 65535, m_ui->PortlineEdit));
+    m_ui->NknlineEdit->setMaxLength(kNameMax);
+    // Shown only: it takes no focus, so a click on it leaves the typing where
+    // it was and the style sheet draws it as disabled.
     m_ui->ChanelsEdit->setEnabled(false);
+    m_ui->ChanelsEdit->setFocusPolicy(Qt::NoFocus);
     if (!m_modify)
         return;
     m_ui->IpAddresslineEdit->setText(m_device->Address);

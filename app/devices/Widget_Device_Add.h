@@ -17,6 +17,12 @@ class Widget_Device_Add : public Widget_DialogBase
 {
     Q_OBJECT
 public:
+    // The longest device name the field takes: the names the devices give
+    // themselves hold at most 32 characters, the lists and trees show names
+    // in columns sized for that, and the group devices and channels made
+    // from a device carry its name on.
+    static constexpr int kNameMax = 32;
+
     // 0: one device, every check. 1: only the user name and password that
     // several found devices share.
     enum Mode { SingleDevice = 0, SharedAccount = 1 };

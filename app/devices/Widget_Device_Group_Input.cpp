@@ -7,6 +7,7 @@
 #include <TextResult.h>
 
 #include <QKeyEvent>
+#include <QToolTip>
 
 Widget_Device_Group_Input::Widget_Device_Group_Input(const QString& name, QWidget* parent)
     : Widget_DialogBase(parent)
@@ -33,7 +34,17 @@ void Widget_Device_Group_Input::setDefaultFouce()
 
 void Widget_Device_Group_Input::yes()
 {
-    emit doneRequest(ResultAccepted, new TextResult(m_ui->InputLineEdit->text()));
+    // A name of nothing but blanks would be a blank row in every tree: it is
+    // refused at the field, as the other dialogs refuse empty names. The
+    // text goes on as typed otherwise.
+    const QString name = m_ui->InputLineEdit->text();
+    if (name.trimmed().isEmpty()) {
+        m_ui->InputLineEdit->setFocus();
+        QToolTip::showText(m_ui->InputLineEdit->mapToGlobal(QPoint(0, 0)), LoadStringFromID(4310),
+                           m_ui->InputLineEdit);
+        return;
+    }
+    emit doneRequest(ResultAccepted, new TextResult(name));
 }
 
 void Widget_Device_Group_Input::cancel()

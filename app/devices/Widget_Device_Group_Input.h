@@ -1,6 +1,7 @@
 // The one name dialog of device management: a group's name in the group
-// tree, a virtual device's name in the virtual device editor. It checks
-// nothing; the text goes on exactly as typed and the caller's model decides.
+// tree, a virtual device's name in the virtual device editor. It refuses a
+// name that is empty or only blanks; any other text goes on exactly as typed
+// and the caller's model decides.
 #pragma once
 
 #include <Widget_DialogBase.h>

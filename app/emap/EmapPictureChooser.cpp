@@ -5,11 +5,14 @@
 #include <TqItemDelegate.h>
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFileDialog>
 
 bool EmapPictureChooser::choosePictures(QStringList& files)
 {
-    auto* dialog = new QFileDialog;
+    // Pictures are the operator's own files: the dialog opens in the home
+    // folder, not in the program's.
+    auto* dialog = new QFileDialog(nullptr, QString(), QDir::homePath());
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("*.jpg *.jpeg *.png"));

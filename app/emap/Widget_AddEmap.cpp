@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QToolTip>
 
 #include <cstdio>
@@ -21,12 +22,14 @@ namespace Files = EmapPictureFiles;
 
 namespace {
 
-// A chosen picture must be readable; opening it read-only creates nothing
-// and takes read-only files too.
+// A chosen or typed picture must be a picture the program can show: a
+// readable file whose content an image reader takes (a typed path may name
+// anything).
 bool readable(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    EmapPictureFiles::allowLargePictures();
+    QImageReader reader(path);
+    return reader.canRead();
 }
 
 } // namespace
@@ -116,20 +119,28 @@ void Widget_AddEmap::addEmap()
         showHint(ui->lineEdit, 831);
         return;
     }
-    if (ui->m_pEmapPath->text().isEmpty()) {
+    const QString path = ui->m_pEmapPath->text();
+    if (path.isEmpty()) {
         showHint(ui->m_pEmapPath, 833);
         return;
+    }
+    // A path typed or changed by hand stands for itself alone; the files
+    // of the file dialog are taken while the field shows the first of them.
+    const QStringList sources = !m_chosen.isEmpty() && m_chosen.first() == path ? m_chosen : QStringList{path};
+    for (const QString& source : sources) {
+        if (!readable(source)) {
+            showHint(ui->m_pEmapPath, 4311);
+            return;
+        }
     }
 
     // The file names come from the typed name made safe; the maps keep the
     // name as typed.
     const QString stem = Files::safeStem(name);
-    const bool several = m_chosen.size() > 1;
+    const bool several = sources.size() > 1;
     QStringList made;
-    for (int i = 0; i < m_chosen.size(); ++i) {
-        const QString& source = m_chosen.at(i);
-        if (!readable(source))
-            break;
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString& source = sources.at(i);
         if (!QDir().mkpath(Files::folder())) {
             Msg() << LoadStringFromID(834);
             break;
@@ -177,10 +188,11 @@ void Widget_AddEmap::modifyEmap()
     if (!map)
         return;
     const QString name = ui->lineEdit->text();
-    // Only a file chosen in the file dialog is taken as a new picture; a
-    // path typed by hand, or the program's own copy, changes nothing.
+    // A path other than the map's own picture is a new picture, chosen or
+    // typed; a path in the program's folder (its own copies) changes
+    // nothing but the name.
     const QString source = ui->m_pEmapPath->text();
-    const bool newPicture = m_chosen.contains(source)
+    const bool newPicture = QDir::cleanPath(source) != QDir::cleanPath(map->Path)
         && !source.startsWith(Files::settingsFolder() + QLatin1Char('/'));
     if (!newPicture) {
         auto* changed = new TQEmap(*map);
@@ -189,8 +201,10 @@ void Widget_AddEmap::modifyEmap()
         return;
     }
 
-    if (!readable(source))
+    if (!readable(source)) {
+        showHint(ui->m_pEmapPath, 4311);
         return;
+    }
     if (!QDir().mkpath(Files::folder())) {
         Msg() << LoadStringFromID(834);
         return;

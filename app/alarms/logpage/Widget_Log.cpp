@@ -23,6 +23,7 @@
 
 #include <QAbstractItemView>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -34,7 +35,9 @@ namespace {
 // first chosen path, or nothing when the operator cancels.
 QString chooseBackupFile(QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, const QString& filter)
 {
-    auto* files = new QFileDialog;
+    // Backups are the operator's files: the dialog opens in the home
+    // folder, not in the program's.
+    auto* files = new QFileDialog(nullptr, QString(), QDir::homePath());
     files->setWindowFlags(Qt::Widget);
     files->setOption(QFileDialog::DontUseNativeDialog, true);
     files->setFileMode(mode);
@@ -360,8 +363,10 @@ void Widget_Log::backupBtnOnClicked()
 bool Widget_Log::backupTo(const QString& path)
 {
     m_model->fetchAll();
-    if (LogBackupFile::save(path, LogBackupFile::write(m_model->rows())))
+    if (LogBackupFile::save(path, LogBackupFile::write(m_model->rows()))) {
+        Msg() << LoadStringFromID(4312).arg(QDir::toNativeSeparators(path));
         return true;
+    }
     Msg() << LoadStringFromID(1029);
     return false;
 }

@@ -23,13 +23,16 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
 using Line = GroupDropRule::Line;
 
-// Fills the name dialog of the frame and presses Yes (or Cancel).
-void answerName(Dialog_Base* frame, const QString& name, bool yes = true)
+// Types the name and presses Yes (or Cancel). A name the dialog refuses
+// leaves it open with a tip at the field: the tip goes into refusal and the
+// dialog is cancelled.
+void answerName(Dialog_Base* frame, const QString& name, bool yes = true, QString* refusal = nullptr)
 {
     auto* input = qobject_cast<Widget_Device_Group_Input*>(frame->getMainWidget());
     if (!input) {
@@ -37,7 +40,15 @@ void answerName(Dialog_Base* frame, const QString& name, bool yes = true)
         return;
     }
     input->form()->InputLineEdit->setText(name);
+    // No tip of an earlier row is left to be read.
+    QToolTip::hideText();
+    QTest::qWaitFor([] { return QToolTip::text().isEmpty(); });
     (yes ? input->form()->YesBtn : input->form()->CancelBtn)->click();
+    if (!yes || !frame->isVisible())
+        return;
+    if (refusal)
+        *refusal = QToolTip::text().isEmpty() ? QStringLiteral("open without a tip") : QToolTip::text();
+    input->form()->CancelBtn->click();
 }
 
 bool heldHere(QMutex& m)
@@ -107,27 +118,32 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QStringList>("groupsAfter");
-        QTest::newRow("taken exactly") << "G1" << "t475" << QStringList{"G1", "G2"};
-        QTest::newRow("differs in case") << "g1" << "" << QStringList{"G1", "G2", "g1"};
-        QTest::newRow("empty") << "" << "" << QStringList{"G1", "G2", ""};
-        QTest::newRow("blanks kept") << " G1 " << "" << QStringList{"G1", "G2", " G1 "};
+        QTest::addColumn<QString>("refusal"); // the tip of a name refused at the field
+        QTest::newRow("taken exactly") << "G1" << "t475" << QStringList{"G1", "G2"} << "";
+        QTest::newRow("differs in case") << "g1" << "" << QStringList{"G1", "G2", "g1"} << "";
+        QTest::newRow("empty") << "" << "" << QStringList{"G1", "G2"} << "t4310";
+        QTest::newRow("only blanks") << "   " << "" << QStringList{"G1", "G2"} << "t4310";
+        QTest::newRow("blanks kept") << " G1 " << "" << QStringList{"G1", "G2", " G1 "} << "";
     }
     void addGroup()
     {
         QFETCH(QString, name);
         QFETCH(QString, toast);
         QFETCH(QStringList, groupsAfter);
+        QFETCH(QString, refusal);
         UserRightsEnv env;
         NumberedTexts texts;
         QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
         GroupView view;
         ToastCounter toasts;
-        NextModal modal([&](Dialog_Base* f) { answerName(f, name); });
+        QString refused;
+        NextModal modal([&](Dialog_Base* f) { answerName(f, name, true, &refused); });
         view.addGroup();
         QCOMPARE(modal.title, QStringLiteral("t159"));
+        QCOMPARE(refused, refusal);
         QCOMPARE(toasts.texts(), toast.isEmpty() ? QStringList() : QStringList{toast});
         QCOMPARE(topNames(), groupsAfter);
-        if (toast.isEmpty())
+        if (toast.isEmpty() && refusal.isEmpty())
             QCOMPARE(view.currentIndex().data().toString(), name);
     }
 

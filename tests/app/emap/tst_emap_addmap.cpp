@@ -135,8 +135,12 @@ void TestEmapAddMap::adding_data()
     QTest::newRow("name used") << "Stored" << QStringList{"plan.png"} << "" << QStringList{} << QStringList{}
                                << "t831";
     QTest::newRow("no picture") << "Lobby" << QStringList{} << "" << QStringList{} << QStringList{} << "t833";
-    QTest::newRow("path typed by hand") << "Lobby" << QStringList{} << "typed" << QStringList{} << QStringList{}
-                                        << "";
+    QTest::newRow("path typed by hand") << "Lobby" << QStringList{} << "typed" << QStringList{"Lobby.png"}
+                                        << QStringList{"Lobby(0)"} << "";
+    QTest::newRow("typed path of no file") << "Lobby" << QStringList{} << "missing" << QStringList{}
+                                           << QStringList{} << "t4311";
+    QTest::newRow("typed path of no picture") << "Lobby" << QStringList{} << "text" << QStringList{}
+                                              << QStringList{} << "t4311";
     QTest::newRow("read-only picture") << "Lobby" << QStringList{"readonly.png"} << "" << QStringList{"Lobby.png"}
                                        << QStringList{"Lobby(0)"} << "";
 }
@@ -159,6 +163,13 @@ void TestEmapAddMap::adding()
         QVERIFY(QFile::setPermissions(chosen.first(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
     if (typed == QLatin1String("typed"))
         typed = env.picture(QStringLiteral("typed.png"));
+    else if (typed == QLatin1String("missing"))
+        typed = env.scratch(QStringLiteral("gone.png"));
+    else if (typed == QLatin1String("text")) {
+        typed = env.scratch(QStringLiteral("notes.png"));
+        QFile text(typed);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a picture\n") > 0);
+    }
 
     Outcome out;
     runAdd(model, name, chosen, typed, out);
@@ -295,8 +306,9 @@ void TestEmapAddMap::modifying_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("toast");
     QTest::newRow("rename only") << "Hall" << "keep" << "Lobby.png" << QStringList{"Lobby.png"} << "";
-    QTest::newRow("typed path changes nothing") << "Hall" << "typed" << "Lobby.png" << QStringList{"Lobby.png"}
-                                                << "";
+    QTest::newRow("typed path is the new picture") << "Hall" << "typed" << "Hall.png" << QStringList{"Hall.png"}
+                                                   << "";
+    QTest::newRow("typed path of no picture") << "Hall" << "typed text" << "" << QStringList{"Lobby.png"} << "";
     QTest::newRow("new picture") << "Hall" << "choose" << "Hall.jpg" << QStringList{"Hall.jpg"} << "";
     QTest::newRow("new picture over its own") << "Lobby" << "choose png" << "Lobby.png" << QStringList{"Lobby.png"}
                                               << "";
@@ -330,6 +342,12 @@ void TestEmapAddMap::modifying()
     dialog.form()->lineEdit->setText(newName);
     if (action == QLatin1String("typed")) {
         dialog.form()->m_pEmapPath->setText(env.picture(QStringLiteral("typed.png"), Qt::blue));
+    } else if (action == QLatin1String("typed text")) {
+        const QString text = env.scratch(QStringLiteral("notes.png"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture\n") > 0);
+        file.close();
+        dialog.form()->m_pEmapPath->setText(text);
     } else if (action.startsWith(QLatin1String("choose"))) {
         m_chooser.files = {env.picture(action.endsWith(QLatin1String("png")) ? QStringLiteral("new.png")
                                                                               : QStringLiteral("new.jpg"),
@@ -344,6 +362,9 @@ void TestEmapAddMap::modifying()
     QCOMPARE(env.toasts(), toast.isEmpty() ? QStringList() : QStringList{toast});
     if (resultPath.isEmpty()) {
         QVERIFY(done.isEmpty());
+        // A typed path that is no picture is refused at the field.
+        if (action == QLatin1String("typed text"))
+            QCOMPARE(QToolTip::text(), QStringLiteral("t4311"));
         return;
     }
     QCOMPARE(done.size(), 1);
@@ -354,7 +375,7 @@ void TestEmapAddMap::modifying()
     QCOMPARE(changed->Name, newName);
     QCOMPARE(changed->ZoomRate, 1.5);
     QCOMPARE(changed->Path, EmapTestEnv::emapFolder() + QLatin1Char('/') + resultPath);
-    const bool newPicture = action.startsWith(QLatin1String("choose"));
+    const bool newPicture = action.startsWith(QLatin1String("choose")) || action == QLatin1String("typed");
     QCOMPARE(EmapTestEnv::colourOf(changed->Path), newPicture ? QStringLiteral("blue") : QStringLiteral("red"));
     // The dialog changes no stored map itself.
     QCOMPARE(map->Name, QStringLiteral("Lobby(0)"));
@@ -406,6 +427,8 @@ void TestEmapAddMap::fileDialogInTheFrame()
             QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
             QCOMPARE(files->fileMode(), QFileDialog::ExistingFiles);
             QCOMPARE(files->nameFilters(), QStringList{"*.jpg *.jpeg *.png"});
+            // Pictures are the operator's files: the dialog starts at home.
+            QCOMPARE(files->directory().absolutePath(), QDir::homePath());
             for (QAbstractItemView* view : files->findChildren<QAbstractItemView*>())
                 QVERIFY(qobject_cast<TqItemDelegate*>(view->itemDelegate()));
             acted = true;

@@ -265,7 +265,8 @@ public:
     explicit NumberedTexts(const QMap<int, QString>& texts = {})
     {
         QString xml = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><r>");
-        for (int i = 0; i < 2400; ++i)
+        // Past the highest number of the catalogue.
+        for (int i = 0; i < 5000; ++i)
             xml += QStringLiteral("<string>%1</string>").arg(texts.value(i, QStringLiteral("t%1").arg(i)).toHtmlEscaped());
         xml += QStringLiteral("</r>");
         QFile f(m_dir.filePath(QStringLiteral("texts.xml")));

@@ -62,8 +62,9 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // Answers the next file dialog of the page inside its frame: chooses the
-// path and accepts, or cancels for an empty path.
-void answerFileDialog(QObject* context, const QString& path, QString* title)
+// path and accepts, or cancels for an empty path. The folder it opened in
+// goes into folder.
+void answerFileDialog(QObject* context, const QString& path, QString* title, QString* folder = nullptr)
 {
     QTimer::singleShot(0, context, [=] {
         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
@@ -72,6 +73,8 @@ void answerFileDialog(QObject* context, const QString& path, QString* title)
         *title = frame->windowTitle();
         auto* files = frame->findChild<QFileDialog*>();
         QVERIFY(files);
+        if (folder)
+            *folder = files->directory().absolutePath();
         if (path.isEmpty()) {
             QMetaObject::invokeMethod(files, "reject");
             return;
@@ -247,7 +250,8 @@ void TestLogBackup::backupRoundTripsThroughViewBackup()
     const QStringList shown = linesOf(page.logsModel());
     const QString path = m_dir->filePath("round.xml");
     QVERIFY(page.backupTo(path));
-    QVERIFY(LogPageEnv::toasts().isEmpty());
+    // The operator learns where the backup went.
+    QCOMPARE(LogPageEnv::toasts(), QStringList{LoadStringFromID(4312).arg(path)});
 
     page.logsModel()->resetLogModel({record(kPlain)});
     QVERIFY(page.viewBackup(path));
@@ -320,9 +324,15 @@ void TestLogBackup::saveDialogNameGetsTheSuffix()
     const QString backups = "SELECT COUNT(*) FROM TOperationLog WHERE LogType = 15";
 
     QString title;
-    answerFileDialog(&page, chosen.isEmpty() ? QString() : m_dir->filePath(chosen), &title);
+    QString folder;
+    answerFileDialog(&page, chosen.isEmpty() ? QString() : m_dir->filePath(chosen), &title, &folder);
     QTest::mouseClick(ui->m_pBtnBackup, Qt::LeftButton);
     QCOMPARE(title, LoadStringFromID(1028));
+    // Backups are the operator's files: the dialog starts at home, not in
+    // the program's folder.
+    QCOMPARE(folder, QDir::homePath());
+    QCOMPARE(LogPageEnv::toasts(), written.isEmpty() ? QStringList()
+                                                     : QStringList{LoadStringFromID(4312).arg(m_dir->filePath(written))});
 
     const QStringList files = QDir(m_dir->path()).entryList(QDir::Files);
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
