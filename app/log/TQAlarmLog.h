@@ -17,7 +17,8 @@ public:
     qint64 groupID = TQLogNoId;
     qint64 groupDeviceID = TQLogNoId;
     qint64 groupChannelID = TQLogNoId;
-    quint32 contentCode = 0; // Content, an integer column: the sub type again
+    quint32 contentCode = 0; // Content, an integer column: the sub type again,
+                             // plus AlarmEndedContent for the end of an alarm
     quint8 logType = 0;      // LogType: the sub type
     LogLevel level = LevelUser;
     AlarmSubType subType = AlarmAll;

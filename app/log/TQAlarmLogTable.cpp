@@ -13,11 +13,19 @@ TQLogRows TQAlarmLogTable::getAlarmLogs(qint64 userId, qint64 groupId, qint64 gr
                                         TQLogCursor* page)
 {
     return query(userId, groupId, groupDeviceId, groupChannelId, subType == AlarmAll ? -1 : int(subType), start, end,
-                 page, [](quint8 logType, quint32) { return getAlarmString(logType); });
+                 page, [](quint8 logType, quint32 content) { return getAlarmString(logType, content); });
 }
 
-QString TQAlarmLogTable::getAlarmString(quint8 subType)
+QString TQAlarmLogTable::getAlarmString(quint8 subType, quint32 contentCode)
 {
+    if (contentCode == subType + AlarmEndedContent) {
+        switch (subType) {
+        case AlarmVideoLoss: return LoadStringFromID(329);
+        case AlarmMotionDetection: return LoadStringFromID(325);
+        case AlarmInput: return LoadStringFromID(327);
+        default: break;
+        }
+    }
     // Texts 1709 to 1720 follow the sub types 1 to 12.
     return subType >= 1 && subType <= 12 ? LoadStringFromID(1708 + subType) : QString();
 }

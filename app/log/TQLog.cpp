@@ -61,7 +61,7 @@ void TQLog::addOperationLog_internal(OperationSubType subType, OperationManner m
 }
 
 void TQLog::addAlarmLog_internal(AlarmSubType subType, TQLogStruct::LogLevel level, qint64 groupId,
-                                 qint64 groupDeviceId, qint64 groupChannelId)
+                                 qint64 groupDeviceId, qint64 groupChannelId, bool ended)
 {
     auto* r = new TQAlarmLog(subType, level);
     r->userID = TQLogCurrentUser::get().id;
@@ -70,7 +70,7 @@ void TQLog::addAlarmLog_internal(AlarmSubType subType, TQLogStruct::LogLevel lev
     r->groupChannelID = groupChannelId;
     r->happenTime = TQLogTable::timeText(TQSeam<TQClock>::one().now());
     r->logType = subType;
-    r->contentCode = subType;
+    r->contentCode = subType + (ended ? AlarmEndedContent : 0);
     post(r);
 }
 
@@ -206,14 +206,14 @@ void TQLog::HDDFullAlarm(qint64 g, qint64 gd)
     addAlarmLog_internal(AlarmHddFull, TQLogStruct::LevelGroupDevice, g, gd);
 }
 
-void TQLog::VideoLossDetectionAlarm(qint64 g, qint64 gd, qint64 gc)
+void TQLog::VideoLossDetectionAlarm(qint64 g, qint64 gd, qint64 gc, bool ended)
 {
-    addAlarmLog_internal(AlarmVideoLoss, TQLogStruct::LevelGroupChannel, g, gd, gc);
+    addAlarmLog_internal(AlarmVideoLoss, TQLogStruct::LevelGroupChannel, g, gd, gc, ended);
 }
 
-void TQLog::MotionDetectionAlarm(qint64 g, qint64 gd, qint64 gc)
+void TQLog::MotionDetectionAlarm(qint64 g, qint64 gd, qint64 gc, bool ended)
 {
-    addAlarmLog_internal(AlarmMotionDetection, TQLogStruct::LevelGroupChannel, g, gd, gc);
+    addAlarmLog_internal(AlarmMotionDetection, TQLogStruct::LevelGroupChannel, g, gd, gc, ended);
 }
 
 void TQLog::HDDUnformattedAlarm(qint64 g, qint64 gd)
@@ -251,9 +251,9 @@ void TQLog::RecordingExceptionAlarm(qint64 g, qint64 gd, qint64 gc)
     addAlarmLog_internal(AlarmRecordingException, TQLogStruct::LevelGroupChannel, g, gd, gc);
 }
 
-void TQLog::IOExceptionAlarm(qint64 g, qint64 gd, qint64 gc)
+void TQLog::IOExceptionAlarm(qint64 g, qint64 gd, qint64 gc, bool ended)
 {
-    addAlarmLog_internal(AlarmInput, TQLogStruct::LevelGroupChannel, g, gd, gc);
+    addAlarmLog_internal(AlarmInput, TQLogStruct::LevelGroupChannel, g, gd, gc, ended);
 }
 
 // Queries.

@@ -61,8 +61,12 @@ public:
 
     // Alarm log.
     static void HDDFullAlarm(qint64 groupId, qint64 groupDeviceId);
-    static void VideoLossDetectionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
-    static void MotionDetectionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
+    // ended: the device reports the end of the alarm (video restored,
+    // motion or an alarm input over).
+    static void VideoLossDetectionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                                        bool ended = false);
+    static void MotionDetectionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId,
+                                     bool ended = false);
     static void HDDUnformattedAlarm(qint64 groupId, qint64 groupDeviceId);
     static void AlarmForRWHDDFailureAlarm(qint64 groupId, qint64 groupDeviceId);
     static void TamperingAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
@@ -70,7 +74,7 @@ public:
     static void IllegalLoginAlarm(qint64 groupId, qint64 groupDeviceId);
     static void VideoExceptionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
     static void RecordingExceptionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
-    static void IOExceptionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
+    static void IOExceptionAlarm(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId, bool ended = false);
 
     // The rows of one log (mainType, LogMainType) matching the filter,
     // newest first. Ids of TQLogNoId are not part of the filter; a user of
@@ -120,7 +124,7 @@ private:
                                          qint64 groupDeviceId = TQLogNoId,
                                          qint64 groupChannelId = TQLogNoId, bool urgent = false);
     static void addAlarmLog_internal(AlarmSubType subType, TQLogStruct::LogLevel level, qint64 groupId,
-                                     qint64 groupDeviceId, qint64 groupChannelId = TQLogNoId);
+                                     qint64 groupDeviceId, qint64 groupChannelId = TQLogNoId, bool ended = false);
     // Hands a stamped record to the writer, which owns it from here on.
     static void post(TQLogStruct* record);
 };

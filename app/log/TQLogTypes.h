@@ -60,6 +60,11 @@ enum AlarmSubType : quint8 {
     AlarmAll = 13, // filter only
 };
 
+// Added to the sub type in the Content of an alarm row that records the end
+// of an alarm (video back, motion or an alarm input over): LogType and the
+// filters stay those of the alarm, the text is the end's own.
+constexpr quint32 AlarmEndedContent = 0x100;
+
 // An id that a log call or a filter does not give: stored as NULL, and no
 // condition in a query.
 constexpr qint64 TQLogNoId = -1;

@@ -68,10 +68,13 @@ void Model_Alarm::setAlarmInfo(TQGroupDevice* groupDevice, char* record, ALARM_T
         static const int texts[3][2] = {{325, 324}, {327, 326}, {329, 328}};
         description = LoadStringFromID(texts[type][state]);
         const qint64 groupId = groupDevice->getGroup() ? groupDevice->getGroup()->ID : -1;
+        // The log names each event as the list does: the end of an alarm
+        // is logged as its end, not as the alarm again.
+        const bool ended = state == 0;
         switch (type) {
-        case ALARM_MOTION: TQLog::MotionDetectionAlarm(groupId, groupDevice->ID, ch->ID); break;
-        case ALARM_INPUT: TQLog::IOExceptionAlarm(groupId, groupDevice->ID, ch->ID); break;
-        case ALARM_VIDEOLOSS: TQLog::VideoLossDetectionAlarm(groupId, groupDevice->ID, ch->ID); break;
+        case ALARM_MOTION: TQLog::MotionDetectionAlarm(groupId, groupDevice->ID, ch->ID, ended); break;
+        case ALARM_INPUT: TQLog::IOExceptionAlarm(groupId, groupDevice->ID, ch->ID, ended); break;
+        case ALARM_VIDEOLOSS: TQLog::VideoLossDetectionAlarm(groupId, groupDevice->ID, ch->ID, ended); break;
         default: break;
         }
     }

@@ -34,6 +34,8 @@ private slots:
     void rowsReadBackWithNamesAndTexts();
     void contentTexts_data();
     void contentTexts();
+    void alarmEventsReadAsTheirOwn_data();
+    void alarmEventsReadAsTheirOwn();
 
 private:
     std::unique_ptr<LogTestDb> m_db;
@@ -138,6 +140,13 @@ void TestLogRecords::rowShapes_data()
                                          << 11 << number(11) << channel;
     QTest::newRow("alarm input") << LogCall([] { TQLog::IOExceptionAlarm(1, 10, 101); }) << al << 12
                                  << number(12) << channel;
+    // The end of an alarm keeps its alarm's sub type and marks its Content.
+    QTest::newRow("video restored") << LogCall([] { TQLog::VideoLossDetectionAlarm(1, 10, 101, true); }) << al
+                                    << 3 << number(3 + 0x100) << channel;
+    QTest::newRow("motion over") << LogCall([] { TQLog::MotionDetectionAlarm(1, 10, 101, true); }) << al << 4
+                                 << number(4 + 0x100) << channel;
+    QTest::newRow("alarm input over") << LogCall([] { TQLog::IOExceptionAlarm(1, 10, 101, true); }) << al << 12
+                                      << number(12 + 0x100) << channel;
 }
 
 void TestLogRecords::rowShapes()
@@ -266,6 +275,38 @@ void TestLogRecords::contentTexts()
     const QString expected = text ? LoadStringFromID(text) : QString();
     QVERIFY(!text || !expected.isEmpty());
     QCOMPARE(TQOperationLogTable::getOperationString(quint8(subType), quint32(manner)), expected);
+}
+
+// Each event reads in the log with the words the alarm list gives it: the
+// end of an alarm as its end, the alarm as the alarm; both are found by the
+// alarm's filter.
+void TestLogRecords::alarmEventsReadAsTheirOwn_data()
+{
+    QTest::addColumn<LogCall>("call");
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("text");
+    QTest::newRow("video loss") << LogCall([] { TQLog::VideoLossDetectionAlarm(1, 10, 101); }) << 3 << 1711;
+    QTest::newRow("video restored") << LogCall([] { TQLog::VideoLossDetectionAlarm(1, 10, 101, true); }) << 3
+                                    << 329;
+    QTest::newRow("motion") << LogCall([] { TQLog::MotionDetectionAlarm(1, 10, 101); }) << 4 << 1712;
+    QTest::newRow("motion over") << LogCall([] { TQLog::MotionDetectionAlarm(1, 10, 101, true); }) << 4 << 325;
+    QTest::newRow("alarm input") << LogCall([] { TQLog::IOExceptionAlarm(1, 10, 101); }) << 12 << 1720;
+    QTest::newRow("alarm input over") << LogCall([] { TQLog::IOExceptionAlarm(1, 10, 101, true); }) << 12 << 327;
+}
+
+void TestLogRecords::alarmEventsReadAsTheirOwn()
+{
+    QFETCH(LogCall, call);
+    QFETCH(int, subType);
+    QFETCH(int, text);
+    call();
+    const QDateTime from(QDate(2026, 3, 20), QTime(0, 0));
+    const QDateTime to(QDate(2026, 3, 20), QTime(23, 59, 59));
+    const TQLogRows rows = TQAlarmLogTable().getAlarmLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId,
+                                                          AlarmSubType(subType), from, to);
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(!LoadStringFromID(text).isEmpty());
+    QCOMPARE(rows.at(0).content, LoadStringFromID(text));
 }
 
 QTEST_GUILESS_MAIN(TestLogRecords)
