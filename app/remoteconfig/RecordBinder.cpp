@@ -227,8 +227,10 @@ namespace {
 // What a control shows, whatever its kind; invalid for a kind not known here.
 QVariant plainValue(const QWidget* control)
 {
+    // A list that a rule fills again (from another control's choice) may
+    // hold other entries under the same position: its entry's text counts.
     if (auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentIndex();
+        return QStringList{QString::number(combo->currentIndex()), combo->currentText()};
     if (auto* box = qobject_cast<const QGroupBox*>(control))
         return box->isChecked();
     if (auto* button = qobject_cast<const QAbstractButton*>(control))

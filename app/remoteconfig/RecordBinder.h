@@ -39,7 +39,9 @@
 //   custom      the page's own show and store pair over its declared bytes;
 //               with a control, store runs only when the control changed
 //               (any of the controls above, a date or time editor or a
-//               schedule row, by its plain value)
+//               schedule row, by its plain value; a combo box by its
+//               position and its entry's text, so that a list rebuilt from
+//               another control's choice counts as changed)
 #pragma once
 
 #include <QByteArray>

@@ -108,6 +108,7 @@ private slots:
     void slotBindingsKeepTheirItem();
     void changedSinceShown();
     void showPostsNoEdit();
+    void customListRebuiltCountsAsChanged();
     void channelRows_data();
     void channelRows();
     void channelMask();
@@ -337,6 +338,35 @@ void TestRemoteToolkit::showPostsNoEdit()
     QCOMPARE(reported, 0);
     QVERIFY(Status::btnIsEnable);
     Status::btnIsEnable = false;
+}
+
+void TestRemoteToolkit::customListRebuiltCountsAsChanged()
+{
+    // A list that another control's rule fills again: the same position
+    // with another entry is a change to store; the same entry is none.
+    ParamRecords records(ParamType::Network, ParamRecords::fixed(kItem, 1));
+    QWidget host;
+    auto* rates = new QComboBox(&host);
+    rates->addItems({"768", "1024"});
+    RecordBinder binder;
+    int stores = 0;
+    binder.custom(
+        rates, RecordBinder::item(records, 8), [rates](const QByteArray&) { rates->setCurrentIndex(0); },
+        [&](QByteArray& r) {
+            ++stores;
+            RecordBytes::write(r, 8, 1, quint32(rates->currentText().toInt() / 32));
+        });
+    *records.item(0) = patternItem(1);
+    binder.show(0);
+    rates->clear();
+    rates->addItems({"768", "896"});
+    binder.store(0);
+    QCOMPARE(stores, 0);
+    rates->clear();
+    rates->addItems({"320", "384"});
+    binder.store(0);
+    QCOMPARE(stores, 1);
+    QCOMPARE(RecordBytes::u8(*records.item(0), 8), quint8(10));
 }
 
 void TestRemoteToolkit::channelRows_data()
