@@ -8,7 +8,12 @@ namespace {
 constexpr size_t kParameterRight = 0x78, kAlarmInputs = 0xA8, kNoMobilePage = 0xDF,
                  kPtzFlags = 0xE8, kAnalysisVariant = 0xEA, kRemoteLog = 0x11E, kAnalysisFlags = 0x1A0,
                  kVideoStandard = 167, kResolutionType = 222;
-constexpr uint32_t kRtsp = 1u << 1, kFtp = 1u << 14;
+// The older recorders' stream pages.
+constexpr size_t kTotalFps = 0xA4, kAudioChannels = 0xAE, kLowBitrate = 0xB3, kHighBitrate = 0xB4,
+                 kFpsLimitType = 0xB8, kTotalFps960 = 0xE2, kFps15Marker = 0xF1, kHighBitrates = 0xF6,
+                 kFpsBudgetSwitch = 0x118;
+constexpr uint32_t kRtsp = 1u << 1, kFtp = 1u << 14, kLevelRow = 1u << 29;
+constexpr uint8_t kAmrRow = 1u << 3;
 constexpr uint32_t kOneResolutionVersion = 0x00010300, kVersion = 0x00040100;
 
 } // namespace
@@ -91,6 +96,27 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
     p.pokes[kAnalysisFlags] = 0;
     p.pokes[kVideoStandard] = 0; // PAL
     p.pokes[kResolutionType] = 0;
+    if (oneResolution) {
+        // What the older recorders' stream pages read: frame budgets (main
+        // 4 x 25 frames, 960H none), two channels with audio, sub and
+        // mobile bitrate indices 3 to 13, no frame-rate limit, no 15-fps
+        // resolutions nor named high bitrates, the sub stream's budget
+        // checked, the level and AMR rows offered.
+        p.pokes[kTotalFps] = 100;
+        p.pokes[kTotalFps + 1] = 0;
+        p.pokes[kAudioChannels] = 2;
+        p.pokes[kLowBitrate] = 3;
+        p.pokes[kHighBitrate] = 13;
+        p.pokes[kFpsLimitType] = 0;
+        p.pokes[kTotalFps960] = 0;
+        p.pokes[kTotalFps960 + 1] = 0;
+        p.pokes[kFps15Marker] = 0;
+        p.pokes[kHighBitrates] = 0;
+        p.pokes[kFpsBudgetSwitch] = 1;
+        p.pokes[kFpsBudgetSwitch + 1] = 0;
+        p.capability |= kLevelRow;
+        p.byte418 |= kAmrRow;
+    }
     return true;
 }
 

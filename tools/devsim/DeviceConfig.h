@@ -110,6 +110,8 @@ struct ParamSeed {
     // Block sizes a write may carry besides the seed's own (firmware that
     // also takes an older layout of the record).
     std::vector<uint32_t> blockSizes;
+    // A write of more items is refused (one per channel); 0: no bound.
+    uint32_t maxItems = 0;
 };
 
 // One answer of a parameter script, taken by one request of the type: a

@@ -232,6 +232,8 @@ bool ParamStore::checkSizes(const ParamSeed& seed, const Parsed& w, std::string*
             *error = why;
         return false;
     };
+    if (seed.maxItems && w.items.size() > seed.maxItems)
+        return fail("more items than channels");
     const uint32_t block = uint32_t(w.block.size());
     const uint32_t seedBlock = uint32_t(BlockOf(seed).size());
     bool blockOk = block == seedBlock || block == kNoBlock;

@@ -62,6 +62,21 @@ const std::vector<SeedRow> kRows = {
          if (!r.isBlock)
              UserList::fill(r.bytes.data(), r.device.accounts[r.index], r.device.profile.channels);
      }},
+    // The main stream of the older recorders (their one-resolution kind):
+    // header with 960H mode 0; per channel its channel word, bitrate code 10
+    // (320 Kbps), CIF (code 2) at 25 fps, audio on for the first two
+    // channels, 960H code 10, level 0, AMR off. Factory: 512 Kbps, no audio.
+    {507, kDvr | kClass1 | kClass6, 8, 24, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             return;
+         r.u32(4, r.channelWord());
+         r.u32(8, r.factory ? 13 : 10);
+         r.u8(12, 2);
+         r.u8(13, 25);
+         r.u8(14, !r.factory && r.index < 2 ? 1 : 0);
+         r.u8(15, 10);
+     }},
     // The network record: the address of the device's web server at bytes
     // 4 to 7 (first octet first) and its HTTP port at 20.
     {511, kEveryDevice, 272, 0, NoItems,
@@ -96,6 +111,26 @@ const std::vector<SeedRow> kRows = {
          clock.hour = 8 + r.device.profile.channels % 12;
          const Bytes made = clockrecord::make(clockrecord::CurrentSize, clock);
          std::copy(made.begin(), made.end(), r.bytes.begin());
+     }},
+    // Sub streams of the older recorders: channel word, bitrate code 4,
+    // switch on, frame-rate code 5 (PAL's five of the one-resolution
+    // recorder; channel 1 at 3), audio on for channel 1. Factory: code 2,
+    // 5 fps, no audio.
+    {526, kDvr | kClass1 | kClass6, 0, 24, PerChannel,
+     [](SeedRecord& r) {
+         r.u32(4, r.channelWord());
+         r.u32(8, r.factory ? 2 : 4);
+         r.u8(12, 1);
+         r.u8(14, !r.factory && r.index == 0 ? 3 : 5);
+         r.u8(15, !r.factory && r.index == 0 ? 1 : 0);
+     }},
+    // Mobile streams of the older recorders: channel word, bitrate code 2,
+    // frame-rate code 3, audio off.
+    {545, kDvr | kClass1 | kClass6, 0, 24, PerChannel,
+     [](SeedRecord& r) {
+         r.u32(4, r.channelWord());
+         r.u32(8, 2);
+         r.u8(14, 3);
      }},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
@@ -220,6 +255,8 @@ ParamSeed Make(const SeedRow& row, const DeviceConfig& device, const SeedPlace& 
             row.fill(r);
     }
     const uint32_t count = row.itemSize && row.count ? row.count(device) : 0;
+    if (row.count == PerChannel)
+        s.maxItems = count;
     for (uint32_t i = 0; i < count; ++i) {
         s.items.push_back(Zeroed(row.itemSize));
         SeedRecord r{s.items.back(), false, i, factory, device, place};

@@ -220,6 +220,9 @@ Json::Value RequestDescriber::fields(const Message& m)
                 categories.append(Json::UInt(p[8 + c]));
             f["categories"] = categories;
         }
+        // An older recorder's main stream write: [u32 N][u32 8][960H mode]...
+        if (m.head.type == 216 && m.head.subtype == 507 && b.size() >= 12 && GetU32(p + 4) == 8)
+            f["mode"] = Json::UInt(p[8]);
         // A live colour write: [u32 N][u32 4][u32 L][u32 16][item].
         if (m.head.type == 216 && m.head.subtype == 508 && b.size() >= 32) {
             const uint8_t* item = p + 16;

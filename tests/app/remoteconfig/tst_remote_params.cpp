@@ -55,6 +55,8 @@ public:
 };
 
 constexpr uint32_t kCertificates = 1003;
+// A type no simulated device holds records of.
+constexpr uint32_t kUnseeded = 1002;
 constexpr uint32_t kCertificateSize = 19552;
 
 devsim::Bytes patterned(uint32_t size)
@@ -167,7 +169,7 @@ void TestRemoteParams::queryAndSaveAWholeLargeRecord()
 void TestRemoteParams::refusedQueryIsRepeated()
 {
     // The device knows no records of this type yet.
-    m_type = 526;
+    m_type = kUnseeded;
     std::unique_ptr<TQDevice> d = loggedIn({});
     QVERIFY(d);
     QTRY_COMPARE_WITH_TIMEOUT(int(d->devStatus()), 0, 10000);
@@ -177,7 +179,7 @@ void TestRemoteParams::refusedQueryIsRepeated()
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 t622 t650"));
     QVERIFY(body->needsQuery(6));
 
-    m_sim->device(0).params().set(devsim::ParamSeed{526, patterned(kCertificateSize), {}});
+    m_sim->device(0).params().set(devsim::ParamSeed{uint16_t(kUnseeded), patterned(kCertificateSize), {}});
     body->pageButton(0)->click();
     body->pageButton(6)->click();
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 t622 t649"));

@@ -349,6 +349,12 @@ void TestDevSimParams::everyPresetTakesItsRecordsBack()
         QVERIFY(ParseReply(r.body, after));
         QCOMPARE(after.block, current.block);
         QCOMPARE(after.items, current.items);
+        // A record per channel: a write of more is refused.
+        if (row.count == devsim::PerChannel && !current.items.empty()) {
+            std::vector<Bytes> more = current.items;
+            more.push_back(current.items.back());
+            QVERIFY2(d.ask(c, 216, row.paramType, WriteBody(current.block, more), r) && r.ack != 0, where);
+        }
     }
     // The user list and the network record are every device's.
     QVERIFY(areas >= 2);
