@@ -1,5 +1,9 @@
 #include "StreamPages.h"
 
+#include "MainStreamPage.h"
+#include "MobileStreamPage.h"
+#include "SubStreamPage.h"
+#include "VideoStreamSet.h"
 #include "VoiceControl.h"
 
 #include <RemotePageRegistry.h>
@@ -10,6 +14,14 @@ namespace StreamPages {
 void install()
 {
     RemotePageRegistry::add(QStringLiteral("VoiceControl"), [](const RemotePageContext& c) { return new VoiceControl(c.body); });
+    RemotePageRegistry::add(QStringLiteral("MainStreamPage"),
+                            [](const RemotePageContext& c) { return new MainStreamPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("SubStreamPage"),
+                            [](const RemotePageContext& c) { return new SubStreamPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("MobileStreamPage"),
+                            [](const RemotePageContext& c) { return new MobileStreamPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("VideoStreamSet"),
+                            [](const RemotePageContext& c) { return new VideoStreamSet(c.body, c.body); });
 }
 
 } // namespace StreamPages

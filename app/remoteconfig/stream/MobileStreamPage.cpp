@@ -1,0 +1,141 @@
+#include "MobileStreamPage.h"
+
+#include "StreamPageLayout.h"
+#include "StreamRecordCopy.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <Model_ServiceLocator.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace SubStreamChoices;
+using F = RecordBinder;
+
+constexpr int kMobileBitrate = 8;
+constexpr int kMobileFrameRate = 14;
+constexpr int kMobileAudio = 15;
+
+constexpr int kMobileResolutionRow = 0;
+constexpr int kMobileAudioRow = 3;
+
+} // namespace
+
+MobileStreamPage::MobileStreamPage(QWidget* parent)
+    : RecordPage(parent),
+      channels(new TqComboBox(this)),
+      copyButton(new QPushButton(LoadStringFromID(1490), this)),
+      m_mobile(addRecords(ParamType::MobileStream, ParamRecords::list(24)))
+{
+    infoLabel->setText(LoadStringFromID(315));
+    using namespace StreamPageLayout;
+    auto* group = new QGroupBox(LoadStringFromID(316), this);
+    resolution = new ComboBox(group);
+    frameRate = new ComboBox(group);
+    bitrate = new ComboBox(group);
+    audio = new ComboBox(group);
+    m_form = groupForm(group);
+    addRow(m_form, 317, resolution);
+    addRow(m_form, 318, frameRate);
+    addRow(m_form, 319, bitrate);
+    addRow(m_form, 320, audio);
+    column(this, 50, {channelRow(this, channels, copyButton)}, group);
+
+    auto none = [](const QByteArray&) {};
+    binder().custom(frameRate, F::item(m_mobile, kMobileFrameRate), none, [this](QByteArray& r) {
+        if (frameRate->currentIndex() >= 0)
+            RecordBytes::write(r, kMobileFrameRate, 1, quint32(mobileFrameRateCode(m_d, frameRate->currentIndex())));
+    });
+    binder().custom(bitrate, F::item(m_mobile, kMobileBitrate, 4), none, [this](QByteArray& r) {
+        const int code = mobileBitrateToStore(m_d, bitrate->currentIndex());
+        if (code >= 0)
+            RecordBytes::write(r, kMobileBitrate, 4, quint32(code));
+    });
+    binder().choice(audio, F::item(m_mobile, kMobileAudio));
+
+    setChannelChoice(channels, ChannelRows::Form::Numbered);
+    connect(copyButton, &QPushButton::clicked, this, [this] {
+        if (channelCount == 0)
+            return;
+        copyDialog().open(copyButton, PageCopy::Corner::BottomLeft, channelCount, ~quint64(0), shownChannel(),
+                          [this](const QVector<int>& targets) { copyTo(targets); });
+    });
+}
+
+void MobileStreamPage::OnInitDlg()
+{
+    if (!pServerInfo)
+        return;
+    m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    if (m_d.classNibble == 3)
+        resolution->addItem(LoadStringFromID(321));
+    m_form->setRowVisible(kMobileResolutionRow, m_d.classNibble == 3);
+    rebuildChannelRows();
+    for (int v : mobileFrameRates(m_d))
+        frameRate->addItem(QString::number(v));
+    for (const QString& t : mobileBitrates(m_d).texts)
+        bitrate->addItem(t);
+    audio->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    audio->setEnabled(false);
+    if (m_d.classNibble == 3)
+        infoLabel->hide();
+    connect(frameRate, qOverload<int>(&QComboBox::activated), this, &MobileStreamPage::onFrameRateChosen);
+}
+
+QVector<int> MobileStreamPage::frameRateCodes() const
+{
+    QVector<int> codes;
+    for (const QByteArray& r : m_mobile.items())
+        codes << RecordBytes::u8(r, kMobileFrameRate);
+    return codes;
+}
+
+void MobileStreamPage::recordsShown()
+{
+    const int cap = std::min(MaxRecords, channelCount);
+    while (m_mobile.count() > cap && m_mobile.remove(m_mobile.count() - 1)) {
+    }
+    const QByteArray* r = m_mobile.item(shownChannel());
+    if (!r)
+        return;
+    const int position = mobileFrameRatePosition(m_d, RecordBytes::u8(*r, kMobileFrameRate));
+    frameRate->setCurrentIndex(position < frameRate->count() ? position : -1);
+    const int at = mobileBitratePosition(m_d, int(RecordBytes::u32(*r, kMobileBitrate)));
+    if (m_d.classNibble != 3 || at >= 0)
+        bitrate->setCurrentIndex(at < bitrate->count() ? at : -1);
+    resolution->setCurrentIndex(resolution->count() > 0 ? 0 : -1);
+    m_form->setRowVisible(kMobileAudioRow, m_d.classNibble == 3 || shownChannel() < m_d.audioChannels);
+}
+
+void MobileStreamPage::onFrameRateChosen()
+{
+    const int code = mobileFrameRateCode(m_d, frameRate->currentIndex());
+    const Lowered lowered =
+        mobileFastChannelRule(m_d.standard, m_d.fpsLimitType, frameRateCodes(), shownChannel(), code);
+    for (int n : lowered.channels)
+        RecordBytes::write(*m_mobile.item(n), kMobileFrameRate, 1, quint32(lowered.to));
+}
+
+void MobileStreamPage::copyTo(const QVector<int>& targets)
+{
+    storeShown();
+    const int from = shownChannel();
+    if (!m_mobile.item(from))
+        return;
+    for (int t = 0; t < targets.size(); ++t)
+        postEdited();
+    StreamRecordCopy::copy(m_mobile, from, targets, m_d.audioChannels, kMobileAudio);
+    if (m_d.camera() || fastMobileChannels(m_d.standard, frameRateCodes()) < 2)
+        return;
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(322), nullptr, false), LoadStringFromID(323));
+    box.exec();
+    startQuery([](int) {});
+}

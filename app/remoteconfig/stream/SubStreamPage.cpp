@@ -1,0 +1,227 @@
+#include "SubStreamPage.h"
+
+#include "MainStreamPage.h"
+
+#include "StreamPageLayout.h"
+#include "StreamRecordCopy.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <Model_ServiceLocator.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace SubStreamChoices;
+using F = RecordBinder;
+
+constexpr int kSubBitrate = 8;
+constexpr int kSubSwitch = 12;
+constexpr int kSubFrameRate = 14;
+constexpr int kSubAudio = 15;
+
+// Rows of the form.
+constexpr int kSubSwitchRow = 0;
+constexpr int kSubResolutionRow = 1;
+constexpr int kSubAudioRow = 4;
+
+QString shownText(const QString& key)
+{
+    // Numbered texts are kept as "t<n>" by the rules.
+    if (key.startsWith(QLatin1Char('t')))
+        return LoadStringFromID(key.mid(1).toInt());
+    return key;
+}
+
+} // namespace
+
+SubStreamPage::SubStreamPage(QWidget* parent)
+    : RecordPage(parent),
+      channels(new TqComboBox(this)),
+      copyButton(new QPushButton(LoadStringFromID(1490), this)),
+      m_sub(addRecords(ParamType::SubStream, ParamRecords::list(24)))
+{
+    infoLabel->setText(LoadStringFromID(703));
+    using namespace StreamPageLayout;
+    auto* group = new QGroupBox(LoadStringFromID(704), this);
+    switchBox = new ComboBox(group);
+    resolution = new ComboBox(group);
+    frameRate = new ComboBox(group);
+    bitrate = new ComboBox(group);
+    audio = new ComboBox(group);
+    m_form = groupForm(group);
+    addRow(m_form, 705, switchBox);
+    addRow(m_form, 709, resolution);
+    addRow(m_form, 706, frameRate);
+    addRow(m_form, 707, bitrate);
+    addRow(m_form, 708, audio);
+    column(this, 50, {channelRow(this, channels, copyButton)}, group);
+
+    // The lists show the record through the rules (recordsShown); a store
+    // writes only a list the operator (or a rule answering him) changed,
+    // and nothing when no entry is chosen.
+    auto none = [](const QByteArray&) {};
+    binder().choice(switchBox, F::item(m_sub, kSubSwitch));
+    binder().custom(frameRate, F::item(m_sub, kSubFrameRate), none, [this](QByteArray& r) {
+        if (frameRate->currentIndex() >= 0)
+            RecordBytes::write(r, kSubFrameRate, 1, quint32(frameRateCode(m_d, frameRate->currentIndex())));
+    });
+    binder().custom(bitrate, F::item(m_sub, kSubBitrate, 4), none, [this](QByteArray& r) {
+        const int code = bitrateToStore(m_d, m_bitrates, bitrate->currentIndex());
+        if (code >= 0)
+            RecordBytes::write(r, kSubBitrate, 4, quint32(code));
+    });
+    binder().choice(audio, F::item(m_sub, kSubAudio));
+
+    setChannelChoice(channels, ChannelRows::Form::Numbered, 0, ChannelRows::Options{false, true});
+    connect(copyButton, &QPushButton::clicked, this, [this] {
+        if (channelCount == 0)
+            return;
+        copyDialog().open(copyButton, PageCopy::Corner::BottomLeft, channelCount, ~quint64(0), shownChannel(),
+                          [this](const QVector<int>& targets) { copyTo(targets); });
+    });
+}
+
+void SubStreamPage::OnInitDlg()
+{
+    if (!pServerInfo)
+        return;
+    m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    if (m_d.camera()) {
+        m_form->setRowVisible(kSubSwitchRow, false);
+        resolution->addItem(LoadStringFromID(710));
+        m_form->setRowVisible(kSubResolutionRow, true);
+    } else {
+        m_form->setRowVisible(kSubResolutionRow, false);
+        if (auto* label = qobject_cast<QLabel*>(m_form->labelForField(switchBox)))
+            label->setText(LoadStringFromID(711));
+        switchBox->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    }
+    rebuildChannelRows();
+    audio->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    m_maxFps = SubStreamChoices::maxFrameRate(m_d);
+    for (int n = 1; n <= m_maxFps; ++n)
+        frameRate->addItem(QString::number(n));
+    fillBitrates(initialBitrates(m_d));
+    if (m_d.classNibble == 3)
+        infoLabel->hide();
+    connect(frameRate, qOverload<int>(&QComboBox::activated), this, &SubStreamPage::onFrameRateChosen);
+}
+
+void SubStreamPage::fillBitrates(const Bitrates& b)
+{
+    m_bitrates = b;
+    bitrate->clear();
+    for (int i = 0; i < b.texts.size(); ++i) {
+        if (i < b.codes.size())
+            bitrate->addItem(shownText(b.texts[i]), b.codes[i]);
+        else
+            bitrate->addItem(shownText(b.texts[i]));
+    }
+}
+
+QVector<int> SubStreamPage::frameRateCodes() const
+{
+    QVector<int> codes;
+    for (const QByteArray& r : m_sub.items())
+        codes << RecordBytes::u8(r, kSubFrameRate);
+    return codes;
+}
+
+void SubStreamPage::recordsShown()
+{
+    // Never more records than the device's table holds, nor than channels:
+    // the write sends back exactly those.
+    const int cap = std::min(MaxRecords, channelCount);
+    while (m_sub.count() > cap && m_sub.remove(m_sub.count() - 1)) {
+    }
+    const QByteArray* r = m_sub.item(shownChannel());
+    if (!r)
+        return;
+    const int code = RecordBytes::u8(*r, kSubFrameRate);
+    const int position = frameRatePosition(m_d, code);
+    frameRate->setCurrentIndex(position < frameRate->count() ? position : -1);
+    resolution->setCurrentIndex(resolution->count() > 0 ? 0 : -1);
+    const int bitrateCode = int(RecordBytes::u32(*r, kSubBitrate));
+    if (special(m_d)) {
+        fillBitrates(specialBitrates());
+    } else if (m_d.bitrateByFps) {
+        fillBitrates(bitratesByFrameRate(m_d.standard != 0, code));
+    }
+    const int at = bitratePosition(m_d, m_bitrates, bitrateCode);
+    if (at >= 0 && at < bitrate->count())
+        bitrate->setCurrentIndex(at);
+    else if (!m_d.camera() && !m_d.bitrateByFps && !special(m_d))
+        bitrate->setCurrentIndex(-1);
+    showAudioRow(shownChannel());
+}
+
+void SubStreamPage::showAudioRow(int channel)
+{
+    if (m_d.camera()) {
+        m_form->setRowVisible(kSubAudioRow, true);
+        audio->setEnabled(false);
+        return;
+    }
+    m_form->setRowVisible(kSubAudioRow, channel < m_d.audioChannels);
+}
+
+void SubStreamPage::onFrameRateChosen()
+{
+    if (special(m_d))
+        return;
+    const int code = frameRateCode(m_d, frameRate->currentIndex());
+    if (m_d.bitrateByFps) {
+        fillBitrates(bitratesByFrameRate(m_d.standard != 0, code));
+        bitrate->setCurrentIndex(bitrate->count() > 0 ? 0 : -1);
+        return;
+    }
+    const Lowered lowered = fastChannelRule(m_d.standard, m_d.fpsLimitType, frameRateCodes(), shownChannel(), code);
+    for (int n : lowered.channels)
+        RecordBytes::write(*m_sub.item(n), kSubFrameRate, 1, quint32(lowered.to));
+}
+
+void SubStreamPage::copyTo(const QVector<int>& targets)
+{
+    storeShown();
+    const int from = shownChannel();
+    if (!m_sub.item(from))
+        return;
+    for (int t = 0; t < targets.size(); ++t)
+        postEdited();
+    StreamRecordCopy::copy(m_sub, from, targets, m_d.audioChannels, kSubAudio);
+    if (m_d.camera() || m_sub.count() == 0)
+        return;
+    bool over = false;
+    for (int code : frameRateCodes())
+        over = over || code > m_maxFps;
+    if (!over)
+        return;
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(712), nullptr, false), LoadStringFromID(713));
+    box.exec();
+    startQuery([](int) {});
+}
+
+int SubStreamPage::checkBeforeSave()
+{
+    if (!m_d.fpsBudget || !m_sub.loaded())
+        return 0;
+    storeShown();
+    const int limit = budget(channelCount);
+    const int sum = frameSum(frameRateCodes());
+    if (sum <= limit)
+        return 0;
+    // Refused before anything is sent; the edits stay for the operator.
+    Dialog_Base box(new Widget_ConfirmBox(MainStreamPage::budgetMessage(limit, sum), nullptr, false),
+                    LoadStringFromID(1631));
+    box.exec();
+    return 1;
+}
