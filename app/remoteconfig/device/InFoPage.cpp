@@ -111,7 +111,11 @@ void InFoPage::removeRow(int row)
     if (m_removed[row])
         return;
     m_removed[row] = true;
-    m_form->takeRow(m_fields[row]);
+    // The layout hands its items over with the row; the widgets stay the
+    // page's children, hidden.
+    const QFormLayout::TakeRowResult taken = m_form->takeRow(m_fields[row]);
+    delete taken.labelItem;
+    delete taken.fieldItem;
     m_labels[row]->hide();
     m_fields[row]->hide();
 }
