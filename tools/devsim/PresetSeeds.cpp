@@ -132,6 +132,36 @@ const std::vector<SeedRow> kRows = {
          r.u32(8, 2);
          r.u8(14, 3);
      }},
+    // The record schedule: on every channel working hours on working days
+    // (green), nights (yellow) and alarm hours at the weekend (red), and on
+    // the week board's half-hour cells at 348 the same working hours as
+    // kind 0; channel 2 offers the second mode and is in it, with its own
+    // rows and values.
+    {520, kRecorders | kCameras, 0, 2268, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock || r.factory)
+             return;
+         const uint32_t work = 0x0001FF00u >> (r.index % 3); // 8:00 to 17:00, earlier on some channels
+         const uint32_t night = 0x00E0003Fu;
+         for (size_t w = 0; w < 7; ++w) {
+             const bool weekend = w == 0 || w == 6;
+             r.u32(8 + 4 * w, weekend ? 0 : work);
+             r.u32(40 + 4 * w, night);
+             r.u32(72 + 4 * w, weekend ? 0x00FFFFFFu : 0);
+             for (size_t half = 16; half < 34 && !weekend; ++half)
+                 r.u8(348 + w * 48 + half, 0x01);
+         }
+         if (r.index == 1) {
+             r.u8(136, 1);
+             r.u8(137, 1);
+             for (size_t w = 0; w < 7; ++w) {
+                 r.u8(140 + w, uint8_t(1 + w % 2));
+                 r.u8(148 + w, uint8_t(w % 2));
+                 r.u32(156 + 4 * w, 0x00000FF0u);
+                 r.u32(188 + 4 * w, w == 3 ? 0x00F00000u : 0);
+             }
+         }
+     }},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
     {581, kCameras, 24, 0, NoItems,

@@ -8,6 +8,7 @@
 #include "LivePage.h"
 #include "RecParaPage.h"
 #include "RecordInfo.h"
+#include "SchedulePage.h"
 
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
@@ -24,6 +25,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("RecordInfo"), [](const RemotePageContext& c) { return new RecordInfo(c.body); });
     RemotePageRegistry::add(QStringLiteral("ChannelInfo"), [](const RemotePageContext& c) { return new ChannelInfo(c.body); });
     RemotePageRegistry::add(QStringLiteral("LivePage"), [](const RemotePageContext& c) { return new LivePage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("SchedulePage"), [](const RemotePageContext& c) { return new SchedulePage(c.body); });
 }
 
 } // namespace DisplayPages
