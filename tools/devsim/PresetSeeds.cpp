@@ -112,6 +112,27 @@ const std::vector<SeedRow> kRows = {
          const Bytes made = clockrecord::make(clockrecord::CurrentSize, clock);
          std::copy(made.begin(), made.end(), r.bytes.begin());
      }},
+    // Reboot schedule: automatic reboot on, weekly on the third weekday at
+    // 03:30:15 (the factory record: off, every day at 00:00), the restart
+    // user offered with "admin" and "guest" in slots 0 and 2 and guest
+    // chosen; the cameras show the hour in 12-hour form.
+    {525, kRecorders | kCameras, 272, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(4, 3);
+         r.u8(5, 30);
+         r.u8(6, 15);
+         r.u8(8, 1);
+         r.u8(9, 1);
+         r.u8(10, 2);
+         r.u8(11, 3);
+         r.u8(12, 0x05);
+         r.u8(13, 1);
+         r.u8(14, r.device.profile.deviceClass == 4 ? 1 : 0);
+         r.text(16, 32, "admin");
+         r.text(16 + 64, 32, "guest");
+     }},
     // Sub streams of the older recorders: channel word, bitrate code 4,
     // switch on, frame-rate code 5 (PAL's five of the one-resolution
     // recorder; channel 1 at 3), audio on for channel 1. Factory: code 2,

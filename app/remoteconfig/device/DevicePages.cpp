@@ -3,6 +3,7 @@
 #include "GeneralPage.h"
 #include "InFoPage.h"
 #include "LoadDefaultPage.h"
+#include "MaintainPage.h"
 #include "UsersPage.h"
 
 #include <RemotePageRegistry.h>
@@ -18,6 +19,8 @@ void install()
     RemotePageRegistry::add(QStringLiteral("UsersPage"), [](const RemotePageContext& c) { return new UsersPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("LoadDefaultPage"),
                             [](const RemotePageContext& c) { return new LoadDefaultPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("MaintainPage"),
+                            [](const RemotePageContext& c) { return new MaintainPage(c.body); });
 }
 
 } // namespace DevicePages

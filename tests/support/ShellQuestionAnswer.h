@@ -1,4 +1,5 @@
-// Answers the shell's next modal question as the operator would.
+// Answers the next modal question (a Widget_ConfirmBox in its frame) as the
+// operator would.
 #pragma once
 
 #include <Widget_ConfirmBox.h>

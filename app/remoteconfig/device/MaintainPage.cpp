@@ -1,0 +1,461 @@
+#include "MaintainPage.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <Model_ServiceLocator.h>
+#include <QTQAdapter.h>
+#include <QTQAdapterEvents.h>
+#include <Status.h>
+#include <TQAppSettings.h>
+#include <TQDeviceKind.h>
+#include <Widget_Check_Password.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+using F = RecordBinder;
+constexpr int kMaintainChannelColumns = 9;
+constexpr int kMaintainWeekdayTexts[] = {1533, 1534, 1535, 1536, 1537, 1538, 1532};
+
+const TQAppSettings& maintainSettings()
+{
+    static const TQAppSettings none;
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s ? *s : none;
+}
+
+int maintainByte(const QByteArray& record, int offset)
+{
+    return int(RecordBytes::read(record, offset, 1));
+}
+} // namespace
+
+// One of the page's two reboots, as the dialog body drives it.
+class MaintainPage::Reboot : public RemoteTestRole
+{
+public:
+    Reboot(MaintainPage* page, QPushButton* button, bool cameras) : m_page(page), m_button(button), m_cameras(cameras) {}
+    QAbstractButton* button() const override { return m_button; }
+    QWidget* carrier() const override { return m_page; }
+    int start() override { return m_cameras ? m_page->OnBtnInstantRebootIPC() : m_page->OnBtnInstantReboot(); }
+    void stop() override { m_page->InstantRebootStop(); }
+    RemoteTestAnswer& answer() override { return m_page->m_answer; }
+
+private:
+    MaintainPage* m_page;
+    QPushButton* m_button;
+    bool m_cameras;
+};
+
+MaintainPage::MaintainPage(QWidget* parent)
+    : RecordPage(parent),
+      onOff(new ComboBox(this)),
+      mode(new ComboBox(this)),
+      day(new ComboBox(this)),
+      time(new TimeEdit(this)),
+      amPm(new ComboBox(this)),
+      userLabel(new QLabel(this)),
+      user(new ComboBox(this)),
+      rebootButton(new QPushButton(this)),
+      channelGroup(new QGroupBox(this)),
+      rebootIpcButton(new QPushButton(this)),
+      m_maintain(addRecords(ParamType::Maintain, ParamRecords::blockOnly(MaintainRules::RecordSize))),
+      m_reboot(new Reboot(this, rebootButton, false)),
+      m_rebootIpc(new Reboot(this, rebootIpcButton, true))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(295));
+
+    auto* onOffLabel = new QLabel(LoadStringFromID(296), this);
+    onOffLabel->setFixedSize(150, 23);
+    onOff->setFixedSize(150, 23);
+    mode->setFixedSize(150, 23);
+    day->setFixedSize(130, 23);
+    time->setFixedSize(100, 23);
+    time->setDisplayFormat(QStringLiteral("hh:mm"));
+    time->setTime(QTime(23, 59));
+    amPm->setFixedSize(50, 23);
+    user->setFixedSize(150, 23);
+    userLabel->setText(LoadStringFromID(299));
+    userLabel->setFixedSize(150, 23);
+    userLabel->hide();
+    user->hide();
+    rebootButton->setText(LoadStringFromID(297));
+    rebootButton->setFixedSize(150, 23);
+    rebootIpcButton->setText(LoadStringFromID(297));
+    rebootIpcButton->setFixedSize(150, 23);
+
+    auto* schedule = new QGroupBox(this);
+    schedule->setFixedHeight(160);
+    auto* modeLabel = new QLabel(LoadStringFromID(298), schedule);
+    modeLabel->setFixedSize(150, 23);
+    auto* scheduleRows = new QVBoxLayout(schedule);
+    auto* when = new QHBoxLayout;
+    when->addWidget(modeLabel);
+    when->addWidget(mode);
+    when->addWidget(day);
+    when->addWidget(time);
+    when->addWidget(amPm);
+    when->addStretch();
+    auto* who = new QHBoxLayout;
+    who->addWidget(userLabel);
+    who->addWidget(user);
+    who->addStretch();
+    scheduleRows->addLayout(when);
+    scheduleRows->addLayout(who);
+
+    channelGroup->setFixedHeight(120);
+    auto* channelGrid = new QGridLayout(channelGroup);
+    for (int n = 1; n <= MaintainRules::CameraBoxes; ++n) {
+        auto* box = new CheckBox(channelGroup);
+        box->setText(LoadStringFromID(1487) + QString::number(n));
+        box->setEnabled(false);
+        channelGrid->addWidget(box, (n - 1) / kMaintainChannelColumns, (n - 1) % kMaintainChannelColumns);
+        channelBoxes.append(box);
+    }
+    channelGroup->hide();
+    rebootIpcButton->hide();
+
+    auto* onOffRow = new QHBoxLayout;
+    onOffRow->addWidget(onOffLabel);
+    onOffRow->addWidget(onOff);
+    onOffRow->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addLayout(onOffRow);
+    page->addWidget(schedule);
+    page->addSpacing(25);
+    page->addWidget(rebootButton, 0, Qt::AlignLeft);
+    page->addSpacing(50);
+    page->addWidget(channelGroup);
+    page->addSpacing(25);
+    page->addWidget(rebootIpcButton, 0, Qt::AlignLeft);
+    page->addStretch();
+
+    // The restart-user list is filled from the record before its binding
+    // shows the chosen user.
+    binder().custom(F::block(m_maintain, 12, 2), [this](const QByteArray& r) { restartUserInfo(r); },
+                    [](QByteArray&) {});
+    binder().custom(onOff, F::block(m_maintain, 8),
+                    [this](const QByteArray& r) { onOff->setCurrentIndex(maintainByte(r, 8) & 1); },
+                    [this](QByteArray& r) {
+                        if (onOff->currentIndex() >= 0)
+                            RecordBytes::write(r, 8, 1, quint32(onOff->currentIndex()));
+                    });
+    binder().choice(mode, F::block(m_maintain, 9));
+    binder().custom(day, F::block(m_maintain, 10),
+                    [this](const QByteArray& r) {
+                        const int m = maintainByte(r, 9);
+                        timeChose(m);
+                        const int b = maintainByte(r, 10);
+                        if (m == 2)
+                            day->setCurrentIndex(MaintainRules::monthDay(b, device()) - 1);
+                        else if (m == 1)
+                            day->setCurrentIndex(b < 7 ? b : -1);
+                    },
+                    [this](QByteArray& r) {
+                        // Every day (or a mode no entry names) keeps the byte.
+                        if (day->currentIndex() < 0)
+                            return;
+                        if (mode->currentIndex() == 2)
+                            RecordBytes::write(r, 10, 1, quint32(MaintainRules::monthDayByte(day->currentIndex() + 1, device())));
+                        else if (mode->currentIndex() == 1)
+                            RecordBytes::write(r, 10, 1, quint32(day->currentIndex()));
+                    });
+    binder().custom(time, F::block(m_maintain, 4, 2), [this](const QByteArray& r) { showTime(r); },
+                    [this](QByteArray& r) { storeTime(r); });
+    binder().custom(amPm, F::block(m_maintain, 4), [](const QByteArray&) {}, [this](QByteArray& r) { storeTime(r); });
+    binder().choiceData(user, F::block(m_maintain, 11));
+
+    connect(onOff, qOverload<int>(&QComboBox::currentIndexChanged), this, &MaintainPage::disableChose);
+    connect(mode, qOverload<int>(&QComboBox::currentIndexChanged), this, &MaintainPage::timeChose);
+}
+
+MaintainPage::~MaintainPage()
+{
+    // The adapter posts answers to the receiver it was given: withdraw the
+    // page from every reboot it started, not only the last.
+    InstantRebootStop();
+    delete m_reboot;
+    delete m_rebootIpc;
+}
+
+MaintainRules::Device MaintainPage::device() const
+{
+    MaintainRules::Device d;
+    d.deviceClass = deviceClass;
+    d.hybridNibble = pServerInfo ? DeviceCode::hybridNibble(pServerInfo->rsp) : 0;
+    d.ipc0406 = isIpc0406 != 0;
+    return d;
+}
+
+bool MaintainPage::twelveHour(const QByteArray& record) const
+{
+    // Without the AM/PM choice a 12-hour hour could not tell morning from
+    // evening: that edition shows the hour as it is.
+    return maintainByte(record, 14) == 1 && !maintainSettings().bool_support_company_Brelvane;
+}
+
+void MaintainPage::OnInitDlg()
+{
+    onOff->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    onOff->setCurrentIndex(0);
+    amPm->addItems({LoadStringFromID(1485), LoadStringFromID(1486)});
+    amPm->setCurrentIndex(0);
+    amPm->hide();
+    mode->addItems({LoadStringFromID(300), LoadStringFromID(301), LoadStringFromID(302)});
+    mode->setCurrentIndex(0);
+    day->hide();
+
+    const TQAppSettings& s = maintainSettings();
+    const bool rebootOffered = s.bool_support_company_GIRU || s.bool_support_company_KOZ || s.bool_support_company_VUPO
+                               || s.bool_support_company_Tavol || s.bool_support_company_ZUBRAVENK
+                               || s.bool_support_company_QIXOLAVEN || deviceClass == DeviceKind::IpCamera;
+    rebootButton->setVisible(rebootOffered);
+
+    const bool cameras = deviceClass == DeviceKind::IpChannelRecorder
+                         && (s.bool_support_company_Tavol || s.bool_support_company_VUPO);
+    for (int n = 1; n <= MaintainRules::CameraBoxes; ++n) {
+        const DevChnInfo* info = ipChannel(n - 1);
+        const MaintainRules::CameraBox b =
+            MaintainRules::cameraBox(n, channelCount, info ? info->bytes[DevChnInfo::ConnectState] : -1);
+        channelBoxes[n - 1]->setVisible(b.shown);
+        channelBoxes[n - 1]->setEnabled(b.enabled);
+    }
+    channelGroup->setVisible(cameras);
+    rebootIpcButton->setVisible(cameras);
+    disableChose(onOff->currentIndex());
+}
+
+void MaintainPage::timeChose(int m)
+{
+    QSignalBlocker block(day);
+    if (m != 1 && m != 2) {
+        day->hide();
+        return;
+    }
+    day->clear();
+    if (m == 1) {
+        for (int t : kMaintainWeekdayTexts)
+            day->addItem(LoadStringFromID(t));
+    } else {
+        for (int d = 1; d <= 31; ++d)
+            day->addItem(QString::number(d));
+    }
+    day->setCurrentIndex(0);
+    day->show();
+}
+
+void MaintainPage::disableChose(int index)
+{
+    if (index == 1) {
+        mode->setEnabled(true);
+        day->setEnabled(true);
+        time->setEnabled(true);
+    } else if (index == 0) {
+        if (mode->currentIndex() == 0 && day->isVisible())
+            day->hide();
+        mode->setEnabled(false);
+        day->setEnabled(false);
+        time->setEnabled(false);
+    }
+}
+
+void MaintainPage::restartUserInfo(const QByteArray& record)
+{
+    if (maintainByte(record, 13) == 0)
+        return;
+    const TQAppSettings& s = maintainSettings();
+    const MaintainRules::Editions e{s.bool_support_company_JUQ, s.bool_support_company_Tavol,
+                                    s.bool_support_company_Jorvek};
+    QSignalBlocker block(user);
+    user->clear();
+    for (const MaintainRules::UserEntry& entry : MaintainRules::restartUsers(record, e)) {
+        QString text = entry.text ? LoadStringFromID(entry.text) : entry.name;
+        if (entry.number >= 0)
+            text += QString::number(entry.number);
+        user->addItem(text, entry.value);
+    }
+    user->setCurrentIndex(0);
+    userLabel->show();
+    user->show();
+}
+
+void MaintainPage::showTime(const QByteArray& record)
+{
+    int hour = maintainByte(record, 4);
+    const QTime received(hour, maintainByte(record, 5), maintainByte(record, 6), maintainByte(record, 7));
+    const bool twelve = twelveHour(record);
+    amPm->setVisible(twelve);
+    if (twelve) {
+        const MaintainRules::Hour12 h = MaintainRules::toHour12(hour);
+        amPm->setCurrentIndex(h.pm ? 1 : 0);
+        hour = h.hour;
+    }
+    time->setTime(QTime(hour, received.minute(), received.second(), received.msec()));
+}
+
+void MaintainPage::storeTime(QByteArray& record) const
+{
+    const QTime t = time->time();
+    int hour = t.hour();
+    if (twelveHour(record))
+        hour = MaintainRules::fromHour12(hour, amPm->currentIndex() == 1);
+    RecordBytes::write(record, 4, 1, quint32(hour));
+    RecordBytes::write(record, 5, 1, quint32(t.minute()));
+}
+
+void MaintainPage::recordsShown()
+{
+    // A restart user no entry names reads as the first entry; the byte goes
+    // back as received unless the operator picks one.
+    if (m_maintain.loaded() && maintainByte(m_maintain.block(), 13) != 0 && user->currentIndex() < 0)
+        user->setCurrentIndex(0);
+    disableChose(onOff->currentIndex());
+}
+
+void MaintainPage::startQuery(Done done)
+{
+    // Until the device answers a reboot, a query would only find it gone.
+    if (m_answer.pending) {
+        done(1);
+        return;
+    }
+    QPointer<MaintainPage> self(this);
+    RecordPage::startQuery([self, done](int result) {
+        if (self)
+            self->queried(result, done);
+        else
+            done(result);
+    });
+}
+
+void MaintainPage::startQueryDefault(Done done)
+{
+    if (m_answer.pending) {
+        done(1);
+        return;
+    }
+    RecordPage::startQueryDefault(std::move(done));
+}
+
+void MaintainPage::queried(int result, const Done& done)
+{
+    // A dialog opened again while a reboot of the device still waits in the
+    // adapter takes its answer over and waits for it.
+    if (result == 0 && devHandle && QTQAdapterGetRemoteTestNotify(devHandle, this, this, RebootType)) {
+        if (!m_listening.contains(RebootType))
+            m_listening.append(RebootType);
+        m_lastType = RebootType;
+        m_answer = RemoteTestAnswer();
+        m_answer.pending = true;
+        m_answer.running = true;
+        setEnabled(false);
+    }
+    done(result);
+}
+
+RemoteTestRole* MaintainPage::remoteTest(RemoteTestKind kind)
+{
+    if (kind == RemoteTestKind::Reboot)
+        return m_reboot;
+    if (kind == RemoteTestKind::RebootIpc)
+        return m_rebootIpc;
+    return nullptr;
+}
+
+bool MaintainPage::confirmed()
+{
+    const QString password = pServerInfo ? pServerInfo->password : QString();
+    if (!password.isEmpty()) {
+        auto* check = new Widget_Check_Password(password);
+        Dialog_Base frame(check, QString());
+        frame.setWindowStaysOnTopHint(true);
+        frame.raise();
+        frame.activateWindow();
+        check->setDefaultFouce();
+        if (frame.exec() != ResultAccepted)
+            return false;
+    }
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(304)), QString());
+    box.activateWindow();
+    return box.exec() == ResultYes;
+}
+
+int MaintainPage::send(int type, const QByteArray& request, unsigned timeoutMs)
+{
+    m_answer = RemoteTestAnswer();
+    m_answer.pending = true;
+    m_lastType = type;
+    QByteArray data = request;
+    QTQNetRemoteTestParam p{quint16(type), data.isEmpty() ? nullptr : data.data(), quint32(data.size()), timeoutMs,
+                            this, this};
+    const bool sent = devHandle && QTQAdapterRemoteTest(devHandle, &p) == 0;
+    m_answer.running = true;
+    if (!m_listening.contains(type))
+        m_listening.append(type);
+    return sent ? 0 : 1;
+}
+
+int MaintainPage::OnBtnInstantReboot()
+{
+    if (!confirmed())
+        return 2;
+    return send(RebootType, QByteArray(), 0);
+}
+
+int MaintainPage::OnBtnInstantRebootIPC()
+{
+    QVector<int> ticked;
+    for (int n = 1; n <= channelCount && n <= MaintainRules::CameraBoxes; ++n)
+        if (channelBoxes[n - 1]->isChecked())
+            ticked.append(n);
+    if (ticked.isEmpty())
+        return 1;
+    if (!confirmed())
+        return 2;
+    return send(RebootIpcType, MaintainRules::rebootIpcRequest(MaintainRules::cameraMask(ticked)), RebootIpcTimeoutMs);
+}
+
+void MaintainPage::InstantRebootStop()
+{
+    if (devHandle)
+        for (int type : qAsConst(m_listening))
+            QTQAdapterRemoteTestStop(devHandle, type);
+    m_listening.clear();
+    m_answer.running = false;
+}
+
+void MaintainPage::customEvent(QEvent* event)
+{
+    if (event->type() != QTQEvent::RemoteTest) {
+        RecordPage::customEvent(event);
+        return;
+    }
+    const auto* answer = static_cast<QAlaramEvent*>(event);
+    m_answer.running = false;
+    m_listening.removeAll(m_lastType);
+    if (answer->data() && answer->length() > 0) {
+        // The text runs from byte 4 to its NUL, never past the answer.
+        const QByteArray payload(answer->data(), int(answer->length()));
+        const QByteArray tail = payload.mid(4);
+        const int nul = tail.indexOf('\0');
+        m_answer.text = QString::fromLatin1(nul < 0 ? tail : tail.left(nul));
+        m_answer.type = answer->code();
+        m_answer.length = int(answer->length());
+    } else {
+        // The connection ends as the device reboots: the answer carries no
+        // data, and the wait for it is over all the same.
+        m_answer.text.clear();
+        m_answer.type = quint16(m_lastType);
+        m_answer.length = 0;
+    }
+    Status::postSaveEnable(this);
+}
