@@ -112,6 +112,21 @@ const std::vector<SeedRow> kRows = {
          const Bytes made = clockrecord::make(clockrecord::CurrentSize, clock);
          std::copy(made.begin(), made.end(), r.bytes.begin());
      }},
+    // Disks: overwrite mode 2 and two disks in use, the second by mask 0x8
+    // (disk 4): 1 TiB and 1 MiB under 1 GiB in size, with 2 and 0 of their
+    // counts.
+    {503, kRecorders | kCameras, 528, 48, [](const DeviceConfig&) { return 2u; },
+     [](SeedRecord& r) {
+         if (r.isBlock) {
+             r.u8(4, r.factory ? 1 : 2);
+             return;
+         }
+         r.u32(4, r.index == 0 ? 0x1 : 0x8);
+         r.u32(8, 1);
+         r.u32(16, r.index == 0 ? 1u << 30 : (1u << 20) - 1);
+         r.u32(24, r.index == 0 ? 900u << 20 : 1024);
+         r.u32(32, r.index == 0 ? 2 : 0);
+     }},
     // Reboot schedule: automatic reboot on, weekly on the third weekday at
     // 03:30:15 (the factory record: off, every day at 00:00), the restart
     // user offered with "admin" and "guest" in slots 0 and 2 and guest

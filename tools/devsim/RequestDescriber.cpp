@@ -238,6 +238,10 @@ Json::Value RequestDescriber::fields(const Message& m)
     case 896:
         f["subscribe"] = m.head.subtype == 196;
         break;
+    case 309: // the disks to format, bit n - 1 for disk n
+        if (b.size() >= 4)
+            f["diskMask"] = Json::UInt(GetU32(p));
+        break;
     case 329: // the IP cameras to reboot or to restore, bit n for channel n + 1
     case 330:
         if (b.size() >= 8)

@@ -1,6 +1,7 @@
 #include "DevicePages.h"
 
 #include "GeneralPage.h"
+#include "HDDPage.h"
 #include "InFoPage.h"
 #include "LoadDefaultPage.h"
 #include "MaintainPage.h"
@@ -19,6 +20,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("UsersPage"), [](const RemotePageContext& c) { return new UsersPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("LoadDefaultPage"),
                             [](const RemotePageContext& c) { return new LoadDefaultPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("HDDPage"), [](const RemotePageContext& c) { return new HDDPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("MaintainPage"),
                             [](const RemotePageContext& c) { return new MaintainPage(c.body); });
 }

@@ -22,8 +22,9 @@ inline void answerPasswordThenQuestion(const QString& password, int button, QStr
             return;
         }
         check->passwordEdit()->setText(password);
+        static QString unread;
         if (button >= 0)
-            answerNextQuestion(button, asked);
+            answerNextQuestion(button, asked ? asked : &unread);
         check->okButton()->click();
     });
 }

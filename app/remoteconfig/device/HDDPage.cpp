@@ -1,0 +1,310 @@
+#include "HDDPage.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <Model_ServiceLocator.h>
+#include <QTQAdapter.h>
+#include <QTQAdapterEvents.h>
+#include <Status.h>
+#include <TQAppSettings.h>
+#include <Widget_Check_Password.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+using F = RecordBinder;
+constexpr int kHddHeaderTexts[] = {164, 165, 166, 167, 168};
+
+const TQAppSettings& hddSettings()
+{
+    static const TQAppSettings none;
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s ? *s : none;
+}
+
+QTableWidgetItem* hddCell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+} // namespace
+
+class HDDPage::Format : public RemoteTestRole
+{
+public:
+    explicit Format(HDDPage* page) : m_page(page) {}
+    QAbstractButton* button() const override { return m_page->formatButton; }
+    QWidget* carrier() const override { return m_page; }
+    int start() override { return m_page->OnBtnFormatHDD(); }
+    void stop() override { m_page->stopTest(); }
+    RemoteTestAnswer& answer() override { return m_page->m_answer; }
+
+private:
+    HDDPage* m_page;
+};
+
+HDDPage::HDDPage(QWidget* parent)
+    : RecordPage(parent),
+      overwriteLabel(new QLabel(this)),
+      overwrite(new ComboBox(this)),
+      progressLabel(new QLabel(this)),
+      progress(new QProgressBar(this)),
+      formatButton(new QPushButton(this)),
+      table(new QTableWidget(this)),
+      m_disks(addRecords(ParamType::Hdd, ParamRecords::list(HddRules::DiskSize, HddRules::HeaderSize))),
+      m_header(addRecords(ParamType::Hdd, ParamRecords::blockOnly(HddRules::HeaderSize))),
+      m_format(new Format(this)),
+      m_picked(HddRules::PickableRows, 0)
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(160));
+    // The disks are read with their header; a Save sends a header alone,
+    // made afresh with only the overwrite mode.
+    m_disks.setRequest(ParamRecords::Request::None);
+    m_disks.setWritten(false);
+    m_header.setQueried(false);
+
+    overwriteLabel->setText(LoadStringFromID(161));
+    overwrite->setFixedSize(180, 23);
+    progressLabel->setFixedSize(150, 23);
+    progress->setFixedSize(150, 23);
+    progress->setRange(0, 100);
+    progressLabel->hide();
+    progress->hide();
+    formatButton->setText(LoadStringFromID(2198));
+    const TQAppSettings& s = hddSettings();
+    formatButton->setVisible(s.bool_support_company_ZUBRAVENK || s.bool_support_company_QIXOLAVEN);
+
+    table->setColumnCount(6);
+    table->setFixedHeight(450);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(overwriteLabel);
+    row->addWidget(overwrite);
+    row->addWidget(progressLabel);
+    row->addWidget(progress);
+    row->addWidget(formatButton);
+    row->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addLayout(row);
+    page->addWidget(table);
+    page->addStretch();
+
+    binder().choice(overwrite, F::block(m_disks, 4));
+}
+
+HDDPage::~HDDPage()
+{
+    // Late replies of a format go to the receiver the adapter was given.
+    stopTest();
+    delete m_format;
+}
+
+void HDDPage::OnInitDlg()
+{
+    progress->setValue(0);
+    const TQAppSettings& s = hddSettings();
+    const HddRules::Device d{deviceClass, facts().capability, s.bool_support_company_Tavol, s.bool_support_company_JUQ};
+    if (d.deviceClass == 4)
+        overwriteLabel->setText(QStringLiteral("SD Card Overwrite"));
+    for (int t : HddRules::overwriteTexts(d))
+        overwrite->addItem(LoadStringFromID(t));
+    overwrite->setCurrentIndex(0);
+    clearTable();
+    connect(table, &QTableWidget::cellClicked, this, &HDDPage::OnCellClicked);
+    connect(table, &QTableWidget::cellChanged, this, &HDDPage::OnCellChanged);
+}
+
+void HDDPage::clearTable()
+{
+    QSignalBlocker block(table);
+    table->setRowCount(0);
+    QStringList headers{QString()};
+    for (int t : kHddHeaderTexts)
+        headers << LoadStringFromID(t);
+    table->setHorizontalHeaderLabels(headers);
+    m_picked.fill(0);
+}
+
+void HDDPage::startQuery(Done done)
+{
+    clearTable();
+    RecordPage::startQuery(std::move(done));
+}
+
+void HDDPage::startQueryDefault(Done done)
+{
+    clearTable();
+    RecordPage::startQueryDefault(std::move(done));
+}
+
+void HDDPage::recordsShown()
+{
+    m_numbering = RecordBytes::read(m_disks.block(), 6, 1) != 0;
+    QSignalBlocker block(table);
+    table->setRowCount(0);
+    m_picked.fill(0);
+    int position = 0;
+    for (const QByteArray& disk : m_disks.items()) {
+        const quint64 state = RecordBytes::read(disk, 8, 4) | quint64(RecordBytes::read(disk, 12, 4)) << 32;
+        if (state == 0)
+            continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        const int number = HddRules::diskNumber(RecordBytes::read(disk, 4, 4), m_numbering, position++);
+        auto* tick = new QTableWidgetItem;
+        // A disk without a number, or a row past those a format can name,
+        // cannot be picked.
+        const bool pickable = number > 0 && row < HddRules::PickableRows;
+        tick->setFlags(pickable ? Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
+                                : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        tick->setCheckState(Qt::Unchecked);
+        table->setItem(row, 0, tick);
+        table->setItem(row, 1, hddCell(number > 0 ? QString::number(number) : QString()));
+        const int stateText = HddRules::stateText(state);
+        table->setItem(row, 2, hddCell(stateText ? LoadStringFromID(stateText) : QString()));
+        auto size = [&disk](int at) { return quint64(RecordBytes::read(disk, at, 4)) | quint64(RecordBytes::read(disk, at + 4, 4)) << 32; };
+        table->setItem(row, 3, hddCell(HddRules::sizeText(size(24))));
+        table->setItem(row, 4, hddCell(HddRules::sizeText(size(16))));
+        table->setItem(row, 5, hddCell(QString::number(size(32)) + LoadStringFromID(171)));
+    }
+}
+
+void HDDPage::recordsStored()
+{
+    QByteArray header = ParamRecords::emptyRecord(HddRules::HeaderSize);
+    RecordBytes::write(header, 4, 1, RecordBytes::read(m_disks.block(), 4, 1));
+    m_header.block() = header;
+}
+
+void HDDPage::setPicked(int row, bool picked)
+{
+    if (row < 0 || row >= HddRules::PickableRows)
+        return;
+    const QTableWidgetItem* number = table->item(row, 1);
+    m_picked[row] = picked && number ? number->text().toInt() : 0;
+}
+
+void HDDPage::OnCellClicked(int row, int column)
+{
+    if (row < 0 || column < 0)
+        return;
+    QTableWidgetItem* tick = table->item(row, 0);
+    if (!tick || !(tick->flags() & Qt::ItemIsUserCheckable))
+        return;
+    const bool selected = table->selectionModel()->isRowSelected(row, QModelIndex());
+    tick->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+    setPicked(row, selected);
+}
+
+void HDDPage::OnCellChanged(int row, int column)
+{
+    if (row < 0 || column != 0)
+        return;
+    const QTableWidgetItem* tick = table->item(row, 0);
+    if (!tick)
+        return;
+    const bool ticked = tick->checkState() == Qt::Checked;
+    const bool selected = table->selectionModel()->isRowSelected(row, QModelIndex());
+    if (ticked && !selected)
+        table->selectRow(row);
+    else if (!ticked && selected)
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    setPicked(row, ticked);
+}
+
+QVector<int> HDDPage::pickedDisks() const
+{
+    QVector<int> disks;
+    for (int n : m_picked)
+        if (n > 0)
+            disks.append(n);
+    return disks;
+}
+
+RemoteTestRole* HDDPage::remoteTest(RemoteTestKind kind)
+{
+    return kind == RemoteTestKind::Format ? m_format : nullptr;
+}
+
+int HDDPage::OnBtnFormatHDD()
+{
+    const QString password = pServerInfo ? pServerInfo->password : QString();
+    if (!password.isEmpty()) {
+        auto* check = new Widget_Check_Password(password);
+        Dialog_Base frame(check, QString());
+        frame.setWindowStaysOnTopHint(true);
+        frame.raise();
+        frame.activateWindow();
+        check->setDefaultFouce();
+        if (frame.exec() != ResultAccepted)
+            return 2;
+    }
+    const quint32 mask = HddRules::formatMask(m_numbering, pickedDisks());
+    if (mask == 0)
+        return 2;
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(2193)), QString());
+    if (box.exec() != ResultYes)
+        return 2;
+
+    m_answer = RemoteTestAnswer();
+    m_answer.pending = true;
+    QByteArray request = HddRules::formatRequest(mask);
+    QTQNetRemoteTestParam p{quint16(FormatType), request.data(), quint32(request.size()), FormatTimeoutMs, this, this};
+    const bool sent = devHandle && QTQAdapterRemoteTest(devHandle, &p) == 0;
+    m_requested = true;
+    m_answer.running = sent;
+    if (!sent)
+        return 1;
+    progressLabel->show();
+    progress->show();
+    return 0;
+}
+
+void HDDPage::stopTest()
+{
+    if (m_requested && devHandle)
+        QTQAdapterRemoteTestStop(devHandle, FormatType);
+    m_answer.running = false;
+    progressLabel->hide();
+    progress->hide();
+}
+
+void HDDPage::customEvent(QEvent* event)
+{
+    if (event->type() != QTQEvent::RemoteTest) {
+        RecordPage::customEvent(event);
+        return;
+    }
+    const auto* reply = static_cast<QAlaramEvent*>(event);
+    const QByteArray data = reply->data() ? QByteArray(reply->data(), int(qMin<quint32>(reply->length(), 16)))
+                                          : QByteArray();
+    const HddRules::Reply r = HddRules::formatReply(data);
+    if (r.state != HddRules::Reply::Failed) {
+        progressLabel->setText(QStringLiteral("No:%1").arg(r.disk));
+        progress->setValue(r.state == HddRules::Reply::Running ? r.percent : 100);
+    }
+    if (r.state == HddRules::Reply::Running)
+        return;
+    m_answer.running = false;
+    m_answer.formatResult = r.state == HddRules::Reply::Finished ? 0 : 1;
+    m_answer.type = FormatType;
+    m_answer.length = int(reply->length());
+    Status::postSaveEnable(this);
+}
