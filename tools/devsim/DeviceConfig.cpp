@@ -5,7 +5,7 @@ namespace devsim {
 namespace {
 
 // Login-reply bytes the configuration pages read.
-constexpr size_t kParameterRight = 0x78, kAlarmInputs = 0xA8, kNoMobilePage = 0xDF,
+constexpr size_t kParameterRight = 0x78, kAlarmInputs = 0xA8, kAlarmOutputs = 0xA9, kNoMobilePage = 0xDF,
                  kPtzFlags = 0xE8, kAnalysisVariant = 0xEA, kRemoteLog = 0x11E, kAnalysisFlags = 0x1A0,
                  kVideoStandard = 167, kResolutionType = 222;
 // The older recorders' stream pages.
@@ -89,7 +89,10 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
     p.deviceCode = (oneResolution ? kOneResolutionVersion : kVersion) | (uint64_t(subType) << 32);
     p.capability |= kRtsp | kFtp;
     p.pokes[kParameterRight] = 0x01;
-    p.pokes[kAlarmInputs] = p.deviceClass == 4 ? 0 : 4;
+    // The cameras of sub-type 6 report no alarm input; the other camera
+    // has one input and one output.
+    p.pokes[kAlarmInputs] = name == "ipc" ? 0 : name == "camera" ? 1 : 4;
+    p.pokes[kAlarmOutputs] = name == "camera" ? 1 : 0;
     p.administrator = 1;
     p.pokes[kNoMobilePage] = 0;
     p.pokes[kAnalysisVariant] = 0;

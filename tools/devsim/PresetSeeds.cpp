@@ -87,6 +87,49 @@ const std::vector<SeedRow> kRows = {
                  r.u8(4 + size_t(i), uint8_t(octets[i]));
          r.u32(20, r.place.httpPort);
      }},
+    // Exception events, three kinds: the first on with output 1 and a
+    // 20-second delay, the second off, the third on with the buzzer and
+    // the second output (factory: every kind off).
+    {517, kRecorders, 0, 32, [](const DeviceConfig&) { return 3u; },
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         const uint8_t on[] = {1, 0, 1};
+         r.u8(8, on[r.index % 3]);
+         r.u8(9, uint8_t(r.index % 3 + 1));
+         r.u8(10, r.index == 2 ? 1 : 0);
+         r.u8(11, r.index == 0 ? 1 : 0);
+         r.u8(12, r.index == 1 ? 0 : 1);
+         r.u8(13, uint8_t(r.index % 2 + 1));
+         r.u8(16, r.index == 0 ? 1 : 0);
+         r.u8(17, r.index == 2 ? 1 : 0);
+     }},
+    // Alarm inputs, one record per channel or per input, whichever is more:
+    // normally open (the third closed), outputs in turn, the delay and
+    // duration by input, channels 1 and the input's own recorded for 30
+    // seconds (factory: every input normally open, nothing linked).
+    {518, kRecorders, 0, 72,
+     [](const DeviceConfig& d) {
+         const auto in = d.profile.pokes.find(0xA8);
+         const uint32_t inputs = in == d.profile.pokes.end() ? 0 : in->second;
+         return std::max<uint32_t>(d.profile.channels, inputs);
+     },
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(8, r.index == 2 ? 1 : 0);
+         r.u8(9, uint8_t(r.index % 2));
+         r.u8(10, uint8_t(r.index % 4));
+         r.u8(11, uint8_t(r.index % 5));
+         r.u32(12, 1u | (r.index < 32 ? 1u << r.index : 0u));
+         r.u8(16, 0);
+         r.u8(17, 1);
+         r.u8(18, r.index == 0 ? 1 : 0);
+         r.u8(19, uint8_t(r.index % 2));
+         r.u8(20, uint8_t(r.index % 2));
+         r.u8(21, uint8_t((r.index + 1) % 2));
+         r.u8(36, r.index == 3 ? 0 : 1);
+     }},
     // Record parameters: pack length 30 minutes (10 on a camera) and
     // pre-recording on in the header; per channel recording on but on every
     // third channel, main and sub streams in turn, pre-recording on every
@@ -160,6 +203,17 @@ const std::vector<SeedRow> kRows = {
          r.u8(14, !r.factory && r.index == 0 ? 3 : 5);
          r.u8(15, !r.factory && r.index == 0 ? 1 : 0);
      }},
+    // The camera's alarm input: normally open, the output on, a 20-second
+    // delay, recording on for 30 seconds.
+    {531, kCameras, 0, 72, [](const DeviceConfig&) { return 1u; },
+     [](SeedRecord& r) {
+         r.u8(8, 0);
+         r.u8(9, 1);
+         r.u8(10, 2);
+         r.u8(16, 3);
+         r.u8(18, r.factory ? 0 : 1);
+         r.u8(36, r.factory ? 0 : 1);
+     }},
     // Mobile streams of the older recorders: channel word, bitrate code 2,
     // frame-rate code 3, audio off.
     {545, kDvr | kClass1 | kClass6, 0, 24, PerChannel,
@@ -213,6 +267,18 @@ const std::vector<SeedRow> kRows = {
          r.u8(6, 8);
          r.u8(7, rateInCodec ? 4 : 2);
          r.u8(9, 1);
+     }},
+    // Alarm block: the first and third switches on, recording for 10
+    // seconds (factory: all off).
+    {582, kCameras, 60, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(9, 1);
+         r.u8(10, 0);
+         r.u8(16, 1);
+         r.u8(17, 1);
+         r.u8(18, 1);
      }},
     // Lens shading, one record: OD on, level 4 (stored 2), the option on.
     {592, kCameras, 0, 72, [](const DeviceConfig&) { return 1u; },

@@ -1,11 +1,22 @@
 #include "AlarmPages.h"
 
+#include "AlarmBlock.h"
+#include "AlarmPage.h"
+#include "EventsPage.h"
+#include "NewIPCAlarmPage.h"
+
 #include <RemotePageRegistry.h>
+#include <RemoteSetWidget.h>
 
 namespace AlarmPages {
 
 void install()
 {
+    RemotePageRegistry::add(QStringLiteral("EventsPage"), [](const RemotePageContext& c) { return new EventsPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("AlarmBlock"), [](const RemotePageContext& c) { return new AlarmBlock(c.body); });
+    RemotePageRegistry::add(QStringLiteral("AlarmPage"), [](const RemotePageContext& c) { return new AlarmPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("NewIPCAlarmPage"),
+                            [](const RemotePageContext& c) { return new NewIPCAlarmPage(c.body); });
 }
 
 } // namespace AlarmPages

@@ -200,7 +200,10 @@ private slots:
         QCOMPARE(b[0xE8] & 0x02, ptzPage);
         QCOMPARE(int(b[0x78] & 1), 1);  // may change parameters
         QCOMPARE(int(b[0xAD]), 1);      // as the device's administrator
-        QCOMPARE(int(b[0xA8]), deviceClass == 4 ? 0 : 4); // alarm inputs
+        // Alarm inputs and outputs: the camera of sub-type 2 has one of each.
+        const bool camera = preset == "camera";
+        QCOMPARE(int(b[0xA8]), camera ? 1 : deviceClass == 4 ? 0 : 4);
+        QCOMPARE(int(b[0xA9]), camera ? 1 : 0);
         const std::string page = dev().config().mediaPortXml;
         QCOMPARE(page.find("<sdcardpageshow>" + sdCard.toStdString() + "</sdcardpageshow>") != std::string::npos,
                  !sdCard.isEmpty());
