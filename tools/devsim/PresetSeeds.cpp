@@ -252,6 +252,30 @@ const std::vector<SeedRow> kRows = {
              }
          }
      }},
+    // The e-mail schedule of NVR-class recorders: the block's device-wide
+    // kind 2 (exceptions) on Saturday afternoons and every night from 22:00,
+    // and in each channel's week motion mail (kind 0) in office hours of
+    // working days, alarm mail (kind 1) on odd channels all weekend, and
+    // kind 2 equal to the block. The factory records send nothing.
+    {578, kNvr, 1924, 392, PerChannel,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         const auto kind2 = [](size_t day, size_t half) { return (day == 6 && half >= 24 && half < 36) || half >= 44; };
+         for (size_t day = 0; day < 7; ++day)
+             for (size_t half = 0; half < 48; ++half) {
+                 if (r.isBlock) {
+                     r.u8(4 + day * 48 + half, kind2(day, half) ? 1 : 0);
+                     continue;
+                 }
+                 uint8_t cell = kind2(day, half) ? 0x04 : 0;
+                 if (day >= 1 && day <= 5 && half >= 18 && half < 36)
+                     cell |= 0x01;
+                 if (r.index % 2 == 1 && (day == 0 || day == 6))
+                     cell |= 0x02;
+                 r.u8(8 + day * 48 + half, cell);
+             }
+     }},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
     {581, kCameras, 24, 0, NoItems,

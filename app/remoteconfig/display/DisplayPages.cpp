@@ -6,6 +6,7 @@
 #include "ChannelInfo.h"
 #include "LensShade.h"
 #include "LivePage.h"
+#include "NewNVRSchedulePage.h"
 #include "RecParaPage.h"
 #include "RecordInfo.h"
 #include "SchedulePage.h"
@@ -26,6 +27,10 @@ void install()
     RemotePageRegistry::add(QStringLiteral("ChannelInfo"), [](const RemotePageContext& c) { return new ChannelInfo(c.body); });
     RemotePageRegistry::add(QStringLiteral("LivePage"), [](const RemotePageContext& c) { return new LivePage(c.body); });
     RemotePageRegistry::add(QStringLiteral("SchedulePage"), [](const RemotePageContext& c) { return new SchedulePage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("NewNVRSchedulePage"), [](const RemotePageContext& c) {
+        const int alarmInputs = c.info ? RemoteDeviceFacts::read(c.info->rsp).alarmInputs : 0;
+        return new NewNVRSchedulePage(c.body, NewNVRSchedulePage::RecordMode, alarmInputs, c.info, 0);
+    });
 }
 
 } // namespace DisplayPages

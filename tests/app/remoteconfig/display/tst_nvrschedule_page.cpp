@@ -1,0 +1,724 @@
+// The week-board schedule page of NVR-class devices: its kinds, captions and
+// the e-mail kind-2 rules as tables, and against simulated recorders through
+// the real adapter the board's edits of the shown week, the kinds a device
+// offers, the copy, the 64 records it keeps and writes, the dialog's paths,
+// and the e-mail mode as the e-mail page holds it.
+#include <DisplayPages.h>
+#include <NewNVRSchedulePage.h>
+
+#include <CopyWidget.h>
+#include <PageRoundTrip.h>
+#include <ParamType.h>
+#include <RemoteConfigDialogBase.h>
+#include <RemotePageRegistry.h>
+#include <RemoteSetWidget.h>
+#include <ScheduleBoard.h>
+#include <TqComboBox.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr quint32 kSeed = 5780;
+constexpr int kSchedule = 4;
+constexpr int kEmail = NewNVRSchedulePage::EmailIndex;
+constexpr int kRecordWeek = NewNVRSchedulePage::RecordWeekAt;
+constexpr int kEmailWeek = NewNVRSchedulePage::EmailWeekAt;
+
+using Configure = std::function<void(devsim::DeviceConfig&)>;
+
+QByteArray toBytes(const std::vector<uint8_t>& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
+
+devsim::Bytes fromBytes(const QByteArray& b)
+{
+    return devsim::Bytes(b.begin(), b.end());
+}
+
+Configure alarmInputs(int n)
+{
+    return [n](devsim::DeviceConfig& c) { c.profile.pokes[168] = uint8_t(n); };
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QPoint cellPoint(const ScheduleBoard* b, int day, int half)
+{
+    return QPoint(int((half + 0.5f) * b->cellWidth()), int((day + 0.5f) * b->rowHeight()));
+}
+
+// Drags from one cell to another (a click when they are the same).
+void drag(ScheduleBoard* b, int day0, int half0, int day1, int half1)
+{
+    const QPoint from = cellPoint(b, day0, half0), to = cellPoint(b, day1, half1);
+    mouse(b, QEvent::MouseButtonPress, from);
+    if (from != to)
+        mouse(b, QEvent::MouseMove, to);
+    mouse(b, QEvent::MouseButtonRelease, to);
+}
+
+// The record with bit `kind` of the cells of days d0-d1, half hours h0-h1
+// inverted, the week at `week`.
+QByteArray toggled(QByteArray r, int week, int kind, int d0, int h0, int d1, int h1)
+{
+    for (int d = d0; d <= d1; ++d)
+        for (int h = h0; h <= h1; ++h)
+            r[week + d * 48 + h] = char(quint8(r[week + d * 48 + h]) ^ (1u << kind));
+    return r;
+}
+
+// The e-mail page as far as the schedule needs it: it makes the schedule
+// page in e-mail mode, shows it and passes the dialog's query and Save on.
+class EmailHolder : public ParamDlg
+{
+public:
+    explicit EmailHolder(QWidget* parent) : ParamDlg(parent) {}
+    void OnInitDlg() override
+    {
+        schedule = NewNVRSchedulePage::makeEmailSchedule(this);
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(schedule);
+        // The e-mail settings' schedule button would show it.
+        schedule->show();
+    }
+    int QueryParam() override { return 1; }
+    int QueryDefaultParam() override { return 1; }
+    int SetParam() override { return 1; }
+    void startQuery(Done done) override { schedule->startQuery(std::move(done)); }
+    void startQueryDefault(Done done) override { schedule->startQueryDefault(std::move(done)); }
+    void startSave(Done done) override { schedule->startSave(std::move(done)); }
+
+    NewNVRSchedulePage* schedule = nullptr;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Configure)
+
+class TestNvrSchedulePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void kindMask_data();
+    void kindMask();
+    void kindCaption_data();
+    void kindCaption();
+    void emailKind2Rules();
+    void anyOtherModeIsInert();
+
+    void dragTogglesTheKindOfTheShownWeek_data();
+    void dragTogglesTheKindOfTheShownWeek();
+    void kindsOffered_data();
+    void kindsOffered();
+    void copyTakesEverythingButTheHead();
+    void keepsAndWritesAtMost64Records();
+    void writesOnlyTheRecordsReceived();
+    void failedRefreshThenSaveAllWritesNothingFalse();
+    void throughTheDialog_data();
+    void throughTheDialog();
+
+    void aHolderMakesTheEmailSchedule();
+    void emailSaveWritesOnlyTheEdit();
+    void emailKind2IsTheDevices();
+    void emailCopyCarriesTheEighthRow();
+
+private:
+    NewNVRSchedulePage* start(const QString& preset, quint32 seed, Configure configure = {});
+    // The e-mail schedule inside the holder at index 10 of an nvr whose 578
+    // records are the given ones.
+    NewNVRSchedulePage* startEmail(const QByteArray& block, const QVector<QByteArray>& items);
+    ScheduleBoard* board(NewNVRSchedulePage* page);
+    QByteArray writtenItem(int n) const;
+    bool saveOffered();
+    bool settled();
+    // Save through the dialog's button, as the e-mail page is no page on
+    // the toolkit the round trip knows.
+    bool saveEmail();
+
+    std::unique_ptr<pagetest::PageEnvironment> m_environment;
+    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+};
+
+void TestNvrSchedulePage::initTestCase()
+{
+    m_environment = std::make_unique<pagetest::PageEnvironment>();
+    DisplayPages::install();
+    RemotePageRegistry::add(QStringLiteral("Email_And_EmailSchedulePage"),
+                            [](const RemotePageContext& c) { return new EmailHolder(c.body); });
+}
+
+void TestNvrSchedulePage::cleanup()
+{
+    m_trip.reset();
+}
+
+bool TestNvrSchedulePage::settled()
+{
+    return m_trip->settled();
+}
+
+bool TestNvrSchedulePage::saveOffered()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    return m_trip->body()->saveButton()->isEnabled();
+}
+
+NewNVRSchedulePage* TestNvrSchedulePage::start(const QString& preset, quint32 seed, Configure configure)
+{
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
+    QString why;
+    if (!m_trip->start(&why)) {
+        qWarning() << why;
+        return nullptr;
+    }
+    auto* page = m_trip->show<NewNVRSchedulePage>(kSchedule, seed, &why);
+    if (!page)
+        qWarning() << why;
+    return page;
+}
+
+NewNVRSchedulePage* TestNvrSchedulePage::startEmail(const QByteArray& block, const QVector<QByteArray>& items)
+{
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("nvr"), alarmInputs(4));
+    QString why;
+    if (!m_trip->start(&why)) {
+        qWarning() << why;
+        return nullptr;
+    }
+    devsim::ParamSeed seed;
+    seed.paramType = 578;
+    seed.block = fromBytes(block);
+    for (const QByteArray& item : items)
+        seed.items.push_back(fromBytes(item));
+    m_trip->sim().params().set(seed);
+    RemoteSetWidget* body = m_trip->body();
+    body->pageButton(kEmail)->click();
+    if (!settled())
+        return nullptr;
+    auto* holder = dynamic_cast<EmailHolder*>(body->page(kEmail));
+    return holder ? holder->schedule : nullptr;
+}
+
+ScheduleBoard* TestNvrSchedulePage::board(NewNVRSchedulePage* page)
+{
+    // The board takes its cells' size from its place in the shown dialog.
+    m_trip->dialog()->show();
+    if (!QTest::qWaitForWindowExposed(m_trip->dialog()))
+        return nullptr;
+    ScheduleBoard* b = page->frame->board();
+    return QTest::qWaitFor([b] { return b->cellWidth() > 1 && b->rowHeight() > 1; }, 5000) ? b : nullptr;
+}
+
+bool TestNvrSchedulePage::saveEmail()
+{
+    if (!saveOffered())
+        return false;
+    const size_t before = m_trip->sim().params().writes().size();
+    m_trip->body()->saveButton()->click();
+    return settled() && m_trip->sim().params().writes().size() == before + 1;
+}
+
+QByteArray TestNvrSchedulePage::writtenItem(int n) const
+{
+    const auto writes = m_trip->sim().params().writes();
+    if (writes.empty() || size_t(n) >= writes.back().items.size())
+        return {};
+    return toBytes(writes.back().items[size_t(n)]);
+}
+
+void TestNvrSchedulePage::kindMask_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("deviceClass");
+    QTest::addColumn<int>("alarms");
+    QTest::addColumn<bool>("bit22");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<unsigned>("mask");
+    QTest::newRow("record, nvr, no alarms") << 0 << 3 << 0 << false << 0 << 3u;
+    QTest::newRow("record, nvr, 4 alarms") << 0 << 3 << 4 << false << 0 << 7u;
+    QTest::newRow("record, nvr, 17 alarms") << 0 << 3 << 17 << false << 0 << 3u;
+    QTest::newRow("record, nvr, bit 22 alone") << 0 << 3 << 4 << true << 0 << 7u;
+    QTest::newRow("record, class 4 analysis, no alarms") << 0 << 4 << 0 << true << 0 << 63u;
+    QTest::newRow("record, class 4 without bit 22") << 0 << 4 << 17 << false << 2 << 3u;
+    QTest::newRow("e-mail, no alarms") << 1 << 3 << 0 << false << 0 << 5u;
+    QTest::newRow("e-mail, 17 alarms") << 1 << 0 << 17 << true << 2 << 5u;
+    QTest::newRow("e-mail, nvr, 4 alarms") << 1 << 3 << 4 << true << 2 << 7u;
+    QTest::newRow("e-mail, class 0, variant 2, bit 22") << 1 << 0 << 4 << true << 2 << 15u;
+    QTest::newRow("e-mail, class 0, variant 3, bit 22") << 1 << 0 << 16 << true << 3 << 15u;
+    QTest::newRow("e-mail, class 0, variant 1, bit 22") << 1 << 0 << 4 << true << 1 << 7u;
+    QTest::newRow("e-mail, class 0, variant 2, no bit 22") << 1 << 0 << 4 << false << 2 << 7u;
+    QTest::newRow("e-mail, class 4 analysis: its kinds 3-5 not drawn") << 1 << 4 << 4 << true << 2 << 7u;
+}
+
+void TestNvrSchedulePage::kindMask()
+{
+    QFETCH(int, mode);
+    QFETCH(int, deviceClass);
+    QFETCH(int, alarms);
+    QFETCH(bool, bit22);
+    QFETCH(int, variant);
+    QTEST(NewNVRSchedulePage::kindMask(mode, deviceClass, alarms, bit22, variant), "mask");
+}
+
+void TestNvrSchedulePage::kindCaption_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("analysis");
+    QTest::addColumn<bool>("brelvane");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("record kind 0") << 0 << 0 << false << false << "t1450";
+    QTest::newRow("record kind 2") << 0 << 2 << false << false << "t1452";
+    QTest::newRow("e-mail kind 0") << 1 << 0 << false << false << "t64";
+    QTest::newRow("e-mail kind 1") << 1 << 1 << false << false << "t63";
+    QTest::newRow("e-mail kind 2") << 1 << 2 << false << false << "t66";
+    QTest::newRow("e-mail kind 2, Brelvane") << 1 << 2 << false << true << "Exception";
+    QTest::newRow("analysis kind 2 in e-mail mode") << 1 << 2 << true << true << "t1488";
+    QTest::newRow("kind 3") << 0 << 3 << false << false << "t230";
+    QTest::newRow("analysis kind 3") << 0 << 3 << true << false << "t645";
+    QTest::newRow("kind 4") << 1 << 4 << false << false << "t643";
+    QTest::newRow("kind 5") << 0 << 5 << true << false << "PID";
+}
+
+void TestNvrSchedulePage::kindCaption()
+{
+    QFETCH(int, mode);
+    QFETCH(int, kind);
+    QFETCH(bool, analysis);
+    QFETCH(bool, brelvane);
+    QTEST(NewNVRSchedulePage::kindCaption(mode, kind, analysis, brelvane), "caption");
+}
+
+void TestNvrSchedulePage::emailKind2Rules()
+{
+    // The block's 1s set kind 2 of every week and its 0s clear it, other
+    // bits kept; a week's kind 2 goes to the others alone; the block a Save
+    // writes holds its size, the kind-2 cells as 0 or 1 and zeros after.
+    QByteArray block(NewNVRSchedulePage::EmailBlockSize, '\0');
+    block[4 + 0] = 1;
+    block[4 + 100] = 1;
+    block[4 + 335] = 7; // not 1: off
+    std::array<unsigned char, ScheduleBoard::Bytes> a{}, b{};
+    a.fill(0xFB);
+    b.fill(0x04);
+    NewNVRSchedulePage::spreadBlock(block, {a.data(), b.data()});
+    for (int c = 0; c < ScheduleBoard::Bytes; ++c) {
+        const bool on = c == 0 || c == 100;
+        QCOMPARE(int(a[size_t(c)]), on ? 0xFF : 0xFB);
+        QCOMPARE(int(b[size_t(c)]), on ? 0x04 : 0x00);
+    }
+    std::array<unsigned char, ScheduleBoard::Bytes> c{};
+    c.fill(0x03);
+    NewNVRSchedulePage::spreadKind2(a.data(), {a.data(), c.data()});
+    QCOMPARE(int(c[0]), 0x07);
+    QCOMPARE(int(c[1]), 0x03);
+    QCOMPARE(int(a[0]), 0xFF);
+
+    const QByteArray written = NewNVRSchedulePage::blockFrom(a.data());
+    QCOMPARE(written.size(), NewNVRSchedulePage::EmailBlockSize);
+    QCOMPARE(RecordBytes::u32(written, 0), quint32(1924));
+    QCOMPARE(int(written[4]), 1);
+    QCOMPARE(int(written[5]), 0);
+    QCOMPARE(int(written[104]), 1);
+    QCOMPARE(written.mid(340), QByteArray(1924 - 340, '\0'));
+}
+
+void TestNvrSchedulePage::anyOtherModeIsInert()
+{
+    // A mode other than 0 and 1 has no records: query and Save answer 1 at
+    // once, without a device.
+    NewNVRSchedulePage page(nullptr, 2, 4, nullptr, 0);
+    page.OnInitDlg();
+    int results[3] = {-1, -1, -1};
+    page.startQuery([&](int r) { results[0] = r; });
+    page.startQueryDefault([&](int r) { results[1] = r; });
+    page.startSave([&](int r) { results[2] = r; });
+    QCOMPARE(results[0], 1);
+    QCOMPARE(results[1], 1);
+    QCOMPARE(results[2], 1);
+    QVERIFY(page.recordSets().empty());
+}
+
+void TestNvrSchedulePage::dragTogglesTheKindOfTheShownWeek_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QVector<int>>("cells"); // day0, half0, day1, half1
+    QTest::newRow("kind 0, a drag on channel 1") << 0 << 0 << QVector<int>{1, 10, 2, 13};
+    QTest::newRow("kind 1, a click on channel 3") << 1 << 2 << QVector<int>{6, 47, 6, 47};
+    QTest::newRow("kind 2, a drag over the week") << 2 << 1 << QVector<int>{0, 0, 6, 3};
+}
+
+void TestNvrSchedulePage::dragTogglesTheKindOfTheShownWeek()
+{
+    // A drag or a click offers Save, and the write differs from the seed
+    // only in the current kind's bit of the cells under it: every byte
+    // outside the cell table goes back as received.
+    QFETCH(int, kind);
+    QFETCH(int, channel);
+    QFETCH(QVector<int>, cells);
+    NewNVRSchedulePage* page = start("nvr", kSeed, alarmInputs(4));
+    QVERIFY(page);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    page->channels->setCurrentIndex(channel);
+    page->kinds[kind]->click();
+    QVERIFY(!saveOffered());
+    drag(b, cells[0], cells[1], cells[2], cells[3]);
+    QVERIFY(saveOffered());
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    for (int n = 0; n < 4; ++n) {
+        const QByteArray seeded = m_trip->seededItem(ParamType::RecordSchedule, n);
+        const QByteArray expected =
+            n == channel ? toggled(seeded, kRecordWeek, kind, cells[0], cells[1], cells[2], cells[3]) : seeded;
+        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+    }
+}
+
+void TestNvrSchedulePage::kindsOffered_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<Configure>("configure");
+    QTest::addColumn<unsigned>("buttons");
+    QTest::newRow("nvr without alarm inputs") << "nvr" << alarmInputs(0) << 3u;
+    QTest::newRow("nvr with 17 alarm inputs") << "nvr" << alarmInputs(17) << 3u;
+    QTest::newRow("nvr with 4 alarm inputs") << "nvr" << alarmInputs(4) << 7u;
+    QTest::newRow("class 4 analysis camera") << "ipc" << Configure([](devsim::DeviceConfig& c) {
+        c.profile.pokes[168] = 0;
+        c.profile.capability |= 1u << 22;
+    }) << 63u;
+}
+
+void TestNvrSchedulePage::kindsOffered()
+{
+    // A kind button shows exactly when the board draws its kind, and every
+    // day row holds a band per kind.
+    QFETCH(QString, preset);
+    QFETCH(Configure, configure);
+    QFETCH(unsigned, buttons);
+    NewNVRSchedulePage* page = start(preset, kSeed + 1, configure);
+    QVERIFY(page);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    QVERIFY(page->kinds[0]->isChecked());
+    QVERIFY(!page->backButton->isVisible());
+    int bands = 0;
+    for (int k = 0; k < 6; ++k) {
+        const bool shown = buttons & (1u << k);
+        QCOMPARE(page->kinds[k]->isVisibleTo(page), shown);
+        QCOMPARE(b->shown(k), shown);
+        bands += shown;
+    }
+    QCOMPARE(b->shownCount(), bands);
+}
+
+void TestNvrSchedulePage::copyTakesEverythingButTheHead()
+{
+    // The shown channel is never a target and an empty copy posts nothing;
+    // a copy to channels 3 and 40 of 64 takes bytes 8 to 2267 (the older
+    // page's fields with the cells) to those two alone.
+    NewNVRSchedulePage* page = start("nvr", kSeed + 2, [](devsim::DeviceConfig& c) { c.profile.channels = 64; });
+    QVERIFY(page);
+    page->channels->setCurrentIndex(1);
+    page->copyButton->click();
+    CopyWidget* copy = page->copyDialog().widget();
+    QVERIFY(copy);
+    QVERIFY(!copy->channelBoxes[1]->isEnabled());
+    copy->okButton->click();
+    QVERIFY(!saveOffered());
+
+    page->copyButton->click();
+    copy = page->copyDialog().widget();
+    QVERIFY(copy);
+    copy->channelBoxes[3]->setChecked(true);
+    copy->channelBoxes[40]->setChecked(true);
+    copy->okButton->click();
+    QVERIFY(saveOffered());
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    const QByteArray source = m_trip->seededItem(ParamType::RecordSchedule, 1);
+    for (int n = 0; n < 64; ++n) {
+        QByteArray expected = m_trip->seededItem(ParamType::RecordSchedule, n);
+        if (n == 3 || n == 40)
+            expected.replace(8, NewNVRSchedulePage::RecordSize - 8, source.mid(8));
+        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+    }
+}
+
+void TestNvrSchedulePage::keepsAndWritesAtMost64Records()
+{
+    // A device of 65 channels is asked for the first 64, and gets 64 back.
+    NewNVRSchedulePage* page = start("nvr", kSeed + 3, [](devsim::DeviceConfig& c) { c.profile.channels = 65; });
+    QVERIFY(page);
+    QCOMPARE(page->channels->count(), 64);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    page->channels->setCurrentIndex(63);
+    drag(b, 0, 0, 0, 0);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(int(m_trip->sim().params().writes().back().items.size()), 64);
+    QCOMPARE(writtenItem(63).toHex(' '),
+             toggled(m_trip->seededItem(ParamType::RecordSchedule, 63), kRecordWeek, 0, 0, 0, 0, 0).toHex(' '));
+}
+
+void TestNvrSchedulePage::writesOnlyTheRecordsReceived()
+{
+    // Four channels, two records sent: the others show no week, and Save
+    // gives back the two.
+    NewNVRSchedulePage* page = start("nvr", kSeed + 4);
+    QVERIFY(page);
+    auto stored = m_trip->sim().params().current(520);
+    stored.items.resize(2);
+    m_trip->sim().params().set(stored);
+    m_trip->body()->refreshButton()->click();
+    QVERIFY(settled());
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    page->channels->setCurrentIndex(3);
+    drag(b, 2, 2, 2, 2);
+    QVERIFY(!saveOffered());
+    page->channels->setCurrentIndex(1);
+    drag(b, 2, 2, 2, 2);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(int(m_trip->sim().params().writes().back().items.size()), 2);
+    QCOMPARE(writtenItem(0).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 0).toHex(' '));
+}
+
+void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
+{
+    // A drag, then a Refresh the device refuses: Save All writes the edit
+    // and every other byte as the device sent it, never an empty week.
+    NewNVRSchedulePage* page = start("nvr", kSeed + 5);
+    QVERIFY(page);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    drag(b, 4, 20, 4, 22);
+    QVERIFY(saveOffered());
+    m_trip->sim().faults().setRefusal(211, 1);
+    m_trip->body()->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(m_trip->body()->statusLabel()->text().endsWith(QStringLiteral("t650")));
+    const size_t before = m_trip->sim().params().writes().size();
+    m_trip->body()->saveAllButton()->click();
+    QVERIFY(settled());
+    const auto writes = m_trip->sim().params().writes();
+    for (size_t w = before; w < writes.size(); ++w) {
+        if (writes[w].paramType != 520)
+            continue;
+        QCOMPARE(int(writes[w].items.size()), 4);
+        QCOMPARE(toBytes(writes[w].items[0]).toHex(' '),
+                 toggled(m_trip->seededItem(ParamType::RecordSchedule, 0), kRecordWeek, 0, 4, 20, 4, 22).toHex(' '));
+        for (int n = 1; n < 4; ++n)
+            QCOMPARE(toBytes(writes[w].items[size_t(n)]).toHex(' '),
+                     m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
+    }
+}
+
+void TestNvrSchedulePage::throughTheDialog_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::newRow("nvr") << "nvr";
+    QTest::newRow("ipc") << "ipc";
+}
+
+void TestNvrSchedulePage::throughTheDialog()
+{
+    // The button opens the page with the device's own schedule; a click on
+    // the board reaches the store; Default offers Save; a refused query
+    // says so and disables the page.
+    QFETCH(QString, preset);
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    auto* page = qobject_cast<NewNVRSchedulePage*>(m_trip->open(kSchedule, &why));
+    QVERIFY2(page, qPrintable(why));
+    QCOMPARE(page->mode(), int(NewNVRSchedulePage::RecordMode));
+    RemoteSetWidget* body = m_trip->body();
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    const auto stored = [this] { return toBytes(m_trip->sim().params().current(520).items.at(0)); };
+    const int cell = kRecordWeek + 1 * 48 + 16;
+    QCOMPARE(int(stored()[cell]) & 1, 1); // the seed's working hours
+    drag(b, 1, 16, 1, 16);
+    QVERIFY(saveOffered());
+    body->saveButton()->click();
+    QVERIFY(settled());
+    QCOMPARE(int(stored()[cell]) & 1, 0);
+
+    body->defaultButton()->click();
+    QVERIFY(settled());
+    QVERIFY(saveOffered());
+
+    m_trip->sim().faults().setRefusal(211, 1);
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
+    QVERIFY(!page->isEnabled());
+}
+
+void TestNvrSchedulePage::aHolderMakesTheEmailSchedule()
+{
+    // The e-mail page makes the schedule in e-mail mode from its own
+    // record: it stands for index 10, shows its back button, names its
+    // kinds as mails and loads the device's e-mail schedule (its seed).
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("nvr"), alarmInputs(4));
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    RemoteSetWidget* body = m_trip->body();
+    body->pageButton(kEmail)->click();
+    QVERIFY(settled());
+    auto* holder = dynamic_cast<EmailHolder*>(body->page(kEmail));
+    QVERIFY(holder);
+    NewNVRSchedulePage* page = holder->schedule;
+    QVERIFY(page);
+    QCOMPARE(page->parent(), holder);
+    QCOMPARE(page->mode(), int(NewNVRSchedulePage::EmailMode));
+    QCOMPARE(page->pageIndex(), kEmail);
+    QCOMPARE(page->objectName(), QStringLiteral("pageWidget"));
+    QVERIFY(!page->backButton->isHidden());
+    QCOMPARE(page->kinds[0]->text(), QStringLiteral("t64"));
+    QCOMPARE(page->kinds[2]->text(), QStringLiteral("t66"));
+    QVERIFY(page->isEnabled());
+    const int channels = body->facts().channels;
+    QCOMPARE(page->channels->count(), channels);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    drag(b, 3, 30, 3, 30);
+    QVERIFY(saveOffered());
+    body->saveButton()->click();
+    QVERIFY(settled());
+    const auto write = m_trip->sim().params().writes().back();
+    QCOMPARE(write.paramType, uint16_t(578));
+    QCOMPARE(int(write.items.size()), channels);
+}
+
+void TestNvrSchedulePage::emailSaveWritesOnlyTheEdit()
+{
+    // Records of a random pattern whose kind-2 bits equal the block: a kind
+    // 0 drag on channel 2 changes that bit of those cells; every other byte
+    // goes back, and the block as a Save makes it (size, the kind-2 cells,
+    // zeros).
+    std::mt19937 rng(kSeed + 6);
+    QByteArray block = pagetest::patterned(NewNVRSchedulePage::EmailBlockSize, quint32(rng()));
+    for (int c = 0; c < ScheduleBoard::Bytes; ++c)
+        block[4 + c] = char(rng() % 2);
+    QVector<QByteArray> items;
+    for (int n = 0; n < 4; ++n) {
+        QByteArray r = pagetest::patterned(NewNVRSchedulePage::EmailRecordSize, quint32(rng()));
+        for (int c = 0; c < ScheduleBoard::Bytes; ++c)
+            r[kEmailWeek + c] = char((quint8(r[kEmailWeek + c]) & ~4u) | (block[4 + c] == 1 ? 4u : 0u));
+        items.append(r);
+    }
+    NewNVRSchedulePage* page = startEmail(block, items);
+    QVERIFY(page);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    page->channels->setCurrentIndex(1);
+    drag(b, 5, 40, 6, 47);
+    QVERIFY(saveEmail());
+    const auto write = m_trip->sim().params().writes().back();
+    QCOMPARE(write.paramType, uint16_t(578));
+    QByteArray expectedBlock(NewNVRSchedulePage::EmailBlockSize, '\0');
+    RecordBytes::write(expectedBlock, 0, 4, 1924);
+    expectedBlock.replace(4, ScheduleBoard::Bytes, block.mid(4, ScheduleBoard::Bytes));
+    QCOMPARE(toBytes(write.block).toHex(' '), expectedBlock.toHex(' '));
+    for (int n = 0; n < 4; ++n) {
+        const QByteArray expected = n == 1 ? toggled(items[n], kEmailWeek, 0, 5, 40, 6, 47) : items[n];
+        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+    }
+}
+
+void TestNvrSchedulePage::emailKind2IsTheDevices()
+{
+    // Records whose kind 2 disagrees with the block: the query spreads the
+    // block's. Kind 2 set on channel 1 shows on channel 2 once chosen, and a
+    // Save without leaving channel 2 after a second kind-2 edit spreads it
+    // to every record and the block alike.
+    QByteArray block(NewNVRSchedulePage::EmailBlockSize, '\0');
+    RecordBytes::write(block, 0, 4, 1924);
+    for (int h = 0; h < 48; ++h)
+        block[4 + 6 * 48 + h] = 1; // Saturday
+    QVector<QByteArray> items;
+    for (int n = 0; n < 4; ++n) {
+        QByteArray r(NewNVRSchedulePage::EmailRecordSize, '\0');
+        RecordBytes::write(r, 0, 4, 392);
+        r[kEmailWeek + 0] = char(0x04 | n); // kind 2 on Sunday 0:00, not in the block
+        items.append(r);
+    }
+    NewNVRSchedulePage* page = startEmail(block, items);
+    QVERIFY(page);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    page->kinds[2]->click();
+    drag(b, 2, 10, 2, 11);
+    page->channels->setCurrentIndex(1);
+    drag(b, 2, 11, 2, 12); // 2:11 is on here too, so it goes off
+    QVERIFY(saveEmail());
+    const auto write = m_trip->sim().params().writes().back();
+    QByteArray kind2(ScheduleBoard::Bytes, '\0');
+    for (int h = 0; h < 48; ++h)
+        kind2[6 * 48 + h] = 1;
+    kind2[2 * 48 + 10] = 1;
+    kind2[2 * 48 + 12] = 1;
+    QCOMPARE(toBytes(write.block).mid(4, ScheduleBoard::Bytes).toHex(), kind2.toHex());
+    for (int n = 0; n < 4; ++n) {
+        QByteArray expected = items[n];
+        for (int c = 0; c < ScheduleBoard::Bytes; ++c)
+            expected[kEmailWeek + c] = char((quint8(expected[kEmailWeek + c]) & ~4u) | (kind2[c] ? 4u : 0u));
+        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+    }
+}
+
+void TestNvrSchedulePage::emailCopyCarriesTheEighthRow()
+{
+    // In e-mail mode a copy takes bytes 8 to 391: the week and the unshown
+    // eighth row.
+    std::mt19937 rng(kSeed + 7);
+    QByteArray block(NewNVRSchedulePage::EmailBlockSize, '\0');
+    RecordBytes::write(block, 0, 4, 1924);
+    QVector<QByteArray> items;
+    for (int n = 0; n < 4; ++n) {
+        QByteArray r = pagetest::patterned(NewNVRSchedulePage::EmailRecordSize, quint32(rng()));
+        for (int c = 0; c < ScheduleBoard::Bytes; ++c)
+            r[kEmailWeek + c] = char(quint8(r[kEmailWeek + c]) & ~4u);
+        items.append(r);
+    }
+    NewNVRSchedulePage* page = startEmail(block, items);
+    QVERIFY(page);
+    page->copyButton->click();
+    CopyWidget* copy = page->copyDialog().widget();
+    QVERIFY(copy);
+    copy->channelBoxes[3]->setChecked(true);
+    copy->okButton->click();
+    QVERIFY(saveEmail());
+    QByteArray expected = items[3];
+    expected.replace(8, NewNVRSchedulePage::EmailRecordSize - 8, items[0].mid(8));
+    QCOMPARE(writtenItem(3).toHex(' '), expected.toHex(' '));
+    QCOMPARE(writtenItem(2).toHex(' '), items[2].toHex(' '));
+}
+
+QTEST_MAIN(TestNvrSchedulePage)
+#include "tst_nvrschedule_page.moc"
