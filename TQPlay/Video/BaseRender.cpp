@@ -28,6 +28,7 @@ int CBaseRender::RemoveOsdstring(int index)
     {
         tq_lock_guard<tq_mutex> lock(m_mutex);
         m_settings.osdUsed[index] = false;
+        ++m_settings.osdRemovals[index];
         ++m_version;
     }
     OnSettingsChanged();

@@ -33,6 +33,9 @@ constexpr int TQ_OSD_SLOTS = 36;
 struct TQRenderSettings {
     bool osdUsed[TQ_OSD_SLOTS] = {};
     __osd_info_t osd[TQ_OSD_SLOTS] = {};
+    // Removals of each slot so far: a view that reads the settings once a
+    // pass still sees a remove followed by a set between two passes.
+    uint32_t osdRemovals[TQ_OSD_SLOTS] = {};
     TQPlayDrawCallback drawFun = nullptr;
     void* drawUser = nullptr;
     bool crop = false;

@@ -243,7 +243,9 @@ QRegion TQVideoSurface::exposedRegion(const QWidget* view, const QRect& rect) co
             if (!siblings[k]->isWidgetType())
                 continue;
             const auto* s = static_cast<const QWidget*>(siblings[k]);
-            if (s == this || s->isWindow() || !s->isVisible())
+            // A widget whose painting is switched off shows nothing (a
+            // page's handles over a picture): it covers no view.
+            if (s == this || s->isWindow() || !s->isVisible() || !s->updatesEnabled())
                 continue;
             const QRect covered(origin + s->pos(), s->size());
             if (region.intersects(covered))
@@ -613,10 +615,12 @@ void TQVideoSurface::updateTexts(Tile& tile, int H)
         }
         const __osd_info_t& item = tile.settings.osd[i];
         // A shown item is known by its place: new text at the same place
-        // leaves the shown text as it is.
-        if (t.shown && t.left == item.left && t.top == item.top)
+        // leaves the shown text as it is, unless the item was removed and
+        // set again since (how a caller changes a shown text).
+        if (t.shown && t.left == item.left && t.top == item.top && t.removals == tile.settings.osdRemovals[i])
             continue;
         t.shown = true;
+        t.removals = tile.settings.osdRemovals[i];
         t.left = item.left;
         t.top = item.top;
         // The items' rectangles have their origin at the bottom left.

@@ -61,6 +61,7 @@ private:
         bool shown = false;
         int left = 0;
         int top = 0;
+        uint32_t removals = 0; // the slot's removal count when it was read
         QRect box; // the view's Qt coordinates
         QString text;
         QFont font;

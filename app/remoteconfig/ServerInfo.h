@@ -24,6 +24,8 @@ struct _SERVER_INFO_
 // Offsets in the login reply (little-endian) that the pages read.
 namespace LoginReplyField {
 constexpr int ParameterRight = 0x78;  // u32, bit 0: may change parameters
+constexpr int LiveRight = 0x7C;       // 124, u32: bit c, channel c (0 to 31) may be previewed
+constexpr int LiveRightExtended = 0x11C; // 284, u32 each: the same for 32 channels per word
 constexpr int TotalFps = 0xA4;        // 164, u16: the main stream's frame budget
 constexpr int ChannelCount = 0xA6;    // 166
 constexpr int VideoStandard = 0xA7;   // 167: 0 PAL (up to 25 frames), else NTSC (up to 30)

@@ -351,6 +351,13 @@ void TestQtView::textsPlacedFromTheBottom()
     img = host.grab();
     QVERIFY(litIn(img, below) > 50);
 
+    // Removed and set again at the same place before the next pass: the new
+    // text shows (how a ticking clock changes its text).
+    host.render->RemoveOsdstring(0);
+    host.render->SetOsdString(0, item);
+    img = host.grab();
+    QCOMPARE(litIn(img, below), 0);
+
     // Elsewhere, the item moves and shows its new text.
     item.left = 330;
     std::strcpy(item.text, "HH");
@@ -528,6 +535,14 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     bar->setPalette(palette);
     bar->setGeometry(250, 150, 100, 30);
     bar->show();
+    // A handle whose painting is switched off (a page draws it over the
+    // picture itself) cuts no hole into the video under it.
+    auto* handle = new QWidget(&window);
+    handle->setAutoFillBackground(true);
+    handle->setPalette(palette);
+    handle->setGeometry(20, 20, 60, 20);
+    handle->setUpdatesEnabled(false);
+    handle->show();
     const QColor red = bt601::rgb(kRed.y, kRed.u, kRed.v);
     const QColor green = bt601::rgb(kGreen.y, kGreen.u, kGreen.v);
     TestPicture first(352, 288, [](int, int) { return kRed; });
@@ -541,6 +556,7 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     QVERIFY2(bt601::near(shot.pixelColor(100, 100), red, 2), qPrintable(name(shot.pixelColor(100, 100))));
     QVERIFY2(bt601::near(shot.pixelColor(300, 50), green, 2), qPrintable(name(shot.pixelColor(300, 50))));
     QCOMPARE(shot.pixelColor(300, 165), QColor(Qt::magenta));
+    QVERIFY2(bt601::near(shot.pixelColor(50, 30), red, 2), qPrintable(name(shot.pixelColor(50, 30))));
     QVERIFY(bt601::near(shot.pixelColor(230, 165), green, 2));
 
     // A host taken into a window of its own (a wall going full screen)
