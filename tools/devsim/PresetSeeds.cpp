@@ -276,6 +276,32 @@ const std::vector<SeedRow> kRows = {
                  r.u8(8 + day * 48 + half, cell);
              }
      }},
+    // The live display of NVR-class devices and cameras: per channel the
+    // name's and the clock's places on the 704 x 576 grid, a name, both
+    // shown, date order and clock kind by channel, the text-1439 choice (2,
+    // not offered, on channel 3), transparency 64 and 100, the text-2132
+    // choice on odd channels. Factory: top-left places, "CHn", 24-hour
+    // month-first clock.
+    {573, kNvr | kHybrid | kCameras, 0, 200, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             return;
+         static const char* const names[] = {"Gate", "Lobby", "Yard", "Dock", "Hall", "Stair", "Lift", "Roof"};
+         const bool f = r.factory;
+         r.u16(8, f ? 0 : uint16_t(187 + 40 * (r.index % 4)));
+         r.u16(10, f ? 0 : 96);
+         r.u16(12, f ? 400 : 352);
+         r.u16(14, f ? 16 : uint16_t(288 + 8 * (r.index % 3)));
+         r.text(16, 40, f ? "CH" + std::to_string(r.index + 1) : std::string(names[r.index % 8]));
+         r.u8(56, 1);
+         r.u8(57, 1);
+         r.u8(58, f ? 0 : uint8_t(((r.index % 3) << 4) | (r.index % 2)));
+         r.u8(59, !f && r.index == 2 ? 2 : uint8_t(r.index % 2));
+         r.u8(60, 64);
+         r.u8(61, 1);
+         r.u8(62, 100);
+         r.u8(63, uint8_t(r.index % 2));
+     }},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
     {581, kCameras, 24, 0, NoItems,

@@ -6,6 +6,7 @@
 #include "ChannelInfo.h"
 #include "LensShade.h"
 #include "LivePage.h"
+#include "NewNVRLivePage.h"
 #include "NewNVRSchedulePage.h"
 #include "RecParaPage.h"
 #include "RecordInfo.h"
@@ -31,6 +32,8 @@ void install()
         const int alarmInputs = c.info ? RemoteDeviceFacts::read(c.info->rsp).alarmInputs : 0;
         return new NewNVRSchedulePage(c.body, NewNVRSchedulePage::RecordMode, alarmInputs, c.info, 0);
     });
+    RemotePageRegistry::add(QStringLiteral("NewNVRLivePage"),
+                            [](const RemotePageContext& c) { return new NewNVRLivePage(c.body); });
 }
 
 } // namespace DisplayPages

@@ -222,6 +222,21 @@ bool PageRoundTrip::start(QString* why)
         *why = QStringLiteral("the device did not log in");
         return false;
     }
+    // A recorder's IP-channel records come after the login: the dialog
+    // checks its pages' abilities against them, as the operator's dialog
+    // opened a moment later would.
+    const auto ipChannelsCame = [this] {
+        for (size_t k = 0; k < m_config.ipChannels.size(); ++k) {
+            const DevChnInfo* info = m_device->channelInfo(int(k));
+            if (m_config.ipChannels[k].state == 2 && (!info || info->bytes[DevChnInfo::ConnectState] != 2))
+                return false;
+        }
+        return true;
+    };
+    if (!QTest::qWaitFor(ipChannelsCame, kLoginMs)) {
+        *why = QStringLiteral("the device's IP-channel records did not come");
+        return false;
+    }
     m_dialog = std::make_unique<RemoteConfigDialogBase>(m_device.get());
     if (!QTest::qWaitFor([this] { return !body()->waiting(); }, kAnswerMs)) {
         *why = QStringLiteral("the first page's query did not end");
