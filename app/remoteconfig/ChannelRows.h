@@ -60,6 +60,10 @@ struct Options
 {
     bool ipSuffix = false;
     bool analogOnly = false;
+    // A shown channel that left the set falls back to the first row in the
+    // set, and to none (no channel shown) when no row is; without it, to the
+    // first row.
+    bool firstInSet = false;
 };
 
 QVector<ChannelRow> rows(Form form, const Input& in, Options options = {});

@@ -229,7 +229,10 @@ void RecordPage::rebuildChannelRows()
     for (int i = 0; i < m_rows.size() && position < 0; ++i)
         if (m_rows[i].channel == m_shown && m_rows[i].inSet)
             position = i;
-    if (position < 0 && !m_rows.isEmpty())
+    for (int i = 0; i < m_rows.size() && position < 0 && m_rowOptions.firstInSet; ++i)
+        if (m_rows[i].inSet)
+            position = i;
+    if (position < 0 && !m_rows.isEmpty() && !m_rowOptions.firstInSet)
         position = 0;
     {
         QSignalBlocker block(m_choice);
@@ -241,6 +244,8 @@ void RecordPage::rebuildChannelRows()
     channelMask = ChannelRows::channelMask(m_rows);
     if (position >= 0)
         m_shown = m_rows[position].channel;
+    else if (m_rowOptions.firstInSet)
+        m_shown = -1;
 }
 
 bool RecordPage::refuseChannel(const ChannelRow& row)

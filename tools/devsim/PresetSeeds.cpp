@@ -77,6 +77,26 @@ const std::vector<SeedRow> kRows = {
          r.u8(14, !r.factory && r.index < 2 ? 1 : 0);
          r.u8(15, 10);
      }},
+    // PTZ serial lines, one record per channel: protocols 0 and 1 in turn
+    // (channel 4 the code 2 no list offers), varied line settings, the
+    // switch on every other channel, address = channel + 1, the signal type
+    // of every third channel 1 beside device bits the page keeps. Factory:
+    // protocol 0, 9600 baud (index 1), switch off, address = channel + 1.
+    {510, kRecorders | kCameras, 0, 276, PerChannel,
+     [](SeedRecord& r) {
+         r.u32(32, r.index + 1);
+         if (r.factory) {
+             r.u8(25, 1);
+             return;
+         }
+         r.u8(24, uint8_t(r.index == 3 ? 2 : r.index % 2));
+         r.u8(25, uint8_t((r.index + 2) % 4));
+         r.u8(26, uint8_t(r.index % 4));
+         r.u8(27, uint8_t(r.index % 2));
+         r.u8(28, uint8_t(r.index % 5));
+         r.u8(29, uint8_t(r.index % 2 == 0 ? 1 : 0));
+         r.u8(31, uint8_t((r.index % 3 == 1 ? 0x40 : 0x00) | 0x05));
+     }},
     // The network record: the address of the device's web server at bytes
     // 4 to 7 (first octet first) and its HTTP port at 20.
     {511, kEveryDevice, 272, 0, NoItems,

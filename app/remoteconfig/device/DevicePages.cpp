@@ -5,6 +5,7 @@
 #include "InFoPage.h"
 #include "LoadDefaultPage.h"
 #include "MaintainPage.h"
+#include "PIZPage.h"
 #include "UsersPage.h"
 
 #include <RemotePageRegistry.h>
@@ -23,6 +24,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("HDDPage"), [](const RemotePageContext& c) { return new HDDPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("MaintainPage"),
                             [](const RemotePageContext& c) { return new MaintainPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("PIZPage"), [](const RemotePageContext& c) { return new PIZPage(c.body); });
 }
 
 } // namespace DevicePages

@@ -1,0 +1,188 @@
+#include "PIZPage.h"
+
+#include "PizRules.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <TqComboBox.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using F = RecordBinder;
+constexpr int kPizFieldWidth = 160;
+constexpr int kPizRowHeight = 23;
+
+QLabel* pizLabel(int text, QWidget* parent)
+{
+    auto* l = new QLabel(LoadStringFromID(text), parent);
+    l->setMinimumSize(150, kPizRowHeight);
+    return l;
+}
+
+} // namespace
+
+PIZPage::PIZPage(QWidget* parent)
+    : RecordPage(parent),
+      channels(new TqComboBox(this)),
+      copyButton(new QPushButton(LoadStringFromID(1490), this)),
+      protocol(new ComboBox(this)),
+      baudRate(new ComboBox(this)),
+      dataBits(new ComboBox(this)),
+      stopBits(new ComboBox(this)),
+      parity(new ComboBox(this)),
+      switchOn(new ComboBox(this)),
+      address(new ComboBox(this)),
+      signalType(new ComboBox(this)),
+      m_signalLabel(pizLabel(1837, this)),
+      m_records(addRecords(ParamType::Ptz, ParamRecords::list(PizRules::RecordSize)))
+{
+    infoLabel->setText(LoadStringFromID(372));
+    const QVector<QComboBox*> fields{protocol, baudRate, dataBits, stopBits, parity, switchOn, address};
+    for (QComboBox* c : fields)
+        c->setFixedSize(kPizFieldWidth, kPizRowHeight);
+    channels->setFixedSize(kPizFieldWidth, kPizRowHeight);
+    signalType->setFixedSize(kPizFieldWidth, kPizRowHeight);
+    copyButton->setFixedSize(kPizFieldWidth, kPizRowHeight);
+
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(10);
+    auto* channelRow = new QHBoxLayout;
+    channelRow->setContentsMargins(0, 0, 0, 0);
+    channelRow->addWidget(channels);
+    channelRow->addSpacing(20);
+    channelRow->addWidget(copyButton);
+    channelRow->addStretch();
+    form->addRow(pizLabel(1489, this), channelRow);
+    const int labels[] = {373, 374, 375, 376, 377, 378, 379};
+    for (int i = 0; i < fields.size(); ++i) {
+        m_fieldLabels.append(pizLabel(labels[i], this));
+        form->addRow(m_fieldLabels.back(), fields[i]);
+    }
+    form->addRow(m_signalLabel, signalType);
+
+    auto* indent = new QHBoxLayout;
+    indent->addSpacing(48);
+    indent->addLayout(form);
+    indent->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->addWidget(infoLabel);
+    page->addSpacing(30);
+    page->addLayout(indent);
+    page->addStretch();
+
+    ChannelRows::Options options;
+    options.firstInSet = true;
+    setChannelChoice(channels, ChannelRows::Form::Numbered, 0, options);
+}
+
+void PIZPage::OnInitDlg()
+{
+    const RemoteDeviceFacts f = facts();
+    for (const PizRules::ProtocolItem& p : PizRules::protocols(f, LoadStringFromID(380), LoadStringFromID(381)))
+        protocol->addItem(p.name, p.code);
+    for (int t : {382, 383, 384, 385})
+        baudRate->addItem(LoadStringFromID(t));
+    for (int t : {391, 390, 389, 388})
+        dataBits->addItem(LoadStringFromID(t));
+    for (int t : {386, 387})
+        stopBits->addItem(LoadStringFromID(t));
+    for (int t : {392, 393, 394, 395, 396})
+        parity->addItem(LoadStringFromID(t));
+    switchOn->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    for (int a = 1; a <= 255; ++a)
+        address->addItem(QString::number(a));
+    signalType->addItems({LoadStringFromID(1838), LoadStringFromID(1839)});
+    m_signalShown = f.classNibble == DeviceKind::IpChannelRecorder;
+    m_signalLabel->setVisible(m_signalShown);
+    signalType->setVisible(m_signalShown);
+
+    binder().choiceData(protocol, F::item(m_records, PizRules::Protocol)).copied();
+    binder().choice(baudRate, F::item(m_records, PizRules::BaudRate)).copied();
+    binder().choice(dataBits, F::item(m_records, PizRules::DataBits)).copied();
+    binder().choice(stopBits, F::item(m_records, PizRules::StopBits)).copied();
+    binder().choice(parity, F::item(m_records, PizRules::Parity)).copied();
+    binder().choice(switchOn, F::item(m_records, PizRules::Switch)).copied();
+    // An address outside 1 to 255 shows no entry and goes back as it came.
+    binder().custom(
+        address, F::item(m_records, PizRules::Address, 4),
+        [this](const QByteArray& r) {
+            const quint32 a = RecordBytes::u32(r, PizRules::Address);
+            address->setCurrentIndex(a >= 1 && a <= 255 ? int(a) - 1 : -1);
+        },
+        [this](QByteArray& r) {
+            if (address->currentIndex() >= 0)
+                RecordBytes::write(r, PizRules::Address, 4, quint32(address->currentIndex() + 1));
+        });
+    if (m_signalShown)
+        binder().custom(
+            signalType, F::item(m_records, PizRules::SignalType),
+            [this](const QByteArray& r) {
+                const int t = PizRules::signalType(RecordBytes::u8(r, PizRules::SignalType));
+                signalType->setCurrentIndex(t < signalType->count() ? t : -1);
+            },
+            [this](QByteArray& r) {
+                if (signalType->currentIndex() >= 0)
+                    RecordBytes::write(r, PizRules::SignalType, 1,
+                                       PizRules::withSignalType(RecordBytes::u8(r, PizRules::SignalType),
+                                                                signalType->currentIndex()));
+            });
+
+    connect(signalType, qOverload<int>(&QComboBox::currentIndexChanged), this, &PIZPage::doSignalTypeChanged);
+    connect(copyButton, &QPushButton::clicked, this, &PIZPage::copyWindows);
+    rebuildChannelRows();
+}
+
+QVector<ChannelRow> PIZPage::channelRows() const
+{
+    return PizRules::rows(facts(), channelInput());
+}
+
+void PIZPage::doSignalTypeChanged()
+{
+    // The serial settings apply to the first signal type only; a channel
+    // without a record keeps its controls disabled.
+    if (!m_signalShown || !m_records.holds(shownChannel()))
+        return;
+    const bool serial = signalType->currentIndex() <= 0;
+    for (QLabel* l : m_fieldLabels)
+        l->setEnabled(serial);
+    for (QComboBox* c : {protocol, baudRate, dataBits, stopBits, parity, switchOn, address})
+        c->setEnabled(serial);
+}
+
+void PIZPage::recordsShown()
+{
+    const bool held = m_records.holds(shownChannel());
+    copyButton->setEnabled(held);
+    for (QLabel* l : m_fieldLabels)
+        l->setEnabled(held);
+    doSignalTypeChanged();
+}
+
+void PIZPage::copyWindows()
+{
+    if (channelCount == 0 || !m_records.holds(shownChannel()))
+        return;
+    openCopy(copyButton, PageCopy::Corner::BottomLeft, -1, true);
+}
+
+int PIZPage::checkBeforeSave()
+{
+    storeShown();
+    if (!PizRules::duplicateAddress(m_records.items()))
+        return 0;
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(397), nullptr, false), LoadStringFromID(1631));
+    box.exec();
+    // The device's records replace every edit not saved.
+    startQuery([](int) {});
+    return -1;
+}
