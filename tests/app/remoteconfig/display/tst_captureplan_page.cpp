@@ -91,6 +91,7 @@ private slots:
     void copyTakesTheWholeWeek();
     void choosingAloneOffersNoSave();
     void keepsAndWritesAtMost64Records();
+    void failedRefreshThenSaveAllWritesNothingFalse();
     void throughTheDialog();
 
 private:
@@ -341,6 +342,49 @@ void TestCapturePlan::keepsAndWritesAtMost64Records()
         QByteArray expected = m_trip->seededItem(ParamType::CapturePlan, n);
         if (n == 3 || n == 40)
             expected.replace(kWeek, CapturePlan::RecordSize - kWeek, source.mid(kWeek));
+        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+    }
+}
+
+void TestCapturePlan::failedRefreshThenSaveAllWritesNothingFalse()
+{
+    // A drag on channel 3, then a Refresh the device refuses: neither Save
+    // All nor Save writes the page over the device, and Save All stays
+    // offered. Once the device answers, Refresh shows its plans on the
+    // channel shown, and a new drag writes only its own cells.
+    CapturePlan* page = start(kSeed + 5, alarmInputs(4));
+    QVERIFY(page);
+    ScheduleBoard* b = board(page);
+    QVERIFY(b);
+    page->channels->setCurrentIndex(2);
+    drag(b, 2, 30, 4, 31);
+    QVERIFY(saveOffered());
+    m_trip->sim().faults().setRefusal(211, 1);
+    RemoteSetWidget* body = m_trip->body();
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
+    const size_t before = m_trip->sim().params().writes().size();
+    body->saveAllButton()->click();
+    QVERIFY(settled());
+    QTRY_VERIFY(body->saveAllButton()->isEnabled());
+    body->saveButton()->click();
+    QVERIFY(settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+
+    m_trip->sim().faults().setRefusal(211, 0);
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(page->isEnabled());
+    QCOMPARE(page->shownChannel(), 2);
+    drag(b, 5, 0, 5, 1);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    for (int n = 0; n < 8; ++n) {
+        QByteArray expected = m_trip->seededItem(ParamType::CapturePlan, n);
+        if (n == 2)
+            for (int half = 0; half <= 1; ++half)
+                expected[cellAt(5, half)] = char(quint8(expected[cellAt(5, half)]) ^ 1u);
         QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }

@@ -70,6 +70,7 @@ private slots:
     void perChannelChoiceFollowsTheVariant();
     void leavingAChannelKeepsItsEdits();
     void copyTakesBytes8And9Only();
+    void failedRefreshThenSaveAllWritesNothingFalse();
     void throughTheDialog_data();
     void throughTheDialog();
 
@@ -333,6 +334,42 @@ void TestLivePage::copyTakesBytes8And9Only()
         QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
     }
     QCOMPARE(writtenItem(0).toHex(' '), source.toHex(' '));
+}
+
+void TestLivePage::failedRefreshThenSaveAllWritesNothingFalse()
+{
+    // A name typed, then a Refresh the device refuses: neither Save All nor
+    // Save writes the page over the device, and Save All stays offered. Once
+    // the device answers, Refresh shows its names on the channel shown, and
+    // a new edit writes only itself.
+    LivePage* page = start("dvr", kSeed + 5);
+    QVERIFY(page);
+    page->channels->setCurrentIndex(1);
+    pagetest::type(page->name, "Stair");
+    QCoreApplication::sendPostedEvents();
+    m_trip->sim().faults().setRefusal(211, 1);
+    RemoteSetWidget* body = m_trip->body();
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
+    const size_t before = m_trip->sim().params().writes().size();
+    body->saveAllButton()->click();
+    QVERIFY(settled());
+    QTRY_VERIFY(body->saveAllButton()->isEnabled());
+    body->saveButton()->click();
+    QVERIFY(settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+
+    m_trip->sim().faults().setRefusal(211, 0);
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(page->isEnabled());
+    QCOMPARE(page->shownChannel(), 1);
+    QVERIFY(page->name->text() != QStringLiteral("Stair"));
+    next(page->position);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->onlyChanged(page->position), QString());
 }
 
 void TestLivePage::throughTheDialog_data()

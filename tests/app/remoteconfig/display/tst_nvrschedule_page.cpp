@@ -509,8 +509,10 @@ void TestNvrSchedulePage::writesOnlyTheRecordsReceived()
 
 void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
 {
-    // A drag, then a Refresh the device refuses: Save All writes the edit
-    // and every other byte as the device sent it, never an empty week.
+    // A drag, then a Refresh the device refuses: neither Save All nor Save
+    // writes the page over the device, and Save All stays offered. Once the
+    // device answers, Refresh shows its week, and a new drag writes only its
+    // own cells.
     NewNVRSchedulePage* page = start("nvr", kSeed + 5);
     QVERIFY(page);
     ScheduleBoard* b = board(page);
@@ -518,23 +520,29 @@ void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     drag(b, 4, 20, 4, 22);
     QVERIFY(saveOffered());
     m_trip->sim().faults().setRefusal(211, 1);
-    m_trip->body()->refreshButton()->click();
+    RemoteSetWidget* body = m_trip->body();
+    body->refreshButton()->click();
     QVERIFY(settled());
-    QVERIFY(m_trip->body()->statusLabel()->text().endsWith(QStringLiteral("t650")));
+    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
     const size_t before = m_trip->sim().params().writes().size();
-    m_trip->body()->saveAllButton()->click();
+    body->saveAllButton()->click();
     QVERIFY(settled());
-    const auto writes = m_trip->sim().params().writes();
-    for (size_t w = before; w < writes.size(); ++w) {
-        if (writes[w].paramType != 520)
-            continue;
-        QCOMPARE(int(writes[w].items.size()), 4);
-        QCOMPARE(toBytes(writes[w].items[0]).toHex(' '),
-                 toggled(m_trip->seededItem(ParamType::RecordSchedule, 0), kRecordWeek, 0, 4, 20, 4, 22).toHex(' '));
-        for (int n = 1; n < 4; ++n)
-            QCOMPARE(toBytes(writes[w].items[size_t(n)]).toHex(' '),
-                     m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
-    }
+    QTRY_VERIFY(body->saveAllButton()->isEnabled());
+    body->saveButton()->click();
+    QVERIFY(settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+
+    m_trip->sim().faults().setRefusal(211, 0);
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(page->isEnabled());
+    drag(b, 0, 5, 0, 5);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(writtenItem(0).toHex(' '),
+             toggled(m_trip->seededItem(ParamType::RecordSchedule, 0), kRecordWeek, 0, 0, 5, 0, 5).toHex(' '));
+    for (int n = 1; n < 4; ++n)
+        QCOMPARE(writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
 }
 
 void TestNvrSchedulePage::throughTheDialog_data()

@@ -464,29 +464,41 @@ void TestSchedulePage::writesOnlyTheRecordsReceived()
 
 void TestSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
 {
-    // An hour edited, then a Refresh the device refuses: Save All writes the
-    // edit and every other byte as the device sent it, never a blank week.
+    // An hour pressed, then a Refresh the device refuses: neither Save All
+    // nor Save writes the page over the device, and Save All stays offered.
+    // Once the device answers, Refresh shows its rows on the channel shown,
+    // and a new press writes only its own mask.
     SchedulePage* page = start("dvr", kSeed + 7, alarmInputs(4), masks(0));
     QVERIFY(page);
+    page->channels->setCurrentIndex(2);
     press(page->rows[SchedulePage::Yellow], 20);
     QVERIFY(saveOffered());
     m_trip->sim().faults().setRefusal(211, 1);
-    m_trip->body()->refreshButton()->click();
+    RemoteSetWidget* body = m_trip->body();
+    body->refreshButton()->click();
     QVERIFY(m_trip->settled());
-    QVERIFY(m_trip->body()->statusLabel()->text().endsWith(QStringLiteral("t650")));
+    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
     const size_t before = m_trip->sim().params().writes().size();
-    m_trip->body()->saveAllButton()->click();
+    body->saveAllButton()->click();
     QVERIFY(m_trip->settled());
-    const auto writes = m_trip->sim().params().writes();
-    for (size_t w = before; w < writes.size(); ++w) {
-        if (writes[w].paramType != 520)
-            continue;
-        QCOMPARE(int(writes[w].items.size()), 4);
-        QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::RecordSchedule, 0), toBytes(writes[w].items[0]), mask(40)),
-                 QString());
-        for (int n = 1; n < 4; ++n)
-            QCOMPARE(toBytes(writes[w].items[size_t(n)]).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
-    }
+    QTRY_VERIFY(body->saveAllButton()->isEnabled());
+    body->saveButton()->click();
+    QVERIFY(m_trip->settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+
+    m_trip->sim().faults().setRefusal(211, 0);
+    body->refreshButton()->click();
+    QVERIFY(m_trip->settled());
+    QVERIFY(page->isEnabled());
+    QCOMPARE(page->shownChannel(), 2);
+    const QByteArray seeded = m_trip->seededItem(ParamType::RecordSchedule, 2);
+    QCOMPARE(page->rows[SchedulePage::Yellow]->getData()[0], int(RecordBytes::u32(seeded, 40)));
+    press(page->rows[SchedulePage::Green], 3);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(pagetest::differences(seeded, writtenItem(2), mask(8)), QString());
+    for (int n : {0, 1, 3})
+        QCOMPARE(writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
 }
 
 void TestSchedulePage::throughTheDialog_data()
