@@ -81,13 +81,12 @@ void ScheduleBoard::DrawCell(QPainter& painter, int kind)
         band += m_shown[k] ? 1 : 0;
     const double offset = band * double(m_bandHeight);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kindColour(kind));
-    const unsigned bit = 1u << unsigned(kind);
+    painter.setBrush(cellColour(kind));
     const int cellW = int(m_cellWidth + 0.5);
     const int bandH = int(m_bandHeight + 0.5);
     for (int r = 0; r < Days; ++r)
         for (int c = 0; c < HalfHours; ++c)
-            if (m_data[r * HalfHours + c] & bit)
+            if (cellOn(m_data[r * HalfHours + c], kind))
                 painter.drawRect(int(c * m_cellWidth), int(m_rowHeight * r + offset), cellW, bandH);
 }
 
@@ -178,10 +177,9 @@ void ScheduleBoard::UpdateScheduleData()
     const int endColumn = std::min(int(x1 / m_cellWidth + 1.0f), HalfHours);
     const int firstRow = std::max(int(y0 / m_rowHeight), 0);
     const int endRow = std::min(int(y1 / m_rowHeight + 1.0f), Days);
-    const auto bit = static_cast<unsigned char>(1u << unsigned(m_kind));
     for (int r = firstRow; r < endRow; ++r)
         for (int c = firstColumn; c < endColumn; ++c)
-            m_data[r * HalfHours + c] ^= bit;
+            m_data[r * HalfHours + c] = toggled(m_data[r * HalfHours + c], m_kind);
 }
 
 ScheduleFrame::ScheduleFrame(QWidget* parent, ScheduleBoard* board) : QFrame(parent), m_board(board)

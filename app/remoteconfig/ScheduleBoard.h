@@ -56,6 +56,14 @@ protected:
 
     void DrawCell(QPainter& painter, int kind);
     void DrawScale(QPainter& painter);
+    // A cell's byte as one kind sees it: drawn when on, and its value after
+    // a drag over it. By default the kind's bit, inverted by a drag.
+    virtual bool cellOn(unsigned char value, int kind) const { return value & (1u << unsigned(kind)); }
+    virtual unsigned char toggled(unsigned char value, int kind) const
+    {
+        return static_cast<unsigned char>(value ^ (1u << unsigned(kind)));
+    }
+    virtual QColor cellColour(int kind) const { return kindColour(kind); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

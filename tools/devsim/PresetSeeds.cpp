@@ -357,6 +357,34 @@ const std::vector<SeedRow> kRows = {
          r.u8(9, r.factory ? 0 : 2);
          r.u8(10, r.factory ? 0 : 1);
      }},
+    // The wireless alarm kit: a door sensor setting off the siren, a PIR
+    // sensor, a remote, a shock sensor, the siren (on weekday mornings) and
+    // a sensor of a kind the client does not know.
+    {595, kRecorders, 0, 424, [](const DeviceConfig&) { return 6u; },
+     [](SeedRecord& r) {
+         static const char* const names[] = {"Front door", "Hall PIR", "Key fob", "Window", "Siren", "Probe"};
+         static const uint8_t kinds[] = {0, 1, 2, 3, 4, 7};
+         const uint32_t i = r.index % 6;
+         r.text(4, 24, names[i]);
+         r.u8(28, 1);
+         r.u8(29, uint8_t(i % 5));
+         r.u8(31, i == 2 ? 0 : 1);
+         r.u32(32, 101 + i);
+         r.u8(36, kinds[i]);
+         if (kinds[i] <= 2) {
+             r.u16(40, uint16_t(1000 + i));
+             r.u8(42, uint8_t(i % 4));
+             r.u8(43, 1);
+             r.u32(44, 0x3u << i);
+             r.u8(48, 1);
+             r.u8(50, 1);
+             r.u32(52, 105); // the siren
+         } else if (kinds[i] == 4 && !r.factory) {
+             for (size_t day = 1; day <= 5; ++day)
+                 for (size_t half = 12; half < 18; ++half)
+                     r.u8(40 + 48 * (day - 1) + half, 1);
+         }
+     }},
     // Analog channels, named, all on but the third.
     {597, kHybrid, 0, 96, PerAnalogChannel,
      [](SeedRecord& r) {

@@ -1,6 +1,7 @@
 #include "AlarmPages.h"
 
 #include "AlarmBlock.h"
+#include "AlarmKit.h"
 #include "AlarmPage.h"
 #include "EventsPage.h"
 #include "NewIPCAlarmPage.h"
@@ -14,6 +15,7 @@ void install()
 {
     RemotePageRegistry::add(QStringLiteral("EventsPage"), [](const RemotePageContext& c) { return new EventsPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("AlarmBlock"), [](const RemotePageContext& c) { return new AlarmBlock(c.body); });
+    RemotePageRegistry::add(QStringLiteral("AlarmKit"), [](const RemotePageContext& c) { return new AlarmKit(c.body); });
     RemotePageRegistry::add(QStringLiteral("AlarmPage"), [](const RemotePageContext& c) { return new AlarmPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("NewIPCAlarmPage"),
                             [](const RemotePageContext& c) { return new NewIPCAlarmPage(c.body); });

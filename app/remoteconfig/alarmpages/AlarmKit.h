@@ -1,0 +1,71 @@
+// The wireless alarm kit page (page index 43, its button kept hidden): the
+// kit's sensors, a list of 424-byte records of parameter type 595, shown
+// as a table; column 4 of a row opens the sensor's editor by its kind, in
+// place of the table, and the exit button returns to it.
+//
+// Record:
+//   4   name, 24 bytes            36  kind: 0 door, 1 PIR, 2 remote,
+//   28, 29, 31  shown only            3 shock, 4 siren
+//   32  u32 sensor number         40  kinds 0-2: the action set-up (24
+//                                     bytes); kind 4: the siren's week
+//                                     (336 bytes), 48 kept bytes
+// The editors' controls are bound to the bytes of the sensor whose editor
+// is open; leaving the editor, another sensor's editor or Save takes what
+// the operator changed, and only that, into its record. The page has no
+// factory values.
+#pragma once
+
+#include <RecordPage.h>
+
+class AlarmKitMain;
+class AlarmKitSub1;
+class AlarmKitSub2;
+class AlarmKitSub3;
+class QPushButton;
+
+class AlarmKit : public RecordPage
+{
+    Q_OBJECT
+public:
+    static constexpr int RecordSize = 424;
+    enum Editor { Table = 0, TypeName = 1, Schedule = 2, Action = 3 };
+
+    explicit AlarmKit(QWidget* parent);
+    void OnInitDlg() override;
+
+    // The editor a sensor kind opens (kinds past 4: the table).
+    static Editor editorOf(int kind);
+    // The siren list's entries from the sensors (name, sensor number), and
+    // the entry of the kept siren number, -1 for none.
+    struct Siren
+    {
+        QString name;
+        quint32 number;
+    };
+    static QVector<Siren> sirensOf(const QVector<QByteArray>& sensors);
+    static int sirenEntry(const QVector<Siren>& sirens, quint32 kept);
+
+    // Takes the open editor's changes into its sensor's record and shows
+    // page for sensor.
+    void ChangePage(int page, int sensor);
+    int currentPage() const { return m_page; }
+    int currentSensor() const { return m_sensor; }
+
+    AlarmKitMain* sensorTable;
+    AlarmKitSub1* typeNameEditor;
+    AlarmKitSub2* scheduleEditor;
+    AlarmKitSub3* actionEditor;
+    QPushButton* exitButton;
+
+protected:
+    bool offersDefaults() const override { return false; }
+    void recordsShown() override;
+
+private:
+    void showEditor(int page);
+    int kindOf(int sensor) const;
+
+    ParamRecords& m_kit;
+    int m_page = Table;
+    int m_sensor = 0;
+};
