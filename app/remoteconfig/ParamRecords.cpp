@@ -156,6 +156,8 @@ bool ParamRecords::holds(int n) const
 {
     if (n < 0 || n >= m_items.size())
         return false;
+    if (m_wholeSlots)
+        return m_loaded && n < m_capacity;
     return !fixedSlots() || n < std::min(m_received, m_capacity);
 }
 
@@ -193,7 +195,9 @@ ParamRequest ParamRecords::query(bool defaults) const
     r.timeoutMs = m_timeoutMs;
     r.request = requestBlock();
     r.block = m_block;
-    if (fixedSlots())
+    if (fixedSlots() && m_wholeSlots)
+        r.items = QVector<QByteArray>(m_capacity, emptyRecord(m_shape.itemSize));
+    else if (fixedSlots())
         r.items = m_items.mid(0, m_capacity);
     return r;
 }
@@ -211,7 +215,10 @@ ParamRequest ParamRecords::write() const
     r.block = m_block;
     // Slots the device did not fill hold none of its records: writing them
     // would give it blank ones.
-    r.items = fixedSlots() ? m_items.mid(0, std::min(m_received, m_capacity)) : m_items;
+    if (fixedSlots())
+        r.items = m_items.mid(0, m_wholeSlots ? m_capacity : std::min(m_received, m_capacity));
+    else
+        r.items = m_items;
     return r;
 }
 

@@ -100,6 +100,12 @@ public:
     // most the slots; all of them unless set).
     void setCapacity(int count);
     int capacity() const { return m_capacity; }
+    // Fixed slots that are the device's whole table (its custom protocols):
+    // every read starts from blank slots (zero but for their size words),
+    // and once read every slot is the page's to fill and goes out, a slot
+    // the device left as a blank one.
+    void setWholeSlots(bool on) { m_wholeSlots = on; }
+    bool wholeSlots() const { return m_wholeSlots; }
 
     // A query or default query arrived since the page was made.
     bool loaded() const { return m_loaded; }
@@ -148,6 +154,7 @@ private:
     bool m_loaded = false;
     int m_received = 0;
     int m_capacity = 0;
+    bool m_wholeSlots = false;
     QByteArray m_block;
     QVector<QByteArray> m_items;
 };

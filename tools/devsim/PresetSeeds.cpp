@@ -106,6 +106,17 @@ const std::vector<SeedRow> kRows = {
              for (int i = 0; i < 4; ++i)
                  r.u8(4 + size_t(i), uint8_t(octets[i]));
          r.u32(20, r.place.httpPort);
+         // A static address on a class-C mask, the media port, the
+         // switch on and a DNS server (the factory record: DHCP, switch off).
+         r.u32(16, 9000);
+         r.u8(24, r.factory ? 0 : 2);
+         r.u8(25, r.factory ? 0 : 1);
+         const uint8_t mask[4] = {255, 255, 255, 0};
+         const uint8_t dns[4] = {192, 168, 1, 1};
+         for (size_t i = 0; i < 4; ++i) {
+             r.u8(8 + i, mask[i]);
+             r.u8(28 + i, dns[i]);
+         }
      }},
     // Exception events, three kinds: the first on with output 1 and a
     // 20-second delay, the second off, the third on with the buzzer and
@@ -236,6 +247,44 @@ const std::vector<SeedRow> kRows = {
      }},
     // Mobile streams of the older recorders: channel word, bitrate code 2,
     // frame-rate code 3, audio off.
+    // Mobile access: user "mobile", a password, port 18000.
+    {527, kDvr | kHybrid | kClass1 | kClass6, 84, 0, NoItems,
+     [](SeedRecord& r) {
+         r.text(4, 36, "mobile");
+         r.text(40, 36, r.factory ? "" : "m0bile!");
+         r.u32(76, r.factory ? 9000 : 18000);
+     }},
+    // Platform access: on, a server address, device number 3000000000
+    // (above the signed range), TCP, a device ID.
+    {529, kClass1, 88, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.text(4, 36, "34020000001320000001");
+         r.text(40, 36, "platform.example.net");
+         r.u32(76, 3000000000u);
+         r.u8(81, 1);
+         r.u8(82, 1);
+     }},
+    // 3G status: signal 23, an operator and an address.
+    {533, kClass1, 56, 0, NoItems,
+     [](SeedRecord& r) {
+         r.u32(4, 23);
+         r.text(8, 32, "Demo Mobile");
+         r.text(40, 16, "10.64.0.17");
+     }},
+    // Mobile recorder: recording on start, GPS, a vehicle number, speed
+    // limit 80, delay off after 10 minutes.
+    {538, kClass1, 60, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(4, 1);
+         r.u8(6, 1);
+         r.text(8, 36, "B-DEMO 42");
+         r.u32(44, 80);
+         r.u8(48, 3);
+     }},
     {545, kDvr | kClass1 | kClass6, 0, 24, PerChannel,
      [](SeedRecord& r) {
          r.u32(4, r.channelWord());
@@ -322,6 +371,19 @@ const std::vector<SeedRow> kRows = {
          r.u8(62, 100);
          r.u8(63, uint8_t(r.index % 2));
      }},
+    // RTSP: on at port 554 with authentication, user "viewer"; the check
+    // flag set.
+    {548, kEveryDevice, 84, 0, NoItems,
+     [](SeedRecord& r) {
+         r.u32(4, 554);
+         r.u32(8, r.factory ? 0 : 1);
+         r.u32(12, 1);
+         r.text(16, 32, r.factory ? "admin" : "viewer");
+         r.text(48, 32, r.factory ? "123456" : "view2024");
+         r.u8(80, 1);
+     }},
+    // System ID 7.
+    {558, kEveryDevice, 24, 0, NoItems, [](SeedRecord& r) { r.u32(4, r.factory ? 0 : 7); }},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
     {581, kCameras, 24, 0, NoItems,
@@ -351,6 +413,20 @@ const std::vector<SeedRow> kRows = {
          r.u8(18, 1);
      }},
     // Lens shading, one record: OD on, level 4 (stored 2), the option on.
+    // Custom camera protocols: sixteen slots, the first three named, with
+    // an RTSP port and paths, the second one's sub stream off.
+    {589, kRecorders, 0, 284, [](const DeviceConfig&) { return 16u; },
+     [](SeedRecord& r) {
+         if (r.isBlock || r.index >= 3 || r.factory)
+             return;
+         static const char* const names[] = {"Vendor A", "Vendor B", "Lab cam"};
+         r.u8(8, r.index == 1 ? 0 : 1);
+         r.text(12, 16, names[r.index]);
+         r.u32(28, 554 + r.index);
+         r.text(36, 120, "/stream" + std::to_string(r.index + 1) + "/main");
+         r.u32(156, 554 + r.index);
+         r.text(164, 120, "/stream" + std::to_string(r.index + 1) + "/sub");
+     }},
     {592, kCameras, 0, 72, [](const DeviceConfig&) { return 1u; },
      [](SeedRecord& r) {
          r.u8(8, r.factory ? 0 : 1);

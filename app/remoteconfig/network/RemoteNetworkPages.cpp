@@ -1,11 +1,32 @@
 #include "RemoteNetworkPages.h"
 
+#include "MobilePage.h"
+#include "MvrPage.h"
+#include "NetInfo3G.h"
+#include "NetworkPage.h"
+#include "PlatformPage.h"
+#include "ProtocolPage.h"
+#include "RTSPPage.h"
+#include "SystemID.h"
+
 #include <RemotePageRegistry.h>
+#include <RemoteSetWidget.h>
 
 namespace RemoteNetworkPages {
 
 void install()
 {
+    RemotePageRegistry::add(QStringLiteral("NetworkPage"),
+                            [](const RemotePageContext& c) { return new NetworkPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("MobilePage"), [](const RemotePageContext& c) { return new MobilePage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("ProtocolPage"),
+                            [](const RemotePageContext& c) { return new ProtocolPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("PlatformPage"),
+                            [](const RemotePageContext& c) { return new PlatformPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("SystemID"), [](const RemotePageContext& c) { return new SystemID(c.body); });
+    RemotePageRegistry::add(QStringLiteral("NetInfo3G"), [](const RemotePageContext& c) { return new NetInfo3G(c.body); });
+    RemotePageRegistry::add(QStringLiteral("RTSPPage"), [](const RemotePageContext& c) { return new RTSPPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("MvrPage"), [](const RemotePageContext& c) { return new MvrPage(c.body); });
 }
 
 } // namespace RemoteNetworkPages

@@ -49,6 +49,7 @@ private slots:
     void listForm();
     void fixedSlots_data();
     void fixedSlots();
+    void wholeSlotsAreReadBlankAndAllWritten();
     void failedQueryKeepsTheRecords();
     void factoryRecords();
     void writesShortenAList();
@@ -182,6 +183,30 @@ void TestRemoteRecords::fixedSlots()
     QCOMPARE(writes.size(), before + 1);
     QCOMPARE(int(writes.back().items.size()), filled);
     for (int n = 0; n < filled; ++n)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(writes.back().items[size_t(n)].data()), kItem), *r.item(n));
+}
+
+void TestRemoteRecords::wholeSlotsAreReadBlankAndAllWritten()
+{
+    QVERIFY(start({seedOf(2)}));
+    ParamRecords r(kType, ParamRecords::fixed(kItem, 4));
+    r.setWholeSlots(true);
+    QVERIFY(!r.holds(0));
+    // What a slot held before the read does not survive it: the device's
+    // table is what it sent, the rest blank slots of the full size.
+    (*r.item(3))[kItem - 1] = char(0x7E);
+    r.take(exchange({r.query(false)}).value(0));
+    QCOMPARE(r.received(), 2);
+    for (int n = 0; n < 4; ++n) {
+        QVERIFY(r.holds(n));
+        QCOMPARE(RecordBytes::u32(*r.item(n), 0), quint32(kItem));
+        QCOMPARE(quint8(r.item(n)->at(kItem - 1)), quint8(n < 2 ? 0x10 + n : 0));
+    }
+    (*r.item(3))[5] = char(0x44);
+    QCOMPARE(exchange({r.write()}).value(0).result, 0);
+    const auto writes = m_sim->device(0).params().writes();
+    QCOMPARE(writes.back().items.size(), size_t(4));
+    for (int n = 0; n < 4; ++n)
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(writes.back().items[size_t(n)].data()), kItem), *r.item(n));
 }
 

@@ -19,7 +19,7 @@ private slots:
         devsim::SimFile f;
         std::string error;
         QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, f, &error), error.c_str());
-        QCOMPARE(f.devices.size(), size_t(5));
+        QCOMPARE(f.devices.size(), size_t(6));
         const devsim::DeviceConfig& d = f.devices[0];
         QCOMPARE(int(d.profile.channels), 4);
         QCOMPARE(f.settings.searchPort, 9333);
@@ -58,6 +58,7 @@ private slots:
             {"Demo Hybrid", "hybrid", 6004, 0, {0, 1, 2, 3, 4, 5}},
             {"Demo Camera", "camera", 6005, 4, {0}},
             {"Demo IPC", "ipc", 6006, 4, {0}},
+            {"Demo Mobile DVR", "class1", 6007, 1, {0, 1, 2, 3}},
         };
         devsim::DevSim sim(f.settings);
         std::set<std::string> ids;

@@ -1,0 +1,68 @@
+#include "MobilePage.h"
+
+#include "DecimalText.h"
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+MobilePage::MobilePage(QWidget* parent)
+    : RecordPage(parent),
+      user(new LineEdit(this, 16)),
+      password(new LineEdit(this, 16)),
+      port(new LineEdit(this, 1000)),
+      m_mobile(addRecords(ParamType::Mobile, ParamRecords::blockOnly(RecordSize)))
+{
+    infoLabel->setText(LoadStringFromID(310));
+    password->setEchoMode(QLineEdit::Password);
+    auto* box = new QGroupBox(this);
+    auto* form = new QFormLayout;
+    form->setContentsMargins(8, 8, 8, 8);
+    form->setHorizontalSpacing(0);
+    form->setVerticalSpacing(15);
+    const int texts[] = {311, 312, 313};
+    LineEdit* fields[] = {user, password, port};
+    for (int r = 0; r < 3; ++r) {
+        fields[r]->setFixedSize(160, 23);
+        form->addRow(NetPageKit::label(box, texts[r], 110, 23), fields[r]);
+    }
+    auto* inBox = new QHBoxLayout(box);
+    inBox->addSpacing(10);
+    inBox->addLayout(form);
+    inBox->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(0);
+    page->addWidget(infoLabel);
+    page->addSpacing(60);
+    page->addWidget(box);
+    page->addStretch();
+
+    using F = RecordBinder;
+    binder().text(user, F::block(m_mobile, 4, 36));
+    binder().text(password, F::block(m_mobile, 40, 36));
+    DecimalText::bind(binder(), port, F::block(m_mobile, 76, 4));
+}
+
+void MobilePage::OnInitDlg()
+{
+    port->setMaxLength(5);
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    if (s && (s->bool_support_company_Tivok || s->bool_support_company_Qelu))
+        port->setEnabled(false);
+}
+
+int MobilePage::checkBeforeSave()
+{
+    if (!user->text().isEmpty())
+        return 0;
+    NetPageKit::refuse(314, 1631);
+    return 1;
+}

@@ -1,0 +1,29 @@
+// The mobile access page (page index 11): the user name, password and port
+// of the device's mobile-client access, one 84-byte record (parameter type
+// 527): 4 user, 40 password (36 bytes each), 76 u32 port, 80 reserved.
+// A Save needs a user name; a blank one will do.
+#pragma once
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+
+class MobilePage : public RecordPage
+{
+    Q_OBJECT
+public:
+    static constexpr int RecordSize = 84;
+
+    explicit MobilePage(QWidget* parent);
+    void OnInitDlg() override;
+
+    LineEdit* user;
+    LineEdit* password;
+    LineEdit* port;
+
+protected:
+    bool offersDefaults() const override { return false; }
+    int checkBeforeSave() override;
+
+private:
+    ParamRecords& m_mobile;
+};

@@ -1,0 +1,52 @@
+#include "MvrPage.h"
+
+#include "DecimalText.h"
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+MvrPage::MvrPage(QWidget* parent)
+    : RecordPage(parent),
+      switches{new ComboBox(this), new ComboBox(this), new ComboBox(this)},
+      source(new ComboBox(this)),
+      text(new LineEdit(this, 1000)),
+      step(new ComboBox(this)),
+      number(new LineEdit(this, 1000)),
+      m_mvr(addRecords(ParamType::Mvr, ParamRecords::blockOnly(RecordSize)))
+{
+    m_mvr.setRequest(ParamRecords::Request::AllChannels);
+    infoLabel->setText(LoadStringFromID(2101));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addSpacing(10);
+    page->addWidget(infoLabel);
+    page->addSpacing(20);
+    NetPageKit::addRows(page, this,
+                        {{2102, switches[0]}, {2103, switches[1]}, {2104, switches[2]}, {2105, source},
+                         {2106, text}, {2107, step}, {2108, number}},
+                        100, 150);
+    page->addStretch();
+
+    using F = RecordBinder;
+    for (int k = 0; k < 3; ++k)
+        binder().choice(switches[size_t(k)], F::block(m_mvr, 4 + k));
+    binder().choice(source, F::block(m_mvr, 7));
+    NetPageKit::text(binder(), text, F::block(m_mvr, 8, 36));
+    DecimalText::bind(binder(), number, F::block(m_mvr, 44, 4));
+    binder().choice(step, F::block(m_mvr, 48));
+}
+
+void MvrPage::OnInitDlg()
+{
+    for (ComboBox* s : switches)
+        NetPageKit::fillSwitch(s);
+    source->addItems({QStringLiteral("GPS"), QStringLiteral("Sensor")});
+    source->setCurrentIndex(0);
+    for (int t : {1493, 1512, 1515, 1516, 1517, 1518, 2109, 2110, 1519})
+        step->addItem(LoadStringFromID(t));
+    step->setCurrentIndex(0);
+}

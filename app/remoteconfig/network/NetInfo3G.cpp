@@ -1,0 +1,39 @@
+#include "NetInfo3G.h"
+
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+NetInfo3G::NetInfo3G(QWidget* parent)
+    : RecordPage(parent),
+      value(new QLineEdit(this)),
+      text1(new QLineEdit(this)),
+      text2(new QLineEdit(this)),
+      m_info(addRecords(ParamType::NetInfo3G, ParamRecords::blockOnly(RecordSize)))
+{
+    m_info.setRequest(ParamRecords::Request::AllChannels);
+    m_info.setWritten(false);
+    setDisabledOnFailedQuery(false);
+    infoLabel->setText(LoadStringFromID(2101));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addSpacing(10);
+    page->addWidget(infoLabel);
+    page->addSpacing(20);
+    for (QLineEdit* field : {value, text1, text2})
+        field->setReadOnly(true);
+    NetPageKit::addRows(page, this, {{2112, value}, {2113, text1}, {997, text2}}, 120, 180);
+    page->addStretch();
+
+    using F = RecordBinder;
+    binder().custom(F::block(m_info, 4, 4), [this](const QByteArray& r) {
+        value->setText(QString::number(RecordBytes::u32(r, 4)));
+    }, {});
+    binder().text(text1, F::block(m_info, 8, 32));
+    binder().text(text2, F::block(m_info, 40, 16));
+}

@@ -1,0 +1,57 @@
+#include "NetPageKit.h"
+
+#include <ChangeControls.h>
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QLabel* NetPageKit::label(QWidget* parent, int text, int width, int height)
+{
+    auto* l = new QLabel(LoadStringFromID(text), parent);
+    l->setFixedSize(width, height);
+    return l;
+}
+
+void NetPageKit::addRows(QVBoxLayout* page, QWidget* parent, std::initializer_list<Row> rows, int labelWidth,
+                         int controlWidth)
+{
+    bool first = true;
+    for (const Row& r : rows) {
+        r.control->setFixedSize(controlWidth, 23);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addSpacing(10);
+        row->addWidget(label(parent, r.text, labelWidth, 23));
+        row->addSpacing(10);
+        row->addWidget(r.control);
+        row->addStretch();
+        if (!first)
+            page->addSpacing(10);
+        first = false;
+        page->addLayout(row);
+    }
+}
+
+void NetPageKit::fillSwitch(QComboBox* list)
+{
+    list->addItem(LoadStringFromID(1493));
+    list->addItem(LoadStringFromID(1494));
+    list->setCurrentIndex(0);
+}
+
+RecordBinder::Binding& NetPageKit::text(RecordBinder& binder, LineEdit* field, RecordBinder::Field bytes)
+{
+    field->setMax(bytes.width - 1);
+    return binder.text(field, bytes);
+}
+
+bool NetPageKit::refuse(int text, int title)
+{
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(text), nullptr, false), LoadStringFromID(title));
+    return box.exec() == ResultYes;
+}

@@ -1,0 +1,37 @@
+// What the network pages share besides addresses and numbers: their row
+// labels, the off/on switch list (texts 1493 and 1494 for 0 and 1), text
+// fields that take at most their record field less the NUL, and the modal
+// box by which a Save is refused.
+#pragma once
+
+#include <RecordBinder.h>
+
+#include <initializer_list>
+
+class LineEdit;
+class QComboBox;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+class NetPageKit
+{
+public:
+    static QLabel* label(QWidget* parent, int text, int width = 120, int height = 23);
+    // The page's column of rows: a gap of 10, the label, 10, the control at
+    // its width, a stretch; 10 between the rows.
+    struct Row
+    {
+        int text;
+        QWidget* control;
+    };
+    static void addRows(QVBoxLayout* page, QWidget* parent, std::initializer_list<Row> rows, int labelWidth,
+                        int controlWidth);
+    static void fillSwitch(QComboBox* list);
+    // Binds a text field of width bytes and limits typing to width - 1
+    // bytes, the writer's own bound.
+    static RecordBinder::Binding& text(RecordBinder& binder, LineEdit* field, RecordBinder::Field bytes);
+    // Text `text` in a modal box titled `title`; true when the operator
+    // confirmed it.
+    static bool refuse(int text, int title);
+};

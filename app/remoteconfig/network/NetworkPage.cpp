@@ -1,0 +1,234 @@
+#include "NetworkPage.h"
+
+#include "AddressText.h"
+#include "DecimalText.h"
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+using F = RecordBinder;
+
+const int kNetworkLabels[NetworkRules::Rows] = {353, 354, 366, 358, 359, 364, 365, 358,
+                                                359, 355, 356, 357, 360, 361, 362, 363};
+} // namespace
+
+NetworkPage::NetworkPage(QWidget* parent)
+    : RecordPage(parent),
+      modeList(new ComboBox(this)),
+      mediaPort(new LineEdit(this, 1000)),
+      webPort(new LineEdit(this, 1000)),
+      extraNumber(new LineEdit(this, 1000)),
+      pppoeUser(new LineEdit(this, 32)),
+      pppoePassword(new LineEdit(this, 32)),
+      dialString1(new LineEdit(this, 32)),
+      dialString2(new LineEdit(this, 32)),
+      dialUser(new LineEdit(this, 32)),
+      dialPassword(new LineEdit(this, 32)),
+      address(new LineEdit(this, 1000)),
+      mask(new LineEdit(this, 1000)),
+      gateway(new LineEdit(this, 1000)),
+      dns1(new LineEdit(this, 1000)),
+      dns2(new LineEdit(this, 1000)),
+      switch1(new ComboBox(this)),
+      switch2(new ComboBox(this)),
+      m_network(addRecords(ParamType::Network, ParamRecords::blockOnly(RecordSize)))
+{
+    infoLabel->setText(LoadStringFromID(351));
+    m_controls = {mediaPort, webPort, extraNumber, pppoeUser, pppoePassword, dialString1, dialString2, dialUser,
+                  dialPassword, address, mask, gateway, dns1, dns2, switch1, switch2};
+    const bool brelvane = editions().brelvane;
+    for (int r = 0; r < NetworkRules::Rows; ++r) {
+        m_labels[size_t(r)] = NetPageKit::label(this, kNetworkLabels[r]);
+        m_controls[size_t(r)]->setFixedSize(180, 23);
+    }
+    if (brelvane) {
+        m_labels[0]->setText(QStringLiteral("Media Port"));
+        m_labels[1]->setText(QStringLiteral("Web port"));
+    }
+    modeList->setFixedSize(180, 23);
+    mediaPort->setText(QStringLiteral("9000"));
+    webPort->setText(QStringLiteral("80"));
+    extraNumber->setText(QStringLiteral("0"));
+    pppoePassword->setEchoMode(QLineEdit::Password);
+    dialPassword->setEchoMode(QLineEdit::Password);
+    for (LineEdit* a : {address, mask, gateway, dns1, dns2}) {
+        a->setValidator(AddressText::validator(a, AddressText::Form::Plain));
+        a->setText(QStringLiteral("0.0.0.0"));
+    }
+
+    auto grid = [](int hspace) {
+        auto* g = new QGridLayout;
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setHorizontalSpacing(hspace);
+        g->setVerticalSpacing(8);
+        return g;
+    };
+    QGridLayout* modeGrid = grid(25);
+    modeGrid->addWidget(NetPageKit::label(this, 352), 0, 0);
+    modeGrid->addWidget(modeList, 0, 1);
+    QGridLayout* rowsGrid = grid(22);
+    for (int r = 0; r < 14; ++r) {
+        rowsGrid->addWidget(m_labels[size_t(r)], r, 0);
+        rowsGrid->addWidget(m_controls[size_t(r)], r, 1);
+    }
+    QGridLayout* switchGrid = grid(25);
+    for (int r = 14; r < 16; ++r) {
+        switchGrid->addWidget(m_labels[size_t(r)], r - 14, 0);
+        switchGrid->addWidget(m_controls[size_t(r)], r - 14, 1);
+    }
+    auto* grids = new QVBoxLayout;
+    grids->setSpacing(8);
+    grids->addLayout(modeGrid);
+    grids->addLayout(rowsGrid);
+    grids->addLayout(switchGrid);
+    auto* across = new QHBoxLayout;
+    across->addSpacing(40);
+    across->addLayout(grids);
+    across->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(0);
+    page->addWidget(infoLabel);
+    page->addSpacing(30);
+    page->addLayout(across);
+    page->addStretch();
+}
+
+NetworkRules::Device NetworkPage::device() const
+{
+    const RemoteDeviceFacts f = facts();
+    NetworkRules::Device d;
+    d.deviceClass = f.C();
+    d.capability = f.capability;
+    d.codeLow = f.version;
+    d.codeType = quint16(f.code & 0xFFFF);
+    d.variant = f.variant;
+    if (pServerInfo) {
+        d.noMobile = pServerInfo->rsp.byte(LoginReplyField::NoMobilePage) != 0;
+        d.flags240 = pServerInfo->rsp.byte(LoginReplyField::Flags240);
+        d.variant = pServerInfo->rsp.byte(LoginReplyField::AnalysisVariant);
+    }
+    return d;
+}
+
+NetworkRules::Editions NetworkPage::editions() const
+{
+    NetworkRules::Editions e;
+    if (const TQAppSettings* s = Model_ServiceLocator::getSettings()) {
+        e.tivok = s->bool_support_company_Tivok;
+        e.tavol = s->bool_support_company_Tavol;
+        e.pekro = s->bool_support_company_pekro;
+        e.qelu = s->bool_support_company_Qelu;
+        e.jorvek = s->bool_support_company_Jorvek;
+        e.brelvane = s->bool_support_company_Brelvane;
+    }
+    return e;
+}
+
+void NetworkPage::OnInitDlg()
+{
+    const NetworkRules::Device d = device();
+    const NetworkRules::Editions e = editions();
+    m_tivok = e.tivok;
+    mediaPort->setMaxLength(5);
+    webPort->setMaxLength(5);
+    if (e.tivok)
+        for (int r : {0, 1}) {
+            m_labels[size_t(r)]->setEnabled(false);
+            m_controls[size_t(r)]->setEnabled(false);
+        }
+    m_tables = NetworkRules::tables(d, e);
+    m_modes = NetworkRules::modes(d, e);
+    const int modeTexts[] = {368, 369, 370, 367};
+    for (int m : m_modes)
+        modeList->addItem(LoadStringFromID(modeTexts[m]), m);
+    NetPageKit::fillSwitch(switch1);
+    NetPageKit::fillSwitch(switch2);
+    modeList->setCurrentIndex(0);
+    doChannelComboBoxMode();
+    for (int r : {14, 15}) {
+        m_controls[size_t(r)]->setVisible(m_tables.plain[size_t(r)]);
+        m_labels[size_t(r)]->setVisible(m_tables.plain[size_t(r)]);
+    }
+    connect(modeList, qOverload<int>(&QComboBox::currentIndexChanged), this, &NetworkPage::doChannelComboBoxMode);
+
+    AddressText::bind(binder(), address, F::block(m_network, 4), AddressText::Form::Plain);
+    AddressText::bind(binder(), mask, F::block(m_network, 8), AddressText::Form::Plain);
+    AddressText::bind(binder(), gateway, F::block(m_network, 12), AddressText::Form::Plain);
+    DecimalText::bind(binder(), mediaPort, F::block(m_network, 16, 4));
+    DecimalText::bind(binder(), webPort, F::block(m_network, 20, 4));
+    // Edition Tivok has no PPPoE entry: its stored 1 shows the first entry.
+    binder().custom(
+        modeList, F::block(m_network, 24),
+        [this](const QByteArray& r) {
+            const int at = NetworkRules::position(m_modes, RecordBytes::u8(r, 24), m_tivok);
+            if (at >= 0)
+                modeList->setCurrentIndex(at);
+        },
+        [this](QByteArray& r) {
+            if (modeList->currentIndex() >= 0)
+                RecordBytes::write(r, 24, 1, modeList->currentData().toUInt());
+        });
+    binder().choice(switch1, F::block(m_network, 25));
+    DecimalText::bind(binder(), extraNumber, F::block(m_network, 26, 2));
+    AddressText::bind(binder(), dns1, F::block(m_network, 28), AddressText::Form::Plain);
+    AddressText::bind(binder(), dns2, F::block(m_network, 32), AddressText::Form::Plain);
+    binder().text(pppoeUser, F::block(m_network, 36, 36));
+    binder().text(pppoePassword, F::block(m_network, 72, 36));
+    binder().text(dialString1, F::block(m_network, 108, 36));
+    binder().text(dialString2, F::block(m_network, 144, 36));
+    binder().text(dialUser, F::block(m_network, 180, 36));
+    binder().text(dialPassword, F::block(m_network, 216, 36));
+    if (e.tavol)
+        binder().choice(switch2, F::block(m_network, 252));
+}
+
+void NetworkPage::doChannelComboBoxMode()
+{
+    const QVariant data = modeList->currentData();
+    if (!data.isValid())
+        return;
+    const int mode = data.toInt();
+    if (mode < NetworkRules::Dhcp || mode > NetworkRules::Dialup)
+        return;
+    const NetworkRules::View v = NetworkRules::view(mode, m_tables);
+    for (int r = 0; r < NetworkRules::Rows; ++r) {
+        QWidget* c = m_controls[size_t(r)];
+        QLabel* l = m_labels[size_t(r)];
+        if (r < 14 || v.shown[size_t(r)]) {
+            c->setVisible(v.shown[size_t(r)]);
+            l->setVisible(v.shown[size_t(r)]);
+        }
+        if (r >= 9 && r <= 13) {
+            c->setEnabled(!v.readOnly[size_t(r)]);
+            l->setEnabled(!v.readOnly[size_t(r)]);
+        }
+    }
+}
+
+void NetworkPage::recordsShown()
+{
+    doChannelComboBoxMode();
+}
+
+int NetworkPage::checkBeforeSave()
+{
+    // The device would take an address of 0.0.0.0 or the broadcast address
+    // and drop off the network; the check holds in every mode.
+    bool accepted = NetworkRules::addressAccepted(address->text());
+    for (LineEdit* a : {mask, gateway, dns1, dns2})
+        accepted = accepted && AddressText::complete(a);
+    if (!accepted) {
+        NetPageKit::refuse(371, 1632);
+        return 1;
+    }
+    return 0;
+}

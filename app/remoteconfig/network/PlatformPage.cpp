@@ -1,0 +1,51 @@
+#include "PlatformPage.h"
+
+#include "DecimalText.h"
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlatformPage::PlatformPage(QWidget* parent)
+    : RecordPage(parent),
+      enable(new ComboBox(this)),
+      textA(new LineEdit(this, 1000)),
+      number(new LineEdit(this, 1000)),
+      platformType(new ComboBox(this)),
+      transport(new ComboBox(this)),
+      textB(new LineEdit(this, 1000)),
+      m_platform(addRecords(ParamType::Platform, ParamRecords::blockOnly(RecordSize)))
+{
+    m_platform.setRequest(ParamRecords::Request::AllChannels);
+    infoLabel->setText(LoadStringFromID(2094));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addSpacing(10);
+    page->addWidget(infoLabel);
+    page->addSpacing(20);
+    NetPageKit::addRows(page, this,
+                        {{1494, enable}, {2096, textA}, {2097, number}, {2098, platformType}, {2099, transport},
+                         {2100, textB}},
+                        100, 250);
+    page->addStretch();
+
+    using F = RecordBinder;
+    NetPageKit::text(binder(), textB, F::block(m_platform, 4, 36));
+    NetPageKit::text(binder(), textA, F::block(m_platform, 40, 36));
+    DecimalText::bind(binder(), number, F::block(m_platform, 76, 4));
+    binder().choice(platformType, F::block(m_platform, 80));
+    binder().choice(enable, F::block(m_platform, 81));
+    binder().choice(transport, F::block(m_platform, 82));
+}
+
+void PlatformPage::OnInitDlg()
+{
+    NetPageKit::fillSwitch(enable);
+    platformType->addItem(QStringLiteral("Platfrom"));
+    platformType->setCurrentIndex(0);
+    transport->addItems({QStringLiteral("UDP"), QStringLiteral("TCP")});
+    transport->setCurrentIndex(0);
+}

@@ -1,0 +1,134 @@
+#include "RTSPPage.h"
+
+#include "DecimalText.h"
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QVBoxLayout>
+
+RTSPPage::RTSPPage(QWidget* parent)
+    : RecordPage(parent),
+      service(new ComboBox(this)),
+      authentication(new ComboBox(this)),
+      port(new LineEdit(this, 1000)),
+      user(new LineEdit(this, 31)),
+      password(new LineEdit(this, 31)),
+      hint(new QLabel(this)),
+      m_rtsp(addRecords(ParamType::Rtsp, ParamRecords::blockOnly(RecordSize)))
+{
+    infoLabel->setText(LoadStringFromID(1453));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    const int labels[] = {1454, 1455, 1456, 1457, 1458};
+    QWidget* controls[] = {service, authentication, port, user, password};
+    for (int r = 0; r < 5; ++r) {
+        m_labels[r] = NetPageKit::label(this, labels[r]);
+        controls[r]->setFixedSize(180, 23);
+        grid->addWidget(m_labels[r], r, 0);
+        grid->addWidget(controls[r], r, 1);
+    }
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    hint->setText(s && s->bool_support_company_TosVark
+                      ? LoadStringFromID(1833)
+                      : QCoreApplication::translate(
+                          "RTSPPage",
+                          "Instruction:rtsp://IP:Port:/chA/B\nA:00(ch1),01(ch2)...\nB:0(main stream),1(sub stream)\n"));
+    auto* across = new QHBoxLayout;
+    across->addSpacing(40);
+    across->addLayout(grid);
+    across->addStretch();
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addSpacing(40);
+    hintRow->addWidget(hint);
+    hintRow->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(0);
+    page->addSpacing(6);
+    page->addWidget(infoLabel);
+    page->addSpacing(30);
+    page->addLayout(across);
+    page->addSpacing(20);
+    page->addLayout(hintRow);
+    page->addStretch();
+
+    using F = RecordBinder;
+    DecimalText::bind(binder(), port, F::block(m_rtsp, 4, 4));
+    binder().choice(authentication, F::block(m_rtsp, 8, 4));
+    binder().choice(service, F::block(m_rtsp, 12, 4));
+    NetPageKit::text(binder(), user, F::block(m_rtsp, 16, 32));
+    NetPageKit::text(binder(), password, F::block(m_rtsp, 48, 32));
+    connect(service, qOverload<int>(&QComboBox::currentIndexChanged), this, &RTSPPage::OnCurrentIndexChanged);
+}
+
+RtspRules::Device RTSPPage::device() const
+{
+    RtspRules::Device d;
+    d.deviceClass = facts().C();
+    d.hybrid = facts().hybrid;
+    if (pServerInfo) {
+        d.variant = pServerInfo->rsp.byte(LoginReplyField::AnalysisVariant);
+        d.noCredentials = pServerInfo->rsp.byte(LoginReplyField::Flags418) & 0x01;
+    }
+    return d;
+}
+
+void RTSPPage::OnInitDlg()
+{
+    NetPageKit::fillSwitch(service);
+    NetPageKit::fillSwitch(authentication);
+    port->setValidator(new QIntValidator(0, 65535, port));
+    password->setEchoMode(QLineEdit::Password);
+    const RtspRules::Device d = device();
+    RtspRules::Editions e;
+    if (const TQAppSettings* s = Model_ServiceLocator::getSettings()) {
+        e.tosvark = s->bool_support_company_TosVark;
+        e.pelma = s->bool_support_company_PELMA;
+        e.neutral = s->bool_support_company_neutral;
+    }
+    if (const int text = RtspRules::hint(d, e); text != 0 && text != 1833)
+        hint->setText(LoadStringFromID(text));
+    const bool auth = RtspRules::showsAuthentication(d);
+    const bool credentials = RtspRules::showsCredentials(d);
+    m_labels[1]->setVisible(auth);
+    authentication->setVisible(auth);
+    for (int r : {3, 4})
+        m_labels[r]->setVisible(credentials);
+    user->setVisible(credentials);
+    password->setVisible(credentials);
+    OnCurrentIndexChanged(service->currentIndex());
+}
+
+void RTSPPage::OnCurrentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    const bool on = index != 0;
+    for (QWidget* w : {static_cast<QWidget*>(authentication), static_cast<QWidget*>(port),
+                       static_cast<QWidget*>(user), static_cast<QWidget*>(password)})
+        w->setEnabled(on);
+}
+
+void RTSPPage::recordsShown()
+{
+    OnCurrentIndexChanged(service->currentIndex());
+}
+
+int RTSPPage::checkBeforeSave()
+{
+    const RtspRules::Refusal refusal = RtspRules::check(device(), user->text(), password->text());
+    if (refusal == RtspRules::Accepted)
+        return 0;
+    if (NetPageKit::refuse(refusal, 1631))
+        (refusal == RtspRules::EmptyUser ? user : password)->setFocus();
+    return 1;
+}

@@ -1,0 +1,38 @@
+#include "SystemID.h"
+
+#include "DecimalText.h"
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QVBoxLayout>
+
+SystemID::SystemID(QWidget* parent)
+    : RecordPage(parent),
+      id(new LineEdit(this, 3)),
+      m_id(addRecords(ParamType::SystemId, ParamRecords::blockOnly(RecordSize)))
+{
+    infoLabel->setText(LoadStringFromID(714));
+    id->setFixedSize(120, 23);
+    id->setValidator(new QIntValidator(0, 999, id));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addSpacing(50);
+    row->addWidget(NetPageKit::label(this, 715, 150, 23));
+    row->addSpacing(20);
+    row->addWidget(id);
+    row->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addSpacing(6);
+    page->addWidget(infoLabel);
+    page->addSpacing(30);
+    page->addLayout(row);
+    page->addStretch();
+
+    DecimalText::bind(binder(), id, RecordBinder::block(m_id, 4, 4));
+}

@@ -1,0 +1,127 @@
+// What the network pages' tests share: a simulated device with a page shown
+// on it, its last write of a type, and the answer to the next modal box.
+#pragma once
+
+#include <PageRoundTrip.h>
+#include <RemoteSetWidget.h>
+
+#include <Dialog_Base.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nettest {
+
+using Configure = std::function<void(devsim::DeviceConfig&)>;
+using Edit = std::function<QVector<const QWidget*>(RecordPage*)>;
+
+inline QByteArray toBytes(const std::vector<uint8_t>& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
+
+inline void next(QComboBox* box)
+{
+    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
+}
+
+// The last write of a type since `from`.
+inline std::optional<devsim::ParamStore::Write> lastWrite(devsim::SimDevice& sim, int type, size_t from = 0)
+{
+    const auto writes = sim.params().writes();
+    for (size_t i = writes.size(); i-- > from;)
+        if (writes[i].paramType == type)
+            return writes[i];
+    return std::nullopt;
+}
+
+// Answers the next modal box with Yes and notes its text.
+struct BoxAnswer
+{
+    bool ran = false;
+    QString text;
+    QString title;
+};
+
+inline void answerNextBox(BoxAnswer* answer)
+{
+    QTimer::singleShot(1, [answer] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
+        QVERIFY(frame);
+        auto* box = qobject_cast<Widget_ConfirmBox*>(frame->getMainWidget());
+        QVERIFY(box);
+        answer->text = box->messageLabel()->text();
+        answer->title = frame->windowTitle();
+        answer->ran = true;
+        box->yesButton()->click();
+    });
+}
+
+class Fixture
+{
+public:
+    std::unique_ptr<pagetest::PageRoundTrip> trip;
+
+    bool begin(const QString& preset, Configure configure = {})
+    {
+        trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
+        QString why;
+        if (!trip->start(&why)) {
+            qWarning() << why;
+            return false;
+        }
+        return true;
+    }
+    RecordPage* start(const QString& preset, int index, quint32 seed, Configure configure = {},
+                      pagetest::PageRoundTrip::Fix fix = {})
+    {
+        if (!begin(preset, std::move(configure)))
+            return nullptr;
+        QString why;
+        RecordPage* page = trip->show(index, seed, &why, std::move(fix));
+        if (!page)
+            qWarning() << why;
+        return page;
+    }
+    RecordPage* open(int index)
+    {
+        QString why;
+        RecordPage* page = trip->open(index, &why);
+        if (!page)
+            qWarning() << why;
+        return page;
+    }
+    bool save()
+    {
+        QString why;
+        const bool ok = trip->save(&why);
+        if (!ok)
+            qWarning() << why;
+        return ok;
+    }
+    // Save refused by the page: a box answered, nothing written.
+    bool refusedSave(BoxAnswer* answer)
+    {
+        const size_t writes = trip->sim().params().writes().size();
+        answerNextBox(answer);
+        QString why;
+        const bool saved = trip->save(&why);
+        return !saved && answer->ran && trip->sim().params().writes().size() == writes;
+    }
+    size_t writes() const { return trip->sim().params().writes().size(); }
+};
+
+} // namespace nettest
+
+Q_DECLARE_METATYPE(nettest::Configure)
+Q_DECLARE_METATYPE(nettest::Edit)
