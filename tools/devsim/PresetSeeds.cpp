@@ -161,6 +161,31 @@ const std::vector<SeedRow> kRows = {
          r.u8(21, uint8_t((r.index + 1) % 2));
          r.u8(36, r.index == 3 ? 0 : 1);
      }},
+    // Privacy zones: per channel the masking on (bit 0) on even channels,
+    // bit 1 alone on channel 1; channel 0 holds two zones, the others one;
+    // the blocks after them disabled, channel 3's second block enabled
+    // behind a disabled first one. Factory: off, no zones.
+    {509, kRecorders | kCameras, 0, 108, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             return;
+         for (size_t i = 0; i < 4; ++i)
+             r.u32(12 + 24 * i, 24);
+         if (r.factory)
+             return;
+         r.u8(8, r.index == 1 ? 0x02 : uint8_t(r.index % 2 == 0 ? 1 : 0));
+         const bool hidden = r.index == 3;
+         r.u32(16, hidden ? 0 : 1);
+         r.u32(20, 70);
+         r.u32(24, 57);
+         r.u32(28, 140);
+         r.u32(32, 115);
+         r.u32(40, r.index == 0 || hidden ? 1 : 0);
+         r.u32(44, 352);
+         r.u32(48, 288);
+         r.u32(52, 176);
+         r.u32(56, 144);
+     }},
     // Record parameters: pack length 30 minutes (10 on a camera) and
     // pre-recording on in the header; per channel recording on but on every
     // third channel, main and sub streams in turn, pre-recording on every

@@ -7,6 +7,7 @@
 #include "LensShade.h"
 #include "LivePage.h"
 #include "NewNVRLivePage.h"
+#include "PrivacyZonePage.h"
 #include "NewNVRSchedulePage.h"
 #include "RecParaPage.h"
 #include "RecordInfo.h"
@@ -34,6 +35,8 @@ void install()
     });
     RemotePageRegistry::add(QStringLiteral("NewNVRLivePage"),
                             [](const RemotePageContext& c) { return new NewNVRLivePage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("PrivacyZonePage"),
+                            [](const RemotePageContext& c) { return new PrivacyZonePage(c.body); });
 }
 
 } // namespace DisplayPages

@@ -1,0 +1,79 @@
+// The zones of one channel's privacy record as the operator edits them on
+// the preview: up to four rectangles, drawn by dragging outside the zones,
+// selected by pressing inside one, cleared when selected. No widget: the page
+// feeds it the mouse and draws what it holds, and tables test it alone.
+//
+// Zone block i of the record (24 bytes at 12 + 24 i): u32 size 24, u32
+// enable, i32 left, top, width, height on the 704 x 576 grid. Zones in use
+// come first: a reader stops at the first disabled block.
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QVector>
+
+class PrivacyZoneEditor
+{
+public:
+    static constexpr int Blocks = 4;
+    static constexpr int GridWidth = 704;
+    static constexpr int GridHeight = 576;
+    // A drag starts once the pointer is this far from the press.
+    static constexpr int DragStart = 3;
+
+    struct Zone
+    {
+        QRectF rect;     // preview pixels
+        bool selected = false;
+        // A zone as the device sent it keeps its grid values: converting it
+        // to pixels and back would move it up-left at every Save.
+        bool fromDevice = false;
+        QRect grid;
+    };
+
+    // The device's zone count (0: not reported) as the limit of zones a
+    // channel holds: never more than the record's blocks.
+    static int zoneLimit(int reported) { return reported > 0 && reported < Blocks ? reported : Blocks; }
+    // Preview pixels to the grid (double precision, truncated) and back
+    // (single precision).
+    static QRect toGrid(const QRectF& zone, QSize view);
+    static QRectF toView(const QRect& grid, QSize view);
+
+    void setArea(QSize area) { m_area = area; }
+    void setLimit(int limit) { m_limit = limit; }
+
+    // The zones of a record, each selected; nothing drawn since.
+    void load(const QByteArray& record);
+    // Writes the zone blocks: the zones in order, then disabled blocks
+    // (their places kept); with the switch off every block is disabled.
+    void store(QByteArray& record, bool switchOn) const;
+    // Zones were drawn or cleared since the load.
+    bool changed() const { return m_changed; }
+
+    // The mouse on the preview, in preview pixels. press and move answer
+    // whether the operator edited (the page marks itself edited).
+    bool press(QPoint at);
+    bool move(QPoint at);
+    void release();
+    // Removes the selected zones: how many went.
+    int clearSelected();
+
+    const QVector<Zone>& zones() const { return m_zones; }
+    bool armed() const { return m_armed; }
+    // The rubber band's two corners while drawing.
+    QPoint bandFrom() const { return m_from; }
+    QPoint bandTo() const { return m_to; }
+
+private:
+    QSize m_area{550, 400};
+    int m_limit = Blocks;
+    QVector<Zone> m_zones;
+    bool m_changed = false;
+    bool m_armed = false;
+    bool m_moved = false;
+    QPoint m_from;
+    QPoint m_to;
+};
