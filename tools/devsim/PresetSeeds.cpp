@@ -118,6 +118,34 @@ const std::vector<SeedRow> kRows = {
              r.u8(28 + i, dns[i]);
          }
      }},
+    // Motion detection, one record per channel: on for every channel but
+    // the second, level 6, the first output linked, the channel recording
+    // itself, a 12 x 15 grid in bytes 52 and 53 with a block of cells in the
+    // middle of the picture, in both mask places (factory: off, no cells).
+    {516, kRecorders | kCameras, 0, 344, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             return;
+         r.u8(52, 12);
+         r.u8(53, 15);
+         if (r.factory)
+             return;
+         r.u8(8, 2);
+         r.u8(9, r.index == 1 ? 0 : 1);
+         r.u8(10, 1);
+         r.u8(11, uint8_t(r.index % 5));
+         r.u32(12, r.index < 32 ? 1u << r.index : 0u);
+         r.u8(17, 1);
+         r.u8(54, 1);
+         r.u8(56, 1);
+         // Rows 4 to 7, columns 5 to 9 of 15.
+         for (uint32_t row = 4; row <= 7; ++row)
+             for (uint32_t column = 5; column <= 9; ++column) {
+                 const uint32_t cell = row * 15 + column;
+                 r.bytes[20 + cell / 8] |= uint8_t(1u << (cell % 8));
+                 r.bytes[72 + cell / 8] |= uint8_t(1u << (cell % 8));
+             }
+     }},
     // Exception events, three kinds: the first on with output 1 and a
     // 20-second delay, the second off, the third on with the buzzer and
     // the second output (factory: every kind off).

@@ -4,6 +4,7 @@
 #include "AlarmKit.h"
 #include "AlarmPage.h"
 #include "EventsPage.h"
+#include "MotionPage.h"
 #include "NewIPCAlarmPage.h"
 
 #include <RemotePageRegistry.h>
@@ -17,6 +18,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("AlarmBlock"), [](const RemotePageContext& c) { return new AlarmBlock(c.body); });
     RemotePageRegistry::add(QStringLiteral("AlarmKit"), [](const RemotePageContext& c) { return new AlarmKit(c.body); });
     RemotePageRegistry::add(QStringLiteral("AlarmPage"), [](const RemotePageContext& c) { return new AlarmPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("MotionPage"), [](const RemotePageContext& c) { return new MotionPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("NewIPCAlarmPage"),
                             [](const RemotePageContext& c) { return new NewIPCAlarmPage(c.body); });
 }
