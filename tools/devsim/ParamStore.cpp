@@ -10,6 +10,7 @@ constexpr uint16_t kQuery = 211, kWrite = 216, kFactoryQuery = 217;
 constexpr uint16_t kAckRefused = 1;
 // The block a write carries when it has only a list: its own size, 4.
 constexpr uint32_t kNoBlock = 4;
+constexpr uint16_t kIpFilterType = 547;
 
 Bytes BlockOf(const ParamSeed& s)
 {
@@ -285,7 +286,9 @@ bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string*
         // A 4-byte block is what a list-only write carries: keep the stored one.
         if (w.block.size() > kNoBlock || stored.block.empty())
             stored.block = w.block;
-        if (w.hasList)
+        // The IP filter's write is its whole table: a header alone (every
+        // entry deleted) leaves no entry behind.
+        if (w.hasList || (paramType == kIpFilterType && w.block.size() > kNoBlock))
             stored.items = w.items;
     }
     m_writes.push_back(Write{paramType, w.block, w.items});

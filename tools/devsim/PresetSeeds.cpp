@@ -424,6 +424,22 @@ const std::vector<SeedRow> kRows = {
          r.u8(62, 100);
          r.u8(63, uint8_t(r.index % 2));
      }},
+    // IP filter: allow the listed addresses; three entries, the second
+    // switched off (factory: off, no entries).
+    {547, kCameras, 8, 16, [](const DeviceConfig&) { return 3u; },
+     [](SeedRecord& r) {
+         if (r.isBlock) {
+             r.u8(4, r.factory ? 0 : 1);
+             return;
+         }
+         if (r.factory)
+             return;
+         const uint8_t address[3][4] = {{192, 168, 1, 10}, {192, 168, 1, 20}, {10, 0, 0, 5}};
+         r.u32(4, 1u << r.index);
+         for (size_t i = 0; i < 4; ++i)
+             r.u8(8 + i, address[r.index % 3][i]);
+         r.u8(12, r.index == 1 ? 0 : 1);
+     }},
     // RTSP: on at port 554 with authentication, user "viewer"; the check
     // flag set.
     {548, kEveryDevice, 84, 0, NoItems,
@@ -591,6 +607,22 @@ const std::vector<SeedRow> kRows = {
          r.u32(12, up ? (analog ? 2048 : 4096) : 0);
          r.u16(16, up ? (analog ? 960 : 1920) : 0);
          r.u16(18, up ? (analog ? 576 : 1080) : 0);
+     }},
+    // SNMP: v2c on with its communities, traps to 192.168.1.50 with the
+    // first option on.
+    {1001, kCamera, 136, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(4, 0x02);
+         r.text(5, 16, "public");
+         r.text(21, 16, "private");
+         r.u8(37, 1);
+         r.text(38, 16, "traps");
+         const uint8_t to[4] = {192, 168, 1, 50};
+         for (size_t i = 0; i < 4; ++i)
+             r.u8(54 + i, to[i]);
+         r.u8(58, 1);
      }},
 };
 

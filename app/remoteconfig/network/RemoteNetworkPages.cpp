@@ -1,5 +1,6 @@
 #include "RemoteNetworkPages.h"
 
+#include "IPFilter.h"
 #include "MobilePage.h"
 #include "MvrPage.h"
 #include "NetInfo3G.h"
@@ -7,6 +8,7 @@
 #include "PlatformPage.h"
 #include "ProtocolPage.h"
 #include "RTSPPage.h"
+#include "SnmpBase.h"
 #include "SystemID.h"
 
 #include <RemotePageRegistry.h>
@@ -27,6 +29,8 @@ void install()
     RemotePageRegistry::add(QStringLiteral("NetInfo3G"), [](const RemotePageContext& c) { return new NetInfo3G(c.body); });
     RemotePageRegistry::add(QStringLiteral("RTSPPage"), [](const RemotePageContext& c) { return new RTSPPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("MvrPage"), [](const RemotePageContext& c) { return new MvrPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("IPFilter"), [](const RemotePageContext& c) { return new IPFilter(c.body); });
+    RemotePageRegistry::add(QStringLiteral("SnmpBase"), [](const RemotePageContext& c) { return new SnmpBase(c.body); });
 }
 
 } // namespace RemoteNetworkPages

@@ -5,12 +5,14 @@
 // refused query says so and disables the page until a later one succeeds.
 #include "NetPageFixture.h"
 
+#include <IPFilter.h>
 #include <MobilePage.h>
 #include <MvrPage.h>
 #include <NetworkPage.h>
 #include <PlatformPage.h>
 #include <ProtocolPage.h>
 #include <RTSPPage.h>
+#include <SnmpBase.h>
 #include <SystemID.h>
 #include <RemoteNetworkPages.h>
 
@@ -21,13 +23,15 @@
 #include <ConfigLoader.h>
 
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace nettest;
 
 namespace {
 
 constexpr quint32 kSeed = 7010;
-constexpr int kNetwork = 6, kMobile = 11, kRtsp = 13, kSystemId = 25, kPlatform = 45, kMvr = 46, kProtocol = 58;
+constexpr int kNetwork = 6, kMobile = 11, kRtsp = 13, kSystemId = 25, kIpFilter = 38, kSnmp = 40, kPlatform = 45,
+              kMvr = 46, kProtocol = 58;
 
 void withSystemId(devsim::DeviceConfig& c)
 {
@@ -81,7 +85,22 @@ pagetest::PageRoundTrip::Fix fixFor(int mode)
             RecordBytes::write(r, 12, 4, 1);
             r.replace(48, 9, QByteArray("longpass\0", 9));
         }
+        if (t == ParamType::Snmp) {
+            r[4] = char(r[4] | 0x03);
+            r[37] = 1;
+        }
     };
+}
+
+// IP filter entries as a device keeps them: each with its row's bit, an
+// address that does not end the list and a switch of 0 or 1.
+void filterEntries(ParamType t, RecordBinder::Part part, int item, QByteArray& r)
+{
+    if (t != ParamType::IpFilter || part != RecordBinder::Part::Item)
+        return;
+    RecordBytes::write(r, 4, 4, 1u << (item % 32));
+    r[8] = char(1 + item);
+    r[12] = char(item % 2);
 }
 
 } // namespace
@@ -179,6 +198,18 @@ void TestNetPages::eachControlWritesItsOwnBytes_data()
     QTest::newRow("mobile recorder: source") << "class1" << kMvr << 0 << choosing(&MvrPage::source) << Configure();
     QTest::newRow("mobile recorder: text") << "class1" << kMvr << 0 << typing(&MvrPage::text, "HH-XY 7") << Configure();
     QTest::newRow("mobile recorder: step") << "class1" << kMvr << 0 << choosing(&MvrPage::step) << Configure();
+    QTest::newRow("IP filter: mode") << "camera" << kIpFilter << 0 << choosing(&IPFilter::mode) << Configure();
+    using S = SnmpBase;
+    QTest::newRow("SNMP: v1") << "camera" << kSnmp << 0 << clicking(&S::v1) << Configure();
+    QTest::newRow("SNMP: v2c") << "camera" << kSnmp << 0 << clicking(&S::v2c) << Configure();
+    QTest::newRow("SNMP: traps") << "camera" << kSnmp << 0 << clicking(&S::trap) << Configure();
+    QTest::newRow("SNMP: agent text 1") << "camera" << kSnmp << 0 << typing(&S::agent1, "pub") << Configure();
+    QTest::newRow("SNMP: agent text 2") << "camera" << kSnmp << 0 << typing(&S::agent2, "") << Configure();
+    QTest::newRow("SNMP: trap text") << "camera" << kSnmp << 0 << typing(&S::trapText, "fifteen-bytes-x") << Configure();
+    QTest::newRow("SNMP: trap address") << "camera" << kSnmp << 0 << typing(&S::trapAddress, "010.001.002.003")
+                                        << Configure();
+    QTest::newRow("SNMP: trap option 1") << "camera" << kSnmp << 0 << clicking(&S::option1) << Configure();
+    QTest::newRow("SNMP: trap option 2") << "camera" << kSnmp << 0 << clicking(&S::option2) << Configure();
     QTest::newRow("mobile recorder: number") << "class1" << kMvr << 0 << typing(&MvrPage::number, "120") << Configure();
 }
 
@@ -189,7 +220,16 @@ void TestNetPages::eachControlWritesItsOwnBytes()
     QFETCH(int, mode);
     QFETCH(Edit, edit);
     QFETCH(Configure, configure);
-    RecordPage* page = m_f.start(preset, index, kSeed + quint32(mode), configure, fixFor(mode));
+    const pagetest::PageRoundTrip::Fix fix = fixFor(mode);
+    if (!m_f.begin(preset, configure))
+        QFAIL("no device");
+    m_f.trip->setListCount(ParamType::IpFilter, 3);
+    QString why;
+    RecordPage* page = m_f.trip->show(index, kSeed + quint32(mode), &why, [fix](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
+        fix(t, part, item, r);
+        filterEntries(t, part, item, r);
+    });
+    QVERIFY2(page, qPrintable(why));
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
     QVERIFY(m_f.save());
@@ -216,6 +256,8 @@ void TestNetPages::throughTheDialog_data()
     QTest::newRow("system ID, recorder with the capability") << "dvr" << kSystemId << 558 << false
                                                              << typing(&SystemID::id, "12") << Configure(withSystemId);
     QTest::newRow("platform, class 1") << "class1" << kPlatform << 529 << false << choosing(&PlatformPage::transport) << Configure();
+    QTest::newRow("IP filter, camera") << "camera" << kIpFilter << 547 << false << choosing(&IPFilter::mode) << Configure();
+    QTest::newRow("SNMP, camera") << "camera" << kSnmp << 1001 << false << typing(&SnmpBase::agent1, "ro") << Configure();
     QTest::newRow("mobile recorder, class 1") << "class1" << kMvr << 538 << false << choosing(&MvrPage::step) << Configure();
 }
 
@@ -276,7 +318,7 @@ void TestNetPages::demoDevicesOpenThePages_data()
     QTest::addColumn<QVector<int>>("pages");
     QTest::newRow("Demo DVR") << "Demo DVR" << QVector<int>{kNetwork, kMobile, kRtsp, kSystemId};
     QTest::newRow("Demo NVR, edition BOMRIK") << "Demo NVR" << QVector<int>{kNetwork, kRtsp, kProtocol};
-    QTest::newRow("Demo Camera") << "Demo Camera" << QVector<int>{kNetwork, kRtsp};
+    QTest::newRow("Demo Camera") << "Demo Camera" << QVector<int>{kNetwork, kRtsp, kIpFilter, kSnmp};
     QTest::newRow("Demo Mobile DVR") << "Demo Mobile DVR" << QVector<int>{kNetwork, kMobile, kRtsp, kPlatform, kMvr, 47};
 }
 

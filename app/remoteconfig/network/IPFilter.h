@@ -1,0 +1,60 @@
+// The IP filter page (page index 38, IP cameras): a mode and a table of
+// addresses, each with its own switch (parameter type 547, read with the
+// all-channels request): an 8-byte header (4 u8 mode, 5 reserved) and a
+// list of 16-byte entries (4 u32 the row's bit, 1 << (row mod 32); 8 the
+// address, four octets; 12 u8 on; 13 reserved). The table shows the
+// entries up to the first whose address starts with 0, the device's end of
+// the list; a Save writes one entry per row, and refuses a row whose
+// address is not four decimal numbers 0 to 255 (an empty one would end the
+// list at the next read and hide the rows after it).
+#pragma once
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+class IPFilter : public RecordPage
+{
+    Q_OBJECT
+public:
+    static constexpr int HeaderSize = 8;
+    static constexpr int EntrySize = 16;
+
+    explicit IPFilter(QWidget* parent);
+    void OnInitDlg() override;
+
+    ComboBox* mode;
+    QPushButton* addButton;
+    QPushButton* deleteButton;
+    QTableWidget* table;
+
+    // The entries the table shows: the leading ones whose first address
+    // byte is not 0.
+    static int shownEntries(const QVector<QByteArray>& entries);
+    // An entry of the table's row `row`, from the one it was read as (empty
+    // for an added row): the row's bit, the address and the switch set,
+    // the other bytes as read.
+    static QByteArray entryOf(const QByteArray& read, int row, const QByteArray& address, bool on);
+
+public slots:
+    void OnBtnAddClicked();
+    void OnBtnDelClicked();
+
+protected:
+    bool offersDefaults() const override { return false; }
+    void recordsShown() override;
+    int checkBeforeSave() override;
+    void recordsStored() override;
+
+private:
+    void addRow(const QString& address, bool on, int source);
+    void cellChanged(QTableWidgetItem* item);
+
+    ParamRecords& m_filter;
+    // Per table row: the entry it was read from, -1 for an added one.
+    QVector<int> m_sources;
+    bool m_filling = false;
+};
