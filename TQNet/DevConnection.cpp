@@ -66,6 +66,10 @@ bool IsRemoteTestAnswer(uint16_t type)
     switch (type) {
     case 301: case 302: case 303: case 309: case 321: case 323: case 327: case 331:
     case 333: case 336: case 337: case 338: case 339: case 403: case 412: case 413: case 710:
+    // The IP cameras' reboot and defaults are tests the client sends too:
+    // their answers would otherwise find no request and leave the test
+    // waiting until the connection ends.
+    case 329: case 330:
         return true;
     default:
         return false;

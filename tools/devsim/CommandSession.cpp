@@ -186,6 +186,8 @@ void CommandSession::run(const Message& first)
     const DeviceConfig& cfg = m_device.config();
     if (!cfg.tripwires.empty())
         sendReport(890, 205, PeaReport(m_device.profile().channels, cfg.tripwires));
+    if (cfg.ftpUpgrade.announce)
+        sendReport(890, 610, firmwareReport());
     for (;;) {
         sendDue();
         Message m;
@@ -263,6 +265,15 @@ void CommandSession::handle(const Message& m)
             m_device.stopUdpStream(GetU32(m.body.data()));
         break;
     case 320:
+        // The device fetches its firmware from its FTP source and reports
+        // how the upgrade goes.
+        if (m.head.subtype == 0) {
+            int due = 0;
+            for (const auto& [progress, state] : m_device.config().ftpUpgrade.steps) {
+                due += m_device.config().ftpUpgrade.stepMs;
+                schedule(due, MakeMessage(890, 203, m_device.nextSeq(), Bytes{progress, state, 0, 0}, 0, m_scrambled));
+            }
+        }
         break;
     case kCameraSearch:
         if (!handleScripted(m)) {
@@ -332,6 +343,13 @@ void CommandSession::handleRecordSearch(const Message& m)
     }
 }
 
+Bytes CommandSession::firmwareReport() const
+{
+    Bytes report(896, 0);
+    report[332] = m_device.config().ftpUpgrade.answer;
+    return report;
+}
+
 void CommandSession::handleSimpleCommand(const Message& m)
 {
     if (m.head.type != 890)
@@ -343,7 +361,7 @@ void CommandSession::handleSimpleCommand(const Message& m)
         break;
     case 610:
     case 614:
-        sendReport(890, m.head.subtype, Bytes(896, 0));
+        sendReport(890, m.head.subtype, firmwareReport());
         break;
     case 616:
         sendReport(890, 616, Bytes(size_t(channels) * 32, 0));

@@ -49,6 +49,8 @@ private:
     void handleParam(const Message& m, Json::Value& entry);
     void handleRecordSearch(const Message& m);
     void handleSimpleCommand(const Message& m);
+    // A 610 or 614 report: its byte 332 carries the firmware offer.
+    Bytes firmwareReport() const;
     void handleUdpOpen(const Message& m);
     bool handleScripted(const Message& m);
     void handleZeroChannel(const Message& m, Json::Value& entry);

@@ -419,6 +419,22 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         d.replies.push_back(s);
     }
 
+    if (v.isMember("ftpUpgrade")) {
+        const Json::Value& fu = v["ftpUpgrade"];
+        if (!fu.isObject() || !r.num(fu, "answer", d.ftpUpgrade.answer) || !r.flag(fu, "announce", d.ftpUpgrade.announce) ||
+            !r.num(fu, "stepMs", d.ftpUpgrade.stepMs))
+            return r.fail("bad \"ftpUpgrade\"");
+        if (fu.isMember("steps")) {
+            d.ftpUpgrade.steps.clear();
+            for (const Json::Value& st : fu["steps"]) {
+                uint64_t progress, state;
+                if (!st.isArray() || st.size() != 2 || !Number(st[0], progress) || !Number(st[1], state))
+                    return r.fail("an FTP upgrade step is not [progress, state]");
+                d.ftpUpgrade.steps.emplace_back(uint8_t(progress), uint8_t(state));
+            }
+        }
+    }
+
     if (v.isMember("upgrade")) {
         const Json::Value& u = v["upgrade"];
         UpgradeScript& us = d.upgrade;

@@ -160,6 +160,18 @@ struct UpgradeScript {
     uint32_t bytesPerSecond = 0;
 };
 
+// A firmware the device offers over FTP. Its answer to a firmware check
+// (byte 332 of its 610 and 614 reports): 0 nothing, 1 offered, 5 offered
+// for at once, 2 upgrading already. With announce the device sends a 610
+// report unasked right after each login. On command 320 it reports its
+// upgrade (report 203: progress, state) step by step.
+struct FtpUpgradeOffer {
+    uint8_t answer = 0;
+    bool announce = false;
+    std::vector<std::pair<uint8_t, uint8_t>> steps{{30, 1}, {70, 1}, {100, 0}}; // progress, state
+    int stepMs = 100;
+};
+
 struct DeviceConfig {
     std::string host = "127.0.0.1";
     uint16_t port = 0; // 0: the system chooses
@@ -186,6 +198,7 @@ struct DeviceConfig {
     // login; none: no report.
     std::vector<Tripwire> tripwires;
     std::vector<ScriptedReply> replies;
+    FtpUpgradeOffer ftpUpgrade;
     Bytes ptzQueryReply; // answer body of PTZ command 52 (32 bytes, zero when empty)
     std::string talkAudio = "sine_alaw.raw"; // A-law the device speaks during talk
     // Non-empty: the device runs a web server on a port of its own that serves

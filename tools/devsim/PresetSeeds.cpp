@@ -254,6 +254,12 @@ const std::vector<SeedRow> kRows = {
          r.u32(24, r.index == 0 ? 900u << 20 : 1024);
          r.u32(32, r.index == 0 ? 2 : 0);
      }},
+    // Automatic firmware upgrade: on, checking for updates (factory: off).
+    {556, kRecorders, 88, 0, NoItems,
+     [](SeedRecord& r) {
+         r.u8(4, r.factory ? 0 : 1);
+         r.u8(5, r.factory ? 0 : 1);
+     }},
     // Reboot schedule: automatic reboot on, weekly on the third weekday at
     // 03:30:15 (the factory record: off, every day at 00:00), the restart
     // user offered with "admin" and "guest" in slots 0 and 2 and guest

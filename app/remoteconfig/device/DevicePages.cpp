@@ -1,5 +1,6 @@
 #include "DevicePages.h"
 
+#include "AutoUpgrade.h"
 #include "GeneralPage.h"
 #include "HDDPage.h"
 #include "InFoPage.h"
@@ -7,6 +8,7 @@
 #include "MaintainPage.h"
 #include "PIZPage.h"
 #include "UsersPage.h"
+#include "Widget_Ftp_Upgrade.h"
 
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
@@ -21,6 +23,9 @@ void install()
     RemotePageRegistry::add(QStringLiteral("UsersPage"), [](const RemotePageContext& c) { return new UsersPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("LoadDefaultPage"),
                             [](const RemotePageContext& c) { return new LoadDefaultPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("AutoUpgrade"),
+                            [](const RemotePageContext& c) { return new AutoUpgrade(c.body, c.device); });
+    Widget_Ftp_Upgrade::install();
     RemotePageRegistry::add(QStringLiteral("HDDPage"), [](const RemotePageContext& c) { return new HDDPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("MaintainPage"),
                             [](const RemotePageContext& c) { return new MaintainPage(c.body); });

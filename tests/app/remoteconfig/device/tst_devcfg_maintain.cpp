@@ -558,6 +558,9 @@ void TestDeviceMaintain::camerasRebootByTheirMask()
     clickReboot(page->rebootIpcButton, QStringLiteral("sim-pass"), 0);
     QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t306"));
     QTRY_COMPARE(rebootMasks(m_trip->sim()), QList<quint32>{0x5u});
+    // The device's answer ends the wait.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->answer().pending, kAnswerMs);
+    QCOMPARE(page->answer().type, quint16(MaintainPage::RebootIpcType));
 }
 
 void TestDeviceMaintain::stopWithdrawsBothReboots()

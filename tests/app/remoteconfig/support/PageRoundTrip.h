@@ -55,6 +55,10 @@ public:
     PageEnvironment();
     ~PageEnvironment();
 
+    // The device hub the sessions report to; a test that needs the real
+    // hub's forwarding puts its own in the seam's place for a while.
+    RecordingHub& hub() const { return *m_hub; }
+
 private:
     std::unique_ptr<ModelTestDb> m_db;
     std::unique_ptr<Model_ServiceLocator> m_locator;
