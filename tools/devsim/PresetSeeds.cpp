@@ -14,6 +14,34 @@ namespace {
 
 // One row per parameter type, in type order. Page work adds its rows here
 // (see PresetSeeds.h).
+// One image control record (types 583 and 587 share the layout).
+void ImageControlSeed(SeedRecord& r)
+{
+    const bool f = r.factory;
+    const uint8_t i = uint8_t(r.index);
+    r.u8(8, f ? 0 : uint8_t(i % 3));
+    r.u8(9, f ? 1 : uint8_t(10 + i));
+    r.u8(11, f ? 0 : uint8_t(i % 2));
+    r.u8(12, f ? 0 : 1);
+    r.u8(13, f ? 0 : 3);
+    r.u8(14, f ? 0 : 1);
+    r.u8(15, f ? 0 : 2);
+    r.u8(16, f ? 0 : (i == 0 ? 2 : 1));
+    r.u8(17, f ? 128 : 90);
+    r.u8(18, f ? 0 : uint8_t(i % 2));
+    r.u8(19, 128);
+    r.u8(20, f ? 0 : 3);
+    r.u8(21, f ? 0 : (i == 1 ? 1 : 2));
+    r.u8(22, 200);
+    r.u8(23, 150);
+    r.u8(24, 100);
+    r.u8(25, f ? 0 : 1);
+    r.u32(28, f ? 0 : 6);
+    r.u8(33, f ? 0 : 1);
+    r.u8(34, f ? 0 : 40);
+    r.u8(35, f ? 0 : 1);
+}
+
 const std::vector<SeedRow> kRows = {
     // The on-screen display of older recorders: time and recording state
     // on in the header (recording state off in the factory record); per
@@ -459,6 +487,15 @@ const std::vector<SeedRow> kRows = {
      }},
     // System ID 7.
     {558, kEveryDevice, 24, 0, NoItems, [](SeedRecord& r) { r.u32(4, r.factory ? 0 : 7); }},
+    // The image controls: per channel on recorders with IP cameras, one
+    // list item on the 0x54510406 camera, a block of the older type 583 on
+    // other cameras. Varied modes by channel: 3D noise manual (level 90) on
+    // channel 0, WDR on odd channels, manual white balance on channel 1,
+    // rotation 3 (180 with the text-2157 box on the camera), shutter 1/60.
+    // Factory: everything at entry 0, delay 1, levels 128.
+    {587, kNvr | kHybrid, 0, 104, PerChannel, [](SeedRecord& r) { ImageControlSeed(r); }},
+    {587, kIpc, 0, 104, [](const DeviceConfig&) { return 1u; }, [](SeedRecord& r) { ImageControlSeed(r); }},
+    {583, kCamera, 104, 0, NoItems, [](SeedRecord& r) { ImageControlSeed(r); }},
     // Audio: on, levels 8 and 6, G.726 at 24k (on the 0406 family the
     // codec list's "G726 24k"); the factory record is off, G.711.
     {581, kCameras, 24, 0, NoItems,

@@ -4,6 +4,7 @@
 #include "CapturePlan.h"
 #include "CaptureSet.h"
 #include "ChannelInfo.h"
+#include "ImageControl.h"
 #include "LensShade.h"
 #include "LivePage.h"
 #include "NewNVRLivePage.h"
@@ -35,6 +36,9 @@ void install()
     });
     RemotePageRegistry::add(QStringLiteral("NewNVRLivePage"),
                             [](const RemotePageContext& c) { return new NewNVRLivePage(c.body); });
+    // The image page saves some choices at once through the dialog's Save.
+    RemotePageRegistry::add(QStringLiteral("ImageControl"),
+                            [](const RemotePageContext& c) { return new ImageControl(c.body, c.body); });
     RemotePageRegistry::add(QStringLiteral("PrivacyZonePage"),
                             [](const RemotePageContext& c) { return new PrivacyZonePage(c.body); });
 }

@@ -1,0 +1,448 @@
+#include "ImageControl.h"
+
+#include <CXmlLanguage.h>
+#include <PreviewStreamRule.h>
+#include <RemoteSetWidget.h>
+#include <RubberWidget.h>
+#include <Slider.h>
+#include <TQDeviceKind.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+bool ImageControl::picture = false;
+
+namespace {
+using F = RecordBinder;
+
+QStringList imageControlTexts(std::initializer_list<int> numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out << LoadStringFromID(n);
+    return out;
+}
+
+void imageControlFill(QComboBox* box, const QStringList& entries)
+{
+    QSignalBlocker block(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(0);
+}
+} // namespace
+
+ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
+    : RecordPage(parent),
+      channels(new ComboBox(this)),
+      choice1800(new ComboBox(this)),
+      delay(new Slider(Qt::Horizontal, this)),
+      lensFlip(new CheckBox(this)),
+      angleFlip(new CheckBox(this)),
+      rotation(new ComboBox(this)),
+      box2157(new CheckBox(this)),
+      choice1804(new ComboBox(this)),
+      choice1805(new ComboBox(this)),
+      noiseMode(new ComboBox(this)),
+      noiseLevel(new Slider(Qt::Horizontal, this)),
+      wdrMode(new ComboBox(this)),
+      wdrLevel(new Slider(Qt::Horizontal, this)),
+      choice1809(new ComboBox(this)),
+      whiteBalance(new ComboBox(this)),
+      red(new Slider(Qt::Horizontal, this)),
+      green(new Slider(Qt::Horizontal, this)),
+      blue(new Slider(Qt::Horizontal, this)),
+      choice1811(new ComboBox(this)),
+      shutter(new ComboBox(this)),
+      defogMode(new ComboBox(this)),
+      defogStrength(new Slider(Qt::Horizontal, this)),
+      iris(new ComboBox(this)),
+      previewArea(new RubberWidget(this, 12, 15)),
+      m_body(body),
+      m_preview(previewArea, nullptr)
+{
+    picture = false;
+    infoLabel->setText(LoadStringFromID(1822));
+    lensFlip->setText(LoadStringFromID(1802));
+    angleFlip->setText(LoadStringFromID(1803));
+    box2157->setText(LoadStringFromID(2157));
+    for (ComboBox* c : {channels, choice1800, choice1804, choice1805, noiseMode, wdrMode, choice1809, whiteBalance,
+                        choice1811, shutter, defogMode, iris}) {
+        c->setFixedSize(135, 23);
+        if (c != defogMode)
+            c->setObjectName(QStringLiteral("specialCombox"));
+    }
+    rotation->setFixedSize(50, 23);
+    delay->setRange(1, 36);
+    for (Slider* s : {noiseLevel, wdrLevel, red, green, blue})
+        s->setRange(1, 255);
+    defogStrength->setRange(0, 255);
+    for (Slider* s : {delay, noiseLevel, wdrLevel, red, green, blue, defogStrength})
+        s->setFixedWidth(100);
+    previewArea->setFixedSize(375, 300);
+    previewArea->setAutoFillBackground(true);
+    QPalette palette = previewArea->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, QColor(100, 100, 100));
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    previewArea->setPalette(palette);
+
+    auto* column = new QGridLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setHorizontalSpacing(5);
+    column->setVerticalSpacing(5);
+    auto label = [this](int text) {
+        auto* l = new QLabel(LoadStringFromID(text), this);
+        l->setFixedSize(110, 23);
+        return l;
+    };
+    auto value = [this](Slider* s, int width) {
+        auto* l = new QLabel(QString::number(s->value()), this);
+        l->setFixedSize(width, 23);
+        connect(s, &QSlider::valueChanged, l, [l](int v) { l->setText(QString::number(v)); });
+        return l;
+    };
+    auto* rotationLabel = new QLabel(LoadStringFromID(1954), this);
+    rotationLabel->setFixedSize(60, 23);
+    auto* flips = new QHBoxLayout;
+    flips->setContentsMargins(0, 0, 0, 0);
+    flips->addWidget(lensFlip);
+    flips->addWidget(angleFlip);
+    flips->addWidget(rotationLabel);
+    flips->addWidget(rotation);
+    flips->addStretch();
+    m_rows[rotation] = {rotationLabel, rotation};
+    m_rows[box2157] = {box2157};
+    struct Row
+    {
+        int text;
+        QWidget* control;
+        QWidget* value;
+    };
+    const Row rows[] = {{1489, channels, nullptr},
+                        {1800, choice1800, nullptr},
+                        {1801, delay, value(delay, 30)},
+                        {-1, nullptr, nullptr},
+                        {-2, box2157, nullptr},
+                        {1804, choice1804, nullptr},
+                        {1805, choice1805, nullptr},
+                        {1806, noiseMode, nullptr},
+                        {1807, noiseLevel, value(noiseLevel, 30)},
+                        {1808, wdrMode, nullptr},
+                        {1807, wdrLevel, value(wdrLevel, 30)},
+                        {1809, choice1809, nullptr},
+                        {1810, whiteBalance, nullptr},
+                        {1620, red, value(red, 30)},
+                        {1618, green, value(green, 30)},
+                        {1623, blue, value(blue, 30)},
+                        {1811, choice1811, nullptr},
+                        {1812, shutter, nullptr},
+                        {1955, defogMode, nullptr},
+                        {1807, defogStrength, value(defogStrength, 50)}};
+    int at = 0;
+    for (const Row& r : rows) {
+        if (r.text == -1) {
+            column->addLayout(flips, at++, 0, 1, 3);
+            continue;
+        }
+        if (r.text == -2) {
+            column->addWidget(r.control, at++, 0, 1, 3);
+            continue;
+        }
+        QLabel* l = label(r.text);
+        column->addWidget(l, at, 0);
+        column->addWidget(r.control, at, 1);
+        if (r.value)
+            column->addWidget(r.value, at, 2);
+        m_rows[r.control] = {l, r.control};
+        if (r.value)
+            m_rows[r.control].append(r.value);
+        ++at;
+    }
+    auto* irisLabel = new QLabel(QStringLiteral("Auto Iris"), this);
+    irisLabel->setFixedSize(110, 23);
+    m_rows[iris] = {irisLabel, iris};
+    auto* irisRow = new QHBoxLayout;
+    irisRow->setContentsMargins(0, 0, 0, 0);
+    irisRow->setSpacing(5);
+    irisRow->addWidget(irisLabel);
+    irisRow->addWidget(iris);
+    irisRow->addStretch();
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addLayout(column);
+    left->addStretch();
+    left->addLayout(irisRow);
+    left->addStretch();
+    auto* content = new QHBoxLayout;
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(20);
+    content->addLayout(left);
+    content->addWidget(previewArea, 0, Qt::AlignTop);
+    content->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(10);
+    page->addWidget(infoLabel);
+    page->addLayout(content);
+    page->addStretch();
+
+    for (QWidget* w : std::initializer_list<QWidget*>{rotation, box2157, defogMode, defogStrength, iris, noiseLevel,
+                                                      wdrLevel, red, green, blue})
+        setRowShown(w, false);
+
+    // The flips save at once; five mode choices do when their entry moves.
+    connect(lensFlip, &QCheckBox::clicked, this, [this] { if (m_body) m_body->paramSetSlot(); });
+    connect(angleFlip, &QCheckBox::clicked, this, [this] { if (m_body) m_body->paramSetSlot(); });
+    ComboBox* immediate[] = {noiseMode, wdrMode, whiteBalance, defogMode, rotation};
+    for (int k = 0; k < 5; ++k)
+        connect(immediate[k], &QComboBox::currentIndexChanged, this, [this, k](int entry) { immediateChoice(k, entry); });
+}
+
+ImageControl::~ImageControl()
+{
+    // The stream must not outlive the page.
+    stopPreview();
+}
+
+ImageControl::Form ImageControl::formOf(int deviceClass, int hybridNibble, bool ipc0406)
+{
+    if (deviceClass == DeviceKind::IpChannelRecorder || hybridNibble != 0)
+        return Form::PerChannel;
+    return ipc0406 ? Form::Single587 : Form::Single583;
+}
+
+QStringList ImageControl::shutterTexts()
+{
+    return {"1/5",   "1/8",   "1/15",  "1/25",  "1/30",  "1/50",   "1/60",    "1/100",   "1/120",
+            "1/150", "1/180", "1/200", "1/240", "1/250", "1/300",  "1/360",   "1/480",   "1/500",
+            "1/600", "1/700", "1/1000", "1/1500", "1/2500", "1/5000", "1/10000", "1/12000", "1/20000"};
+}
+
+RecordBinder::Field ImageControl::field(int offset, int width)
+{
+    return m_form == Form::Single583 ? F::block(*m_records, offset, width) : F::item(*m_records, offset, width);
+}
+
+void ImageControl::OnInitDlg()
+{
+    const RemoteDeviceFacts f = facts();
+    m_form = formOf(deviceClass, f.hybrid, isIpc0406);
+    switch (m_form) {
+    case Form::PerChannel:
+        m_records = &addRecords(ParamType::ImageControl, ParamRecords::fixed(ItemSize, MaxChannels));
+        m_records->setCapacity(std::min(channelCount, int(MaxChannels)));
+        break;
+    case Form::Single587:
+        m_records = &addRecords(ParamType::ImageControl, ParamRecords::list(ItemSize));
+        break;
+    case Form::Single583: {
+        m_records = &addRecords(ParamType::ImageControlOld, ParamRecords::blockOnly(ItemSize));
+        QByteArray request(24, '\0');
+        RecordBytes::write(request, 0, 4, 24);
+        m_records->setRequest(request);
+        break;
+    }
+    }
+
+    imageControlFill(choice1800, imageControlTexts({1813, 1814, 1820, 1821}));
+    imageControlFill(rotation, {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
+    imageControlFill(choice1804, imageControlTexts({1493, 1494}));
+    imageControlFill(choice1805, imageControlTexts({1815, 1816, 1817}));
+    imageControlFill(noiseMode, imageControlTexts({1493, 162, 1818}));
+    imageControlFill(wdrMode, imageControlTexts({1493, 1494}));
+    imageControlFill(choice1809, imageControlTexts({1492, 1815, 1816, 1817}));
+    imageControlFill(whiteBalance, imageControlTexts({162, 1818, 1819}));
+    imageControlFill(choice1811, imageControlTexts({162, 1818}));
+    imageControlFill(shutter, shutterTexts());
+    imageControlFill(defogMode, imageControlTexts({1493, 162, 1818}));
+    imageControlFill(iris, imageControlTexts({1493, 1494}));
+    setRowShown(iris, (f.extAbility >> 1) & 1u);
+    if (m_form == Form::Single587) {
+        setRowShown(rotation, true);
+        setRowShown(defogMode, true);
+        setRowShown(box2157, true);
+        {
+            QSignalBlocker block(rotation);
+            rotation->clear();
+            rotation->addItem(QStringLiteral("0"), 0);
+            rotation->addItem(QStringLiteral("180"), 2);
+        }
+        imageControlFill(choice1800, imageControlTexts({1813, 1814, 1820}));
+    }
+    // The single forms have one record: the other channels are listed and
+    // refused.
+    setChannelChoice(channels, m_form == Form::PerChannel ? ChannelRows::Form::Hybrid : ChannelRows::Form::Numbered,
+                     0x800);
+    bind();
+    rebuildChannelRows();
+    recordsShown();
+}
+
+void ImageControl::bind()
+{
+    auto flip = [this](CheckBox* box, int offset) {
+        // Only 1 shows checked.
+        binder().custom(
+            box, field(offset), [box, offset](const QByteArray& r) { box->setChecked(RecordBytes::u8(r, offset) == 1); },
+            [box, offset](QByteArray& r) { RecordBytes::write(r, offset, 1, box->isChecked() ? 1 : 0); });
+    };
+    binder().custom(
+        choice1800, field(8),
+        [this](const QByteArray& r) {
+            if (m_form == Form::PerChannel) {
+                const bool offered = rotationOffered();
+                imageControlFill(choice1800, offered ? imageControlTexts({1813, 1814, 1820})
+                                                     : imageControlTexts({1813, 1814, 1820, 1821}));
+                setRowShown(rotation, offered);
+                setRowShown(defogMode, offered);
+            }
+            choice1800->setCurrentIndex(RecordBytes::u8(r, 8));
+        },
+        [this](QByteArray& r) { RecordBytes::write(r, 8, 1, quint32(choice1800->currentIndex())); });
+    binder().number(delay, field(9));
+    flip(angleFlip, 11);
+    flip(lensFlip, 12);
+    if (m_form == Form::PerChannel) {
+        binder().choice(rotation, field(13));
+    } else {
+        // The single forms keep the 2157 box in bit 0 of the rotation byte
+        // and the rotation's quarter turns above it; a row that is not
+        // offered leaves the byte as it came.
+        binder().custom(
+            rotation, field(13),
+            [this](const QByteArray& r) { rotation->setCurrentIndex(rotation->findData(RecordBytes::u8(r, 13) & 0xFE)); },
+            [this](QByteArray& r) {
+                const int turns = rotation->currentData().isValid() ? rotation->currentData().toInt() : 0;
+                RecordBytes::write(r, 13, 1, quint32(turns) | (RecordBytes::u8(r, 13) & 1u));
+            });
+        binder().custom(
+            box2157, field(13), [this](const QByteArray& r) { box2157->setChecked(RecordBytes::u8(r, 13) & 1u); },
+            [this](QByteArray& r) {
+                RecordBytes::write(r, 13, 1, (RecordBytes::u8(r, 13) & 0xFEu) | (box2157->isChecked() ? 1u : 0u));
+            });
+    }
+    binder().choice(choice1804, field(14));
+    binder().choice(choice1805, field(15));
+    binder().choice(noiseMode, field(16));
+    binder().number(noiseLevel, field(17));
+    binder().choice(wdrMode, field(18));
+    binder().number(wdrLevel, field(19));
+    binder().choice(choice1809, field(20));
+    binder().choice(whiteBalance, field(21));
+    binder().number(red, field(22));
+    binder().number(green, field(23));
+    binder().number(blue, field(24));
+    binder().choice(choice1811, field(25));
+    binder().choice(iris, field(35));
+    binder().choice(shutter, field(28, 4));
+    binder().choice(defogMode, field(33));
+    binder().number(defogStrength, field(34));
+}
+
+QVector<ChannelRow> ImageControl::channelRows() const
+{
+    ChannelRows::Input in = channelInput();
+    if (m_form != Form::PerChannel) {
+        in.states.clear();
+        QVector<ChannelRow> rows = ChannelRows::rows(ChannelRows::Form::Numbered, in);
+        for (ChannelRow& r : rows)
+            r.inSet = r.channel == 0;
+        return rows;
+    }
+    in.channels = std::min(in.channels, int(MaxChannels));
+    QVector<ChannelRow> rows = ChannelRows::rows(ChannelRows::Form::Hybrid, in);
+    // A hybrid recorder's analog channels have no camera settings to list.
+    if (in.hybrid == 1)
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [&in](const ChannelRow& r) { return r.channel < in.analog; }),
+                   rows.end());
+    return rows;
+}
+
+bool ImageControl::rotationOffered() const
+{
+    if (deviceClass == DeviceKind::IpCamera)
+        return true;
+    const DevChnInfo* info = ipChannel(shownChannel());
+    return info && info->bytes[DevChnInfo::Byte38] == 2;
+}
+
+bool ImageControl::editable() const
+{
+    if (!m_records || !m_records->loaded())
+        return false;
+    if (m_form == Form::Single583)
+        return true;
+    const int position = channels->currentIndex();
+    const QVector<ChannelRow>& rows = channelRowsShown();
+    return position >= 0 && position < rows.size() && rows[position].inSet && m_records->holds(rows[position].channel);
+}
+
+void ImageControl::setRowShown(QWidget* control, bool shown)
+{
+    for (QWidget* w : m_rows.value(control, {control}))
+        w->setVisible(shown);
+}
+
+void ImageControl::updateLevelRows()
+{
+    setRowShown(noiseLevel, noiseMode->currentIndex() == 2);
+    setRowShown(wdrLevel, wdrMode->currentIndex() == 1);
+    for (Slider* s : {red, green, blue})
+        setRowShown(s, whiteBalance->currentIndex() == 1);
+    setRowShown(defogStrength, !defogMode->isHidden() && defogMode->currentIndex() == 2);
+}
+
+void ImageControl::immediateChoice(int which, int entry)
+{
+    updateLevelRows();
+    // Showing a record sets the entries with edits held off: that is no
+    // operator's change and saves nothing.
+    const bool operatorChange = Status::btnIsEnable;
+    const bool save = operatorChange && savesAtOnce(m_remembered[which], entry);
+    m_remembered[which] = entry;
+    if (save && m_body)
+        m_body->paramSetSlot();
+}
+
+void ImageControl::recordsShown()
+{
+    updateLevelRows();
+    const bool canEdit = editable();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w != channels && w != infoLabel && w != previewArea && w->parentWidget() == this)
+            w->setEnabled(canEdit);
+    }
+    if (m_preview.running() && (!canEdit || m_preview.channel() != shownChannel()))
+        stopPreview();
+    if (canEdit)
+        startPreview();
+}
+
+void ImageControl::startPreview()
+{
+    if (m_preview.running() || !devHandle || !editable())
+        return;
+    const int channel = m_form == Form::PerChannel ? shownChannel() : 0;
+    if (pServerInfo && PreviewStreamRule::mayPreview(pServerInfo->rsp, channel)) {
+        const DevChnInfo* info = ipChannel(channel);
+        PreviewStreamRule::Inputs in;
+        in.deviceClass = deviceClass;
+        in.hybridNibble = facts().hybrid;
+        in.hasIpList = ipChannelCount() > 0;
+        in.channelHasSubStream =
+            info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
+        m_preview.start(devHandle, channel, PreviewStreamRule::choose(PreviewStreamRule::Variant::Fast, in));
+    }
+    picture = m_preview.running();
+}
+
+void ImageControl::stopPreview()
+{
+    m_preview.stop();
+    picture = false;
+}

@@ -1,0 +1,410 @@
+// The image control page: its form by device and the immediate-save rule as
+// tables, and against simulated recorders and cameras through the real
+// adapter (the preview through a fake) each control's own bytes in the three
+// record forms, the rotation byte of the single forms, the immediate saves,
+// untouched records and the dialog's paths.
+#include "FakePreviewAdapter.h"
+
+#include <DisplayPages.h>
+#include <ImageControl.h>
+
+#include <ChangeControls.h>
+#include <PageRoundTrip.h>
+#include <ParamType.h>
+#include <RemoteSetWidget.h>
+#include <RubberWidget.h>
+#include <Slider.h>
+#include <TQDeviceKind.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr quint32 kSeed = 5870;
+constexpr int kImage = 35;
+
+using Configure = std::function<void(devsim::DeviceConfig&)>;
+using Edit = std::function<QVector<const QWidget*>(ImageControl*)>;
+
+QByteArray toBytes(const std::vector<uint8_t>& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
+
+void next(QComboBox* box)
+{
+    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Configure)
+Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(ImageControl::Form)
+
+class TestImageControl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void formByDevice_data();
+    void formByDevice();
+    void immediateSaveRule_data();
+    void immediateSaveRule();
+
+    void eachControlWritesItsOwnBytes_data();
+    void eachControlWritesItsOwnBytes();
+    void untouchedSavedTwiceGivesTheRecordsBack_data();
+    void untouchedSavedTwiceGivesTheRecordsBack();
+    void singleRotationByte_data();
+    void singleRotationByte();
+    void immediateSaves();
+    void levelRowsFollowTheirModes();
+    void previewStream();
+    void throughTheDialog_data();
+    void throughTheDialog();
+
+private:
+    ImageControl* start(const QString& preset, quint32 seed, Configure configure = {});
+    QByteArray written(int n) const;
+    bool settled();
+
+    std::unique_ptr<pagetest::PageEnvironment> m_environment;
+    std::unique_ptr<FakePreviewAdapter> m_preview;
+    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+};
+
+void TestImageControl::initTestCase()
+{
+    m_environment = std::make_unique<pagetest::PageEnvironment>();
+    DisplayPages::install();
+}
+
+void TestImageControl::cleanup()
+{
+    m_trip.reset();
+    if (m_preview)
+        QCOMPARE(m_preview->live, 0);
+    m_preview.reset();
+}
+
+bool TestImageControl::settled()
+{
+    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
+}
+
+ImageControl* TestImageControl::start(const QString& preset, quint32 seed, Configure configure)
+{
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
+    QString why;
+    if (!m_trip->start(&why)) {
+        qWarning() << why;
+        return nullptr;
+    }
+    // Modes that show no level rows, so the level sliders stay untouched
+    // unless a row asks for them.
+    auto fix = [](ParamType, RecordBinder::Part, int, QByteArray& r) {
+        r[16] = 1;
+        r[18] = 0;
+        r[21] = 0;
+        r[33] = 0;
+    };
+    auto* page = m_trip->show<ImageControl>(kImage, seed, &why, fix);
+    if (!page)
+        qWarning() << why;
+    return page;
+}
+
+QByteArray TestImageControl::written(int n) const
+{
+    const auto writes = m_trip->sim().params().writes();
+    if (writes.empty())
+        return {};
+    if (n < 0)
+        return toBytes(writes.back().block);
+    return size_t(n) < writes.back().items.size() ? toBytes(writes.back().items[size_t(n)]) : QByteArray();
+}
+
+void TestImageControl::formByDevice_data()
+{
+    QTest::addColumn<int>("deviceClass");
+    QTest::addColumn<int>("hybrid");
+    QTest::addColumn<bool>("ipc0406");
+    QTest::addColumn<ImageControl::Form>("form");
+    QTest::newRow("network recorder") << int(DeviceKind::IpChannelRecorder) << 0 << false << ImageControl::Form::PerChannel;
+    QTest::newRow("hybrid recorder") << int(DeviceKind::Recorder) << 1 << false << ImageControl::Form::PerChannel;
+    QTest::newRow("hybrid nibble 2") << int(DeviceKind::Recorder) << 2 << false << ImageControl::Form::PerChannel;
+    QTest::newRow("the 0406 camera") << int(DeviceKind::IpCamera) << 0 << true << ImageControl::Form::Single587;
+    QTest::newRow("another camera") << int(DeviceKind::IpCamera) << 0 << false << ImageControl::Form::Single583;
+}
+
+void TestImageControl::formByDevice()
+{
+    QFETCH(int, deviceClass);
+    QFETCH(int, hybrid);
+    QFETCH(bool, ipc0406);
+    QFETCH(ImageControl::Form, form);
+    QCOMPARE(ImageControl::formOf(deviceClass, hybrid, ipc0406), form);
+}
+
+void TestImageControl::immediateSaveRule_data()
+{
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("nothing remembered yet") << -1 << 2 << false;
+    QTest::newRow("another entry") << 0 << 2 << true;
+    QTest::newRow("the same entry") << 2 << 2 << false;
+}
+
+void TestImageControl::immediateSaveRule()
+{
+    QFETCH(int, remembered);
+    QFETCH(int, entry);
+    QFETCH(bool, saves);
+    QCOMPARE(ImageControl::savesAtOnce(remembered, entry), saves);
+}
+
+void TestImageControl::eachControlWritesItsOwnBytes_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<Edit>("edit");
+    auto choice = [](ComboBox* ImageControl::*control) {
+        return Edit([control](ImageControl* p) -> QVector<const QWidget*> {
+            next(p->*control);
+            return {p->*control};
+        });
+    };
+    auto slide = [](Slider* ImageControl::*control) {
+        return Edit([control](ImageControl* p) -> QVector<const QWidget*> {
+            Slider* s = p->*control;
+            pagetest::slide(s, s->value() == 20 ? 21 : 20);
+            return {s};
+        });
+    };
+    for (const char* preset : {"nvr", "ipc", "camera"}) {
+        const QString p = QString::fromLatin1(preset);
+        QTest::newRow(qPrintable(p + " text 1800")) << p << choice(&ImageControl::choice1800);
+        QTest::newRow(qPrintable(p + " delay")) << p << slide(&ImageControl::delay);
+        QTest::newRow(qPrintable(p + " text 1804")) << p << choice(&ImageControl::choice1804);
+        QTest::newRow(qPrintable(p + " text 1805")) << p << choice(&ImageControl::choice1805);
+        QTest::newRow(qPrintable(p + " text 1809")) << p << choice(&ImageControl::choice1809);
+        QTest::newRow(qPrintable(p + " text 1811")) << p << choice(&ImageControl::choice1811);
+        QTest::newRow(qPrintable(p + " shutter")) << p << choice(&ImageControl::shutter);
+    }
+    QTest::newRow("nvr iris") << "nvr" << choice(&ImageControl::iris);
+    QTest::newRow("nvr another channel's delay") << "nvr" << Edit([](ImageControl* p) -> QVector<const QWidget*> {
+        p->channels->setCurrentIndex(3);
+        pagetest::slide(p->delay, 5);
+        return {p->delay};
+    });
+}
+
+void TestImageControl::eachControlWritesItsOwnBytes()
+{
+    QFETCH(QString, preset);
+    QFETCH(Edit, edit);
+    ImageControl* page = start(preset, kSeed);
+    QVERIFY(page);
+    const QVector<const QWidget*> changed = edit(page);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->onlyChanged(changed), QString());
+}
+
+void TestImageControl::untouchedSavedTwiceGivesTheRecordsBack_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::newRow("nvr, per channel") << "nvr";
+    QTest::newRow("ipc, single 587") << "ipc";
+    QTest::newRow("camera, single 583") << "camera";
+}
+
+void TestImageControl::untouchedSavedTwiceGivesTheRecordsBack()
+{
+    // Values outside the lists and the rotation byte's upper bits go back
+    // as the device sent them.
+    QFETCH(QString, preset);
+    ImageControl* page = start(preset, kSeed + 1);
+    QVERIFY(page);
+    for (int round = 0; round < 2; ++round) {
+        m_trip->body()->saveButton()->setEnabled(true);
+        m_trip->body()->saveButton()->click();
+        QVERIFY(settled());
+        QCOMPARE(m_trip->unchanged(), QString());
+    }
+}
+
+void TestImageControl::singleRotationByte_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("afterBoxClick");
+    QTest::newRow("587: 3 is 180 with the box") << "ipc" << 3 << true << "180" << 2;
+    QTest::newRow("587: 2 is 180") << "ipc" << 2 << false << "180" << 3;
+    QTest::newRow("587: 1 is 0 with the box") << "ipc" << 1 << true << "0" << 0;
+    // The older camera offers no rotation: its byte is never written.
+    QTest::newRow("583: 3 stays") << "camera" << 3 << false << "" << 3;
+}
+
+void TestImageControl::singleRotationByte()
+{
+    QFETCH(QString, preset);
+    QFETCH(int, stored);
+    QFETCH(bool, box);
+    QFETCH(QString, entry);
+    QFETCH(int, afterBoxClick);
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    auto fix = [stored](ParamType, RecordBinder::Part, int, QByteArray& r) { r[13] = char(stored); };
+    auto* page = m_trip->show<ImageControl>(kImage, kSeed + 2, &why, fix);
+    QVERIFY2(page, qPrintable(why));
+    m_trip->body()->refreshButton()->click();
+    QVERIFY(settled());
+    const bool single587 = preset == "ipc";
+    QCOMPARE(page->box2157->isHidden(), !single587);
+    if (single587) {
+        QCOMPARE(page->box2157->isChecked(), box);
+        QCOMPARE(page->rotation->currentText(), entry);
+        pagetest::click(page->box2157);
+    } else {
+        pagetest::slide(page->delay, page->delay->value() == 7 ? 8 : 7);
+    }
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    const QByteArray record = written(single587 ? 0 : -1);
+    QCOMPARE(int(quint8(record[13])), afterBoxClick);
+}
+
+void TestImageControl::immediateSaves()
+{
+    // Rotation and the mode choices save the page as they change; showing a
+    // record or another channel never does.
+    ImageControl* page = start("nvr", kSeed + 3, [](devsim::DeviceConfig& c) {
+        c.ipChannels.assign(8, devsim::IpChannelInfo{2, 0, 0x0DCF});
+    });
+    QVERIFY(page);
+    const auto writes = [this] { return m_trip->sim().params().writes().size(); };
+    const size_t before = writes();
+    page->channels->setCurrentIndex(2);
+    page->channels->setCurrentIndex(0);
+    QCOMPARE(writes(), before);
+    QVERIFY(!page->rotation->isHidden());
+    pagetest::choose(page->rotation, (page->rotation->currentIndex() + 1) % 4);
+    QVERIFY(settled());
+    QCOMPARE(writes(), before + 1);
+    QCOMPARE(int(m_trip->sim().params().writes().back().items.at(0).at(13)), page->rotation->currentIndex());
+    pagetest::choose(page->rotation, (page->rotation->currentIndex() + 1) % 4);
+    QVERIFY(settled());
+    QCOMPARE(writes(), before + 2);
+    pagetest::click(page->lensFlip);
+    QVERIFY(settled());
+    QCOMPARE(writes(), before + 3);
+    QCOMPARE(int(m_trip->sim().params().writes().back().items.at(0).at(12)), page->lensFlip->isChecked() ? 1 : 0);
+}
+
+void TestImageControl::levelRowsFollowTheirModes()
+{
+    ImageControl* page = start("camera", kSeed + 4);
+    QVERIFY(page);
+    QVERIFY(page->noiseLevel->isHidden() && page->wdrLevel->isHidden() && page->red->isHidden());
+    {
+        // No save while the rows are checked: as a record shows.
+        const QSignalBlocker hold(page);
+        Status::btnIsEnable = false;
+        page->noiseMode->setCurrentIndex(2);
+        page->wdrMode->setCurrentIndex(1);
+        page->whiteBalance->setCurrentIndex(1);
+        Status::btnIsEnable = true;
+    }
+    QVERIFY(!page->noiseLevel->isHidden() && !page->wdrLevel->isHidden());
+    QVERIFY(!page->red->isHidden() && !page->green->isHidden() && !page->blue->isHidden());
+    // Defog is not offered on the older camera: its strength stays hidden.
+    QVERIFY(page->defogMode->isHidden() && page->defogStrength->isHidden());
+}
+
+void TestImageControl::previewStream()
+{
+    ImageControl* page = start("nvr", kSeed + 5, [](devsim::DeviceConfig& c) {
+        c.ipChannels.assign(8, devsim::IpChannelInfo{1, 0, 0x0DCF});
+        c.ipChannels[2].ability = 0x0DCF & ~0x02u;
+    });
+    QVERIFY(page);
+    QVERIFY(page->previewRunning());
+    QCOMPARE(m_preview->starts.back().net.previewMode, 8u);
+    QCOMPARE(m_preview->starts.back().widget, static_cast<QWidget*>(page->previewArea));
+    page->channels->setCurrentIndex(2);
+    QCOMPARE(m_preview->starts.back().net.channel, 2u);
+    QCOMPARE(int(m_preview->starts.back().net.type), 0);
+    QCOMPARE(m_preview->starts.back().net.previewMode, 7u);
+}
+
+void TestImageControl::throughTheDialog_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("type");
+    QTest::newRow("nvr") << "nvr" << 587;
+    QTest::newRow("ipc") << "ipc" << 587;
+    QTest::newRow("camera") << "camera" << 583;
+}
+
+void TestImageControl::throughTheDialog()
+{
+    QFETCH(QString, preset);
+    QFETCH(int, type);
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    RemoteSetWidget* body = m_trip->body();
+    auto* page = qobject_cast<ImageControl*>(m_trip->open(kImage, &why));
+    QVERIFY2(page, qPrintable(why));
+    QVERIFY(page->isEnabled());
+    QVERIFY(page->previewRunning());
+    QCOMPARE(page->delay->value(), 10);
+
+    pagetest::slide(page->delay, 20);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(body->saveButton()->isEnabled());
+    body->saveButton()->click();
+    QVERIFY(settled());
+    const auto writes = m_trip->sim().params().writes();
+    QVERIFY(!writes.empty());
+    QCOMPARE(int(writes.back().paramType), type);
+    QCOMPARE(int(type == 583 ? writes.back().block.at(9) : writes.back().items.at(0).at(9)), 20);
+
+    // Factory values in the page's own form, shown as after a query, and
+    // Save offered.
+    body->defaultButton()->click();
+    QVERIFY(settled());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(body->saveButton()->isEnabled());
+    QCOMPARE(page->delay->value(), 1);
+    body->saveButton()->click();
+    QVERIFY(settled());
+    const auto after = m_trip->sim().params().writes();
+    QCOMPARE(int(type == 583 ? after.back().block.at(9) : after.back().items.at(0).at(9)), 1);
+
+    m_trip->sim().faults().setRefusal(211, 1);
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
+    QVERIFY(!page->isEnabled());
+}
+
+QTEST_MAIN(TestImageControl)
+#include "tst_imagecontrol_page.moc"
