@@ -274,8 +274,8 @@ void MotionPage::OnInitDlg()
         m_editions.tavol = s->bool_support_company_Tavol;
         m_editions.pelma = s->bool_support_company_PELMA;
         m_editions.brelvane = s->bool_support_company_Brelvane;
+        m_editions.bomrik = s->bool_support_company_BOMRIK;
     }
-    m_editions.bomrik = f.bomrik;
     const int cls = f.classNibble;
     const bool camera = cls == DeviceKind::IpCamera;
     m_channels = AlarmLinkage::boundedChannels(f.channels);

@@ -134,6 +134,9 @@ private slots:
     void outputs();
     void channel40ClearsBit7OfTheHighWord();
     void copyKeepsOwnChannelsAndGrid();
+    void hybridRows();
+    void editions_data();
+    void editions();
     void throughTheDialog();
     void previewFollowsThePages();
 
@@ -156,6 +159,8 @@ void TestMotionPage::initTestCase()
 void TestMotionPage::cleanup()
 {
     m_trip.reset();
+    Model_ServiceLocator::getSettings()->bool_support_company_BOMRIK = false;
+    Model_ServiceLocator::getSettings()->bool_support_company_Brelvane = false;
 }
 
 bool TestMotionPage::settled()
@@ -631,6 +636,83 @@ void TestMotionPage::copyKeepsOwnChannelsAndGrid()
         QCOMPARE(written(n).toHex(' '), expected.toHex(' '));
     }
     QCOMPARE(written(3).toHex(' '), m_trip->seededItem(ParamType::Motion, 3).toHex(' '));
+}
+
+void TestMotionPage::hybridRows()
+{
+    // The hybrid recorder lists its analog channels, then its connected IP
+    // channels as IP channels counted from 1; an IP channel's sensitivity
+    // is not the page's to change.
+    MotionPage* page = start("hybrid", kSeed + 10, [](devsim::DeviceConfig& c) {
+        c.profile.pokes[169] = 1;
+        // Analog channels 1-4, then IP channels 5 and 6 connected, 7 and 8 not.
+        c.ipChannels.assign(8, devsim::IpChannelInfo{1, 0, 0x0DCF, 2});
+        c.ipChannels[6].state = 0;
+        c.ipChannels[7].state = 0;
+    }, [](ParamType type, RecordBinder::Part, int, QByteArray& r) {
+        if (type == ParamType::Motion)
+            r[55] = 0;
+    });
+    QVERIFY(page);
+    QStringList rows;
+    for (int i = 0; i < page->channels->count(); ++i)
+        rows << page->channels->itemText(i);
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows.first(), QStringLiteral("t14871"));
+    QVERIFY2(rows[4].startsWith(QStringLiteral("t527")) && rows[4].endsWith(QStringLiteral("1")), qPrintable(rows[4]));
+    QVERIFY(page->sensitivity->isEnabled());
+    page->channels->setCurrentIndex(4);
+    QCOMPARE(page->shownChannel(), 4);
+    QVERIFY(!page->sensitivity->isEnabled());
+}
+
+void TestMotionPage::editions_data()
+{
+    QTest::addColumn<bool>("bomrik");
+    QTest::addColumn<bool>("brelvane");
+    QTest::addColumn<bool>("pushBit");
+    QTest::addColumn<bool>("switchShown");
+    QTest::addColumn<bool>("pushShown");
+    QTest::newRow("plain") << false << false << true << true << false;
+    QTest::newRow("BOMRIK: no motion switch") << true << false << false << false << false;
+    QTest::newRow("Brelvane with the push bit") << false << true << true << true << true;
+    QTest::newRow("Brelvane without it") << false << true << false << true << false;
+}
+
+void TestMotionPage::editions()
+{
+    // BOMRIK has no motion switch: byte 9 goes back as read and, when 0,
+    // every linkage control is disabled. The Push box shows in Brelvane on
+    // a device with the push bit; byte 273 is its.
+    QFETCH(bool, bomrik);
+    QFETCH(bool, brelvane);
+    QFETCH(bool, pushBit);
+    QFETCH(bool, switchShown);
+    QFETCH(bool, pushShown);
+    Model_ServiceLocator::getSettings()->bool_support_company_BOMRIK = bomrik;
+    Model_ServiceLocator::getSettings()->bool_support_company_Brelvane = brelvane;
+    MotionPage* page = start("dvr", kSeed + 11, [pushBit](devsim::DeviceConfig& c) {
+        c.profile.pokes[169] = 1;
+        c.profile.byte244 = pushBit ? 0x80 : 0;
+    }, [](ParamType type, RecordBinder::Part, int, QByteArray& r) {
+        if (type != ParamType::Motion)
+            return;
+        r[55] = 0;
+        r[9] = 0;
+    });
+    QVERIFY(page);
+    QCOMPARE(page->enable->isCheckable(), switchShown);
+    QCOMPARE(page->pushBox->isVisibleTo(page), pushShown);
+    if (bomrik) {
+        QVERIFY(!page->recordGroup->isEnabled());
+        QVERIFY(!page->sensitivity->isEnabled());
+    }
+    if (pushShown) {
+        pagetest::click(page->pushBox);
+        QString why;
+        QVERIFY2(m_trip->save(&why), qPrintable(why));
+        QCOMPARE(m_trip->onlyChanged(page->pushBox), QString());
+    }
 }
 
 void TestMotionPage::throughTheDialog()
