@@ -524,6 +524,29 @@ const std::vector<SeedRow> kRows = {
          r.u8(17, 1);
          r.u8(18, 1);
      }},
+    // Regions of interest of the 0x54510406 camera, one record per stream:
+    // region 1 on, level 3, over the picture's lower right quarter; on the
+    // main stream region 2 too, level 6, value 200, at the top left.
+    // Factory: every region off and empty.
+    {591, kIpc, 0, 208, [](const DeviceConfig&) { return 3u; },
+     [](SeedRecord& r) {
+         if (r.isBlock || r.factory)
+             return;
+         r.u8(8 + 1, 1);
+         r.u8(8 + 3, 3);
+         r.u8(8 + 4, uint8_t(40 + r.index));
+         r.u32(8 + 8, 352);
+         r.u32(8 + 12, 288);
+         r.u32(8 + 16, 352);
+         r.u32(8 + 20, 288);
+         if (r.index != 0)
+             return;
+         r.u8(32 + 1, 1);
+         r.u8(32 + 3, 6);
+         r.u8(32 + 4, 200);
+         r.u32(32 + 16, 176);
+         r.u32(32 + 20, 144);
+     }},
     // Lens shading, one record: OD on, level 4 (stored 2), the option on.
     // Custom camera protocols: sixteen slots, the first three named, with
     // an RTSP port and paths, the second one's sub stream off.

@@ -3,6 +3,7 @@
 #include "MainStreamPage.h"
 #include "MobileStreamPage.h"
 #include "SubStreamPage.h"
+#include "VideoRoi.h"
 #include "VideoStreamSet.h"
 #include "VoiceControl.h"
 
@@ -13,6 +14,7 @@ namespace StreamPages {
 
 void install()
 {
+    RemotePageRegistry::add(QStringLiteral("VideoRoi"), [](const RemotePageContext& c) { return new VideoRoi(c.body); });
     RemotePageRegistry::add(QStringLiteral("VoiceControl"), [](const RemotePageContext& c) { return new VoiceControl(c.body); });
     RemotePageRegistry::add(QStringLiteral("MainStreamPage"),
                             [](const RemotePageContext& c) { return new MainStreamPage(c.body); });

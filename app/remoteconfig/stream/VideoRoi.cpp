@@ -1,0 +1,235 @@
+#include "VideoRoi.h"
+
+#include <CXmlLanguage.h>
+#include <PreviewStreamRule.h>
+#include <RubberWidget.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+bool VideoRoi::picture = false;
+
+namespace {
+using F = RecordBinder;
+constexpr int kVideoRoiFirstRegion = 8;
+constexpr int kVideoRoiRegionSize = 24;
+} // namespace
+
+VideoRoi::VideoRoi(QWidget* parent)
+    : RecordPage(parent),
+      streams(new ComboBox(this)),
+      regions(new ComboBox(this)),
+      onOff(new ComboBox(this)),
+      hiddenOption(new ComboBox(this)),
+      level(new ComboBox(this)),
+      value(new LineEdit(this, 1000)),
+      previewArea(new RubberWidget(this, 12, 15)),
+      m_roi(addRecords(ParamType::Roi, ParamRecords::list(ItemSize))),
+      m_preview(previewArea, this)
+{
+    picture = false;
+    infoLabel->setText(QStringLiteral("ROI"));
+    // Only the three streams are asked for.
+    QByteArray request(36, '\0');
+    RecordBytes::write(request, 0, 4, 36);
+    RecordBytes::write(request, 4, 4, 0x07);
+    m_roi.setRequest(request);
+
+    previewArea->setFixedSize(375, 300);
+    previewArea->setAutoFillBackground(true);
+    QPalette palette = previewArea->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, QColor(100, 100, 100));
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    previewArea->setPalette(palette);
+    previewArea->installEventFilter(this);
+    m_editor.setArea(previewArea->size());
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+    const std::pair<int, QWidget*> rows[] = {{2084, streams}, {2085, regions}, {2086, onOff},
+                                             {2087, hiddenOption}, {2088, level}, {2089, value}};
+    for (const auto& [text, control] : rows) {
+        auto* label = new QLabel(LoadStringFromID(text), this);
+        label->setFixedSize(120, 23);
+        control->setFixedSize(150, 23);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(1, 1, 1, 1);
+        row->setSpacing(0);
+        row->addWidget(label);
+        row->addSpacing(5);
+        row->addWidget(control);
+        row->addStretch();
+        column->addLayout(row);
+        if (control == hiddenOption)
+            label->hide();
+    }
+    hiddenOption->hide();
+    column->addStretch();
+    auto* content = new QHBoxLayout;
+    content->setContentsMargins(10, 10, 10, 10);
+    content->addLayout(column);
+    content->addSpacing(20);
+    content->addWidget(previewArea);
+    content->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(10, 10, 10, 10);
+    page->setSpacing(0);
+    page->addSpacing(10);
+    page->addWidget(infoLabel);
+    page->addSpacing(10);
+    page->addLayout(content);
+    page->addStretch();
+
+    setChannelChoice(streams, ChannelRows::Form::Numbered);
+    connect(regions, &QComboBox::currentIndexChanged, this, [this](int index) { regionChosen(index); });
+}
+
+VideoRoi::~VideoRoi()
+{
+    // The stream and its overlay callback must not outlive the page.
+    stopPreview();
+}
+
+void VideoRoi::OnInitDlg()
+{
+    {
+        const QSignalBlocker block(regions);
+        for (int r = 1; r <= Regions; ++r)
+            regions->addItem(QString::number(r));
+        regions->setCurrentIndex(0);
+    }
+    onOff->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    hiddenOption->addItems({LoadStringFromID(2082), LoadStringFromID(2083)});
+    for (int text : {1962, 1963, 1815, 681, 281, 282})
+        level->addItem(LoadStringFromID(text));
+    // The shown region of the shown stream, as one binding: its controls
+    // and rectangle move with the region choice.
+    binder().custom(
+        F::item(m_roi, kVideoRoiFirstRegion, Regions * kVideoRoiRegionSize),
+        [this](const QByteArray& r) { showRegion(r); }, [this](QByteArray& r) { storeRegion(r); });
+    rebuildChannelRows();
+}
+
+quint8 VideoRoi::valueByte(const QString& text)
+{
+    bool number = false;
+    const qlonglong v = text.trimmed().toLongLong(&number);
+    return number ? quint8(std::clamp<qlonglong>(v, 0, 255)) : 0;
+}
+
+QVector<ChannelRow> VideoRoi::channelRows() const
+{
+    // The rows are the streams, each a record of its own.
+    QVector<ChannelRow> rows;
+    const int texts[Streams] = {254, 704, 316};
+    for (int s = 0; s < Streams; ++s)
+        rows.append({LoadStringFromID(texts[s]), s, true});
+    return rows;
+}
+
+void VideoRoi::showRegion(const QByteArray& r)
+{
+    const int at = kVideoRoiFirstRegion + kVideoRoiRegionSize * m_region;
+    onOff->setCurrentIndex(RecordBytes::u8(r, at + 1));
+    hiddenOption->setCurrentIndex(RecordBytes::u8(r, at + 2));
+    level->setCurrentIndex(int(RecordBytes::u8(r, at + 3)) - 1);
+    value->setText(QString::number(RecordBytes::u8(r, at + 4)));
+    m_shown = {onOff->currentIndex(), hiddenOption->currentIndex(), level->currentIndex(), value->text()};
+    m_editor.show(QRect(qint32(RecordBytes::u32(r, at + 8)), qint32(RecordBytes::u32(r, at + 12)),
+                        qint32(RecordBytes::u32(r, at + 16)), qint32(RecordBytes::u32(r, at + 20))));
+    m_preview.redraw();
+}
+
+void VideoRoi::storeRegion(QByteArray& r)
+{
+    const int at = kVideoRoiFirstRegion + kVideoRoiRegionSize * m_region;
+    // A choice showing no entry keeps the device's byte.
+    if (onOff->currentIndex() != m_shown.onOff && onOff->currentIndex() >= 0)
+        RecordBytes::write(r, at + 1, 1, quint32(onOff->currentIndex()));
+    if (hiddenOption->currentIndex() != m_shown.hidden && hiddenOption->currentIndex() >= 0)
+        RecordBytes::write(r, at + 2, 1, quint32(hiddenOption->currentIndex()));
+    if (level->currentIndex() != m_shown.level && level->currentIndex() >= 0)
+        RecordBytes::write(r, at + 3, 1, quint32(level->currentIndex() + 1));
+    if (value->text() != m_shown.value)
+        RecordBytes::write(r, at + 4, 1, valueByte(value->text()));
+    if (m_editor.moved()) {
+        const QRect g = m_editor.grid();
+        RecordBytes::write(r, at + 8, 4, quint32(g.x()));
+        RecordBytes::write(r, at + 12, 4, quint32(g.y()));
+        RecordBytes::write(r, at + 16, 4, quint32(g.width()));
+        RecordBytes::write(r, at + 20, 4, quint32(g.height()));
+    }
+    m_shown = {onOff->currentIndex(), hiddenOption->currentIndex(), level->currentIndex(), value->text()};
+}
+
+void VideoRoi::regionChosen(int index)
+{
+    if (index < 0)
+        return;
+    storeShown();
+    m_region = index;
+    showRecords();
+}
+
+void VideoRoi::recordsShown()
+{
+    // A stream the camera sent no record for shows nothing to edit.
+    const bool held = m_roi.holds(shownChannel());
+    for (QWidget* w : std::initializer_list<QWidget*>{regions, onOff, level, value, previewArea})
+        w->setEnabled(held);
+    if (held)
+        startPreview();
+}
+
+bool VideoRoi::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != previewArea || !previewArea->isEnabled())
+        return RecordPage::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (m_editor.press(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            postEdited();
+            m_preview.redraw();
+        }
+        break;
+    case QEvent::MouseMove:
+        if (m_editor.move(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            m_preview.redraw();
+        break;
+    case QEvent::MouseButtonRelease:
+        m_editor.release();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void VideoRoi::startPreview()
+{
+    if (m_preview.running() || !devHandle)
+        return;
+    picture = m_preview.start(devHandle, 0, PreviewStreamRule::choose(PreviewStreamRule::Variant::SubStreamFast, {}));
+}
+
+void VideoRoi::stopPreview()
+{
+    m_preview.stop();
+    picture = false;
+}
+
+void VideoRoi::paintOverlay(PreviewPainter& painter)
+{
+    const int l = std::min(m_editor.left(), m_editor.right() + 1), r = std::max(m_editor.left(), m_editor.right() + 1);
+    const int t = std::min(m_editor.top(), m_editor.bottom() + 1), b = std::max(m_editor.top(), m_editor.bottom() + 1);
+    if (l == r || t == b)
+        return;
+    painter.fill(QPolygonF({QPointF(l, t), QPointF(r, t), QPointF(r, b), QPointF(l, b)}), QColor(255, 0, 0, 153));
+}

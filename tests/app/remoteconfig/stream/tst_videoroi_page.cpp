@@ -1,0 +1,406 @@
+// The regions-of-interest page: the rectangle editor's grips, edges and
+// conversions and the value rule as tables without a window, and against
+// the simulated camera through the real adapter (the preview through a
+// fake) each control's own bytes, a dragged region, untouched records, a
+// missing stream and the dialog's paths.
+#include "FakePreviewAdapter.h"
+
+#include <RoiRectEditor.h>
+#include <StreamPages.h>
+#include <VideoRoi.h>
+
+#include <ChangeControls.h>
+#include <PageRoundTrip.h>
+#include <ParamType.h>
+#include <RemoteSetWidget.h>
+#include <RubberWidget.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr quint32 kSeed = 5910;
+constexpr int kRoi = 44;
+
+// "p x y" press, "m x y" move, "r" release.
+using Steps = QStringList;
+
+void run(RoiRectEditor& e, const Steps& steps)
+{
+    for (const QString& step : steps) {
+        const QStringList f = step.split(' ');
+        const QPoint at = f.size() == 3 ? QPoint(f[1].toInt(), f[2].toInt()) : QPoint();
+        if (f[0] == "p")
+            e.press(at);
+        else if (f[0] == "m")
+            e.move(at);
+        else
+            e.release();
+    }
+}
+
+QString edges(const RoiRectEditor& e)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(e.left()).arg(e.top()).arg(e.right()).arg(e.bottom());
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QByteArray toBytes(const std::vector<uint8_t>& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
+
+} // namespace
+
+class TestVideoRoi : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void shownEdges_data();
+    void shownEdges();
+    void grips_data();
+    void grips();
+    void drags_data();
+    void drags();
+    void storedRegion_data();
+    void storedRegion();
+    void valueByte_data();
+    void valueByte();
+
+    void eachControlWritesItsOwnBytes_data();
+    void eachControlWritesItsOwnBytes();
+    void draggedRegionIsStored();
+    void untouchedSavedTwiceGivesTheRecordsBack();
+    void streamWithoutRecord();
+    void throughTheDialog();
+
+private:
+    VideoRoi* start(quint32 seed);
+    bool settled();
+
+    std::unique_ptr<pagetest::PageEnvironment> m_environment;
+    std::unique_ptr<FakePreviewAdapter> m_preview;
+    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+};
+
+void TestVideoRoi::initTestCase()
+{
+    m_environment = std::make_unique<pagetest::PageEnvironment>();
+    StreamPages::install();
+}
+
+void TestVideoRoi::cleanup()
+{
+    m_trip.reset();
+    if (m_preview)
+        QCOMPARE(m_preview->live, 0);
+    m_preview.reset();
+}
+
+bool TestVideoRoi::settled()
+{
+    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
+}
+
+VideoRoi* TestVideoRoi::start(quint32 seed)
+{
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("ipc"));
+    m_trip->setListCount(ParamType::Roi, 3);
+    QString why;
+    if (!m_trip->start(&why)) {
+        qWarning() << why;
+        return nullptr;
+    }
+    // Regions the controls can show, on the grid.
+    auto fix = [](ParamType, RecordBinder::Part part, int, QByteArray& r) {
+        if (part != RecordBinder::Part::Item)
+            return;
+        for (int g = 0; g < 8; ++g) {
+            const int at = 8 + 24 * g;
+            r[at + 1] = char(g % 2);
+            r[at + 2] = 0;
+            r[at + 3] = char(1 + g % 6);
+            RecordBytes::write(r, at + 8, 4, quint32(40 * g));
+            RecordBytes::write(r, at + 12, 4, quint32(30 * g));
+            RecordBytes::write(r, at + 16, 4, 200);
+            RecordBytes::write(r, at + 20, 4, 150);
+        }
+    };
+    auto* page = m_trip->show<VideoRoi>(kRoi, seed, &why, fix);
+    if (!page)
+        qWarning() << why;
+    return page;
+}
+
+void TestVideoRoi::shownEdges_data()
+{
+    QTest::addColumn<QRect>("grid");
+    QTest::addColumn<QString>("edges");
+    QTest::newRow("(352, 288) of 352 x 288") << QRect(352, 288, 352, 288) << "187 150 373 299";
+    QTest::newRow("no size: no rectangle") << QRect(100, 100, 0, 0) << "53 52 52 51";
+}
+
+void TestVideoRoi::shownEdges()
+{
+    QFETCH(QRect, grid);
+    QFETCH(QString, edges);
+    RoiRectEditor e;
+    e.show(grid);
+    QCOMPARE(::edges(e), edges);
+    QCOMPARE(e.exists(), grid.width() != 0 || grid.height() != 0);
+    // Shown and not moved, the device's values go back.
+    QCOMPARE(e.grid(), grid);
+}
+
+void TestVideoRoi::grips_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<int>("mode");
+    // The region (352, 288, 352, 288): edges 187, 150, 373, 299.
+    QTest::newRow("inside") << QPoint(280, 220) << int(RoiRectEditor::Move);
+    QTest::newRow("10 from the left, 9 from the bottom") << QPoint(197, 291) << int(RoiRectEditor::BottomLeft);
+    QTest::newRow("11 from the left") << QPoint(198, 220) << int(RoiRectEditor::Move);
+    QTest::newRow("the right edge") << QPoint(373, 220) << int(RoiRectEditor::Right);
+    QTest::newRow("the top right corner") << QPoint(370, 152) << int(RoiRectEditor::TopRight);
+    QTest::newRow("outside") << QPoint(100, 100) << int(RoiRectEditor::None);
+}
+
+void TestVideoRoi::grips()
+{
+    QFETCH(QPoint, press);
+    QFETCH(int, mode);
+    RoiRectEditor e;
+    e.show(QRect(352, 288, 352, 288));
+    QCOMPARE(e.press(press), mode != RoiRectEditor::None);
+    QCOMPARE(e.mode(), mode);
+}
+
+void TestVideoRoi::drags_data()
+{
+    QTest::addColumn<QRect>("grid");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QString>("edges");
+    QTest::addColumn<bool>("exists");
+    const QRect none(0, 0, 0, 0);
+    const QRect quarter(352, 288, 352, 288);
+    QTest::newRow("a drag spans a new rectangle") << none << Steps{"p 20 30", "m 120 90", "r"} << "20 30 119 89" << true;
+    QTest::newRow("a 1 x 1 rectangle is no region") << none << Steps{"p 20 30", "m 21 31", "r"} << "20 30 20 30" << false;
+    QTest::newRow("pointer beyond 375 x 300 is ignored")
+        << none << Steps{"p 20 30", "m 376 90", "m 100 301", "r"} << "0 0 -1 -1" << false;
+    QTest::newRow("moved inside") << quarter << Steps{"p 280 220", "m 250 200", "r"} << "157 130 343 279" << true;
+    QTest::newRow("moved against the left edge keeps its size")
+        << quarter << Steps{"p 280 220", "m 90 220", "r"} << "0 150 186 299" << true;
+    // At the top and at the right at once: pinned both ways.
+    QTest::newRow("moved against the right edge is pinned") << QRect(0, 0, 352, 288)
+                                                           << Steps{"p 90 70", "m 300 70", "r"} << "188 0 374 149" << true;
+    QTest::newRow("the bottom right corner, clamped")
+        << quarter << Steps{"p 370 296", "m 420 296", "m 374 200", "r"} << "187 150 374 203" << true;
+    QTest::newRow("the left edge dragged across the right")
+        << quarter << Steps{"p 190 220", "m 374 220", "r"} << "371 150 373 299" << true;
+}
+
+void TestVideoRoi::drags()
+{
+    QFETCH(QRect, grid);
+    QFETCH(Steps, steps);
+    QFETCH(QString, edges);
+    QFETCH(bool, exists);
+    RoiRectEditor e;
+    e.show(grid);
+    run(e, steps);
+    QCOMPARE(::edges(e), edges);
+    QCOMPARE(e.exists(), exists);
+}
+
+void TestVideoRoi::storedRegion_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QRect>("grid");
+    QTest::newRow("spanned down-right") << Steps{"p 20 30", "m 120 90", "r"} << QRect(37, 57, 187, 115);
+    // Spanned up-left: the edges cross; stored the right way round.
+    QTest::newRow("spanned up-left") << Steps{"p 120 90", "m 20 30", "r"} << QRect(37, 57, 187, 115);
+}
+
+void TestVideoRoi::storedRegion()
+{
+    QFETCH(Steps, steps);
+    QFETCH(QRect, grid);
+    RoiRectEditor e;
+    e.show(QRect());
+    run(e, steps);
+    QVERIFY(e.moved());
+    QCOMPARE(e.grid(), grid);
+    QVERIFY(e.grid().width() >= 0 && e.grid().height() >= 0);
+}
+
+void TestVideoRoi::valueByte_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("40") << "40" << 40;
+    // Its low 8 bits would make 300 into 44.
+    QTest::newRow("300 is held at 255") << "300" << 255;
+    QTest::newRow("below 0") << "-5" << 0;
+    QTest::newRow("no number") << "abc" << 0;
+}
+
+void TestVideoRoi::valueByte()
+{
+    QFETCH(QString, text);
+    QFETCH(int, byte);
+    QCOMPARE(int(VideoRoi::valueByte(text)), byte);
+}
+
+void TestVideoRoi::eachControlWritesItsOwnBytes_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("region");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("on/off of region 1") << "onOff" << 0 << 1;
+    QTest::newRow("level of region 3") << "level" << 2 << 3;
+    QTest::newRow("value of region 8") << "value" << 7 << 4;
+}
+
+void TestVideoRoi::eachControlWritesItsOwnBytes()
+{
+    QFETCH(QString, control);
+    QFETCH(int, region);
+    QFETCH(int, offset);
+    VideoRoi* page = start(kSeed);
+    QVERIFY(page);
+    pagetest::choose(page->regions, region);
+    if (control == "onOff")
+        pagetest::choose(page->onOff, 1 - page->onOff->currentIndex());
+    else if (control == "level")
+        pagetest::choose(page->level, (page->level->currentIndex() + 1) % 6);
+    else
+        pagetest::type(page->value, page->value->text() == "77" ? "78" : "77");
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    const auto writes = m_trip->sim().params().writes();
+    QCOMPARE(writes.back().items.size(), size_t(3));
+    const QByteArray written = toBytes(writes.back().items[0]);
+    const int at = 8 + 24 * region + offset;
+    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Roi, 0), written, {{at, 1}}), QString());
+    for (int s : {1, 2})
+        QCOMPARE(toBytes(writes.back().items[size_t(s)]).toHex(' '), m_trip->seededItem(ParamType::Roi, s).toHex(' '));
+}
+
+void TestVideoRoi::draggedRegionIsStored()
+{
+    VideoRoi* page = start(kSeed + 1);
+    QVERIFY(page);
+    // Region 1 of the main stream: (0, 0) of 200 x 150 is edges 0 0 105 77;
+    // its inside dragged right and down by 40 and 30.
+    QCOMPARE(edges(page->editor()), QStringLiteral("0 0 105 77"));
+    mouse(page->previewArea, QEvent::MouseButtonPress, QPoint(50, 40), Qt::LeftButton);
+    mouse(page->previewArea, QEvent::MouseMove, QPoint(90, 70), Qt::LeftButton);
+    mouse(page->previewArea, QEvent::MouseButtonRelease, QPoint(90, 70), Qt::NoButton);
+    QCOMPARE(edges(page->editor()), QStringLiteral("40 30 145 107"));
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    const QByteArray written = toBytes(m_trip->sim().params().writes().back().items[0]);
+    QCOMPARE(RecordBytes::u32(written, 16), 75u);  // 40 * 704 / 375
+    QCOMPARE(RecordBytes::u32(written, 20), 57u);  // 30 * 576 / 300
+    QCOMPARE(RecordBytes::u32(written, 24), 198u); // 106 * 704 / 375
+    QCOMPARE(RecordBytes::u32(written, 28), 149u); // 78 * 576 / 300
+    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Roi, 0), written, {{16, 16}}), QString());
+}
+
+void TestVideoRoi::untouchedSavedTwiceGivesTheRecordsBack()
+{
+    // Regions visited but not moved keep the device's grid values, which
+    // the preview's pixels cannot hold.
+    VideoRoi* page = start(kSeed + 2);
+    QVERIFY(page);
+    pagetest::choose(page->regions, 3);
+    pagetest::choose(page->streams, 2);
+    pagetest::choose(page->regions, 5);
+    for (int round = 0; round < 2; ++round) {
+        m_trip->body()->saveButton()->setEnabled(true);
+        m_trip->body()->saveButton()->click();
+        QVERIFY(settled());
+        QCOMPARE(m_trip->unchanged(), QString());
+    }
+}
+
+void TestVideoRoi::streamWithoutRecord()
+{
+    // The camera answers with two records: the third stream has nothing to
+    // show or store.
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("ipc"));
+    m_trip->setListCount(ParamType::Roi, 2);
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    auto* page = m_trip->show<VideoRoi>(kRoi, kSeed + 3, &why);
+    QVERIFY2(page, qPrintable(why));
+    pagetest::choose(page->streams, 2);
+    QVERIFY(!page->onOff->isEnabled());
+    QVERIFY(!page->previewArea->isEnabled());
+    pagetest::choose(page->streams, 0);
+    QVERIFY(page->onOff->isEnabled());
+    m_trip->body()->saveButton()->setEnabled(true);
+    m_trip->body()->saveButton()->click();
+    QVERIFY(settled());
+    QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(2));
+}
+
+void TestVideoRoi::throughTheDialog()
+{
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("ipc"));
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    RemoteSetWidget* body = m_trip->body();
+    auto* page = qobject_cast<VideoRoi*>(m_trip->open(kRoi, &why));
+    QVERIFY2(page, qPrintable(why));
+    // The first stream's first region shown.
+    QCOMPARE(page->streams->currentIndex(), 0);
+    QCOMPARE(page->value->text(), QStringLiteral("40"));
+    QCOMPARE(edges(page->editor()), QStringLiteral("187 150 373 299"));
+    QVERIFY(page->previewRunning());
+    QCOMPARE(m_preview->starts.back().net.channel, 0u);
+    QCOMPARE(int(m_preview->starts.back().net.type), 1);
+    QCOMPARE(m_preview->starts.back().net.previewMode, 8u);
+
+    pagetest::choose(page->level, 5);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(body->saveButton()->isEnabled());
+    body->saveButton()->click();
+    QVERIFY(settled());
+    const auto writes = m_trip->sim().params().writes();
+    QCOMPARE(writes.back().paramType, uint16_t(591));
+    QCOMPARE(int(writes.back().items.at(0).at(8 + 3)), 6);
+
+    // No factory values here: Default changes nothing and succeeds.
+    const size_t before = m_trip->sim().params().writes().size();
+    body->defaultButton()->click();
+    QVERIFY(settled());
+    QCOMPARE(page->level->currentIndex(), 5);
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+
+    m_trip->sim().faults().setRefusal(211, 1);
+    body->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
+    QVERIFY(!page->isEnabled());
+}
+
+QTEST_MAIN(TestVideoRoi)
+#include "tst_videoroi_page.moc"
