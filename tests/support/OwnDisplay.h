@@ -3,7 +3,7 @@
 // full screen). Made before the QApplication, whose DISPLAY it sets: the
 // gl tests share one X server, which must keep running without a manager.
 // Xvfb picks a free display itself (-displayfd); openbox counts as ready
-// once it has named itself on the root window.
+// once it has managed a probe window of ours.
 #pragma once
 
 #include "ChildProgram.h"
@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -41,33 +43,53 @@ public:
         while (m_server > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(fds[0]);
-        if (number.empty())
+        if (number.empty()) {
+            std::fprintf(stderr, "Xvfb named no display\n");
             return;
+        }
         m_display = ":" + number;
         setenv("DISPLAY", m_display.c_str(), 1);
         if (!withManager) {
             m_ready = true;
             return;
         }
-        m_manager = spawn({"openbox", "--sm-disable"});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        m_manager = spawn({"openbox", "--sm-disable"}, m_managerLog.c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        if (!waitUntil(deadline, [] { return rootProperty("_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; })) {
+            std::fprintf(stderr, "openbox on %s never named itself%s\n", m_display.c_str(), ended().c_str());
+            return;
+        }
+        // The manager names itself before it takes windows on, and a window
+        // mapped in between is never managed: the first window of the test
+        // would wait for ever to be shown. A window it lists as its client
+        // shows it at work; one that is not listed soon was mapped too early.
         while (std::chrono::steady_clock::now() < deadline) {
-            const ProgramRun run = RunProgram("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, {}, 5000);
-            if (run.finished && run.out.find("window id") != std::string::npos) {
-                m_ready = true;
+            const pid_t probe = spawn({"xmessage", "-name", "tq-manager-probe", "probe"});
+            const auto soon = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+            const bool managed = probe > 0 && waitUntil(soon, [] { return hasClients(); });
+            if (probe > 0) {
+                kill(probe, SIGTERM);
+                waitpid(probe, nullptr, 0);
+            }
+            if (managed) {
+                m_ready = waitUntil(deadline, [] { return !hasClients(); });
+                if (!m_ready)
+                    std::fprintf(stderr, "openbox on %s kept its probe window%s\n", m_display.c_str(), ended().c_str());
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        std::fprintf(stderr, "openbox on %s managed no probe window%s\n", m_display.c_str(), ended().c_str());
     }
     ~OwnDisplay()
     {
-        for (pid_t pid : {m_manager, m_server}) {
+        // A manager that ended was reaped: its number may be another's now.
+        for (pid_t pid : {m_managerEnded ? pid_t(-1) : m_manager, m_server}) {
             if (pid <= 0)
                 continue;
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
+        std::remove(m_managerLog.c_str());
     }
     OwnDisplay(const OwnDisplay&) = delete;
     OwnDisplay& operator=(const OwnDisplay&) = delete;
@@ -76,8 +98,52 @@ public:
     const std::string& display() const { return m_display; }
 
 private:
+    // Whether `ready` comes true before `deadline`, while the manager runs.
+    template <typename Ready>
+    bool waitUntil(std::chrono::steady_clock::time_point deadline, Ready ready)
+    {
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (ready())
+                return true;
+            int status = 0;
+            if (waitpid(m_manager, &status, WNOHANG) != 0) {
+                m_managerEnded = true;
+                m_managerStatus = status;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Why a wait ended early, for the message.
+    std::string ended() const
+    {
+        if (!m_managerEnded)
+            return {};
+        std::string said;
+        if (FILE* f = std::fopen(m_managerLog.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                said += line;
+            std::fclose(f);
+        }
+        const bool serverRuns = waitpid(m_server, nullptr, WNOHANG) == 0;
+        return " (it ended, status " + std::to_string(m_managerStatus) + ", Xvfb " + (serverRuns ? "running" : "gone") + ", saying: " + said + ")";
+    }
+
+    static std::string rootProperty(const char* name)
+    {
+        const ProgramRun run = RunProgram("xprop", {"-root", name}, {}, 5000);
+        return run.finished ? run.out : std::string();
+    }
+
+    // The manager's list of the windows it manages names one.
+    static bool hasClients() { return rootProperty("_NET_CLIENT_LIST").find("# 0x") != std::string::npos; }
+
     // Inherits the descriptors not marked close-on-exec (Xvfb its pipe).
-    static pid_t spawn(const std::vector<std::string>& args)
+    // What it says on its error output goes to `errors`, else nowhere.
+    static pid_t spawn(const std::vector<std::string>& args, const char* errors = nullptr)
     {
         std::vector<char*> argv;
         for (const std::string& a : args)
@@ -86,8 +152,11 @@ private:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // Quiet: the manager's and the server's chatter is not the test's.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, errors ? errors : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errors)
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = -1;
         if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             pid = -1;
@@ -99,6 +168,9 @@ private:
     pid_t m_manager = -1;
     std::string m_display;
     bool m_ready = false;
+    bool m_managerEnded = false;
+    int m_managerStatus = 0;
+    const std::string m_managerLog = "/tmp/tq-openbox-" + std::to_string(getpid()) + ".log";
 };
 
 } // namespace tqtest
