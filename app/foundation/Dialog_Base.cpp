@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 Dialog_Base::Dialog_Base(QWidget* content, const QString& title, QWidget* parent)
     : QDialog(parent)
@@ -161,6 +162,44 @@ void Dialog_Base::reject()
         QDialog::reject();
     else
         done(code);
+}
+
+void Dialog_Base::setVisible(bool visible)
+{
+    const bool opening = visible && !isVisible();
+    QDialog::setVisible(visible);
+    if (opening)
+        m_openingPlace = geometry().topLeft();
+}
+
+void Dialog_Base::showEvent(QShowEvent* event)
+{
+    // Setting the window flags makes a new native window: watch the one shown.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+bool Dialog_Base::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* window = windowHandle();
+    if (watched == window && event->type() == QEvent::Expose && window->isExposed() && m_openingPlace) {
+        // A window manager that takes a new window into a frame of its own
+        // may move the window just before, and the place we read back for
+        // that move is where the frame stands for a moment: the screen's
+        // corner. It says nothing more once the frame is where we asked, so
+        // the dialog would believe it lies at the corner, and its tips, lists
+        // and a drag by its title bar would go by that place. Asking again
+        // for the place it opened at makes the manager confirm it. (The
+        // frame has no border of the manager's: its place is the window's.)
+        const QPoint place = *m_openingPlace;
+        m_openingPlace.reset();
+        if (geometry().topLeft() != place)
+            move(place);
+        if (window->position() != place)
+            window->setPosition(place);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Dialog_Base::closeEvent(QCloseEvent* event)

@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <optional>
+
 class Dialog_TitleBar;
 class QVBoxLayout;
 
@@ -55,9 +57,12 @@ public slots:
 
 public:
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateLayout();
@@ -68,4 +73,6 @@ private:
     QVBoxLayout* m_pInnerLayout = nullptr;
     Dialog_TitleBar* m_titleBar = nullptr;
     QWidget* m_content = nullptr;
+    // Where the frame was to open, until its window manager has shown it.
+    std::optional<QPoint> m_openingPlace;
 };

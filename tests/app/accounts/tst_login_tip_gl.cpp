@@ -93,6 +93,8 @@ void TestLoginTipGl::refusalTipLiesAtThePasswordBox()
             emit dialog.findChild<Dialog_TitleBar*>()->moveWindowRequest(moved);
             QTRY_COMPARE(serverPlace(title), opened + moved);
         }
+        // The program knows where its window lies: the tip goes by that.
+        QTRY_COMPARE(dialog.mapToGlobal(QPoint(0, 0)), serverPlace(title));
         QLineEdit* box = login->form()->m_pEdtPassword;
         boxOnScreen = serverPlace(title) + box->mapTo(&dialog, QPoint(0, 0));
         box->setText(QStringLiteral("abc"));
