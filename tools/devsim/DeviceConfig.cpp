@@ -62,7 +62,7 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
         config.mediaPortXml = "<?xml version=\"1.0\"?><config><sdcardpageshow>1</sdcardpageshow></config>";
     } else if (name == "camera") {
         // A camera of another sub-type than 6, without an SD card, with a
-        // PTZ head.
+        // PTZ head; its languages include CHS (the GB28181 page).
         p.deviceClass = 4;
         subType = 2;
         p.channels = 1;
@@ -70,7 +70,8 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
         p.byte244 = 0;
         p.pokes[kPtzFlags] = 0x02;
         p.typeText = "IPC";
-        config.mediaPortXml = "<?xml version=\"1.0\"?><config><sdcardpageshow>0</sdcardpageshow></config>";
+        config.mediaPortXml = "<?xml version=\"1.0\"?><config><sdcardpageshow>0</sdcardpageshow>"
+                             "<lang><langstrs>ENU,CHS</langstrs></lang></config>";
     } else if (name == "class6") {
         p.deviceClass = 6;
         p.channels = 4;

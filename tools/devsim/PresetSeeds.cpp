@@ -690,6 +690,32 @@ const std::vector<SeedRow> kRows = {
              r.u8(54 + i, to[i]);
          r.u8(58, 1);
      }},
+    // GB28181: on, the device's and alarm input's IDs, a SIP server at
+    // 192.168.1.10:5060 with its password; a reserved byte the device uses.
+    {1002, kCamera, 396, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(4, 1);
+         r.text(5, 64, "34020000001320000001");
+         r.text(69, 64, "34020000001340000001");
+         r.text(133, 64, "34020000002000000001");
+         r.text(197, 64, "192.168.1.10");
+         r.u8(262, 3);
+         r.u32(264, 5060);
+         r.text(268, 128, "sip-12345");
+     }},
+    // IEEE 802.1X: on, version 2, a user; the CA certificate installed.
+    {1003, kCamera, 19552, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.text(4, 32, "camera01");
+         r.text(36, 32, "eap-pass");
+         r.u8(68, 1);
+         r.u8(69, 1);
+         r.u8(70, 1);
+     }},
 };
 
 Bytes Zeroed(uint32_t size)

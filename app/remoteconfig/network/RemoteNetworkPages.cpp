@@ -1,5 +1,7 @@
 #include "RemoteNetworkPages.h"
 
+#include "GB28181.h"
+#include "IEEEPage.h"
 #include "IPFilter.h"
 #include "MobilePage.h"
 #include "MvrPage.h"
@@ -31,6 +33,10 @@ void install()
     RemotePageRegistry::add(QStringLiteral("MvrPage"), [](const RemotePageContext& c) { return new MvrPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("IPFilter"), [](const RemotePageContext& c) { return new IPFilter(c.body); });
     RemotePageRegistry::add(QStringLiteral("SnmpBase"), [](const RemotePageContext& c) { return new SnmpBase(c.body); });
+    RemotePageRegistry::add(QStringLiteral("GB28181"), [](const RemotePageContext& c) { return new GB28181(c.body); });
+    // Its installs and deletes save at once through the dialog's own Save.
+    RemotePageRegistry::add(QStringLiteral("IEEEPage"),
+                            [](const RemotePageContext& c) { return new IEEEPage(c.body, c.body); });
 }
 
 } // namespace RemoteNetworkPages

@@ -75,6 +75,8 @@ public:
     bool begin(const QString& preset, Configure configure = {})
     {
         trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
+        // A camera's GB28181 button waits for its languages.
+        trip->setWaitForMediaPort(preset == "camera" || preset == "ipc");
         QString why;
         if (!trip->start(&why)) {
             qWarning() << why;

@@ -5,6 +5,8 @@
 // refused query says so and disables the page until a later one succeeds.
 #include "NetPageFixture.h"
 
+#include <GB28181.h>
+#include <IEEEPage.h>
 #include <IPFilter.h>
 #include <MobilePage.h>
 #include <MvrPage.h>
@@ -30,8 +32,8 @@ using namespace nettest;
 namespace {
 
 constexpr quint32 kSeed = 7010;
-constexpr int kNetwork = 6, kMobile = 11, kRtsp = 13, kSystemId = 25, kIpFilter = 38, kSnmp = 40, kPlatform = 45,
-              kMvr = 46, kProtocol = 58;
+constexpr int kNetwork = 6, kMobile = 11, kRtsp = 13, kSystemId = 25, kIpFilter = 38, kSnmp = 40, kGb28181 = 42,
+              kPlatform = 45, kMvr = 46, kIeee = 54, kProtocol = 58;
 
 void withSystemId(devsim::DeviceConfig& c)
 {
@@ -88,6 +90,14 @@ pagetest::PageRoundTrip::Fix fixFor(int mode)
         if (t == ParamType::Snmp) {
             r[4] = char(r[4] | 0x03);
             r[37] = 1;
+        }
+        if (t == ParamType::Gb28181) {
+            r[4] = 1;
+            r.replace(197, 64, QByteArray("192.168.1.10").leftJustified(64, '\0'));
+        }
+        if (t == ParamType::Ieee8021x) {
+            r[73] = 0; // orders a read ends
+            r[74] = 0;
         }
     };
 }
@@ -210,6 +220,19 @@ void TestNetPages::eachControlWritesItsOwnBytes_data()
                                         << Configure();
     QTest::newRow("SNMP: trap option 1") << "camera" << kSnmp << 0 << clicking(&S::option1) << Configure();
     QTest::newRow("SNMP: trap option 2") << "camera" << kSnmp << 0 << clicking(&S::option2) << Configure();
+    using G = GB28181;
+    QTest::newRow("GB28181: switch") << "camera" << kGb28181 << 0 << clicking(&G::enable) << Configure();
+    QTest::newRow("GB28181: device ID") << "camera" << kGb28181 << 0 << typing(&G::deviceId, "3402000000") << Configure();
+    QTest::newRow("GB28181: alarm input ID") << "camera" << kGb28181 << 0 << typing(&G::alarmId, "3402") << Configure();
+    QTest::newRow("GB28181: server ID") << "camera" << kGb28181 << 0 << typing(&G::serverId, "") << Configure();
+    QTest::newRow("GB28181: server address") << "camera" << kGb28181 << 0 << typing(&G::serverAddress, "10.0.0.1")
+                                             << Configure();
+    QTest::newRow("GB28181: port") << "camera" << kGb28181 << 0 << typing(&G::serverPort, "5061") << Configure();
+    QTest::newRow("GB28181: password") << "camera" << kGb28181 << 0 << typing(&G::password, "pw") << Configure();
+    QTest::newRow("802.1X: switch") << "camera" << kIeee << 0 << clicking(&IEEEPage::enable) << Configure();
+    QTest::newRow("802.1X: version") << "camera" << kIeee << 0 << choosing(&IEEEPage::version) << Configure();
+    QTest::newRow("802.1X: user") << "camera" << kIeee << 0 << typing(&IEEEPage::user, "cam") << Configure();
+    QTest::newRow("802.1X: password") << "camera" << kIeee << 0 << typing(&IEEEPage::password, "p") << Configure();
     QTest::newRow("mobile recorder: number") << "class1" << kMvr << 0 << typing(&MvrPage::number, "120") << Configure();
 }
 
@@ -258,6 +281,9 @@ void TestNetPages::throughTheDialog_data()
     QTest::newRow("platform, class 1") << "class1" << kPlatform << 529 << false << choosing(&PlatformPage::transport) << Configure();
     QTest::newRow("IP filter, camera") << "camera" << kIpFilter << 547 << false << choosing(&IPFilter::mode) << Configure();
     QTest::newRow("SNMP, camera") << "camera" << kSnmp << 1001 << false << typing(&SnmpBase::agent1, "ro") << Configure();
+    QTest::newRow("GB28181, camera") << "camera" << kGb28181 << 1002 << false << typing(&GB28181::serverPort, "5062")
+                                     << Configure();
+    QTest::newRow("802.1X, camera") << "camera" << kIeee << 1003 << false << typing(&IEEEPage::user, "u2") << Configure();
     QTest::newRow("mobile recorder, class 1") << "class1" << kMvr << 538 << false << choosing(&MvrPage::step) << Configure();
 }
 
@@ -318,7 +344,7 @@ void TestNetPages::demoDevicesOpenThePages_data()
     QTest::addColumn<QVector<int>>("pages");
     QTest::newRow("Demo DVR") << "Demo DVR" << QVector<int>{kNetwork, kMobile, kRtsp, kSystemId};
     QTest::newRow("Demo NVR, edition BOMRIK") << "Demo NVR" << QVector<int>{kNetwork, kRtsp, kProtocol};
-    QTest::newRow("Demo Camera") << "Demo Camera" << QVector<int>{kNetwork, kRtsp, kIpFilter, kSnmp};
+    QTest::newRow("Demo Camera") << "Demo Camera" << QVector<int>{kNetwork, kRtsp, kIpFilter, kSnmp, kGb28181, kIeee};
     QTest::newRow("Demo Mobile DVR") << "Demo Mobile DVR" << QVector<int>{kNetwork, kMobile, kRtsp, kPlatform, kMvr, 47};
 }
 

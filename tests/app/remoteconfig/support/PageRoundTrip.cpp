@@ -237,6 +237,11 @@ bool PageRoundTrip::start(QString* why)
         *why = QStringLiteral("the device's IP-channel records did not come");
         return false;
     }
+    if (m_waitForMediaPort
+        && !QTest::qWaitFor([this] { return m_device->m_sdcardPageShow != -1 || m_device->m_langHasCHS; }, kAnswerMs)) {
+        *why = QStringLiteral("the camera's media-port page did not come");
+        return false;
+    }
     m_dialog = std::make_unique<RemoteConfigDialogBase>(m_device.get());
     if (!QTest::qWaitFor([this] { return !body()->waiting(); }, kAnswerMs)) {
         *why = QStringLiteral("the first page's query did not end");

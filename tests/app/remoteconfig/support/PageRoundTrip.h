@@ -87,6 +87,10 @@ public:
 
     // Starts the device, logs in through the adapter and opens the dialog.
     bool start(QString* why);
+    // An IP camera's media-port page (its SD card and languages) arrives
+    // after the login; with this set, start() opens the dialog once it has,
+    // as the operator's dialog opened a moment later would.
+    void setWaitForMediaPort(bool on) { m_waitForMediaPort = on; }
 
     // Items of a list type (default: one per channel).
     void setListCount(ParamType type, int count) { m_listCounts[type] = count; }
@@ -170,6 +174,7 @@ private:
     std::vector<Forced> m_forced;
     std::map<ParamType, Seeded> m_seeded;
     size_t m_writesBefore = 0;
+    bool m_waitForMediaPort = false;
 };
 
 } // namespace pagetest

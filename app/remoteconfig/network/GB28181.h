@@ -1,0 +1,48 @@
+// The GB28181 platform page (page index 42, IP cameras whose languages
+// include CHS): one 396-byte record (parameter type 1002), read with the
+// record itself as the request:
+//   4 u8 on; 5 device ID, 69 alarm input ID, 133 SIP server ID, 197 SIP
+//   server address as dotted text (64 bytes each); 261 reserved; 264 u32
+//   SIP port; 268 SIP password (128 bytes).
+// The reserved bytes go back as read: the device may keep settings there.
+#pragma once
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+
+#include <array>
+
+class QLabel;
+
+class GB28181 : public RecordPage
+{
+    Q_OBJECT
+public:
+    static constexpr int RecordSize = 396;
+
+    explicit GB28181(QWidget* parent);
+    void OnInitDlg() override;
+
+    CheckBox* enable;
+    LineEdit* deviceId;
+    LineEdit* alarmId;
+    LineEdit* serverId;
+    LineEdit* serverAddress;
+    LineEdit* serverPort;
+    LineEdit* password;
+
+    // What the address field's text stores: four dotted numbers in their
+    // plain form ("010.001.002.003" and "10.1.2.3" alike), other text as
+    // typed without the mask's blanks.
+    static QString addressStored(const QString& shown);
+
+public slots:
+    void OnEnableChanged();
+
+protected:
+    bool offersDefaults() const override { return false; }
+
+private:
+    ParamRecords& m_gb;
+    std::array<QLabel*, 6> m_labels{};
+};
