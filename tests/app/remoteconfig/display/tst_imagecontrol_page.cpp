@@ -69,6 +69,7 @@ private slots:
     void immediateSaves();
     void levelRowsFollowTheirModes();
     void previewStream();
+    void atMostSixtyFourChannels();
     void throughTheDialog_data();
     void throughTheDialog();
 
@@ -349,6 +350,22 @@ void TestImageControl::previewStream()
     QCOMPARE(m_preview->starts.back().net.channel, 2u);
     QCOMPARE(int(m_preview->starts.back().net.type), 0);
     QCOMPARE(m_preview->starts.back().net.previewMode, 7u);
+}
+
+void TestImageControl::atMostSixtyFourChannels()
+{
+    // A recorder of 65 channels: 64 records are asked for, listed and
+    // written back.
+    ImageControl* page = start("nvr", kSeed + 6, [](devsim::DeviceConfig& c) {
+        c.profile.channels = 65;
+        c.ipChannels.assign(65, devsim::IpChannelInfo{1, 0, 0x0DCF});
+    });
+    QVERIFY(page);
+    QCOMPARE(page->channels->count(), 64);
+    pagetest::slide(page->delay, page->delay->value() == 9 ? 8 : 9);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(64));
 }
 
 void TestImageControl::throughTheDialog_data()

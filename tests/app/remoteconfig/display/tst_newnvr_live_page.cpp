@@ -95,6 +95,7 @@ private slots:
     void thirdChoiceOfTwoKeepsTheTwo();
     void copyLeavesNameAndTransparency();
     void previewFollowsTheChannel();
+    void recorderRefusesAChannelWithoutTheAbility();
     void throughTheDialog_data();
     void throughTheDialog();
 
@@ -446,6 +447,23 @@ void TestNewNvrLivePage::previewFollowsTheChannel()
     // Another page shown stops it; the page's destruction leaves none.
     page->stopPreview();
     QVERIFY(!NewNVRLivePage::picture);
+}
+
+void TestNewNvrLivePage::recorderRefusesAChannelWithoutTheAbility()
+{
+    // Channel 3's camera cannot edit its display: a network recorder lists
+    // it but does not show it, nor offers it to the copy.
+    NewNVRLivePage* page = start("nvr", kSeed + 8, [](devsim::DeviceConfig& c) {
+        c.ipChannels.assign(8, devsim::IpChannelInfo{1, 0, 0x0DCF});
+        c.ipChannels[2].ability = 0x0DCF & ~0x08u;
+    });
+    QVERIFY(page);
+    QVERIFY(!(page->channelMask & (1u << 2)));
+    const size_t starts = m_preview->starts.size();
+    pagetest::choose(page->channels, 2);
+    QCOMPARE(page->shownChannel(), 0);
+    QCOMPARE(page->channels->currentIndex(), 0);
+    QCOMPARE(m_preview->starts.size(), starts);
 }
 
 void TestNewNvrLivePage::throughTheDialog_data()
