@@ -343,7 +343,10 @@ void MotionPage::OnInitDlg()
     m_linkage->addWidget(m_label1477, 4, 0);
     m_linkage->addWidget(duration, 4, 1);
     m_linkage->addWidget(pushBox, 5, 0);
-    if (m_outputs >= 2) {
+    // A camera offers the text-1473 list whatever its outputs; the output
+    // row is the recorders'.
+    const bool outputRowShown = m_outputs >= 2 && !camera;
+    if (outputRowShown) {
         AlarmLinkage::shapeOutputRow(outputRow, m_outputs);
         list1473->hide();
         m_linkage->addWidget(outputRow, 1, 1);
@@ -360,7 +363,7 @@ void MotionPage::OnInitDlg()
     } else {
         for (QWidget* w : {static_cast<QWidget*>(m_label1477), static_cast<QWidget*>(duration),
                            static_cast<QWidget*>(box1475), static_cast<QWidget*>(m_label1474),
-                           static_cast<QWidget*>(delay), static_cast<QWidget*>(outputRow)})
+                           static_cast<QWidget*>(delay)})
             w->hide();
         if (cameraDelays)
             recordGroup->hide();
@@ -391,7 +394,7 @@ void MotionPage::OnInitDlg()
         binder().choice(delay, F::item(m_motion, 55)).copied();
     else
         binder().choiceData(delay, F::item(m_motion, 55)).copied();
-    if (m_outputs >= 2) {
+    if (outputRowShown) {
         const int n = m_outputs;
         binder()
             .custom(

@@ -16,6 +16,7 @@
 #include <RemoteSetWidget.h>
 #include <RubberWidget.h>
 #include <TQAppSettings.h>
+#include <TQDevice.h>
 #include <TqComboBox.h>
 
 #include <QLabel>
@@ -134,6 +135,7 @@ private slots:
     void outputs();
     void channel40ClearsBit7OfTheHighWord();
     void copyKeepsOwnChannelsAndGrid();
+    void cameraOutputList();
     void hybridRows();
     void editions_data();
     void editions();
@@ -636,6 +638,32 @@ void TestMotionPage::copyKeepsOwnChannelsAndGrid()
         QCOMPARE(written(n).toHex(' '), expected.toHex(' '));
     }
     QCOMPARE(written(3).toHex(' '), m_trip->seededItem(ParamType::Motion, 3).toHex(' '));
+}
+
+void TestMotionPage::cameraOutputList()
+{
+    // A camera with IPC info 1 shows the text-1473 list, also with four
+    // outputs, and its own delay list; the list writes bytes 54 and 56.
+    m_trip = std::make_unique<pagetest::PageRoundTrip>("camera", device(4));
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    m_trip->device()->m_sdcardPageShow = 1;
+    auto* page = m_trip->show<MotionPage>(kMotion, kSeed + 12, &why, [](ParamType type, RecordBinder::Part, int, QByteArray& r) {
+        if (type == ParamType::Motion)
+            r[54] = 1;
+    });
+    QVERIFY2(page, qPrintable(why));
+    m_trip->body()->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(page->list1473->isVisibleTo(page));
+    QVERIFY(!page->outputRow->isVisibleTo(page));
+    QVERIFY(!page->recordGroup->isVisibleTo(page));
+    QCOMPARE(page->recordList->itemText(0), QStringLiteral("t1505"));
+    pagetest::choose(page->list1473, 0);
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->onlyChanged(page->list1473), QString());
+    QCOMPARE(int(written(0)[54]), 0);
+    QCOMPARE(int(written(0)[56]), 0);
 }
 
 void TestMotionPage::hybridRows()
