@@ -6,6 +6,7 @@
 #include "DevRemoteUpgrade.h"
 #include "DevSim.h"
 #include "FirmwareCheck.h"
+#include "FirmwareImages.h"
 #include "TQFile.h"
 #include "TestSession.h"
 #include "TQNet.h"
@@ -21,26 +22,13 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
-    memcpy(b.data() + at, &v, 4);
-}
+using namespace firmwareimage;
 
 uint32_t Get32(const uint8_t* p)
 {
     uint32_t v;
     memcpy(&v, p, 4);
     return v;
-}
-
-Bytes Noise(size_t n, uint32_t seed)
-{
-    std::mt19937 gen(seed);
-    Bytes b(n);
-    for (uint8_t& x : b)
-        x = uint8_t(gen());
-    return b;
 }
 
 // The CRC of data as Python's zlib computes it with the devices' start value
@@ -54,77 +42,6 @@ uint32_t PythonCrc(const Bytes& data)
     if (!py.finished || py.exitCode != 0)
         return 0;
     return uint32_t(QByteArray::fromStdString(py.out).trimmed().toULongLong());
-}
-
-// The bytes an image of kind 0-2 is checked over, in their order: the data
-// after the header, then the covered header fields.
-Bytes CoveredImageBytes(const Bytes& file, uint32_t kind)
-{
-    const uint32_t header = 216 + 24 * kind;
-    Bytes c(file.begin() + header, file.end());
-    auto add = [&](size_t from, size_t to) { c.insert(c.end(), file.begin() + long(from), file.begin() + long(to)); };
-    add(16, 20);
-    add(24, 120);
-    add(192, 216);
-    if (kind == 0)
-        add(120, 192);
-    else
-        add(216, header);
-    return c;
-}
-
-// A module-table file: header with the entry count at 12, block, entries
-// (offset at 8, length at 12, number at 16), then the modules' data.
-Bytes TableFile(const std::vector<uint32_t>& lengths, const std::vector<uint32_t>& numbers, uint32_t seed)
-{
-    const size_t tableEnd = 276 + 92 * lengths.size();
-    size_t size = tableEnd;
-    for (uint32_t l : lengths)
-        size += l;
-    Bytes f = Noise(size, seed);
-    Put32(f, 12, uint32_t(lengths.size()));
-    size_t at = tableEnd;
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        Put32(f, 276 + 92 * i + 8, uint32_t(at));
-        Put32(f, 276 + 92 * i + 12, lengths[i]);
-        Put32(f, 276 + 92 * i + 16, numbers[i]);
-        at += lengths[i];
-    }
-    return f;
-}
-
-Bytes CoveredTableBytes(const Bytes& file)
-{
-    Bytes c(file.begin(), file.begin() + 4);
-    c.insert(c.end(), file.begin() + 8, file.end());
-    return c;
-}
-
-// Stores the CRC the file is checked by, computed with crc.
-void Seal(Bytes& file, uint32_t kind, uint32_t crc)
-{
-    if (kind == 3) {
-        Put32(file, 4, crc);
-    } else {
-        Put32(file, 8, crc);
-        Put32(file, 12, 0);
-    }
-}
-
-Bytes SealedImage(uint32_t kind, size_t dataBytes, uint32_t seed)
-{
-    Bytes f = Noise(216 + 24 * kind + dataBytes, seed);
-    const Bytes c = CoveredImageBytes(f, kind);
-    Seal(f, kind, tqnet::FirmwareCrc(0, c.data(), c.size()));
-    return f;
-}
-
-Bytes SealedTable(const std::vector<uint32_t>& lengths, const std::vector<uint32_t>& numbers, uint32_t seed)
-{
-    Bytes f = TableFile(lengths, numbers, seed);
-    const Bytes c = CoveredTableBytes(f);
-    Seal(f, 3, tqnet::FirmwareCrc(0, c.data(), c.size()));
-    return f;
 }
 
 bool WriteFile(const QString& path, const Bytes& b)

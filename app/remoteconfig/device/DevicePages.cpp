@@ -1,6 +1,7 @@
 #include "DevicePages.h"
 
 #include "AutoUpgrade.h"
+#include "FirmwareUpdatePage.h"
 #include "GeneralPage.h"
 #include "HDDPage.h"
 #include "InFoPage.h"
@@ -26,6 +27,8 @@ void install()
     RemotePageRegistry::add(QStringLiteral("AutoUpgrade"),
                             [](const RemotePageContext& c) { return new AutoUpgrade(c.body, c.device); });
     Widget_Ftp_Upgrade::install();
+    RemotePageRegistry::add(QStringLiteral("FirmwareUpdatePage"),
+                            [](const RemotePageContext& c) { return new FirmwareUpdatePage(c.body); });
     RemotePageRegistry::add(QStringLiteral("HDDPage"), [](const RemotePageContext& c) { return new HDDPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("MaintainPage"),
                             [](const RemotePageContext& c) { return new MaintainPage(c.body); });

@@ -1,0 +1,198 @@
+#include "FirmwareUpdatePage.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <QTQAdapter.h>
+#include <QTQAdapterEvents.h>
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Statuses of the transfer (QFileEvent).
+enum FirmwareStatus {
+    FirmwareClosed = 390,
+    FirmwareOk = 391,
+    FirmwareReadFail = 392,
+    FirmwareInvalid = 393,
+    FirmwarePercent = 394,
+    FirmwareVersionError = 395,
+    FirmwareUpgrading = 396,
+};
+} // namespace
+
+int FirmwareUpdatePage::upgradeKind(quint32 capability, int deviceClass)
+{
+    if (capability & 0x800000)
+        return 3;
+    return deviceClass == 4 ? 0 : 1;
+}
+
+FirmwareUpdatePage::FirmwareUpdatePage(QWidget* parent)
+    : ParamDlg(parent),
+      pathEdit(new QLineEdit(this)),
+      browseButton(new QPushButton(this)),
+      statusEdit(new QLineEdit(this)),
+      progress(new QProgressBar(this)),
+      startButton(new QPushButton(this)),
+      stopButton(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(112));
+    pathEdit->setFixedWidth(360);
+    browseButton->setText(LoadStringFromID(114));
+    statusEdit->setReadOnly(true);
+    statusEdit->setFixedWidth(360);
+    progress->setRange(0, 100);
+    progress->setFixedWidth(360);
+    progress->hide();
+    startButton->setText(LoadStringFromID(116));
+    stopButton->setText(LoadStringFromID(117));
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(LoadStringFromID(113), this));
+    fileRow->addWidget(pathEdit);
+    fileRow->addWidget(browseButton);
+    fileRow->addStretch();
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(new QLabel(LoadStringFromID(115), this));
+    statusRow->addWidget(statusEdit);
+    statusRow->addWidget(progress);
+    statusRow->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(startButton);
+    buttons->addWidget(stopButton);
+    buttons->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addLayout(fileRow);
+    page->addLayout(statusRow);
+    page->addLayout(buttons);
+    page->addStretch();
+
+    connect(browseButton, &QPushButton::clicked, this, &FirmwareUpdatePage::showfiledialog);
+    connect(startButton, &QPushButton::clicked, this, &FirmwareUpdatePage::clickedButtonStart);
+    connect(stopButton, &QPushButton::clicked, this, &FirmwareUpdatePage::clickedButtonStop);
+    // A path typed by hand is the file from then on.
+    connect(pathEdit, &QLineEdit::editingFinished, this, [this] { m_path = pathEdit->text(); });
+}
+
+FirmwareUpdatePage::~FirmwareUpdatePage()
+{
+    // The transfer posts its statuses to the page: it ends with the page.
+    release();
+}
+
+void FirmwareUpdatePage::OnInitDlg()
+{
+    startButton->setEnabled(true);
+    stopButton->setEnabled(false);
+    progress->setValue(0);
+    statusEdit->clear();
+}
+
+void FirmwareUpdatePage::showEvent(QShowEvent* event)
+{
+    pathEdit->setText(m_path);
+    ParamDlg::showEvent(event);
+}
+
+void FirmwareUpdatePage::showfiledialog()
+{
+    auto* chooser = new QFileDialog(nullptr, QString(), m_path, QString());
+    chooser->setOption(QFileDialog::DontUseNativeDialog, true);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    chooser->setNameFilter(LoadStringFromID(118) + QStringLiteral("(*.sw*  *.SW*)"));
+    Dialog_Base frame(chooser, LoadStringFromID(119));
+    frame.setFixedSize(600, 400);
+    if (frame.exec() == QDialog::Accepted && !chooser->selectedFiles().isEmpty()) {
+        m_path = chooser->selectedFiles().first();
+        pathEdit->setText(m_path);
+    }
+}
+
+void FirmwareUpdatePage::clickedButtonStart()
+{
+    const QString path = pathEdit->text();
+    if (path.isEmpty() || m_upgrade)
+        return;
+    const QByteArray file = path.toUtf8();
+    QTQNetRemoteUpgradeParam request{};
+    request.path = file.constData();
+    request.kind = uint32_t(upgradeKind(facts().capability, deviceClass));
+    request.channelMask = 0;
+    request.user = this;
+    request.receiver = this;
+    statusEdit->hide();
+    progress->setValue(0);
+    progress->show();
+    // The transfer runs on a task of its own; starting it only hands the
+    // request over.
+    m_upgrade = devHandle ? QTQAdapterStartRemoteUpgrade(devHandle, &request) : nullptr;
+    if (!m_upgrade)
+        return;
+    m_upgradeConnection = devHandle;
+    progress->hide();
+    statusEdit->clear();
+    statusEdit->show();
+    stopButton->setEnabled(true);
+}
+
+void FirmwareUpdatePage::release()
+{
+    if (!m_upgrade)
+        return;
+    // Closes the transfer's socket and waits for its task to end.
+    QTQAdapterStopRemoteUpgrade(m_upgradeConnection, &m_upgrade);
+    m_upgrade = nullptr;
+    m_upgradeConnection = nullptr;
+    progress->setValue(0);
+}
+
+void FirmwareUpdatePage::clickedButtonStop()
+{
+    release();
+}
+
+void FirmwareUpdatePage::showFinal(int text)
+{
+    progress->hide();
+    statusEdit->setFixedWidth(360);
+    statusEdit->setText(LoadStringFromID(text));
+    statusEdit->show();
+    release();
+}
+
+void FirmwareUpdatePage::customEvent(QEvent* event)
+{
+    if (event->type() != QTQEvent::UpgradeStatus) {
+        ParamDlg::customEvent(event);
+        return;
+    }
+    const auto* status = static_cast<QFileEvent*>(event);
+    switch (status->status()) {
+    case FirmwareClosed: showFinal(120); break;
+    case FirmwareOk: showFinal(121); break;
+    case FirmwareReadFail: showFinal(122); break;
+    case FirmwareInvalid: showFinal(123); break;
+    case FirmwareVersionError: showFinal(125); break;
+    case FirmwareUpgrading: showFinal(126); break;
+    case FirmwarePercent:
+        statusEdit->setText(LoadStringFromID(124));
+        statusEdit->setFixedWidth(100);
+        statusEdit->show();
+        progress->setFixedWidth(260);
+        progress->setValue(status->value());
+        progress->show();
+        break;
+    default:
+        // Same version, wrong language, device busy: not shown; the
+        // transfer stays held until Stop.
+        break;
+    }
+}

@@ -1,0 +1,55 @@
+// The firmware page: sends a ".sw" file from the computer to the device
+// (the adapter's upgrade transfer, on a connection and task of its own) and
+// shows how the transfer goes from the statuses it posts back. No record:
+// the dialog hides Refresh, Save and Save All on this page.
+#pragma once
+
+#include <ParamDlg.h>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class FirmwareUpdatePage : public ParamDlg
+{
+    Q_OBJECT
+public:
+    // The package the device takes: the extended package where the device
+    // says so, else a camera's or a recorder's.
+    static int upgradeKind(quint32 capability, int deviceClass);
+
+    explicit FirmwareUpdatePage(QWidget* parent);
+    ~FirmwareUpdatePage() override;
+    void OnInitDlg() override;
+    int QueryParam() override { return 0; }
+    int QueryDefaultParam() override { return 0; }
+    int SetParam() override { return 1; }
+
+    bool transferring() const { return m_upgrade != nullptr; }
+    QString filePath() const { return m_path; }
+
+    QLineEdit* pathEdit;
+    QPushButton* browseButton;
+    QLineEdit* statusEdit;
+    QProgressBar* progress;
+    QPushButton* startButton;
+    QPushButton* stopButton;
+
+public slots:
+    void showfiledialog();
+    void clickedButtonStart();
+    void clickedButtonStop();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void release();
+    void showFinal(int text);
+
+    QString m_path;
+    void* m_upgrade = nullptr;
+    // The handle the transfer was started on: stopping goes to the same one.
+    void* m_upgradeConnection = nullptr;
+};
