@@ -48,6 +48,8 @@ void RequestDescriber::describeWrite(const Bytes& body, Json::Value& f)
     }
     if (body.empty())
         f["empty"] = true;
+    if (!w.block.empty())
+        f["blockSize"] = Json::UInt(w.block.size());
     f["items"] = Json::UInt(w.items.size());
     if (w.items.empty())
         return;

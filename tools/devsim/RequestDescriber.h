@@ -18,7 +18,7 @@ public:
     static std::string recordTime(const uint8_t* t);
 
 private:
-    // A parameter write: "items" (count), "itemSize", "itemSizes" when the
+    // A parameter write: "blockSize", "items" (count), "itemSize", "itemSizes" when the
     // items' own size words differ, "empty" for a write without a body.
     static void describeWrite(const Bytes& body, Json::Value& fields);
 };

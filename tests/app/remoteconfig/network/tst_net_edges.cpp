@@ -63,6 +63,8 @@ private slots:
     void networkSecondSwitch();
     void networkModeTheListLacks();
     void mobileUserMustNotBeEmpty();
+    void mobilePortOfTivokAndQelu_data();
+    void mobilePortOfTivokAndQelu();
     void protocolEditsSurviveTheSelector();
     void protocolLongTextsStopAtTheirField();
     void protocolFewerThanSixteen();
@@ -198,6 +200,31 @@ void TestNetEdges::mobileUserMustNotBeEmpty()
     QVERIFY(m_f.refusedSave(&box));
     QCOMPARE(box.text, QStringLiteral("t314"));
     QCOMPARE(box.title, QStringLiteral("t1631"));
+}
+
+void TestNetEdges::mobilePortOfTivokAndQelu_data()
+{
+    QTest::addColumn<bool>("tivok");
+    QTest::addColumn<bool>("qelu");
+    QTest::newRow("Tivok") << true << false;
+    QTest::newRow("Qelu") << false << true;
+}
+
+void TestNetEdges::mobilePortOfTivokAndQelu()
+{
+    // The port is shown but not editable; it goes back as read.
+    QFETCH(bool, tivok);
+    QFETCH(bool, qelu);
+    TQAppSettings::instance()->bool_support_company_Tivok = tivok;
+    TQAppSettings::instance()->bool_support_company_Qelu = qelu;
+    auto* page = qobject_cast<MobilePage*>(m_f.start("dvr", kMobile, kSeed + 3));
+    TQAppSettings::instance()->bool_support_company_Tivok = false;
+    TQAppSettings::instance()->bool_support_company_Qelu = false;
+    QVERIFY(page);
+    QVERIFY(!page->port->isEnabled());
+    pagetest::type(page->user, "car");
+    QVERIFY(m_f.save());
+    QCOMPARE(m_f.trip->onlyChanged(page->user), QString());
 }
 
 void TestNetEdges::protocolEditsSurviveTheSelector()

@@ -11,6 +11,8 @@
 #include <ChangeControls.h>
 #include <ParamType.h>
 
+#include <RequestLog.h>
+
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -183,6 +185,17 @@ void TestNetPlatform::ieeeInstallAfterADelete()
     QVERIFY(write);
     QCOMPARE(int(write->block[73]), 0);
     QCOMPARE(int(write->block[74]), 3);
+
+    // The device's log names the write's sizes, never its bytes: neither
+    // the key nor the password appear in it.
+    const auto entries = m_f.trip->sim().log().find(devsim::RequestLog::ofType(216));
+    QVERIFY(!entries.empty());
+    QCOMPARE(entries.back()["fields"]["blockSize"].asUInt(), Json::UInt(IEEEPage::RecordSize));
+    for (const Json::Value& e : entries) {
+        const std::string line = devsim::RequestLog::toLine(e);
+        QVERIFY2(line.find("PRIVATE KEY") == std::string::npos, line.c_str());
+        QVERIFY2(line.find("eap-pass") == std::string::npos, line.c_str());
+    }
 }
 
 void TestNetPlatform::ieeeFileSizes_data()

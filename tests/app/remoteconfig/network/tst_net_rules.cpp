@@ -3,7 +3,9 @@
 // per mode by the login reply's bytes and the edition.
 #include <AddressText.h>
 #include <DecimalText.h>
+#include <GB28181.h>
 #include <NetworkRules.h>
+#include <RtspRules.h>
 
 #include <TQDeviceKind.h>
 
@@ -17,6 +19,8 @@ using Editions = NetworkRules::Editions;
 Q_DECLARE_METATYPE(Octets)
 Q_DECLARE_METATYPE(Device)
 Q_DECLARE_METATYPE(Editions)
+Q_DECLARE_METATYPE(RtspRules::Device)
+Q_DECLARE_METATYPE(RtspRules::Editions)
 
 namespace {
 
@@ -77,6 +81,12 @@ private slots:
     void storedModeSelects();
     void deviceAddressAccepted_data();
     void deviceAddressAccepted();
+    void rtspHint_data();
+    void rtspHint();
+    void rtspCredentials_data();
+    void rtspCredentials();
+    void gbAddressStored_data();
+    void gbAddressStored();
 };
 
 void TestNetRules::addressTexts_data()
@@ -321,6 +331,94 @@ void TestNetRules::deviceAddressAccepted()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QCOMPARE(NetworkRules::addressAccepted(text), accepted);
+}
+
+namespace {
+
+RtspRules::Device rtspDevice(int deviceClass, int variant = 0, int hybrid = 0, bool noCredentials = false)
+{
+    RtspRules::Device d;
+    d.deviceClass = deviceClass;
+    d.variant = variant;
+    d.hybrid = hybrid;
+    d.noCredentials = noCredentials;
+    return d;
+}
+
+RtspRules::Editions rtspEditions(bool tosvark, bool pelma, bool neutral)
+{
+    RtspRules::Editions e;
+    e.tosvark = tosvark;
+    e.pelma = pelma;
+    e.neutral = neutral;
+    return e;
+}
+
+} // namespace
+
+void TestNetRules::rtspHint_data()
+{
+    QTest::addColumn<RtspRules::Device>("device");
+    QTest::addColumn<RtspRules::Editions>("editions");
+    QTest::addColumn<int>("text");
+    QTest::newRow("built-in line") << rtspDevice(0) << rtspEditions(false, false, true) << 0;
+    QTest::newRow("TosVark") << rtspDevice(0) << rtspEditions(true, false, false) << 1833;
+    QTest::newRow("variant 3, shared edition flag") << rtspDevice(0, 3) << rtspEditions(true, false, true) << 2004;
+    QTest::newRow("variant 2, PELMA") << rtspDevice(0, 2) << rtspEditions(false, true, false) << 2004;
+    QTest::newRow("variant 2, another edition") << rtspDevice(0, 2) << rtspEditions(false, false, false) << 0;
+    QTest::newRow("camera") << rtspDevice(DeviceKind::IpCamera, 3) << rtspEditions(false, false, true) << 2003;
+    QTest::newRow("hybrid nibble 1 last") << rtspDevice(DeviceKind::IpCamera, 3, 1) << rtspEditions(false, false, true)
+                                          << 2199;
+}
+
+void TestNetRules::rtspHint()
+{
+    QFETCH(RtspRules::Device, device);
+    QFETCH(RtspRules::Editions, editions);
+    QFETCH(int, text);
+    QCOMPARE(RtspRules::hint(device, editions), text);
+}
+
+void TestNetRules::rtspCredentials_data()
+{
+    QTest::addColumn<RtspRules::Device>("device");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("refusal");
+    QTest::newRow("recorder, 5 characters") << rtspDevice(0) << "u" << "abcde" << int(RtspRules::ShortPassword);
+    QTest::newRow("recorder, 6 characters") << rtspDevice(0) << "u" << "abcdef" << 0;
+    QTest::newRow("6 characters of two bytes each") << rtspDevice(0) << "u" << QString(6, QChar(0xE9)) << 0;
+    QTest::newRow("variant 3, empty user first") << rtspDevice(0, 3) << "" << "" << int(RtspRules::EmptyUser);
+    QTest::newRow("variant 2, a user") << rtspDevice(0, 2) << "x" << "abcdef" << 0;
+    QTest::newRow("variant 0, empty user") << rtspDevice(0, 0) << "" << "abcdef" << 0;
+    QTest::newRow("rows hidden by byte 418") << rtspDevice(0, 3, 0, true) << "" << "" << 0;
+    QTest::newRow("camera") << rtspDevice(DeviceKind::IpCamera, 3) << "" << "" << 0;
+}
+
+void TestNetRules::rtspCredentials()
+{
+    QFETCH(RtspRules::Device, device);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(int, refusal);
+    QCOMPARE(int(RtspRules::check(device, user, password)), refusal);
+}
+
+void TestNetRules::gbAddressStored_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << "192.168.1.10" << "192.168.1.10";
+    QTest::newRow("in full, decimal") << "010.001.002.009" << "10.1.2.9";
+    QTest::newRow("incomplete, as typed") << "10.1..." << "10.1...";
+    QTest::newRow("mask blanks dropped") << "10 .1  .2  .3  " << "10.1.2.3";
+}
+
+void TestNetRules::gbAddressStored()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QCOMPARE(GB28181::addressStored(shown), stored);
 }
 
 QTEST_GUILESS_MAIN(TestNetRules)
