@@ -4,20 +4,28 @@
 // and keeps what the new user may see.
 //
 // The users, devices, groups and rights are those of the user page tests:
-// "admin" may play back D1-1 but no channel of D2 and reads the logs;
-// "oper" may play back D1-1 and may not read the logs.
+// "admin" may view and play back D1-1 but no channel of D2 and reads the
+// logs; "oper" may play back D1-1 and may not read the logs. (Local
+// playback forgets every window at any change of user: its own tests.)
 #include "UserRightsEnv.h"
 
 #include <DeviceTestSupport.h>
 
+#include <DevLiveViews.h>
 #include <PlaybackRecord.h>
+#include <ShellUserSwitch.h>
+#include <TQDevHubServices.h>
 #include <TQLogUserSource.h>
 #include <TQLogsModel.h>
 #include <Widget_Log.h>
 #include <Widget_Playback.h>
 #include <Widget_Playback_TimeCtrl.h>
 #include <Widget_Playback_Video.h>
+#include <Widget_ConfirmBox.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -46,6 +54,28 @@ void findRecording(Widget_Playback& page, int window, TQGroupChannel* channel, Q
     page.windows()[window]->showVideoCtrlBar(true);
 }
 
+// The live walls as the hub sees them: which channels it stopped.
+struct StoppedTiles : DevLiveViews
+{
+    QList<TQGroupChannel*> stopped;
+    void stopChannelPreview(TQGroupChannel* channel) override { stopped << channel; }
+};
+
+// Answers the question the switch asks, once it is shown.
+void answerTheQuestion(bool yes, bool* asked)
+{
+    QTimer::singleShot(0, [yes, asked] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = modal ? modal->findChild<Widget_ConfirmBox*>() : nullptr;
+        if (!box) {
+            answerTheQuestion(yes, asked);
+            return;
+        }
+        *asked = true;
+        (yes ? box->yesButton() : box->cancelButton())->click();
+    });
+}
+
 } // namespace
 
 class TstUserSwitch : public QObject
@@ -55,6 +85,8 @@ class TstUserSwitch : public QObject
 private slots:
     void pagesOfAMissingRightShowNothing_data();
     void pagesOfAMissingRightShowNothing();
+    void liveViewOfThePreviousUserCloses_data();
+    void liveViewOfThePreviousUserCloses();
 };
 
 void TstUserSwitch::pagesOfAMissingRightShowNothing_data()
@@ -105,6 +137,44 @@ void TstUserSwitch::pagesOfAMissingRightShowNothing()
     // What the new user may play back stays.
     QCOMPARE(page.windows()[1]->getChannel(), allowed);
     QCOMPARE(page.ruler()->GetWndRecFileNum(1), 1);
+}
+
+void TstUserSwitch::liveViewOfThePreviousUserCloses_data()
+{
+    QTest::addColumn<bool>("agreed"); // to close what is open
+    QTest::newRow("agreed, the channels close and the new user is in") << true;
+    QTest::newRow("declined, the previous user stays and nothing closes") << false;
+}
+
+void TstUserSwitch::liveViewOfThePreviousUserCloses()
+{
+    QFETCH(bool, agreed);
+    // The device message hub, which knows what is open, as the program makes it.
+    TQDevHubServices hubServices;
+    TQSeamPart<LocatorServices> hubPart(&hubServices);
+    UserRightsEnv env;
+    FakeDeviceAdapter devices;
+    TQSeamPart<TQDeviceAdapter> devicesPart(&devices);
+    ShellUserSwitch shell;
+    TQSeamPart<TQUserSwitchHooks> shellPart(&shell);
+    StoppedTiles walls;
+    TQSeamPart<DevLiveViews> wallsPart(&walls);
+    QVERIFY(UserRightsEnv::login(QStringLiteral("super")));
+    // The super user watches D2-1, which the administrator may not view.
+    TQGroupChannel* watched = channelNamed(QStringLiteral("D2-1"));
+    QVERIFY(watched);
+    watched->setPreviewStatus(TQGroupChannel::OpenOnline, false);
+
+    bool asked = false;
+    answerTheQuestion(agreed, &asked);
+    // Logged in as an operator does it, by the password.
+    QCOMPARE(UserRightsEnv::users()->login(QStringLiteral("admin"), QStringLiteral("admin-pass")), agreed);
+    QVERIFY(asked);
+    QCOMPARE(Model_ServiceLocator::getCurUser()->Name, agreed ? QStringLiteral("admin") : QStringLiteral("super"));
+    if (agreed)
+        QVERIFY(walls.stopped.contains(watched));
+    else
+        QVERIFY(walls.stopped.isEmpty());
 }
 
 QTEST_MAIN(TstUserSwitch)

@@ -5,6 +5,7 @@
 #include "LocalPlaybackFixture.h"
 
 #include <QTQCodeEvent.h>
+#include <TQUsersModel.h>
 #include <TQPlaybackVideoScreenLayoutManager.h>
 #include <TQVideoScreenLayout.h>
 #include <widget_Localplayback_timectrl.h>
@@ -43,6 +44,7 @@ private slots:
     void layouts();
     void paging();
     void oneWindowAndBack();
+    void aChangeOfUserEmptiesEveryWindow();
 };
 
 void TstLocalPlaybackPage::searchBindsTickedChannels()
@@ -317,6 +319,24 @@ void TstLocalPlaybackPage::oneWindowAndBack()
     m_page->switchLayoutMaxOrOneRes(m_page->videoArea());
     m_page->switchLayoutMaxOrOneRes(nullptr);
     QCOMPARE(m_page->shownWindows(), QList<int>({0, 1, 2, 3}));
+}
+
+void TstLocalPlaybackPage::aChangeOfUserEmptiesEveryWindow()
+{
+    // What the previous user found and played goes before the next one
+    // sees the page, whatever rights that one holds.
+    tick(m_door);
+    tick(m_cam1);
+    m_page->searchRecFilesByDay();
+    m_page->play();
+    QVERIFY(m_page->isPlaying());
+    emit Model_ServiceLocator::getUsers()->curUserChangeSingal();
+    QVERIFY(!m_page->isPlaying());
+    QVERIFY(m_play.plays.at(0)->stopped && m_play.plays.at(1)->stopped);
+    for (int i : {0, 1}) {
+        QVERIFY(!win(i)->getChannel());
+        QCOMPARE(m_page->ruler()->GetWndRecFileNum(i), 0);
+    }
 }
 
 QTEST_MAIN(TstLocalPlaybackPage)
