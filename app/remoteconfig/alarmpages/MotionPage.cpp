@@ -4,6 +4,7 @@
 #include "MotionRegion.h"
 
 #include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <RecScheduleBox.h>
 #include <RubberWidget.h>
@@ -474,16 +475,22 @@ void MotionPage::recordsShown()
     followSwitches();
     const int c = shownChannel();
     const bool supported = editorSupported(c);
+    const bool chosen = m_lastShown >= 0 && c != m_lastShown;
+    m_lastShown = c;
     if (!supported) {
-        // No region editor on this camera: the column goes, and no stream.
+        // No region editor on this camera: the column goes, and no stream;
+        // the operator who chose the channel is told why.
+        if (chosen)
+            Msg() << (LoadStringFromID(1487) + QString::number(c + 1) + QLatin1Char(' ') + LoadStringFromID(1754));
         stopPreview();
         m_editorRemoved = true;
         m_editorColumn->hide();
         return;
     }
     m_editorColumn->show();
+    const bool wasRemoved = m_editorRemoved;
     m_editorRemoved = false;
-    if (m_preview.running() && m_preview.channel() != c) {
+    if ((m_preview.running() && m_preview.channel() != c) || (wasRemoved && chosen)) {
         stopPreview();
         startPreview();
     }

@@ -104,4 +104,5 @@ private:
     int m_outputs = 0;
     bool m_gridFromRecords = false;
     bool m_editorRemoved = false;
+    int m_lastShown = -1;
 };

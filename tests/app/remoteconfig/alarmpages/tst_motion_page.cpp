@@ -141,6 +141,7 @@ private slots:
     void editions();
     void throughTheDialog();
     void previewFollowsThePages();
+    void channelWithoutEditor();
 
 private:
     MotionPage* start(const QString& preset, quint32 seed, Configure configure = {},
@@ -791,6 +792,30 @@ void TestMotionPage::previewFollowsThePages()
     QVERIFY(settled());
     QTRY_VERIFY(page->previewRunning());
     m_trip->closeDialog();
+}
+
+void TestMotionPage::channelWithoutEditor()
+{
+    // A network recorder's camera that offers motion but no region editor
+    // (ability bit 8 clear) is shown without the editor column and streams
+    // nothing; choosing another camera brings both back.
+    m_trip = std::make_unique<pagetest::PageRoundTrip>("nvr", [](devsim::DeviceConfig& c) {
+        c.ipChannels[1].ability = 0x0DCF & ~0x100u;
+    });
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    auto* page = qobject_cast<MotionPage*>(m_trip->open(kMotion, &why));
+    QVERIFY2(page, qPrintable(why));
+    QTRY_VERIFY(page->previewRunning());
+    page->channels->setCurrentIndex(1);
+    QCOMPARE(page->shownChannel(), 1);
+    QVERIFY(!page->region()->editor()->isVisibleTo(page));
+    QVERIFY(!page->hasPreview());
+    QVERIFY(!page->previewRunning());
+    page->channels->setCurrentIndex(2);
+    QVERIFY(page->region()->editor()->isVisibleTo(page));
+    QVERIFY(page->hasPreview());
+    QTRY_VERIFY(page->previewRunning());
 }
 
 QTEST_MAIN(TestMotionPage)
