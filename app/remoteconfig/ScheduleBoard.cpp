@@ -130,13 +130,16 @@ void ScheduleBoard::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    m_leftPressed = true;
     m_pressPoint = m_currentPoint = event->position().toPoint();
     event->accept();
 }
 
 void ScheduleBoard::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_data)
+    // Only a drag that began with the left button edits: another button's
+    // drag would otherwise reach from the board's corner to the pointer.
+    if (!m_data || !m_leftPressed)
         return;
     m_currentPoint = event->position().toPoint();
     if (!m_reported && Status::btnIsEnable && Status::postPageEdited(this) == Status::Delivery::Posted)
@@ -147,8 +150,9 @@ void ScheduleBoard::mouseMoveEvent(QMouseEvent* event)
 
 void ScheduleBoard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_data)
+    if (!m_data || !m_leftPressed || event->button() != Qt::LeftButton)
         return;
+    m_leftPressed = false;
     const QByteArray before(reinterpret_cast<const char*>(m_data), Bytes);
     UpdateScheduleData();
     UpdateScheduleView();

@@ -87,6 +87,7 @@ private:
     float m_bandHeight = 0;
     QPoint m_pressPoint;
     QPoint m_currentPoint;
+    bool m_leftPressed = false;
     bool m_reported = false;
     QPixmap m_picture;
 };

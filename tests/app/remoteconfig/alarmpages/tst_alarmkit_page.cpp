@@ -272,6 +272,13 @@ void TestAlarmKitPage::sirenBoardCells()
     drag(&editor, from, to);
     QCOMPARE(editor.cells().toHex(), setup.left(ScheduleBoard::Bytes).toHex());
 
+    // A drag with another button than the left one toggles nothing.
+    QWidget* board = editor.board();
+    mouse(board, QEvent::MouseButtonPress, QPoint(150, 150), Qt::RightButton);
+    mouse(board, QEvent::MouseMove, QPoint(200, 200), Qt::RightButton);
+    mouse(board, QEvent::MouseButtonRelease, QPoint(200, 200), Qt::RightButton);
+    QCOMPARE(editor.cells().toHex(), setup.left(ScheduleBoard::Bytes).toHex());
+
     // Left of and above the grid nothing is a cell.
     drag(&editor, QPoint(20, 100), QPoint(20, 100));
     drag(&editor, QPoint(100, 20), QPoint(100, 20));
