@@ -110,7 +110,6 @@ NetworkRules::Device NetworkPage::device() const
     d.capability = f.capability;
     d.codeLow = f.version;
     d.codeType = quint16(f.code & 0xFFFF);
-    d.variant = f.variant;
     if (pServerInfo) {
         d.noMobile = pServerInfo->rsp.byte(LoginReplyField::NoMobilePage) != 0;
         d.flags240 = pServerInfo->rsp.byte(LoginReplyField::Flags240);
