@@ -1,10 +1,12 @@
 #include "ImageControl.h"
 
 #include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
 #include <PreviewStreamRule.h>
 #include <RemoteSetWidget.h>
 #include <RubberWidget.h>
 #include <Slider.h>
+#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 
 #include <QGridLayout>
@@ -274,6 +276,11 @@ void ImageControl::OnInitDlg()
         }
         imageControlFill(choice1800, imageControlTexts({1813, 1814, 1820}));
     }
+    // The Tavol edition offers the box on the older single camera too, in
+    // the same bit; its rotation stays hidden.
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    if (m_form == Form::Single583 && settings && settings->bool_support_company_Tavol)
+        setRowShown(box2157, true);
     // The single forms have one record: the other channels are listed and
     // refused.
     setChannelChoice(channels, m_form == Form::PerChannel ? ChannelRows::Form::Hybrid : ChannelRows::Form::Numbered,

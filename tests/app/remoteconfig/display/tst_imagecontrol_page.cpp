@@ -9,16 +9,19 @@
 #include <ImageControl.h>
 
 #include <ChangeControls.h>
+#include <Model_ServiceLocator.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
 #include <RemoteSetWidget.h>
 #include <RubberWidget.h>
 #include <Slider.h>
+#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -252,11 +255,14 @@ void TestImageControl::singleRotationByte_data()
     QTest::addColumn<bool>("box");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("afterBoxClick");
-    QTest::newRow("587: 3 is 180 with the box") << "ipc" << 3 << true << "180" << 2;
-    QTest::newRow("587: 2 is 180") << "ipc" << 2 << false << "180" << 3;
-    QTest::newRow("587: 1 is 0 with the box") << "ipc" << 1 << true << "0" << 0;
+    QTest::addColumn<bool>("tavol");
+    QTest::newRow("587: 3 is 180 with the box") << "ipc" << 3 << true << "180" << 2 << false;
+    QTest::newRow("587: 2 is 180") << "ipc" << 2 << false << "180" << 3 << false;
+    QTest::newRow("587: 1 is 0 with the box") << "ipc" << 1 << true << "0" << 0 << false;
     // The older camera offers no rotation: its byte is never written.
-    QTest::newRow("583: 3 stays") << "camera" << 3 << false << "" << 3;
+    QTest::newRow("583: 3 stays") << "camera" << 3 << false << "" << 3 << false;
+    // The Tavol edition offers the box there too, in the same bit.
+    QTest::newRow("583 in the Tavol edition: the box is bit 0") << "camera" << 3 << true << "" << 2 << true;
 }
 
 void TestImageControl::singleRotationByte()
@@ -266,6 +272,9 @@ void TestImageControl::singleRotationByte()
     QFETCH(bool, box);
     QFETCH(QString, entry);
     QFETCH(int, afterBoxClick);
+    QFETCH(bool, tavol);
+    Model_ServiceLocator::getSettings()->bool_support_company_Tavol = tavol;
+    const auto edition = qScopeGuard([] { Model_ServiceLocator::getSettings()->bool_support_company_Tavol = false; });
     m_preview = std::make_unique<FakePreviewAdapter>();
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
     QString why;
@@ -276,10 +285,13 @@ void TestImageControl::singleRotationByte()
     m_trip->body()->refreshButton()->click();
     QVERIFY(settled());
     const bool single587 = preset == "ipc";
-    QCOMPARE(page->box2157->isHidden(), !single587);
-    if (single587) {
+    const bool offered = single587 || tavol;
+    QCOMPARE(page->box2157->isHidden(), !offered);
+    QCOMPARE(page->rotation->isHidden(), !single587);
+    if (offered) {
         QCOMPARE(page->box2157->isChecked(), box);
-        QCOMPARE(page->rotation->currentText(), entry);
+        if (single587)
+            QCOMPARE(page->rotation->currentText(), entry);
         pagetest::click(page->box2157);
     } else {
         pagetest::slide(page->delay, page->delay->value() == 7 ? 8 : 7);
