@@ -172,6 +172,16 @@ struct FtpUpgradeOffer {
     int stepMs = 100;
 };
 
+// The device's log, as its log query (message 328) finds it: entries of
+// entrySize bytes, each with its packed time at 0 (second at 1, minute,
+// hour, day, month, u16 year), its main type at 9 and sub type at 10. An
+// answer shorter than padTo is padded to it with zeros.
+struct DeviceLog {
+    uint32_t entrySize = 64;
+    std::vector<Bytes> entries;
+    uint32_t padTo = 0;
+};
+
 struct DeviceConfig {
     std::string host = "127.0.0.1";
     uint16_t port = 0; // 0: the system chooses
@@ -199,6 +209,7 @@ struct DeviceConfig {
     std::vector<Tripwire> tripwires;
     std::vector<ScriptedReply> replies;
     FtpUpgradeOffer ftpUpgrade;
+    DeviceLog deviceLog;
     Bytes ptzQueryReply; // answer body of PTZ command 52 (32 bytes, zero when empty)
     std::string talkAudio = "sine_alaw.raw"; // A-law the device speaks during talk
     // Non-empty: the device runs a web server on a port of its own that serves

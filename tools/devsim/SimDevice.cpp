@@ -12,6 +12,7 @@
 #include "RecordingFrames.h"
 #include "RequestDescriber.h"
 #include "SnapshotResponder.h"
+#include "LogResponder.h"
 #include "UpgradeSession.h"
 #include "UserList.h"
 
@@ -384,6 +385,11 @@ void SimDevice::serve(const std::shared_ptr<Connection>& c)
         m_log.add(RequestDescriber::describe(first, m_index, "download"));
         DownloadSession(*this, *c).run(first);
         logEvent("download", "closed");
+        return;
+    }
+    if (type == LogResponder::MessageType) {
+        m_log.add(RequestDescriber::describe(first, m_index, "log"));
+        LogResponder::serve(*this, *c, first);
         return;
     }
     if (type == 306) {

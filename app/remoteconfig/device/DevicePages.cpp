@@ -7,6 +7,7 @@
 #include "InFoPage.h"
 #include "LoadDefaultPage.h"
 #include "MaintainPage.h"
+#include "NewIPCDevLog.h"
 #include "PIZPage.h"
 #include "UsersPage.h"
 #include "Widget_Ftp_Upgrade.h"
@@ -27,6 +28,8 @@ void install()
     RemotePageRegistry::add(QStringLiteral("AutoUpgrade"),
                             [](const RemotePageContext& c) { return new AutoUpgrade(c.body, c.device); });
     Widget_Ftp_Upgrade::install();
+    RemotePageRegistry::add(QStringLiteral("NewIPCDevLog"),
+                            [](const RemotePageContext& c) { return new NewIPCDevLog(c.body, c.body); });
     RemotePageRegistry::add(QStringLiteral("FirmwareUpdatePage"),
                             [](const RemotePageContext& c) { return new FirmwareUpdatePage(c.body); });
     RemotePageRegistry::add(QStringLiteral("HDDPage"), [](const RemotePageContext& c) { return new HDDPage(c.body); });

@@ -1,0 +1,49 @@
+// The rules of the device log query page as pure functions: the packed
+// times, the query record, the type lists, and how an answer's entries read
+// as table rows, detail lines and report lines, never past the answer.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVector>
+
+#include <functional>
+
+namespace DevLogRules {
+
+constexpr int QueryRecordSize = 24;
+constexpr int AllTypes = 255;
+constexpr int MostEntries = 4000;
+// The smallest entry: packed time, main type and detail code.
+constexpr int SmallestEntry = 16;
+
+// Read as a little-endian u64, a later time is the larger number.
+QByteArray packedTime(const QDate& date, const QTime& time);
+quint64 packedValue(const QByteArray& packed);
+QByteArray queryRecord(const QByteArray& start, const QByteArray& end, int mainType, int subType);
+
+// The main list's texts (the last one all types) and the sub list's texts
+// of a main type (without its final all item).
+QVector<int> mainTypeTexts(bool camera);
+QVector<int> subTypeTexts(int mainType);
+
+// The text number of a detail code; 0 (an empty cell) past the list.
+int detailText(int code);
+
+struct Row
+{
+    QString time;
+    int code = 0;
+    QString details; // the lines, each ended by "\n"
+};
+// The rows of an answer: as many as its count says and its length holds.
+QVector<Row> rows(const QByteArray& answer, bool camera, const std::function<QString(int)>& text);
+int entryCount(const QByteArray& answer);
+
+// The report file's name in its folder, and one of its lines.
+QString reportName(bool qj, const QDateTime& now);
+QString reportLine(int number, const QString& time, const QString& typeText);
+
+} // namespace DevLogRules

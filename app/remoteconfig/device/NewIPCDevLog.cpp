@@ -1,0 +1,303 @@
+#include "NewIPCDevLog.h"
+
+#include "DevLogRules.h"
+
+#include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
+#include <Model_ServiceLocator.h>
+#include <PageExchange.h>
+#include <QTQAdapter.h>
+#include <QTQAdapterEvents.h>
+#include <RemoteSetWidget.h>
+#include <TQAppSettings.h>
+#include <TQClock.h>
+#include <TQSeam.h>
+#include <UrlOpener.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const TQAppSettings& devLogSettings()
+{
+    static const TQAppSettings none;
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s ? *s : none;
+}
+
+QTableWidgetItem* devLogCell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+const char* const kDevLogSuccess = "Query Log Success";
+const char* const kDevLogMore = "Log'count > 4000,only show front of 4000 records.";
+
+} // namespace
+
+// The page's two buttons as the dialog body drives them.
+class NewIPCDevLog::Action : public RemoteTestRole
+{
+public:
+    Action(NewIPCDevLog* page, QPushButton* button, bool search) : m_page(page), m_button(button), m_search(search) {}
+    QAbstractButton* button() const override { return m_button; }
+    QWidget* carrier() const override { return m_page; }
+    int start() override
+    {
+        if (!m_search) {
+            m_page->OnBtnLogClicked();
+            return 0;
+        }
+        return m_page->OnBtnSearchClicked();
+    }
+    void stop() override {}
+    RemoteTestAnswer& answer() override { return m_page->m_answer; }
+
+private:
+    NewIPCDevLog* m_page;
+    QPushButton* m_button;
+    bool m_search;
+};
+
+NewIPCDevLog::NewIPCDevLog(QWidget* parent, RemoteSetWidget* body)
+    : ParamDlg(parent),
+      mainType(new ComboBox(this)),
+      subLabel(new QLabel(this)),
+      subType(new ComboBox(this)),
+      startDate(new DateEdit(this)),
+      startTime(new TimeEdit(this)),
+      endDate(new DateEdit(this)),
+      endTime(new TimeEdit(this)),
+      searchButton(new QPushButton(this)),
+      folderButton(new QPushButton(this)),
+      table(new QTableWidget(this)),
+      m_body(body),
+      m_search(new Action(this, searchButton, true)),
+      m_toFile(new Action(this, folderButton, false))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(1973));
+    mainType->setFixedSize(150, 23);
+    subType->setFixedSize(150, 23);
+    subLabel->setText(LoadStringFromID(1984));
+    subLabel->setFixedSize(100, 23);
+    searchButton->setText(LoadStringFromID(1174));
+    searchButton->setFixedSize(100, 23);
+    folderButton->setText(QStringLiteral("Open Log Folder"));
+    folderButton->setFixedSize(130, 23);
+    folderButton->setVisible(devLogSettings().bool_support_company_QJ);
+    const QDate today = TQSeam<TQClock>::one().now().date();
+    for (DateEdit* d : {startDate, endDate}) {
+        d->setFixedSize(120, 23);
+        d->setCalendarPopup(true);
+        d->setDate(today);
+    }
+    for (TimeEdit* t : {startTime, endTime}) {
+        t->setFixedSize(120, 23);
+        t->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    }
+    startTime->setTime(QTime(0, 0, 0));
+    endTime->setTime(QTime(23, 59, 59));
+
+    table->setColumnCount(4);
+    table->setFixedHeight(350);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* grid = new QGridLayout;
+    auto label = [this](int text) {
+        auto* l = new QLabel(LoadStringFromID(text), this);
+        l->setFixedSize(100, 23);
+        return l;
+    };
+    grid->addWidget(label(1983), 0, 0);
+    grid->addWidget(mainType, 0, 1);
+    grid->addWidget(searchButton, 0, 2);
+    grid->addWidget(folderButton, 0, 3);
+    grid->addWidget(subLabel, 1, 0);
+    grid->addWidget(subType, 1, 1);
+    grid->addWidget(label(1975), 2, 0);
+    grid->addWidget(startDate, 2, 1);
+    grid->addWidget(startTime, 2, 2);
+    grid->addWidget(label(1976), 3, 0);
+    grid->addWidget(endDate, 3, 1);
+    grid->addWidget(endTime, 3, 2);
+    grid->setColumnStretch(4, 1);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addLayout(grid);
+    page->addWidget(table);
+    page->addStretch();
+
+    connect(mainType, qOverload<int>(&QComboBox::currentIndexChanged), this, &NewIPCDevLog::OnMainTypeChanged);
+}
+
+NewIPCDevLog::~NewIPCDevLog()
+{
+    delete m_search;
+    delete m_toFile;
+}
+
+void NewIPCDevLog::OnInitDlg()
+{
+    QSignalBlocker block(mainType);
+    for (int t : DevLogRules::mainTypeTexts(deviceClass == 4))
+        mainType->addItem(LoadStringFromID(t));
+    mainType->setCurrentIndex(mainType->count() - 1);
+    subLabel->hide();
+    subType->hide();
+    subType->addItem(LoadStringFromID(1085));
+    table->setHorizontalHeaderLabels({LoadStringFromID(164), LoadStringFromID(1981), LoadStringFromID(1982),
+                                      LoadStringFromID(1980)});
+}
+
+void NewIPCDevLog::OnMainTypeChanged(int index)
+{
+    if (index < 0)
+        return;
+    const bool all = index == mainType->count() - 1;
+    QSignalBlocker block(subType);
+    subType->clear();
+    if (!all)
+        for (int t : DevLogRules::subTypeTexts(index))
+            subType->addItem(LoadStringFromID(t));
+    subType->addItem(LoadStringFromID(1085));
+    subType->setCurrentIndex(subType->count() - 1);
+    const bool shown = !all && deviceClass == 4;
+    subLabel->setVisible(shown);
+    subType->setVisible(shown);
+}
+
+RemoteTestRole* NewIPCDevLog::remoteTest(RemoteTestKind kind)
+{
+    if (kind == RemoteTestKind::DevLogSearch)
+        return m_search;
+    if (kind == RemoteTestKind::DevLogToFile)
+        return m_toFile;
+    return nullptr;
+}
+
+int NewIPCDevLog::OnBtnSearchClicked()
+{
+    const int main = mainType->currentIndex() == mainType->count() - 1 ? DevLogRules::AllTypes : mainType->currentIndex();
+    const int sub = subType->currentIndex() == subType->count() - 1 ? DevLogRules::AllTypes : subType->currentIndex();
+    const QByteArray start = DevLogRules::packedTime(startDate->date(), startTime->time());
+    const QByteArray end = DevLogRules::packedTime(endDate->date(), endTime->time());
+    if (DevLogRules::packedValue(start) > DevLogRules::packedValue(end)) {
+        Msg() << QStringLiteral("The end time must be greater than the start time.");
+        return -1;
+    }
+    const QByteArray query = DevLogRules::queryRecord(start, end, main, sub);
+    PageExchange* exchange = pServerInfo ? pServerInfo->exchange : nullptr;
+    if (!exchange) {
+        setEnabled(false);
+        return 1;
+    }
+    // The query waits for the device on a connection of its own: on the
+    // dialog's worker, so that the window goes on painting. Its answer is
+    // posted to the page before the call returns.
+    auto result = std::make_shared<int>(0);
+    QPointer<QObject> receiver(this);
+    exchange->run(
+        this,
+        [query, result, receiver](void* handle, TQDeviceAdapter&) {
+            QByteArray record = query;
+            QTQNetQueryLogParam p{record.data(), 0, receiver.data()};
+            *result = handle && receiver ? QTQAdapterQueryLog(handle, &p) : 0;
+        },
+        [this, result] {
+            if (*result == 0)
+                setEnabled(false);
+        });
+    return 0;
+}
+
+QString NewIPCDevLog::reportFolder() const
+{
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s ? s->fileReport.value() : QString();
+}
+
+void NewIPCDevLog::OnBtnLogClicked()
+{
+    const QString folder = reportFolder();
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    TQSeam<UrlOpener>::one().openUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));
+}
+
+void NewIPCDevLog::customEvent(QEvent* event)
+{
+    if (event->type() != QTQEvent::QueryLog) {
+        ParamDlg::customEvent(event);
+        return;
+    }
+    const auto* answer = static_cast<QQueryLogEvent*>(event);
+    if (answer->data()) {
+        const QByteArray bytes(answer->data(), int(answer->length()));
+        InitTableWidget(&bytes);
+    } else {
+        // No log data (none sent, or more than an answer may carry).
+        InitTableWidget(nullptr);
+        m_body->statusLabel()->setText(QString::fromLatin1(kDevLogSuccess));
+    }
+}
+
+void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
+{
+    if (!answer) {
+        table->clearContents();
+        return;
+    }
+    const int count = int(RecordBytes::read(*answer, 0, 4));
+    m_body->statusLabel()->setText(QString::fromLatin1(count == DevLogRules::MostEntries ? kDevLogMore : kDevLogSuccess));
+    const QString folder = reportFolder();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(
+        DevLogRules::reportName(devLogSettings().bool_support_company_QJ, TQSeam<TQClock>::one().now()));
+    QFile report(path);
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    m_lastReport = path;
+    const QVector<DevLogRules::Row> rows =
+        DevLogRules::rows(*answer, deviceClass == 4, [](int n) { return LoadStringFromID(n); });
+    QSignalBlocker block(table);
+    table->setRowCount(rows.size());
+    const QPixmap icon(QStringLiteral(":/icons/res/gray1/info.png"));
+    for (int r = 0; r < rows.size(); ++r) {
+        const DevLogRules::Row& row = rows[r];
+        const int text = DevLogRules::detailText(row.code);
+        const QString typeText = text ? LoadStringFromID(text) : QString();
+        table->setItem(r, 0, devLogCell(QString::number(r + 1)));
+        table->setItem(r, 1, devLogCell(row.time));
+        table->setItem(r, 2, devLogCell(typeText));
+        auto* info = new QLabel;
+        info->setPixmap(icon);
+        info->setAlignment(Qt::AlignCenter);
+        info->setMargin(0);
+        // The details are the device's text: shown as plain text, never as
+        // markup the device could put there.
+        info->setToolTip(row.details.isEmpty() ? QStringLiteral("No Info")
+                                               : Qt::convertFromPlainText(row.details.chopped(1)));
+        table->setCellWidget(r, 3, info);
+        report.write(DevLogRules::reportLine(r + 1, row.time, typeText).toUtf8());
+    }
+}
