@@ -288,6 +288,26 @@ const std::vector<SeedRow> kRows = {
          r.u8(4, r.factory ? 0 : 1);
          r.u8(5, r.factory ? 0 : 1);
      }},
+    // The device log search of IP-channel recorders and cameras: the last
+    // condition (all of 1 May 2024, type 0) and its result of three entries,
+    // each a time and a text.
+    {580, kNvr | kCameras, 56, 0, NoItems,
+     [](SeedRecord& r) {
+         const uint32_t fields[] = {124, 5, 1, 0, 0, 0, 124, 5, 1, 23, 59, 59, 0};
+         for (size_t i = 0; i < 13; ++i)
+             r.u32(4 + 4 * i, fields[i]);
+     }},
+    {324, kNvr | kCameras, 19208, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         const char* const entries[][2] = {
+             {"2024-05-01 08:00:00", "Power on"}, {"2024-05-01 08:05:12", "Login admin"}, {"2024-05-01 09:30:00", "Motion"}};
+         for (size_t i = 0; i < 3; ++i) {
+             r.text(8 + 64 * i, 32, entries[i][0]);
+             r.text(40 + 64 * i, 32, entries[i][1]);
+         }
+     }},
     // Reboot schedule: automatic reboot on, weekly on the third weekday at
     // 03:30:15 (the factory record: off, every day at 00:00), the restart
     // user offered with "admin" and "guest" in slots 0 and 2 and guest

@@ -1,6 +1,7 @@
 #include "DevicePages.h"
 
 #include "AutoUpgrade.h"
+#include "DevLog.h"
 #include "FirmwareUpdatePage.h"
 #include "GeneralPage.h"
 #include "HDDPage.h"
@@ -28,6 +29,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("AutoUpgrade"),
                             [](const RemotePageContext& c) { return new AutoUpgrade(c.body, c.device); });
     Widget_Ftp_Upgrade::install();
+    RemotePageRegistry::add(QStringLiteral("DevLog"), [](const RemotePageContext& c) { return new DevLog(c.body, c.body); });
     RemotePageRegistry::add(QStringLiteral("NewIPCDevLog"),
                             [](const RemotePageContext& c) { return new NewIPCDevLog(c.body, c.body); });
     RemotePageRegistry::add(QStringLiteral("FirmwareUpdatePage"),

@@ -1,0 +1,138 @@
+#include "DevLog.h"
+
+#include "DevLogSearch.h"
+
+#include <CXmlLanguage.h>
+#include <RemoteSetWidget.h>
+#include <TQClock.h>
+#include <TQSeam.h>
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+DevLog::DevLog(QWidget* parent, RemoteSetWidget* body)
+    : RecordPage(parent),
+      logType(new ComboBox(this)),
+      startDate(new DateEdit(this)),
+      startTime(new TimeEdit(this)),
+      endDate(new DateEdit(this)),
+      endTime(new TimeEdit(this)),
+      searchButton(new QPushButton(this)),
+      table(new QTableWidget(this)),
+      m_body(body),
+      m_condition(addRecords(ParamType::DevLogSearch, ParamRecords::blockOnly(DevLogSearch::ConditionSize))),
+      m_result(addRecords(ParamType::DevLogResult, ParamRecords::blockOnly(DevLogSearch::ResultSize)))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(1973));
+    // The condition is written from the controls, never read; the result
+    // is read, never written.
+    m_condition.setQueried(false);
+    m_result.setWritten(false);
+
+    logType->setFixedSize(150, 23);
+    searchButton->setText(LoadStringFromID(1174));
+    searchButton->setFixedSize(100, 23);
+    const QDate today = TQSeam<TQClock>::one().now().date();
+    for (DateEdit* d : {startDate, endDate}) {
+        d->setFixedSize(120, 23);
+        d->setCalendarPopup(true);
+        d->setDate(today);
+    }
+    for (TimeEdit* t : {startTime, endTime}) {
+        t->setFixedSize(120, 23);
+        t->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    }
+    startTime->setTime(QTime(0, 0, 0));
+    endTime->setTime(QTime(23, 59, 59));
+
+    table->setColumnCount(3);
+    table->setFixedHeight(400);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* grid = new QGridLayout;
+    auto label = [this](int text) {
+        auto* l = new QLabel(LoadStringFromID(text), this);
+        l->setFixedSize(100, 23);
+        return l;
+    };
+    grid->addWidget(label(1974), 0, 0);
+    grid->addWidget(logType, 0, 1);
+    grid->addWidget(searchButton, 0, 3);
+    grid->setColumnMinimumWidth(2, 100);
+    grid->addWidget(label(1975), 1, 0);
+    grid->addWidget(startDate, 1, 1);
+    grid->addWidget(startTime, 1, 2);
+    grid->addWidget(label(1976), 2, 0);
+    grid->addWidget(endDate, 2, 1);
+    grid->addWidget(endTime, 2, 2);
+    grid->setColumnStretch(4, 1);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(infoLabel);
+    page->addLayout(grid);
+    page->addWidget(table);
+    page->addStretch();
+
+    connect(searchButton, &QPushButton::clicked, this, &DevLog::OnBtnSearchClicked);
+}
+
+void DevLog::OnInitDlg()
+{
+    for (int t : {1840, 1977, 1842, 1978, 1979})
+        logType->addItem(LoadStringFromID(t));
+    logType->setCurrentIndex(0);
+    table->setHorizontalHeaderLabels({LoadStringFromID(164), LoadStringFromID(1980), LoadStringFromID(1981)});
+}
+
+void DevLog::OnBtnSearchClicked()
+{
+    // The dialog's Save: its right check, this page's write and the
+    // status line as for any save.
+    if (m_body)
+        m_body->paramSetSlot();
+}
+
+void DevLog::recordsStored()
+{
+    m_condition.block() = DevLogSearch::condition(startDate->date(), startTime->time(), endDate->date(),
+                                                  endTime->time(), logType->currentIndex());
+}
+
+void DevLog::saved(int result)
+{
+    if (result != 0)
+        return;
+    exchange({{&m_result, Step::Query}}, [this](int read) {
+        if (read == 0)
+            InitTableWidget();
+    });
+}
+
+void DevLog::InitTableWidget()
+{
+    if (!m_result.loaded())
+        return;
+    const auto rows = DevLogSearch::results(m_result.block());
+    QSignalBlocker block(table);
+    table->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        auto* number = new QTableWidgetItem(QString::number(r + 1));
+        number->setTextAlignment(Qt::AlignCenter);
+        number->setFlags(Qt::ItemIsEnabled);
+        table->setItem(r, 0, number);
+        auto* first = new QTableWidgetItem(rows[r].first);
+        first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table->setItem(r, 1, first);
+        auto* second = new QTableWidgetItem(rows[r].second);
+        second->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table->setItem(r, 2, second);
+    }
+}

@@ -1,0 +1,44 @@
+// The device log page of recorders with IP channels and of cameras other
+// than the 0406 family: a log type and a span written as the search
+// condition (parameter 580) by the dialog's Save, then the result area
+// (parameter 324) read into the table.
+#pragma once
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+
+class QPushButton;
+class QTableWidget;
+class RemoteSetWidget;
+
+class DevLog : public RecordPage
+{
+    Q_OBJECT
+public:
+    DevLog(QWidget* parent, RemoteSetWidget* body);
+    void OnInitDlg() override;
+
+    ComboBox* logType;
+    DateEdit* startDate;
+    TimeEdit* startTime;
+    DateEdit* endDate;
+    TimeEdit* endTime;
+    QPushButton* searchButton;
+    QTableWidget* table;
+
+public slots:
+    void OnBtnSearchClicked();
+
+protected:
+    bool offersDefaults() const override { return false; }
+    void recordsShown() override { InitTableWidget(); }
+    void recordsStored() override;
+    void saved(int result) override;
+
+private:
+    void InitTableWidget();
+
+    RemoteSetWidget* m_body;
+    ParamRecords& m_condition;
+    ParamRecords& m_result;
+};
