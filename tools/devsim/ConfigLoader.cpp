@@ -435,6 +435,18 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         }
     }
 
+    if (v.isMember("deviceLog")) {
+        const Json::Value& dl = v["deviceLog"];
+        if (!dl.isObject() || !r.num(dl, "entrySize", d.deviceLog.entrySize) || !r.num(dl, "padTo", d.deviceLog.padTo))
+            return r.fail("bad \"deviceLog\"");
+        for (const Json::Value& ev : dl["entries"]) {
+            Bytes entry;
+            if (!r.hex(ev, "bytes", entry))
+                return false;
+            d.deviceLog.entries.push_back(entry);
+        }
+    }
+
     if (v.isMember("upgrade")) {
         const Json::Value& u = v["upgrade"];
         UpgradeScript& us = d.upgrade;
