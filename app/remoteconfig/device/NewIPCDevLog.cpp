@@ -257,7 +257,8 @@ void NewIPCDevLog::customEvent(QEvent* event)
     } else {
         // No log data (none sent, or more than an answer may carry).
         InitTableWidget(nullptr);
-        m_body->statusLabel()->setText(QString::fromLatin1(kDevLogSuccess));
+        if (m_body)
+            m_body->statusLabel()->setText(QString::fromLatin1(kDevLogSuccess));
     }
 }
 
@@ -268,7 +269,9 @@ void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
         return;
     }
     const int count = int(RecordBytes::read(*answer, 0, 4));
-    m_body->statusLabel()->setText(QString::fromLatin1(count == DevLogRules::MostEntries ? kDevLogMore : kDevLogSuccess));
+    if (m_body)
+        m_body->statusLabel()->setText(
+            QString::fromLatin1(count == DevLogRules::MostEntries ? kDevLogMore : kDevLogSuccess));
     const QString folder = reportFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(
