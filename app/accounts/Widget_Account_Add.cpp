@@ -25,6 +25,7 @@
 #include <Widget_Playback_GroupTree.h>
 
 #include <QHash>
+#include <QPair>
 
 namespace {
 
@@ -58,8 +59,11 @@ T* Widget_Account_Add::keep(T* record)
 template <class T>
 T* Widget_Account_Add::keepCopy(const T* record)
 {
-    auto* copy = new T(*record);
-    return keep(copy);
+    // Made without a parent: taking the source's parent and leaving it again
+    // would walk that parent's children, some 16,000 records, per copy.
+    auto* copy = new T(*record, nullptr);
+    m_records.emplace_back(copy);
+    return copy;
 }
 
 Widget_Account_Add::Widget_Account_Add(TQUser* user, QWidget* parent)
@@ -298,14 +302,14 @@ void Widget_Account_Add::initAdd(TQUser* granting)
 {
     const qint64 grantingId = granting ? granting->ID : -1;
     if (granting && granting->Type == TQUser::SuperUser) {
-        for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-            ChannelItemData* data = channelData(item);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            ChannelItemData* data = m_channelData[size_t(i)].get();
             data->cur = keep(new TQChannelRight);
             data->cur->initSuperRight(grantingId, data->object->ID);
             data->def = keepCopy(data->cur);
         }
-        for (QListWidgetItem* item : std::as_const(m_deviceItems)) {
-            DeviceItemData* data = deviceData(item);
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
             data->cur = keep(new TQDeviceRight);
             data->cur->initSuperRight(grantingId, data->object->ID);
             data->def = keepCopy(data->cur);
@@ -313,25 +317,48 @@ void Widget_Account_Add::initAdd(TQUser* granting)
     } else {
         QList<TQChannelRight*> channelRights;
         QList<TQDeviceRight*> deviceRights;
-        if (granting) {
+        const TQUser* current = Model_ServiceLocator::getCurUser();
+        TQCurUserRight* heldRights = Model_ServiceLocator::getCurUserRight();
+        // The logged-in user's rows are held in memory already. They are
+        // read here and copied, never pointed at afterwards: the held records
+        // are freed when their channel or device is deleted while the dialog
+        // is open.
+        const bool fromHeld =
+            granting && heldRights && current && current->ID == granting->ID && !heldRights->isSuperUser();
+        if (fromHeld) {
+            channelRights = heldRights->getchannlesRight();
+            deviceRights = heldRights->getdevSRight();
+        } else if (granting) {
             channelRights = granting->getChannelRights();
             deviceRights = granting->getDeviceRights();
+            for (TQChannelRight* r : std::as_const(channelRights))
+                keep(r);
+            for (TQDeviceRight* r : std::as_const(deviceRights))
+                keep(r);
         }
-        for (TQChannelRight* r : std::as_const(channelRights))
-            keep(r);
-        for (TQDeviceRight* r : std::as_const(deviceRights))
-            keep(r);
+        // The limits are only read: channels with the same limit share one
+        // record (an administrator's 16,000 channels mostly have one).
+        QHash<QPair<qint64, int>, TQChannelRight*> limits;
+        auto limitOf = [&](const TQChannelRight* held) {
+            const int flags = held->LiveView | held->PTZControl << 1 | held->Capture << 2 | held->Record << 3
+                              | held->Playback << 4 | held->DownloadRecord << 5 | held->RemoteRecord << 6
+                              | held->LocalPlayBack << 7;
+            TQChannelRight*& limit = limits[qMakePair(held->UserID, flags)];
+            if (!limit)
+                limit = keepCopy(held);
+            return limit;
+        };
         const auto channelsById = byKey(channelRights, &TQChannelRight::GroupChannelID, false);
         const auto devicesById = byKey(deviceRights, &TQDeviceRight::DeviceID, false);
-        for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-            ChannelItemData* data = channelData(item);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            ChannelItemData* data = m_channelData[size_t(i)].get();
             TQChannelRight* held = channelsById.value(data->object->ID);
             if (held && m_bPasswordOnly) {
-                data->cur = held;
+                data->cur = fromHeld ? keepCopy(held) : held;
                 data->def = keep(new TQChannelRight);
                 data->def->initSuperRight(grantingId, data->object->ID);
             } else if (held) {
-                data->def = held;
+                data->def = fromHeld ? limitOf(held) : held;
                 data->cur = keepCopy(held);
             } else {
                 // Nothing the granting user lacks can be granted: an empty
@@ -342,10 +369,10 @@ void Widget_Account_Add::initAdd(TQUser* granting)
                 data->def->initDefaultRight(-1, data->object->ID);
             }
         }
-        for (QListWidgetItem* item : std::as_const(m_deviceItems)) {
-            DeviceItemData* data = deviceData(item);
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
             if (TQDeviceRight* held = devicesById.value(data->object->ID)) {
-                data->def = held;
+                data->def = fromHeld ? keepCopy(held) : held;
                 data->cur = keepCopy(held);
             } else {
                 data->cur = keep(new TQDeviceRight);
@@ -398,8 +425,8 @@ void Widget_Account_Add::initModify(TQUser* edited)
     const auto creatorDeviceById = byKey(creatorDevices, &TQDeviceRight::DeviceID, true);
     const qint64 creatorId = creator ? creator->ID : -1;
 
-    for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-        ChannelItemData* data = channelData(item);
+    for (int i = 0; i < m_channelItems.size(); ++i) {
+        ChannelItemData* data = m_channelData[size_t(i)].get();
         const qint64 id = data->object->ID;
         if (superCreator) {
             data->def = keep(new TQChannelRight);
@@ -413,8 +440,8 @@ void Widget_Account_Add::initModify(TQUser* edited)
             data->cur->initDefaultRight(edited->ID, id);
         }
     }
-    for (QListWidgetItem* item : std::as_const(m_deviceItems)) {
-        DeviceItemData* data = deviceData(item);
+    for (int i = 0; i < m_deviceItems.size(); ++i) {
+        DeviceItemData* data = m_deviceData[size_t(i)].get();
         const qint64 id = data->object->ID;
         if (superCreator) {
             data->def = keep(new TQDeviceRight);
@@ -443,12 +470,12 @@ void Widget_Account_Add::InitRightList()
         bool held = false;
         switch (row.kind) {
         case ChannelRight:
-            for (const QTreeWidgetItem* item : std::as_const(m_channelItems))
-                held = held || channelData(item)->cur->*row.channel;
+            for (int i = 0; i < m_channelItems.size(); ++i)
+                held = held || m_channelData[size_t(i)].get()->cur->*row.channel;
             break;
         case DeviceRight:
-            for (const QListWidgetItem* item : std::as_const(m_deviceItems))
-                held = held || deviceData(item)->cur->*row.device;
+            for (int i = 0; i < m_deviceItems.size(); ++i)
+                held = held || m_deviceData[size_t(i)].get()->cur->*row.device;
             break;
         case UserRight:
             held = m_pBaseRights->cur->*row.user;
@@ -543,15 +570,15 @@ void Widget_Account_Add::collectRights(qint64 userId, QList<TQChannelRight*>& ch
 {
     // Items outside the granting user's limit (an empty limit) keep what is
     // stored for them.
-    for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-        ChannelItemData* data = channelData(item);
+    for (int i = 0; i < m_channelItems.size(); ++i) {
+        ChannelItemData* data = m_channelData[size_t(i)].get();
         data->cur->UserID = userId;
         data->cur->GroupChannelID = data->object->ID;
         if (data->def->UserID != -1)
             channels.append(data->cur);
     }
-    for (QListWidgetItem* item : std::as_const(m_deviceItems)) {
-        DeviceItemData* data = deviceData(item);
+    for (int i = 0; i < m_deviceItems.size(); ++i) {
+        DeviceItemData* data = m_deviceData[size_t(i)].get();
         data->cur->UserID = userId;
         data->cur->DeviceID = data->object->ID;
         if (data->def->UserID != -1)

@@ -55,8 +55,9 @@ void Widget_Account_Add::showChannels(const Row& row)
     QTreeWidgetItem* lastMoved = nullptr;
     {
         const QSignalBlocker quiet(tree);
-        for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-            const ChannelItemData* data = channelData(item);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            const ChannelItemData* data = m_channelData[size_t(i)].get();
             if (data->def->*row.channel) {
                 if (m_bPasswordOnly) {
                     item->setFlags(kDisabledFlags);
@@ -83,8 +84,7 @@ void Widget_Account_Add::showChannels(const Row& row)
     // As the boxes' own changes would have left them: each device and its
     // group from their children, and the right's row from the device of the
     // last channel that moved.
-    for (QTreeWidgetItem* device : std::as_const(movedDevices))
-        tree->updateParentItem(device->child(0));
+    tree->updateFromChildren(movedDevices);
     if (lastMoved)
         itemChangedResponse(lastMoved, 0);
 }
@@ -102,8 +102,9 @@ void Widget_Account_Add::refresh()
         break;
     case DeviceRight:
         showView(DeviceRight);
-        for (QListWidgetItem* item : std::as_const(m_deviceItems)) {
-            const DeviceItemData* data = deviceData(item);
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            QListWidgetItem* item = m_deviceItems[i];
+            const DeviceItemData* data = m_deviceData[size_t(i)].get();
             const bool grantable = data->def->*row->device;
             item->setFlags(grantable && !m_bPasswordOnly ? kEnabledFlags : kDisabledFlags);
             item->setCheckState(grantable && data->cur->*row->device ? Qt::Checked : Qt::Unchecked);
@@ -129,15 +130,17 @@ void Widget_Account_Add::saveCurState(QListWidgetItem* rowItem)
         return;
     switch (row->kind) {
     case ChannelRight:
-        for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-            ChannelItemData* data = channelData(item);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            ChannelItemData* data = m_channelData[size_t(i)].get();
             if (data->def->*row->channel)
                 data->cur->*row->channel = item->checkState(0) == Qt::Checked;
         }
         break;
     case DeviceRight:
-        for (QListWidgetItem* item : std::as_const(m_deviceItems)) {
-            DeviceItemData* data = deviceData(item);
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            QListWidgetItem* item = m_deviceItems[i];
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
             if (data->def->*row->device)
                 data->cur->*row->device = isChecked(item);
         }
@@ -149,8 +152,9 @@ void Widget_Account_Add::saveCurState(QListWidgetItem* rowItem)
     }
     const TQAppSettings* settings = Model_ServiceLocator::getSettings();
     if (settings && settings->bool_support_company_VUPO && row->channel == &TQChannelRight::Playback) {
-        for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-            ChannelItemData* data = channelData(item);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            ChannelItemData* data = m_channelData[size_t(i)].get();
             if (!data->def->Playback)
                 continue;
             // The joint row grants downloading too, within the limit.
@@ -170,8 +174,9 @@ void Widget_Account_Add::initCurShow(Qt::CheckState state, QListWidgetItem* rowI
     showView(row->kind);
     switch (row->kind) {
     case ChannelRight:
-        for (QTreeWidgetItem* item : std::as_const(m_channelItems)) {
-            ChannelItemData* data = channelData(item);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            ChannelItemData* data = m_channelData[size_t(i)].get();
             const bool grantable = data->def->*row->channel;
             if (flag == curFlag) {
                 if (grantable)
@@ -190,8 +195,9 @@ void Widget_Account_Add::initCurShow(Qt::CheckState state, QListWidgetItem* rowI
         }
         break;
     case DeviceRight:
-        for (QListWidgetItem* item : std::as_const(m_deviceItems)) {
-            DeviceItemData* data = deviceData(item);
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            QListWidgetItem* item = m_deviceItems[i];
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
             const bool grantable = data->def->*row->device;
             if (flag == curFlag) {
                 if (grantable)

@@ -92,14 +92,41 @@ void Widget_Playback_GroupTree::treeItemChanged(QTreeWidgetItem* item, int)
 
 void Widget_Playback_GroupTree::updateParentItem(QTreeWidgetItem* item)
 {
-    QTreeWidgetItem* parent = item ? item->parent() : nullptr;
-    if (!parent)
-        return;
+    // Only the item's own level counts as leaves.
+    bool leaf = item && item->childCount() == 0;
+    for (QTreeWidgetItem* parent = item ? item->parent() : nullptr; parent; parent = parent->parent()) {
+        setFromChildren(parent, leaf);
+        leaf = false;
+    }
+}
+
+void Widget_Playback_GroupTree::updateFromChildren(const QList<QTreeWidgetItem*>& parents)
+{
+    // Level by level, so that a group with many moved devices is counted
+    // once and not once per device.
+    QList<QTreeWidgetItem*> level = parents;
+    bool first = true;
+    while (!level.isEmpty()) {
+        QList<QTreeWidgetItem*> above;
+        for (QTreeWidgetItem* parent : std::as_const(level)) {
+            if (parent->childCount() == 0)
+                continue;
+            setFromChildren(parent, first && parent->child(0)->childCount() == 0);
+            QTreeWidgetItem* up = parent->parent();
+            if (up && !above.contains(up))
+                above.append(up);
+        }
+        level.swap(above);
+        first = false;
+    }
+}
+
+void Widget_Playback_GroupTree::setFromChildren(QTreeWidgetItem* parent, bool leaf)
+{
     const int n = parent->childCount();
     int ticked = 0;
     int cleared = 0;
     int disabledUnticked = 0;
-    const bool leaf = item->childCount() == 0;
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem* child = parent->child(i);
         const Qt::CheckState s = child->checkState(0);
@@ -122,7 +149,6 @@ void Widget_Playback_GroupTree::updateParentItem(QTreeWidgetItem* item)
         next = n - disabledUnticked - ticked > 0 ? Qt::PartiallyChecked : Qt::Checked;
     }
     parent->setCheckState(0, next);
-    updateParentItem(parent);
 }
 
 void Widget_Playback_GroupTree::expandGroup()

@@ -42,6 +42,10 @@ public:
     // Sets the parent of item from its children (a channel's device, a
     // device's group), and so on up to the top.
     void updateParentItem(QTreeWidgetItem* item);
+    // Sets each of parents from its children, then each of their parents
+    // once, and so on up to the top: as updateParentItem on a child of each,
+    // without counting a shared parent again per child.
+    void updateFromChildren(const QList<QTreeWidgetItem*>& parents);
 
     QMenu* contextMenu() const { return m_menu; }
     QTreeWidgetItem* contextItem() const { return m_contextItem; }
@@ -59,6 +63,8 @@ protected:
 private:
     void Init();
     void startDrag(QTreeWidgetItem* item);
+    // leaf: the children are counted as leaves (disabled unticked ones aside).
+    void setFromChildren(QTreeWidgetItem* parent, bool leaf);
 
     QPoint m_dragStart;
     QMenu* m_menu = nullptr;

@@ -4,6 +4,7 @@
 
 #include "ui_Widget_Account_Add.h"
 
+#include <TQChannelRight.h>
 #include <TQCurUserRight.h>
 #include <TQDevicesModel.h>
 #include <TQGroupChannel.h>
@@ -11,6 +12,7 @@
 #include <Widget_Account_Add.h>
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -127,6 +129,7 @@ private slots:
     void passwords();
     void superUserGrantsWhatIsShown();
     void administratorGrantsOnlyWhatItHolds();
+    void limitsOutliveTheHeldRights();
     void defaultButtonAndDeviceRights();
     void rowSummaryFollowsTheChangedDevice();
     void twoLevelStoresNoManagementRights();
@@ -426,6 +429,38 @@ void TestUserDialog::administratorGrantsOnlyWhatItHolds()
     QVERIFY(right->isPermissionLogOP());
     QVERIFY(!right->isPermissionEmapOP());
     QVERIFY(!right->isPermissionDevOP());
+}
+
+// The limits come from the rights the logged-in administrator holds, which
+// are freed when their channels go while the dialog is open: the dialog
+// must have read them, not kept them.
+void TestUserDialog::limitsOutliveTheHeldRights()
+{
+    UserRightsEnv env;
+    // The logged-in user outlives the fixture; logging in as another user
+    // afterwards makes the next test read the administrator's rights afresh.
+    const auto relogin = qScopeGuard([] { UserRightsEnv::login(QStringLiteral("super")); });
+    Opened o = open(QStringLiteral("admin"));
+    Widget_Account_Add& d = *o.dialog;
+    TQCurUserRight* held = Model_ServiceLocator::getCurUserRight();
+    for (const QTreeWidgetItem* item : d.channelItems())
+        held->delChannelRight(Widget_Account_Add::channelData(item)->object);
+    QVERIFY(held->getchannlesRight().isEmpty());
+    // Memory the freed records held is likely handed out again here.
+    std::vector<std::unique_ptr<TQChannelRight>> reuse;
+    for (int i = 0; i < 16; ++i)
+        reuse.push_back(std::make_unique<TQChannelRight>());
+
+    Ui_Widget_Account_Add* ui = d.form();
+    fill(ui, QStringLiteral("new"), QStringLiteral("123456"));
+    QTest::mouseClick(ui->m_pDefault, Qt::LeftButton);
+    QTest::mouseClick(ui->m_pBtnSave, Qt::LeftButton);
+    const qint64 id = UserRightsEnv::userId("new");
+    QVERIFY(id > 0);
+    const auto rights = env.channelRights(id);
+    QCOMPARE(rights.keys(), QStringList({"D1-1", "D1-2"}));
+    QCOMPARE(rights.value("D1-1"), QStringLiteral("10001000"));
+    QCOMPARE(rights.value("D1-2"), QStringLiteral("10000000"));
 }
 
 void TestUserDialog::defaultButtonAndDeviceRights()
