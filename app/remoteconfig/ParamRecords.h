@@ -21,6 +21,7 @@
 #include "ParamType.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QVector>
 
 class TQDeviceAdapter;
@@ -168,4 +169,9 @@ void write(QByteArray& record, int offset, int width, quint32 value);
 inline quint8 u8(const QByteArray& r, int offset) { return quint8(read(r, offset, 1)); }
 inline quint16 u16(const QByteArray& r, int offset) { return quint16(read(r, offset, 2)); }
 inline quint32 u32(const QByteArray& r, int offset) { return read(r, offset, 4); }
+// A text field of width bytes: read up to its first NUL and never past the
+// field; written as UTF-8 of at most width - 1 bytes, cut on a character
+// boundary, the rest of the field zeroed.
+QString text(const QByteArray& record, int offset, int width);
+void writeText(QByteArray& record, int offset, int width, const QString& text);
 } // namespace RecordBytes

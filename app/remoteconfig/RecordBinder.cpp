@@ -46,7 +46,9 @@ quint32 widthMask(int width)
     return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
 }
 
-QString textOf(const QByteArray& record, int offset, int width)
+} // namespace
+
+QString RecordBytes::text(const QByteArray& record, int offset, int width)
 {
     if (offset < 0 || offset + width > record.size())
         return {};
@@ -56,7 +58,7 @@ QString textOf(const QByteArray& record, int offset, int width)
     return QString::fromUtf8(start, length);
 }
 
-void writeText(QByteArray& record, int offset, int width, const QString& text)
+void RecordBytes::writeText(QByteArray& record, int offset, int width, const QString& text)
 {
     if (offset < 0 || width < 1 || offset + width > record.size())
         return;
@@ -72,8 +74,6 @@ void writeText(QByteArray& record, int offset, int width, const QString& text)
     std::memset(field, 0, size_t(width));
     std::memcpy(field, utf8.constData(), size_t(utf8.size()));
 }
-
-} // namespace
 
 RecordBinder::Binding& RecordBinder::add(Encoding encoding, QWidget* control, Field field)
 {
@@ -195,7 +195,7 @@ void RecordBinder::setControls(int row)
                 static_cast<QAbstractButton*>(b.control)->setChecked(v != 0);
             break;
         case Encoding::Text:
-            static_cast<QLineEdit*>(b.control)->setText(textOf(*record, f.offset, f.width));
+            static_cast<QLineEdit*>(b.control)->setText(RecordBytes::text(*record, f.offset, f.width));
             break;
         case Encoding::Number:
             if (auto* spin = qobject_cast<QSpinBox*>(b.control))
@@ -329,7 +329,7 @@ void RecordBinder::store(int row)
             RecordBytes::write(*record, f.offset, f.width, now.toBool() ? 1 : 0);
             break;
         case Encoding::Text:
-            writeText(*record, f.offset, f.width, now.toString());
+            RecordBytes::writeText(*record, f.offset, f.width, now.toString());
             break;
         case Encoding::Number: {
             bool ok = true;

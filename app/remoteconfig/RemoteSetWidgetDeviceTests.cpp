@@ -113,6 +113,20 @@ void enable(QWidget* widget)
         widget->setEnabled(true);
 }
 
+// The tests whose pages keep running until an answer event arrives.
+bool waitsForAnswer(RemoteTestKind kind)
+{
+    switch (kind) {
+    case Kind::EmailTest:
+    case Kind::DdnsTest:
+    case Kind::DdnsGetId:
+    case Kind::FtpTest:
+    case Kind::CloudActivate:
+    case Kind::CloudEmailTest: return true;
+    default: return false;
+    }
+}
+
 // The query of the device log has no numbered text of its own.
 const char* const kQueryingLog = "Query Log Info...";
 
@@ -284,6 +298,11 @@ void RemoteSetWidget::showTestAnswers()
         RemoteTestRole* role = o.kind == Kind::Reboot ? rebootTest() : remoteTest(o.kind);
         if (!role || !role->answer().pending)
             continue;
+        // An edit posts SaveEnableEvent too: a test whose answer has not
+        // come yet keeps waiting for it (the page clears running when any
+        // answer event arrives).
+        if (waitsForAnswer(o.kind) && role->answer().running && role->answer().none())
+            continue;
         role->answer().pending = false;
         (this->*o.show)();
     }
@@ -378,10 +397,12 @@ void RemoteSetWidget::FTP_testStatus()
         setStatus(text(660));
         return;
     }
-    if (deviceClass != DeviceKind::Recorder)
-        setStatus(a.text);
-    else if (a.code >= 0 && a.code <= 6)
+    // A recorder's code without a text of ours shows what the device said,
+    // rather than leaving "testing" on the line.
+    if (deviceClass == DeviceKind::Recorder && a.code >= 0 && a.code <= 6)
         setStatus(text(1756 + a.code));
+    else
+        setStatus(a.text);
     enable(role->carrier());
 }
 

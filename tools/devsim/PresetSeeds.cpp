@@ -42,6 +42,20 @@ void ImageControlSeed(SeedRecord& r)
     r.u8(35, f ? 0 : 1);
 }
 
+// The FTP record's block, on recorders and cameras alike.
+void ftpSeed(SeedRecord& r)
+{
+    r.u32(148, r.factory ? 21 : 2121);
+    r.u8(152, r.factory ? 0 : 1);
+    r.u32(156, r.factory ? 1 : 3);
+    if (r.factory)
+        return;
+    r.text(4, 16, "192.168.1.60");
+    r.text(20, 64, "uploader");
+    r.text(84, 64, "ftp-demo-9");
+    r.text(160, 96, "snapshots");
+}
+
 const std::vector<SeedRow> kRows = {
     // The on-screen display of older recorders: time and recording state
     // on in the header (recording state off in the factory record); per
@@ -504,6 +518,18 @@ const std::vector<SeedRow> kRows = {
          r.text(16, 32, r.factory ? "admin" : "viewer");
          r.text(48, 32, r.factory ? "123456" : "view2024");
          r.u8(80, 1);
+     }},
+    // FTP upload: on, to 192.168.1.60 port 2121 as "uploader", number 3,
+    // folder "snapshots" (factory: off, port 21).
+    {549, kPlain | kRecorders, 352, 0, NoItems, [](SeedRecord& r) { ftpSeed(r); }},
+    // IP cameras add one 12-byte item: the upload flag (bit 1) and a bit
+    // of the device's own (bit 3).
+    {549, kCameras, 352, 12, [](const DeviceConfig&) { return 1u; },
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             ftpSeed(r);
+         else
+             r.u8(9, r.factory ? 0 : 0x0A);
      }},
     // System ID 7.
     {558, kEveryDevice, 24, 0, NoItems, [](SeedRecord& r) { r.u32(4, r.factory ? 0 : 7); }},

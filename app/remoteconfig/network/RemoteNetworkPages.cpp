@@ -2,6 +2,7 @@
 
 #include "GB28181.h"
 #include "IEEEPage.h"
+#include "FTPPage.h"
 #include "IPFilter.h"
 #include "MobilePage.h"
 #include "MvrPage.h"
@@ -37,6 +38,7 @@ void install()
     // Its installs and deletes save at once through the dialog's own Save.
     RemotePageRegistry::add(QStringLiteral("IEEEPage"),
                             [](const RemotePageContext& c) { return new IEEEPage(c.body, c.body); });
+    RemotePageRegistry::add(QStringLiteral("FTPPage"), [](const RemotePageContext& c) { return new FTPPage(c.body); });
 }
 
 } // namespace RemoteNetworkPages

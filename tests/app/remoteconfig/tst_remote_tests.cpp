@@ -323,7 +323,8 @@ void TestRemoteTests::answers_data()
     row("cloud no answer yet", dvr(true), Kind::CloudActivate, 0, none, 0, "t660", false);
     row("FTP 3 on a recorder", dvr(true), Kind::FtpTest, 3, reply, 323, "t1759");
     row("FTP 3 on a camera", camera(), Kind::FtpTest, 3, reply, 323, reply);
-    row("FTP 9 on a recorder", dvr(true), Kind::FtpTest, 9, reply, 323, "t663");
+    // A code without a text of ours shows the device's own words.
+    row("FTP 9 on a recorder", dvr(true), Kind::FtpTest, 9, reply, 323, reply);
     row("FTP no answer yet", dvr(true), Kind::FtpTest, 0, none, 0, "t660", false);
     row("format failed", dvr(true), Kind::Format, 1, none, 309, "t2194");
     row("format succeeded", dvr(true), Kind::Format, 0, none, 309, "t2195");
@@ -356,6 +357,16 @@ void TestRemoteTests::answers()
     a.type = quint16(type);
     a.length = type == 0 ? 0 : 4 + int(text.toUtf8().size());
     a.formatResult = code;
+    if (type == 0 && text.isEmpty() && kind != Kind::Format) {
+        // An edit while the test waits is no answer: the line keeps saying
+        // the test runs until an answer event (here the connection's end,
+        // without data) stops the page waiting.
+        const QString before = status();
+        answerArrives(test);
+        QCOMPARE(status(), before);
+        QVERIFY(a.pending);
+        a.running = false;
+    }
     answerArrives(test);
 
     QCOMPARE(status(), shown);

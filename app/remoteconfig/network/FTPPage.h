@@ -1,0 +1,67 @@
+// The FTP page (page index 14): the device's FTP upload settings, one
+// 352-byte record (parameter type 549): 4 server address (16 bytes), 20 user
+// name and 84 password (64 bytes each), 148 u32 port, 152 switch, 156 u32
+// number, 160 a 96-byte text; the other bytes go back as read. IP cameras
+// add one 12-byte item whose byte 9 carries the upload flag in bit 1.
+// Recorders offer the FTP test (323), whose request carries the typed
+// server and credentials; the password is never logged or shown.
+#pragma once
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+#include <RemoteTestRole.h>
+
+#include <memory>
+
+class NetTestRole;
+class QLabel;
+class QPushButton;
+
+class FTPPage : public RecordPage, public RemoteTestPage
+{
+    Q_OBJECT
+public:
+    static constexpr int TestType = 323;
+    static constexpr quint32 TestTimeoutMs = 120000;
+
+    explicit FTPPage(QWidget* parent);
+    ~FTPPage() override;
+    void OnInitDlg() override;
+    void startQuery(Done done) override;
+
+    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    // 0 the test went out; 1 a field is empty, the credentials are longer
+    // than the test carries, or it could not be sent.
+    int OnBtnFtpTest();
+    void FTPStopTest();
+
+    bool cameraVariant() const { return m_camera; }
+
+    ComboBox* enable;
+    LineEdit* server;
+    LineEdit* port;
+    LineEdit* user;
+    LineEdit* password;
+    LineEdit* number;
+    LineEdit* text;
+    QPushButton* testButton;
+    CheckBox* flag;
+    CheckBox* secondFlag; // never shown; its bit goes back as read
+
+    QLabel* rowLabel(int row) const { return m_labels[row]; }
+
+public slots:
+    void OnCurrentIndexChanged(int index);
+
+protected:
+    bool offersDefaults() const override { return false; }
+    void recordsShown() override;
+    void customEvent(QEvent* event) override;
+
+private:
+    ParamRecords* m_ftp = nullptr;
+    std::unique_ptr<NetTestRole> m_test;
+    QLabel* m_labels[7] = {};
+    QLabel* m_numberUnit;
+    bool m_camera = false;
+};

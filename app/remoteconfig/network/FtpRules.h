@@ -1,0 +1,29 @@
+// The FTP page's rules without a window: when its test may go out, the
+// test's request, and the camera's flag byte.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class FtpRules
+{
+public:
+    static constexpr int RecordSize = 352;
+    static constexpr int ItemSize = 12;
+    static constexpr int TestSize = 128;
+    // The request's text fields hold 35 bytes and a NUL.
+    static constexpr int TestTextBytes = 35;
+
+    // Why a test does not go out: nothing to test with, or credentials the
+    // request cannot carry whole (testing cut ones would test others than
+    // those saved).
+    enum Refusal { Accepted, EmptyField, TooLong };
+    static Refusal testRefusal(const QString& server, const QString& user, const QString& password);
+
+    // The 128-byte test request: server, port, user and password.
+    static QByteArray testRequest(const QString& server, quint32 port, const QString& user, const QString& password);
+
+    // The camera's flag byte with bit 1 set from the flag box; the device's
+    // other bits stay as it sent them.
+    static quint8 flagByte(quint8 read, bool flag) { return quint8((read & ~0x02) | (flag ? 0x02 : 0)); }
+};

@@ -1,0 +1,66 @@
+// One device-side test of a network page (DDNS, its ID, e-mail, cloud
+// e-mail and storage, FTP) as the dialog body drives it: the page names the
+// request and when it refuses; the role sends it with the page as receiver,
+// takes the page back as receiver of a test a closed dialog left waiting,
+// reads the answer within the bytes the device sent and withdraws the page
+// when the dialog closes.
+//
+// The adapter keeps a raw pointer to the receiver, so every way the page
+// becomes one (a start, or a query finding a test pending) sets running,
+// and the body's stop withdraws it before the page goes.
+#pragma once
+
+#include <RemoteTestRole.h>
+
+#include <QByteArray>
+
+#include <functional>
+
+class ParamDlg;
+class QAlaramEvent;
+
+class NetTestRole : public RemoteTestRole
+{
+public:
+    // How an answer's bytes read: code and text (and, for a few tests, what
+    // the page keeps besides).
+    using Reader = std::function<void(const QByteArray& data, RemoteTestAnswer& answer)>;
+    // The page's own start: 0 sent, 1 refused or not sent.
+    using Starter = std::function<int()>;
+
+    NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start);
+
+    QAbstractButton* button() const override { return m_button; }
+    QWidget* carrier() const override;
+    int start() override { return m_start ? m_start() : 1; }
+    void stop() override;
+    RemoteTestAnswer& answer() override { return m_answer; }
+
+    quint16 type() const { return m_type; }
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+
+    // Sends the request with the page as receiver; pending from before the
+    // call, running once the page is the receiver. 0 sent, 1 not.
+    int send(QByteArray request, quint32 timeoutMs);
+    // After a read: the page becomes the receiver of a test of this type
+    // still waiting on the device's connection; true when one was.
+    bool attach();
+    // An answer event for this page (1010): true when it was this role's
+    // (its type, or an answer without data while the role runs).
+    bool take(const QAlaramEvent& event);
+
+    // Code and text as most answers carry them: a u32 code in bytes 0-3
+    // (-1 when the answer is shorter), a text from byte 4 to its NUL or the
+    // answer's end.
+    static void readCodeAndText(const QByteArray& data, RemoteTestAnswer& answer);
+    // A NUL-terminated text from offset, never past the data's end.
+    static QString textAt(const QByteArray& data, int offset, int width = -1);
+
+private:
+    ParamDlg* m_page;
+    quint16 m_type;
+    QAbstractButton* m_button;
+    Starter m_start;
+    Reader m_reader;
+    RemoteTestAnswer m_answer;
+};
