@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr double kGoal = 1.10;
+constexpr double kGoal = 1.00;
 
 double processCpuSeconds()
 {

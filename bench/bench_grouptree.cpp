@@ -5,11 +5,13 @@
 // 1. Floor: the sqlite3 CLI reading the same rows (devices, groups, placed
 //    devices, channels, in the order the models read them) from the same
 //    file, output to /dev/null, process start included; and the same
-//    statements walked with QSqlQuery in this process, objects left out.
+//    statements walked with QSqlQuery in this process, objects left out:
+//    the fastest plain read, every column by position.
 // 2. Model ready: the service locator making the devices model (every device
 //    loaded and its login started, on an adapter that connects nowhere) and
 //    the group tree model (the whole tree loaded and linked); the memory the
-//    two take (resident set growth of the first load).
+//    two take (resident set growth of the first load). Goal: at most 1.5
+//    times the sqlite3 CLI.
 // 3. A tree view on the model: expand every row and paint the viewport, at
 //    the top and scrolled to the bottom; and a walk of every row asking the
 //    roles a view asks, which is what keeps parent() and rowCount() honest.
@@ -125,7 +127,8 @@ int main(int argc, char** argv)
         cli.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
-    // The same reads in this process, every column fetched, without objects.
+    // The same reads in this process, every column fetched, without objects:
+    // the column count asked once per statement, not through a record per row.
     std::vector<double> bare;
     for (int r = 0; r < runs; ++r) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-read"));
@@ -137,8 +140,9 @@ int main(int argc, char** argv)
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.exec(sql);
+            const int columns = q.record().count();
             while (q.next())
-                for (int c = 0; c < q.record().count(); ++c)
+                for (int c = 0; c < columns; ++c)
                     q.value(c);
         }
         bare.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -172,8 +176,9 @@ int main(int argc, char** argv)
     std::printf("%-44s %10s\n", "", "median ms");
     std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows (floor)", bench::median(cli));
     std::printf("%-44s %10.1f\n", "QSqlQuery reading the same rows in process", bench::median(bare));
-    std::printf("%-44s %10.1f   (resident set +%.1f MiB)\n", "devices model + group tree ready", bench::median(ready),
-                double(rssGrowth) / 1024.0);
+    const double readyRatio = bench::median(ready) / std::max(bench::median(cli), 1e-9);
+    std::printf("%-44s %10.1f   (%.2fx the CLI, goal <= 1.5x; resident set +%.1f MiB)\n",
+                "devices model + group tree ready", bench::median(ready), readyRatio, double(rssGrowth) / 1024.0);
 
     Model_ServiceLocator locator;
     locator.createServices();
@@ -299,7 +304,7 @@ int main(int argc, char** argv)
     const double assignRatio = bench::median(assigned) / bench::median(hashed);
     std::printf("%-44s %10.2f   (%.2fx, aim <= 3x)\n", "every channel takes its schedule row", bench::median(assigned),
                 assignRatio);
-    std::printf("verdict: saves %s, schedule rows %s\n", saveRatio <= 1.5 ? "met" : "NOT met",
-                assignRatio <= 3.0 ? "met" : "NOT met");
+    std::printf("verdict: models ready %s, saves %s, schedule rows %s\n", readyRatio <= 1.5 ? "met" : "NOT met",
+                saveRatio <= 1.5 ? "met" : "NOT met", assignRatio <= 3.0 ? "met" : "NOT met");
     return 0;
 }

@@ -42,7 +42,9 @@ extern "C" {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kGoalCpu = 1.15;
+constexpr double kGoalCpu = 1.05;
+// No picture dropped, judged only on a machine this quiet (1-minute load).
+constexpr double kQuietLoad = 8.0;
 constexpr double kGoalMiB = 40.0;
 
 double cpuSeconds()
@@ -340,6 +342,13 @@ int main(int argc, char** argv)
                 percentile(live.latencyMs, 1.0),
                 live.latencyMs.empty() ? " (no stream without drops)" : "");
     std::printf("  peak memory per 1080p instance: %.1f MiB (goal <= %.0f)\n", perHdMiB, kGoalMiB);
+    double loadAvg[1] = {0};
+    getloadavg(loadAvg, 1);
+    if (only.empty())
+        std::printf("verdict: CPU per picture %s, drops %s (load %.1f), memory %s\n",
+                    ratio <= kGoalCpu ? "met" : "NOT met",
+                    loadAvg[0] > kQuietLoad ? "not judged above load 8" : live.dropped == 0 ? "met" : "NOT met", loadAvg[0],
+                    perHdMiB <= kGoalMiB ? "met" : "NOT met");
     TQSetRenderFactory(nullptr);
     TQPlayDeinitPlayLib();
     return 0;

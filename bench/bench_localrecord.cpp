@@ -1,20 +1,26 @@
 // The recording worker's evaluation at scale: one strategy of 1,000
 // channels on streams of the benchmark's making, all recording. Measures
 // how long one timer cycle holds the schedule lock once every file is open
-// (p50 / p99 / max of the cycles; goal p99 < 5 ms), side by side with the
+// (p50 / p99 / max of the cycles; goal < 5 ms, the first cycle too), side by side with the
 // floor: the same walk of the strategy's channel list with one look-up per
 // channel in a map of the same size. The first cycle, which opens every
-// stream and file and stores the index rows, is shown apart.
+// stream and file and stores the index rows, is shown apart: the time it
+// holds the schedule lock is what counts there, as in every later cycle.
 //
 //   bench_localrecord [--channels N] [--cycles N]
 #include "RecordWorkerFixture.h"
+
+#include <CXmlLanguage.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +56,8 @@ int main(int argc, char** argv)
             cycles = args.at(i + 1).toInt();
     }
     storageTestHome();
+    // The texts the worker names its strategies with, as the program loads them.
+    InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
 
     WorkerWorld w;
     w.manager.getStrategyTimesFromStrategyId(w.strategy->ID).first()->NomalRecord.fill(true);
@@ -60,10 +68,30 @@ int main(int argc, char** argv)
         w.streams.frameTime[uint32_t(i)] = frameUs(w.clock.now());
     }
 
+    // Another thread asking for the schedule lock all through the first
+    // cycle, as the pages and the models do: its longest wait is the longest
+    // time the cycle held the lock.
+    std::atomic<bool> done{false};
+    std::atomic<int> probes{0};
+    double firstLocked = 0;
+    std::thread probe([&] {
+        while (!done.load()) {
+            QElapsedTimer wait;
+            wait.start();
+            { QMutexLocker lock(&w.manager.scheduleMutex()); }
+            firstLocked = std::max(firstLocked, double(wait.nsecsElapsed()) / 1e6);
+            ++probes;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    while (probes.load() == 0)
+        std::this_thread::yield();
     QElapsedTimer t;
     t.start();
     w.worker->tick();
     const double first = double(t.nsecsElapsed()) / 1e6;
+    done = true;
+    probe.join();
     if (w.worker->streamingChannels().size() != channels) {
         std::fprintf(stderr, "only %lld of %d channels record\n", qlonglong(w.worker->streamingChannels().size()),
                      channels);
@@ -92,8 +120,10 @@ int main(int argc, char** argv)
 
     std::printf("%d channels, %d cycles (checksum %llu)\n", channels, cycles, static_cast<unsigned long long>(sum));
     std::printf("%-34s %7.3f ms\n", "first cycle (every file opened)", first);
+    std::printf("%-34s %7.3f ms\n", "  of which the schedule lock held", firstLocked);
     print("worker cycle, all recording", cycle);
     print("floor: walk + one look-up each", floor);
-    std::printf("p99 goal < 5 ms: %s\n", percentile(cycle, 0.99) < 5.0 ? "met" : "missed");
+    std::printf("verdict (goal < 5 ms): later cycles p99 %s, first cycle %s\n",
+                percentile(cycle, 0.99) < 5.0 ? "met" : "NOT met", firstLocked < 5.0 ? "met" : "NOT met");
     return 0;
 }

@@ -8,6 +8,8 @@
 //   bench_localrecord_streams [--channels N] [--seconds S]
 #include "RecordWorkerFixture.h"
 
+#include <CXmlLanguage.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -76,6 +78,8 @@ int main(int argc, char** argv)
             seconds = args.at(i + 1).toInt();
     }
     storageTestHome();
+    // The texts the worker names its strategies with, as the program loads them.
+    InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
     TQAppSettings::instance()->recordType.setValue(0);
 
     // The recorder runs in a process of its own: its CPU is not ours.

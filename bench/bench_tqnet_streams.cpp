@@ -3,7 +3,7 @@
 //  - 64 and 128 streams at 4 Mbit/s and 25 frames a second: client CPU per
 //    Mbit/s of the SDK (packs joined into frames, handed to a callback)
 //    against a null client (one thread per socket reading into a buffer);
-//    goal: at most 1.5 times the null client;
+//    goal: at most 1.2 times the null client;
 //  - one stream of 1 MiB frames sent as fast as the socket takes them:
 //    the SDK's throughput against raw loopback TCP; goal: at least 0.8 times.
 // The streams come from a small device in a child process, so that only the
@@ -307,6 +307,7 @@ int main(int argc, char** argv)
     const bool onlyLarge = argc > 2 && strcmp(argv[2], "large") == 0;
     printf("live streams on loopback, %.1f s windows, client CPU only\n", seconds);
     printf("%-28s %12s %12s %14s %8s\n", "", "Mbit/s", "CPU s", "CPU ms/Mbit", "ratio");
+    bool streamsMet = true;
     for (int streams : {64, 128}) {
         if (onlyLarge)
             break;
@@ -314,15 +315,20 @@ int main(int argc, char** argv)
         const Measure sdk = SdkClient(port, streams, false, seconds);
         printf("%3d streams, null client     %12.1f %12.3f %14.4f\n", streams, ref.MbitPerSec(), ref.cpu,
                ref.CpuPerMbit() * 1e3);
-        printf("%3d streams, SDK             %12.1f %12.3f %14.4f %8.2f  (goal <= 1.50)\n", streams,
-               sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, sdk.CpuPerMbit() / ref.CpuPerMbit());
+        const double ratio = sdk.CpuPerMbit() / ref.CpuPerMbit();
+        streamsMet = streamsMet && ratio <= 1.2;
+        printf("%3d streams, SDK             %12.1f %12.3f %14.4f %8.2f  (goal <= 1.20)\n", streams,
+               sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, ratio);
     }
     const Measure raw = NullClient(port, 1, true, seconds, kRawStream);
     g_sdkBytes = 0;
     const Measure sdk = SdkClient(port, 1, true, seconds);
     printf("1 MiB frames, raw TCP        %12.1f\n", raw.MbitPerSec());
+    const double throughput = sdk.MbitPerSec() / raw.MbitPerSec();
     printf("1 MiB frames, SDK            %12.1f %12s %14s %8.2f  (goal >= 0.80)\n", sdk.MbitPerSec(), "", "",
-           sdk.MbitPerSec() / raw.MbitPerSec());
+           throughput);
+    printf("verdict: CPU per Mbit %s, throughput %s\n", onlyLarge ? "not run" : streamsMet ? "met" : "NOT met",
+           throughput >= 0.8 ? "met" : "NOT met");
 
     kill(device, SIGKILL);
     waitpid(device, nullptr, 0);
