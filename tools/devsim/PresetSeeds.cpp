@@ -519,6 +519,19 @@ const std::vector<SeedRow> kRows = {
          r.text(48, 32, r.factory ? "123456" : "view2024");
          r.u8(80, 1);
      }},
+    // DDNS: on with provider 8 of the offered 4, 7, 8 and 18, host
+    // "demo-dvr", no DDNS ID yet (factory: off, provider 4).
+    {512, kEveryDevice, 176, 0, NoItems,
+     [](SeedRecord& r) {
+         r.u32(112, (1u << 4) | (1u << 7) | (1u << 8) | (1u << 18));
+         r.u8(116, r.factory ? 4 : 8);
+         r.u8(117, r.factory ? 0 : 1);
+         if (r.factory)
+             return;
+         r.text(4, 36, "demo-dvr");
+         r.text(40, 36, "ddns-user");
+         r.text(76, 36, "ddns-pass");
+     }},
     // FTP upload: on, to 192.168.1.60 port 2121 as "uploader", number 3,
     // folder "snapshots" (factory: off, port 21).
     {549, kPlain | kRecorders, 352, 0, NoItems, [](SeedRecord& r) { ftpSeed(r); }},

@@ -2,6 +2,7 @@
 
 #include "GB28181.h"
 #include "IEEEPage.h"
+#include "DDNSPage.h"
 #include "FTPPage.h"
 #include "IPFilter.h"
 #include "MobilePage.h"
@@ -39,6 +40,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("IEEEPage"),
                             [](const RemotePageContext& c) { return new IEEEPage(c.body, c.body); });
     RemotePageRegistry::add(QStringLiteral("FTPPage"), [](const RemotePageContext& c) { return new FTPPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("DDNSPage"), [](const RemotePageContext& c) { return new DDNSPage(c.body); });
 }
 
 } // namespace RemoteNetworkPages

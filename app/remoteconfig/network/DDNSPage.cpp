@@ -1,0 +1,426 @@
+#include "DDNSPage.h"
+
+#include "DdnsRules.h"
+#include "NetPageKit.h"
+#include "NetTestRole.h"
+
+#include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
+#include <QTQAdapterEvents.h>
+#include <Status.h>
+#include <TQAppSettings.h>
+#include <Model_MsgHelper.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr quint32 kDdnsTestTimeoutMs = 120000;
+constexpr quint32 kDdnsGetIdTimeoutMs = 60000;
+constexpr int kDdnsUserSize = 272;
+constexpr int kDdnsUserHeader = 48;
+
+const TQAppSettings& ddnsSettings()
+{
+    static const TQAppSettings none;
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s ? *s : none;
+}
+
+} // namespace
+
+DDNSPage::DDNSPage(QWidget* parent)
+    : RecordPage(parent),
+      group(new GroupBox(this)),
+      providers(new ComboBox(this)),
+      hostLabel(NetPageKit::label(this, 44, 110)),
+      host(new LineEdit(this, 32)),
+      suffix(new QLabel(this)),
+      getButton(new QPushButton(LoadStringFromID(1773), this)),
+      userLabel(NetPageKit::label(this, 45, 110)),
+      user(new LineEdit(this, 32)),
+      password(new LineEdit(this, 32)),
+      testButton(new QPushButton(LoadStringFromID(47), this)),
+      loginLabel(NetPageKit::label(this, 2170, 110)),
+      login(new ComboBox(this)),
+      m_ddns(addRecords(ParamType::Ddns, ParamRecords::blockOnly(DdnsRules::RecordSize))),
+      m_users(addRecords(ParamType::UserInfo, ParamRecords::list(kDdnsUserSize, kDdnsUserHeader))),
+      m_test(std::make_unique<NetTestRole>(this, TestType, testButton, [this] { return OnBtnDDNSTest(); })),
+      m_getId(std::make_unique<NetTestRole>(this, GetIdType, getButton, [this] { return OnGetButtonClicked(); }))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(41));
+    // The users are read only for the ID request, and never kept.
+    m_users.setQueried(false);
+    m_users.setWritten(false);
+    m_users.setRequest(ParamRecords::Request::None);
+    m_getId->setReader(&DdnsRules::readIdAnswer);
+
+    group->setTitle(LoadStringFromID(42));
+    group->setCheckable(true);
+    group->setChecked(false);
+    group->setFixedSize(600, 240);
+    providers->setFixedSize(160, 23);
+    for (QWidget* w : {static_cast<QWidget*>(host), static_cast<QWidget*>(suffix), static_cast<QWidget*>(user),
+                       static_cast<QWidget*>(password), static_cast<QWidget*>(login)})
+        w->setFixedSize(160, 23);
+    getButton->setFixedSize(100, 23);
+    password->setEchoMode(QLineEdit::Password);
+    getButton->hide();
+    loginLabel->hide();
+    login->hide();
+    login->addItems({QStringLiteral("Disable"), QStringLiteral("Enable")});
+
+    auto* providerRow = new QHBoxLayout;
+    providerRow->addWidget(NetPageKit::label(group, 43, 110));
+    providerRow->addSpacing(3);
+    providerRow->addWidget(providers);
+    providerRow->addStretch();
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(hostLabel, 0, 0);
+    grid->addWidget(host, 0, 1);
+    grid->addWidget(suffix, 0, 2);
+    grid->addWidget(getButton, 0, 3);
+    grid->addWidget(userLabel, 1, 0);
+    grid->addWidget(user, 1, 1);
+    m_passwordLabel = NetPageKit::label(group, 46, 110);
+    grid->addWidget(m_passwordLabel, 2, 0);
+    grid->addWidget(password, 2, 1);
+    grid->addWidget(loginLabel, 3, 0);
+    grid->addWidget(login, 3, 1);
+    auto* inner = new QVBoxLayout;
+    inner->addSpacing(6);
+    inner->addLayout(providerRow);
+    inner->addSpacing(8);
+    inner->addLayout(grid);
+    inner->addSpacing(6);
+    auto* across = new QHBoxLayout(group);
+    across->addSpacing(20);
+    across->addLayout(inner);
+    auto* testRow = new QHBoxLayout;
+    testRow->addSpacing(20);
+    testRow->addWidget(testButton);
+    testRow->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(0);
+    page->addSpacing(6);
+    page->addWidget(infoLabel);
+    page->addSpacing(30);
+    page->addWidget(group);
+    page->addSpacing(20);
+    page->addLayout(testRow);
+    page->addStretch();
+
+    using F = RecordBinder;
+    binder().check(group, F::block(m_ddns, 117));
+    binder().custom(
+        providers, F::block(m_ddns, 116), [this](const QByteArray& r) { showProviders(r); },
+        [this](QByteArray& r) { r[116] = char(provider()); });
+    // The host field shows the host or the ID by the provider's mode; both
+    // are taken when shown and written by storeHost.
+    binder().custom(host, F::block(m_ddns, 4, 36),
+                    [this](const QByteArray& r) { m_readHost = RecordBytes::text(r, 4, 36); },
+                    [this](QByteArray& r) { storeHost(r); });
+    binder().custom(host, F::block(m_ddns, 120, 12),
+                    [this](const QByteArray& r) { m_readId = RecordBytes::text(r, 120, 12); }, [](QByteArray&) {});
+    binder().text(user, F::block(m_ddns, 40, 36));
+    binder().text(password, F::block(m_ddns, 76, 36));
+    binder().choice(login, F::block(m_ddns, 119));
+}
+
+DDNSPage::~DDNSPage()
+{
+    m_test->stop();
+    m_getId->stop();
+}
+
+bool DDNSPage::fixedList() const
+{
+    return ddnsSettings().bool_support_company_ZUQ || ddnsSettings().bool_support_company_TRIVEL;
+}
+
+void DDNSPage::OnInitDlg()
+{
+    const TQAppSettings& s = ddnsSettings();
+    if (pServerInfo)
+        m_variant = pServerInfo->rsp.byte(LoginReplyField::AnalysisVariant);
+    providers->clear();
+    for (const char* key : {"DYNDNS", "NO-IP", "CHANGEIP", "DNSEXIT"})
+        providers->addItem(QString::fromLatin1(key));
+    if (s.bool_support_company_ZUQ || s.bool_support_company_TRIVEL) {
+        // One provider of the edition's own, without an id: 0 is written.
+        providers->clear();
+        providers->addItem(QStringLiteral("DDNS"));
+    }
+    if (s.bool_support_company_TRIVEL) {
+        userLabel->setText(LoadStringFromID(2171));
+        loginLabel->show();
+        login->show();
+    }
+    if (s.bool_support_company_Tivok || s.bool_support_company_Qelu || s.bool_support_company_TRIVEL)
+        testButton->hide();
+    providers->setCurrentIndex(0);
+    connect(providers, qOverload<int>(&QComboBox::currentIndexChanged), this, &DDNSPage::OnCbnSelchangeComboAddress);
+    connect(group, &QGroupBox::clicked, this, &DDNSPage::OnBnClickedCheckDdns);
+    connect(login, qOverload<int>(&QComboBox::currentIndexChanged), this, &DDNSPage::OnUserLoginComboxChange);
+}
+
+int DDNSPage::provider() const
+{
+    bool ok = false;
+    const int id = providers->currentData().toInt(&ok);
+    return ok ? id : 0;
+}
+
+void DDNSPage::showProviders(const QByteArray& r)
+{
+    if (fixedList())
+        return;
+    QSignalBlocker quiet(providers);
+    providers->clear();
+    const int chosen = RecordBytes::u8(r, 116);
+    int current = 0;
+    for (int id : DdnsRules::offered(RecordBytes::u32(r, 112), RecordBytes::u32(r, 168))) {
+        if (id == chosen)
+            current = providers->count();
+        providers->addItem(DdnsRules::name(id), id);
+    }
+    providers->setCurrentIndex(providers->count() ? current : -1);
+}
+
+void DDNSPage::recordsShown()
+{
+    m_hostMode = true;
+    m_hostTextFresh = true;
+    m_idTextFresh = true;
+    m_savedHostText.clear();
+    m_savedIdText.clear();
+    OnBnClickedCheckDdns();
+    OnUserLoginComboxChange();
+    OnCbnSelchangeComboAddress();
+}
+
+void DDNSPage::OnCbnSelchangeComboAddress()
+{
+    const int id = provider();
+    if (DdnsRules::hasSuffix(id)) {
+        suffix->setText(DdnsRules::suffix(id, m_variant));
+        suffix->show();
+        HideCtrls(true);
+        return;
+    }
+    suffix->clear();
+    suffix->hide();
+    HideCtrls(!DdnsRules::idMode(id));
+}
+
+void DDNSPage::HideCtrls(bool hostMode)
+{
+    const TQAppSettings& s = ddnsSettings();
+    for (QWidget* w : {static_cast<QWidget*>(userLabel), static_cast<QWidget*>(user),
+                       static_cast<QWidget*>(password)})
+        w->setVisible(hostMode);
+    m_passwordLabel->setVisible(hostMode);
+    getButton->hide();
+    if (!s.bool_support_company_Tivok && !s.bool_support_company_Qelu && !s.bool_support_company_TRIVEL)
+        testButton->setVisible(hostMode);
+    if (hostMode != m_hostMode) {
+        (m_hostMode ? m_savedHostText : m_savedIdText) = host->text();
+        m_hostMode = hostMode;
+    }
+    if (hostMode) {
+        if (m_hostTextFresh) {
+            m_savedHostText = m_readHost;
+            m_hostTextFresh = false;
+        }
+        host->setText(m_savedHostText);
+        hostLabel->setText(LoadStringFromID(44));
+        host->setReadOnly(false);
+    } else {
+        if (m_idTextFresh) {
+            m_savedIdText = m_readId;
+            m_idTextFresh = false;
+        }
+        host->setText(m_savedIdText);
+        hostLabel->setText(LoadStringFromID(48));
+        host->setReadOnly(true);
+        if (s.bool_support_company_Tavol)
+            getButton->show();
+    }
+}
+
+void DDNSPage::OnBnClickedCheckDdns()
+{
+    testButton->setEnabled(group->isChecked());
+}
+
+void DDNSPage::OnUserLoginComboxChange()
+{
+    if (!ddnsSettings().bool_support_company_TRIVEL)
+        return;
+    const bool on = login->currentIndex() != 0;
+    user->setEnabled(on);
+    password->setEnabled(on);
+}
+
+void DDNSPage::storeHost(QByteArray& r) const
+{
+    const QString hostText = m_hostMode ? host->text() : m_savedHostText;
+    const QString idText = m_hostMode ? m_savedIdText : host->text();
+    const int id = provider();
+    if (id == DdnsRules::IdProvider) {
+        // Only the ID goes back; an ID past the field's 11 bytes is cut on
+        // a character boundary.
+        if (idText != m_readId)
+            RecordBytes::writeText(r, 120, 12, idText);
+        return;
+    }
+    RecordBytes::writeText(r, 4, 36, DdnsRules::idMode(id) ? idText : hostText);
+}
+
+void DDNSPage::attachPendingTests()
+{
+    if (ddnsSettings().bool_support_company_Tivok)
+        return;
+    const bool test = m_test->attach();
+    const bool getId = m_getId->attach();
+    if (test || getId)
+        setEnabled(false);
+}
+
+void DDNSPage::startQuery(Done done)
+{
+    if (m_test->answer().pending || m_getId->answer().pending) {
+        done(1);
+        return;
+    }
+    QPointer<DDNSPage> self(this);
+    RecordPage::startQuery([self, done](int result) {
+        if (self && result == 0)
+            self->attachPendingTests();
+        done(result);
+    });
+}
+
+void DDNSPage::startQueryDefault(Done done)
+{
+    if (m_test->answer().pending || m_getId->answer().pending) {
+        done(1);
+        return;
+    }
+    RecordPage::startQueryDefault(std::move(done));
+}
+
+RemoteTestRole* DDNSPage::remoteTest(RemoteTestKind kind)
+{
+    if (kind == RemoteTestKind::DdnsTest)
+        return m_test.get();
+    if (kind == RemoteTestKind::DdnsGetId)
+        return m_getId.get();
+    return nullptr;
+}
+
+int DDNSPage::OnBtnDDNSTest()
+{
+    const QString shown = suffix->text().isEmpty() ? host->text() : host->text() + suffix->text();
+    return m_test->send(DdnsRules::testRequest(provider(), shown, user->text(), password->text(),
+                                               login->isVisibleTo(this) ? login->currentIndex() : 0,
+                                               group->isChecked()),
+                        kDdnsTestTimeoutMs);
+}
+
+int DDNSPage::OnGetButtonClicked()
+{
+    if (!m_readId.isEmpty())
+        return m_getId->send(QByteArray(), kDdnsGetIdTimeoutMs);
+    // The device gives an ID only once its first user has a password: the
+    // users are read first, off the GUI thread.
+    m_getId->answer() = RemoteTestAnswer();
+    m_getId->answer().pending = true;
+    // Waiting for the users is waiting for the answer: an edit meanwhile
+    // shows no result.
+    m_getId->answer().running = true;
+    QPointer<DDNSPage> self(this);
+    exchange({{&m_users, Step::Query}}, [self](int result) {
+        if (self)
+            self->getIdAfterUsers(result);
+    });
+    return 0;
+}
+
+void DDNSPage::getIdAfterUsers(int result)
+{
+    bool empty = true;
+    if (result == 0 && IsAdmin()) {
+        if (const QByteArray* first = m_users.item(0)) {
+            const bool longForm = facts().capability & 0x8;
+            empty = RecordBytes::text(*first, longForm ? 80 : 8, longForm ? 32 : 8).isEmpty();
+        }
+    }
+    // Only whether the first user has a password is kept.
+    m_users.clearItems();
+    if (!empty) {
+        if (m_getId->send(QByteArray(), kDdnsGetIdTimeoutMs) == 0)
+            return;
+    } else {
+        Msg() << LoadStringFromID(1777);
+    }
+    // Not sent: the dialog reports the ID as not given.
+    RemoteTestAnswer& a = m_getId->answer();
+    a.running = false;
+    a.type = GetIdType;
+    a.code = -1;
+    a.length = 0;
+    a.text.clear();
+    Status::postSaveEnable(this);
+}
+
+void DDNSPage::DDNSStopTest()
+{
+    m_test->stop();
+}
+
+void DDNSPage::DDNSStopGet()
+{
+    m_getId->stop();
+}
+
+int DDNSPage::checkBeforeSave()
+{
+    // The edition that saves only a tested setting: Save tests first, and
+    // the dialog saves again once the answer allows it.
+    if (ddnsSettings().bool_support_company_TRIVEL && !m_test->answer().saveAfterTest) {
+        OnBtnDDNSTest();
+        return -1;
+    }
+    m_test->answer().saveAfterTest = false;
+    return 0;
+}
+
+void DDNSPage::customEvent(QEvent* event)
+{
+    if (event->type() != QTQEvent::RemoteTest) {
+        RecordPage::customEvent(event);
+        return;
+    }
+    const auto& answer = *static_cast<QAlaramEvent*>(event);
+    m_test->take(answer);
+    if (m_getId->take(answer) && m_getId->answer().type == GetIdType) {
+        if (m_hostMode)
+            m_savedIdText = m_getId->answer().text;
+        else
+            host->setText(m_getId->answer().text);
+        m_idTextFresh = false;
+    }
+    Status::postSaveEnable(this);
+}

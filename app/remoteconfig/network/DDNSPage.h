@@ -1,0 +1,92 @@
+// The DDNS page (page index 12): the device's dynamic-DNS settings, one
+// 176-byte record (parameter type 512): 4 host, 40 user and 76 password (36
+// bytes each), 112 and 168 the masks of the providers the device offers,
+// 116 the provider, 117 the switch, 119 the user login, 120 the device's
+// DDNS ID (12 bytes); the other bytes go back as read. Providers 18, 23 and
+// 44 work with the ID, shown read-only in the host field; the host and the
+// ID typed for each mode survive switching providers. The page offers the
+// DDNS test (302) and, in edition Tavol, the ID request (403), which first
+// makes sure the device's first user has a password. The password is never
+// logged.
+#pragma once
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+#include <RemoteTestRole.h>
+
+#include <memory>
+
+class NetTestRole;
+class QLabel;
+class QPushButton;
+
+class DDNSPage : public RecordPage, public RemoteTestPage
+{
+    Q_OBJECT
+public:
+    static constexpr int TestType = 302;
+    static constexpr int GetIdType = 403;
+
+    explicit DDNSPage(QWidget* parent);
+    ~DDNSPage() override;
+    void OnInitDlg() override;
+    void startQuery(Done done) override;
+    void startQueryDefault(Done done) override;
+
+    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    int OnBtnDDNSTest();
+    // 0 the request went out, or the users are being read first; 1 not.
+    int OnGetButtonClicked();
+    void DDNSStopTest();
+    void DDNSStopGet();
+
+    bool hostMode() const { return m_hostMode; }
+    // The provider of the list's current entry (0 for an entry without one).
+    int provider() const;
+
+    GroupBox* group;
+    ComboBox* providers;
+    QLabel* hostLabel;
+    LineEdit* host;
+    QLabel* suffix;
+    QPushButton* getButton;
+    QLabel* userLabel;
+    LineEdit* user;
+    LineEdit* password;
+    QPushButton* testButton;
+    QLabel* loginLabel;
+    ComboBox* login;
+
+private slots:
+    void OnCbnSelchangeComboAddress();
+    void OnBnClickedCheckDdns();
+    void OnUserLoginComboxChange();
+
+protected:
+    bool offersDefaults() const override { return true; }
+    void recordsShown() override;
+    int checkBeforeSave() override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void HideCtrls(bool hostMode);
+    void showProviders(const QByteArray& record);
+    void storeHost(QByteArray& record) const;
+    void attachPendingTests();
+    void getIdAfterUsers(int result);
+    bool fixedList() const;
+
+    ParamRecords& m_ddns;
+    ParamRecords& m_users;
+    std::unique_ptr<NetTestRole> m_test;
+    std::unique_ptr<NetTestRole> m_getId;
+    int m_variant = 0;
+    bool m_hostMode = true;
+    bool m_hostTextFresh = true;
+    bool m_idTextFresh = true;
+    QString m_savedHostText;
+    QString m_savedIdText;
+    QString m_readHost;
+    QString m_readId;
+    QLabel* m_passwordLabel = nullptr;
+};

@@ -1,0 +1,59 @@
+#include "DdnsRules.h"
+
+#include "NetTestRole.h"
+
+#include <ParamRecords.h>
+
+QVector<int> DdnsRules::offered(quint32 mask1, quint32 mask2)
+{
+    QVector<int> ids;
+    for (int id = 0; id <= 30; ++id)
+        if (mask1 & (1u << id))
+            ids.append(id);
+    for (int id = 32; id < ProviderCount; ++id)
+        if (mask2 & (1u << (id - 32)))
+            ids.append(id);
+    return ids;
+}
+
+QString DdnsRules::name(int id)
+{
+    switch (id) {
+    case 4: return QStringLiteral("DYNDNS");
+    case 12: return QStringLiteral("NO-IP");
+    case 14: return QStringLiteral("CHANGEIP");
+    case 15: return QStringLiteral("DNSEXIT");
+    default: return QStringLiteral("DDNS %1").arg(id);
+    }
+}
+
+bool DdnsRules::hasSuffix(int id)
+{
+    return id == 7 || id == 8 || id == 17 || id == 21 || id == 22;
+}
+
+QString DdnsRules::suffix(int id, int variant)
+{
+    if (!hasSuffix(id) || (id == 7 && variant != 2 && variant != 3))
+        return QString();
+    return QStringLiteral(".ddns%1.example.net").arg(id);
+}
+
+QByteArray DdnsRules::testRequest(int provider, const QString& hostWithSuffix, const QString& user,
+                                  const QString& password, int userLogin, bool enabled)
+{
+    QByteArray r(TestSize, '\0');
+    r[0] = char(provider);
+    RecordBytes::writeText(r, 1, 36, hostWithSuffix);
+    RecordBytes::writeText(r, 37, 36, user);
+    RecordBytes::writeText(r, 73, 36, password);
+    r[110] = char(userLogin);
+    r[111] = char(enabled ? 1 : 0);
+    return r;
+}
+
+void DdnsRules::readIdAnswer(const QByteArray& data, RemoteTestAnswer& answer)
+{
+    answer.code = data.size() >= 40 ? int(RecordBytes::u32(data, 36)) : -1;
+    answer.text = answer.code == -1 ? QString() : NetTestRole::textAt(data, 0, 36);
+}

@@ -1,0 +1,360 @@
+// The DDNS page: the providers the device's masks offer, their suffixes,
+// the test's request and the ID answer (tables without a window); each
+// control writes its own bytes and no others; and through the dialog on a
+// simulated recorder: the provider list, the test's answer, the ID request
+// with and without a password on the device's first user, the host and ID
+// texts kept across provider changes, and the ID saved at its own field.
+#include "NetPageFixture.h"
+
+#include <DDNSPage.h>
+#include <DdnsRules.h>
+#include <RemoteNetworkPages.h>
+
+#include <ChangeControls.h>
+#include <Model_ServiceLocator.h>
+#include <ParamType.h>
+#include <TQAppSettings.h>
+
+#include <QPushButton>
+
+using namespace nettest;
+
+namespace {
+
+constexpr quint32 kDdnsSeed = 7112;
+constexpr int kDdns = 12;
+constexpr quint32 kDdnsMask = (1u << 4) | (1u << 7) | (1u << 8) | (1u << 18);
+
+// The record as a device keeps it: providers 4, 7, 8 and 18 offered, the
+// given one chosen, an ID of its own.
+pagetest::PageRoundTrip::Fix ddnsRecord(int provider, const QByteArray& id = "DEMO0001")
+{
+    return [provider, id](ParamType t, RecordBinder::Part, int, QByteArray& r) {
+        if (t != ParamType::Ddns)
+            return;
+        RecordBytes::write(r, 112, 4, kDdnsMask);
+        RecordBytes::write(r, 168, 4, 0);
+        r[116] = char(provider);
+        r[117] = 1;
+        QByteArray field = id.left(11);
+        field.append(QByteArray(12 - field.size(), '\0'));
+        r.replace(120, 12, field);
+    };
+}
+
+Configure ddnsAnswers(int delayMs = 0)
+{
+    return [delayMs](devsim::DeviceConfig& c) {
+        auto reply = [&](int type, const QByteArray& body) {
+            devsim::ScriptedReply r;
+            r.type = uint16_t(type);
+            devsim::ScriptedAnswer a;
+            a.body.assign(body.begin(), body.end());
+            a.delayMs = delayMs;
+            r.answers.push_back(a);
+            c.replies.push_back(r);
+        };
+        reply(302, QByteArray::fromHex("000000004f4b00"));
+        QByteArray id("NEWID42");
+        id.append(QByteArray(36 - id.size(), '\0'));
+        id.append(QByteArray::fromHex("00000000"));
+        reply(403, id);
+    };
+}
+
+QStringList ddnsEntries(const QComboBox* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+int ddnsRequests(devsim::SimDevice& sim, int type)
+{
+    return int(sim.log().count(devsim::RequestLog::ofType(type)));
+}
+
+void chooseProvider(DDNSPage* page, int id)
+{
+    pagetest::choose(page->providers, page->providers->findData(id));
+}
+
+} // namespace
+
+class TestNetDdns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void offered_data();
+    void offered();
+    void suffixes_data();
+    void suffixes();
+    void testRequestLayout();
+    void idAnswer_data();
+    void idAnswer();
+
+    void eachControlWritesItsOwnBytes_data();
+    void eachControlWritesItsOwnBytes();
+    void hostAndIdSurviveProviderChanges();
+    void idModeSaves_data();
+    void idModeSaves();
+    void throughTheDialog();
+    void getIdWithoutAPasswordIsRefused();
+
+private:
+    Fixture m_f;
+    std::unique_ptr<pagetest::PageEnvironment> m_environment;
+};
+
+void TestNetDdns::initTestCase()
+{
+    m_environment = std::make_unique<pagetest::PageEnvironment>();
+    RemoteNetworkPages::install();
+}
+
+void TestNetDdns::cleanup()
+{
+    m_f.trip.reset();
+    Model_ServiceLocator::getSettings()->bool_support_company_Tavol = false;
+}
+
+void TestNetDdns::offered_data()
+{
+    QTest::addColumn<quint32>("mask1");
+    QTest::addColumn<quint32>("mask2");
+    QTest::addColumn<QVector<int>>("ids");
+    QTest::newRow("both 0") << 0u << 0u << QVector<int>{};
+    QTest::newRow("mask 1 bit 31 offers nothing") << 0x80000000u << 0u << QVector<int>{};
+    QTest::newRow("mask 2 bits 13 and up offer nothing") << 0u << 0xFFFFE000u << QVector<int>{};
+    QTest::newRow("mask 2 bit 0 and 12") << 0u << 0x1001u << QVector<int>{32, 44};
+    QTest::newRow("both, in id order") << kDdnsMask << 0x1u << QVector<int>{4, 7, 8, 18, 32};
+}
+
+void TestNetDdns::offered()
+{
+    QFETCH(quint32, mask1);
+    QFETCH(quint32, mask2);
+    QFETCH(QVector<int>, ids);
+    QCOMPARE(DdnsRules::offered(mask1, mask2), ids);
+}
+
+void TestNetDdns::suffixes_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<bool>("shown");
+    for (int variant : {0, 1, 2, 3, 4})
+        QTest::addRow("7, variant %d", variant) << 7 << variant << (variant == 2 || variant == 3);
+    for (int id : {8, 17, 21, 22})
+        QTest::addRow("%d", id) << id << 0 << true;
+    for (int id : {4, 18, 23})
+        QTest::addRow("%d has none", id) << id << 2 << false;
+}
+
+void TestNetDdns::suffixes()
+{
+    QFETCH(int, id);
+    QFETCH(int, variant);
+    QFETCH(bool, shown);
+    const QString s = DdnsRules::suffix(id, variant);
+    QCOMPARE(!s.isEmpty(), shown);
+    if (shown)
+        QVERIFY(s.startsWith(QLatin1Char('.')));
+}
+
+void TestNetDdns::testRequestLayout()
+{
+    // A host and its suffix past 35 bytes are cut on a character boundary.
+    const QString host = QString(30, QLatin1Char('h')) + QString(3, QChar(0x00E9)); // 36 bytes
+    const QByteArray r = DdnsRules::testRequest(8, host, QStringLiteral("u1"), QStringLiteral("p1"), 1, true);
+    QCOMPARE(r.size(), DdnsRules::TestSize);
+    QCOMPARE(int(r[0]), 8);
+    QCOMPARE(RecordBytes::text(r, 1, 36), QString(30, QLatin1Char('h')) + QString(2, QChar(0x00E9)));
+    QCOMPARE(r[35], '\0');
+    QCOMPARE(RecordBytes::text(r, 37, 36), QStringLiteral("u1"));
+    QCOMPARE(RecordBytes::text(r, 73, 36), QStringLiteral("p1"));
+    QCOMPARE(int(r[110]), 1);
+    QCOMPARE(int(r[111]), 1);
+    QCOMPARE(r.mid(112), QByteArray(12, '\0'));
+}
+
+void TestNetDdns::idAnswer_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("id");
+    QByteArray id("ABC123");
+    id.append(QByteArray(30, '\0'));
+    QByteArray full(36, 'X'); // no NUL inside the field
+    QTest::newRow("40 bytes") << id + QByteArray::fromHex("00000000") << 0 << "ABC123";
+    QTest::newRow("status -1") << id + QByteArray::fromHex("ffffffff") << -1 << "";
+    QTest::newRow("39 bytes: no status") << id + QByteArray::fromHex("000000") << -1 << "";
+    QTest::newRow("ID without NUL stops at 36 bytes") << full + QByteArray::fromHex("01000000") << 1
+                                                       << QString(36, QLatin1Char('X'));
+}
+
+void TestNetDdns::idAnswer()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, status);
+    QFETCH(QString, id);
+    RemoteTestAnswer a;
+    DdnsRules::readIdAnswer(data, a);
+    QCOMPARE(a.code, status);
+    QCOMPARE(a.text, id);
+}
+
+void TestNetDdns::eachControlWritesItsOwnBytes_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<Edit>("edit");
+    using P = DDNSPage;
+    auto as = [](RecordPage* p) { return qobject_cast<P*>(p); };
+    QTest::newRow("switch") << 8 << Edit([as](RecordPage* p) -> QVector<const QWidget*> {
+        pagetest::click(as(p)->group);
+        return {as(p)->group};
+    });
+    QTest::newRow("provider") << 8 << Edit([as](RecordPage* p) -> QVector<const QWidget*> {
+        chooseProvider(as(p), 4);
+        return {as(p)->providers, as(p)->host};
+    });
+    QTest::newRow("host") << 8 << Edit([as](RecordPage* p) -> QVector<const QWidget*> {
+        pagetest::type(as(p)->host, QStringLiteral("cam.example.net"));
+        return {as(p)->host};
+    });
+    QTest::newRow("user") << 8 << Edit([as](RecordPage* p) -> QVector<const QWidget*> {
+        pagetest::type(as(p)->user, QStringLiteral("someone"));
+        return {as(p)->user};
+    });
+    QTest::newRow("password") << 8 << Edit([as](RecordPage* p) -> QVector<const QWidget*> {
+        pagetest::type(as(p)->password, QStringLiteral("s3cret"));
+        return {as(p)->password};
+    });
+}
+
+void TestNetDdns::eachControlWritesItsOwnBytes()
+{
+    QFETCH(int, provider);
+    QFETCH(Edit, edit);
+    RecordPage* page = m_f.start("dvr", kDdns, kDdnsSeed, {}, ddnsRecord(provider));
+    QVERIFY(qobject_cast<DDNSPage*>(page));
+    const QVector<const QWidget*> changed = edit(page);
+    QVERIFY(m_f.save());
+    QCOMPARE(m_f.trip->onlyChanged(changed), QString());
+}
+
+void TestNetDdns::hostAndIdSurviveProviderChanges()
+{
+    auto* page = qobject_cast<DDNSPage*>(m_f.start("dvr", kDdns, kDdnsSeed, {}, ddnsRecord(8)));
+    QVERIFY(page);
+    QCOMPARE(ddnsEntries(page->providers), (QStringList{"DYNDNS", "DDNS 7", "DDNS 8", "DDNS 18"}));
+    QVERIFY(page->suffix->isVisibleTo(page));
+    pagetest::type(page->host, QStringLiteral("typed-for-8"));
+    chooseProvider(page, 18);
+    QVERIFY(!page->hostMode());
+    QVERIFY(page->host->isReadOnly());
+    QCOMPARE(page->host->text(), QStringLiteral("DEMO0001"));
+    QVERIFY(!page->user->isVisibleTo(page));
+    chooseProvider(page, 8);
+    QCOMPARE(page->host->text(), QStringLiteral("typed-for-8"));
+    QVERIFY(!page->host->isReadOnly());
+}
+
+void TestNetDdns::idModeSaves_data()
+{
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<bool>("asHost");
+    QTest::newRow("18: the ID stays at its field") << 18 << false;
+    QTest::newRow("23: the ID shown is saved as the host") << 23 << true;
+}
+
+void TestNetDdns::idModeSaves()
+{
+    QFETCH(int, provider);
+    QFETCH(bool, asHost);
+    auto fix = [](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
+        ddnsRecord(8)(t, part, item, r);
+        if (t == ParamType::Ddns)
+            RecordBytes::write(r, 112, 4, kDdnsMask | (1u << 23));
+    };
+    auto* page = qobject_cast<DDNSPage*>(m_f.start("dvr", kDdns, kDdnsSeed, {}, fix));
+    QVERIFY(page);
+    QVERIFY(page->hostMode());
+    chooseProvider(page, provider);
+    QVERIFY(!page->hostMode());
+    QCOMPARE(page->host->text(), QStringLiteral("DEMO0001"));
+    QVERIFY(m_f.save());
+    const auto w = lastWrite(m_f.trip->sim(), 512);
+    QVERIFY(w);
+    const QByteArray written = toBytes(w->block);
+    const QByteArray seeded = m_f.trip->seededBlock(ParamType::Ddns);
+    QCOMPARE(written.mid(120, 12), seeded.mid(120, 12));
+    QCOMPARE(int(written[116]), provider);
+    if (asHost)
+        QCOMPARE(written.mid(4, 36), QByteArray("DEMO0001") + QByteArray(28, '\0'));
+    else
+        QCOMPARE(written.mid(4, 36), seeded.mid(4, 36));
+}
+
+void TestNetDdns::throughTheDialog()
+{
+    Model_ServiceLocator::getSettings()->bool_support_company_Tavol = true;
+    QVERIFY(m_f.begin("dvr", ddnsAnswers()));
+    RemoteSetWidget* body = m_f.trip->body();
+    auto* page = qobject_cast<DDNSPage*>(m_f.open(kDdns));
+    QVERIFY(page);
+    QVERIFY(page->group->isChecked());
+    QCOMPARE(page->password->echoMode(), QLineEdit::Password);
+
+    page->testButton->click();
+    QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t1688"));
+    QVERIFY(page->testButton->isEnabled());
+    QCOMPARE(ddnsRequests(m_f.trip->sim(), 302), 1);
+
+    // The ID: the seeded record has none, the demo's first user a password.
+    chooseProvider(page, 18);
+    QVERIFY(page->getButton->isVisibleTo(page));
+    page->getButton->click();
+    QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t1776"));
+    QCOMPARE(page->host->text(), QStringLiteral("NEWID42"));
+    const size_t before = m_f.writes();
+    QVERIFY(m_f.save());
+    const auto w = lastWrite(m_f.trip->sim(), 512, before);
+    QVERIFY(w);
+    QCOMPARE(RecordBytes::text(toBytes(w->block), 120, 12), QStringLiteral("NEWID42"));
+    QCOMPARE(int(toBytes(w->block)[116]), 18);
+
+    // Default shows the factory record and offers Save.
+    body->defaultButton()->click();
+    QVERIFY(m_f.trip->settled());
+    QCoreApplication::sendPostedEvents();
+    QTRY_VERIFY2(body->saveButton()->isEnabled(), qPrintable(body->statusLabel()->text()));
+}
+
+void TestNetDdns::getIdWithoutAPasswordIsRefused()
+{
+    Model_ServiceLocator::getSettings()->bool_support_company_Tavol = true;
+    QVERIFY(m_f.begin("dvr", [](devsim::DeviceConfig& c) {
+        ddnsAnswers()(c);
+        // The first user the device lists has no password.
+        devsim::Account first;
+        first.user = "guest";
+        c.accounts.insert(c.accounts.begin(), first);
+    }));
+    RemoteSetWidget* body = m_f.trip->body();
+    auto* page = qobject_cast<DDNSPage*>(m_f.open(kDdns));
+    QVERIFY(page);
+    chooseProvider(page, 18);
+    page->getButton->click();
+    QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t1775"));
+    QVERIFY(!page->remoteTest(RemoteTestKind::DdnsGetId)->answer().pending);
+    QCOMPARE(ddnsRequests(m_f.trip->sim(), 403), 0);
+    QVERIFY(page->isEnabled());
+}
+
+QTEST_MAIN(TestNetDdns)
+#include "tst_net_ddns.moc"
