@@ -395,6 +395,14 @@ void DDNSPage::DDNSStopGet()
     m_getId->stop();
 }
 
+void DDNSPage::recordsStored()
+{
+    // The editions' single provider stands for id 0, whatever the device
+    // had chosen before.
+    if (fixedList() && m_ddns.loaded())
+        m_ddns.block()[116] = 0;
+}
+
 int DDNSPage::checkBeforeSave()
 {
     // The edition that saves only a tested setting: Save tests first, and

@@ -66,6 +66,7 @@ protected:
     bool offersDefaults() const override { return true; }
     void recordsShown() override;
     int checkBeforeSave() override;
+    void recordsStored() override;
     void customEvent(QEvent* event) override;
 
 private:

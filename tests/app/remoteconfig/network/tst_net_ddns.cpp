@@ -104,6 +104,8 @@ private slots:
     void idModeSaves();
     void throughTheDialog();
     void getIdWithoutAPasswordIsRefused();
+    void savingEditionTestsFirst_data();
+    void savingEditionTestsFirst();
 
 private:
     Fixture m_f;
@@ -120,6 +122,7 @@ void TestNetDdns::cleanup()
 {
     m_f.trip.reset();
     Model_ServiceLocator::getSettings()->bool_support_company_Tavol = false;
+    Model_ServiceLocator::getSettings()->bool_support_company_TRIVEL = false;
 }
 
 void TestNetDdns::offered_data()
@@ -354,6 +357,50 @@ void TestNetDdns::getIdWithoutAPasswordIsRefused()
     QVERIFY(!page->remoteTest(RemoteTestKind::DdnsGetId)->answer().pending);
     QCOMPARE(ddnsRequests(m_f.trip->sim(), 403), 0);
     QVERIFY(page->isEnabled());
+}
+
+void TestNetDdns::savingEditionTestsFirst_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("code 0 saves") << QByteArray::fromHex("000000004f4b00") << "t2172" << true;
+    QTest::newRow("code 3 does not") << QByteArray::fromHex("030000004e4f00") << "t2175" << false;
+}
+
+void TestNetDdns::savingEditionTestsFirst()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, shown);
+    QFETCH(bool, written);
+    Model_ServiceLocator::getSettings()->bool_support_company_TRIVEL = true;
+    QVERIFY(m_f.begin("dvr", [answer](devsim::DeviceConfig& c) {
+        devsim::ScriptedReply r;
+        r.type = 302;
+        devsim::ScriptedAnswer a;
+        a.body.assign(answer.begin(), answer.end());
+        r.answers.push_back(a);
+        c.replies.push_back(r);
+    }));
+    RemoteSetWidget* body = m_f.trip->body();
+    auto* page = qobject_cast<DDNSPage*>(m_f.open(kDdns));
+    QVERIFY(page);
+    QCOMPARE(page->providers->count(), 1);
+    QVERIFY(page->login->isVisibleTo(page));
+    pagetest::choose(page->login, 1);
+    pagetest::type(page->user, QStringLiteral("tested-first"));
+    const size_t before = m_f.writes();
+    QTRY_VERIFY(body->saveButton()->isEnabled());
+    body->saveButton()->click();
+    QTRY_COMPARE(body->statusLabel()->text(), shown);
+    QVERIFY(m_f.trip->settled());
+    QCOMPARE(ddnsRequests(m_f.trip->sim(), 302), 1);
+    const auto w = lastWrite(m_f.trip->sim(), 512, before);
+    QCOMPARE(bool(w), written);
+    if (w) {
+        QCOMPARE(RecordBytes::text(toBytes(w->block), 40, 36), QStringLiteral("tested-first"));
+        QCOMPARE(int(toBytes(w->block)[116]), 0);
+    }
 }
 
 QTEST_MAIN(TestNetDdns)
