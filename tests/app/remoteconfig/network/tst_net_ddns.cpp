@@ -11,6 +11,7 @@
 #include <RemoteNetworkPages.h>
 
 #include <ChangeControls.h>
+#include <ConfigLoader.h>
 #include <Model_ServiceLocator.h>
 #include <ParamType.h>
 #include <TQAppSettings.h>
@@ -105,6 +106,8 @@ private slots:
     void throughTheDialog();
     void getIdWithoutAPasswordIsRefused();
     void savingEditionTestsFirst_data();
+    void demoDevicesOpenThePage_data();
+    void demoDevicesOpenThePage();
     void savingEditionTestsFirst();
 
 private:
@@ -401,6 +404,37 @@ void TestNetDdns::savingEditionTestsFirst()
         QCOMPARE(RecordBytes::text(toBytes(w->block), 40, 36), QStringLiteral("tested-first"));
         QCOMPARE(int(toBytes(w->block)[116]), 0);
     }
+}
+
+void TestNetDdns::demoDevicesOpenThePage_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("Demo DVR") << "Demo DVR";
+    QTest::newRow("Demo Camera") << "Demo Camera";
+}
+
+void TestNetDdns::demoDevicesOpenThePage()
+{
+    // The demo devices of scripts/run show the page and answer its test.
+    QFETCH(QString, device);
+    devsim::SimFile file;
+    std::string error;
+    QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, file, &error), error.c_str());
+    std::optional<devsim::DeviceConfig> demo;
+    for (const devsim::DeviceConfig& d : file.devices)
+        if (QString::fromStdString(d.profile.name) == device)
+            demo = d;
+    QVERIFY(demo);
+    QVERIFY(m_f.begin(QString::fromStdString(demo->preset), [demo](devsim::DeviceConfig& c) {
+        c.profile = demo->profile;
+        c.params = demo->params;
+        c.replies = demo->replies;
+    }));
+    auto* page = qobject_cast<DDNSPage*>(m_f.open(kDdns));
+    QVERIFY(page);
+    QCOMPARE(page->host->text(), QStringLiteral("demo-dvr"));
+    page->testButton->click();
+    QTRY_COMPARE(m_f.trip->body()->statusLabel()->text(), QStringLiteral("t1688"));
 }
 
 QTEST_MAIN(TestNetDdns)
