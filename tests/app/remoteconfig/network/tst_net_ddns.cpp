@@ -71,8 +71,12 @@ QStringList ddnsEntries(const QComboBox* list)
     return out;
 }
 
-int ddnsRequests(devsim::SimDevice& sim, int type)
+int ddnsRequests(devsim::SimDevice& sim, int type, int expected = 0)
 {
+    // The device logs a request once it handled it, which may be after its
+    // answer reached the page.
+    if (expected > 0)
+        sim.log().waitForCount(devsim::RequestLog::ofType(type), size_t(expected), 5000);
     return int(sim.log().count(devsim::RequestLog::ofType(type)));
 }
 
@@ -319,7 +323,7 @@ void TestNetDdns::throughTheDialog()
     page->testButton->click();
     QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t1688"));
     QVERIFY(page->testButton->isEnabled());
-    QCOMPARE(ddnsRequests(m_f.trip->sim(), 302), 1);
+    QCOMPARE(ddnsRequests(m_f.trip->sim(), 302, 1), 1);
 
     // The ID: the seeded record has none, the demo's first user a password.
     chooseProvider(page, 18);
@@ -397,7 +401,7 @@ void TestNetDdns::savingEditionTestsFirst()
     body->saveButton()->click();
     QTRY_COMPARE(body->statusLabel()->text(), shown);
     QVERIFY(m_f.trip->settled());
-    QCOMPARE(ddnsRequests(m_f.trip->sim(), 302), 1);
+    QCOMPARE(ddnsRequests(m_f.trip->sim(), 302, 1), 1);
     const auto w = lastWrite(m_f.trip->sim(), 512, before);
     QCOMPARE(bool(w), written);
     if (w) {

@@ -66,8 +66,12 @@ Edit ftpTyping(LineEdit* FTPPage::*field, const QString& text)
     };
 }
 
-int testRequests(devsim::SimDevice& sim)
+int testRequests(devsim::SimDevice& sim, int expected = 0)
 {
+    // The device logs a request once it handled it, which may be after its
+    // answer reached the page.
+    if (expected > 0)
+        sim.log().waitForCount(devsim::RequestLog::ofType(FTPPage::TestType), size_t(expected), 5000);
     return int(sim.log().count(devsim::RequestLog::ofType(FTPPage::TestType)));
 }
 
@@ -408,7 +412,7 @@ void TestNetFtp::testAnswerShows()
     QTRY_COMPARE(body->statusLabel()->text(), shown);
     QVERIFY(!page->remoteTest(RemoteTestKind::FtpTest)->answer().pending);
     QVERIFY(page->isEnabled());
-    QCOMPARE(testRequests(m_f.trip->sim()), requests);
+    QCOMPARE(testRequests(m_f.trip->sim(), requests), requests);
 }
 
 void TestNetFtp::editWhileTheTestWaits()
