@@ -225,15 +225,7 @@ void RecordPage::rebuildChannelRows()
     if (!m_choice)
         return;
     m_rows = channelRows();
-    int position = -1;
-    for (int i = 0; i < m_rows.size() && position < 0; ++i)
-        if (m_rows[i].channel == m_shown && m_rows[i].inSet)
-            position = i;
-    for (int i = 0; i < m_rows.size() && position < 0 && m_rowOptions.firstInSet; ++i)
-        if (m_rows[i].inSet)
-            position = i;
-    if (position < 0 && !m_rows.isEmpty() && !m_rowOptions.firstInSet)
-        position = 0;
+    const int position = rowAfterRebuild(m_rows);
     {
         QSignalBlocker block(m_choice);
         m_choice->clear();
@@ -244,8 +236,22 @@ void RecordPage::rebuildChannelRows()
     channelMask = ChannelRows::channelMask(m_rows);
     if (position >= 0)
         m_shown = m_rows[position].channel;
-    else if (m_rowOptions.firstInSet)
+    else if (m_rowOptions.firstInSet || !m_rows.isEmpty())
         m_shown = -1;
+}
+
+int RecordPage::rowAfterRebuild(const QVector<ChannelRow>& rows) const
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].channel == m_shown && rows[i].inSet)
+            return i;
+    if (m_rowOptions.firstInSet) {
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].inSet)
+                return i;
+        return -1;
+    }
+    return rows.isEmpty() ? -1 : 0;
 }
 
 bool RecordPage::refuseChannel(const ChannelRow& row)

@@ -126,6 +126,10 @@ protected:
     ChannelRows::Input channelInput() const;
     // Builds the rows again, keeping the shown channel while it is in the set.
     void rebuildChannelRows();
+    // The row a rebuild selects: by default the shown channel's while it is
+    // in the set, else the first. A page whose Part picks otherwise answers
+    // its own; -1 (with rows) selects none and shows no record.
+    virtual int rowAfterRebuild(const QVector<ChannelRow>& rows) const;
     // A chosen row the page refuses: by default one outside the channel set,
     // with the toast text 1487, its number and text 1754.
     virtual bool refuseChannel(const ChannelRow& row);

@@ -35,6 +35,12 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
         p.analogChannels = 4;
         p.byte244 = 0x01;
         p.typeText = "DVR";
+        // The IP channels' cameras, connected, of two camera types, with
+        // main, sub and mobile streams, live display, privacy zones, motion
+        // and image control.
+        config.ipChannels.assign(p.channels, IpChannelInfo{});
+        for (int i = p.analogChannels; i < p.channels; ++i)
+            config.ipChannels[size_t(i)] = IpChannelInfo{uint8_t(i % 2 == 0 ? 1 : 2), 0, 0x0DCF};
     } else if (name == "class1") {
         p.deviceClass = 1;
         p.channels = 4;

@@ -12,6 +12,94 @@ namespace devsim {
 
 namespace {
 
+// One stream record (124 bytes) of a channel: its resolution entries (at
+// 20 + 12k: lowest and highest frame rate, width, height, bitrate mask),
+// and the settings chosen among them, varied by channel. The main stream's
+// masks run over its 30 bitrate codes (one entry with codes 21, 22 and 28,
+// one with 28 but not 22), the sub and mobile streams' over their 24.
+struct SeedStreamEntry {
+    uint8_t minFps, maxFps;
+    uint16_t width, height;
+    uint32_t mask;
+};
+
+uint32_t SeedBits(int from, int to)
+{
+    uint32_t m = 0;
+    for (int b = from; b <= to; ++b)
+        m |= 1u << b;
+    return m;
+}
+
+void StreamRecord(SeedRecord& r, int stream)
+{
+    static const SeedStreamEntry main[] = {
+        {1, 25, 1920, 1080, SeedBits(17, 22) | (1u << 28) | SeedBits(23, 25)},
+        {1, 30, 1280, 720, SeedBits(13, 21) | (1u << 28)},
+        {1, 30, 704, 576, SeedBits(8, 18)},
+        {0, 0, 0, 0, 0},
+        {1, 30, 352, 288, SeedBits(3, 13)},
+    };
+    static const SeedStreamEntry sub[] = {
+        {1, 25, 704, 576, SeedBits(8, 17)},
+        {1, 30, 352, 288, SeedBits(4, 14)},
+        {0, 0, 0, 0, 0},
+        {1, 30, 176, 144, SeedBits(1, 10)},
+    };
+    static const SeedStreamEntry mobile[] = {
+        {1, 15, 352, 288, SeedBits(2, 12)},
+        {0, 0, 0, 0, 0},
+        {1, 15, 176, 144, SeedBits(0, 9)},
+    };
+    const SeedStreamEntry* entries = stream == 0 ? main : stream == 1 ? sub : mobile;
+    const size_t count = stream == 0 ? 5 : stream == 1 ? 4 : 3;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t at = 20 + 12 * k;
+        r.u8(at, entries[k].minFps);
+        r.u8(at + 1, entries[k].maxFps);
+        r.u16(at + 4, entries[k].width);
+        r.u16(at + 6, entries[k].height);
+        r.u32(at + 8, entries[k].mask);
+    }
+    // The kbps of each code, to store the value beside the code.
+    static const uint16_t mainRates[] = {32,   48,   64,   80,   96,   128,  160,  192,   224,   256,
+                                         320,  384,  448,  512,  640,  768,  896,  1024,  1280,  1536,
+                                         1792, 2048, 4096, 5120, 6144, 8192, 10240, 12288, 3072, 16384};
+    static const uint16_t subRates[] = {8,   16,  24,  32,  48,  64,  80,   96,   128,  160,  192,  224,
+                                        256, 320, 384, 448, 512, 768, 1024, 1536, 2048, 3072, 4096, 5120};
+    const uint32_t n = r.index;
+    // Main: 1920x1080, 1280x720, 704x576, 352x288 by channel; sub:
+    // 704x576, 352x288, 176x144; mobile: 352x288, 176x144.
+    static const size_t mainPick[] = {0, 1, 2, 4}, subPick[] = {0, 1, 3}, mobilePick[] = {0, 2};
+    const size_t k = r.factory ? 0 : stream == 0 ? mainPick[n % 4] : stream == 1 ? subPick[n % 3] : mobilePick[n % 2];
+    const SeedStreamEntry& e = entries[k];
+    r.u32(4, r.channelWord());
+    // A typed bitrate on the fourth channel, the rest from the list.
+    const bool typed = !r.factory && n % 4 == 3;
+    int code = -1;
+    for (int b = 27; b >= 0 && code < 0; --b)
+        if ((e.mask >> b) & 1u)
+            code = b;
+    if (!r.factory && n == 1 && stream == 0)
+        code = 28; // 3072 of the entry that offers 28 without 22
+    r.u8(8, typed ? 1 : 0);
+    r.u8(9, uint8_t(code));
+    const uint16_t rate = stream == 0 ? mainRates[code] : subRates[code % 24];
+    r.u16(10, typed ? uint16_t(rate - 100) : rate);
+    r.u8(12, uint8_t(n % 2));
+    r.u8(13, uint8_t(r.factory ? 0 : 2 + n % 3));
+    r.u8(14, uint8_t(!r.factory && n == 0 ? 1 : 0));
+    r.u8(16, uint8_t(r.factory ? 50 : 40 + n));
+    r.u8(17, uint8_t(r.factory ? e.maxFps : e.maxFps - n % 3 * 5));
+    r.u8(18, uint8_t(k));
+    r.u8(19, uint8_t(n % 2 == 0 ? 1 : 0));
+    r.u8(116, uint8_t(r.factory || n != 1 ? 1 : 0));
+    r.u8(117, uint8_t(n % 4));
+    r.u8(118, uint8_t(!r.factory && n == 2 ? 1 : 0));
+    r.u8(119, uint8_t(!r.factory && n == 2 ? 1 : n % 3));
+    r.u8(121, uint8_t(stream == 0 && !r.factory ? n % 2 : 0));
+}
+
 // One row per parameter type, in type order. Page work adds its rows here
 // (see PresetSeeds.h).
 // One image control record (types 583 and 587 share the layout).
@@ -442,6 +530,11 @@ const std::vector<SeedRow> kRows = {
              }
          }
      }},
+    // The stream records of recorders with IP channels, hybrid recorders
+    // and cameras (570 main, 571 sub, 572 mobile; StreamRecord below).
+    {570, kNvr | kHybrid | kCameras, 0, 124, PerChannel, [](SeedRecord& r) { StreamRecord(r, 0); }},
+    {571, kNvr | kHybrid | kCameras, 0, 124, PerChannel, [](SeedRecord& r) { StreamRecord(r, 1); }},
+    {572, kNvr | kHybrid | kCameras, 0, 124, PerChannel, [](SeedRecord& r) { StreamRecord(r, 2); }},
     // The e-mail schedule of NVR-class recorders: the block's device-wide
     // kind 2 (exceptions) on Saturday afternoons and every night from 22:00,
     // and in each channel's week motion mail (kind 0) in office hours of

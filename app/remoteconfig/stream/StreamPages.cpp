@@ -2,6 +2,9 @@
 
 #include "MainStreamPage.h"
 #include "MobileStreamPage.h"
+#include "NewNVRMainStreamPage.h"
+#include "NewNVRMobileStreamPage.h"
+#include "NewNVRSubStreamPage.h"
 #include "SubStreamPage.h"
 #include "VideoRoi.h"
 #include "VideoStreamSet.h"
@@ -24,6 +27,12 @@ void install()
                             [](const RemotePageContext& c) { return new MobileStreamPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("VideoStreamSet"),
                             [](const RemotePageContext& c) { return new VideoStreamSet(c.body, c.body); });
+    RemotePageRegistry::add(QStringLiteral("NewNVRMainStreamPage"),
+                            [](const RemotePageContext& c) { return new NewNVRMainStreamPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("NewNVRSubStreamPage"),
+                            [](const RemotePageContext& c) { return new NewNVRSubStreamPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("NewNVRMobileStreamPage"),
+                            [](const RemotePageContext& c) { return new NewNVRMobileStreamPage(c.body); });
 }
 
 } // namespace StreamPages
