@@ -55,6 +55,7 @@ void ParamStore::set(const ParamSeed& seed)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_current[seed.paramType] = seed;
+    m_replaced.insert(seed.paramType);
 }
 
 bool ParamStore::has(uint16_t paramType) const
@@ -271,12 +272,14 @@ bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string*
     }
     auto factory = m_factory.find(paramType);
     const ParamSeed& shape = factory != m_factory.end() ? factory->second : current->second;
+    // Records a test put in place carry the sizes the area takes from then on.
+    const ParamSeed& sizes = m_replaced.count(paramType) ? current->second : shape;
     if (body.empty()) {
         // Nothing to change: the form of a write with neither block nor list.
         m_writes.push_back(Write{paramType, {}, {}});
         return true;
     }
-    if (!checkSizes(shape, w, error))
+    if (!checkSizes(sizes, w, error))
         return false;
     ParamSeed& stored = current->second;
     if (channelword::addressesItems(paramType)) {

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace devsim {
@@ -35,7 +36,9 @@ public:
     // Current and factory records both start from the seeds.
     void seed(const std::vector<ParamSeed>& seeds);
     void seedFactory(const std::vector<ParamSeed>& seeds); // factory records only
-    void set(const ParamSeed& seed);                        // current record only
+    // The current record only; its sizes are the area's from then on (a
+    // test's records of its own shape), while the factory records stay.
+    void set(const ParamSeed& seed);
     bool has(uint16_t paramType) const;
     ParamSeed current(uint16_t paramType) const;
 
@@ -85,6 +88,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<uint16_t, ParamSeed> m_current, m_factory;
+    std::set<uint16_t> m_replaced; // areas set() gave a shape of their own
     std::map<uint16_t, std::deque<ParamAnswer>> m_scripts;
     std::map<uint16_t, unsigned> m_turns; // scripted answers given, by type
     std::vector<Write> m_writes;
