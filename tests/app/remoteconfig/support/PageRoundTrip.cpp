@@ -226,7 +226,8 @@ bool PageRoundTrip::start(QString* why)
     // checks its pages' abilities against them, as the operator's dialog
     // opened a moment later would.
     const auto ipChannelsCame = [this] {
-        for (size_t k = 0; k < m_config.ipChannels.size(); ++k) {
+        // The device has as many as its channels, whatever the preset listed.
+        for (size_t k = 0; k < m_config.ipChannels.size() && k < m_config.profile.channels; ++k) {
             const DevChnInfo* info = m_device->channelInfo(int(k));
             if (m_config.ipChannels[k].state == 2 && (!info || info->bytes[DevChnInfo::ConnectState] != 2))
                 return false;
