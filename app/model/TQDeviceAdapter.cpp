@@ -59,6 +59,11 @@ int TQDeviceAdapter::QueryRecords(void* handle, const TQNetQueryParamParamEx* pa
                     : QTQAdapterQueryParamEx(handle, param, received);
 }
 
+int TQDeviceAdapter::QueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param)
+{
+    return QTQAdapterQueryTemporaryParam(handle, param);
+}
+
 int TQDeviceAdapter::SearchDev(int kind, const QTQUserParam* param)
 {
     return QTQAdapterSearchDev(kind, param);

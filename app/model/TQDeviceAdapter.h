@@ -10,6 +10,7 @@ struct LoginRsp;
 struct QTQNetConnectionParamEx;
 struct TQNetQueryParamParam;
 struct TQNetQueryParamParamEx;
+struct TQNetQueryTemporaryParamParam;
 struct TQNetSetParamParam;
 struct QTQUserParam;
 struct _NewNetMDevInfoReq_;
@@ -45,6 +46,10 @@ public:
     // buffers like QueryParamEx; *received becomes the number of list items
     // the device sent, those beyond the capacity included.
     virtual int QueryRecords(void* handle, const TQNetQueryParamParamEx* param, bool defaults, uint32_t* received);
+    // Sends one message of its own type and subtype and hands the answer's
+    // list items to the record's callback (a recorder's camera search);
+    // blocks up to the SDK's 30 s. 0 on success, 1 on failure.
+    virtual int QueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param);
 
     // The one LAN search of the process: answers arrive as events 1001 to
     // the record's receiver, then one without data. 1 when a search is

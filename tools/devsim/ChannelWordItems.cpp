@@ -8,6 +8,11 @@ bool addressesItems(uint16_t paramType)
     return paramType == LiveColourType;
 }
 
+bool writesByWord(uint16_t paramType)
+{
+    return paramType == LiveColourType || paramType == IpChannelType;
+}
+
 uint32_t wordOf(uint32_t channel)
 {
     return channel < 32 ? 1u << channel : 0xFFFF0000u + channel;

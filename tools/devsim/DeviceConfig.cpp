@@ -7,7 +7,7 @@ namespace {
 // Login-reply bytes the configuration pages read.
 constexpr size_t kParameterRight = 0x78, kAlarmInputs = 0xA8, kAlarmOutputs = 0xA9, kNoMobilePage = 0xDF,
                  kPtzFlags = 0xE8, kAnalysisVariant = 0xEA, kRemoteLog = 0x11E, kAnalysisFlags = 0x1A0,
-                 kVideoStandard = 167, kResolutionType = 222;
+                 kVideoStandard = 167, kResolutionType = 222, kCameraProtocols = 0xEC;
 // The older recorders' stream pages.
 constexpr size_t kTotalFps = 0xA4, kAudioChannels = 0xAE, kLowBitrate = 0xB3, kHighBitrate = 0xB4,
                  kFpsLimitType = 0xB8, kTotalFps960 = 0xE2, kFps15Marker = 0xF1, kHighBitrates = 0xF6,
@@ -54,6 +54,10 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
         p.byte244 = 0;
         p.pokes[kPtzFlags] = 0x02;
         p.typeText = "NVR";
+        // The IP channel page's protocols: 0, 2 and 4 of the recorder's
+        // own, and custom ones.
+        p.pokes[kCameraProtocols] = 0x15;
+        p.byte244 = 0x20;
         // Every camera connected, with main, sub and mobile streams, live
         // display, privacy zones, motion and image control.
         config.ipChannels.assign(p.channels, IpChannelInfo{1, 0, 0x0DCF});

@@ -282,7 +282,7 @@ bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string*
     if (!checkSizes(sizes, w, error))
         return false;
     ParamSeed& stored = current->second;
-    if (channelword::addressesItems(paramType)) {
+    if (channelword::writesByWord(paramType)) {
         if (!channelword::apply(paramType, w.items, shape.items, stored.items, error))
             return false;
     } else {

@@ -585,6 +585,39 @@ const std::vector<SeedRow> kRows = {
          r.u8(62, 100);
          r.u8(63, uint8_t(r.index % 2));
      }},
+    // A recorder's IP channels, one 448-byte record per channel with its
+    // word at 4 (a hybrid recorder's analog channels first, free): the
+    // connected cameras in use at 127.0.0.n (the first at the demo camera's
+    // port 6005), link state 2; the third IP channel in use but not
+    // connected; the others free. Names (212), types (176), versions
+    // (104), MAC addresses (248) and protocols vary; the factory records
+    // are all free.
+    {530, kNvr | kHybrid, 0, 448, PerChannel,
+     [](SeedRecord& r) {
+         r.u32(4, r.channelWord());
+         const uint32_t analog = r.device.profile.analogChannels;
+         if (r.factory || r.index < analog)
+             return;
+         const uint32_t ip = r.index - analog;
+         const bool connected =
+             r.index < r.device.ipChannels.size() ? r.device.ipChannels[r.index].state == 2 : ip < 2;
+         if (!connected && ip != 2)
+             return;
+         r.u32(12, ip == 0 ? 6005 : 8000 + ip);
+         r.text(16, 36, "admin");
+         r.text(52, 36, "cam" + std::to_string(ip + 1) + "pass");
+         static const uint8_t protocols[] = {0, 2, 4, 33};
+         r.u8(89, protocols[ip % 4]);
+         r.u8(90, 1);
+         r.u8(92, connected ? 2 : 0);
+         r.text(104, 36, "V2.4." + std::to_string(ip));
+         r.text(176, 36, "IPC");
+         r.text(212, 36, ip == 0 ? "Demo Camera" : "Camera " + std::to_string(ip + 1));
+         r.text(248, 36, "02:00:00:00:10:0" + std::to_string(ip % 10));
+         r.u32(284, 0x00FFFFFF); // 255.255.255.0
+         r.text(288, 36, "Door " + std::to_string(ip + 1));
+         r.text(328, 64, "127.0.0." + std::to_string(ip + 1));
+     }},
     // IP filter: allow the listed addresses; three entries, the second
     // switched off (factory: off, no entries).
     {547, kCameras, 8, 16, [](const DeviceConfig&) { return 3u; },
@@ -699,7 +732,6 @@ const std::vector<SeedRow> kRows = {
          r.u32(32 + 16, 176);
          r.u32(32 + 20, 144);
      }},
-    // Lens shading, one record: OD on, level 4 (stored 2), the option on.
     // Custom camera protocols: sixteen slots, the first three named, with
     // an RTSP port and paths, the second one's sub stream off.
     {589, kRecorders, 0, 284, [](const DeviceConfig&) { return 16u; },
@@ -714,6 +746,7 @@ const std::vector<SeedRow> kRows = {
          r.u32(156, 554 + r.index);
          r.text(164, 120, "/stream" + std::to_string(r.index + 1) + "/sub");
      }},
+    // Lens shading, one record: OD on, level 4 (stored 2), the option on.
     {592, kCameras, 0, 72, [](const DeviceConfig&) { return 1u; },
      [](SeedRecord& r) {
          r.u8(8, r.factory ? 0 : 1);

@@ -225,6 +225,21 @@ Json::Value RequestDescriber::fields(const Message& m)
         // An older recorder's main stream write: [u32 N][u32 8][960H mode]...
         if (m.head.type == 216 && m.head.subtype == 507 && b.size() >= 12 && GetU32(p + 4) == 8)
             f["mode"] = Json::UInt(p[8]);
+        // An IP channel write: [u32 N][u32 4][u32 L] then [u32 448][record]
+        // per channel: its word, in-use byte and address (never the camera's
+        // user or password).
+        if (m.head.type == 216 && m.head.subtype == 530 && b.size() >= 12) {
+            Json::Value channels(Json::arrayValue);
+            for (size_t at = 12; at + 4 + 448 <= b.size(); at += 4 + 448) {
+                const uint8_t* item = p + at + 4;
+                Json::Value c;
+                c["channelWord"] = Json::UInt(GetU32(item + 4));
+                c["inUse"] = Json::UInt(item[90]);
+                c["address"] = GetText(item + 328, 64);
+                channels.append(c);
+            }
+            f["ipChannels"] = channels;
+        }
         // A live colour write: [u32 N][u32 4][u32 L][u32 16][item].
         if (m.head.type == 216 && m.head.subtype == 508 && b.size() >= 32) {
             const uint8_t* item = p + 16;

@@ -5,6 +5,7 @@
 #include "FirmwareUpdatePage.h"
 #include "GeneralPage.h"
 #include "HDDPage.h"
+#include "IPCamera.h"
 #include "InFoPage.h"
 #include "LoadDefaultPage.h"
 #include "MaintainPage.h"
@@ -38,6 +39,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("MaintainPage"),
                             [](const RemotePageContext& c) { return new MaintainPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("PIZPage"), [](const RemotePageContext& c) { return new PIZPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("IPCamera"), [](const RemotePageContext& c) { return new IPCamera(c.body); });
 }
 
 } // namespace DevicePages

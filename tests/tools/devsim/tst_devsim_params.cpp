@@ -141,6 +141,7 @@ private slots:
     void everyPresetTakesItsRecordsBack_data();
     void everyPresetTakesItsRecordsBack();
     void configRecordsReplaceThePresets();
+    void ipChannelWritesReplaceByChannelWord();
     void userListWrittenBackKeepsThePassword_data();
     void userListWrittenBackKeepsThePassword();
     void userListRecordsHoldTheirFields();
@@ -358,6 +359,64 @@ void TestDevSimParams::everyPresetTakesItsRecordsBack()
     }
     // The user list and the network record are every device's.
     QVERIFY(areas >= 2);
+}
+
+void TestDevSimParams::ipChannelWritesReplaceByChannelWord()
+{
+    // A recorder's IP channel records (530) are read with the 36-byte mask
+    // and written one or a few at a time: each written record replaces the
+    // stored one of its channel word; a word naming no channel refuses the
+    // write. The log names words, in-use bytes and addresses, never the
+    // camera's user or password.
+    devsim::DeviceConfig config = devsim::MakeTestDevice(kUser, kPass);
+    QVERIFY(devsim::ApplyPreset("nvr", config));
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    Bytes mask(36, 0xFF);
+    Put32(mask, 0, 36);
+    QVERIFY(d.ask(c, 211, 530, mask, r) && r.ack == 0);
+    Records before;
+    QVERIFY(ParseReply(r.body, before));
+    QCOMPARE(before.items.size(), size_t(8));
+    for (size_t n = 0; n < before.items.size(); ++n)
+        QCOMPARE(Get32(before.items[n].data() + 4), 1u << n);
+
+    Bytes five = before.items[5];
+    five[90] = 0;
+    const char address[] = "10.9.8.7";
+    std::fill(five.begin() + 328, five.begin() + 392, 0);
+    std::copy(address, address + sizeof address - 1, five.begin() + 328);
+    const char secret[] = "not-in-the-log";
+    std::copy(secret, secret + sizeof secret, five.begin() + 52);
+    Bytes two = before.items[2];
+    two[90] = 1;
+    Json::Value entry;
+    QVERIFY(d.ask(c, 216, 530, WriteBody(Record(4, 0), {five, two}), r, &entry) && r.ack == 0);
+    QCOMPARE(entry["fields"]["ipChannels"].size(), 2u);
+    QCOMPARE(entry["fields"]["ipChannels"][0]["channelWord"].asUInt(), 32u);
+    QCOMPARE(entry["fields"]["ipChannels"][0]["inUse"].asUInt(), 0u);
+    QCOMPARE(QString::fromStdString(entry["fields"]["ipChannels"][0]["address"].asString()), QStringLiteral("10.9.8.7"));
+    QCOMPARE(entry["fields"]["ipChannels"][1]["channelWord"].asUInt(), 4u);
+    QVERIFY(!QString::fromStdString(entry.toStyledString()).contains(QLatin1String(secret)));
+    QVERIFY(d.ask(c, 211, 530, mask, r) && r.ack == 0);
+    Records after;
+    QVERIFY(ParseReply(r.body, after));
+    QCOMPARE(after.items.size(), before.items.size());
+    for (size_t n = 0; n < after.items.size(); ++n)
+        QCOMPARE(after.items[n], n == 5 ? five : n == 2 ? two : before.items[n]);
+
+    for (uint32_t word : {0u, 0xFFFF0021u, 0x3u}) {
+        Bytes stray = before.items[1];
+        Put32(stray, 4, word);
+        QVERIFY(d.ask(c, 216, 530, WriteBody(Record(4, 0), {stray}), r) && r.ack != 0);
+    }
+    QVERIFY(d.ask(c, 211, 530, mask, r) && r.ack == 0);
+    Records unchanged;
+    QVERIFY(ParseReply(r.body, unchanged));
+    QCOMPARE(unchanged.items, after.items);
 }
 
 void TestDevSimParams::configRecordsReplaceThePresets()

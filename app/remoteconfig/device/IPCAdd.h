@@ -1,0 +1,33 @@
+// The manual add dialog: one camera entered by hand for a free channel. OK
+// hands back a new 448-byte record (address, netmask, port, protocol, user
+// and password; all else zero) with result 1 once the address is four
+// dotted numbers and the user name is not empty.
+#pragma once
+
+#include <Widget_DialogBase.h>
+
+#include <QStringList>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class IPCAdd : public Widget_DialogBase
+{
+    Q_OBJECT
+public:
+    IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& customNames, QWidget* parent = nullptr);
+
+    QLineEdit* m_pEditIP;
+    QLineEdit* m_pEditPort;
+    QComboBox* m_pComProtocol;
+    QLineEdit* m_pEditName;
+    QLineEdit* m_pEditPwd;
+    QLineEdit* m_pNetmask;
+    QPushButton* m_pBtnOK;
+    QPushButton* m_pBtnCancel;
+
+public slots:
+    void OnClickOk();
+    void OnClickCancel();
+};

@@ -1,0 +1,162 @@
+#include "IPCEdit.h"
+
+#include "IpcRecordHolder.h"
+
+#include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
+#include <ParamRecords.h>
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* ipcEditLabel(const char* name, int number, QWidget* parent)
+{
+    auto* l = new QLabel(LoadStringFromID(number), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setMinimumSize(150, 23);
+    return l;
+}
+
+template <class W>
+W* ipcEditField(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    w->setMinimumSize(180, 23);
+    return w;
+}
+
+} // namespace
+
+IPCEdit::IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProtocols, const QStringList& customNames,
+                 bool writesProtocol, QWidget* parent)
+    : Widget_DialogBase(parent),
+      m_pEditChannel(ipcEditField(new QLineEdit(this), "m_pEditChannel")),
+      m_pEditChAlias(ipcEditField(new QLineEdit(this), "m_pEditChAlias")),
+      m_pComAliasPos(ipcEditField(new QComboBox(this), "m_pComAliasPos")),
+      m_pEditIP(ipcEditField(new QLineEdit(this), "m_pEditIP")),
+      m_pEditNetmask(ipcEditField(new QLineEdit(this), "m_pEditNetmask")),
+      m_pEditPort(ipcEditField(new QLineEdit(this), "m_pEditPort")),
+      m_pComProtocol(ipcEditField(new QComboBox(this), "m_pComProtocol")),
+      m_pEditUser(ipcEditField(new QLineEdit(this), "m_pEditUser")),
+      m_pEditPwd(ipcEditField(new QLineEdit(this), "m_pEditPwd")),
+      m_pBtnOK(new QPushButton(this)),
+      m_pBtnCancel(new QPushButton(this)),
+      m_record(record),
+      m_writesProtocol(writesProtocol)
+{
+    setObjectName(QStringLiteral("IPCEdit"));
+    resize(358, 355);
+    m_pBtnOK->setObjectName(QStringLiteral("m_pBtnOK"));
+    m_pBtnCancel->setObjectName(QStringLiteral("m_pBtnCancel"));
+    auto* form = new QFormLayout;
+    form->addRow(ipcEditLabel("m_pLabChannel", 1489, this), m_pEditChannel);
+    form->addRow(ipcEditLabel("m_pLabIP", 175, this), m_pEditIP);
+    form->addRow(ipcEditLabel("m_pLabNetmask", 181, this), m_pEditNetmask);
+    form->addRow(ipcEditLabel("m_pLabPort", 176, this), m_pEditPort);
+    form->addRow(ipcEditLabel("m_pLabProtocol", 184, this), m_pComProtocol);
+    form->addRow(ipcEditLabel("m_pLabName", 45, this), m_pEditUser);
+    form->addRow(ipcEditLabel("m_pLabPwd", 46, this), m_pEditPwd);
+    // The alias rows are not shown, yet their values go back with the record.
+    ipcEditLabel("m_pLabChAlias", 189, this)->hide();
+    ipcEditLabel("m_pLabAliasPos", 190, this)->hide();
+    m_pEditChAlias->hide();
+    m_pComAliasPos->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_pBtnOK);
+    buttons->addWidget(m_pBtnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    InitText(protocolMask, customProtocols, customNames);
+    connect(m_pBtnOK, &QPushButton::clicked, this, &IPCEdit::OnClickOk);
+    connect(m_pBtnCancel, &QPushButton::clicked, this, &IPCEdit::OnClickCancel);
+    SetInfo();
+}
+
+void IPCEdit::InitText(quint32 protocolMask, bool customProtocols, const QStringList& customNames)
+{
+    for (int t : {197, 198, 199, 200, 201})
+        m_pComAliasPos->addItem(LoadStringFromID(t));
+    m_pBtnOK->setText(LoadStringFromID(1495));
+    m_pBtnCancel->setText(LoadStringFromID(1496));
+    for (const IpcRules::ProtocolItem& p : IpcRules::protocolItems(protocolMask, customProtocols, customNames, LoadStringFromID))
+        m_pComProtocol->addItem(p.name, p.id);
+    m_pComProtocol->setCurrentIndex(m_pComProtocol->count() > 0 ? 0 : -1);
+    m_pEditChannel->setReadOnly(true);
+    // The limits count characters; the record's 36 bytes take the text cut
+    // at 35 bytes of UTF-8.
+    for (QLineEdit* e : {m_pEditChAlias, m_pEditUser, m_pEditPwd})
+        e->setMaxLength(IpcRules::Field::TextWidth - 1);
+    m_pEditPwd->setEchoMode(QLineEdit::Password);
+    m_pEditPort->setValidator(new QIntValidator(0, 65535, m_pEditPort));
+}
+
+void IPCEdit::SetInfo()
+{
+    m_pEditChannel->setText(LoadStringFromID(1487)
+                            + QString::number(IpcRules::channelOfWord(RecordBytes::u32(m_record, IpcRules::Field::Channel)) + 1));
+    m_shownAlias = IpcRules::text(m_record, IpcRules::Field::Alias, IpcRules::Field::TextWidth);
+    m_pEditChAlias->setText(m_shownAlias);
+    const int pos = RecordBytes::u8(m_record, IpcRules::Field::AliasPos);
+    m_pComAliasPos->setCurrentIndex(pos < m_pComAliasPos->count() ? pos : 0);
+    m_shownPosition = m_pComAliasPos->currentIndex();
+    m_pEditIP->setText(IpcRules::text(m_record, IpcRules::Field::Address, IpcRules::Field::AddressWidth));
+    m_pEditNetmask->setText(IpcRules::netmaskText(RecordBytes::u32(m_record, IpcRules::Field::Netmask)));
+    m_pEditPort->setText(QString::number(RecordBytes::u32(m_record, IpcRules::Field::Port)));
+    const int protocol = m_pComProtocol->findData(int(RecordBytes::u8(m_record, IpcRules::Field::Protocol)));
+    if (protocol >= 0)
+        m_pComProtocol->setCurrentIndex(protocol);
+    m_shownUser = IpcRules::text(m_record, IpcRules::Field::User, IpcRules::Field::TextWidth);
+    m_shownPassword = IpcRules::text(m_record, IpcRules::Field::Password, IpcRules::Field::TextWidth);
+    m_pEditUser->setText(m_shownUser);
+    m_pEditPwd->setText(m_shownPassword);
+}
+
+void IPCEdit::setCurrentIPCInfo(const QVector<QByteArray>& list, int ownEntry)
+{
+    m_list = list;
+    m_ownEntry = ownEntry;
+}
+
+void IPCEdit::OnClickOk()
+{
+    const QString typed = m_pEditIP->text();
+    // A text that is no address would store an empty one and lose the
+    // camera: the dialog stays open, as for an empty field.
+    if (!IpcRules::isIpv4(typed))
+        return;
+    if (IpcRules::addressTaken(typed, m_list, m_ownEntry)) {
+        Msg() << LoadStringFromID(1768);
+        return;
+    }
+    // Texts the operator left as shown go back byte for byte.
+    if (m_pEditChAlias->text() != m_shownAlias)
+        IpcRules::setText(m_record, IpcRules::Field::Alias, IpcRules::Field::TextWidth, m_pEditChAlias->text());
+    if (m_pComAliasPos->currentIndex() != m_shownPosition)
+        RecordBytes::write(m_record, IpcRules::Field::AliasPos, 1, quint32(qMax(0, m_pComAliasPos->currentIndex())));
+    IpcRules::setText(m_record, IpcRules::Field::Address, IpcRules::Field::AddressWidth, IpcRules::normalised(typed));
+    RecordBytes::write(m_record, IpcRules::Field::Netmask, 4, IpcRules::netmaskOf(m_pEditNetmask->text()));
+    RecordBytes::write(m_record, IpcRules::Field::Port, 4, m_pEditPort->text().toUInt());
+    if (m_pEditUser->text() != m_shownUser)
+        IpcRules::setText(m_record, IpcRules::Field::User, IpcRules::Field::TextWidth, m_pEditUser->text());
+    if (m_pEditPwd->text() != m_shownPassword)
+        IpcRules::setText(m_record, IpcRules::Field::Password, IpcRules::Field::TextWidth, m_pEditPwd->text());
+    if (m_writesProtocol && m_pComProtocol->currentIndex() >= 0)
+        RecordBytes::write(m_record, IpcRules::Field::Protocol, 1, m_pComProtocol->currentData().toUInt());
+    emit doneRequest(ResultAccepted, new IpcRecordHolder(m_record));
+}
+
+void IPCEdit::OnClickCancel()
+{
+    emit doneRequest(ResultCancel, nullptr);
+}

@@ -1,0 +1,59 @@
+// The IP channel edit dialog: one channel's camera (address, netmask, port,
+// user, password and, in edition BOMRIK, its protocol) edited on a copy of
+// its 448-byte record. OK hands the record back with result 1 unless the
+// address is refused: another channel's address typed differently, or a
+// text that is no address, keep the dialog open.
+#pragma once
+
+#include "IpcRules.h"
+
+#include <Widget_DialogBase.h>
+
+#include <QVector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class IPCEdit : public Widget_DialogBase
+{
+    Q_OBJECT
+public:
+    // The channel's record, the device's protocol mask and custom-protocol
+    // flag, the custom protocols' names (the recorder's sixteen entries)
+    // and whether the protocol is written (edition BOMRIK).
+    IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProtocols, const QStringList& customNames,
+            bool writesProtocol, QWidget* parent = nullptr);
+
+    // The page's whole channel list and the entry being edited, for the
+    // address test.
+    void setCurrentIPCInfo(const QVector<QByteArray>& list, int ownEntry);
+
+    QLineEdit* m_pEditChannel;
+    QLineEdit* m_pEditChAlias;
+    QComboBox* m_pComAliasPos;
+    QLineEdit* m_pEditIP;
+    QLineEdit* m_pEditNetmask;
+    QLineEdit* m_pEditPort;
+    QComboBox* m_pComProtocol;
+    QLineEdit* m_pEditUser;
+    QLineEdit* m_pEditPwd;
+    QPushButton* m_pBtnOK;
+    QPushButton* m_pBtnCancel;
+
+public slots:
+    void OnClickOk();
+    void OnClickCancel();
+
+private:
+    void InitText(quint32 protocolMask, bool customProtocols, const QStringList& customNames);
+    void SetInfo();
+
+    QByteArray m_record;
+    QVector<QByteArray> m_list;
+    int m_ownEntry = -1;
+    bool m_writesProtocol;
+    QString m_shownAlias, m_shownUser, m_shownPassword;
+    int m_shownPosition = 0;
+};

@@ -1,0 +1,446 @@
+#include "IPCamera.h"
+
+#include "IPCAdd.h"
+#include "IPCAddQuick.h"
+#include "IPCEdit.h"
+#include "IpcRecordHolder.h"
+#include "IpcRules.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <Model_IconProvider.h>
+#include <Model_MsgHelper.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int kIpcColumns = 13;
+
+QTableWidgetItem* ipcCameraCell(const QString& value)
+{
+    auto* cell = new QTableWidgetItem(value);
+    cell->setTextAlignment(Qt::AlignCenter);
+    return cell;
+}
+
+QTableWidgetItem* ipcCameraIcon(const char* name)
+{
+    auto* cell = new QTableWidgetItem(QIcon(Model_IconProvider::GetByName(QLatin1String(name))), QString());
+    cell->setData(Qt::UserRole, QLatin1String(name));
+    return cell;
+}
+
+// The record a dialog handed back, taken from its frame and freed here.
+QByteArray ipcCameraTakeRecord(Dialog_Base& frame)
+{
+    std::unique_ptr<QObject> result(frame.m_pResult);
+    frame.m_pResult = nullptr;
+    auto* holder = qobject_cast<IpcRecordHolder*>(result.get());
+    return holder ? holder->record : QByteArray();
+}
+
+} // namespace
+
+IPCamera::IPCamera(QWidget* parent)
+    : RecordPage(parent),
+      table(new QTableWidget(this)),
+      deleteButton(new QPushButton(LoadStringFromID(1629), this)),
+      quickAddButton(new QPushButton(LoadStringFromID(180), this)),
+      m_list(addRecords(ParamType::IpcSet, ParamRecords::list(IpcRules::Field::Size))),
+      m_write(addRecords(ParamType::IpcSet, ParamRecords::list(IpcRules::Field::Size))),
+      m_custom(addRecords(ParamType::CustomProtocol, ParamRecords::fixed(IpcRules::CustomProtocolSize, IpcRules::CustomProtocols))),
+      m_analog(addRecords(ParamType::AnalogChannel, ParamRecords::fixed(IpcRules::AnalogSize, 64)))
+{
+    infoLabel->setText(LoadStringFromID(172));
+    setObjectName(QStringLiteral("pageWidget"));
+    m_list.setWritten(false);
+    for (ParamRecords* own : {&m_write, &m_custom, &m_analog}) {
+        own->setQueried(false);
+        own->setWritten(false);
+    }
+    deleteButton->setFixedSize(120, 23);
+    quickAddButton->setFixedSize(120, 23);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(deleteButton);
+    buttons->addSpacing(10);
+    buttons->addWidget(quickAddButton);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->addWidget(infoLabel);
+    page->addWidget(table);
+    page->addLayout(buttons);
+
+    connect(deleteButton, &QPushButton::clicked, this, &IPCamera::OnDeleteClicked);
+    connect(table, &QTableWidget::cellClicked, this, &IPCamera::OnCellClicked);
+    connect(table, &QTableWidget::cellChanged, this, &IPCamera::OnCellChanged);
+    connect(this, &IPCamera::tableRequest, this, &IPCamera::tableReponse);
+    connect(quickAddButton, &QPushButton::clicked, this, &IPCamera::OnQuickAddClicked);
+}
+
+void IPCamera::OnInitDlg()
+{
+    const RemoteDeviceFacts f = facts();
+    m_offset = IpcRules::entryOffset(f.hybrid, f.analog);
+    m_poe = f.poeChannels;
+    m_analogCount = f.analog;
+    if (m_analogCount > 0)
+        m_analog.setCapacity(qMin(m_analogCount, 64));
+    m_configured = QVector<bool>(channelCount, false);
+
+    table->setRowCount(channelCount);
+    table->setColumnCount(kIpcColumns);
+    table->setHorizontalHeaderLabels({QString(), LoadStringFromID(1489), QString(), QString(), LoadStringFromID(177),
+                                      LoadStringFromID(175), LoadStringFromID(181), LoadStringFromID(176),
+                                      LoadStringFromID(182), LoadStringFromID(183), LoadStringFromID(184),
+                                      LoadStringFromID(186), LoadStringFromID(187)});
+    table->horizontalHeader()->setFixedHeight(30);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::MultiSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setShowGrid(false);
+    table->setAlternatingRowColors(false);
+    const int widths[] = {32, 60, 80, 32, 50};
+    for (int c = 0; c < 5; ++c)
+        table->setColumnWidth(c, widths[c]);
+}
+
+int IPCamera::entryOfRow(int row) const
+{
+    if (row < 0 || row >= channelCount)
+        return -1;
+    const int entry = m_offset + row;
+    return entry < m_list.count() ? entry : -1;
+}
+
+void IPCamera::recordsShown()
+{
+    InitTableWidget();
+}
+
+void IPCamera::InitTableWidget()
+{
+    QSignalBlocker block(table);
+    table->clearContents();
+    m_configured.fill(false);
+    for (int row = 0; row < channelCount; ++row) {
+        const int entry = entryOfRow(row);
+        if (entry < 0)
+            continue;
+        const QByteArray& r = *m_list.item(entry);
+        auto* box = new QTableWidgetItem;
+        box->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        box->setCheckState(Qt::Unchecked);
+        table->setItem(row, 0, box);
+        table->setItem(row, 1, ipcCameraCell(LoadStringFromID(1487) + QString::number(row + 1)));
+        if (RecordBytes::u8(r, IpcRules::Field::InUse) == 0) {
+            table->setItem(row, 2, ipcCameraIcon("ipc_add"));
+            continue;
+        }
+        m_configured[row] = true;
+        table->setItem(row, 2, ipcCameraIcon("ipc_delete"));
+        table->setItem(row, 3, ipcCameraIcon("ipc_edit"));
+        table->setItem(row, 4, ipcCameraIcon(RecordBytes::u8(r, IpcRules::Field::LinkState) == 2 ? "ipc_on" : "ipc_off"));
+        table->setItem(row, 10, ipcCameraCell(IpcRules::columnProtocolName(RecordBytes::u8(r, IpcRules::Field::Protocol), LoadStringFromID)));
+        table->setItem(row, 5, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Address, IpcRules::Field::AddressWidth)));
+        table->setItem(row, 6, ipcCameraCell(IpcRules::netmaskText(RecordBytes::u32(r, IpcRules::Field::Netmask))));
+        table->setItem(row, 7, ipcCameraCell(QString::number(RecordBytes::u32(r, IpcRules::Field::Port))));
+        table->setItem(row, 8, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text212, IpcRules::Field::TextWidth)));
+        table->setItem(row, 9, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text176, IpcRules::Field::TextWidth)));
+        table->setItem(row, 11, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text104, IpcRules::Field::TextWidth)));
+        table->setItem(row, 12, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text248, IpcRules::Field::TextWidth)));
+    }
+}
+
+void IPCamera::OnCellClicked(int row, int column)
+{
+    const int entry = entryOfRow(row);
+    if (column < 0 || entry < 0)
+        return;
+    if (QTableWidgetItem* box = table->item(row, 0)) {
+        const bool selected = table->selectionModel()->isRowSelected(row, QModelIndex());
+        box->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+    }
+    if (column == 2) {
+        emit tableRequest(m_configured[row] ? Delete : Add, row);
+    } else if (column == 3) {
+        if (m_configured[row])
+            emit tableRequest(Edit, row);
+    } else if (column == 4) {
+        static const QHash<int, int> kStateTexts{{0, 2189}, {1, 1694}, {3, 2190}, {4, 2191}};
+        const int state = RecordBytes::u8(*m_list.item(entry), IpcRules::Field::LinkState);
+        if (kStateTexts.contains(state))
+            Msg() << LoadStringFromID(kStateTexts.value(state));
+    }
+}
+
+void IPCamera::OnCellChanged(int row, int column)
+{
+    if (column != 0 || !table->item(row, 0))
+        return;
+    const bool checked = table->item(row, 0)->checkState() == Qt::Checked;
+    const bool selected = table->selectionModel()->isRowSelected(row, QModelIndex());
+    if (checked && !selected) {
+        table->selectRow(row);
+    } else if (!checked && selected) {
+        const auto ranges = table->selectedRanges();
+        for (const QTableWidgetSelectionRange& range : ranges) {
+            if (row >= range.topRow() && row <= range.bottomRow()) {
+                table->setRangeSelected(range, false);
+                break;
+            }
+        }
+    }
+}
+
+bool IPCamera::locked(int row) const
+{
+    return IpcRules::poeLocked(m_poe, row, m_list.items());
+}
+
+int IPCamera::configuredCount() const
+{
+    return int(std::count(m_configured.begin(), m_configured.end(), true));
+}
+
+void IPCamera::tableReponse(IPCamera::OPERATION_FLAG flag, int row)
+{
+    if (m_busy || entryOfRow(row) < 0)
+        return;
+    m_row = row;
+    m_operation = flag;
+    if (!HaveParametersRight()) {
+        Msg() << LoadStringFromID(1482);
+        return;
+    }
+    switch (flag) {
+    case Edit: edit(row); break;
+    case Delete: remove(row); break;
+    case Add: add(row); break;
+    }
+}
+
+void IPCamera::edit(int row)
+{
+    if (locked(row)) {
+        Msg() << QStringLiteral("POE you cant edit IPC");
+        return;
+    }
+    readProtocols([this, row](const QStringList& names) {
+        const int entry = entryOfRow(row);
+        if (entry < 0) {
+            end(1);
+            return;
+        }
+        const RemoteDeviceFacts f = facts();
+        Dialog_Base frame(new IPCEdit(*m_list.item(entry), f.cameraProtocols, f.customProtocols, names, f.bomrik),
+                          LoadStringFromID(202));
+        auto* dialog = static_cast<IPCEdit*>(frame.getMainWidget());
+        dialog->setCurrentIPCInfo(m_list.items(), entry);
+        const int result = frame.exec();
+        const QByteArray record = ipcCameraTakeRecord(frame);
+        if (result != ResultAccepted || record.size() != IpcRules::Field::Size || entryOfRow(row) != entry) {
+            end(1);
+            return;
+        }
+        QByteArray& stored = *m_list.item(entry);
+        stored = record;
+        RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
+        RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
+        RecordBytes::write(stored, IpcRules::Field::InUse, 1, 1);
+        writeRecords({stored});
+    });
+}
+
+void IPCamera::remove(int row)
+{
+    if (locked(row)) {
+        Msg() << QStringLiteral("POE you cant delete IPC");
+        return;
+    }
+    Dialog_Base frame(new Widget_ConfirmBox(LoadStringFromID(188), nullptr, false), LoadStringFromID(1630));
+    if (frame.exec() != ResultYes)
+        return;
+    const int entry = entryOfRow(row);
+    if (entry < 0)
+        return;
+    QByteArray& stored = *m_list.item(entry);
+    RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
+    RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
+    RecordBytes::write(stored, IpcRules::Field::InUse, 1, 0);
+    writeRecords({stored});
+}
+
+void IPCamera::add(int row)
+{
+    readAnalog([this, row](int enabled) {
+        if (IpcRules::addRefused(deviceClass, channelCount, configuredCount(), enabled)) {
+            Msg() << QStringLiteral("Can't add IPCamera!");
+            end(1);
+            return;
+        }
+        if (locked(row)) {
+            Msg() << QStringLiteral("POE you cant add IPC");
+            end(1);
+            return;
+        }
+        readProtocols([this, row](const QStringList& names) {
+            const RemoteDeviceFacts f = facts();
+            Dialog_Base frame(new IPCAdd(f.cameraProtocols, f.customProtocols, names), LoadStringFromID(202));
+            const int result = frame.exec();
+            const QByteArray record = ipcCameraTakeRecord(frame);
+            const int entry = entryOfRow(row);
+            if (result != ResultAccepted || record.size() != IpcRules::Field::Size || entry < 0) {
+                end(1);
+                return;
+            }
+            // The dialog's record replaces the channel's whole record.
+            QByteArray& stored = *m_list.item(entry);
+            stored = record;
+            if (IpcRules::addWriteRefused(deviceClass, channelCount, configuredCount(), m_analogCount)) {
+                Msg() << QStringLiteral("Can't add IPCamera!");
+                end(1);
+                return;
+            }
+            RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
+            RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
+            RecordBytes::write(stored, IpcRules::Field::InUse, 1, 1);
+            writeRecords({stored});
+        });
+    });
+}
+
+void IPCamera::OnDeleteClicked()
+{
+    if (m_busy)
+        return;
+    if (!HaveParametersRight()) {
+        Msg() << LoadStringFromID(1482);
+        return;
+    }
+    // Every checked row in one write, however many the device has.
+    const bool poeKept = deviceClass == DeviceKind::IpChannelRecorder;
+    QVector<QByteArray> records;
+    {
+        QSignalBlocker block(table);
+        for (int row = 0; row < channelCount; ++row) {
+            QTableWidgetItem* box = table->item(row, 0);
+            const bool checked = box && box->checkState() == Qt::Checked;
+            if (box)
+                box->setCheckState(Qt::Unchecked);
+            const int entry = entryOfRow(row);
+            if (!checked || entry < 0 || (poeKept && locked(row)))
+                continue;
+            QByteArray r = *m_list.item(entry);
+            RecordBytes::write(r, 0, 4, IpcRules::Field::Size);
+            RecordBytes::write(r, IpcRules::Field::InUse, 1, 0);
+            RecordBytes::write(r, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
+            m_configured[row] = false;
+            records.append(r);
+        }
+    }
+    if (!records.isEmpty())
+        writeRecords(records);
+}
+
+void IPCamera::OnQuickAddClicked()
+{
+    if (m_busy)
+        return;
+    // The other operations ask for the parameter right; adding cameras
+    // writes channels just as well.
+    if (!HaveParametersRight()) {
+        Msg() << LoadStringFromID(1482);
+        return;
+    }
+    readAnalog([this](int enabled) {
+        if (IpcRules::addRefused(deviceClass, channelCount, configuredCount(), enabled)) {
+            Msg() << QStringLiteral("Can't add IPCamera!");
+            end(1);
+            return;
+        }
+        Dialog_Base frame(new IPCAddQuick(nullptr, pServerInfo), LoadStringFromID(180));
+        auto* dialog = static_cast<IPCAddQuick*>(frame.getMainWidget());
+        dialog->getAvailableChMask(m_configured, channelCount, m_poe, m_analogCount);
+        const int result = frame.exec();
+        delete frame.m_pResult;
+        frame.m_pResult = nullptr;
+        if (result == 0) {
+            startQuery([this](int r) { end(r); });
+            return;
+        }
+        end(1);
+    });
+}
+
+void IPCamera::readAnalog(std::function<void(int enabled)> next)
+{
+    if (m_analogCount <= 0) {
+        next(0);
+        return;
+    }
+    m_busy = true;
+    for (int i = 0; i < m_analog.count(); ++i) {
+        QByteArray& r = *m_analog.item(i);
+        r.fill('\0', IpcRules::AnalogSize);
+        RecordBytes::write(r, 0, 4, IpcRules::AnalogSize);
+    }
+    exchange({{&m_analog, Step::Query}}, [this, next](int) {
+        int enabled = 0;
+        for (int i = 0; i < m_analogCount; ++i)
+            if (const QByteArray* r = m_analog.item(i))
+                enabled += RecordBytes::u8(*r, IpcRules::AnalogEnable) != 0 ? 1 : 0;
+        next(enabled);
+    });
+}
+
+void IPCamera::readProtocols(std::function<void(const QStringList& names)> next)
+{
+    m_busy = true;
+    for (int i = 0; i < m_custom.count(); ++i) {
+        QByteArray& r = *m_custom.item(i);
+        r.fill('\0', IpcRules::CustomProtocolSize);
+        RecordBytes::write(r, 0, 4, IpcRules::CustomProtocolSize);
+    }
+    exchange({{&m_custom, Step::Query}}, [this, next](int result) {
+        // Every entry, the empty ones too, as the device's list.
+        QStringList names;
+        if (result == 0)
+            for (int i = 0; i < IpcRules::CustomProtocols; ++i)
+                names << (m_custom.item(i) ? IpcRules::text(*m_custom.item(i), IpcRules::CustomProtocolName, 36) : QString());
+        next(names);
+    });
+}
+
+void IPCamera::writeRecords(const QVector<QByteArray>& records)
+{
+    m_busy = true;
+    m_write.clearItems();
+    for (const QByteArray& r : records)
+        *m_write.append() = r;
+    exchange({{&m_write, Step::Write}}, [this](int result) {
+        if (result != 0) {
+            // The list keeps the edited record; the table stays as it was.
+            end(result);
+            return;
+        }
+        startQuery([this](int) { end(0); });
+    });
+}
+
+void IPCamera::end(int result)
+{
+    m_busy = false;
+    emit operationEnded(result);
+}

@@ -1,0 +1,82 @@
+// The IP channel page of a recorder: its channels as a table (state,
+// address, netmask, port, protocol and the camera's texts), a camera added
+// to a free channel by hand, edited or taken out by the row icons, checked
+// rows taken out by Delete, and cameras the recorder finds added by Quick
+// add. Every change is one write of parameter 530 (the changed channels'
+// 448-byte records) followed by a fresh read; the dialog offers no Save.
+#pragma once
+
+#include <RecordPage.h>
+
+#include <QVector>
+
+class QPushButton;
+class QTableWidget;
+
+class IPCamera : public RecordPage
+{
+    Q_OBJECT
+public:
+    enum OPERATION_FLAG { Add = 0, Delete = 1, Edit = 2 };
+    Q_ENUM(OPERATION_FLAG)
+
+    explicit IPCamera(QWidget* parent);
+    void OnInitDlg() override;
+
+    // The list entry row r stands for, -1 for a row without one.
+    int entryOfRow(int row) const;
+    // Rows with a camera, by row.
+    const QVector<bool>& configured() const { return m_configured; }
+    // An exchange of the page's own (an operation's reads and write) is
+    // under way.
+    bool busy() const { return m_busy; }
+
+    QTableWidget* table;
+    QPushButton* deleteButton;
+    QPushButton* quickAddButton;
+
+signals:
+    void tableRequest(IPCamera::OPERATION_FLAG flag, int row);
+    // An operation ended: its write's result, or 1 when it wrote nothing.
+    void operationEnded(int result);
+
+public slots:
+    void OnCellClicked(int row, int column);
+    void OnCellChanged(int row, int column);
+    void tableReponse(IPCamera::OPERATION_FLAG flag, int row);
+    void OnDeleteClicked();
+    void OnQuickAddClicked();
+
+protected:
+    void recordsShown() override;
+    bool offersDefaults() const override { return false; }
+
+private:
+    void InitTableWidget();
+    int configuredCount() const;
+    // Reads the analog channels (their enable bytes) and then runs next with
+    // the number in use; a failed read counts none.
+    void readAnalog(std::function<void(int enabled)> next);
+    // Reads the custom protocols and then runs next with their names (none
+    // when the read fails).
+    void readProtocols(std::function<void(const QStringList& names)> next);
+    void edit(int row);
+    void add(int row);
+    void remove(int row);
+    // Writes the records and reads the list again when the device took them.
+    void writeRecords(const QVector<QByteArray>& records);
+    void end(int result);
+    bool locked(int row) const;
+
+    ParamRecords& m_list;
+    ParamRecords& m_write;
+    ParamRecords& m_custom;
+    ParamRecords& m_analog;
+    QVector<bool> m_configured;
+    int m_offset = 0;
+    int m_poe = 0;
+    int m_analogCount = 0;
+    int m_row = -1;
+    OPERATION_FLAG m_operation = Add;
+    bool m_busy = false;
+};
