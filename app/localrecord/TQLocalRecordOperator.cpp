@@ -19,6 +19,7 @@
 #include <TQTreeModel.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDebug>
 #include <QThread>
 #include <QTimerEvent>
@@ -132,15 +133,26 @@ void TQLocalRecordOperator::tick()
         m_paused = true;
         return;
     }
-    {
-        QMutexLocker schedule(&m_manager->scheduleMutex());
-        evaluate(now());
+    // A cycle that opens many streams and files (the first, some seconds
+    // for a thousand channels) lets the schedule lock go every few
+    // milliseconds, so that the pages and models waiting for it are not held
+    // up; each pass goes on where the one before stopped.
+    const QDateTime time = now();
+    PassStart at;
+    for (bool more = true; more && !m_shutDown.load() && !m_paused.load();) {
+        {
+            QMutexLocker schedule(&m_manager->scheduleMutex());
+            more = evaluate(time, at);
+        }
+        flush();
     }
-    flush();
 }
 
-void TQLocalRecordOperator::evaluate(const QDateTime& time)
+bool TQLocalRecordOperator::evaluate(const QDateTime& time, PassStart& at)
 {
+    QElapsedTimer held;
+    held.start();
+    bool more = false;
     const QList<TQLocalRecordStrategy*> strategies = m_manager->getAllStrategyIds();
     // The manager's times lock is taken before the worker's own, never
     // inside it.
@@ -152,11 +164,23 @@ void TQLocalRecordOperator::evaluate(const QDateTime& time)
         m_strategyTimes.swap(times);
     }
     const QDateTime utc = time.toUTC();
-    for (TQLocalRecordStrategy* strategy : strategies) {
+    // The lists may have changed while the lock was free: a channel they
+    // moved past the resume point waits for the next cycle, one they moved
+    // back is evaluated twice, as over two cycles.
+    bool progressed = false;
+    while (at.strategy < strategies.size()) {
+        TQLocalRecordStrategy* strategy = strategies.at(at.strategy);
         QMutexLocker lock(&m_mutex);
         const int verdict = scheduleCheck(strategy, m_strategyTimes.value(strategy->ID), time);
         m_scheduleVerdict = verdict;
-        for (TQGroupChannel* channel : std::as_const(strategy->channels)) {
+        for (; at.channel < strategy->channels.size(); ++at.channel) {
+            // Never a pass without progress: at least one channel each.
+            if (progressed && held.nsecsElapsed() >= kPassNs) {
+                more = true;
+                break;
+            }
+            progressed = true;
+            TQGroupChannel* channel = strategy->channels.at(at.channel);
             if (!channel)
                 continue;
             if (channel->m_device && channel->m_device->devStatus() != TQDevice::DEV_ONLINE)
@@ -167,12 +191,18 @@ void TQLocalRecordOperator::evaluate(const QDateTime& time)
                 stopRecordLocked(channel, false);
             switchRecordFileForChannelLocked(channel, utc);
         }
+        if (more)
+            break;
+        ++at.strategy;
+        at.channel = 0;
     }
 
     QMutexLocker lock(&m_mutex);
     // The rows belong to the manager, which may delete them once the
     // schedule lock is released.
     m_strategyTimes.clear();
+    if (more)
+        return true;
     if (time.date() != m_lastCheck.date()) {
         m_lastCheck = time;
         for (auto it = m_recordStreams.begin(); it != m_recordStreams.end(); ++it) {
@@ -182,6 +212,7 @@ void TQLocalRecordOperator::evaluate(const QDateTime& time)
                 closeFileLocked(it.key(), it.value());
         }
     }
+    return false;
 }
 
 // ---- One channel, under m_mutex -------------------------------------------------------------

@@ -134,7 +134,17 @@ private:
     void switchRecordFileForChannelLocked(TQGroupChannel* channel, const QDateTime& now);
     void report(TQGroupChannel* channel, int code, int status);
 
-    void evaluate(const QDateTime& now);
+    // Where a pass of the cycle starts: a strategy and a channel in it.
+    struct PassStart
+    {
+        qsizetype strategy = 0;
+        qsizetype channel = 0;
+    };
+    // One pass of the cycle at now from at (which it moves on), under the
+    // schedule lock; true when the pass ended after kPassNs with channels
+    // left for another.
+    bool evaluate(const QDateTime& now, PassStart& at);
+    static constexpr qint64 kPassNs = 2'000'000;
     void stopAll(StopAll why);
     void dropRows(const QList<TQGroupChannel*>& channels);
     // Stops the streams of the channels that are gone, takes them out of
