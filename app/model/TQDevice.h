@@ -118,6 +118,9 @@ public:
     const TQLoginReply& loginReply() const { return m_loginRsp; }
     int devKind() const { return m_devKind; }
     bool hasZeroChannel() const { return m_hasZeroChannel; }
+    // A saved switch of the zero channel; the caller changes the channel
+    // count with it and stores the device (updateChlNum).
+    void setHasZeroChannel(bool on) { m_hasZeroChannel = on; }
     const QString& lastMessage() const { return m_lastMessage; }
 
     // --- reports and channel state

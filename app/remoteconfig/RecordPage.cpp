@@ -79,7 +79,7 @@ void RecordPage::queried(int result, bool defaults, const Done& done)
     showRecords();
     Status::btnIsEnable = true;
     setEnabled(true);
-    if (defaults)
+    if (defaults && m_defaultsEdit)
         postEdited();
     done(0);
 }

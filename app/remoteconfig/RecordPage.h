@@ -11,7 +11,8 @@
 //            are shown, Status::btnIsEnable is set and the page enabled; a
 //            failure keeps the records as they were and disables the page.
 //   Default  the same with the device's factory records, the rows kept; on
-//            success the page marks itself edited (PageEditedEvent).
+//            success the page marks itself edited (PageEditedEvent), unless
+//            its Part says otherwise (setDefaultsMarkEdited).
 //   Save     checkBeforeSave(); the shown row's controls are stored; every
 //            written type goes out in order. Queried records that never
 //            arrived are not written: the Save fails.
@@ -161,6 +162,8 @@ protected:
     void setDisabledOnFailedQuery(bool on) { m_disableOnFailure = on; }
     // Whether the factory records build the channel rows again.
     void setRowsRebuiltOnDefault(bool on) { m_rebuildOnDefault = on; }
+    // Whether shown factory records count as an edit (most Parts).
+    void setDefaultsMarkEdited(bool on) { m_defaultsEdit = on; }
 
     void showRecords();
     void storeShown();
@@ -204,4 +207,5 @@ private:
     int m_shown = 0;
     bool m_disableOnFailure = true;
     bool m_rebuildOnDefault = false;
+    bool m_defaultsEdit = true;
 };

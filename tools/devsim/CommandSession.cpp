@@ -311,6 +311,8 @@ void CommandSession::handleParam(const Message& m, Json::Value& entry)
     ParamStore::Outcome out = store.handle(m.head.type, paramType, m.body, entry);
     if (out.stored && usersWrite)
         m_device.takeUserList(before, store.current(paramType));
+    if (out.stored && m.head.type == 216 && paramType == 601)
+        m_device.takeZeroChannel(store.current(paramType));
     if (out.silent)
         return;
     Message r = MakeReply(m, out.ack, std::move(out.body), m_scrambled);

@@ -3,6 +3,7 @@
 #include "ChannelWordItems.h"
 #include "ClockRecord.h"
 #include "UserList.h"
+#include "ZeroChannel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -823,6 +824,26 @@ const std::vector<SeedRow> kRows = {
              }
          for (size_t half = 0; half < 48; ++half)
              r.u8(344 + half, uint8_t(half));
+     }},
+    // The zero channel of recorders (96 bytes): on as the login reply says
+    // (byte 247 bit 1), the configured layout and positions (0x20: none),
+    // the second first choice, 4 fps at 512 Kbps, a 10 s interval. Factory:
+    // off, 1 fps at 160 Kbps, "2*2" of the first four channels.
+    {601, kRecorders, 96, 0, NoItems,
+     [](SeedRecord& r) {
+         const ZeroChannelConfig& z = r.device.zeroChannel;
+         r.u8(40, r.factory ? 0 : 1);
+         r.u8(41, r.factory ? 1 : 4);
+         r.u8(43, !r.factory && (r.device.profile.byte247 & 0x02) ? 1 : 0);
+         r.u8(44, r.factory ? 6 : 13);
+         r.u8(45, r.factory ? 1 : uint8_t(ZeroChannel::layoutIndex(z.layout)));
+         r.u8(46, r.factory ? 0 : 2);
+         for (size_t i = 0; i < 32; ++i) {
+             uint8_t channel = ZeroChannel::Empty;
+             if (r.factory ? i < 4 : i < z.positions.size())
+                 channel = r.factory ? uint8_t(i) : z.positions[i];
+             r.u8(48 + i, channel);
+         }
      }},
     // Channel status: every channel but the seventh has a row; the analog
     // channels and the first two IP channels are up and stream.

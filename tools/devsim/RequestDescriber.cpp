@@ -240,6 +240,11 @@ Json::Value RequestDescriber::fields(const Message& m)
             }
             f["ipChannels"] = channels;
         }
+        // A zero-channel write: [u32 N][record of 96 bytes].
+        if (m.head.type == 216 && m.head.subtype == 601 && b.size() >= 100) {
+            f["zeroOn"] = Json::UInt(p[4 + 43]);
+            f["layout"] = Json::UInt(p[4 + 45]);
+        }
         // A live colour write: [u32 N][u32 4][u32 L][u32 16][item].
         if (m.head.type == 216 && m.head.subtype == 508 && b.size() >= 32) {
             const uint8_t* item = p + 16;

@@ -767,6 +767,20 @@ void SimDevice::takeUserList(const ParamSeed& before, const ParamSeed& after)
     }
 }
 
+void SimDevice::takeZeroChannel(const ParamSeed& written)
+{
+    if (written.block.size() < 96)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (written.block[43] == 1)
+            m_profile.byte247 |= 0x02;
+        else
+            m_profile.byte247 &= uint8_t(~0x02);
+    }
+    m_zero.configure(ZeroChannel::fromRecord(written.block));
+}
+
 void SimDevice::setAccountPassword(size_t index, const std::string& password)
 {
     if (index >= m_config.accounts.size())

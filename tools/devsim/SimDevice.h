@@ -111,6 +111,9 @@ public:
     // A user list write the store took: accounts whose record's password
     // changed log in with the new one.
     void takeUserList(const ParamSeed& before, const ParamSeed& after);
+    // A written zero-channel record: on or off in later login replies
+    // (byte 247 bit 1), its layout and positions in the composite.
+    void takeZeroChannel(const ParamSeed& written);
 
     void setCommandHandler(uint16_t type, CommandHandler h);
     void setConnectionHandler(uint16_t type, ConnectionHandler h);

@@ -14,6 +14,31 @@ void ZeroChannel::configure(const ZeroChannelConfig& config)
         m_state.positions[i] = config.positions[i];
 }
 
+int ZeroChannel::layoutIndex(uint8_t pictures)
+{
+    static const uint8_t counts[] = {1, 4, 6, 8, 9, 16};
+    for (int i = 0; i < 6; ++i)
+        if (counts[i] == pictures)
+            return i;
+    return 0;
+}
+
+uint8_t ZeroChannel::layoutPictures(int index)
+{
+    static const uint8_t counts[] = {1, 4, 6, 8, 9, 16};
+    return index >= 0 && index < 6 ? counts[index] : 4;
+}
+
+ZeroChannelConfig ZeroChannel::fromRecord(const Bytes& record)
+{
+    ZeroChannelConfig c;
+    if (record.size() < 80)
+        return c;
+    c.layout = layoutPictures(record[45]);
+    c.positions.assign(record.begin() + 48, record.begin() + 80);
+    return c;
+}
+
 bool ZeroChannel::isQuery(const Bytes& body)
 {
     return body.size() == QueryLength && std::all_of(body.begin(), body.end(), [](uint8_t b) { return b == 0; });

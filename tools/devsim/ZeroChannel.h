@@ -41,6 +41,12 @@ public:
     };
 
     void configure(const ZeroChannelConfig& config);
+    // The zero-channel record's layout index (0 to 5) of a picture count
+    // (1, 4, 6, 8, 9, 16), and back; 0 and 4 for others.
+    static int layoutIndex(uint8_t pictures);
+    static uint8_t layoutPictures(int index);
+    // A stored zero-channel record (96 bytes): its layout and positions.
+    static ZeroChannelConfig fromRecord(const Bytes& record);
 
     // Whether a body is the state query, or a switch command (out: its
     // mode and channel).

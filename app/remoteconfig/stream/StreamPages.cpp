@@ -9,6 +9,7 @@
 #include "VideoRoi.h"
 #include "VideoStreamSet.h"
 #include "VoiceControl.h"
+#include "ZeroChannelPage.h"
 
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
@@ -33,6 +34,8 @@ void install()
                             [](const RemotePageContext& c) { return new NewNVRSubStreamPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("NewNVRMobileStreamPage"),
                             [](const RemotePageContext& c) { return new NewNVRMobileStreamPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("ZeroChannelPage"),
+                            [](const RemotePageContext& c) { return new ZeroChannelPage(c.body); });
 }
 
 } // namespace StreamPages

@@ -1,0 +1,324 @@
+#include "ZeroChannelPage.h"
+
+#include "ZeroChannelChoices.h"
+
+#include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
+#include <TQDevicesModel.h>
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kZeroFirstChoice = 40;
+constexpr int kZeroFrameRate = 41;
+constexpr int kZeroOn = 43;
+constexpr int kZeroBitRate = 44;
+constexpr int kZeroLayout = 45;
+constexpr int kZeroInterval = 46;
+constexpr int kZeroPositions = 48;
+
+QFrame* zeroGreyFrame(QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, QColor(100, 100, 100));
+    f->setPalette(p);
+    f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    f->hide();
+    return f;
+}
+
+} // namespace
+
+ZeroChannelPage::ZeroChannelPage(QWidget* parent)
+    : RecordPage(parent),
+      onOff(new GroupBox(this)),
+      m_zero(addRecords(ParamType::ZeroChannel, ParamRecords::blockOnly(96)))
+{
+    infoLabel->setText(LoadStringFromID(398));
+    onOff->setTitle(LoadStringFromID(1494));
+    onOff->setCheckable(true);
+    auto* params = new QGroupBox(QStringLiteral("Zero-channel Param"), onOff);
+    auto* split = new QGroupBox(QStringLiteral("Splite Screen Param"), onOff);
+    firstChoice = new ComboBox(params);
+    auto* unused = new ComboBox(params);
+    bitRate = new ComboBox(params);
+    frameRate = new ComboBox(params);
+    layout = new ComboBox(split);
+    interval = new ComboBox(split);
+    auto form = [](QGroupBox* group) {
+        auto* f = new QFormLayout(group);
+        f->setContentsMargins(8, 8, 8, 8);
+        return f;
+    };
+    auto row = [](QFormLayout* f, const QString& text, QComboBox* box) {
+        auto* label = new QLabel(text);
+        label->setFixedSize(100, 23);
+        box->setFixedSize(135, 23);
+        f->addRow(label, box);
+        return label;
+    };
+    QFormLayout* paramForm = form(params);
+    row(paramForm, LoadStringFromID(233), firstChoice);
+    QLabel* unusedLabel = row(paramForm, LoadStringFromID(255), unused);
+    row(paramForm, LoadStringFromID(707), bitRate);
+    row(paramForm, LoadStringFromID(706), frameRate);
+    unusedLabel->hide();
+    unused->hide();
+    QFormLayout* splitForm = form(split);
+    row(splitForm, LoadStringFromID(399), layout);
+    row(splitForm, LoadStringFromID(400), interval);
+    layout->addItems({QStringLiteral("1*1"), QStringLiteral("2*2"), QStringLiteral("1*5"), QStringLiteral("1*7"),
+                      QStringLiteral("3*3"), QStringLiteral("4*4")});
+    layout->setCurrentIndex(1);
+    interval->addItems({QStringLiteral("No switch"), QStringLiteral("5s"), QStringLiteral("10s"), QStringLiteral("20s"),
+                        QStringLiteral("60s"), QStringLiteral("120s"), QStringLiteral("300s")});
+    interval->setCurrentIndex(0);
+
+    screenArea = new QFrame(onOff);
+    screenArea->setFixedSize(400, 300);
+    screenArea->setAutoFillBackground(true);
+    QPalette black = screenArea->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    screenArea->setPalette(black);
+    m_grid = new QGridLayout(screenArea);
+    m_grid->setContentsMargins(2, 2, 2, 2);
+    m_grid->setSpacing(2);
+    previousButton = new QPushButton(QStringLiteral("Previous"), onOff);
+    nextButton = new QPushButton(QStringLiteral("Next"), onOff);
+    previousButton->setFixedSize(120, 25);
+    nextButton->setFixedSize(120, 25);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addSpacing(20);
+    buttons->addWidget(previousButton);
+    buttons->addSpacing(16);
+    buttons->addWidget(nextButton);
+    buttons->addSpacing(20);
+    buttons->addStretch();
+    auto* inner = new QVBoxLayout(onOff);
+    inner->addWidget(params);
+    inner->addSpacing(6);
+    inner->addWidget(split);
+    inner->addWidget(screenArea);
+    inner->addLayout(buttons);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(infoLabel);
+    column->addWidget(onOff);
+    column->addStretch();
+
+    connect(layout, qOverload<int>(&QComboBox::currentIndexChanged), this, &ZeroChannelPage::onChangedSpliteScreen);
+    connect(previousButton, &QPushButton::clicked, this, &ZeroChannelPage::onPreviousPage);
+    connect(nextButton, &QPushButton::clicked, this, &ZeroChannelPage::onNextPage);
+    connect(frameRate, qOverload<int>(&QComboBox::currentIndexChanged), this, &ZeroChannelPage::onChangedFPS);
+    // A failed query disables the on/off group only; defaults are shown,
+    // not counted as an edit.
+    setDisabledOnFailedQuery(false);
+    setDefaultsMarkEdited(false);
+}
+
+void ZeroChannelPage::OnInitDlg()
+{
+    if (!pServerInfo)
+        return;
+    const RemoteDeviceFacts f = facts();
+    m_class = f.C();
+    m_channels = f.channels;
+    InitScreens();
+    m_layout = 1;
+    m_built = false;
+    onChangedSpliteScreen(1);
+    for (int t : ZeroChannelChoices::firstChoiceTexts(m_class))
+        firstChoice->addItem(LoadStringFromID(t));
+    firstChoice->setCurrentIndex(0);
+    for (int n = 1; n <= 6; ++n)
+        frameRate->addItem(QString::number(n));
+    frameRate->setCurrentIndex(0);
+    bind();
+}
+
+void ZeroChannelPage::InitScreens()
+{
+    for (int i = 0; i < ZeroChannelChoices::Positions; ++i) {
+        QFrame* cell = zeroGreyFrame(screenArea);
+        auto* box = new QVBoxLayout(cell);
+        box->setContentsMargins(2, 2, 2, 2);
+        box->setSpacing(2);
+        auto* number = new QLabel(QString::number(i + 1), cell);
+        number->setAlignment(Qt::AlignCenter);
+        auto* choice = new ComboBox(cell);
+        choice->setFixedSize(80, 23);
+        choice->addItem(QStringLiteral("X"));
+        for (int n = 1; n <= m_channels; ++n)
+            choice->addItem(QString::number(n));
+        choice->setCurrentIndex(0);
+        box->addWidget(number, 1);
+        box->addWidget(choice, 1, Qt::AlignHCenter | Qt::AlignTop);
+        connect(choice, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this, i](int entry) { onChangedChlOrder(i, entry); });
+        cells.append(cell);
+        positions.append(choice);
+    }
+    for (int i = 0; i < 10; ++i)
+        fillers.append(zeroGreyFrame(screenArea));
+}
+
+void ZeroChannelPage::bind()
+{
+    auto& b = binder();
+    b.choice(firstChoice, RecordBinder::block(m_zero, kZeroFirstChoice));
+    // The frame rate first: it offers the bit rates. A rate outside 1 to 6
+    // offers none, and both bytes stay as the device has them.
+    b.custom(frameRate, RecordBinder::block(m_zero, kZeroFrameRate),
+             [this](const QByteArray& r) {
+                 const int fps = RecordBytes::u8(r, kZeroFrameRate);
+                 {
+                     const QSignalBlocker block(frameRate);
+                     frameRate->setCurrentIndex(fps >= 1 && fps <= 6 ? fps - 1 : -1);
+                 }
+                 onChangedFPS(fps - 1);
+             },
+             [this](QByteArray& r) {
+                 if (frameRate->currentIndex() >= 0)
+                     RecordBytes::write(r, kZeroFrameRate, 1, quint32(frameRate->currentIndex() + 1));
+             });
+    b.custom(onOff, RecordBinder::block(m_zero, kZeroOn),
+             [this](const QByteArray& r) { onOff->setChecked(RecordBytes::u8(r, kZeroOn) == 1); },
+             [this](QByteArray& r) { RecordBytes::write(r, kZeroOn, 1, onOff->isChecked() ? 1 : 0); });
+    b.custom(bitRate, RecordBinder::block(m_zero, kZeroBitRate),
+             [this](const QByteArray& r) {
+                 const int at = bitRate->findData(int(RecordBytes::u8(r, kZeroBitRate)));
+                 bitRate->setCurrentIndex(bitRate->count() == 0 ? -1 : std::max(at, 0));
+             },
+             [this](QByteArray& r) {
+                 if (bitRate->currentIndex() >= 0)
+                     RecordBytes::write(r, kZeroBitRate, 1, bitRate->currentData().toUInt());
+             });
+    b.choice(layout, RecordBinder::block(m_zero, kZeroLayout));
+    b.choice(interval, RecordBinder::block(m_zero, kZeroInterval));
+    // In order: a channel named twice stays at its later position.
+    for (int i = 0; i < positions.size(); ++i) {
+        ComboBox* choice = positions[i];
+        const int at = kZeroPositions + i;
+        b.custom(choice, RecordBinder::block(m_zero, at),
+                 [this, choice, at](const QByteArray& r) {
+                     choice->setCurrentIndex(ZeroChannelChoices::positionEntry(RecordBytes::u8(r, at), m_channels));
+                 },
+                 [choice, at](QByteArray& r) {
+                     const int byte = ZeroChannelChoices::positionByte(choice->currentIndex());
+                     if (byte >= 0)
+                         RecordBytes::write(r, at, 1, quint32(byte));
+                 });
+    }
+}
+
+void ZeroChannelPage::startQuery(Done done)
+{
+    RecordPage::startQuery([this, done](int result) {
+        onOff->setEnabled(result == 0);
+        done(result);
+    });
+}
+
+void ZeroChannelPage::saved(int result)
+{
+    if (result != 0)
+        return;
+    TQDevicesModel* devices = Model_ServiceLocator::getDevices();
+    TQDevice* device = devices ? devices->getDevice(devHandle) : nullptr;
+    if (!device)
+        return;
+    const ZeroChannelChoices::DeviceChannels after =
+        ZeroChannelChoices::afterSave(device->hasZeroChannel(), int(device->ChannelNum), onOff->isChecked());
+    if (!after.changed)
+        return;
+    device->setHasZeroChannel(after.zero);
+    device->ChannelNum = quint32(after.channels);
+    device->updateChlNum();
+}
+
+// ---- the lists ------------------------------------------------------------------
+
+void ZeroChannelPage::onChangedFPS(int index)
+{
+    bitRate->clear();
+    const QVector<int>& table = ZeroChannelChoices::bitRateTable();
+    for (int p : ZeroChannelChoices::bitRatePositions(index + 1))
+        bitRate->addItem(QString::number(table[p]), p);
+    bitRate->setCurrentIndex(bitRate->count() > 0 ? 0 : -1);
+}
+
+void ZeroChannelPage::onChangedChlOrder(int position, int entry)
+{
+    QVector<int> entries;
+    for (const ComboBox* c : positions)
+        entries.append(c->currentIndex());
+    const int other = ZeroChannelChoices::displaced(entries, position, entry);
+    if (other >= 0)
+        positions[other]->setCurrentIndex(0);
+}
+
+// ---- the screen area --------------------------------------------------------------
+
+void ZeroChannelPage::onChangedSpliteScreen(int index)
+{
+    if (index == m_layout && m_built)
+        return;
+    if (ZeroChannelChoices::grid(index).perScreen == 0)
+        return; // an index without a layout keeps the grid
+    m_layout = index;
+    RemoveAllScreens();
+    m_screen = 0;
+    CreateSpliteScreen(0);
+    m_built = true;
+}
+
+void ZeroChannelPage::RemoveAllScreens()
+{
+    for (QVector<QFrame*>* frames : {&cells, &fillers})
+        for (QFrame* f : *frames)
+            if (m_grid->indexOf(f) >= 0) {
+                m_grid->removeWidget(f);
+                f->hide();
+            }
+}
+
+void ZeroChannelPage::CreateSpliteScreen(int screen)
+{
+    int filler = 0;
+    for (const ZeroChannelChoices::Place& p : ZeroChannelChoices::places(m_layout, screen)) {
+        QFrame* f = p.position >= 0 ? cells[p.position] : filler < fillers.size() ? fillers[filler++] : nullptr;
+        if (!f)
+            continue;
+        m_grid->addWidget(f, p.row, p.column, p.rowSpan, p.columnSpan);
+        f->show();
+    }
+}
+
+void ZeroChannelPage::onPreviousPage()
+{
+    if (m_screen <= 0)
+        return;
+    RemoveAllScreens();
+    CreateSpliteScreen(--m_screen);
+}
+
+void ZeroChannelPage::onNextPage()
+{
+    if ((m_screen + 1) * ZeroChannelChoices::grid(m_layout).perScreen >= ZeroChannelChoices::Positions)
+        return;
+    RemoveAllScreens();
+    CreateSpliteScreen(++m_screen);
+}
