@@ -441,7 +441,10 @@ void TestDeviceHdd::lostConnectionFailsTheFormat()
     page->formatButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(page->progress->value(), 30, kAnswerMs);
     // The device goes while it formats: the adapter ends the test with an
-    // answer of no data, which is no finished format.
+    // answer of no data, which is no finished format. It stays away: a
+    // device back at once would have the dialog show its page afresh, which
+    // clears the status line.
+    QVERIFY(m_trip->sim().setReachable(false));
     m_trip->sim().dropConnections();
     RemoteSetWidget* body = m_trip->body();
     QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("t2194"), kAnswerMs);
