@@ -175,6 +175,7 @@ private slots:
     void quickAddOfTwoFoundCameras();
     void deleteOnARecorderOf36Channels();
     void class6CapacityRefusesTheAdd();
+    void poeRowsAreLocked();
     void noParameterRight();
 
 private:
@@ -794,6 +795,32 @@ void TestIpcPage::class6CapacityRefusesTheAdd()
     QSignalSpy requests(page, &IPCamera::tableRequest);
     emit page->table->cellClicked(9, 2);
     QCOMPARE(requests.size(), 0);
+}
+
+void TestIpcPage::poeRowsAreLocked()
+{
+    // Four PoE channels, the first record's unlock byte 0: rows 0-3 are
+    // neither edited nor taken out by their icons, and Delete skips them on
+    // a network recorder while it takes row 4.
+    IPCamera* page = start(QStringLiteral("nvr"), ipChannels(QStringLiteral("uuuuu-"), 8000, [](devsim::DeviceConfig& c) {
+        c.profile.pokes[233] = 4;
+        c.params.back().items[0][Field::PoeUnlock] = 0;
+    }));
+    QVERIFY(page);
+    const size_t before = m_trip->sim().params().writes().size();
+    ToastCounter toasts;
+    emit page->table->cellClicked(2, 3);
+    emit page->table->cellClicked(3, 2);
+    QCOMPARE(toasts.texts(), (QStringList{QStringLiteral("POE you cant edit IPC"), QStringLiteral("POE you cant delete IPC")}));
+    for (int row : {1, 4})
+        page->table->item(row, 0)->setCheckState(Qt::Checked);
+    page->deleteButton->click();
+    QVERIFY(waitEnded(page));
+    const auto writes = m_trip->sim().params().writes();
+    QCOMPARE(writes.size(), before + 1);
+    QCOMPARE(int(writes.back().items.size()), 1);
+    QCOMPARE(RecordBytes::u32(toBytes(writes.back().items[0]), Field::Channel), channelWord(4));
+    QVERIFY(page->configured()[1]);
 }
 
 void TestIpcPage::noParameterRight()
