@@ -37,11 +37,6 @@ constexpr int kOutputsByte = 169;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(RecordPage*)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void next(QComboBox* box)
 {
     pagetest::choose(box, (box->currentIndex() + 1) % box->count());
@@ -132,8 +127,6 @@ private:
     // sd: the camera's SD-card page value, which the pages take as IPC info.
     RecordPage* start(const QString& preset, int index, quint32 seed, Configure configure = {},
                       pagetest::PageRoundTrip::Fix fix = {}, int sd = -1);
-    QByteArray lastWrite(int item) const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -151,11 +144,6 @@ void TestAlarmPages::cleanup()
     Model_ServiceLocator::getSettings()->bool_support_company_Tavol = false;
 }
 
-bool TestAlarmPages::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
-}
-
 RecordPage* TestAlarmPages::start(const QString& preset, int index, quint32 seed, Configure configure,
                                   pagetest::PageRoundTrip::Fix fix, int sd)
 {
@@ -166,29 +154,12 @@ RecordPage* TestAlarmPages::start(const QString& preset, int index, quint32 seed
         return nullptr;
     }
     m_trip->device()->m_sdcardPageShow = sd;
-    RecordPage* page = m_trip->show(index, seed, &why, std::move(fix));
-    if (!page) {
-        qWarning() << why;
-        return nullptr;
-    }
     // The dialog may have opened on this page before the seeds were laid:
     // Refresh reads them, as the operator's Refresh would.
-    m_trip->body()->refreshButton()->click();
-    if (!settled() || m_trip->body()->needsQuery(index)) {
-        qWarning() << "the refresh did not load:" << m_trip->body()->statusLabel()->text();
-        return nullptr;
-    }
+    RecordPage* page = m_trip->showRefreshed(index, seed, &why, std::move(fix));
+    if (!page)
+        qWarning() << why;
     return page;
-}
-
-QByteArray TestAlarmPages::lastWrite(int item) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty())
-        return {};
-    if (item < 0)
-        return toBytes(writes.back().block);
-    return size_t(item) < writes.back().items.size() ? toBytes(writes.back().items[size_t(item)]) : QByteArray();
 }
 
 void TestAlarmPages::eachControlWritesItsOwnBytes_data()
@@ -333,8 +304,8 @@ void TestAlarmPages::eventOutputs()
     }
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(lastWrite(2).toHex(' '), expected.toHex(' '));
-    QCOMPARE(lastWrite(2).size(), EventsPage::RecordSize);
+    QCOMPARE(m_trip->writtenItem(2).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(2).size(), EventsPage::RecordSize);
 }
 
 void TestAlarmPages::delayCoding_data()
@@ -391,7 +362,7 @@ void TestAlarmPages::recordRowFollowsItsBox()
     QVERIFY(!list->isVisibleTo(page));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray written = lastWrite(index == kBlock ? -1 : 0);
+    const QByteArray written = (index == kBlock ? m_trip->writtenBlock() : m_trip->writtenItem(0));
     const int boxByte = index == kBlock ? 17 : 36;
     QCOMPARE(int(written[boxByte]), 0);
     QCOMPARE(int(written[16]), 2);
@@ -427,7 +398,7 @@ void TestAlarmPages::cameraBoxesByIpcInfo()
         }
         QString why;
         QVERIFY2(m_trip->save(&why), qPrintable(why));
-        const QByteArray written = lastWrite(index == kBlock ? -1 : 0);
+        const QByteArray written = (index == kBlock ? m_trip->writtenBlock() : m_trip->writtenItem(0));
         const QByteArray seeded = index == kBlock ? m_trip->seededBlock(ParamType::AlarmBlock)
                                                   : m_trip->seededItem(ParamType::IpcAlarm, 0);
         for (int at : index == kBlock ? QVector<int>{17, 18} : QVector<int>{36})
@@ -464,7 +435,7 @@ void TestAlarmPages::valueBeyondTheListGoesBackAsRead()
         pagetest::click(qobject_cast<AlarmBlock*>(page)->box1936);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(lastWrite(index == kBlock ? -1 : 0)[offset]), 9);
+    QCOMPARE(int((index == kBlock ? m_trip->writtenBlock() : m_trip->writtenItem(0))[offset]), 9);
 }
 
 void TestAlarmPages::throughTheDialog_data()
@@ -515,7 +486,7 @@ void TestAlarmPages::throughTheDialog()
 
     const size_t queries = m_trip->sim().params().writes().size();
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(body->saveButton()->isEnabled(), defaults);
@@ -525,7 +496,7 @@ void TestAlarmPages::throughTheDialog()
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }
@@ -539,13 +510,13 @@ void TestAlarmPages::noSaveWithoutLoadedRecords()
     QString why;
     QVERIFY2(m_trip->start(&why), qPrintable(why));
     m_trip->body()->pageButton(kEvents)->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     auto* page = qobject_cast<EventsPage*>(m_trip->body()->page(kEvents));
     QVERIFY(page);
     QVERIFY(!page->isEnabled());
     const size_t before = m_trip->sim().params().writes().size();
     page->startSave([](int) {});
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(m_trip->sim().params().writes().size(), before);
 }
 

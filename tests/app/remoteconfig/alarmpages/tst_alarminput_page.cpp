@@ -31,11 +31,6 @@ constexpr int kAlarmIn = 16;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(AlarmPage*)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void next(QComboBox* box)
 {
     pagetest::choose(box, (box->currentIndex() + 1) % box->count());
@@ -118,8 +113,6 @@ private slots:
 private:
     AlarmPage* start(const QString& preset, quint32 seed, Configure configure = {},
                      pagetest::PageRoundTrip::Fix fix = alarmInFix);
-    QByteArray written(int item) const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -138,11 +131,6 @@ void TestAlarmInputPage::cleanup()
     Model_ServiceLocator::getSettings()->bool_support_company_Tavol = false;
 }
 
-bool TestAlarmInputPage::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
-}
-
 AlarmPage* TestAlarmInputPage::start(const QString& preset, quint32 seed, Configure configure,
                                      pagetest::PageRoundTrip::Fix fix)
 {
@@ -152,25 +140,10 @@ AlarmPage* TestAlarmInputPage::start(const QString& preset, quint32 seed, Config
         qWarning() << why;
         return nullptr;
     }
-    auto* page = m_trip->show<AlarmPage>(kAlarmIn, seed, &why, std::move(fix));
-    if (!page) {
+    auto* page = m_trip->showRefreshed<AlarmPage>(kAlarmIn, seed, &why, std::move(fix));
+    if (!page)
         qWarning() << why;
-        return nullptr;
-    }
-    m_trip->body()->refreshButton()->click();
-    if (!settled() || m_trip->body()->needsQuery(kAlarmIn)) {
-        qWarning() << "the refresh did not load:" << m_trip->body()->statusLabel()->text();
-        return nullptr;
-    }
     return page;
-}
-
-QByteArray TestAlarmInputPage::written(int item) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(item) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(item)]);
 }
 
 void TestAlarmInputPage::variantCoding_data()
@@ -311,8 +284,8 @@ void TestAlarmInputPage::singleOutputByClass()
     pagetest::click(page->singleOutput);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(written(0)[9]), 0);
-    QCOMPARE(int(written(0)[20]), 0);
+    QCOMPARE(int(m_trip->writtenItem(0)[9]), 0);
+    QCOMPARE(int(m_trip->writtenItem(0)[20]), 0);
 }
 
 void TestAlarmInputPage::inputsPastTheChannelCount()
@@ -349,7 +322,7 @@ void TestAlarmInputPage::channel40ClearsBit7OfTheHighWord()
     pagetest::click(page->channelBoxes[39]);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(quint8(written(0)[40]), quint8(0x7F));
+    QCOMPARE(quint8(m_trip->writtenItem(0)[40]), quint8(0x7F));
     QCOMPARE(m_trip->onlyChanged(page->channelBoxes[39]), QString());
 }
 
@@ -389,7 +362,7 @@ void TestAlarmInputPage::variantDelayCoding()
         next(page->alarmType);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(written(0)[10]), sent);
+    QCOMPARE(int(m_trip->writtenItem(0)[10]), sent);
 }
 
 void TestAlarmInputPage::copyKeepsTheTargetsOwnLowChannels()
@@ -416,9 +389,9 @@ void TestAlarmInputPage::copyKeepsTheTargetsOwnLowChannels()
         QByteArray expected = source;
         expected.replace(0, 8, own.left(8));
         expected.replace(12, 4, own.mid(12, 4));
-        QCOMPARE(written(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
-    QCOMPARE(written(3).toHex(' '), m_trip->seededItem(ParamType::AlarmIn, 3).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(3).toHex(' '), m_trip->seededItem(ParamType::AlarmIn, 3).toHex(' '));
 }
 
 void TestAlarmInputPage::throughTheDialog()
@@ -439,7 +412,7 @@ void TestAlarmInputPage::throughTheDialog()
     QCOMPARE(int(writes.back().items.at(0).at(18)), 0);
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
@@ -447,7 +420,7 @@ void TestAlarmInputPage::throughTheDialog()
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

@@ -34,11 +34,6 @@ constexpr int kSensors = 6;
 const int kKinds[kSensors] = {0, 1, 2, 3, 4, 7};
 constexpr quint32 kSirenNumber = 105;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void putName(QByteArray& r, const QByteArray& name)
 {
     r.replace(4, 24, QByteArray(24, '\0'));
@@ -123,8 +118,6 @@ private slots:
 private:
     AlarmKit* start(int channels = 0);
     void open(AlarmKit* page, int row);
-    QByteArray written(int item) const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -139,11 +132,6 @@ void TestAlarmKitPage::initTestCase()
 void TestAlarmKitPage::cleanup()
 {
     m_trip.reset();
-}
-
-bool TestAlarmKitPage::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
 AlarmKit* TestAlarmKitPage::start(int channels)
@@ -176,14 +164,6 @@ AlarmKit* TestAlarmKitPage::start(int channels)
 void TestAlarmKitPage::open(AlarmKit* page, int row)
 {
     emit page->sensorTable->table->cellClicked(row, AlarmKitMain::EditorColumn);
-}
-
-QByteArray TestAlarmKitPage::written(int item) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(item) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(item)]);
 }
 
 void TestAlarmKitPage::editorByKind_data()
@@ -369,7 +349,7 @@ void TestAlarmKitPage::namesFitTheField()
     page->exitButton->click();
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(written(row).mid(4, 24).toHex(' '), field.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(row).mid(4, 24).toHex(' '), field.toHex(' '));
 }
 
 void TestAlarmKitPage::editorCommitsOnExitAndOnSave()
@@ -391,9 +371,9 @@ void TestAlarmKitPage::editorCommitsOnExitAndOnSave()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QVERIFY(page->actionEditor->isVisibleTo(page));
-    QCOMPARE(written(0).mid(4, 6), QByteArray("Porch\0", 6));
-    QCOMPARE(int(written(1)[48]), page->actionEditor->box1475->isChecked() ? 1 : 0);
-    QVERIFY(written(1)[48] != m_trip->seededItem(ParamType::AlarmKit, 1)[48]);
+    QCOMPARE(m_trip->writtenItem(0).mid(4, 6), QByteArray("Porch\0", 6));
+    QCOMPARE(int(m_trip->writtenItem(1)[48]), page->actionEditor->box1475->isChecked() ? 1 : 0);
+    QVERIFY(m_trip->writtenItem(1)[48] != m_trip->seededItem(ParamType::AlarmKit, 1)[48]);
 }
 
 void TestAlarmKitPage::kindWithoutEditorStaysOnTheTable()
@@ -444,7 +424,7 @@ void TestAlarmKitPage::numberTakesOnlyU16()
     QCOMPARE(number->text(), QStringLiteral("7000"));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(RecordBytes::u16(written(0), 40), quint16(7000));
+    QCOMPARE(RecordBytes::u16(m_trip->writtenItem(0), 40), quint16(7000));
 }
 
 void TestAlarmKitPage::channelWord_data()
@@ -476,7 +456,7 @@ void TestAlarmKitPage::channelWord()
     QTest::mouseClick(row->cell(3), Qt::LeftButton);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(RecordBytes::u32(written(0), 44), seeded ^ (1u << 3));
+    QCOMPARE(RecordBytes::u32(m_trip->writtenItem(0), 44), seeded ^ (1u << 3));
 }
 
 void TestAlarmKitPage::sirenWeekKeepsItsTail()
@@ -496,7 +476,7 @@ void TestAlarmKitPage::sirenWeekKeepsItsTail()
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QByteArray expected = seeded;
     expected[40 + 53] = char(SirenBoard::toggledCell(uchar(seeded[40 + 53])));
-    QCOMPARE(written(4).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(4).toHex(' '), expected.toHex(' '));
 }
 
 void TestAlarmKitPage::refreshWithoutTheSensorReturnsToTheTable()
@@ -514,7 +494,7 @@ void TestAlarmKitPage::refreshWithoutTheSensorReturnsToTheTable()
     }
     m_trip->sim().params().set(fewer);
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(page->currentPage(), int(AlarmKit::Table));
     QVERIFY(page->sensorTable->isVisibleTo(page));
     QCOMPARE(page->sensorTable->table->rowCount(), 2);

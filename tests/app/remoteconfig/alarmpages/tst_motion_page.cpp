@@ -34,11 +34,6 @@ constexpr int kMotion = 15;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(MotionPage*)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void next(QComboBox* box)
 {
     pagetest::choose(box, (box->currentIndex() + 1) % box->count());
@@ -146,8 +141,6 @@ private slots:
 private:
     MotionPage* start(const QString& preset, quint32 seed, Configure configure = {},
                       pagetest::PageRoundTrip::Fix fix = motionFix());
-    QByteArray written(int item) const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -166,11 +159,6 @@ void TestMotionPage::cleanup()
     Model_ServiceLocator::getSettings()->bool_support_company_Brelvane = false;
 }
 
-bool TestMotionPage::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
-}
-
 MotionPage* TestMotionPage::start(const QString& preset, quint32 seed, Configure configure,
                                   pagetest::PageRoundTrip::Fix fix)
 {
@@ -180,25 +168,10 @@ MotionPage* TestMotionPage::start(const QString& preset, quint32 seed, Configure
         qWarning() << why;
         return nullptr;
     }
-    auto* page = m_trip->show<MotionPage>(kMotion, seed, &why, std::move(fix));
-    if (!page) {
+    auto* page = m_trip->showRefreshed<MotionPage>(kMotion, seed, &why, std::move(fix));
+    if (!page)
         qWarning() << why;
-        return nullptr;
-    }
-    m_trip->body()->refreshButton()->click();
-    if (!settled() || m_trip->body()->needsQuery(kMotion)) {
-        qWarning() << "the refresh did not load:" << m_trip->body()->statusLabel()->text();
-        return nullptr;
-    }
     return page;
-}
-
-QByteArray TestMotionPage::written(int item) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(item) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(item)]);
 }
 
 void TestMotionPage::gridSize_data()
@@ -425,8 +398,8 @@ void TestMotionPage::cellMasks()
     QByteArray expected = seeded.mid(offset, loaded);
     expected[cellByte] = char(expected[cellByte] ^ (1 << cellBit));
     expected.append(QByteArray(stored - loaded, '\0'));
-    QCOMPARE(written(0).mid(offset, stored).toHex(' '), expected.toHex(' '));
-    QByteArray rest = written(0);
+    QCOMPARE(m_trip->writtenItem(0).mid(offset, stored).toHex(' '), expected.toHex(' '));
+    QByteArray rest = m_trip->writtenItem(0);
     rest.replace(offset, stored, seeded.mid(offset, stored));
     QCOMPARE(rest.toHex(' '), seeded.toHex(' ')); // nothing but the region
 }
@@ -438,7 +411,7 @@ void TestMotionPage::selectAllInGridKind0()
     pagetest::click(page->selectAllButton);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(written(0).mid(20, 32), QByteArray(32, char(0xFF)));
+    QCOMPARE(m_trip->writtenItem(0).mid(20, 32), QByteArray(32, char(0xFF)));
 }
 
 void TestMotionPage::areasDrawnWithTheMouse()
@@ -474,7 +447,7 @@ void TestMotionPage::areasDrawnWithTheMouse()
     drag(editor, QPoint(300, 200), QPoint(100, 50));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray r = written(channel);
+    const QByteArray r = m_trip->writtenItem(channel);
     QCOMPARE(r.mid(72, 4), QByteArray("\1\1\1\1", 4));
     const qint16 expected[] = {188, 96, 375, 288};
     for (int k = 0; k < 4; ++k)
@@ -525,7 +498,7 @@ void TestMotionPage::gridModeWritesNoAreas()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray mask(reinterpret_cast<const char*>(editor->mask), 200);
-    QCOMPARE(written(page->shownChannel()).mid(72, 200).toHex(' '), mask.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(page->shownChannel()).mid(72, 200).toHex(' '), mask.toHex(' '));
     QVERIFY(mask != m_trip->seededItem(ParamType::Motion, page->shownChannel()).mid(72, 200));
 }
 
@@ -595,7 +568,7 @@ void TestMotionPage::outputs()
     }
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(written(0).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(0).toHex(' '), expected.toHex(' '));
 }
 
 void TestMotionPage::channel40ClearsBit7OfTheHighWord()
@@ -612,7 +585,7 @@ void TestMotionPage::channel40ClearsBit7OfTheHighWord()
     pagetest::click(page->channelBoxes[39]);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(quint8(written(0)[312]), quint8(0x7F));
+    QCOMPARE(quint8(m_trip->writtenItem(0)[312]), quint8(0x7F));
 }
 
 void TestMotionPage::copyKeepsOwnChannelsAndGrid()
@@ -636,9 +609,9 @@ void TestMotionPage::copyKeepsOwnChannelsAndGrid()
         expected.replace(0, 8, own.left(8));
         expected.replace(12, 4, own.mid(12, 4));
         expected.replace(52, 2, own.mid(52, 2));
-        QCOMPARE(written(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
-    QCOMPARE(written(3).toHex(' '), m_trip->seededItem(ParamType::Motion, 3).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(3).toHex(' '), m_trip->seededItem(ParamType::Motion, 3).toHex(' '));
 }
 
 void TestMotionPage::cameraOutputList()
@@ -655,7 +628,7 @@ void TestMotionPage::cameraOutputList()
     });
     QVERIFY2(page, qPrintable(why));
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(page->list1473->isVisibleTo(page));
     QVERIFY(!page->outputRow->isVisibleTo(page));
     QVERIFY(!page->recordGroup->isVisibleTo(page));
@@ -663,8 +636,8 @@ void TestMotionPage::cameraOutputList()
     pagetest::choose(page->list1473, 0);
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(m_trip->onlyChanged(page->list1473), QString());
-    QCOMPARE(int(written(0)[54]), 0);
-    QCOMPARE(int(written(0)[56]), 0);
+    QCOMPARE(int(m_trip->writtenItem(0)[54]), 0);
+    QCOMPARE(int(m_trip->writtenItem(0)[56]), 0);
 }
 
 void TestMotionPage::hybridRows()
@@ -760,7 +733,7 @@ void TestMotionPage::throughTheDialog()
     QCOMPARE(m_trip->sim().params().writes().back().paramType, uint16_t(516));
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
@@ -768,7 +741,7 @@ void TestMotionPage::throughTheDialog()
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(!page->isEnabled());
 }
 
@@ -786,10 +759,10 @@ void TestMotionPage::previewFollowsThePages()
     QVERIFY(page->hasPreview());
     QTRY_VERIFY(page->previewRunning());
     body->pageButton(28)->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(!page->previewRunning());
     body->pageButton(kMotion)->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QTRY_VERIFY(page->previewRunning());
     m_trip->closeDialog();
 }

@@ -31,10 +31,7 @@ constexpr int kWeek = CapturePlan::WeekAt;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
+using pagetest::toBytes;
 
 Configure alarmInputs(int n)
 {
@@ -97,9 +94,7 @@ private slots:
 private:
     CapturePlan* start(quint32 seed, Configure configure = {}, pagetest::PageRoundTrip::Fix fix = {});
     ScheduleBoard* board(CapturePlan* page);
-    QByteArray writtenItem(int n) const;
     bool saveOffered();
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -114,11 +109,6 @@ void TestCapturePlan::initTestCase()
 void TestCapturePlan::cleanup()
 {
     m_trip.reset();
-}
-
-bool TestCapturePlan::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
 bool TestCapturePlan::saveOffered()
@@ -150,14 +140,6 @@ ScheduleBoard* TestCapturePlan::board(CapturePlan* page)
         return nullptr;
     ScheduleBoard* b = page->frame->board();
     return QTest::qWaitFor([b] { return b->cellWidth() > 1 && b->rowHeight() > 1; }, 5000) ? b : nullptr;
-}
-
-QByteArray TestCapturePlan::writtenItem(int n) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(n) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(n)]);
 }
 
 void TestCapturePlan::kindMask_data()
@@ -230,9 +212,9 @@ void TestCapturePlan::kindsOffered()
     for (int day = 1; day <= 2; ++day)
         for (int half = 10; half <= 13; ++half)
             expected[cellAt(day, half)] = char(quint8(expected[cellAt(day, half)]) ^ (1u << kind));
-    QCOMPARE(writtenItem(0).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(0).toHex(' '), expected.toHex(' '));
     for (int n = 1; n < 8; ++n)
-        QCOMPARE(writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::CapturePlan, n).toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::CapturePlan, n).toHex(' '));
 }
 
 void TestCapturePlan::dragTogglesTheKindOfTheShownWeek()
@@ -263,8 +245,8 @@ void TestCapturePlan::dragTogglesTheKindOfTheShownWeek()
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QByteArray expected = m_trip->seededItem(ParamType::CapturePlan, 2);
     expected[cellAt(3, 21)] = char(0xF1);
-    QCOMPARE(writtenItem(2).toHex(' '), expected.toHex(' '));
-    QCOMPARE(writtenItem(3).toHex(' '), m_trip->seededItem(ParamType::CapturePlan, 3).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(2).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(3).toHex(' '), m_trip->seededItem(ParamType::CapturePlan, 3).toHex(' '));
 }
 
 void TestCapturePlan::copyTakesTheWholeWeek()
@@ -294,7 +276,7 @@ void TestCapturePlan::copyTakesTheWholeWeek()
         QByteArray expected = m_trip->seededItem(ParamType::CapturePlan, n);
         if (n == 2 || n == 7)
             expected.replace(kWeek, CapturePlan::RecordSize - kWeek, source.mid(kWeek));
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -309,7 +291,7 @@ void TestCapturePlan::choosingAloneOffersNoSave()
     page->channels->setCurrentIndex(5);
     QVERIFY(!saveOffered());
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(page->shownChannel(), 5);
     QCOMPARE(page->channels->currentText(), QStringLiteral("t527 t14872"));
     QStringList rows;
@@ -342,7 +324,7 @@ void TestCapturePlan::keepsAndWritesAtMost64Records()
         QByteArray expected = m_trip->seededItem(ParamType::CapturePlan, n);
         if (n == 3 || n == 40)
             expected.replace(kWeek, CapturePlan::RecordSize - kWeek, source.mid(kWeek));
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -362,19 +344,19 @@ void TestCapturePlan::failedRefreshThenSaveAllWritesNothingFalse()
     m_trip->sim().faults().setRefusal(211, 1);
     RemoteSetWidget* body = m_trip->body();
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
     const size_t before = m_trip->sim().params().writes().size();
     body->saveAllButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QTRY_VERIFY(body->saveAllButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(m_trip->sim().params().writes().size(), before);
 
     m_trip->sim().faults().setRefusal(211, 0);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(page->isEnabled());
     QCOMPARE(page->shownChannel(), 2);
     drag(b, 5, 0, 5, 1);
@@ -385,7 +367,7 @@ void TestCapturePlan::failedRefreshThenSaveAllWritesNothingFalse()
         if (n == 2)
             for (int half = 0; half <= 1; ++half)
                 expected[cellAt(5, half)] = char(quint8(expected[cellAt(5, half)]) ^ 1u);
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -402,7 +384,7 @@ void TestCapturePlan::throughTheDialog()
     QVERIFY(button && !button->isHidden());
     QCOMPARE(button->text(), QStringLiteral("t2118"));
     button->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     auto* page = qobject_cast<CapturePlan*>(body->page(kPlan));
     QVERIFY(page);
     QVERIFY(page->isEnabled());
@@ -416,16 +398,16 @@ void TestCapturePlan::throughTheDialog()
     drag(b, 0, 16, 0, 16);
     QVERIFY(saveOffered());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(int(stored(0)[cellAt(0, 16)]), 0);
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(saveOffered());
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

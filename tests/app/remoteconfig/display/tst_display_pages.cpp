@@ -34,10 +34,7 @@ constexpr int kLensShade = 36, kAnalogCh = 48, kCaptureSet = 49, kRecordInfo = 5
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(RecordPage*)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
+using pagetest::toBytes;
 
 void next(QComboBox* box)
 {

@@ -35,11 +35,6 @@ constexpr int kImage = 35;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(ImageControl*)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void next(QComboBox* box)
 {
     pagetest::choose(box, (box->currentIndex() + 1) % box->count());
@@ -78,8 +73,6 @@ private slots:
 
 private:
     ImageControl* start(const QString& preset, quint32 seed, Configure configure = {});
-    QByteArray written(int n) const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<FakePreviewAdapter> m_preview;
@@ -98,11 +91,6 @@ void TestImageControl::cleanup()
     if (m_preview)
         QCOMPARE(m_preview->live, 0);
     m_preview.reset();
-}
-
-bool TestImageControl::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
 ImageControl* TestImageControl::start(const QString& preset, quint32 seed, Configure configure)
@@ -126,16 +114,6 @@ ImageControl* TestImageControl::start(const QString& preset, quint32 seed, Confi
     if (!page)
         qWarning() << why;
     return page;
-}
-
-QByteArray TestImageControl::written(int n) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty())
-        return {};
-    if (n < 0)
-        return toBytes(writes.back().block);
-    return size_t(n) < writes.back().items.size() ? toBytes(writes.back().items[size_t(n)]) : QByteArray();
 }
 
 void TestImageControl::formByDevice_data()
@@ -243,7 +221,7 @@ void TestImageControl::untouchedSavedTwiceGivesTheRecordsBack()
     for (int round = 0; round < 2; ++round) {
         m_trip->body()->saveButton()->setEnabled(true);
         m_trip->body()->saveButton()->click();
-        QVERIFY(settled());
+        QVERIFY(m_trip->settled());
         QCOMPARE(m_trip->unchanged(), QString());
     }
 }
@@ -283,7 +261,7 @@ void TestImageControl::singleRotationByte()
     auto* page = m_trip->show<ImageControl>(kImage, kSeed + 2, &why, fix);
     QVERIFY2(page, qPrintable(why));
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const bool single587 = preset == "ipc";
     const bool offered = single587 || tavol;
     QCOMPARE(page->box2157->isHidden(), !offered);
@@ -297,7 +275,7 @@ void TestImageControl::singleRotationByte()
         pagetest::slide(page->delay, page->delay->value() == 7 ? 8 : 7);
     }
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray record = written(single587 ? 0 : -1);
+    const QByteArray record = single587 ? m_trip->writtenItem(0) : m_trip->writtenBlock();
     QCOMPARE(int(quint8(record[13])), afterBoxClick);
 }
 
@@ -316,14 +294,14 @@ void TestImageControl::immediateSaves()
     QCOMPARE(writes(), before);
     QVERIFY(!page->rotation->isHidden());
     pagetest::choose(page->rotation, (page->rotation->currentIndex() + 1) % 4);
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(writes(), before + 1);
     QCOMPARE(int(m_trip->sim().params().writes().back().items.at(0).at(13)), page->rotation->currentIndex());
     pagetest::choose(page->rotation, (page->rotation->currentIndex() + 1) % 4);
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(writes(), before + 2);
     pagetest::click(page->lensFlip);
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(writes(), before + 3);
     QCOMPARE(int(m_trip->sim().params().writes().back().items.at(0).at(12)), page->lensFlip->isChecked() ? 1 : 0);
 }
@@ -409,7 +387,7 @@ void TestImageControl::throughTheDialog()
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const auto writes = m_trip->sim().params().writes();
     QVERIFY(!writes.empty());
     QCOMPARE(int(writes.back().paramType), type);
@@ -418,19 +396,19 @@ void TestImageControl::throughTheDialog()
     // Factory values in the page's own form, shown as after a query, and
     // Save offered.
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     QCOMPARE(page->delay->value(), 1);
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const auto after = m_trip->sim().params().writes();
     QCOMPARE(int(type == 583 ? after.back().block.at(9) : after.back().items.at(0).at(9)), 1);
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

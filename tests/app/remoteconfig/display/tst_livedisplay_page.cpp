@@ -28,11 +28,6 @@ constexpr int kLive = 0;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(LivePage*)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void next(QComboBox* box)
 {
     pagetest::choose(box, (box->currentIndex() + 1) % box->count());
@@ -76,9 +71,6 @@ private slots:
 
 private:
     LivePage* start(const QString& preset, quint32 seed, Configure configure = {});
-    QByteArray writtenItem(int n) const;
-    QByteArray writtenBlock() const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -95,11 +87,6 @@ void TestLivePage::cleanup()
     m_trip.reset();
 }
 
-bool TestLivePage::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
-}
-
 LivePage* TestLivePage::start(const QString& preset, quint32 seed, Configure configure)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
@@ -108,33 +95,12 @@ LivePage* TestLivePage::start(const QString& preset, quint32 seed, Configure con
         qWarning() << why;
         return nullptr;
     }
-    auto* page = m_trip->show<LivePage>(kLive, seed, &why);
-    if (!page) {
-        qWarning() << why;
-        return nullptr;
-    }
     // The dialog opened on this page before the seeds were laid: Refresh
     // reads them, as the operator's Refresh would.
-    m_trip->body()->refreshButton()->click();
-    if (!settled() || m_trip->body()->needsQuery(kLive)) {
-        qWarning() << "the refresh did not load:" << m_trip->body()->statusLabel()->text();
-        return nullptr;
-    }
+    auto* page = m_trip->showRefreshed<LivePage>(kLive, seed, &why);
+    if (!page)
+        qWarning() << why;
     return page;
-}
-
-QByteArray TestLivePage::writtenItem(int n) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(n) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(n)]);
-}
-
-QByteArray TestLivePage::writtenBlock() const
-{
-    const auto writes = m_trip->sim().params().writes();
-    return writes.empty() ? QByteArray() : toBytes(writes.back().block);
 }
 
 void TestLivePage::channelRows_data()
@@ -257,7 +223,7 @@ void TestLivePage::nameFields()
     QTest::keyClicks(page->name, typed);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray written = writtenItem(0);
+    const QByteArray written = m_trip->writtenItem(0);
     const QByteArray seeded = m_trip->seededItem(ParamType::Osd, 0);
     QCOMPARE(written.size(), LivePage::ItemSize);
     QCOMPARE(written.mid(offset, width).toHex(' '), field.toHex(' '));
@@ -307,11 +273,11 @@ void TestLivePage::leavingAChannelKeepsItsEdits()
     QCOMPARE(page->name->text(), QStringLiteral("Porch"));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray first = writtenItem(0);
+    const QByteArray first = m_trip->writtenItem(0);
     QCOMPARE(first.mid(12, 6), QByteArray("Porch\0", 6));
     QCOMPARE(int(quint8(first[10])), wide);
-    QCOMPARE(int(quint8(writtenBlock()[4])), wide);
-    QCOMPARE(writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::Osd, 1).toHex(' '));
+    QCOMPARE(int(quint8(m_trip->writtenBlock()[4])), wide);
+    QCOMPARE(m_trip->writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::Osd, 1).toHex(' '));
 }
 
 void TestLivePage::copyTakesBytes8And9Only()
@@ -331,9 +297,9 @@ void TestLivePage::copyTakesBytes8And9Only()
     for (int n : {1, 2, 3}) {
         QByteArray expected = m_trip->seededItem(ParamType::Osd, n);
         expected.replace(8, 2, source.mid(8, 2));
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
-    QCOMPARE(writtenItem(0).toHex(' '), source.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(0).toHex(' '), source.toHex(' '));
 }
 
 void TestLivePage::failedRefreshThenSaveAllWritesNothingFalse()
@@ -350,19 +316,19 @@ void TestLivePage::failedRefreshThenSaveAllWritesNothingFalse()
     m_trip->sim().faults().setRefusal(211, 1);
     RemoteSetWidget* body = m_trip->body();
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
     const size_t before = m_trip->sim().params().writes().size();
     body->saveAllButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QTRY_VERIFY(body->saveAllButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(m_trip->sim().params().writes().size(), before);
 
     m_trip->sim().faults().setRefusal(211, 0);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(page->isEnabled());
     QCOMPARE(page->shownChannel(), 1);
     QVERIFY(page->name->text() != QStringLiteral("Stair"));
@@ -400,14 +366,14 @@ void TestLivePage::throughTheDialog()
     QVERIFY(body->saveButton()->isEnabled());
     const size_t before = m_trip->sim().params().writes().size();
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const auto writes = m_trip->sim().params().writes();
     QCOMPARE(writes.size(), before + 1);
     QCOMPARE(writes.back().paramType, uint16_t(501));
     QCOMPARE(int(writes.back().items.at(0).at(8)), page->position->currentIndex());
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
@@ -415,7 +381,7 @@ void TestLivePage::throughTheDialog()
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

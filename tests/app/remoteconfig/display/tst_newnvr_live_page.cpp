@@ -33,11 +33,6 @@ constexpr int kLive = 0;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(NewNVRLivePage*)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void next(QComboBox* box)
 {
     pagetest::choose(box, (box->currentIndex() + 1) % box->count());
@@ -101,8 +96,6 @@ private slots:
 
 private:
     NewNVRLivePage* start(const QString& preset, quint32 seed, Configure configure = {});
-    QByteArray writtenItem(int n) const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<FakePreviewAdapter> m_preview;
@@ -122,11 +115,6 @@ void TestNewNvrLivePage::cleanup()
     if (m_preview)
         QCOMPARE(m_preview->live, 0);
     m_preview.reset();
-}
-
-bool TestNewNvrLivePage::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
 NewNVRLivePage* TestNewNvrLivePage::start(const QString& preset, quint32 seed, Configure configure)
@@ -150,25 +138,10 @@ NewNVRLivePage* TestNewNvrLivePage::start(const QString& preset, quint32 seed, C
         // Channel 4 offers no text-1439 choice.
         RecordBytes::write(r, 59, 1, item == 3 ? 2u : quint32(item % 2));
     };
-    auto* page = m_trip->show<NewNVRLivePage>(kLive, seed, &why, fix);
-    if (!page) {
+    auto* page = m_trip->showRefreshed<NewNVRLivePage>(kLive, seed, &why, fix);
+    if (!page)
         qWarning() << why;
-        return nullptr;
-    }
-    m_trip->body()->refreshButton()->click();
-    if (!settled() || m_trip->body()->needsQuery(kLive)) {
-        qWarning() << "the refresh did not load:" << m_trip->body()->statusLabel()->text();
-        return nullptr;
-    }
     return page;
-}
-
-QByteArray TestNewNvrLivePage::writtenItem(int n) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(n) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(n)]);
 }
 
 void TestNewNvrLivePage::gridConversions_data()
@@ -299,7 +272,7 @@ void TestNewNvrLivePage::labelDragWritesItsPlaceOnly()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray seeded = m_trip->seededItem(ParamType::NewLiving, 0);
-    const QByteArray written = writtenItem(0);
+    const QByteArray written = m_trip->writtenItem(0);
     const QPoint grid = NewNVRLivePage::toGrid(at, QSize(375, 300));
     QCOMPARE(int(RecordBytes::u16(written, offset)), grid.x());
     QCOMPARE(int(RecordBytes::u16(written, offset + 2)), grid.y());
@@ -326,7 +299,7 @@ void TestNewNvrLivePage::untouchedSavedTwiceGivesTheRecordsBack()
     for (int round = 0; round < 2; ++round) {
         m_trip->body()->saveButton()->setEnabled(true);
         m_trip->body()->saveButton()->click();
-        QVERIFY(settled());
+        QVERIFY(m_trip->settled());
         QCOMPARE(m_trip->unchanged(), QString());
     }
 }
@@ -354,7 +327,7 @@ void TestNewNvrLivePage::hybridRowsAndClockSwitch()
     for (int n = 0; n < 8; ++n) {
         QByteArray expected = m_trip->seededItem(ParamType::NewLiving, n);
         expected[57] = char(on);
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -368,7 +341,7 @@ void TestNewNvrLivePage::clockVariantKeepsTheSwitchAt63()
     click(page->clockSwitch);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray written = writtenItem(0);
+    const QByteArray written = m_trip->writtenItem(0);
     const char on = page->clockSwitch->isChecked() ? 1 : 0;
     QCOMPARE(written[57], on);
     QCOMPARE(written[63], on);
@@ -389,10 +362,10 @@ void TestNewNvrLivePage::thirdChoiceOfTwoKeepsTheTwo()
     click(page->nameSwitch);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(writtenItem(3).at(59)), 2);
+    QCOMPARE(int(m_trip->writtenItem(3).at(59)), 2);
     pagetest::choose(page->thirdChoice, 0);
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(writtenItem(3).at(59)), 0);
+    QCOMPARE(int(m_trip->writtenItem(3).at(59)), 0);
 }
 
 void TestNewNvrLivePage::copyLeavesNameAndTransparency()
@@ -411,8 +384,8 @@ void TestNewNvrLivePage::copyLeavesNameAndTransparency()
     QByteArray expected = m_trip->seededItem(ParamType::NewLiving, 2);
     for (int at : {8, 9, 10, 11, 12, 13, 14, 15, 56, 57, 58, 59, 61, 63})
         expected[at] = source[at];
-    QCOMPARE(writtenItem(2).toHex(' '), expected.toHex(' '));
-    QCOMPARE(writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::NewLiving, 1).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(2).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::NewLiving, 1).toHex(' '));
 }
 
 void TestNewNvrLivePage::previewFollowsTheChannel()
@@ -499,14 +472,14 @@ void TestNewNvrLivePage::throughTheDialog()
     QVERIFY(body->saveButton()->isEnabled());
     const size_t before = m_trip->sim().params().writes().size();
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const auto writes = m_trip->sim().params().writes();
     QCOMPARE(writes.size(), before + 1);
     QCOMPARE(writes.back().paramType, uint16_t(573));
     QCOMPARE(int(writes.back().items.at(0).at(58) & 0x0F), page->timeFormat->currentIndex());
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
@@ -514,7 +487,7 @@ void TestNewNvrLivePage::throughTheDialog()
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

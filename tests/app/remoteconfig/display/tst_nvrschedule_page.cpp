@@ -35,15 +35,8 @@ constexpr int kEmailWeek = NewNVRSchedulePage::EmailWeekAt;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
-devsim::Bytes fromBytes(const QByteArray& b)
-{
-    return devsim::Bytes(b.begin(), b.end());
-}
+using pagetest::fromBytes;
+using pagetest::toBytes;
 
 Configure alarmInputs(int n)
 {
@@ -147,9 +140,7 @@ private:
     // records are the given ones.
     NewNVRSchedulePage* startEmail(const QByteArray& block, const QVector<QByteArray>& items);
     ScheduleBoard* board(NewNVRSchedulePage* page);
-    QByteArray writtenItem(int n) const;
     bool saveOffered();
-    bool settled();
     // Save through the dialog's button, as the e-mail page is no page on
     // the toolkit the round trip knows.
     bool saveEmail();
@@ -169,11 +160,6 @@ void TestNvrSchedulePage::initTestCase()
 void TestNvrSchedulePage::cleanup()
 {
     m_trip.reset();
-}
-
-bool TestNvrSchedulePage::settled()
-{
-    return m_trip->settled();
 }
 
 bool TestNvrSchedulePage::saveOffered()
@@ -213,7 +199,7 @@ NewNVRSchedulePage* TestNvrSchedulePage::startEmail(const QByteArray& block, con
     m_trip->sim().params().set(seed);
     RemoteSetWidget* body = m_trip->body();
     body->pageButton(kEmail)->click();
-    if (!settled())
+    if (!m_trip->settled())
         return nullptr;
     auto* holder = dynamic_cast<EmailHolder*>(body->page(kEmail));
     return holder ? holder->schedule : nullptr;
@@ -235,15 +221,7 @@ bool TestNvrSchedulePage::saveEmail()
         return false;
     const size_t before = m_trip->sim().params().writes().size();
     m_trip->body()->saveButton()->click();
-    return settled() && m_trip->sim().params().writes().size() == before + 1;
-}
-
-QByteArray TestNvrSchedulePage::writtenItem(int n) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(n) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(n)]);
+    return m_trip->settled() && m_trip->sim().params().writes().size() == before + 1;
 }
 
 void TestNvrSchedulePage::kindMask_data()
@@ -392,7 +370,7 @@ void TestNvrSchedulePage::dragTogglesTheKindOfTheShownWeek()
         const QByteArray seeded = m_trip->seededItem(ParamType::RecordSchedule, n);
         const QByteArray expected =
             n == channel ? toggled(seeded, kRecordWeek, kind, cells[0], cells[1], cells[2], cells[3]) : seeded;
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -462,7 +440,7 @@ void TestNvrSchedulePage::copyTakesEverythingButTheHead()
         QByteArray expected = m_trip->seededItem(ParamType::RecordSchedule, n);
         if (n == 3 || n == 40)
             expected.replace(8, NewNVRSchedulePage::RecordSize - 8, source.mid(8));
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -479,7 +457,7 @@ void TestNvrSchedulePage::keepsAndWritesAtMost64Records()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(int(m_trip->sim().params().writes().back().items.size()), 64);
-    QCOMPARE(writtenItem(63).toHex(' '),
+    QCOMPARE(m_trip->writtenItem(63).toHex(' '),
              toggled(m_trip->seededItem(ParamType::RecordSchedule, 63), kRecordWeek, 0, 0, 0, 0, 0).toHex(' '));
 }
 
@@ -493,7 +471,7 @@ void TestNvrSchedulePage::writesOnlyTheRecordsReceived()
     stored.items.resize(2);
     m_trip->sim().params().set(stored);
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     page->channels->setCurrentIndex(3);
@@ -504,7 +482,7 @@ void TestNvrSchedulePage::writesOnlyTheRecordsReceived()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(int(m_trip->sim().params().writes().back().items.size()), 2);
-    QCOMPARE(writtenItem(0).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 0).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(0).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 0).toHex(' '));
 }
 
 void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
@@ -522,27 +500,27 @@ void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     m_trip->sim().faults().setRefusal(211, 1);
     RemoteSetWidget* body = m_trip->body();
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
     const size_t before = m_trip->sim().params().writes().size();
     body->saveAllButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QTRY_VERIFY(body->saveAllButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(m_trip->sim().params().writes().size(), before);
 
     m_trip->sim().faults().setRefusal(211, 0);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(page->isEnabled());
     drag(b, 0, 5, 0, 5);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(writtenItem(0).toHex(' '),
+    QCOMPARE(m_trip->writtenItem(0).toHex(' '),
              toggled(m_trip->seededItem(ParamType::RecordSchedule, 0), kRecordWeek, 0, 0, 5, 0, 5).toHex(' '));
     for (int n = 1; n < 4; ++n)
-        QCOMPARE(writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
 }
 
 void TestNvrSchedulePage::throughTheDialog_data()
@@ -573,16 +551,16 @@ void TestNvrSchedulePage::throughTheDialog()
     drag(b, 1, 16, 1, 16);
     QVERIFY(saveOffered());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(int(stored()[cell]) & 1, 0);
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY(saveOffered());
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }
@@ -597,7 +575,7 @@ void TestNvrSchedulePage::aHolderMakesTheEmailSchedule()
     QVERIFY2(m_trip->start(&why), qPrintable(why));
     RemoteSetWidget* body = m_trip->body();
     body->pageButton(kEmail)->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     auto* holder = dynamic_cast<EmailHolder*>(body->page(kEmail));
     QVERIFY(holder);
     NewNVRSchedulePage* page = holder->schedule;
@@ -617,7 +595,7 @@ void TestNvrSchedulePage::aHolderMakesTheEmailSchedule()
     drag(b, 3, 30, 3, 30);
     QVERIFY(saveOffered());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const auto write = m_trip->sim().params().writes().back();
     QCOMPARE(write.paramType, uint16_t(578));
     QCOMPARE(int(write.items.size()), channels);
@@ -655,7 +633,7 @@ void TestNvrSchedulePage::emailSaveWritesOnlyTheEdit()
     QCOMPARE(toBytes(write.block).toHex(' '), expectedBlock.toHex(' '));
     for (int n = 0; n < 4; ++n) {
         const QByteArray expected = n == 1 ? toggled(items[n], kEmailWeek, 0, 5, 40, 6, 47) : items[n];
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -696,7 +674,7 @@ void TestNvrSchedulePage::emailKind2IsTheDevices()
         QByteArray expected = items[n];
         for (int c = 0; c < ScheduleBoard::Bytes; ++c)
             expected[kEmailWeek + c] = char((quint8(expected[kEmailWeek + c]) & ~4u) | (kind2[c] ? 4u : 0u));
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -724,8 +702,8 @@ void TestNvrSchedulePage::emailCopyCarriesTheEighthRow()
     QVERIFY(saveEmail());
     QByteArray expected = items[3];
     expected.replace(8, NewNVRSchedulePage::EmailRecordSize - 8, items[0].mid(8));
-    QCOMPARE(writtenItem(3).toHex(' '), expected.toHex(' '));
-    QCOMPARE(writtenItem(2).toHex(' '), items[2].toHex(' '));
+    QCOMPARE(m_trip->writtenItem(3).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(2).toHex(' '), items[2].toHex(' '));
 }
 
 QTEST_MAIN(TestNvrSchedulePage)

@@ -32,11 +32,6 @@ using Configure = std::function<void(devsim::DeviceConfig&)>;
 // A mouse sequence: "p x y" press, "m x y" move, "r" release, "c" Clear.
 using Steps = QStringList;
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 QByteArray zoneRecord(const QVector<QRect>& zones, int enabledFrom = 0)
 {
     QByteArray r(108, '\0');
@@ -131,8 +126,6 @@ private slots:
 
 private:
     PrivacyZonePage* start(const QString& preset, quint32 seed, Configure configure = {});
-    QByteArray writtenItem(int n) const;
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<FakePreviewAdapter> m_preview;
@@ -151,11 +144,6 @@ void TestPrivacyZonePage::cleanup()
     if (m_preview)
         QCOMPARE(m_preview->live, 0);
     m_preview.reset();
-}
-
-bool TestPrivacyZonePage::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
 PrivacyZonePage* TestPrivacyZonePage::start(const QString& preset, quint32 seed, Configure configure)
@@ -181,14 +169,6 @@ PrivacyZonePage* TestPrivacyZonePage::start(const QString& preset, quint32 seed,
     if (!page)
         qWarning() << why;
     return page;
-}
-
-QByteArray TestPrivacyZonePage::writtenItem(int n) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(n) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(n)]);
 }
 
 void TestPrivacyZonePage::conversions_data()
@@ -322,12 +302,12 @@ void TestPrivacyZonePage::switchBits()
     }
     m_trip->sim().params().set(seed);
     m_trip->body()->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCOMPARE(page->privacySwitch->isChecked(), shown);
     pagetest::click(page->privacySwitch);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(quint8(writtenItem(0)[8])), written);
+    QCOMPARE(int(quint8(m_trip->writtenItem(0)[8])), written);
 }
 
 void TestPrivacyZonePage::drawnZoneIsStoredAndUntouchedOnesKeepTheirPlaces()
@@ -344,7 +324,7 @@ void TestPrivacyZonePage::drawnZoneIsStoredAndUntouchedOnesKeepTheirPlaces()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray seeded = m_trip->seededItem(ParamType::VideoCover, 0);
-    const QByteArray written = writtenItem(0);
+    const QByteArray written = m_trip->writtenItem(0);
     const bool on = (quint8(seeded[8]) & 3) != 0;
     QByteArray expected = seeded;
     expected.replace(12, 72, zoneRecord({QRect(70, 57, 140, 115), QRect(352, 288, 176, 144), QRect(422, 28, 140, 115)})
@@ -362,7 +342,7 @@ void TestPrivacyZonePage::clearRemovesTheLoadedZones()
     QVERIFY(page->editor().zones().isEmpty());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray written = writtenItem(0);
+    const QByteArray written = m_trip->writtenItem(0);
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(RecordBytes::u32(written, 12 + 24 * i), 24u);
         QCOMPARE(RecordBytes::u32(written, 16 + 24 * i), 0u);
@@ -392,7 +372,7 @@ void TestPrivacyZonePage::untouchedSavedTwiceGivesTheRecordsBack()
     for (int round = 0; round < 2; ++round) {
         m_trip->body()->saveButton()->setEnabled(true);
         m_trip->body()->saveButton()->click();
-        QVERIFY(settled());
+        QVERIFY(m_trip->settled());
         QCOMPARE(m_trip->unchanged(), QString());
     }
 }
@@ -412,8 +392,8 @@ void TestPrivacyZonePage::copyTakesTheSwitchBitsAndZones()
     QByteArray expected = m_trip->seededItem(ParamType::VideoCover, 2);
     expected[8] = char((quint8(expected[8]) & 0xFC) | (quint8(source[8]) & 0x03));
     expected.replace(12, 96, source.mid(12, 96));
-    QCOMPARE(writtenItem(2).toHex(' '), expected.toHex(' '));
-    QCOMPARE(writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::VideoCover, 1).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(2).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::VideoCover, 1).toHex(' '));
 }
 
 void TestPrivacyZonePage::hybridRowsAndPreview()
@@ -486,14 +466,14 @@ void TestPrivacyZonePage::throughTheDialog()
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     const auto writes = m_trip->sim().params().writes();
     QVERIFY(!writes.empty());
     QCOMPARE(writes.back().paramType, uint16_t(509));
     QCOMPARE(int(writes.back().items.at(0).at(8) & 3), page->privacySwitch->isChecked() ? 1 : 0);
 
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
@@ -502,7 +482,7 @@ void TestPrivacyZonePage::throughTheDialog()
 
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

@@ -56,10 +56,7 @@ int writesOf(devsim::SimDevice& sim)
     return n;
 }
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
+using pagetest::toBytes;
 
 // Counts the edits the page is told of.
 class EditCounter : public QObject

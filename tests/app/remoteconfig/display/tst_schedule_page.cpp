@@ -33,11 +33,6 @@ constexpr int kSize = SchedulePage::RecordSize;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<QPair<int, int>>(SchedulePage*)>; // the bytes it may change
 
-QByteArray toBytes(const std::vector<uint8_t>& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 Configure alarmInputs(int n)
 {
     return [n](devsim::DeviceConfig& c) { c.profile.pokes[168] = uint8_t(n); };
@@ -115,7 +110,6 @@ private slots:
 private:
     SchedulePage* start(const QString& preset, quint32 seed, Configure configure = {},
                         pagetest::PageRoundTrip::Fix fix = masks(-1));
-    QByteArray writtenItem(int n) const;
     bool saveOffered();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
@@ -156,14 +150,6 @@ SchedulePage* TestSchedulePage::start(const QString& preset, quint32 seed, Confi
     }
     m_trip->dialog()->show();
     return QTest::qWaitForWindowExposed(m_trip->dialog()) ? page : nullptr;
-}
-
-QByteArray TestSchedulePage::writtenItem(int n) const
-{
-    const auto writes = m_trip->sim().params().writes();
-    if (writes.empty() || size_t(n) >= writes.back().items.size())
-        return {};
-    return toBytes(writes.back().items[size_t(n)]);
 }
 
 void TestSchedulePage::maskPlaces_data()
@@ -304,11 +290,11 @@ void TestSchedulePage::eachControlWritesItsOwnBytes()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray seeded = m_trip->seededItem(ParamType::RecordSchedule, 0);
-    const QByteArray written = writtenItem(0);
+    const QByteArray written = m_trip->writtenItem(0);
     QCOMPARE(pagetest::differences(seeded, written, allowed), QString());
     QVERIFY(written != seeded);
     for (int n = 1; n < 4; ++n)
-        QCOMPARE(writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
 }
 
 void TestSchedulePage::modesShowTheirControls()
@@ -352,8 +338,8 @@ void TestSchedulePage::channelChangeKeepsTheNextChannelsMode()
     press(page->rows[SchedulePage::Green], 1);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 1).toHex(' '));
-    QCOMPARE(pagetest::differences(first, writtenItem(0), mask(8)), QString());
+    QCOMPARE(m_trip->writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 1).toHex(' '));
+    QCOMPARE(pagetest::differences(first, m_trip->writtenItem(0), mask(8)), QString());
 }
 
 void TestSchedulePage::bytesOutsideTheChoicesStay()
@@ -378,7 +364,7 @@ void TestSchedulePage::bytesOutsideTheChoicesStay()
     press(page->rows[SchedulePage::Green], 9);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::RecordSchedule, 0), writtenItem(0), mask(8)), QString());
+    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::RecordSchedule, 0), m_trip->writtenItem(0), mask(8)), QString());
 }
 
 void TestSchedulePage::copiesToChannels()
@@ -408,11 +394,11 @@ void TestSchedulePage::copiesToChannels()
 
     QByteArray source = m_trip->seededItem(ParamType::RecordSchedule, 0);
     SchedulePage::copyWeekday(source, 0, 2, {0, 5});
-    QCOMPARE(writtenItem(0).toHex(' '), source.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(0).toHex(' '), source.toHex(' '));
     QByteArray target = m_trip->seededItem(ParamType::RecordSchedule, 2);
     target.replace(8, kSize - 8, source.mid(8));
-    QCOMPARE(writtenItem(2).toHex(' '), target.toHex(' '));
-    QCOMPARE(writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 1).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(2).toHex(' '), target.toHex(' '));
+    QCOMPARE(m_trip->writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 1).toHex(' '));
 }
 
 void TestSchedulePage::keepsAndWritesAtMost64Records()
@@ -436,7 +422,7 @@ void TestSchedulePage::keepsAndWritesAtMost64Records()
         QByteArray expected = m_trip->seededItem(ParamType::RecordSchedule, n);
         if (n == 3 || n == 40)
             expected.replace(8, kSize - 8, source.mid(8));
-        QCOMPARE(writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -459,7 +445,7 @@ void TestSchedulePage::writesOnlyTheRecordsReceived()
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const auto write = m_trip->sim().params().writes().back();
     QCOMPARE(int(write.items.size()), 2);
-    QCOMPARE(writtenItem(0).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 0).toHex(' '));
+    QCOMPARE(m_trip->writtenItem(0).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, 0).toHex(' '));
 }
 
 void TestSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
@@ -496,9 +482,9 @@ void TestSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     press(page->rows[SchedulePage::Green], 3);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(pagetest::differences(seeded, writtenItem(2), mask(8)), QString());
+    QCOMPARE(pagetest::differences(seeded, m_trip->writtenItem(2), mask(8)), QString());
     for (int n : {0, 1, 3})
-        QCOMPARE(writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
+        QCOMPARE(m_trip->writtenItem(n).toHex(' '), m_trip->seededItem(ParamType::RecordSchedule, n).toHex(' '));
 }
 
 void TestSchedulePage::throughTheDialog_data()

@@ -30,16 +30,6 @@ namespace {
 constexpr int kLoginMs = 15000;
 constexpr int kAnswerMs = 30000;
 
-QByteArray toBytes(const devsim::Bytes& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
-devsim::Bytes fromBytes(const QByteArray& b)
-{
-    return devsim::Bytes(b.begin(), b.end());
-}
-
 quint32 draw(std::mt19937& rng, quint32 below)
 {
     return below == 0 ? 0 : quint32(rng() % below);
@@ -127,6 +117,16 @@ void settle(const RecordBinder& binder, const ParamRecords* records, RecordBinde
 }
 
 } // namespace
+
+QByteArray toBytes(const devsim::Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
+
+devsim::Bytes fromBytes(const QByteArray& b)
+{
+    return devsim::Bytes(b.begin(), b.end());
+}
 
 PageEnvironment::PageEnvironment()
     : m_db(std::make_unique<ModelTestDb>()),
@@ -312,7 +312,7 @@ RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
     if (!this->seed(index, seed, why, fix))
         return nullptr;
     body()->pageButton(index)->click();
-    if (!QTest::qWaitFor([&] { return !body()->waiting(); }, kAnswerMs)) {
+    if (!settled()) {
         *why = QStringLiteral("the page's query did not end");
         return nullptr;
     }
@@ -324,6 +324,22 @@ RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
     }
     m_writesBefore = sim().params().writes().size();
     return m_page;
+}
+
+RecordPage* PageRoundTrip::showRefreshed(int index, quint32 seed, QString* why, Fix fix)
+{
+    RecordPage* p = show(index, seed, why, std::move(fix));
+    return p && refresh(index, why) ? p : nullptr;
+}
+
+bool PageRoundTrip::refresh(int index, QString* why)
+{
+    body()->refreshButton()->click();
+    if (!settled() || body()->needsQuery(index)) {
+        *why = QStringLiteral("the refresh did not load: %1").arg(body()->statusLabel()->text());
+        return false;
+    }
+    return true;
 }
 
 RecordPage* PageRoundTrip::open(int index, QString* why)
@@ -381,6 +397,20 @@ QByteArray PageRoundTrip::seededBlock(ParamType type) const
 {
     auto it = m_seeded.find(type);
     return it == m_seeded.end() ? QByteArray() : it->second.block;
+}
+
+QByteArray PageRoundTrip::writtenBlock() const
+{
+    const auto writes = sim().params().writes();
+    return writes.empty() ? QByteArray() : toBytes(writes.back().block);
+}
+
+QByteArray PageRoundTrip::writtenItem(int n) const
+{
+    const auto writes = sim().params().writes();
+    if (writes.empty() || n < 0 || size_t(n) >= writes.back().items.size())
+        return {};
+    return toBytes(writes.back().items[size_t(n)]);
 }
 
 QByteArray PageRoundTrip::seededItem(ParamType type, int n) const

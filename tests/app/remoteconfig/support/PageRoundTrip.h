@@ -66,6 +66,10 @@ private:
     std::unique_ptr<RecordingHub> m_hub;
 };
 
+// A record as the simulator holds it, and back.
+QByteArray toBytes(const devsim::Bytes& b);
+devsim::Bytes fromBytes(const QByteArray& b);
+
 // size bytes of a pattern from seed, the first four its size word.
 QByteArray patterned(int size, quint32 seed);
 
@@ -115,6 +119,20 @@ public:
         return typed;
     }
 
+    // show(), then Refresh as the operator's click does, for a page the
+    // dialog may have opened on before the seeds were laid; null, with why,
+    // when the refresh does not load.
+    RecordPage* showRefreshed(int index, quint32 seed, QString* why, Fix fix = {});
+    template <class Page>
+    Page* showRefreshed(int index, quint32 seed, QString* why, Fix fix = {})
+    {
+        Page* p = show<Page>(index, seed, why, std::move(fix));
+        return p && refresh(index, why) ? p : nullptr;
+    }
+    // Clicks Refresh and waits until page index has loaded again; false,
+    // with why, when it has not.
+    bool refresh(int index, QString* why);
+
     // Shows page index with the device's own records, as the operator's
     // click on its button does, and waits for its query; null, with why,
     // when it does not load.
@@ -135,6 +153,11 @@ public:
     QString onlyChanged(const QVector<const QWidget*>& controls) const;
     // "" when the writes equal the seeds byte for byte.
     QString unchanged() const;
+
+    // The last write the device took: its block, and its n-th item; empty
+    // when there is none.
+    QByteArray writtenBlock() const;
+    QByteArray writtenItem(int n) const;
 
     // The seed of a type: its block, and its items.
     QByteArray seededBlock(ParamType type) const;
