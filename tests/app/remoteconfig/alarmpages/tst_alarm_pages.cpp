@@ -37,23 +37,9 @@ constexpr int kOutputsByte = 169;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(RecordPage*)>;
 
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 Configure outputs(int n)
 {
     return [n](devsim::DeviceConfig& c) { c.profile.pokes[kOutputsByte] = uint8_t(n); };
-}
-
-void press(RecScheduleBox* row, int cell)
-{
-    // The cell reports the edit on the press, the row beneath toggles the
-    // cell under the pointer: the row needs its laid-out size.
-    row->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(row->window()));
-    QTest::mouseClick(row->cell(cell), Qt::LeftButton);
 }
 
 // The output bytes made what the row can show: 0 or 1, alternating.
@@ -71,7 +57,7 @@ Edit chooseNext(ComboBox* Page::*control)
 {
     return [control](RecordPage* p) -> QVector<const QWidget*> {
         auto* page = qobject_cast<Page*>(p);
-        next(page->*control);
+        pagetest::chooseNext(page->*control);
         return {page->*control};
     };
 }
@@ -183,7 +169,7 @@ void TestAlarmPages::eachControlWritesItsOwnBytes_data()
     QTest::newRow("events: output 2 of 4, byte 17")
         << "dvr" << kEvents << outputs(4) << Edit([](RecordPage* p) -> QVector<const QWidget*> {
                auto* page = qobject_cast<EventsPage*>(p);
-               press(page->outputRow, 1);
+               pagetest::pressCell(page->outputRow, 1);
                return {page->outputRow};
            });
     QTest::newRow("events: text 73's switch") << "dvr" << kEvents << Configure()
@@ -200,7 +186,7 @@ void TestAlarmPages::eachControlWritesItsOwnBytes_data()
                auto* page = qobject_cast<AlarmBlock*>(p);
                if (!page->recordBox->isChecked())
                    pagetest::click(page->recordBox);
-               next(page->recordList);
+               pagetest::chooseNext(page->recordList);
                return {page->recordList, page->recordBox};
            });
     QTest::newRow("block: record box, byte 17") << "camera" << kBlock << Configure() << clickBox(&AlarmBlock::recordBox);
@@ -220,7 +206,7 @@ void TestAlarmPages::eachControlWritesItsOwnBytes_data()
                auto* page = qobject_cast<NewIPCAlarmPage*>(p);
                if (!page->recordBox->isChecked())
                    pagetest::click(page->recordBox);
-               next(page->recordList);
+               pagetest::chooseNext(page->recordList);
                return {page->recordList, page->recordBox};
            });
 }
@@ -296,7 +282,7 @@ void TestAlarmPages::eventOutputs()
         expected[16] = char(on);
     } else if (outputs > 1) {
         const int last = page->outputRow->count() - 1;
-        press(page->outputRow, last);
+        pagetest::pressCell(page->outputRow, last);
         expected[16 + last] = char(seeded[16 + last] != 0 ? 0 : 1);
     } else {
         pagetest::click(page->box1476);
@@ -430,7 +416,7 @@ void TestAlarmPages::valueBeyondTheListGoesBackAsRead()
     QVERIFY(page);
     ComboBox* other = index == kBlock ? nullptr : qobject_cast<NewIPCAlarmPage*>(page)->list1478;
     if (other)
-        next(other);
+        pagetest::chooseNext(other);
     else
         pagetest::click(qobject_cast<AlarmBlock*>(page)->box1936);
     QString why;

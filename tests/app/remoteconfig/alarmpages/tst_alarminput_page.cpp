@@ -31,11 +31,6 @@ constexpr int kAlarmIn = 16;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(AlarmPage*)>;
 
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 Configure counts(int channels, int inputs, int outputs)
 {
     return [=](devsim::DeviceConfig& c) {
@@ -51,7 +46,7 @@ Configure counts(int channels, int inputs, int outputs)
 Edit chooseNext(ComboBox* AlarmPage::*control)
 {
     return [control](AlarmPage* p) -> QVector<const QWidget*> {
-        next(p->*control);
+        pagetest::chooseNext(p->*control);
         return {p->*control};
     };
 }
@@ -62,15 +57,6 @@ Edit clickBox(CheckBox* AlarmPage::*control)
         pagetest::click(p->*control);
         return {p->*control};
     };
-}
-
-void press(RecScheduleBox* row, int cell)
-{
-    // The cell reports the edit on the press, the row beneath toggles the
-    // cell under the pointer: the row needs its laid-out size.
-    row->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(row->window()));
-    QTest::mouseClick(row->cell(cell), Qt::LeftButton);
 }
 
 // The seeds' delay bytes made values the list has (0 shows its first entry).
@@ -228,7 +214,7 @@ void TestAlarmInputPage::eachControlWritesItsOwnBytes_data()
     QTest::newRow("text 1472 box, byte 19") << "dvr" << Configure() << clickBox(&AlarmPage::box1472);
     QTest::newRow("single output, bytes 9 and 20") << "dvr" << counts(0, 4, 1) << clickBox(&AlarmPage::singleOutput);
     QTest::newRow("output 2 of 4, byte 21") << "dvr" << counts(0, 4, 4) << Edit([](AlarmPage* p) -> QVector<const QWidget*> {
-        press(p->outputRow, 1);
+        pagetest::pressCell(p->outputRow, 1);
         return {p->outputRow};
     });
     QTest::newRow("record box, byte 36") << "dvr" << Configure() << clickBox(&AlarmPage::recordBox);
@@ -299,7 +285,7 @@ void TestAlarmInputPage::inputsPastTheChannelCount()
     page->inputs->setCurrentIndex(6);
     QCOMPARE(page->shownChannel(), 6);
     QVERIFY(page->alarmType->isEnabled());
-    next(page->alarmType);
+    pagetest::chooseNext(page->alarmType);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(8));
@@ -359,7 +345,7 @@ void TestAlarmInputPage::variantDelayCoding()
     if (chosen >= 0)
         pagetest::choose(page->delay, chosen);
     else
-        next(page->alarmType);
+        pagetest::chooseNext(page->alarmType);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(int(m_trip->writtenItem(0)[10]), sent);

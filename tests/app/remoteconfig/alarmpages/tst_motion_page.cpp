@@ -34,11 +34,6 @@ constexpr int kMotion = 15;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(MotionPage*)>;
 
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 Configure device(int outputs, int gridKind = 0, bool ntsc = false, int channels = 0)
 {
     return [=](devsim::DeviceConfig& c) {
@@ -312,7 +307,7 @@ void TestMotionPage::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<Edit>("edit");
     auto choice = [](ComboBox* MotionPage::*control) {
         return Edit([control](MotionPage* p) -> QVector<const QWidget*> {
-            next(p->*control);
+            pagetest::chooseNext(p->*control);
             return {p->*control};
         });
     };
@@ -341,7 +336,7 @@ void TestMotionPage::eachControlWritesItsOwnBytes_data()
     QTest::newRow("text 1478, byte 55") << "dvr" << device(1) << choice(&MotionPage::delay);
     QTest::newRow("another channel's sensitivity") << "hybrid" << device(1) << Edit([](MotionPage* p) -> QVector<const QWidget*> {
         p->channels->setCurrentIndex(2); // no edit
-        next(p->sensitivity);
+        pagetest::chooseNext(p->sensitivity);
         return {p->sensitivity};
     });
 }
@@ -728,7 +723,7 @@ void TestMotionPage::throughTheDialog()
     QVERIFY(page->enable->isChecked());
     QCOMPARE(page->sensitivity->currentIndex(), 2);
     QVERIFY(page->region()->editor()->selected(4 * 15 + 5));
-    next(page->sensitivity);
+    pagetest::chooseNext(page->sensitivity);
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(m_trip->sim().params().writes().back().paramType, uint16_t(516));
 

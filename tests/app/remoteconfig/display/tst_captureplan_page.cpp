@@ -38,30 +38,6 @@ Configure alarmInputs(int n)
     return [n](devsim::DeviceConfig& c) { c.profile.pokes[168] = uint8_t(n); };
 }
 
-void mouse(QWidget* w, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// The middle of a cell of the board.
-QPoint cellPoint(const ScheduleBoard* b, int day, int half)
-{
-    return QPoint(int((half + 0.5f) * b->cellWidth()), int((day + 0.5f) * b->rowHeight()));
-}
-
-// Drags from one cell to another (a click when they are the same).
-void drag(ScheduleBoard* b, int day0, int half0, int day1, int half1)
-{
-    const QPoint from = cellPoint(b, day0, half0), to = cellPoint(b, day1, half1);
-    mouse(b, QEvent::MouseButtonPress, from);
-    if (from != to)
-        mouse(b, QEvent::MouseMove, to);
-    mouse(b, QEvent::MouseButtonRelease, to);
-}
-
 int cellAt(int day, int half)
 {
     return kWeek + day * 48 + half;
@@ -203,7 +179,7 @@ void TestCapturePlan::kindsOffered()
     QCOMPARE(b->shownCount(), alarmKind ? 3 : 2);
     const int kind = alarmKind ? 2 : 1;
     page->kinds[kind]->click();
-    drag(b, 1, 10, 2, 13);
+    pagetest::dragCells(b, 1, 10, 2, 13);
     QVERIFY(saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
@@ -235,12 +211,12 @@ void TestCapturePlan::dragTogglesTheKindOfTheShownWeek()
     page->channels->setCurrentIndex(2);
     QCOMPARE(page->shownChannel(), 2);
     page->kinds[1]->click();
-    drag(b, 3, 20, 3, 21);
+    pagetest::dragCells(b, 3, 20, 3, 21);
     QVERIFY(saveOffered());
     page->channels->setCurrentIndex(3);
     page->channels->setCurrentIndex(2);
     m_trip->body()->saveButton()->setEnabled(false);
-    drag(b, 3, 20, 3, 20);
+    pagetest::dragCells(b, 3, 20, 3, 20);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QByteArray expected = m_trip->seededItem(ParamType::CapturePlan, 2);
@@ -339,7 +315,7 @@ void TestCapturePlan::failedRefreshThenSaveAllWritesNothingFalse()
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     page->channels->setCurrentIndex(2);
-    drag(b, 2, 30, 4, 31);
+    pagetest::dragCells(b, 2, 30, 4, 31);
     QVERIFY(saveOffered());
     m_trip->sim().faults().setRefusal(211, 1);
     RemoteSetWidget* body = m_trip->body();
@@ -359,7 +335,7 @@ void TestCapturePlan::failedRefreshThenSaveAllWritesNothingFalse()
     QVERIFY(m_trip->settled());
     QVERIFY(page->isEnabled());
     QCOMPARE(page->shownChannel(), 2);
-    drag(b, 5, 0, 5, 1);
+    pagetest::dragCells(b, 5, 0, 5, 1);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     for (int n = 0; n < 8; ++n) {
@@ -395,7 +371,7 @@ void TestCapturePlan::throughTheDialog()
     };
     const QByteArray before = stored(0);
     QCOMPARE(int(before[cellAt(0, 16)]), 1); // the seed's office hours
-    drag(b, 0, 16, 0, 16);
+    pagetest::dragCells(b, 0, 16, 0, 16);
     QVERIFY(saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());

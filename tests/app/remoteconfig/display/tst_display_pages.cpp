@@ -36,11 +36,6 @@ using Edit = std::function<QVector<const QWidget*>(RecordPage*)>;
 
 using pagetest::toBytes;
 
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 template <class Page>
 Page* as(RecordPage* p)
 {
@@ -162,7 +157,7 @@ void TestDisplayPages::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<Edit>("edit");
     auto lens = [](ComboBox* LensShade::*control) {
         return Edit([control](RecordPage* p) -> QVector<const QWidget*> {
-            next(as<LensShade>(p)->*control);
+            pagetest::chooseNext(as<LensShade>(p)->*control);
             return {as<LensShade>(p)->*control};
         });
     };
@@ -170,7 +165,7 @@ void TestDisplayPages::eachControlWritesItsOwnBytes_data()
         return Edit([control, row](RecordPage* p) -> QVector<const QWidget*> {
             auto* page = as<CaptureSet>(p);
             page->channels->setCurrentIndex(row);
-            next(page->*control);
+            pagetest::chooseNext(page->*control);
             return {page->*control};
         });
     };
@@ -240,7 +235,7 @@ void TestDisplayPages::lensShadeLevelsAndOd()
     QCOMPARE(page->option->isEnabled(), offered);
     QCOMPARE(page->level->isEnabled(), offered);
     const QWidget* edited = offered ? static_cast<QWidget*>(page->option) : page->od;
-    next(offered ? page->option : page->od);
+    pagetest::chooseNext(offered ? page->option : page->od);
     QCOMPARE(page->level->isEnabled(), offered || page->od->currentIndex() != 0);
     QVERIFY(save());
     QCOMPARE(m_trip->onlyChanged(edited), QString());
@@ -323,7 +318,7 @@ void TestDisplayPages::captureSetShowsItsBytes()
     QCOMPARE(rows, (QStringList{"t14871", "t14872", "t14873", "t14874", "t527 t14871", "t527 t14872", "t527 t14873",
                                 "t527 t14874"}));
     // An edit survives a channel change and back; Default keeps the channel.
-    next(page->step);
+    pagetest::chooseNext(page->step);
     const int step = page->step->currentIndex();
     page->channels->setCurrentIndex(5);
     page->channels->setCurrentIndex(0);
@@ -342,7 +337,7 @@ void TestDisplayPages::captureSetCopiesTheShownValues()
     auto* page = as<CaptureSet>(start(QStringLiteral("hybrid"), kCaptureSet, kSeed + 3));
     QVERIFY(page);
     page->channels->setCurrentIndex(1);
-    next(page->step2);
+    pagetest::chooseNext(page->step2);
     page->copyButton->click();
     CopyWidget* copy = page->copyDialog().widget();
     QVERIFY(copy);
@@ -437,7 +432,7 @@ void TestDisplayPages::throughTheDialog()
             if (!choice && c->isVisibleTo(page) && c->isEnabled() && c->count() > 1)
                 choice = c;
         if (choice)
-            next(choice);
+            pagetest::chooseNext(choice);
         else
             pagetest::click(page->findChildren<CheckBox*>().value(1));
         const size_t before = m_trip->sim().params().writes().size();

@@ -35,11 +35,6 @@ constexpr int kImage = 35;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(ImageControl*)>;
 
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Configure)
@@ -162,7 +157,7 @@ void TestImageControl::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<Edit>("edit");
     auto choice = [](ComboBox* ImageControl::*control) {
         return Edit([control](ImageControl* p) -> QVector<const QWidget*> {
-            next(p->*control);
+            pagetest::chooseNext(p->*control);
             return {p->*control};
         });
     };

@@ -28,11 +28,6 @@ constexpr int kLive = 0;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(LivePage*)>;
 
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 Configure variant(int v)
 {
     return [v](devsim::DeviceConfig& c) { c.profile.pokes[234] = uint8_t(v); };
@@ -154,7 +149,7 @@ void TestLivePage::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<Edit>("edit");
     auto choice = [](ComboBox* LivePage::*control) {
         return Edit([control](LivePage* p) -> QVector<const QWidget*> {
-            next(p->*control);
+            pagetest::chooseNext(p->*control);
             return {p->*control};
         });
     };
@@ -265,7 +260,7 @@ void TestLivePage::leavingAChannelKeepsItsEdits()
     LivePage* page = start("dvr", kSeed + 3);
     QVERIFY(page);
     pagetest::type(page->name, "Porch");
-    next(page->deviceWide);
+    pagetest::chooseNext(page->deviceWide);
     const int wide = page->deviceWide->currentIndex();
     page->channels->setCurrentIndex(1);
     QVERIFY(page->name->text() != "Porch");
@@ -332,7 +327,7 @@ void TestLivePage::failedRefreshThenSaveAllWritesNothingFalse()
     QVERIFY(page->isEnabled());
     QCOMPARE(page->shownChannel(), 1);
     QVERIFY(page->name->text() != QStringLiteral("Stair"));
-    next(page->position);
+    pagetest::chooseNext(page->position);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(m_trip->onlyChanged(page->position), QString());
@@ -360,7 +355,7 @@ void TestLivePage::throughTheDialog()
     QVERIFY(!body->needsQuery(kLive));
     QCOMPARE(page->name->text(), QStringLiteral("Gate"));
 
-    next(page->position);
+    pagetest::chooseNext(page->position);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());

@@ -33,11 +33,6 @@ constexpr int kLive = 0;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(NewNVRLivePage*)>;
 
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 void click(QCheckBox* box)
 {
     pagetest::click(box);
@@ -199,7 +194,7 @@ void TestNewNvrLivePage::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<Edit>("edit");
     auto choice = [](ComboBox* NewNVRLivePage::*control) {
         return Edit([control](NewNVRLivePage* p) -> QVector<const QWidget*> {
-            next(p->*control);
+            pagetest::chooseNext(p->*control);
             return {p->*control};
         });
     };
@@ -466,7 +461,7 @@ void TestNewNvrLivePage::throughTheDialog()
     QCOMPARE(page->name->text(), QStringLiteral("Gate"));
     QVERIFY(page->previewRunning());
 
-    next(page->timeFormat);
+    pagetest::chooseNext(page->timeFormat);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());

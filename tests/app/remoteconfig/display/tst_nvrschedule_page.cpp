@@ -43,29 +43,6 @@ Configure alarmInputs(int n)
     return [n](devsim::DeviceConfig& c) { c.profile.pokes[168] = uint8_t(n); };
 }
 
-void mouse(QWidget* w, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-QPoint cellPoint(const ScheduleBoard* b, int day, int half)
-{
-    return QPoint(int((half + 0.5f) * b->cellWidth()), int((day + 0.5f) * b->rowHeight()));
-}
-
-// Drags from one cell to another (a click when they are the same).
-void drag(ScheduleBoard* b, int day0, int half0, int day1, int half1)
-{
-    const QPoint from = cellPoint(b, day0, half0), to = cellPoint(b, day1, half1);
-    mouse(b, QEvent::MouseButtonPress, from);
-    if (from != to)
-        mouse(b, QEvent::MouseMove, to);
-    mouse(b, QEvent::MouseButtonRelease, to);
-}
-
 // The record with bit `kind` of the cells of days d0-d1, half hours h0-h1
 // inverted, the week at `week`.
 QByteArray toggled(QByteArray r, int week, int kind, int d0, int h0, int d1, int h1)
@@ -362,7 +339,7 @@ void TestNvrSchedulePage::dragTogglesTheKindOfTheShownWeek()
     page->channels->setCurrentIndex(channel);
     page->kinds[kind]->click();
     QVERIFY(!saveOffered());
-    drag(b, cells[0], cells[1], cells[2], cells[3]);
+    pagetest::dragCells(b, cells[0], cells[1], cells[2], cells[3]);
     QVERIFY(saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
@@ -453,7 +430,7 @@ void TestNvrSchedulePage::keepsAndWritesAtMost64Records()
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     page->channels->setCurrentIndex(63);
-    drag(b, 0, 0, 0, 0);
+    pagetest::dragCells(b, 0, 0, 0, 0);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(int(m_trip->sim().params().writes().back().items.size()), 64);
@@ -475,10 +452,10 @@ void TestNvrSchedulePage::writesOnlyTheRecordsReceived()
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     page->channels->setCurrentIndex(3);
-    drag(b, 2, 2, 2, 2);
+    pagetest::dragCells(b, 2, 2, 2, 2);
     QVERIFY(!saveOffered());
     page->channels->setCurrentIndex(1);
-    drag(b, 2, 2, 2, 2);
+    pagetest::dragCells(b, 2, 2, 2, 2);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(int(m_trip->sim().params().writes().back().items.size()), 2);
@@ -495,7 +472,7 @@ void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     QVERIFY(page);
     ScheduleBoard* b = board(page);
     QVERIFY(b);
-    drag(b, 4, 20, 4, 22);
+    pagetest::dragCells(b, 4, 20, 4, 22);
     QVERIFY(saveOffered());
     m_trip->sim().faults().setRefusal(211, 1);
     RemoteSetWidget* body = m_trip->body();
@@ -514,7 +491,7 @@ void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     body->refreshButton()->click();
     QVERIFY(m_trip->settled());
     QVERIFY(page->isEnabled());
-    drag(b, 0, 5, 0, 5);
+    pagetest::dragCells(b, 0, 5, 0, 5);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(m_trip->writtenItem(0).toHex(' '),
@@ -548,7 +525,7 @@ void TestNvrSchedulePage::throughTheDialog()
     const auto stored = [this] { return toBytes(m_trip->sim().params().current(520).items.at(0)); };
     const int cell = kRecordWeek + 1 * 48 + 16;
     QCOMPARE(int(stored()[cell]) & 1, 1); // the seed's working hours
-    drag(b, 1, 16, 1, 16);
+    pagetest::dragCells(b, 1, 16, 1, 16);
     QVERIFY(saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
@@ -592,7 +569,7 @@ void TestNvrSchedulePage::aHolderMakesTheEmailSchedule()
     QCOMPARE(page->channels->count(), channels);
     ScheduleBoard* b = board(page);
     QVERIFY(b);
-    drag(b, 3, 30, 3, 30);
+    pagetest::dragCells(b, 3, 30, 3, 30);
     QVERIFY(saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
@@ -623,7 +600,7 @@ void TestNvrSchedulePage::emailSaveWritesOnlyTheEdit()
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     page->channels->setCurrentIndex(1);
-    drag(b, 5, 40, 6, 47);
+    pagetest::dragCells(b, 5, 40, 6, 47);
     QVERIFY(saveEmail());
     const auto write = m_trip->sim().params().writes().back();
     QCOMPARE(write.paramType, uint16_t(578));
@@ -659,9 +636,9 @@ void TestNvrSchedulePage::emailKind2IsTheDevices()
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     page->kinds[2]->click();
-    drag(b, 2, 10, 2, 11);
+    pagetest::dragCells(b, 2, 10, 2, 11);
     page->channels->setCurrentIndex(1);
-    drag(b, 2, 11, 2, 12); // 2:11 is on here too, so it goes off
+    pagetest::dragCells(b, 2, 11, 2, 12); // 2:11 is on here too, so it goes off
     QVERIFY(saveEmail());
     const auto write = m_trip->sim().params().writes().back();
     QByteArray kind2(ScheduleBoard::Bytes, '\0');

@@ -43,11 +43,6 @@ void validStream(ParamType, RecordBinder::Part part, int, QByteArray& record)
 }
 
 // The next entry of a choice, as the operator picks it.
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
 int writesOf(devsim::SimDevice& sim)
 {
     int n = 0;
@@ -151,19 +146,19 @@ void TestRecParaPage::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<Edit>("edit");
     const Configure plain;
     const Edit recording = [](RecParaPage* p) -> QVector<const QWidget*> {
-        next(p->recording);
+        pagetest::chooseNext(p->recording);
         return {p->recording};
     };
     const Edit packLength = [](RecParaPage* p) -> QVector<const QWidget*> {
-        next(p->packLength);
+        pagetest::chooseNext(p->packLength);
         return {p->packLength};
     };
     const Edit stream = [](RecParaPage* p) -> QVector<const QWidget*> {
-        next(p->stream);
+        pagetest::chooseNext(p->stream);
         return {p->stream};
     };
     const Edit preRecord = [](RecParaPage* p) -> QVector<const QWidget*> {
-        next(p->preRecord);
+        pagetest::chooseNext(p->preRecord);
         return {p->preRecord};
     };
     QTest::newRow("recorder: recording") << "dvr" << plain << recording;
@@ -179,7 +174,7 @@ void TestRecParaPage::eachControlWritesItsOwnBytes_data()
         << "nvr" << Configure([](devsim::DeviceConfig& c) { c.ipChannels[1].state = 0; c.ipChannels[4].state = 0; })
         << Edit([](RecParaPage* p) -> QVector<const QWidget*> {
                p->channels->setCurrentIndex(3); // the sixth channel
-               next(p->recording);
+               pagetest::chooseNext(p->recording);
                return {p->recording};
            });
     QTest::newRow("camera: pack length of five") << "ipc" << plain << packLength;
@@ -188,7 +183,7 @@ void TestRecParaPage::eachControlWritesItsOwnBytes_data()
     QTest::newRow("hybrid: recording of an IP channel") << "hybrid" << plain
                                                         << Edit([](RecParaPage* p) -> QVector<const QWidget*> {
                                                                p->channels->setCurrentIndex(5);
-                                                               next(p->recording);
+                                                               pagetest::chooseNext(p->recording);
                                                                return {p->recording};
                                                            });
 }
@@ -220,7 +215,7 @@ void TestRecParaPage::cameraRows()
     const QByteArray header = m_trip->seededBlock(kType);
     QCOMPARE(page->preRecord->currentIndex(), int(RecordBytes::u8(header, 6)));
     QCOMPARE(page->hiddenMode->currentIndex(), int(RecordBytes::u8(header, 4)));
-    next(page->recording);
+    pagetest::chooseNext(page->recording);
     QVERIFY(save());
     QCOMPARE(m_trip->onlyChanged(page->recording), QString());
 }
@@ -233,7 +228,7 @@ void TestRecParaPage::packLengthRowHiddenByCapability()
     QVERIFY(page->packLength->isHidden());
     QVERIFY(page->stream->isHidden()); // a class-0 recorder without hybrid nibble
     QCOMPARE(page->packLength->count(), 4);
-    next(page->recording);
+    pagetest::chooseNext(page->recording);
     QVERIFY(save());
     QCOMPARE(m_trip->onlyChanged(page->recording), QString()); // header byte 5 as it came
 }
@@ -266,7 +261,7 @@ void TestRecParaPage::recordStreamEntry()
     QVERIFY(page);
     QCOMPARE(page->stream->itemText(1), extraEntry ? QStringLiteral("t2188") : QStringLiteral("t606"));
     QCOMPARE(page->stream->currentIndex(), 1);
-    next(page->recording);
+    pagetest::chooseNext(page->recording);
     QVERIFY(save());
     QCOMPARE(m_trip->onlyChanged(page->recording), QString());
 
@@ -287,7 +282,7 @@ void TestRecParaPage::hybridRecordStreamGoesToEveryChannelOnAChannelChange()
     pagetest::choose(page->stream, chosen);
     page->channels->setCurrentIndex(6);
     QCOMPARE(page->stream->currentIndex(), chosen);
-    next(page->recording);
+    pagetest::chooseNext(page->recording);
     QVERIFY(save());
     const auto items = m_trip->sim().params().writes().back().items;
     QCOMPARE(int(items.size()), 8);
@@ -365,7 +360,7 @@ void TestRecParaPage::nothingConnected()
     QVERIFY(!page->stream->isEnabled());
     QVERIFY(!page->preRecord->isEnabled());
     QVERIFY(page->packLength->isEnabled());
-    next(page->packLength);
+    pagetest::chooseNext(page->packLength);
     QVERIFY(save());
     QCOMPARE(m_trip->onlyChanged(page->packLength), QString());
 }
@@ -400,7 +395,7 @@ void TestRecParaPage::copyToChannels()
     RecParaPage* page = start(QStringLiteral("nvr"), kSeed + 8);
     QVERIFY(page);
     page->channels->setCurrentIndex(1);
-    next(page->recording);
+    pagetest::chooseNext(page->recording);
     page->copyButton->click();
     CopyWidget* copy = page->copyDialog().widget();
     QVERIFY(copy);
@@ -433,7 +428,7 @@ void TestRecParaPage::fewerRecordsThanChannels()
     QVERIFY(page->packLength->isEnabled()); // the header is there
     page->channels->setCurrentIndex(0);
     QVERIFY(page->recording->isEnabled());
-    next(page->recording);
+    pagetest::chooseNext(page->recording);
     page->copyButton->click();
     CopyWidget* copy = page->copyDialog().widget();
     QVERIFY(copy);
@@ -453,7 +448,7 @@ void TestRecParaPage::failedRefreshKeepsTheRecords()
     RecParaPage* page = start(QStringLiteral("nvr"), kSeed + 10);
     QVERIFY(page);
     page->channels->setCurrentIndex(3);
-    next(page->recording);
+    pagetest::chooseNext(page->recording);
     QCoreApplication::sendPostedEvents();
     m_trip->sim().faults().setRefusal(211, 1);
     m_trip->body()->refreshButton()->click();

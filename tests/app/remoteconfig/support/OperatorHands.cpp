@@ -1,5 +1,9 @@
 #include "OperatorHands.h"
 
+#include <ChangeControls.h>
+#include <RecScheduleBox.h>
+#include <ScheduleBoard.h>
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -7,6 +11,7 @@
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace pagetest {
@@ -24,12 +29,30 @@ void overIt(QWidget* widget, Action action)
     QApplication::sendEvent(widget, &leave);
 }
 
+void boardMouse(QWidget* w, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QPoint cellMiddle(const ScheduleBoard* b, int day, int half)
+{
+    return QPoint(int((half + 0.5f) * b->cellWidth()), int((day + 0.5f) * b->rowHeight()));
+}
+
 } // namespace
 
 void choose(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+void chooseNext(QComboBox* box)
+{
+    choose(box, (box->currentIndex() + 1) % box->count());
 }
 
 void click(QAbstractButton* button)
@@ -56,6 +79,22 @@ void type(QLineEdit* field, const QString& text)
 void slide(QAbstractSlider* slider, int value)
 {
     overIt(slider, [slider, value] { slider->setValue(value); });
+}
+
+void pressCell(RecScheduleBox* row, int cell)
+{
+    row->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(row->window()));
+    QTest::mouseClick(row->cell(cell), Qt::LeftButton);
+}
+
+void dragCells(ScheduleBoard* board, int day0, int half0, int day1, int half1)
+{
+    const QPoint from = cellMiddle(board, day0, half0), to = cellMiddle(board, day1, half1);
+    boardMouse(board, QEvent::MouseButtonPress, from);
+    if (from != to)
+        boardMouse(board, QEvent::MouseMove, to);
+    boardMouse(board, QEvent::MouseButtonRelease, to);
 }
 
 } // namespace pagetest
