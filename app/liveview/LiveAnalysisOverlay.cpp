@@ -1,5 +1,6 @@
 #include "LiveAnalysisOverlay.h"
 
+#include <TQAnalysisGrid.h>
 #include <TQDevice.h>
 #include <TQGroupChannel.h>
 
@@ -11,12 +12,6 @@
 
 namespace {
 
-int16_t scaled(int value, int size, int space)
-{
-    const double v = double(value) * size / space;
-    return int16_t(qBound<double>(std::numeric_limits<int16_t>::min(), int(v), std::numeric_limits<int16_t>::max()));
-}
-
 int16_t pointAt(const _PERIMETER_INFO_& p, int i)
 {
     return qFromLittleEndian<qint16>(p.bytes + 2 * i);
@@ -26,8 +21,8 @@ int16_t pointAt(const _PERIMETER_INFO_& p, int i)
 
 void LiveAnalysisOverlay::convert(Geometry& g, int pw, int ph)
 {
-    const auto x = [pw](int16_t& v) { v = scaled(v, pw, SpaceWidth); };
-    const auto y = [ph](int16_t& v) { v = scaled(v, ph, SpaceHeight); };
+    const auto x = [pw](int16_t& v) { v = AnalysisGrid::toView(v, pw, SpaceWidth); };
+    const auto y = [ph](int16_t& v) { v = AnalysisGrid::toView(v, ph, SpaceHeight); };
     for (_LINE_INFO_& l : g.lines) {
         x(l.startX), y(l.startY), x(l.endX), y(l.endY);
         x(l.midX), y(l.midY), x(l.arrow1X), y(l.arrow1Y);

@@ -6,6 +6,7 @@
 // new geometry, never per frame.
 #pragma once
 
+#include <TQAnalysisGrid.h>
 #include <TQInAnalysisRecords.h>
 
 #include <QVector>
@@ -21,8 +22,8 @@ class LiveAnalysisOverlay
 {
 public:
     // The device's analysis space.
-    static constexpr int SpaceWidth = 704;
-    static constexpr int SpaceHeight = 576;
+    static constexpr int SpaceWidth = AnalysisGrid::Width;
+    static constexpr int SpaceHeight = AnalysisGrid::Height;
 
     struct Geometry
     {
@@ -31,8 +32,8 @@ public:
         QVector<_GOODSLOST_INFO_> regions;
     };
 
-    // Converts device geometry to a picture of pw x ph pixels: x * pw /
-    // 704 and y * ph / 576, truncated toward zero. A one-way tripwire keeps
+    // Converts device geometry to a picture of pw x ph pixels
+    // (AnalysisGrid::toView). A one-way tripwire keeps
     // its second mark point (-1, -1) as the sign that it has none.
     static void convert(Geometry& g, int pw, int ph);
 

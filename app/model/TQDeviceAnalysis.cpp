@@ -180,13 +180,16 @@ void TQDevice::ClearHashInAnalysis()
 
 void TQDevice::GetVerticalLine(const _POINT_INFO_& a, _POINT_INFO_& b, bool clockwise)
 {
-    const quint16 bx = b.x;
-    const quint16 by = b.y;
+    const quint16 bx = quint16(b.x);
+    const quint16 by = quint16(b.y);
+    // The same 16 bits whatever the points' signedness.
+    const quint16 ax = quint16(a.x);
+    const quint16 ay = quint16(a.y);
     if (clockwise) {
-        b.x = quint16(a.x + a.y - by);
-        b.y = quint16(a.y + bx - a.x);
+        b.x = qint16(quint16(ax + ay - by));
+        b.y = qint16(quint16(ay + bx - ax));
     } else {
-        b.x = quint16(a.x - a.y + by);
-        b.y = quint16(a.y - bx + a.x);
+        b.x = qint16(quint16(ax - ay + by));
+        b.y = qint16(quint16(ay - bx + ax));
     }
 }

@@ -23,8 +23,9 @@ struct _GOODSLOST_INFO_ {
     uint16_t values[4];
 };
 
+// One point of a rule on the analysis grid or in view pixels.
 struct _POINT_INFO_ {
-    uint16_t x, y;
+    int16_t x, y;
 };
 
 // Tripwire and perimeter rules of one channel (report 205).

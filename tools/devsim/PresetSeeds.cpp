@@ -101,6 +101,41 @@ void StreamRecord(SeedRecord& r, int stream)
     r.u8(121, uint8_t(stream == 0 && !r.factory ? n % 2 : 0));
 }
 
+// One channel's region rules of an analysis record (703 and the stationary
+// object use of 568): the record head, the rule switches, two bits per rule
+// at `bitsAt` and four region slots of four corners from `slotsAt`.
+void seedRegionRules(SeedRecord& r, size_t slotsAt, size_t bitsAt)
+{
+    if (r.isBlock)
+        return;
+    const bool camera = r.device.profile.deviceClass == 4;
+    const uint16_t empty = camera ? 0 : 0xFFFF;
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t c = 0; c < 8; ++c)
+            r.u16(slotsAt + 16 * k + 2 * c, empty);
+    if (r.factory)
+        return;
+    const uint16_t shift = uint16_t(24 * (r.index % 4));
+    r.u8(8, r.index == 0 ? 1 : 0);
+    r.u8(9, uint8_t(r.index % 5));
+    r.u8(10, 1);
+    r.u8(11, 2);
+    r.u8(12, 1);
+    r.u32(16, 1u << (r.index % 32));
+    r.u8(20, 1);
+    r.u8(21, uint8_t(r.index % 2));
+    r.u8(24, r.index % 2 ? 0x03 : 0x01);
+    r.u8(bitsAt, r.index % 2 ? 0x06 : 0x02);
+    const uint16_t first[8] = {uint16_t(120 + shift), 100, 400, uint16_t(90 + shift), 420, 380, uint16_t(140 + shift), 400};
+    for (size_t c = 0; c < 8; ++c)
+        r.u16(slotsAt + 2 * c, first[c]);
+    if (r.index % 2) {
+        const uint16_t second[8] = {480, 120, 650, 140, 640, 300, 470, 280};
+        for (size_t c = 0; c < 8; ++c)
+            r.u16(slotsAt + 16 + 2 * c, second[c]);
+    }
+}
+
 // One row per parameter type, in type order. Page work adds its rows here
 // (see PresetSeeds.h).
 // One image control record (types 583 and 587 share the layout).
@@ -560,6 +595,13 @@ const std::vector<SeedRow> kRows = {
                  r.u8(8 + day * 48 + half, cell);
              }
      }},
+    // Analysis rules of stationary objects, 328 bytes per channel on the 704
+    // x 576 grid: channel 1 has the analysis on, every channel a region in
+    // slot 1 (moved along by its index) and odd channels a second one in
+    // slot 2, the other slots empty (-1, on cameras 0); varied linkage and
+    // rule bytes. Factory records hold no rules and the analysis off.
+    {568, kRecorders | kCameras, 0, 328, PerChannel,
+     [](SeedRecord& r) { seedRegionRules(r, 40, 28); }},
     // The live display of NVR-class devices and cameras: per channel the
     // name's and the clock's places on the 704 x 576 grid, a name, both
     // shown, date order and clock kind by channel, the text-1439 choice (2,
@@ -880,6 +922,9 @@ const std::vector<SeedRow> kRows = {
          r.u16(16, up ? (analog ? 960 : 1920) : 0);
          r.u16(18, up ? (analog ? 576 : 1080) : 0);
      }},
+    // Perimeter intrusion rules (seedRegionRules).
+    {703, kRecorders | kCameras, 0, 328, PerChannel,
+     [](SeedRecord& r) { seedRegionRules(r, 32, 29); }},
     // SNMP: v2c on with its communities, traps to 192.168.1.50 with the
     // first option on.
     {1001, kCamera, 136, 0, NoItems,

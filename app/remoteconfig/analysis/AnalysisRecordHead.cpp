@@ -1,0 +1,160 @@
+#include "AnalysisRecordHead.h"
+
+#include <CXmlLanguage.h>
+#include <ParamRecords.h>
+#include <RecScheduleBox.h>
+#include <RecordBinder.h>
+#include <RemoteDeviceFacts.h>
+#include <TQDeviceKind.h>
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kHeadCheckedStyle = ":checked {background-color: rgb(0, 147, 220);}";
+
+QLabel* headCaption(QWidget* parent, int text)
+{
+    auto* label = new QLabel(LoadStringFromID(text), parent);
+    label->setMinimumSize(110, 23);
+    return label;
+}
+
+void headRow(RecScheduleBox* row, int count, int width)
+{
+    row->hideFirstButton();
+    row->setStartIndex(1);
+    row->setDragButtonCount(count);
+    row->setDragButtonSize(width, 20);
+    // Cells are hit by the row's width: it keeps exactly its cells'.
+    row->setFixedWidth(count * width);
+    row->setStyleSheet(QString::fromLatin1(kHeadCheckedStyle));
+}
+
+} // namespace
+
+AnalysisRecordHead::AnalysisRecordHead(QWidget* parent)
+    : enable(new GroupBox(parent)),
+      list1478(new ComboBox(parent)),
+      list1477(new ComboBox(parent)),
+      list1470(new ComboBox(parent)),
+      outputList(new ComboBox(parent)),
+      outputRow(new RecScheduleBox(parent, 1, false)),
+      channelRow(new RecScheduleBox(parent, 1, false)),
+      check1475(new CheckBox(parent)),
+      check1476(new CheckBox(parent)),
+      check1472(new CheckBox(parent)),
+      check1469(new CheckBox(parent)),
+      caption1478(headCaption(parent, 1478)),
+      caption1477(headCaption(parent, 1477)),
+      caption1470(headCaption(parent, 1470)),
+      caption1473(headCaption(parent, 1473))
+{
+    enable->setTitle(LoadStringFromID(1494));
+    enable->setCheckable(true);
+    check1475->setText(LoadStringFromID(1475));
+    check1476->setText(LoadStringFromID(1476));
+    check1472->setText(LoadStringFromID(1472));
+    check1469->setText(LoadStringFromID(1469));
+    for (ComboBox* c : {list1478, list1477, list1470, outputList})
+        c->setFixedSize(140, 23);
+    // The box's check enables the output row; loading leaves it as it is.
+    QObject::connect(check1469, &QAbstractButton::clicked, outputRow, [this](bool on) { outputRow->setEnabled(on); });
+}
+
+int AnalysisRecordHead::analysisChannels(int channels, int divisor)
+{
+    return std::clamp(channels / std::max(divisor, 1), 0, MaxChannels);
+}
+
+void AnalysisRecordHead::init(const RemoteDeviceFacts& facts, int deviceClass, int channelCount)
+{
+    m_camera = deviceClass == DeviceKind::IpCamera;
+    const auto fill = [](ComboBox* c, std::initializer_list<int> texts) {
+        for (int t : texts)
+            c->addItem(LoadStringFromID(t));
+    };
+    if (m_camera) {
+        fill(list1478, {1505, 1507, 1508, 1509});
+        fill(list1470, {1505, 1507, 1508, 1509});
+    } else {
+        fill(list1478, {1507, 1508, 1510, 1511});
+        fill(list1470, {1509, 1512, 1513, 1515});
+    }
+    fill(list1477, {1492, 1507, 1508, 1510, 1511});
+    fill(outputList, {1493, 1494});
+    m_outputs = std::clamp(facts.alarmOutputs, 0, MaxOutputs);
+    outputList->setVisible(!outputsAsRow());
+    outputRow->setVisible(outputsAsRow());
+    if (outputsAsRow())
+        headRow(outputRow, m_outputs, 30);
+    headRow(channelRow, std::clamp(channelCount, 1, MaxRowChannels), 30);
+    if (m_camera) {
+        // A camera analyses its one picture: what names other channels goes.
+        for (QWidget* w : std::initializer_list<QWidget*>{caption1477, list1477, check1472, check1475, channelRow})
+            w->hide();
+    }
+}
+
+int AnalysisRecordHead::outputWord(const QByteArray& record, int count)
+{
+    int word = 0;
+    for (int i = 0; i < std::min(count, MaxOutputs); ++i)
+        if (RecordBytes::u8(record, Outputs + i))
+            word |= 1 << i;
+    return word;
+}
+
+void AnalysisRecordHead::storeOutputs(QByteArray& record, int count, int word)
+{
+    for (int i = 0; i < std::min(count, MaxOutputs); ++i)
+        RecordBytes::write(record, Outputs + i, 1, (word >> i) & 1);
+}
+
+void AnalysisRecordHead::keepOneEnabled(ParamRecords& records, int shown, bool on, int count)
+{
+    for (int n = 0; n < std::min(count, records.count()); ++n)
+        if (QByteArray* r = records.item(n))
+            RecordBytes::write(*r, Enable, 1, n == shown ? (on ? 1 : 0) : 0);
+}
+
+void AnalysisRecordHead::bind(RecordBinder& binder, ParamRecords& records)
+{
+    using F = RecordBinder;
+    m_records = &records;
+    // The box shows whether the device analyses any channel.
+    binder.custom(
+        enable, F::item(records, Enable),
+        [this](const QByteArray&) {
+            bool any = false;
+            for (int n = 0; n < m_records->count(); ++n)
+                any = any || (m_records->holds(n) && RecordBytes::u8(*m_records->item(n), Enable) != 0);
+            enable->setChecked(any);
+        },
+        [this](QByteArray& r) { RecordBytes::write(r, Enable, 1, enable->isChecked() ? 1 : 0); });
+    binder.choice(list1477, F::item(records, List1477));
+    binder.choice(list1478, F::item(records, List1478));
+    binder.choice(list1470, F::item(records, List1470));
+    if (outputsAsRow())
+        binder.custom(
+            outputRow, F::item(records, Outputs, m_outputs),
+            [this](const QByteArray& r) { outputRow->setData(outputWord(r, m_outputs)); },
+            [this](QByteArray& r) { storeOutputs(r, m_outputs, outputRow->getData()[0]); });
+    else
+        binder.choice(outputList, F::item(records, Outputs));
+    // The row holds at most 32 buttons: its one word is the record's.
+    binder.custom(
+        channelRow, F::item(records, RecordChannels, 4),
+        [this](const QByteArray& r) { channelRow->setData(int(RecordBytes::u32(r, RecordChannels))); },
+        [this](QByteArray& r) {
+            const quint32 buttons = channelRow->count() >= 32 ? 0xFFFFFFFFu : (1u << channelRow->count()) - 1;
+            const quint32 old = RecordBytes::u32(r, RecordChannels);
+            RecordBytes::write(r, RecordChannels, 4, (old & ~buttons) | (quint32(channelRow->getData()[0]) & buttons));
+        });
+    binder.check(check1469, F::item(records, Check1469));
+    binder.check(check1475, F::item(records, Check1475));
+    binder.check(check1476, F::item(records, Check1476));
+    binder.check(check1472, F::item(records, Check1472));
+}

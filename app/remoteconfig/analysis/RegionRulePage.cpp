@@ -1,0 +1,376 @@
+#include "RegionRulePage.h"
+
+#include "AnalysisGeometry.h"
+#include "AnalysisOverlayKit.h"
+
+#include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
+#include <PreviewStreamRule.h>
+#include <RecScheduleBox.h>
+#include <Status.h>
+#include <TQDeviceKind.h>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+namespace {
+
+using F = RecordBinder;
+
+QLabel* regionPageCaption(QWidget* parent, int text)
+{
+    auto* label = new QLabel(LoadStringFromID(text), parent);
+    label->setMinimumSize(110, 23);
+    return label;
+}
+
+} // namespace
+
+RegionRulePage::RegionRulePage(QWidget* parent, int channelCount, const Kind& kind)
+    : RecordPage(parent),
+      channels(new ComboBox(this)),
+      channelCaption(regionPageCaption(this, 1489)),
+      copyButton(new QPushButton(LoadStringFromID(1490), this)),
+      head(this),
+      alarmButton(new QPushButton(LoadStringFromID(1480), this)),
+      ruleButton(new QPushButton(LoadStringFromID(1481), this)),
+      alarmGroup(new QGroupBox(LoadStringFromID(1480), this)),
+      ruleGroup(new QGroupBox(LoadStringFromID(1481), this)),
+      list348(new ComboBox(this)),
+      list1424(new ComboBox(this)),
+      ruleNumber(new ComboBox(this)),
+      ruleSwitch(new ComboBox(this)),
+      ruleTypeCaption(regionPageCaption(this, 1431)),
+      ruleType(new ComboBox(this)),
+      ruleBitsList(new ComboBox(this)),
+      previewArea(new QWidget(this)),
+      clearButton(new QPushButton(LoadStringFromID(427), this)),
+      deleteButton(new QPushButton(LoadStringFromID(1272), this)),
+      m_kind(kind),
+      m_records(addRecords(kind.type, ParamRecords::fixed(AnalysisRecordHead::RecordSize,
+                                                          AnalysisRecordHead::MaxChannels))),
+      m_editor(kind.layout),
+      m_preview(previewArea, this)
+{
+    infoLabel->setText(LoadStringFromID(kind.caption));
+    previewArea->setFixedSize(PreviewWidth, PreviewHeight);
+    QPalette palette = previewArea->palette();
+    palette.setColor(QPalette::Window, QColor(100, 100, 100));
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    previewArea->setPalette(palette);
+    previewArea->setAutoFillBackground(true);
+    // Corners follow the pointer between presses.
+    previewArea->setMouseTracking(true);
+    previewArea->installEventFilter(this);
+    m_editor.setViewSize(previewArea->size());
+
+    for (ComboBox* c : {channels, list348, list1424, ruleNumber, ruleSwitch, ruleType, ruleBitsList})
+        c->setFixedSize(140, 23);
+    list348->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    list1424->addItems({LoadStringFromID(1819), LoadStringFromID(1426)});
+    ruleNumber->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    ruleNumber->setCurrentIndex(1);
+    ruleSwitch->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
+    ruleType->addItems({LoadStringFromID(1432), LoadStringFromID(1433)});
+    ruleBitsList->addItems(kind.ruleBitItems);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(channelCaption);
+    top->addWidget(channels);
+    top->addSpacing(20);
+    top->addWidget(copyButton);
+    top->addStretch();
+
+    auto* alarm = new QGridLayout(alarmGroup);
+    int row = 0;
+    alarm->addWidget(head.caption1478, row, 0);
+    alarm->addWidget(head.list1478, row++, 1);
+    alarm->addWidget(head.caption1477, row, 0);
+    alarm->addWidget(head.list1477, row++, 1);
+    alarm->addWidget(head.caption1470, row, 0);
+    alarm->addWidget(head.list1470, row++, 1);
+    alarm->addWidget(head.caption1473, row, 0);
+    alarm->addWidget(head.outputList, row, 1);
+    alarm->addWidget(head.outputRow, row++, 1, Qt::AlignLeft);
+    alarm->addWidget(head.check1475, row, 0);
+    alarm->addWidget(head.check1476, row++, 1);
+    alarm->addWidget(head.check1472, row++, 0);
+    alarm->addWidget(head.check1469, row++, 0);
+    alarm->addWidget(regionPageCaption(this, 348), row, 0);
+    alarm->addWidget(list348, row++, 1);
+    alarm->addWidget(regionPageCaption(this, 1424), row, 0);
+    alarm->addWidget(list1424, row++, 1);
+
+    auto* rules = new QGridLayout(ruleGroup);
+    rules->addWidget(regionPageCaption(this, 1429), 0, 0);
+    rules->addWidget(ruleNumber, 0, 1);
+    rules->addWidget(regionPageCaption(this, 1430), 1, 0);
+    rules->addWidget(ruleSwitch, 1, 1);
+    rules->addWidget(ruleTypeCaption, 2, 0);
+    rules->addWidget(ruleType, 2, 1);
+    rules->addWidget(regionPageCaption(this, 1434), 3, 0);
+    rules->addWidget(ruleBitsList, 3, 1);
+    rules->setRowStretch(4, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(alarmButton);
+    buttons->addWidget(ruleButton);
+    auto* left = new QVBoxLayout;
+    left->addLayout(buttons);
+    left->addWidget(alarmGroup);
+    left->addWidget(ruleGroup);
+    left->addStretch();
+
+    auto* edit = new QHBoxLayout;
+    edit->addWidget(clearButton);
+    edit->addWidget(deleteButton);
+    auto* right = new QVBoxLayout;
+    right->addWidget(previewArea);
+    right->addLayout(edit);
+    right->addStretch();
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addSpacing(10);
+    columns->addLayout(right);
+    auto* inside = new QVBoxLayout(head.enable);
+    inside->addWidget(head.channelRow, 0, Qt::AlignLeft);
+    inside->addLayout(columns);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->addWidget(infoLabel);
+    page->addLayout(top);
+    page->addWidget(head.enable);
+    page->addStretch();
+    showGroup(true);
+
+    setChannelChoice(channels, ChannelRows::Form::Numbered);
+    connect(alarmButton, &QPushButton::clicked, this, [this] { showGroup(true); });
+    connect(ruleButton, &QPushButton::clicked, this, [this] { showGroup(false); });
+    connect(ruleNumber, qOverload<int>(&QComboBox::currentIndexChanged), this, &RegionRulePage::onRuleNumber);
+    connect(ruleSwitch, qOverload<int>(&QComboBox::currentIndexChanged), this, &RegionRulePage::onRuleSwitch);
+    connect(ruleType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { enableRuleLists(); });
+    connect(ruleBitsList, qOverload<int>(&QComboBox::currentIndexChanged), this, &RegionRulePage::onRuleBits);
+    connect(clearButton, &QPushButton::clicked, this, [this] { act(m_editor.clear(ruleNumber->currentIndex())); });
+    connect(deleteButton, &QPushButton::clicked, this,
+            [this] { act(m_editor.removeSelected(ruleNumber->currentIndex())); });
+    connect(copyButton, &QPushButton::clicked, this,
+            [this] { openCopy(copyButton, PageCopy::Corner::BottomLeft, m_records.capacity()); });
+}
+
+RegionRulePage::~RegionRulePage()
+{
+    stopPreview();
+}
+
+void RegionRulePage::showGroup(bool alarm)
+{
+    alarmGroup->setVisible(alarm);
+    ruleGroup->setVisible(!alarm);
+}
+
+void RegionRulePage::OnInitDlg()
+{
+    const RemoteDeviceFacts f = facts();
+    head.init(f, deviceClass, channelCount);
+    m_records.setCapacity(std::clamp(channelCount, 1, AnalysisRecordHead::MaxChannels));
+    if (deviceClass == DeviceKind::IpCamera) {
+        for (QWidget* w : std::initializer_list<QWidget*>{channelCaption, channels, copyButton, ruleTypeCaption, ruleType})
+            w->hide();
+        m_editor.setEmptyValue(0);
+    }
+    head.bind(binder(), m_records);
+    binder().choice(list348, F::item(m_records, m_kind.list348));
+    binder().choice(list1424, F::item(m_records, m_kind.list1424));
+    // The rule lists edit working copies of the two masks, which go back
+    // whole: loading the lists writes nothing into them.
+    binder().custom(
+        F::item(m_records, AnalysisRecordHead::RuleSwitches),
+        [this](const QByteArray& r) { m_switches = RecordBytes::u8(r, AnalysisRecordHead::RuleSwitches); },
+        [this](QByteArray& r) { RecordBytes::write(r, AnalysisRecordHead::RuleSwitches, 1, quint32(m_switches)); });
+    binder().custom(
+        F::item(m_records, m_kind.ruleBits), [this](const QByteArray& r) { m_bits = RecordBytes::u8(r, m_kind.ruleBits); },
+        [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleBits, 1, quint32(m_bits)); });
+    binder().custom(
+        F::item(m_records, m_kind.layout.slotOffset, 16 * RegionEditor::Rules),
+        [this](const QByteArray& r) { m_editor.load(r); }, [this](QByteArray& r) { m_editor.writeBack(r); });
+    // A copy takes the whole channel but each target's channels to record.
+    binder().custom(F::item(m_records, AnalysisRecordHead::Enable, 8), [](const QByteArray&) {}, [](QByteArray&) {})
+        .copied();
+    binder()
+        .custom(F::item(m_records, AnalysisRecordHead::Check1469, AnalysisRecordHead::RecordSize - 20),
+                [](const QByteArray&) {}, [](QByteArray&) {})
+        .copied();
+    rebuildChannelRows();
+}
+
+QVector<ChannelRow> RegionRulePage::channelRows() const
+{
+    ChannelRows::Input in = channelInput();
+    in.channels = AnalysisRecordHead::analysisChannels(channelCount, facts().analysisDivisor);
+    in.states.clear();
+    return ChannelRows::rows(ChannelRows::Form::Numbered, in);
+}
+
+void RegionRulePage::startQuery(Done done)
+{
+    m_editNotified = false;
+    RecordPage::startQuery(std::move(done));
+}
+
+void RegionRulePage::recordsShown()
+{
+    m_loading = true;
+    ruleNumber->setCurrentIndex(0);
+    ruleSwitch->setCurrentIndex(m_switches & 1);
+    ruleBitsList->setCurrentIndex(ruleBitsOf(m_bits, 0) < ruleBitsList->count() ? ruleBitsOf(m_bits, 0) : -1);
+    m_loading = false;
+    enableRuleLists();
+    // The preview follows the channel shown.
+    if (m_preview.running() && m_preview.channel() != shownChannel())
+        stopPreview();
+    startPreview();
+}
+
+void RegionRulePage::recordsStored()
+{
+    AnalysisRecordHead::keepOneEnabled(m_records, shownChannel(), head.enable->isChecked(), m_records.capacity());
+}
+
+void RegionRulePage::saved(int result)
+{
+    Q_UNUSED(result);
+    m_editNotified = false;
+}
+
+void RegionRulePage::enableRuleLists()
+{
+    const bool on = ruleSwitch->currentIndex() == 1;
+    ruleType->setEnabled(on);
+    ruleBitsList->setEnabled(on && ruleType->currentIndex() == 0);
+}
+
+void RegionRulePage::onRuleNumber(int r)
+{
+    if (r < 0)
+        return;
+    m_editor.chooseRule(r);
+    m_loading = true;
+    ruleSwitch->setCurrentIndex((m_switches >> r) & 1);
+    const int bits = ruleBitsOf(m_bits, r);
+    ruleBitsList->setCurrentIndex(bits < ruleBitsList->count() ? bits : -1);
+    m_loading = false;
+    enableRuleLists();
+}
+
+void RegionRulePage::onRuleSwitch(int s)
+{
+    if (s < 0)
+        return;
+    enableRuleLists();
+    const int r = ruleNumber->currentIndex();
+    if (m_loading || r < 0)
+        return;
+    m_switches = s ? (m_switches | (1 << r)) : (m_switches & ~(1 << r));
+}
+
+void RegionRulePage::onRuleBits(int d)
+{
+    const int r = ruleNumber->currentIndex();
+    if (d < 0 || m_loading || r < 0)
+        return;
+    m_bits = withRuleBits(m_bits, r, d);
+}
+
+void RegionRulePage::startPreview()
+{
+    if (m_preview.running() || !devHandle || !m_records.loaded())
+        return;
+    const int channel = shownChannel();
+    const DevChnInfo* info = ipChannel(channel);
+    PreviewStreamRule::Inputs in;
+    in.deviceClass = deviceClass;
+    in.hybridNibble = facts().hybrid;
+    in.hasIpList = ipChannelCount() > 0;
+    in.channelHasSubStream = info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
+    m_preview.start(devHandle, channel, PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, in));
+    *m_kind.picture = m_preview.running();
+}
+
+void RegionRulePage::stopPreview()
+{
+    m_preview.stop();
+    *m_kind.picture = false;
+}
+
+void RegionRulePage::act(int outcome)
+{
+    if (outcome & RegionEditor::Redraw)
+        m_preview.redraw();
+    if ((outcome & RegionEditor::Edited) && !m_editNotified) {
+        // One notice until the next query or Save.
+        m_editNotified = true;
+        postEdited();
+    }
+    if (outcome & RegionEditor::Invalid)
+        Msg() << QStringLiteral("Error position! Couldn't save!");
+}
+
+bool RegionRulePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != previewArea)
+        return RecordPage::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
+    if (!Status::btnIsEnable || !head.enable->isChecked())
+        return false;
+    const int r = ruleNumber->currentIndex();
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (type == QEvent::MouseButtonPress)
+        act(m_editor.press(at, r));
+    else if (type == QEvent::MouseMove)
+        act(m_editor.move(at, r));
+    else
+        m_editor.release();
+    return false;
+}
+
+void RegionRulePage::paintOverlay(PreviewPainter& painter)
+{
+    int slot = 0;
+    m_editor.paint(painter, slot);
+    if (!m_kind.sidesAndArrows)
+        return;
+    for (int k = 0; k < RegionEditor::Rules; ++k) {
+        if (!m_editor.complete(k))
+            continue;
+        const AnalysisGeometry::Corners c = m_editor.corners(k);
+        const int d = ruleBitsOf(m_bits, k);
+        for (int j = 0; j < 4; ++j) {
+            const QPoint p1 = c[size_t(j)], p2 = c[size_t((j + 1) % 4)];
+            const AnalysisGeometry::SidePoints s = AnalysisGeometry::sidePoints(p1, p2);
+            AnalysisOverlayKit::text(painter, slot++, QStringLiteral("B"), s.b, AnalysisOverlayKit::Selected);
+            AnalysisOverlayKit::text(painter, slot++, QStringLiteral("A"), s.a, AnalysisOverlayKit::Selected);
+            const QPoint mid((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2);
+            // 0 A->B, 1 B->A, 2 both ways, 3 (from the device) none.
+            QVector<QPoint> tips;
+            if (d == 0 || d == 2)
+                tips << s.b;
+            if (d == 1 || d == 2)
+                tips << s.a;
+            for (const QPoint& tip : tips) {
+                const AnalysisGeometry::Arrow a = AnalysisGeometry::arrow(mid, tip);
+                for (const QLine& l : {a.shaft, a.head1, a.head2})
+                    AnalysisOverlayKit::line(painter, l.p1(), l.p2(), AnalysisOverlayKit::Direction);
+            }
+        }
+    }
+}

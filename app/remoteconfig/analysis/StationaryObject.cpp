@@ -1,0 +1,32 @@
+#include "StationaryObject.h"
+
+#include <CXmlLanguage.h>
+
+bool StationaryObject::picture = false;
+
+namespace {
+
+RegionRulePage::Kind stationaryObjectKind()
+{
+    RegionRulePage::Kind k;
+    k.type = ParamType::Osc;
+    k.caption = 2163;
+    k.list1424 = 26;
+    k.list348 = 27;
+    k.ruleBits = 28;
+    k.ruleBitItems = {LoadStringFromID(1422), LoadStringFromID(1423),
+                      LoadStringFromID(1422) + QLatin1Char('&') + LoadStringFromID(1423)};
+    k.layout.slotOffset = 40;
+    k.layout.numberAboveRight = QPoint(17, -5);
+    k.layout.numberAboveLeft = QPoint(-34, -5);
+    k.sidesAndArrows = false;
+    k.picture = &StationaryObject::picture;
+    return k;
+}
+
+} // namespace
+
+StationaryObject::StationaryObject(QWidget* parent, int channelCount)
+    : RegionRulePage(parent, channelCount, stationaryObjectKind())
+{
+}

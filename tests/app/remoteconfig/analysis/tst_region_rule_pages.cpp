@@ -1,0 +1,585 @@
+// The perimeter intrusion (55) and stationary object (56) pages against
+// simulated recorders and cameras through the real adapter, the preview
+// through a fake: each control's own bytes, a rule drawn with the mouse, the
+// rule lists' masks, the Save rule of the enable byte, records that come
+// back untouched, the copy, the preview's stream and the overlay's text
+// items, and the dialog's buttons.
+#include "FakePreviewAdapter.h"
+
+#include <AnalysisPages.h>
+#include <AnalysisRecordHead.h>
+#include <PerimeterIntrusion.h>
+#include <StationaryObject.h>
+
+#include <ChangeControls.h>
+#include <CopyWidget.h>
+#include <PageRoundTrip.h>
+#include <ParamType.h>
+#include <RecScheduleBox.h>
+#include <RemoteSetWidget.h>
+#include <Status.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr quint32 kSeed = 7030;
+
+using Configure = std::function<void(devsim::DeviceConfig&)>;
+using Edit = std::function<QVector<const QWidget*>(RegionRulePage*)>;
+
+struct PageOf
+{
+    int index;
+    ParamType type;
+    int firstSlot; // the first region slot
+    int list1424;
+    int list348;
+    int ruleBits;
+};
+const PageOf kPerimeter{55, ParamType::PerimeterIntrusion, 32, 27, 28, 29};
+const PageOf kStationary{56, ParamType::Osc, 40, 26, 27, 28};
+
+Configure analysisDevice(int outputs)
+{
+    return [outputs](devsim::DeviceConfig& c) {
+        c.profile.pokes[416] = 0x08;
+        c.profile.pokes[169] = uint8_t(outputs);
+    };
+}
+
+QByteArray toBytes(const std::vector<uint8_t>& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+}
+
+void next(QComboBox* box)
+{
+    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
+}
+
+void mouse(QWidget* area, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(area, &e);
+}
+
+// A press on button i of a row, as the mouse does it.
+void pressCell(RecScheduleBox* row, int i)
+{
+    // The row toggles the cell under the pointer: it needs its laid-out size.
+    row->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(row->window()));
+    QWidget* cell = row->cell(i);
+    QTest::mousePress(cell, Qt::LeftButton, {}, cell->rect().center());
+    QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->rect().center());
+}
+
+void press(QWidget* area, QPoint at)
+{
+    mouse(area, QEvent::MouseButtonPress, at);
+    mouse(area, QEvent::MouseButtonRelease, at);
+}
+
+// A square drawn as rule 2 (slot 1) in view pixels, and its grid corners.
+const QVector<QPoint> kDrawn{{200, 40}, {300, 40}, {300, 120}, {200, 120}};
+const QVector<int> kDrawnGrid{375, 76, 563, 76, 563, 230, 375, 230};
+
+QVector<int> slotValues(const QByteArray& r, int at)
+{
+    QVector<int> v;
+    for (int c = 0; c < 8; ++c)
+        v << int(int16_t(RecordBytes::u16(r, at + 2 * c)));
+    return v;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Configure)
+Q_DECLARE_METATYPE(Edit)
+
+class TestRegionRulePages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void rules_data();
+    void rules();
+    void eachControlWritesItsOwnBytes_data();
+    void eachControlWritesItsOwnBytes();
+    void drawnRuleWritesItsSlotOnly_data();
+    void drawnRuleWritesItsSlotOnly();
+    void ruleListsSetTheirBits();
+    void enableRuleOnSaveNotOnChannelChange();
+    void untouchedSavedTwiceGivesTheRecordsBack_data();
+    void untouchedSavedTwiceGivesTheRecordsBack();
+    void copyKeepsEachTargetsChannels();
+    void mouseNeedsTheEnableBoxAndOneEditUntilSave();
+    void cameraHidesRowsAndKeepsZeroAsEmpty();
+    void previewStreamByDevice_data();
+    void previewStreamByDevice();
+    void overlayTextsOnlyWhenTheyChange();
+    void failedQueryDisablesThePage();
+    void opensFromItsButton_data();
+    void opensFromItsButton();
+
+private:
+    RegionRulePage* start(const PageOf& p, quint32 seed, Configure configure = analysisDevice(2),
+                          const QString& preset = "dvr");
+    QByteArray writtenItem(int n) const;
+    bool settled();
+    bool save();
+
+    std::unique_ptr<pagetest::PageEnvironment> m_environment;
+    std::unique_ptr<FakePreviewAdapter> m_preview;
+    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+    PageOf m_page = kPerimeter;
+};
+
+void TestRegionRulePages::initTestCase()
+{
+    m_environment = std::make_unique<pagetest::PageEnvironment>();
+    AnalysisPages::install();
+}
+
+void TestRegionRulePages::cleanup()
+{
+    m_trip.reset();
+    if (m_preview)
+        QCOMPARE(m_preview->live, 0);
+    m_preview.reset();
+}
+
+bool TestRegionRulePages::settled()
+{
+    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
+}
+
+bool TestRegionRulePages::save()
+{
+    QString why;
+    if (!m_trip->save(&why)) {
+        qWarning() << why;
+        return false;
+    }
+    return true;
+}
+
+RegionRulePage* TestRegionRulePages::start(const PageOf& p, quint32 seed, Configure configure, const QString& preset)
+{
+    m_page = p;
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
+    QString why;
+    if (!m_trip->start(&why)) {
+        qWarning() << why;
+        return nullptr;
+    }
+    const bool camera = preset == "camera" || preset == "ipc";
+    // The fields at the values the page writes: channel 1 analysed and no
+    // other, lists and boxes within their controls, slot 1 a valid region,
+    // the other slots empty.
+    auto fix = [p, camera](ParamType, RecordBinder::Part part, int item, QByteArray& r) {
+        if (part != RecordBinder::Part::Item)
+            return;
+        RecordBytes::write(r, 8, 1, item == 0 ? 1 : 0);
+        RecordBytes::write(r, 9, 1, quint32(item % 5));
+        RecordBytes::write(r, 10, 1, 1);
+        RecordBytes::write(r, 11, 1, 2);
+        for (int i = 12; i < 16; ++i)
+            RecordBytes::write(r, i, 1, quint32(i % 2));
+        for (int i = 20; i < 24; ++i)
+            RecordBytes::write(r, i, 1, quint32((i + item) % 2));
+        RecordBytes::write(r, p.list1424, 1, 1);
+        RecordBytes::write(r, p.list348, 1, 2);
+        const QVector<int> region{187, 96, 400, 97, 401, 300, 188, 301};
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 8; ++c)
+                RecordBytes::write(r, p.firstSlot + 16 * k + 2 * c, 2,
+                                   quint16(k == 0 ? region[c] + 10 * item : (camera ? 0 : -1)));
+    };
+    auto* page = qobject_cast<RegionRulePage*>(m_trip->show(p.index, seed, &why, fix));
+    if (!page) {
+        qWarning() << why;
+        return nullptr;
+    }
+    return page;
+}
+
+QByteArray TestRegionRulePages::writtenItem(int n) const
+{
+    const auto writes = m_trip->sim().params().writes();
+    if (writes.empty() || size_t(n) >= writes.back().items.size())
+        return {};
+    return toBytes(writes.back().items[size_t(n)]);
+}
+
+void TestRegionRulePages::rules_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("divisor");
+    QTest::addColumn<int>("offered");
+    QTest::newRow("divisor 2 of 16") << 16 << 2 << 8;
+    QTest::newRow("divisor 0 counts as 1") << 16 << 0 << 16;
+    QTest::newRow("more than 64 channels stop at 64") << 128 << 1 << 64;
+}
+
+void TestRegionRulePages::rules()
+{
+    QFETCH(int, channels);
+    QFETCH(int, divisor);
+    QFETCH(int, offered);
+    QCOMPARE(AnalysisRecordHead::analysisChannels(channels, divisor), offered);
+
+    // Outputs: one byte each, never past byte 15.
+    QByteArray r = ParamRecords::emptyRecord(328);
+    RecordBytes::write(r, 16, 4, 0xA5A5A5A5u);
+    AnalysisRecordHead::storeOutputs(r, 5, 0x1F);
+    QCOMPARE(r.mid(12, 4), QByteArray(4, '\1'));
+    QCOMPARE(RecordBytes::u32(r, 16), 0xA5A5A5A5u);
+    QCOMPARE(AnalysisRecordHead::outputWord(r, 3), 7);
+}
+
+void TestRegionRulePages::eachControlWritesItsOwnBytes_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("outputs");
+    QTest::addColumn<Edit>("edit");
+    auto choice = [](ComboBox* AnalysisRecordHead::*control) {
+        return Edit([control](RegionRulePage* p) -> QVector<const QWidget*> {
+            next(p->head.*control);
+            return {p->head.*control};
+        });
+    };
+    auto check = [](CheckBox* AnalysisRecordHead::*control) {
+        return Edit([control](RegionRulePage* p) -> QVector<const QWidget*> {
+            pagetest::click(p->head.*control);
+            return {p->head.*control};
+        });
+    };
+    auto pageList = [](ComboBox* RegionRulePage::*control) {
+        return Edit([control](RegionRulePage* p) -> QVector<const QWidget*> {
+            next(p->*control);
+            return {p->*control};
+        });
+    };
+    const Edit outputRow([](RegionRulePage* p) -> QVector<const QWidget*> {
+        pressCell(p->head.outputRow, 1);
+        return {p->head.outputRow};
+    });
+    const Edit channelRow([](RegionRulePage* p) -> QVector<const QWidget*> {
+        pressCell(p->head.channelRow, 2);
+        return {p->head.channelRow};
+    });
+    const Edit enable([](RegionRulePage* p) -> QVector<const QWidget*> {
+        pagetest::click(p->head.enable);
+        return {p->head.enable};
+    });
+    for (int index : {55, 56}) {
+        const QByteArray name = index == 55 ? "perimeter " : "stationary ";
+        QTest::newRow(name + "list 1477") << index << 2 << choice(&AnalysisRecordHead::list1477);
+        QTest::newRow(name + "list 1478") << index << 2 << choice(&AnalysisRecordHead::list1478);
+        QTest::newRow(name + "list 1470") << index << 2 << choice(&AnalysisRecordHead::list1470);
+        QTest::newRow(name + "output list") << index << 1 << choice(&AnalysisRecordHead::outputList);
+        QTest::newRow(name + "output row of two") << index << 2 << outputRow;
+        QTest::newRow(name + "output row of five holds four") << index << 5 << outputRow;
+        QTest::newRow(name + "check 1469") << index << 2 << check(&AnalysisRecordHead::check1469);
+        QTest::newRow(name + "check 1475") << index << 2 << check(&AnalysisRecordHead::check1475);
+        QTest::newRow(name + "check 1476") << index << 2 << check(&AnalysisRecordHead::check1476);
+        QTest::newRow(name + "check 1472") << index << 2 << check(&AnalysisRecordHead::check1472);
+        QTest::newRow(name + "channel row") << index << 2 << channelRow;
+        QTest::newRow(name + "list 348") << index << 2 << pageList(&RegionRulePage::list348);
+        QTest::newRow(name + "list 1424") << index << 2 << pageList(&RegionRulePage::list1424);
+        QTest::newRow(name + "enable box") << index << 2 << enable;
+    }
+}
+
+void TestRegionRulePages::eachControlWritesItsOwnBytes()
+{
+    QFETCH(int, page);
+    QFETCH(int, outputs);
+    QFETCH(Edit, edit);
+    RegionRulePage* p = start(page == 55 ? kPerimeter : kStationary, kSeed, analysisDevice(outputs));
+    QVERIFY(p);
+    QCOMPARE(p->head.outputRow->count(), std::min(outputs, 4));
+    const QVector<const QWidget*> changed = edit(p);
+    QVERIFY(save());
+    QCOMPARE(m_trip->onlyChanged(changed), QString());
+}
+
+void TestRegionRulePages::drawnRuleWritesItsSlotOnly_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("perimeter, slot 2 at 48") << 55;
+    QTest::newRow("stationary, slot 2 at 56") << 56;
+}
+
+void TestRegionRulePages::drawnRuleWritesItsSlotOnly()
+{
+    QFETCH(int, page);
+    RegionRulePage* p = start(page == 55 ? kPerimeter : kStationary, kSeed + 1);
+    QVERIFY(p);
+    pagetest::choose(p->ruleNumber, 1);
+    for (const QPoint& corner : kDrawn)
+        press(p->previewArea, corner);
+    QVERIFY(p->editor().complete(1));
+    QVERIFY(save());
+    const QByteArray written = writtenItem(0);
+    const int at = m_page.firstSlot + 16;
+    QCOMPARE(slotValues(written, at), kDrawnGrid);
+    QCOMPARE(pagetest::differences(m_trip->seededItem(m_page.type, 0), written, {{at, 16}}), QString());
+}
+
+void TestRegionRulePages::ruleListsSetTheirBits()
+{
+    // Rule 2 switched on sets bit 1 of byte 24; "B->A" for rule 3 sets bits
+    // 4-5 of the direction byte to 1. Loading rule 1 on, rule 2 off while
+    // the list shows rule 2 leaves rule 2 off.
+    RegionRulePage* p = start(kPerimeter, kSeed + 2);
+    QVERIFY(p);
+    const QByteArray seeded = m_trip->seededItem(ParamType::PerimeterIntrusion, 0);
+    QCOMPARE(p->ruleNumber->currentIndex(), 0);
+    pagetest::choose(p->ruleNumber, 1);
+    pagetest::choose(p->ruleSwitch, 1);
+    pagetest::choose(p->ruleNumber, 2);
+    pagetest::choose(p->ruleSwitch, 1);
+    pagetest::choose(p->ruleBitsList, 1);
+    QVERIFY(save());
+    const QByteArray written = writtenItem(0);
+    QCOMPARE(RecordBytes::u8(written, 24), quint8(RecordBytes::u8(seeded, 24) | 0x06));
+    QCOMPARE((RecordBytes::u8(written, 29) >> 4) & 3, 1);
+    QCOMPARE(pagetest::differences(seeded, written, {{24, 1}, {29, 1}}), QString());
+}
+
+void TestRegionRulePages::enableRuleOnSaveNotOnChannelChange()
+{
+    // Channel 1 comes analysed; showing channel 3 keeps it, Save there with
+    // the box on turns it off: one analysed channel.
+    RegionRulePage* p = start(kPerimeter, kSeed + 3);
+    QVERIFY(p);
+    QVERIFY(p->head.enable->isChecked());
+    p->channels->setCurrentIndex(2);
+    pagetest::click(p->head.check1476);
+    QVERIFY(save());
+    QCOMPARE(RecordBytes::u8(writtenItem(0), 8), quint8(0));
+    QCOMPARE(RecordBytes::u8(writtenItem(2), 8), quint8(1));
+}
+
+void TestRegionRulePages::untouchedSavedTwiceGivesTheRecordsBack_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("preset");
+    QTest::newRow("perimeter on a recorder") << 55 << "dvr";
+    QTest::newRow("stationary on a recorder") << 56 << "dvr";
+    QTest::newRow("perimeter on a camera") << 55 << "camera";
+}
+
+void TestRegionRulePages::untouchedSavedTwiceGivesTheRecordsBack()
+{
+    // Regions whose trip through view pixels would move them stay on the
+    // device's own coordinates however often the page saves.
+    QFETCH(int, page);
+    QFETCH(QString, preset);
+    RegionRulePage* p = start(page == 55 ? kPerimeter : kStationary, kSeed + 4, analysisDevice(2), preset);
+    QVERIFY(p);
+    for (int round = 0; round < 2; ++round) {
+        m_trip->body()->saveButton()->setEnabled(true);
+        m_trip->body()->saveButton()->click();
+        QVERIFY(settled());
+        QCOMPARE(m_trip->unchanged(), QString());
+    }
+}
+
+void TestRegionRulePages::copyKeepsEachTargetsChannels()
+{
+    RegionRulePage* p = start(kStationary, kSeed + 5);
+    QVERIFY(p);
+    pagetest::click(p->head.check1476);
+    p->copyButton->click();
+    CopyWidget* copy = p->copyDialog().widget();
+    QVERIFY(copy);
+    copy->channelBoxes[3]->setChecked(true);
+    copy->okButton->click();
+    QVERIFY(save());
+    const QByteArray from = writtenItem(0);
+    const QByteArray to = writtenItem(3);
+    const QByteArray seededTo = m_trip->seededItem(ParamType::Osc, 3);
+    QCOMPARE(to.mid(20), from.mid(20));
+    // The copied enable byte too, which Save then turns off but on the
+    // channel shown.
+    QCOMPARE(to.mid(9, 7), from.mid(9, 7));
+    QCOMPARE(RecordBytes::u8(to, 8), quint8(0));
+    QCOMPARE(RecordBytes::u32(to, 16), RecordBytes::u32(seededTo, 16));
+    QCOMPARE(to.left(8), seededTo.left(8));
+    // Channel 3 was not checked: as the device has it.
+    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Osc, 2), writtenItem(2), {}), QString());
+}
+
+void TestRegionRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
+{
+    RegionRulePage* p = start(kPerimeter, kSeed + 6);
+    QVERIFY(p);
+    // Box off: the mouse draws nothing.
+    pagetest::click(p->head.enable);
+    QVERIFY(!p->head.enable->isChecked());
+    pagetest::choose(p->ruleNumber, 1);
+    press(p->previewArea, QPoint(200, 40));
+    press(p->previewArea, QPoint(300, 40));
+    QVERIFY(p->editor().corners(1)[0].x() < 0);
+    pagetest::click(p->head.enable);
+    QVERIFY(save());
+
+    // With the box on, drawing marks the page once until Save.
+    Status::setUpdated(55, false);
+    press(p->previewArea, QPoint(200, 40));
+    QTRY_VERIFY(Status::updated(55));
+    Status::setUpdated(55, false);
+    press(p->previewArea, QPoint(300, 40));
+    QCoreApplication::processEvents();
+    QVERIFY(!Status::updated(55));
+}
+
+void TestRegionRulePages::cameraHidesRowsAndKeepsZeroAsEmpty()
+{
+    RegionRulePage* p = start(kPerimeter, kSeed + 7, analysisDevice(1), "camera");
+    QVERIFY(p);
+    QVERIFY(p->channels->isHidden());
+    QVERIFY(p->copyButton->isHidden());
+    QVERIFY(p->head.channelRow->isHidden());
+    QVERIFY(p->head.list1477->isHidden());
+    QVERIFY(p->ruleType->isHidden());
+    QCOMPARE(p->editor().emptyValue(), 0);
+    QVERIFY(p->editor().complete(0));
+    QVERIFY(!p->editor().complete(1));
+    // A half-drawn rule goes back as the camera's empty value.
+    pagetest::choose(p->ruleNumber, 1);
+    press(p->previewArea, QPoint(200, 40));
+    press(p->previewArea, QPoint(300, 40));
+    QVERIFY(save());
+    QCOMPARE(slotValues(writtenItem(0), 48), QVector<int>(8, 0));
+}
+
+void TestRegionRulePages::previewStreamByDevice_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<Configure>("configure");
+    QTest::addColumn<int>("stream");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("older recorder: sub stream, mode 3") << "dvr" << analysisDevice(2) << 1 << 3;
+    QTest::newRow("nvr channel without a sub stream: main, mode 7")
+        << "nvr" << Configure([](devsim::DeviceConfig& c) {
+               analysisDevice(2)(c);
+               c.ipChannels.assign(4, devsim::IpChannelInfo{1, 0, 0x01});
+           })
+        << 0 << 7;
+    QTest::newRow("nvr channel with a sub stream: mode 8") << "nvr" << Configure([](devsim::DeviceConfig& c) {
+        analysisDevice(2)(c);
+        c.ipChannels.assign(4, devsim::IpChannelInfo{1, 0, 0x03});
+    }) << 1 << 8;
+}
+
+void TestRegionRulePages::previewStreamByDevice()
+{
+    QFETCH(QString, preset);
+    QFETCH(Configure, configure);
+    QFETCH(int, stream);
+    QFETCH(int, mode);
+    RegionRulePage* p = start(kPerimeter, kSeed + 8, configure, preset);
+    QVERIFY(p);
+    QVERIFY(p->previewRunning());
+    QVERIFY(PerimeterIntrusion::picture);
+    QCOMPARE(int(m_preview->starts.back().net.type), stream);
+    QCOMPARE(int(m_preview->starts.back().net.previewMode), mode);
+    QCOMPARE(int(m_preview->starts.back().net.channel), 0);
+    // Another channel: the preview moves with it.
+    p->channels->setCurrentIndex(1);
+    QCOMPARE(int(m_preview->starts.back().net.channel), 1);
+    QCOMPARE(m_preview->live, 1);
+}
+
+void TestRegionRulePages::overlayTextsOnlyWhenTheyChange()
+{
+    RegionRulePage* p = start(kPerimeter, kSeed + 9);
+    QVERIFY(p);
+    m_preview->draw();
+    // Rule 1 of the seed: its number and eight side letters.
+    QStringList shown;
+    for (const auto& o : m_preview->osd)
+        if (!o.removed)
+            shown << o.text();
+    QCOMPARE(shown.size(), 9);
+    QCOMPARE(shown.front(), QStringLiteral("1"));
+    const size_t after = m_preview->osd.size();
+    m_preview->draw();
+    QCOMPARE(m_preview->osd.size(), after);
+    // Deleted: its items leave the picture.
+    const QRect label = p->editor().labelBox(0);
+    press(p->previewArea, label.center());
+    p->deleteButton->click();
+    m_preview->draw();
+    int removed = 0;
+    for (size_t i = after; i < m_preview->osd.size(); ++i)
+        removed += m_preview->osd[i].removed ? 1 : 0;
+    QCOMPARE(removed, 9);
+    QTRY_VERIFY(Status::updated(55));
+}
+
+void TestRegionRulePages::failedQueryDisablesThePage()
+{
+    RegionRulePage* p = start(kStationary, kSeed + 10);
+    QVERIFY(p);
+    m_trip->sim().faults().setRefusal(211, 1);
+    m_trip->body()->refreshButton()->click();
+    QVERIFY(settled());
+    QVERIFY(!p->isEnabled());
+}
+
+void TestRegionRulePages::opensFromItsButton_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("analysisBit");
+    QTest::newRow("recorder, perimeter") << "dvr" << 55 << true;
+    QTest::newRow("recorder, stationary") << "dvr" << 56 << true;
+    QTest::newRow("camera, stationary") << "camera" << 56 << true;
+    QTest::newRow("recorder without the analysis bit") << "dvr" << 55 << false;
+}
+
+void TestRegionRulePages::opensFromItsButton()
+{
+    // As a new user opens it: the device's own records, its first rule a
+    // complete region, the preview running.
+    QFETCH(QString, preset);
+    QFETCH(int, page);
+    QFETCH(bool, analysisBit);
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, [analysisBit](devsim::DeviceConfig& c) {
+        if (analysisBit)
+            c.profile.pokes[416] = 0x08;
+    });
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    QCOMPARE(!m_trip->body()->pageButton(page)->isHidden(), analysisBit);
+    if (!analysisBit)
+        return;
+    auto* p = qobject_cast<RegionRulePage*>(m_trip->open(page, &why));
+    QVERIFY2(p, qPrintable(why));
+    QVERIFY(p->isEnabled());
+    QVERIFY(p->editor().complete(0));
+    QVERIFY(p->previewRunning());
+    m_trip->closeDialog();
+    QVERIFY(!PerimeterIntrusion::picture && !StationaryObject::picture);
+}
+
+QTEST_MAIN(TestRegionRulePages)
+#include "tst_region_rule_pages.moc"
