@@ -136,6 +136,35 @@ void seedRegionRules(SeedRecord& r, size_t slotsAt, size_t bitsAt)
     }
 }
 
+// One channel's tripwire lines of an analysis record (566 as the line
+// crossing page reads it): the record head, the rule switches and types,
+// directions at 29 and slots of 32 bytes from 32, each i16 x1, y1, x2, y2 on
+// the 704 x 576 grid and zeros.
+void seedLineRules(SeedRecord& r)
+{
+    if (r.isBlock || r.factory)
+        return;
+    r.u8(8, r.index == 0 ? 1 : 0);
+    r.u8(9, uint8_t(r.index % 5));
+    r.u8(10, 2);
+    r.u8(11, 1);
+    r.u8(12, 1);
+    r.u32(16, 1u << (r.index % 32));
+    r.u8(22, 1);
+    r.u8(24, 0x03);
+    r.u8(25, 0);
+    r.u8(27, 1);
+    r.u8(28, 2);
+    r.u8(29, r.index % 2 ? 0x09 : 0x02);
+    const uint16_t shift = uint16_t(30 * (r.index % 4));
+    const uint16_t first[4] = {uint16_t(100 + shift), 300, uint16_t(600 - shift), 320};
+    const uint16_t second[4] = {350, 80, 360, 500};
+    for (size_t c = 0; c < 4; ++c) {
+        r.u16(32 + 2 * c, first[c]);
+        r.u16(64 + 2 * c, second[c]);
+    }
+}
+
 // One row per parameter type, in type order. Page work adds its rows here
 // (see PresetSeeds.h).
 // One image control record (types 583 and 587 share the layout).
@@ -595,6 +624,9 @@ const std::vector<SeedRow> kRows = {
                  r.u8(8 + day * 48 + half, cell);
              }
      }},
+    // Tripwire lines of line crossing, 328 bytes per channel: channel 1
+    // analysed, two lines each, directions varied (seedLineRules).
+    {566, kRecorders | kCameras, 0, 328, PerChannel, [](SeedRecord& r) { seedLineRules(r); }},
     // Analysis rules of stationary objects, 328 bytes per channel on the 704
     // x 576 grid: channel 1 has the analysis on, every channel a region in
     // slot 1 (moved along by its index) and odd channels a second one in
@@ -602,6 +634,35 @@ const std::vector<SeedRow> kRows = {
     // rule bytes. Factory records hold no rules and the analysis off.
     {568, kRecorders | kCameras, 0, 328, PerChannel,
      [](SeedRecord& r) { seedRegionRules(r, 40, 28); }},
+    // The analysis schedule, 392 bytes per channel: tripwires (bit 0) on
+    // working days in office hours, abnormal video (bit 1) every night,
+    // object left (bit 2) at weekends on odd channels; bit 5 set in the
+    // first cell of each day and the unshown eighth row marked, both the
+    // device's. The factory records hold tripwires all week.
+    {585, kRecorders | kCameras, 0, 392, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             return;
+         for (size_t day = 0; day < 7; ++day)
+             for (size_t half = 0; half < 48; ++half) {
+                 uint8_t cell = 0;
+                 if (r.factory) {
+                     cell = 1;
+                 } else {
+                     if (day >= 1 && day <= 5 && half >= 18 && half < 36)
+                         cell |= 0x01;
+                     if (half >= 44 || half < 12)
+                         cell |= 0x02;
+                     if (r.index % 2 == 1 && (day == 0 || day == 6))
+                         cell |= 0x04;
+                     if (half == 0)
+                         cell |= 0x20;
+                 }
+                 r.u8(8 + day * 48 + half, cell);
+             }
+         if (!r.factory)
+             r.u8(344, 0x07);
+     }},
     // The live display of NVR-class devices and cameras: per channel the
     // name's and the clock's places on the 704 x 576 grid, a name, both
     // shown, date order and clock kind by channel, the text-1439 choice (2,

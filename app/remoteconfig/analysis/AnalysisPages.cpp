@@ -1,5 +1,7 @@
 #include "AnalysisPages.h"
 
+#include "LineCrossing.h"
+#include "NewDVRSchedulePage.h"
 #include "PerimeterIntrusion.h"
 #include "StationaryObject.h"
 
@@ -15,6 +17,12 @@ void install()
     });
     RemotePageRegistry::add("StationaryObject", [](const RemotePageContext& c) {
         return new StationaryObject(c.body, c.channelCount);
+    });
+    RemotePageRegistry::add("LineCrossing", [](const RemotePageContext& c) {
+        return new LineCrossing(c.body, c.channelCount);
+    });
+    RemotePageRegistry::add("NewDVRSchedulePage", [](const RemotePageContext& c) {
+        return new NewDVRSchedulePage(c.body, 0, 0);
     });
 }
 

@@ -6,9 +6,9 @@ bool PerimeterIntrusion::picture = false;
 
 namespace {
 
-RegionRulePage::Kind perimeterIntrusionKind()
+AnalysisRulePage::Kind perimeterIntrusionKind()
 {
-    RegionRulePage::Kind k;
+    AnalysisRulePage::Kind k;
     k.type = ParamType::PerimeterIntrusion;
     k.caption = 2162;
     k.list1424 = 27;
@@ -18,7 +18,7 @@ RegionRulePage::Kind perimeterIntrusionKind()
     k.layout.slotOffset = 32;
     k.layout.numberAboveRight = QPoint(17, -14);
     k.layout.numberAboveLeft = QPoint(-34, -4);
-    k.sidesAndArrows = true;
+    k.layout.sidesAndArrows = true;
     k.picture = &PerimeterIntrusion::picture;
     return k;
 }
@@ -26,6 +26,6 @@ RegionRulePage::Kind perimeterIntrusionKind()
 } // namespace
 
 PerimeterIntrusion::PerimeterIntrusion(QWidget* parent, int channelCount)
-    : RegionRulePage(parent, channelCount, perimeterIntrusionKind())
+    : AnalysisRulePage(parent, channelCount, perimeterIntrusionKind())
 {
 }

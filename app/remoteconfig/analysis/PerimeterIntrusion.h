@@ -5,9 +5,9 @@
 // bits 2k, 2k+1: 0 A->B, 1 B->A, 2 both), region slots from 32.
 #pragma once
 
-#include "RegionRulePage.h"
+#include "AnalysisRulePage.h"
 
-class PerimeterIntrusion : public RegionRulePage
+class PerimeterIntrusion : public AnalysisRulePage
 {
     Q_OBJECT
 public:

@@ -233,11 +233,13 @@ int RegionEditor::move(QPoint p, int rule)
     return outcome;
 }
 
-void RegionEditor::release()
+int RegionEditor::release(int rule)
 {
+    Q_UNUSED(rule);
     m_drag = false;
     m_grabbedPart = -1;
     m_grabbed = -1;
+    return Nothing;
 }
 
 void RegionEditor::chooseRule(int rule)
@@ -314,5 +316,32 @@ void RegionEditor::paint(PreviewPainter& painter, int& slot) const
             AnalysisOverlayKit::line(painter, QPoint(left + 2, mid.y()), QPoint(mid.x(), bottom - 2), AnalysisOverlayKit::Unselected);
             AnalysisOverlayKit::line(painter, QPoint(mid.x(), bottom - 2), QPoint(right - 2, top + 2), AnalysisOverlayKit::Unselected);
         }
+    }
+    if (m_layout.sidesAndArrows)
+        for (int k = 0; k < Rules; ++k)
+            if (complete(k))
+                paintSides(painter, slot, k);
+}
+
+void RegionEditor::paintSides(PreviewPainter& painter, int& slot, int k) const
+{
+    const Row& c = m_rows[size_t(k)];
+    const int d = (m_bits >> (2 * k)) & 3;
+    for (int j = 0; j < 4; ++j) {
+        const QPoint p1 = c[size_t(j)], p2 = c[size_t((j + 1) % 4)];
+        const AnalysisGeometry::SidePoints s = AnalysisGeometry::sidePoints(p1, p2);
+        AnalysisOverlayKit::text(painter, slot++, QStringLiteral("B"), s.b, AnalysisOverlayKit::Selected);
+        AnalysisOverlayKit::text(painter, slot++, QStringLiteral("A"), s.a, AnalysisOverlayKit::Selected);
+        const QPoint mid((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2);
+        // 0 A->B, 1 B->A, 2 both ways, 3 (from the device) none.
+        const auto arrowTo = [&](QPoint tip) {
+            const AnalysisGeometry::Arrow a = AnalysisGeometry::arrow(mid, tip);
+            for (const QLine& l : {a.shaft, a.head1, a.head2})
+                AnalysisOverlayKit::line(painter, l.p1(), l.p2(), AnalysisOverlayKit::Direction);
+        };
+        if (d == 0 || d == 2)
+            arrowTo(s.b);
+        if (d == 1 || d == 2)
+            arrowTo(s.a);
     }
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "AnalysisGeometry.h"
+#include "RuleEditor.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -26,11 +27,9 @@
 
 class PreviewPainter;
 
-class RegionEditor
+class RegionEditor : public RuleEditor
 {
 public:
-    static constexpr int Rules = 4;
-
     struct Layout
     {
         int slotOffset = 32;             // the first of four 16-byte slots
@@ -38,49 +37,37 @@ public:
         // (offsets from corner 1, for corner 3 to its right and its left).
         QPoint numberAboveRight{17, -14};
         QPoint numberAboveLeft{-34, -4};
-    };
-
-    // What a mouse action asks of the page.
-    enum Outcome {
-        Nothing = 0,
-        Redraw = 1,  // the overlay changed: draw the picture again
-        Edited = 2,  // the rules changed: the page is edited
-        Invalid = 4  // a region is no convex quadrilateral: say so
+        // Side letters A and B of each edge of a complete region, and the
+        // arrows of its direction.
+        bool sidesAndArrows = false;
     };
 
     explicit RegionEditor(const Layout& layout);
 
-    // -1, or 0 on cameras: the value of an unset coordinate.
-    void setEmptyValue(int e) { m_empty = e; }
-    int emptyValue() const { return m_empty; }
-    void setViewSize(QSize size) { m_view = size; }
-
     // The channel's regions from its record; the selection, grab and drawing
     // state start afresh, rule 1 chosen.
-    void load(const QByteArray& record);
+    void load(const QByteArray& record) override;
     // The regions into the record's slots.
-    void writeBack(QByteArray& record) const;
+    void writeBack(QByteArray& record) const override;
 
-    int press(QPoint p, int rule);
-    int move(QPoint p, int rule);
-    void release();
+    int press(QPoint p, int rule) override;
+    int move(QPoint p, int rule) override;
+    int release(int rule) override;
     // Another rule is chosen for drawing.
-    void chooseRule(int rule);
+    void chooseRule(int rule) override;
     // Takes every region away.
-    int clear(int rule);
+    int clear(int rule) override;
     // Takes the selected region away, and its selection.
-    int removeSelected(int rule);
+    int removeSelected(int rule) override;
+    void unselect(int rule) override { m_checked &= ~(1u << rule); }
 
     // The regions and their labels; text items take slots from `slot` on.
-    void paint(PreviewPainter& painter, int& slot) const;
+    void paint(PreviewPainter& painter, int& slot) const override;
 
-    bool complete(int k) const { return (m_complete >> k) & 1u; }
-    // The selected rule, -1 none.
-    int selected() const;
+    bool complete(int k) const override { return (m_complete >> k) & 1u; }
+    int selected() const override;
     AnalysisGeometry::Corners corners(int k) const;
-    // The number label of a complete rule (edges included), which a press
-    // selects it by; null when it has none.
-    QRect labelBox(int k) const;
+    QRect labelBox(int k) const override;
 
 private:
     using Row = std::array<QPoint, 4>;
@@ -95,9 +82,9 @@ private:
     // below, 2 left and below, 3 right and above, 4 left and above, 0 none.
     static int labelCase(const Row& row);
 
+    void paintSides(PreviewPainter& painter, int& slot, int k) const;
+
     Layout m_layout;
-    int m_empty = -1;
-    QSize m_view{375, 300};
     std::array<Row, Rules> m_rows{};
     // The device's grid corners of each rule as loaded, and whether the
     // operator changed the rule since.

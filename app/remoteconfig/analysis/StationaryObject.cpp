@@ -6,9 +6,9 @@ bool StationaryObject::picture = false;
 
 namespace {
 
-RegionRulePage::Kind stationaryObjectKind()
+AnalysisRulePage::Kind stationaryObjectKind()
 {
-    RegionRulePage::Kind k;
+    AnalysisRulePage::Kind k;
     k.type = ParamType::Osc;
     k.caption = 2163;
     k.list1424 = 26;
@@ -19,7 +19,6 @@ RegionRulePage::Kind stationaryObjectKind()
     k.layout.slotOffset = 40;
     k.layout.numberAboveRight = QPoint(17, -5);
     k.layout.numberAboveLeft = QPoint(-34, -5);
-    k.sidesAndArrows = false;
     k.picture = &StationaryObject::picture;
     return k;
 }
@@ -27,6 +26,6 @@ RegionRulePage::Kind stationaryObjectKind()
 } // namespace
 
 StationaryObject::StationaryObject(QWidget* parent, int channelCount)
-    : RegionRulePage(parent, channelCount, stationaryObjectKind())
+    : AnalysisRulePage(parent, channelCount, stationaryObjectKind())
 {
 }

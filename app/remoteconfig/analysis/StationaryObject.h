@@ -4,9 +4,9 @@
 // 2k+1: 0 left, 1 removed, 2 both), region slots from 40.
 #pragma once
 
-#include "RegionRulePage.h"
+#include "AnalysisRulePage.h"
 
-class StationaryObject : public RegionRulePage
+class StationaryObject : public AnalysisRulePage
 {
     Q_OBJECT
 public:

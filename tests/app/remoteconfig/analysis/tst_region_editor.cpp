@@ -33,7 +33,7 @@ int run(RegionEditor& e, const QString& steps, int* rule)
         else if (w == "m")
             outcome |= e.move(point(), *rule);
         else if (w == "r")
-            e.release();
+            e.release(*rule);
         else if (w == "c")
             e.chooseRule(*rule = words[++i].toInt() - 1);
         else if (w == "x")
@@ -49,7 +49,7 @@ int run(RegionEditor& e, const QString& steps, int* rule)
 QString state(const RegionEditor& e)
 {
     QStringList rules;
-    for (int k = 0; k < RegionEditor::Rules; ++k) {
+    for (int k = 0; k < RuleEditor::Rules; ++k) {
         const AnalysisGeometry::Corners c = e.corners(k);
         if (c[0].x() <= e.emptyValue() || c[0].y() <= e.emptyValue())
             continue;
@@ -69,11 +69,11 @@ QString state(const RegionEditor& e)
 QString outcomes(int o)
 {
     QStringList s;
-    if (o & RegionEditor::Redraw)
+    if (o & RuleEditor::Redraw)
         s << "redraw";
-    if (o & RegionEditor::Edited)
+    if (o & RuleEditor::Edited)
         s << "edited";
-    if (o & RegionEditor::Invalid)
+    if (o & RuleEditor::Invalid)
         s << "invalid";
     return s.join('|');
 }

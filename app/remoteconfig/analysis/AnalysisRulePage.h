@@ -1,18 +1,20 @@
-// The pages of four-corner region rules drawn over a channel's live
-// picture: perimeter intrusion (records of type 703) and stationary object
-// (568). Per channel the analysis switch, the alarm linkage of the record
-// head, two lists of the page's own and up to four rules, each a region with
-// a switch and two bits of the page's own (the crossing direction, or the
-// object kind). The two pages differ only in their Kind: offsets, the list
-// of the two rule bits, number places and what they draw beside the regions.
+// The analysis pages whose rules are drawn over a channel's live picture:
+// perimeter intrusion (records of type 703) and stationary object (568),
+// whose rules are regions, and line crossing (566), whose rules are lines.
+// Per channel the analysis switch, the alarm linkage of the record head, two
+// lists of the page's own and up to four rules, each with a switch, on line
+// crossing a type, and two bits of the page's own (the crossing direction,
+// or the object kind). The pages differ only in their Kind: offsets, the
+// list of the two rule bits, and the editor of their rules.
 //
 // Record (328 bytes per channel, one per analysed channel, at most 64):
 //   8-24  the head (AnalysisRecordHead)
-//   list1424, list348, ruleBits: one byte each at the Kind's offsets
-//   four region slots of 16 bytes at the Kind's slot offset
+//   list1424, list348, ruleBits (and ruleTypes): one byte each at the Kind's
+//   offsets; the rules' slots as their editor says
 #pragma once
 
 #include "AnalysisRecordHead.h"
+#include "LineEditor.h"
 #include "RegionEditor.h"
 
 #include <ChannelPreview.h>
@@ -20,11 +22,13 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class RegionRulePage : public RecordPage, private PreviewOverlay
+class AnalysisRulePage : public RecordPage, private PreviewOverlay
 {
     Q_OBJECT
 public:
@@ -38,17 +42,19 @@ public:
         int list1424;
         int list348;
         int ruleBits;
+        // The rule type mask; -1: the type list has no field.
+        int ruleTypes = -1;
         // The entries of the rule-bits list (its label is text 1434).
         QStringList ruleBitItems;
+        // Regions (with their layout), else lines.
+        bool regions = true;
         RegionEditor::Layout layout;
-        // Side letters A and B and the direction arrows of each edge.
-        bool sidesAndArrows;
         // The page class's flag: its preview runs.
         bool* picture;
     };
 
-    RegionRulePage(QWidget* parent, int channelCount, const Kind& kind);
-    ~RegionRulePage() override;
+    AnalysisRulePage(QWidget* parent, int channelCount, const Kind& kind);
+    ~AnalysisRulePage() override;
     void OnInitDlg() override;
     void startQuery(Done done) override;
 
@@ -65,8 +71,9 @@ public:
         return (bits & ~(3 << (2 * rule))) | ((value & 3) << (2 * rule));
     }
 
-    const RegionEditor& editor() const { return m_editor; }
+    const RuleEditor& editor() const { return *m_editor; }
     int switchMask() const { return m_switches; }
+    int typeMask() const { return m_types; }
     int ruleBitsByte() const { return m_bits; }
     // The overlay as the preview draws it, for a painter of the caller's.
     void paintRules(PreviewPainter& painter) { paintOverlay(painter); }
@@ -104,15 +111,17 @@ private:
     void onRuleNumber(int r);
     void onRuleSwitch(int s);
     void onRuleBits(int d);
+    void onRuleType(int t);
     void enableRuleLists();
     void showGroup(bool alarm);
 
     Kind m_kind;
     ParamRecords& m_records;
-    RegionEditor m_editor;
+    std::unique_ptr<RuleEditor> m_editor;
     ChannelPreview m_preview;
     int m_switches = 0;
     int m_bits = 0;
+    int m_types = 0;
     bool m_loading = false;
     bool m_editNotified = false;
 };

@@ -1,7 +1,5 @@
-#include "RegionRulePage.h"
+#include "AnalysisRulePage.h"
 
-#include "AnalysisGeometry.h"
-#include "AnalysisOverlayKit.h"
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
@@ -32,7 +30,7 @@ QLabel* regionPageCaption(QWidget* parent, int text)
 
 } // namespace
 
-RegionRulePage::RegionRulePage(QWidget* parent, int channelCount, const Kind& kind)
+AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind& kind)
     : RecordPage(parent),
       channels(new ComboBox(this)),
       channelCaption(regionPageCaption(this, 1489)),
@@ -55,7 +53,8 @@ RegionRulePage::RegionRulePage(QWidget* parent, int channelCount, const Kind& ki
       m_kind(kind),
       m_records(addRecords(kind.type, ParamRecords::fixed(AnalysisRecordHead::RecordSize,
                                                           AnalysisRecordHead::MaxChannels))),
-      m_editor(kind.layout),
+      m_editor(kind.regions ? std::unique_ptr<RuleEditor>(std::make_unique<RegionEditor>(kind.layout))
+                            : std::make_unique<LineEditor>()),
       m_preview(previewArea, this)
 {
     infoLabel->setText(LoadStringFromID(kind.caption));
@@ -65,10 +64,10 @@ RegionRulePage::RegionRulePage(QWidget* parent, int channelCount, const Kind& ki
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     previewArea->setPalette(palette);
     previewArea->setAutoFillBackground(true);
-    // Corners follow the pointer between presses.
-    previewArea->setMouseTracking(true);
+    // Corners follow the pointer between presses; a line is one drag.
+    previewArea->setMouseTracking(kind.regions);
     previewArea->installEventFilter(this);
-    m_editor.setViewSize(previewArea->size());
+    m_editor->setViewSize(previewArea->size());
 
     for (ComboBox* c : {channels, list348, list1424, ruleNumber, ruleSwitch, ruleType, ruleBitsList})
         c->setFixedSize(140, 23);
@@ -154,29 +153,29 @@ RegionRulePage::RegionRulePage(QWidget* parent, int channelCount, const Kind& ki
     setChannelChoice(channels, ChannelRows::Form::Numbered);
     connect(alarmButton, &QPushButton::clicked, this, [this] { showGroup(true); });
     connect(ruleButton, &QPushButton::clicked, this, [this] { showGroup(false); });
-    connect(ruleNumber, qOverload<int>(&QComboBox::currentIndexChanged), this, &RegionRulePage::onRuleNumber);
-    connect(ruleSwitch, qOverload<int>(&QComboBox::currentIndexChanged), this, &RegionRulePage::onRuleSwitch);
-    connect(ruleType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { enableRuleLists(); });
-    connect(ruleBitsList, qOverload<int>(&QComboBox::currentIndexChanged), this, &RegionRulePage::onRuleBits);
-    connect(clearButton, &QPushButton::clicked, this, [this] { act(m_editor.clear(ruleNumber->currentIndex())); });
+    connect(ruleNumber, qOverload<int>(&QComboBox::currentIndexChanged), this, &AnalysisRulePage::onRuleNumber);
+    connect(ruleSwitch, qOverload<int>(&QComboBox::currentIndexChanged), this, &AnalysisRulePage::onRuleSwitch);
+    connect(ruleType, qOverload<int>(&QComboBox::currentIndexChanged), this, &AnalysisRulePage::onRuleType);
+    connect(ruleBitsList, qOverload<int>(&QComboBox::currentIndexChanged), this, &AnalysisRulePage::onRuleBits);
+    connect(clearButton, &QPushButton::clicked, this, [this] { act(m_editor->clear(ruleNumber->currentIndex())); });
     connect(deleteButton, &QPushButton::clicked, this,
-            [this] { act(m_editor.removeSelected(ruleNumber->currentIndex())); });
+            [this] { act(m_editor->removeSelected(ruleNumber->currentIndex())); });
     connect(copyButton, &QPushButton::clicked, this,
             [this] { openCopy(copyButton, PageCopy::Corner::BottomLeft, m_records.capacity()); });
 }
 
-RegionRulePage::~RegionRulePage()
+AnalysisRulePage::~AnalysisRulePage()
 {
     stopPreview();
 }
 
-void RegionRulePage::showGroup(bool alarm)
+void AnalysisRulePage::showGroup(bool alarm)
 {
     alarmGroup->setVisible(alarm);
     ruleGroup->setVisible(!alarm);
 }
 
-void RegionRulePage::OnInitDlg()
+void AnalysisRulePage::OnInitDlg()
 {
     const RemoteDeviceFacts f = facts();
     head.init(f, deviceClass, channelCount);
@@ -184,7 +183,7 @@ void RegionRulePage::OnInitDlg()
     if (deviceClass == DeviceKind::IpCamera) {
         for (QWidget* w : std::initializer_list<QWidget*>{channelCaption, channels, copyButton, ruleTypeCaption, ruleType})
             w->hide();
-        m_editor.setEmptyValue(0);
+        m_editor->setEmptyValue(0);
     }
     head.bind(binder(), m_records);
     binder().choice(list348, F::item(m_records, m_kind.list348));
@@ -198,9 +197,16 @@ void RegionRulePage::OnInitDlg()
     binder().custom(
         F::item(m_records, m_kind.ruleBits), [this](const QByteArray& r) { m_bits = RecordBytes::u8(r, m_kind.ruleBits); },
         [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleBits, 1, quint32(m_bits)); });
+    if (m_kind.ruleTypes >= 0)
+        binder().custom(
+            F::item(m_records, m_kind.ruleTypes),
+            [this](const QByteArray& r) { m_types = RecordBytes::u8(r, m_kind.ruleTypes); },
+            [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleTypes, 1, quint32(m_types)); });
+    const int slotsAt = m_kind.regions ? m_kind.layout.slotOffset : LineEditor::SlotOffset;
+    const int slotBytes = m_kind.regions ? 16 * RuleEditor::Rules : LineEditor::SlotSize * LineEditor::Slots;
     binder().custom(
-        F::item(m_records, m_kind.layout.slotOffset, 16 * RegionEditor::Rules),
-        [this](const QByteArray& r) { m_editor.load(r); }, [this](QByteArray& r) { m_editor.writeBack(r); });
+        F::item(m_records, slotsAt, slotBytes),
+        [this](const QByteArray& r) { m_editor->load(r); }, [this](QByteArray& r) { m_editor->writeBack(r); });
     // A copy takes the whole channel but each target's channels to record.
     binder().custom(F::item(m_records, AnalysisRecordHead::Enable, 8), [](const QByteArray&) {}, [](QByteArray&) {})
         .copied();
@@ -211,7 +217,7 @@ void RegionRulePage::OnInitDlg()
     rebuildChannelRows();
 }
 
-QVector<ChannelRow> RegionRulePage::channelRows() const
+QVector<ChannelRow> AnalysisRulePage::channelRows() const
 {
     ChannelRows::Input in = channelInput();
     in.channels = AnalysisRecordHead::analysisChannels(channelCount, facts().analysisDivisor);
@@ -219,19 +225,21 @@ QVector<ChannelRow> RegionRulePage::channelRows() const
     return ChannelRows::rows(ChannelRows::Form::Numbered, in);
 }
 
-void RegionRulePage::startQuery(Done done)
+void AnalysisRulePage::startQuery(Done done)
 {
     m_editNotified = false;
     RecordPage::startQuery(std::move(done));
 }
 
-void RegionRulePage::recordsShown()
+void AnalysisRulePage::recordsShown()
 {
     m_loading = true;
     ruleNumber->setCurrentIndex(0);
     ruleSwitch->setCurrentIndex(m_switches & 1);
+    ruleType->setCurrentIndex(m_types & 1);
     ruleBitsList->setCurrentIndex(ruleBitsOf(m_bits, 0) < ruleBitsList->count() ? ruleBitsOf(m_bits, 0) : -1);
     m_loading = false;
+    m_editor->setRuleBits(m_types, m_bits);
     enableRuleLists();
     // The preview follows the channel shown.
     if (m_preview.running() && m_preview.channel() != shownChannel())
@@ -239,38 +247,39 @@ void RegionRulePage::recordsShown()
     startPreview();
 }
 
-void RegionRulePage::recordsStored()
+void AnalysisRulePage::recordsStored()
 {
     AnalysisRecordHead::keepOneEnabled(m_records, shownChannel(), head.enable->isChecked(), m_records.capacity());
 }
 
-void RegionRulePage::saved(int result)
+void AnalysisRulePage::saved(int result)
 {
     Q_UNUSED(result);
     m_editNotified = false;
 }
 
-void RegionRulePage::enableRuleLists()
+void AnalysisRulePage::enableRuleLists()
 {
     const bool on = ruleSwitch->currentIndex() == 1;
     ruleType->setEnabled(on);
     ruleBitsList->setEnabled(on && ruleType->currentIndex() == 0);
 }
 
-void RegionRulePage::onRuleNumber(int r)
+void AnalysisRulePage::onRuleNumber(int r)
 {
     if (r < 0)
         return;
-    m_editor.chooseRule(r);
+    m_editor->chooseRule(r);
     m_loading = true;
     ruleSwitch->setCurrentIndex((m_switches >> r) & 1);
+    ruleType->setCurrentIndex((m_types >> r) & 1);
     const int bits = ruleBitsOf(m_bits, r);
     ruleBitsList->setCurrentIndex(bits < ruleBitsList->count() ? bits : -1);
     m_loading = false;
     enableRuleLists();
 }
 
-void RegionRulePage::onRuleSwitch(int s)
+void AnalysisRulePage::onRuleSwitch(int s)
 {
     if (s < 0)
         return;
@@ -281,15 +290,29 @@ void RegionRulePage::onRuleSwitch(int s)
     m_switches = s ? (m_switches | (1 << r)) : (m_switches & ~(1 << r));
 }
 
-void RegionRulePage::onRuleBits(int d)
+void AnalysisRulePage::onRuleBits(int d)
 {
     const int r = ruleNumber->currentIndex();
     if (d < 0 || m_loading || r < 0)
         return;
     m_bits = withRuleBits(m_bits, r, d);
+    m_editor->setRuleBits(m_types, m_bits);
 }
 
-void RegionRulePage::startPreview()
+void AnalysisRulePage::onRuleType(int t)
+{
+    enableRuleLists();
+    const int r = ruleNumber->currentIndex();
+    if (t < 0 || m_loading || r < 0 || m_kind.ruleTypes < 0)
+        return;
+    const int types = t ? (m_types | (1 << r)) : (m_types & ~(1 << r));
+    if (types != m_types)
+        m_editor->unselect(r);
+    m_types = types;
+    m_editor->setRuleBits(m_types, m_bits);
+}
+
+void AnalysisRulePage::startPreview()
 {
     if (m_preview.running() || !devHandle || !m_records.loaded())
         return;
@@ -304,26 +327,26 @@ void RegionRulePage::startPreview()
     *m_kind.picture = m_preview.running();
 }
 
-void RegionRulePage::stopPreview()
+void AnalysisRulePage::stopPreview()
 {
     m_preview.stop();
     *m_kind.picture = false;
 }
 
-void RegionRulePage::act(int outcome)
+void AnalysisRulePage::act(int outcome)
 {
-    if (outcome & RegionEditor::Redraw)
+    if (outcome & RuleEditor::Redraw)
         m_preview.redraw();
-    if ((outcome & RegionEditor::Edited) && !m_editNotified) {
+    if ((outcome & RuleEditor::Edited) && !m_editNotified) {
         // One notice until the next query or Save.
         m_editNotified = true;
         postEdited();
     }
-    if (outcome & RegionEditor::Invalid)
+    if (outcome & RuleEditor::Invalid)
         Msg() << QStringLiteral("Error position! Couldn't save!");
 }
 
-bool RegionRulePage::eventFilter(QObject* watched, QEvent* event)
+bool AnalysisRulePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != previewArea)
         return RecordPage::eventFilter(watched, event);
@@ -335,42 +358,16 @@ bool RegionRulePage::eventFilter(QObject* watched, QEvent* event)
     const int r = ruleNumber->currentIndex();
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     if (type == QEvent::MouseButtonPress)
-        act(m_editor.press(at, r));
+        act(m_editor->press(at, r));
     else if (type == QEvent::MouseMove)
-        act(m_editor.move(at, r));
+        act(m_editor->move(at, r));
     else
-        m_editor.release();
+        act(m_editor->release(r));
     return false;
 }
 
-void RegionRulePage::paintOverlay(PreviewPainter& painter)
+void AnalysisRulePage::paintOverlay(PreviewPainter& painter)
 {
     int slot = 0;
-    m_editor.paint(painter, slot);
-    if (!m_kind.sidesAndArrows)
-        return;
-    for (int k = 0; k < RegionEditor::Rules; ++k) {
-        if (!m_editor.complete(k))
-            continue;
-        const AnalysisGeometry::Corners c = m_editor.corners(k);
-        const int d = ruleBitsOf(m_bits, k);
-        for (int j = 0; j < 4; ++j) {
-            const QPoint p1 = c[size_t(j)], p2 = c[size_t((j + 1) % 4)];
-            const AnalysisGeometry::SidePoints s = AnalysisGeometry::sidePoints(p1, p2);
-            AnalysisOverlayKit::text(painter, slot++, QStringLiteral("B"), s.b, AnalysisOverlayKit::Selected);
-            AnalysisOverlayKit::text(painter, slot++, QStringLiteral("A"), s.a, AnalysisOverlayKit::Selected);
-            const QPoint mid((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2);
-            // 0 A->B, 1 B->A, 2 both ways, 3 (from the device) none.
-            QVector<QPoint> tips;
-            if (d == 0 || d == 2)
-                tips << s.b;
-            if (d == 1 || d == 2)
-                tips << s.a;
-            for (const QPoint& tip : tips) {
-                const AnalysisGeometry::Arrow a = AnalysisGeometry::arrow(mid, tip);
-                for (const QLine& l : {a.shaft, a.head1, a.head2})
-                    AnalysisOverlayKit::line(painter, l.p1(), l.p2(), AnalysisOverlayKit::Direction);
-            }
-        }
-    }
+    m_editor->paint(painter, slot);
 }

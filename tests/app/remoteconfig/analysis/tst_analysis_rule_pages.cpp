@@ -1,4 +1,5 @@
-// The perimeter intrusion (55) and stationary object (56) pages against
+// The perimeter intrusion (55), stationary object (56) and line crossing
+// (57) pages against
 // simulated recorders and cameras through the real adapter, the preview
 // through a fake: each control's own bytes, a rule drawn with the mouse, the
 // rule lists' masks, the Save rule of the enable byte, records that come
@@ -8,6 +9,7 @@
 
 #include <AnalysisPages.h>
 #include <AnalysisRecordHead.h>
+#include <LineCrossing.h>
 #include <PerimeterIntrusion.h>
 #include <StationaryObject.h>
 
@@ -33,7 +35,7 @@ namespace {
 constexpr quint32 kSeed = 7030;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
-using Edit = std::function<QVector<const QWidget*>(RegionRulePage*)>;
+using Edit = std::function<QVector<const QWidget*>(AnalysisRulePage*)>;
 
 struct PageOf
 {
@@ -46,6 +48,12 @@ struct PageOf
 };
 const PageOf kPerimeter{55, ParamType::PerimeterIntrusion, 32, 27, 28, 29};
 const PageOf kStationary{56, ParamType::Osc, 40, 26, 27, 28};
+const PageOf kLines{57, ParamType::Pea, 32, 27, 28, 29};
+
+const PageOf& pageOf(int index)
+{
+    return index == 55 ? kPerimeter : index == 56 ? kStationary : kLines;
+}
 
 Configure analysisDevice(int outputs)
 {
@@ -93,6 +101,11 @@ void press(QWidget* area, QPoint at)
 const QVector<QPoint> kDrawn{{200, 40}, {300, 40}, {300, 120}, {200, 120}};
 const QVector<int> kDrawnGrid{375, 76, 563, 76, 563, 230, 375, 230};
 
+const RegionEditor& regions(AnalysisRulePage* p)
+{
+    return static_cast<const RegionEditor&>(p->editor());
+}
+
 QVector<int> slotValues(const QByteArray& r, int at)
 {
     QVector<int> v;
@@ -106,7 +119,7 @@ QVector<int> slotValues(const QByteArray& r, int at)
 Q_DECLARE_METATYPE(Configure)
 Q_DECLARE_METATYPE(Edit)
 
-class TestRegionRulePages : public QObject
+class TestAnalysisRulePages : public QObject
 {
     Q_OBJECT
 private slots:
@@ -130,11 +143,13 @@ private slots:
     void previewStreamByDevice();
     void overlayTextsOnlyWhenTheyChange();
     void failedQueryDisablesThePage();
+    void drawnLineWritesItsSlotOnly();
+    void ruleTypeStopsDrawingAndSetsItsBit();
     void opensFromItsButton_data();
     void opensFromItsButton();
 
 private:
-    RegionRulePage* start(const PageOf& p, quint32 seed, Configure configure = analysisDevice(2),
+    AnalysisRulePage* start(const PageOf& p, quint32 seed, Configure configure = analysisDevice(2),
                           const QString& preset = "dvr");
     QByteArray writtenItem(int n) const;
     bool settled();
@@ -146,13 +161,13 @@ private:
     PageOf m_page = kPerimeter;
 };
 
-void TestRegionRulePages::initTestCase()
+void TestAnalysisRulePages::initTestCase()
 {
     m_environment = std::make_unique<pagetest::PageEnvironment>();
     AnalysisPages::install();
 }
 
-void TestRegionRulePages::cleanup()
+void TestAnalysisRulePages::cleanup()
 {
     m_trip.reset();
     if (m_preview)
@@ -160,12 +175,12 @@ void TestRegionRulePages::cleanup()
     m_preview.reset();
 }
 
-bool TestRegionRulePages::settled()
+bool TestAnalysisRulePages::settled()
 {
     return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
 }
 
-bool TestRegionRulePages::save()
+bool TestAnalysisRulePages::save()
 {
     QString why;
     if (!m_trip->save(&why)) {
@@ -175,7 +190,7 @@ bool TestRegionRulePages::save()
     return true;
 }
 
-RegionRulePage* TestRegionRulePages::start(const PageOf& p, quint32 seed, Configure configure, const QString& preset)
+AnalysisRulePage* TestAnalysisRulePages::start(const PageOf& p, quint32 seed, Configure configure, const QString& preset)
 {
     m_page = p;
     m_preview = std::make_unique<FakePreviewAdapter>();
@@ -202,13 +217,23 @@ RegionRulePage* TestRegionRulePages::start(const PageOf& p, quint32 seed, Config
             RecordBytes::write(r, i, 1, quint32((i + item) % 2));
         RecordBytes::write(r, p.list1424, 1, 1);
         RecordBytes::write(r, p.list348, 1, 2);
+        if (p.index == 57) {
+            // One line in slot 1, the rest of the slots zero as written.
+            for (int i = 32; i < 288; ++i)
+                r[i] = 0;
+            const QVector<int> line{187, 96, 401, 300};
+            for (int c = 0; c < 4; ++c)
+                RecordBytes::write(r, 32 + 2 * c, 2, quint16(line[c] + 10 * item));
+            RecordBytes::write(r, 25, 1, 0);
+            return;
+        }
         const QVector<int> region{187, 96, 400, 97, 401, 300, 188, 301};
         for (int k = 0; k < 4; ++k)
             for (int c = 0; c < 8; ++c)
                 RecordBytes::write(r, p.firstSlot + 16 * k + 2 * c, 2,
                                    quint16(k == 0 ? region[c] + 10 * item : (camera ? 0 : -1)));
     };
-    auto* page = qobject_cast<RegionRulePage*>(m_trip->show(p.index, seed, &why, fix));
+    auto* page = qobject_cast<AnalysisRulePage*>(m_trip->show(p.index, seed, &why, fix));
     if (!page) {
         qWarning() << why;
         return nullptr;
@@ -216,7 +241,7 @@ RegionRulePage* TestRegionRulePages::start(const PageOf& p, quint32 seed, Config
     return page;
 }
 
-QByteArray TestRegionRulePages::writtenItem(int n) const
+QByteArray TestAnalysisRulePages::writtenItem(int n) const
 {
     const auto writes = m_trip->sim().params().writes();
     if (writes.empty() || size_t(n) >= writes.back().items.size())
@@ -224,7 +249,7 @@ QByteArray TestRegionRulePages::writtenItem(int n) const
     return toBytes(writes.back().items[size_t(n)]);
 }
 
-void TestRegionRulePages::rules_data()
+void TestAnalysisRulePages::rules_data()
 {
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("divisor");
@@ -234,7 +259,7 @@ void TestRegionRulePages::rules_data()
     QTest::newRow("more than 64 channels stop at 64") << 128 << 1 << 64;
 }
 
-void TestRegionRulePages::rules()
+void TestAnalysisRulePages::rules()
 {
     QFETCH(int, channels);
     QFETCH(int, divisor);
@@ -250,43 +275,43 @@ void TestRegionRulePages::rules()
     QCOMPARE(AnalysisRecordHead::outputWord(r, 3), 7);
 }
 
-void TestRegionRulePages::eachControlWritesItsOwnBytes_data()
+void TestAnalysisRulePages::eachControlWritesItsOwnBytes_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("outputs");
     QTest::addColumn<Edit>("edit");
     auto choice = [](ComboBox* AnalysisRecordHead::*control) {
-        return Edit([control](RegionRulePage* p) -> QVector<const QWidget*> {
+        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
             next(p->head.*control);
             return {p->head.*control};
         });
     };
     auto check = [](CheckBox* AnalysisRecordHead::*control) {
-        return Edit([control](RegionRulePage* p) -> QVector<const QWidget*> {
+        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
             pagetest::click(p->head.*control);
             return {p->head.*control};
         });
     };
-    auto pageList = [](ComboBox* RegionRulePage::*control) {
-        return Edit([control](RegionRulePage* p) -> QVector<const QWidget*> {
+    auto pageList = [](ComboBox* AnalysisRulePage::*control) {
+        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
             next(p->*control);
             return {p->*control};
         });
     };
-    const Edit outputRow([](RegionRulePage* p) -> QVector<const QWidget*> {
+    const Edit outputRow([](AnalysisRulePage* p) -> QVector<const QWidget*> {
         pressCell(p->head.outputRow, 1);
         return {p->head.outputRow};
     });
-    const Edit channelRow([](RegionRulePage* p) -> QVector<const QWidget*> {
+    const Edit channelRow([](AnalysisRulePage* p) -> QVector<const QWidget*> {
         pressCell(p->head.channelRow, 2);
         return {p->head.channelRow};
     });
-    const Edit enable([](RegionRulePage* p) -> QVector<const QWidget*> {
+    const Edit enable([](AnalysisRulePage* p) -> QVector<const QWidget*> {
         pagetest::click(p->head.enable);
         return {p->head.enable};
     });
-    for (int index : {55, 56}) {
-        const QByteArray name = index == 55 ? "perimeter " : "stationary ";
+    for (int index : {55, 56, 57}) {
+        const QByteArray name = index == 55 ? "perimeter " : index == 56 ? "stationary " : "line crossing ";
         QTest::newRow(name + "list 1477") << index << 2 << choice(&AnalysisRecordHead::list1477);
         QTest::newRow(name + "list 1478") << index << 2 << choice(&AnalysisRecordHead::list1478);
         QTest::newRow(name + "list 1470") << index << 2 << choice(&AnalysisRecordHead::list1470);
@@ -298,18 +323,18 @@ void TestRegionRulePages::eachControlWritesItsOwnBytes_data()
         QTest::newRow(name + "check 1476") << index << 2 << check(&AnalysisRecordHead::check1476);
         QTest::newRow(name + "check 1472") << index << 2 << check(&AnalysisRecordHead::check1472);
         QTest::newRow(name + "channel row") << index << 2 << channelRow;
-        QTest::newRow(name + "list 348") << index << 2 << pageList(&RegionRulePage::list348);
-        QTest::newRow(name + "list 1424") << index << 2 << pageList(&RegionRulePage::list1424);
+        QTest::newRow(name + "list 348") << index << 2 << pageList(&AnalysisRulePage::list348);
+        QTest::newRow(name + "list 1424") << index << 2 << pageList(&AnalysisRulePage::list1424);
         QTest::newRow(name + "enable box") << index << 2 << enable;
     }
 }
 
-void TestRegionRulePages::eachControlWritesItsOwnBytes()
+void TestAnalysisRulePages::eachControlWritesItsOwnBytes()
 {
     QFETCH(int, page);
     QFETCH(int, outputs);
     QFETCH(Edit, edit);
-    RegionRulePage* p = start(page == 55 ? kPerimeter : kStationary, kSeed, analysisDevice(outputs));
+    AnalysisRulePage* p = start(pageOf(page), kSeed, analysisDevice(outputs));
     QVERIFY(p);
     QCOMPARE(p->head.outputRow->count(), std::min(outputs, 4));
     const QVector<const QWidget*> changed = edit(p);
@@ -317,17 +342,17 @@ void TestRegionRulePages::eachControlWritesItsOwnBytes()
     QCOMPARE(m_trip->onlyChanged(changed), QString());
 }
 
-void TestRegionRulePages::drawnRuleWritesItsSlotOnly_data()
+void TestAnalysisRulePages::drawnRuleWritesItsSlotOnly_data()
 {
     QTest::addColumn<int>("page");
     QTest::newRow("perimeter, slot 2 at 48") << 55;
     QTest::newRow("stationary, slot 2 at 56") << 56;
 }
 
-void TestRegionRulePages::drawnRuleWritesItsSlotOnly()
+void TestAnalysisRulePages::drawnRuleWritesItsSlotOnly()
 {
     QFETCH(int, page);
-    RegionRulePage* p = start(page == 55 ? kPerimeter : kStationary, kSeed + 1);
+    AnalysisRulePage* p = start(pageOf(page), kSeed + 1);
     QVERIFY(p);
     pagetest::choose(p->ruleNumber, 1);
     for (const QPoint& corner : kDrawn)
@@ -340,12 +365,12 @@ void TestRegionRulePages::drawnRuleWritesItsSlotOnly()
     QCOMPARE(pagetest::differences(m_trip->seededItem(m_page.type, 0), written, {{at, 16}}), QString());
 }
 
-void TestRegionRulePages::ruleListsSetTheirBits()
+void TestAnalysisRulePages::ruleListsSetTheirBits()
 {
     // Rule 2 switched on sets bit 1 of byte 24; "B->A" for rule 3 sets bits
     // 4-5 of the direction byte to 1. Loading rule 1 on, rule 2 off while
     // the list shows rule 2 leaves rule 2 off.
-    RegionRulePage* p = start(kPerimeter, kSeed + 2);
+    AnalysisRulePage* p = start(kPerimeter, kSeed + 2);
     QVERIFY(p);
     const QByteArray seeded = m_trip->seededItem(ParamType::PerimeterIntrusion, 0);
     QCOMPARE(p->ruleNumber->currentIndex(), 0);
@@ -361,11 +386,11 @@ void TestRegionRulePages::ruleListsSetTheirBits()
     QCOMPARE(pagetest::differences(seeded, written, {{24, 1}, {29, 1}}), QString());
 }
 
-void TestRegionRulePages::enableRuleOnSaveNotOnChannelChange()
+void TestAnalysisRulePages::enableRuleOnSaveNotOnChannelChange()
 {
     // Channel 1 comes analysed; showing channel 3 keeps it, Save there with
     // the box on turns it off: one analysed channel.
-    RegionRulePage* p = start(kPerimeter, kSeed + 3);
+    AnalysisRulePage* p = start(kPerimeter, kSeed + 3);
     QVERIFY(p);
     QVERIFY(p->head.enable->isChecked());
     p->channels->setCurrentIndex(2);
@@ -375,22 +400,23 @@ void TestRegionRulePages::enableRuleOnSaveNotOnChannelChange()
     QCOMPARE(RecordBytes::u8(writtenItem(2), 8), quint8(1));
 }
 
-void TestRegionRulePages::untouchedSavedTwiceGivesTheRecordsBack_data()
+void TestAnalysisRulePages::untouchedSavedTwiceGivesTheRecordsBack_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("preset");
     QTest::newRow("perimeter on a recorder") << 55 << "dvr";
     QTest::newRow("stationary on a recorder") << 56 << "dvr";
     QTest::newRow("perimeter on a camera") << 55 << "camera";
+    QTest::newRow("line crossing on a recorder") << 57 << "dvr";
 }
 
-void TestRegionRulePages::untouchedSavedTwiceGivesTheRecordsBack()
+void TestAnalysisRulePages::untouchedSavedTwiceGivesTheRecordsBack()
 {
     // Regions whose trip through view pixels would move them stay on the
     // device's own coordinates however often the page saves.
     QFETCH(int, page);
     QFETCH(QString, preset);
-    RegionRulePage* p = start(page == 55 ? kPerimeter : kStationary, kSeed + 4, analysisDevice(2), preset);
+    AnalysisRulePage* p = start(pageOf(page), kSeed + 4, analysisDevice(2), preset);
     QVERIFY(p);
     for (int round = 0; round < 2; ++round) {
         m_trip->body()->saveButton()->setEnabled(true);
@@ -400,9 +426,9 @@ void TestRegionRulePages::untouchedSavedTwiceGivesTheRecordsBack()
     }
 }
 
-void TestRegionRulePages::copyKeepsEachTargetsChannels()
+void TestAnalysisRulePages::copyKeepsEachTargetsChannels()
 {
-    RegionRulePage* p = start(kStationary, kSeed + 5);
+    AnalysisRulePage* p = start(kStationary, kSeed + 5);
     QVERIFY(p);
     pagetest::click(p->head.check1476);
     p->copyButton->click();
@@ -425,9 +451,9 @@ void TestRegionRulePages::copyKeepsEachTargetsChannels()
     QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Osc, 2), writtenItem(2), {}), QString());
 }
 
-void TestRegionRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
+void TestAnalysisRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
 {
-    RegionRulePage* p = start(kPerimeter, kSeed + 6);
+    AnalysisRulePage* p = start(kPerimeter, kSeed + 6);
     QVERIFY(p);
     // Box off: the mouse draws nothing.
     pagetest::click(p->head.enable);
@@ -435,7 +461,7 @@ void TestRegionRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
     pagetest::choose(p->ruleNumber, 1);
     press(p->previewArea, QPoint(200, 40));
     press(p->previewArea, QPoint(300, 40));
-    QVERIFY(p->editor().corners(1)[0].x() < 0);
+    QVERIFY(regions(p).corners(1)[0].x() < 0);
     pagetest::click(p->head.enable);
     QVERIFY(save());
 
@@ -449,9 +475,9 @@ void TestRegionRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
     QVERIFY(!Status::updated(55));
 }
 
-void TestRegionRulePages::cameraHidesRowsAndKeepsZeroAsEmpty()
+void TestAnalysisRulePages::cameraHidesRowsAndKeepsZeroAsEmpty()
 {
-    RegionRulePage* p = start(kPerimeter, kSeed + 7, analysisDevice(1), "camera");
+    AnalysisRulePage* p = start(kPerimeter, kSeed + 7, analysisDevice(1), "camera");
     QVERIFY(p);
     QVERIFY(p->channels->isHidden());
     QVERIFY(p->copyButton->isHidden());
@@ -469,7 +495,7 @@ void TestRegionRulePages::cameraHidesRowsAndKeepsZeroAsEmpty()
     QCOMPARE(slotValues(writtenItem(0), 48), QVector<int>(8, 0));
 }
 
-void TestRegionRulePages::previewStreamByDevice_data()
+void TestAnalysisRulePages::previewStreamByDevice_data()
 {
     QTest::addColumn<QString>("preset");
     QTest::addColumn<Configure>("configure");
@@ -488,13 +514,13 @@ void TestRegionRulePages::previewStreamByDevice_data()
     }) << 1 << 8;
 }
 
-void TestRegionRulePages::previewStreamByDevice()
+void TestAnalysisRulePages::previewStreamByDevice()
 {
     QFETCH(QString, preset);
     QFETCH(Configure, configure);
     QFETCH(int, stream);
     QFETCH(int, mode);
-    RegionRulePage* p = start(kPerimeter, kSeed + 8, configure, preset);
+    AnalysisRulePage* p = start(kPerimeter, kSeed + 8, configure, preset);
     QVERIFY(p);
     QVERIFY(p->previewRunning());
     QVERIFY(PerimeterIntrusion::picture);
@@ -507,9 +533,9 @@ void TestRegionRulePages::previewStreamByDevice()
     QCOMPARE(m_preview->live, 1);
 }
 
-void TestRegionRulePages::overlayTextsOnlyWhenTheyChange()
+void TestAnalysisRulePages::overlayTextsOnlyWhenTheyChange()
 {
-    RegionRulePage* p = start(kPerimeter, kSeed + 9);
+    AnalysisRulePage* p = start(kPerimeter, kSeed + 9);
     QVERIFY(p);
     m_preview->draw();
     // Rule 1 of the seed: its number and eight side letters.
@@ -534,9 +560,9 @@ void TestRegionRulePages::overlayTextsOnlyWhenTheyChange()
     QTRY_VERIFY(Status::updated(55));
 }
 
-void TestRegionRulePages::failedQueryDisablesThePage()
+void TestAnalysisRulePages::failedQueryDisablesThePage()
 {
-    RegionRulePage* p = start(kStationary, kSeed + 10);
+    AnalysisRulePage* p = start(kStationary, kSeed + 10);
     QVERIFY(p);
     m_trip->sim().faults().setRefusal(211, 1);
     m_trip->body()->refreshButton()->click();
@@ -544,7 +570,7 @@ void TestRegionRulePages::failedQueryDisablesThePage()
     QVERIFY(!p->isEnabled());
 }
 
-void TestRegionRulePages::opensFromItsButton_data()
+void TestAnalysisRulePages::opensFromItsButton_data()
 {
     QTest::addColumn<QString>("preset");
     QTest::addColumn<int>("page");
@@ -552,10 +578,11 @@ void TestRegionRulePages::opensFromItsButton_data()
     QTest::newRow("recorder, perimeter") << "dvr" << 55 << true;
     QTest::newRow("recorder, stationary") << "dvr" << 56 << true;
     QTest::newRow("camera, stationary") << "camera" << 56 << true;
+    QTest::newRow("recorder, line crossing") << "dvr" << 57 << true;
     QTest::newRow("recorder without the analysis bit") << "dvr" << 55 << false;
 }
 
-void TestRegionRulePages::opensFromItsButton()
+void TestAnalysisRulePages::opensFromItsButton()
 {
     // As a new user opens it: the device's own records, its first rule a
     // complete region, the preview running.
@@ -572,14 +599,49 @@ void TestRegionRulePages::opensFromItsButton()
     QCOMPARE(!m_trip->body()->pageButton(page)->isHidden(), analysisBit);
     if (!analysisBit)
         return;
-    auto* p = qobject_cast<RegionRulePage*>(m_trip->open(page, &why));
+    auto* p = qobject_cast<AnalysisRulePage*>(m_trip->open(page, &why));
     QVERIFY2(p, qPrintable(why));
     QVERIFY(p->isEnabled());
     QVERIFY(p->editor().complete(0));
     QVERIFY(p->previewRunning());
     m_trip->closeDialog();
-    QVERIFY(!PerimeterIntrusion::picture && !StationaryObject::picture);
+    QVERIFY(!PerimeterIntrusion::picture && !StationaryObject::picture && !LineCrossing::picture);
 }
 
-QTEST_MAIN(TestRegionRulePages)
-#include "tst_region_rule_pages.moc"
+void TestAnalysisRulePages::drawnLineWritesItsSlotOnly()
+{
+    AnalysisRulePage* p = start(kLines, kSeed + 11);
+    QVERIFY(p);
+    pagetest::choose(p->ruleNumber, 1);
+    mouse(p->previewArea, QEvent::MouseButtonPress, QPoint(200, 40));
+    mouse(p->previewArea, QEvent::MouseMove, QPoint(300, 120));
+    mouse(p->previewArea, QEvent::MouseButtonRelease, QPoint(300, 120));
+    QVERIFY(p->editor().complete(1));
+    QVERIFY(save());
+    const QByteArray written = writtenItem(0);
+    QCOMPARE(slotValues(written, 64).mid(0, 4), (QVector<int>{375, 76, 563, 230}));
+    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Pea, 0), written, {{64, 8}}), QString());
+}
+
+void TestAnalysisRulePages::ruleTypeStopsDrawingAndSetsItsBit()
+{
+    AnalysisRulePage* p = start(kLines, kSeed + 12);
+    QVERIFY(p);
+    pagetest::choose(p->ruleNumber, 1);
+    pagetest::choose(p->ruleSwitch, 1);
+    pagetest::choose(p->ruleType, 1);
+    QVERIFY(!p->ruleBitsList->isEnabled());
+    mouse(p->previewArea, QEvent::MouseButtonPress, QPoint(200, 40));
+    mouse(p->previewArea, QEvent::MouseMove, QPoint(300, 120));
+    mouse(p->previewArea, QEvent::MouseButtonRelease, QPoint(300, 120));
+    QVERIFY(!p->editor().complete(1));
+    QVERIFY(save());
+    const QByteArray seeded = m_trip->seededItem(ParamType::Pea, 0);
+    const QByteArray written = writtenItem(0);
+    QCOMPARE(RecordBytes::u8(written, 25), quint8(0x02));
+    QCOMPARE(RecordBytes::u8(written, 24), quint8(RecordBytes::u8(seeded, 24) | 0x02));
+    QCOMPARE(pagetest::differences(seeded, written, {{24, 2}}), QString());
+}
+
+QTEST_MAIN(TestAnalysisRulePages)
+#include "tst_analysis_rule_pages.moc"
