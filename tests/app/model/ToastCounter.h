@@ -18,12 +18,15 @@ public:
             if (qobject_cast<Widget_Popup*>(w))
                 m_before.append(w);
     }
+    // In the order of their texts: the application lists its windows in
+    // no order, so which of two toasts came first cannot be told here.
     QStringList texts() const
     {
         QStringList t;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<Widget_Popup*>(w); p && !m_before.contains(w))
                 t.append(p->text());
+        t.sort();
         return t;
     }
 

@@ -811,7 +811,7 @@ void TestIpcPage::poeRowsAreLocked()
     ToastCounter toasts;
     emit page->table->cellClicked(2, 3);
     emit page->table->cellClicked(3, 2);
-    QCOMPARE(toasts.texts(), (QStringList{QStringLiteral("POE you cant edit IPC"), QStringLiteral("POE you cant delete IPC")}));
+    QCOMPARE(toasts.texts(), (QStringList{QStringLiteral("POE you cant delete IPC"), QStringLiteral("POE you cant edit IPC")}));
     for (int row : {1, 4})
         page->table->item(row, 0)->setCheckState(Qt::Checked);
     page->deleteButton->click();
