@@ -142,8 +142,15 @@ void VideoRoi::showRegion(const QByteArray& r)
     level->setCurrentIndex(int(RecordBytes::u8(r, at + 3)) - 1);
     value->setText(QString::number(RecordBytes::u8(r, at + 4)));
     m_shown = {onOff->currentIndex(), hiddenOption->currentIndex(), level->currentIndex(), value->text()};
-    m_editor.show(QRect(qint32(RecordBytes::u32(r, at + 8)), qint32(RecordBytes::u32(r, at + 12)),
-                        qint32(RecordBytes::u32(r, at + 16)), qint32(RecordBytes::u32(r, at + 20))));
+    // The device's words as far as the grid reaches: a word past it (any
+    // value a device may send) is drawn to the grid's edge, never as a
+    // rectangle whose far edge cannot be counted. Untouched, the words go
+    // back as they came.
+    const auto onGrid = [&r](int offset, int limit) {
+        return int(std::min<quint32>(RecordBytes::u32(r, offset), quint32(limit)));
+    };
+    m_editor.show(QRect(onGrid(at + 8, RoiRectEditor::GridWidth), onGrid(at + 12, RoiRectEditor::GridHeight),
+                        onGrid(at + 16, RoiRectEditor::GridWidth), onGrid(at + 20, RoiRectEditor::GridHeight)));
     m_preview.redraw();
 }
 
