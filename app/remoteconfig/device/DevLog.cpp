@@ -1,11 +1,10 @@
 #include "DevLog.h"
 
+#include "DevLogForm.h"
 #include "DevLogSearch.h"
 
 #include <CXmlLanguage.h>
 #include <RemoteSetWidget.h>
-#include <TQClock.h>
-#include <TQSeam.h>
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 DevLog::DevLog(QWidget* parent, RemoteSetWidget* body)
     : RecordPage(parent),
@@ -38,19 +36,6 @@ DevLog::DevLog(QWidget* parent, RemoteSetWidget* body)
     logType->setFixedSize(150, 23);
     searchButton->setText(LoadStringFromID(1174));
     searchButton->setFixedSize(100, 23);
-    const QDate today = TQSeam<TQClock>::one().now().date();
-    for (DateEdit* d : {startDate, endDate}) {
-        d->setFixedSize(120, 23);
-        d->setCalendarPopup(true);
-        d->setDate(today);
-    }
-    for (TimeEdit* t : {startTime, endTime}) {
-        t->setFixedSize(120, 23);
-        t->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    }
-    startTime->setTime(QTime(0, 0, 0));
-    endTime->setTime(QTime(23, 59, 59));
-
     table->setColumnCount(3);
     table->setFixedHeight(400);
     table->verticalHeader()->hide();
@@ -59,27 +44,12 @@ DevLog::DevLog(QWidget* parent, RemoteSetWidget* body)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* grid = new QGridLayout;
-    auto label = [this](int text) {
-        auto* l = new QLabel(LoadStringFromID(text), this);
-        l->setFixedSize(100, 23);
-        return l;
-    };
-    grid->addWidget(label(1974), 0, 0);
+    grid->addWidget(DevLogForm::label(1974, this), 0, 0);
     grid->addWidget(logType, 0, 1);
     grid->addWidget(searchButton, 0, 3);
     grid->setColumnMinimumWidth(2, 100);
-    grid->addWidget(label(1975), 1, 0);
-    grid->addWidget(startDate, 1, 1);
-    grid->addWidget(startTime, 1, 2);
-    grid->addWidget(label(1976), 2, 0);
-    grid->addWidget(endDate, 2, 1);
-    grid->addWidget(endTime, 2, 2);
-    grid->setColumnStretch(4, 1);
-    auto* page = new QVBoxLayout(this);
-    page->addWidget(infoLabel);
-    page->addLayout(grid);
-    page->addWidget(table);
-    page->addStretch();
+    DevLogForm::addSpan(grid, 1, startDate, startTime, endDate, endTime);
+    DevLogForm::layOut(this, infoLabel, grid, table);
 
     connect(searchButton, &QPushButton::clicked, this, &DevLog::OnBtnSearchClicked);
 }

@@ -1,5 +1,6 @@
 #include "IPCEdit.h"
 
+#include "IpcDialogForm.h"
 #include "IpcRecordHolder.h"
 
 #include <CXmlLanguage.h>
@@ -8,45 +9,22 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QLabel* ipcEditLabel(const char* name, int number, QWidget* parent)
-{
-    auto* l = new QLabel(LoadStringFromID(number), parent);
-    l->setObjectName(QLatin1String(name));
-    l->setMinimumSize(150, 23);
-    return l;
-}
-
-template <class W>
-W* ipcEditField(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    w->setMinimumSize(180, 23);
-    return w;
-}
-
-} // namespace
 
 IPCEdit::IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProtocols, const QStringList& customNames,
                  bool writesProtocol, QWidget* parent)
     : Widget_DialogBase(parent),
-      m_pEditChannel(ipcEditField(new QLineEdit(this), "m_pEditChannel")),
-      m_pEditChAlias(ipcEditField(new QLineEdit(this), "m_pEditChAlias")),
-      m_pComAliasPos(ipcEditField(new QComboBox(this), "m_pComAliasPos")),
-      m_pEditIP(ipcEditField(new QLineEdit(this), "m_pEditIP")),
-      m_pEditNetmask(ipcEditField(new QLineEdit(this), "m_pEditNetmask")),
-      m_pEditPort(ipcEditField(new QLineEdit(this), "m_pEditPort")),
-      m_pComProtocol(ipcEditField(new QComboBox(this), "m_pComProtocol")),
-      m_pEditUser(ipcEditField(new QLineEdit(this), "m_pEditUser")),
-      m_pEditPwd(ipcEditField(new QLineEdit(this), "m_pEditPwd")),
+      m_pEditChannel(IpcDialogForm::field(new QLineEdit(this), "m_pEditChannel")),
+      m_pEditChAlias(IpcDialogForm::field(new QLineEdit(this), "m_pEditChAlias")),
+      m_pComAliasPos(IpcDialogForm::field(new QComboBox(this), "m_pComAliasPos")),
+      m_pEditIP(IpcDialogForm::field(new QLineEdit(this), "m_pEditIP")),
+      m_pEditNetmask(IpcDialogForm::field(new QLineEdit(this), "m_pEditNetmask")),
+      m_pEditPort(IpcDialogForm::field(new QLineEdit(this), "m_pEditPort")),
+      m_pComProtocol(IpcDialogForm::field(new QComboBox(this), "m_pComProtocol")),
+      m_pEditUser(IpcDialogForm::field(new QLineEdit(this), "m_pEditUser")),
+      m_pEditPwd(IpcDialogForm::field(new QLineEdit(this), "m_pEditPwd")),
       m_pBtnOK(new QPushButton(this)),
       m_pBtnCancel(new QPushButton(this)),
       m_record(record),
@@ -54,28 +32,20 @@ IPCEdit::IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProt
 {
     setObjectName(QStringLiteral("IPCEdit"));
     resize(358, 355);
-    m_pBtnOK->setObjectName(QStringLiteral("m_pBtnOK"));
-    m_pBtnCancel->setObjectName(QStringLiteral("m_pBtnCancel"));
     auto* form = new QFormLayout;
-    form->addRow(ipcEditLabel("m_pLabChannel", 1489, this), m_pEditChannel);
-    form->addRow(ipcEditLabel("m_pLabIP", 175, this), m_pEditIP);
-    form->addRow(ipcEditLabel("m_pLabNetmask", 181, this), m_pEditNetmask);
-    form->addRow(ipcEditLabel("m_pLabPort", 176, this), m_pEditPort);
-    form->addRow(ipcEditLabel("m_pLabProtocol", 184, this), m_pComProtocol);
-    form->addRow(ipcEditLabel("m_pLabName", 45, this), m_pEditUser);
-    form->addRow(ipcEditLabel("m_pLabPwd", 46, this), m_pEditPwd);
+    form->addRow(IpcDialogForm::label("m_pLabChannel", 1489, this), m_pEditChannel);
+    form->addRow(IpcDialogForm::label("m_pLabIP", 175, this), m_pEditIP);
+    form->addRow(IpcDialogForm::label("m_pLabNetmask", 181, this), m_pEditNetmask);
+    form->addRow(IpcDialogForm::label("m_pLabPort", 176, this), m_pEditPort);
+    form->addRow(IpcDialogForm::label("m_pLabProtocol", 184, this), m_pComProtocol);
+    form->addRow(IpcDialogForm::label("m_pLabName", 45, this), m_pEditUser);
+    form->addRow(IpcDialogForm::label("m_pLabPwd", 46, this), m_pEditPwd);
     // The alias rows are not shown, yet their values go back with the record.
-    ipcEditLabel("m_pLabChAlias", 189, this)->hide();
-    ipcEditLabel("m_pLabAliasPos", 190, this)->hide();
+    IpcDialogForm::label("m_pLabChAlias", 189, this)->hide();
+    IpcDialogForm::label("m_pLabAliasPos", 190, this)->hide();
     m_pEditChAlias->hide();
     m_pComAliasPos->hide();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_pBtnOK);
-    buttons->addWidget(m_pBtnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    IpcDialogForm::layOut(this, form, m_pBtnOK, m_pBtnCancel);
 
     InitText(protocolMask, customProtocols, customNames);
     connect(m_pBtnOK, &QPushButton::clicked, this, &IPCEdit::OnClickOk);
@@ -89,9 +59,7 @@ void IPCEdit::InitText(quint32 protocolMask, bool customProtocols, const QString
         m_pComAliasPos->addItem(LoadStringFromID(t));
     m_pBtnOK->setText(LoadStringFromID(1495));
     m_pBtnCancel->setText(LoadStringFromID(1496));
-    for (const IpcRules::ProtocolItem& p : IpcRules::protocolItems(protocolMask, customProtocols, customNames, LoadStringFromID))
-        m_pComProtocol->addItem(p.name, p.id);
-    m_pComProtocol->setCurrentIndex(m_pComProtocol->count() > 0 ? 0 : -1);
+    IpcDialogForm::fillProtocols(m_pComProtocol, protocolMask, customProtocols, customNames);
     m_pEditChannel->setReadOnly(true);
     // The limits count characters; the record's 36 bytes take the text cut
     // at 35 bytes of UTF-8.

@@ -1,5 +1,6 @@
 #include "NewIPCDevLog.h"
 
+#include "DevLogForm.h"
 #include "DevLogRules.h"
 
 #include <CXmlLanguage.h>
@@ -24,7 +25,6 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -99,19 +99,6 @@ NewIPCDevLog::NewIPCDevLog(QWidget* parent, RemoteSetWidget* body)
     folderButton->setText(QStringLiteral("Open Log Folder"));
     folderButton->setFixedSize(130, 23);
     folderButton->setVisible(devLogSettings().bool_support_company_QJ);
-    const QDate today = TQSeam<TQClock>::one().now().date();
-    for (DateEdit* d : {startDate, endDate}) {
-        d->setFixedSize(120, 23);
-        d->setCalendarPopup(true);
-        d->setDate(today);
-    }
-    for (TimeEdit* t : {startTime, endTime}) {
-        t->setFixedSize(120, 23);
-        t->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    }
-    startTime->setTime(QTime(0, 0, 0));
-    endTime->setTime(QTime(23, 59, 59));
-
     table->setColumnCount(4);
     table->setFixedHeight(350);
     table->verticalHeader()->hide();
@@ -122,29 +109,14 @@ NewIPCDevLog::NewIPCDevLog(QWidget* parent, RemoteSetWidget* body)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* grid = new QGridLayout;
-    auto label = [this](int text) {
-        auto* l = new QLabel(LoadStringFromID(text), this);
-        l->setFixedSize(100, 23);
-        return l;
-    };
-    grid->addWidget(label(1983), 0, 0);
+    grid->addWidget(DevLogForm::label(1983, this), 0, 0);
     grid->addWidget(mainType, 0, 1);
     grid->addWidget(searchButton, 0, 2);
     grid->addWidget(folderButton, 0, 3);
     grid->addWidget(subLabel, 1, 0);
     grid->addWidget(subType, 1, 1);
-    grid->addWidget(label(1975), 2, 0);
-    grid->addWidget(startDate, 2, 1);
-    grid->addWidget(startTime, 2, 2);
-    grid->addWidget(label(1976), 3, 0);
-    grid->addWidget(endDate, 3, 1);
-    grid->addWidget(endTime, 3, 2);
-    grid->setColumnStretch(4, 1);
-    auto* page = new QVBoxLayout(this);
-    page->addWidget(infoLabel);
-    page->addLayout(grid);
-    page->addWidget(table);
-    page->addStretch();
+    DevLogForm::addSpan(grid, 2, startDate, startTime, endDate, endTime);
+    DevLogForm::layOut(this, infoLabel, grid, table);
 
     connect(mainType, qOverload<int>(&QComboBox::currentIndexChanged), this, &NewIPCDevLog::OnMainTypeChanged);
 }
