@@ -627,6 +627,31 @@ const std::vector<SeedRow> kRows = {
     // Tripwire lines of line crossing, 328 bytes per channel: channel 1
     // analysed, two lines each, directions varied (seedLineRules).
     {566, kRecorders | kCameras, 0, 328, PerChannel, [](SeedRecord& r) { seedLineRules(r); }},
+    // Abnormal video detection, 40 bytes per channel: even channels on,
+    // sensitivity 1-5, varied linkage lists and conditions (bits 4-7 on odd
+    // channels, which older recorders show no boxes for), output 1 and on odd
+    // channels output 2, the channel itself to record. Factory records: off,
+    // sensitivity 3, no conditions.
+    {567, kRecorders | kCameras, 0, 40, PerChannel,
+     [](SeedRecord& r) {
+         if (r.isBlock)
+             return;
+         const uint8_t i = uint8_t(r.index);
+         r.u8(9, r.factory ? 3 : uint8_t(1 + i % 5));
+         if (r.factory)
+             return;
+         r.u8(8, i % 2 ? 0 : 1);
+         r.u8(10, uint8_t(i % 5));
+         r.u8(11, uint8_t((i + 1) % 4));
+         r.u32(12, (0x0Fu >> (i % 3)) | (i % 2 ? 0x50u : 0u));
+         r.u8(16, 1);
+         r.u8(17, uint8_t(i % 2));
+         r.u32(20, 1u << (i % 32));
+         r.u8(24, 1);
+         r.u8(25, uint8_t(i % 4));
+         r.u8(26, uint8_t(i % 2));
+         r.u8(27, 1);
+     }},
     // Analysis rules of stationary objects, 328 bytes per channel on the 704
     // x 576 grid: channel 1 has the analysis on, every channel a region in
     // slot 1 (moved along by its index) and odd channels a second one in

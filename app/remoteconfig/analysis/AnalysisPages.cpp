@@ -1,5 +1,6 @@
 #include "AnalysisPages.h"
 
+#include "AVDPage.h"
 #include "LineCrossing.h"
 #include "NewDVRSchedulePage.h"
 #include "PerimeterIntrusion.h"
@@ -24,6 +25,7 @@ void install()
     RemotePageRegistry::add("NewDVRSchedulePage", [](const RemotePageContext& c) {
         return new NewDVRSchedulePage(c.body, 0, 0);
     });
+    RemotePageRegistry::add("AVDPage", [](const RemotePageContext& c) { return new AVDPage(c.body); });
 }
 
 } // namespace AnalysisPages

@@ -22,12 +22,12 @@ QLabel* headCaption(QWidget* parent, int text)
     return label;
 }
 
-void headRow(RecScheduleBox* row, int count, int width)
+void headRow(RecScheduleBox* row, int count, int width, int height)
 {
     row->hideFirstButton();
     row->setStartIndex(1);
     row->setDragButtonCount(count);
-    row->setDragButtonSize(width, 20);
+    row->setDragButtonSize(width, height);
     // Cells are hit by the row's width: it keeps exactly its cells'.
     row->setFixedWidth(count * width);
     row->setStyleSheet(QString::fromLatin1(kHeadCheckedStyle));
@@ -35,7 +35,9 @@ void headRow(RecScheduleBox* row, int count, int width)
 
 } // namespace
 
-AnalysisRecordHead::AnalysisRecordHead(QWidget* parent)
+AnalysisRecordHead::AnalysisRecordHead(QWidget* parent) : AnalysisRecordHead(parent, Layout()) {}
+
+AnalysisRecordHead::AnalysisRecordHead(QWidget* parent, const Layout& layout)
     : enable(new GroupBox(parent)),
       list1478(new ComboBox(parent)),
       list1477(new ComboBox(parent)),
@@ -50,7 +52,8 @@ AnalysisRecordHead::AnalysisRecordHead(QWidget* parent)
       caption1478(headCaption(parent, 1478)),
       caption1477(headCaption(parent, 1477)),
       caption1470(headCaption(parent, 1470)),
-      caption1473(headCaption(parent, 1473))
+      caption1473(headCaption(parent, 1473)),
+      m_layout(layout)
 {
     enable->setTitle(LoadStringFromID(1494));
     enable->setCheckable(true);
@@ -71,7 +74,7 @@ int AnalysisRecordHead::analysisChannels(int channels, int divisor)
 
 void AnalysisRecordHead::init(const RemoteDeviceFacts& facts, int deviceClass, int channelCount)
 {
-    m_camera = deviceClass == DeviceKind::IpCamera;
+    m_camera = m_layout.cameraForm && deviceClass == DeviceKind::IpCamera;
     const auto fill = [](ComboBox* c, std::initializer_list<int> texts) {
         for (int t : texts)
             c->addItem(LoadStringFromID(t));
@@ -89,8 +92,9 @@ void AnalysisRecordHead::init(const RemoteDeviceFacts& facts, int deviceClass, i
     outputList->setVisible(!outputsAsRow());
     outputRow->setVisible(outputsAsRow());
     if (outputsAsRow())
-        headRow(outputRow, m_outputs, 30);
-    headRow(channelRow, std::clamp(channelCount, 1, MaxRowChannels), 30);
+        headRow(outputRow, m_outputs, 30, 20);
+    headRow(channelRow, std::clamp(channelCount, 1, MaxRowChannels), m_layout.channelCellWidth,
+            m_layout.channelCellHeight);
     if (m_camera) {
         // A camera analyses its one picture: what names other channels goes.
         for (QWidget* w : std::initializer_list<QWidget*>{caption1477, list1477, check1472, check1475, channelRow})
@@ -98,19 +102,19 @@ void AnalysisRecordHead::init(const RemoteDeviceFacts& facts, int deviceClass, i
     }
 }
 
-int AnalysisRecordHead::outputWord(const QByteArray& record, int count)
+int AnalysisRecordHead::outputWord(const QByteArray& record, int count, int at)
 {
     int word = 0;
     for (int i = 0; i < std::min(count, MaxOutputs); ++i)
-        if (RecordBytes::u8(record, Outputs + i))
+        if (RecordBytes::u8(record, at + i))
             word |= 1 << i;
     return word;
 }
 
-void AnalysisRecordHead::storeOutputs(QByteArray& record, int count, int word)
+void AnalysisRecordHead::storeOutputs(QByteArray& record, int count, int word, int at)
 {
     for (int i = 0; i < std::min(count, MaxOutputs); ++i)
-        RecordBytes::write(record, Outputs + i, 1, (word >> i) & 1);
+        RecordBytes::write(record, at + i, 1, (word >> i) & 1);
 }
 
 void AnalysisRecordHead::keepOneEnabled(ParamRecords& records, int shown, bool on, int count)
@@ -123,38 +127,44 @@ void AnalysisRecordHead::keepOneEnabled(ParamRecords& records, int shown, bool o
 void AnalysisRecordHead::bind(RecordBinder& binder, ParamRecords& records)
 {
     using F = RecordBinder;
+    const Layout& at = m_layout;
     m_records = &records;
-    // The box shows whether the device analyses any channel.
-    binder.custom(
-        enable, F::item(records, Enable),
-        [this](const QByteArray&) {
-            bool any = false;
-            for (int n = 0; n < m_records->count(); ++n)
-                any = any || (m_records->holds(n) && RecordBytes::u8(*m_records->item(n), Enable) != 0);
-            enable->setChecked(any);
-        },
-        [this](QByteArray& r) { RecordBytes::write(r, Enable, 1, enable->isChecked() ? 1 : 0); });
-    binder.choice(list1477, F::item(records, List1477));
-    binder.choice(list1478, F::item(records, List1478));
-    binder.choice(list1470, F::item(records, List1470));
+    if (at.enableOfAnyChannel) {
+        // The box shows whether the device analyses any channel.
+        binder.custom(
+            enable, F::item(records, at.enable),
+            [this](const QByteArray&) {
+                bool any = false;
+                for (int n = 0; n < m_records->count(); ++n)
+                    any = any || (m_records->holds(n) && RecordBytes::u8(*m_records->item(n), m_layout.enable) != 0);
+                enable->setChecked(any);
+            },
+            [this](QByteArray& r) { RecordBytes::write(r, m_layout.enable, 1, enable->isChecked() ? 1 : 0); });
+    } else {
+        binder.check(enable, F::item(records, at.enable));
+    }
+    binder.choice(list1477, F::item(records, at.list1477));
+    binder.choice(list1478, F::item(records, at.list1478));
+    binder.choice(list1470, F::item(records, at.list1470));
     if (outputsAsRow())
         binder.custom(
-            outputRow, F::item(records, Outputs, m_outputs),
-            [this](const QByteArray& r) { outputRow->setData(outputWord(r, m_outputs)); },
-            [this](QByteArray& r) { storeOutputs(r, m_outputs, outputRow->getData()[0]); });
+            outputRow, F::item(records, at.outputs, m_outputs),
+            [this](const QByteArray& r) { outputRow->setData(outputWord(r, m_outputs, m_layout.outputs)); },
+            [this](QByteArray& r) { storeOutputs(r, m_outputs, outputRow->getData()[0], m_layout.outputs); });
     else
-        binder.choice(outputList, F::item(records, Outputs));
+        binder.choice(outputList, F::item(records, at.outputs));
     // The row holds at most 32 buttons: its one word is the record's.
     binder.custom(
-        channelRow, F::item(records, RecordChannels, 4),
-        [this](const QByteArray& r) { channelRow->setData(int(RecordBytes::u32(r, RecordChannels))); },
+        channelRow, F::item(records, at.recordChannels, 4),
+        [this](const QByteArray& r) { channelRow->setData(int(RecordBytes::u32(r, m_layout.recordChannels))); },
         [this](QByteArray& r) {
             const quint32 buttons = channelRow->count() >= 32 ? 0xFFFFFFFFu : (1u << channelRow->count()) - 1;
-            const quint32 old = RecordBytes::u32(r, RecordChannels);
-            RecordBytes::write(r, RecordChannels, 4, (old & ~buttons) | (quint32(channelRow->getData()[0]) & buttons));
+            const quint32 old = RecordBytes::u32(r, m_layout.recordChannels);
+            RecordBytes::write(r, m_layout.recordChannels, 4,
+                               (old & ~buttons) | (quint32(channelRow->getData()[0]) & buttons));
         });
-    binder.check(check1469, F::item(records, Check1469));
-    binder.check(check1475, F::item(records, Check1475));
-    binder.check(check1476, F::item(records, Check1476));
-    binder.check(check1472, F::item(records, Check1472));
+    binder.check(check1469, F::item(records, at.check1469));
+    binder.check(check1475, F::item(records, at.check1475));
+    binder.check(check1476, F::item(records, at.check1476));
+    binder.check(check1472, F::item(records, at.check1472));
 }

@@ -4,7 +4,8 @@
 // a list (fewer than two outputs) or a row of buttons, the channels to
 // record, four check boxes and the rule switch mask. It builds the controls,
 // binds them to their bytes and holds the Save rule of the enable byte; the
-// page places them and adds its own fields.
+// page places them and adds its own fields. The abnormal video record keeps
+// the same linkage at other offsets: its Layout says where.
 #pragma once
 
 #include <ChangeControls.h>
@@ -42,9 +43,33 @@ public:
         RuleSwitches = 24
     };
 
+    // Where a record keeps the head's fields, and how its page shows them.
+    struct Layout
+    {
+        int enable = Enable;
+        int list1477 = List1477;
+        int list1478 = List1478;
+        int list1470 = List1470;
+        int outputs = Outputs;
+        int recordChannels = RecordChannels;
+        int check1469 = Check1469;
+        int check1475 = Check1475;
+        int check1476 = Check1476;
+        int check1472 = Check1472;
+        // The box shows whether the device analyses any channel (the rule
+        // pages, whose Save keeps one); else the shown channel's byte.
+        bool enableOfAnyChannel = true;
+        // On a camera the lists name other entries and what names other
+        // channels goes.
+        bool cameraForm = true;
+        int channelCellWidth = 30;
+        int channelCellHeight = 20;
+    };
+
     // The controls, children of `parent`; the enable box holds whatever the
     // page puts in it.
     explicit AnalysisRecordHead(QWidget* parent);
+    AnalysisRecordHead(QWidget* parent, const Layout& layout);
 
     // Fills the lists and sizes the rows for the device: outputs (at most
     // four buttons), the dialog's channels (at most 32 buttons), class 4.
@@ -59,10 +84,10 @@ public:
     // The channels the analysis pages offer: channels / divisor (0 as 1), at
     // most 64.
     static int analysisChannels(int channels, int divisor);
-    // The output row's word from bytes 12.. (count bytes), and back; bytes
-    // past the count are not touched.
-    static int outputWord(const QByteArray& record, int count);
-    static void storeOutputs(QByteArray& record, int count, int word);
+    // The output row's word from the output bytes at `at` (count bytes, at
+    // most four), and back; bytes past the count are not touched.
+    static int outputWord(const QByteArray& record, int count, int at = Outputs);
+    static void storeOutputs(QByteArray& record, int count, int word, int at = Outputs);
     // Save: the shown channel's enable byte from the box, every other
     // channel's (of `count`) off — the device analyses one channel.
     static void keepOneEnabled(ParamRecords& records, int shown, bool on, int count);
@@ -84,6 +109,7 @@ public:
     QLabel* caption1473;
 
 private:
+    Layout m_layout;
     int m_outputs = 0;
     bool m_camera = false;
     ParamRecords* m_records = nullptr;
