@@ -55,9 +55,11 @@ constexpr int Hybrid = 0xF4;          // 244, low nibble: 1 = analog and IP chan
                                       // bit 5: custom camera protocols; bit 7: push
 constexpr int AnalogChannels = 0xF5;  // 245
 constexpr int HighBitrates = 0xF6;    // 246: named high main stream bitrates
-constexpr int Flags247 = 0xF7;        // 247, bit 3: PTZ over the coaxial cable
+constexpr int Flags247 = 0xF7;        // 247, bit 3: PTZ over the coaxial cable; bit 0:
+                                      // the e-mail schedule's second kind without alarm inputs
 constexpr int FpsBudgetSwitch = 0x118; // 280, u16: 1 checks the sub stream's frame budget
 constexpr int RemoteSearchLog = 0x11E;
+constexpr int EmailFlags = 0x11F;     // 287, bit 4: the newer e-mail settings and test
 constexpr int AnalysisFlags = 0x1A0;  // 416, bit 3: intelligent analysis; bit 7: two
                                       // coaxial PTZ protocols; u32 from here: the
                                       // extended ability word (bit 1 auto iris)

@@ -787,6 +787,45 @@ const std::vector<SeedRow> kRows = {
          r.text(40, 36, "ddns-user");
          r.text(76, 36, "ddns-pass");
      }},
+    // E-mail: on, through smtp.example.net port 465 with encryption 1, from
+    // "dvr@example.net" to two receivers, login "dvr-mailer", interval 2
+    // (factory: off, port 25, nothing filled in).
+    {514, kEveryDevice, 264, 0, NoItems,
+     [](SeedRecord& r) {
+         r.u32(220, r.factory ? 25 : 465);
+         if (r.factory)
+             return;
+         r.text(4, 36, "smtp.example.net");
+         r.text(40, 36, "dvr@example.net");
+         r.text(76, 36, "mail-pass");
+         r.text(112, 36, "ops@example.net");
+         r.text(148, 36, "night@example.net");
+         r.text(228, 36, "dvr-mailer");
+         r.u8(224, 1);
+         r.u8(225, 1);
+         r.u8(226, 2);
+     }},
+    // The older e-mail schedule: motion mail (kind 0) in office hours of
+    // working days, alarm mail (kind 1) all day at weekends on odd
+    // channels, exception mail (kind 2) at night; devices of more than 16
+    // channels keep their channels in the second areas. Factory: empty.
+    {528, kEveryDevice, 3112, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         const uint32_t channels = std::min<uint32_t>(r.device.profile.channels, 32);
+         const size_t first = channels <= 16 ? 4 : 1064;
+         const size_t second = channels <= 16 ? 516 : 2088;
+         for (size_t day = 0; day < 7; ++day) {
+             r.u32(1028 + 4 * day, 0x00C0007Fu);
+             for (size_t c = 0; c < channels; ++c) {
+                 if (day >= 1 && day <= 5)
+                     r.u32(first + 32 * c + 4 * day, 0x0003FF00u);
+                 if (c % 2 == 1 && (day == 0 || day == 6))
+                     r.u32(second + 32 * c + 4 * day, 0x00FFFFFFu);
+             }
+         }
+     }},
     // FTP upload: on, to 192.168.1.60 port 2121 as "uploader", number 3,
     // folder "snapshots" (factory: off, port 21).
     {549, kPlain | kRecorders, 352, 0, NoItems, [](SeedRecord& r) { ftpSeed(r); }},

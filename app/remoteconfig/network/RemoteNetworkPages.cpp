@@ -3,6 +3,7 @@
 #include "GB28181.h"
 #include "IEEEPage.h"
 #include "DDNSPage.h"
+#include "Email_And_EmailSchedulePage.h"
 #include "FTPPage.h"
 #include "IPFilter.h"
 #include "MobilePage.h"
@@ -41,6 +42,8 @@ void install()
                             [](const RemotePageContext& c) { return new IEEEPage(c.body, c.body); });
     RemotePageRegistry::add(QStringLiteral("FTPPage"), [](const RemotePageContext& c) { return new FTPPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("DDNSPage"), [](const RemotePageContext& c) { return new DDNSPage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("Email_And_EmailSchedulePage"),
+                            [](const RemotePageContext& c) { return new Email_And_EmailSchedulePage(c.body); });
 }
 
 } // namespace RemoteNetworkPages

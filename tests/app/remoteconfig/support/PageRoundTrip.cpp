@@ -189,6 +189,7 @@ PageRoundTrip::~PageRoundTrip()
 void PageRoundTrip::closeDialog()
 {
     m_page = nullptr;
+    m_pages.clear();
     m_dialog.reset();
 }
 
@@ -261,42 +262,47 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
     RemotePageContext context{dialogBody, dialogBody->serverInfo(), dialogBody->facts().channels, m_device.get(),
                               index};
     std::unique_ptr<ParamDlg> made(RemotePageRegistry::create(pageClass, context));
-    auto* probe = qobject_cast<RecordPage*>(made.get());
-    if (!probe) {
-        *why = made ? QStringLiteral("%1 is not a page on the toolkit").arg(pageClass)
-                    : QStringLiteral("no page class serves index %1 (%2)").arg(index).arg(pageClass);
+    if (!made) {
+        *why = QStringLiteral("no page class serves index %1 (%2)").arg(index).arg(pageClass);
         return false;
     }
-    dialogBody->pageWidgetInit(probe, index);
+    dialogBody->pageWidgetInit(made.get(), index);
+    const QVector<RecordPage*> probes = pagesOf(made.get());
+    if (probes.isEmpty()) {
+        *why = QStringLiteral("%1 is not a page on the toolkit").arg(pageClass);
+        return false;
+    }
     std::mt19937 rng(seed);
-    for (const ParamRecords& r : probe->recordSets()) {
-        Seeded s;
-        if (r.hasBlock()) {
-            s.block = patterned(r.shape().blockSize, quint32(rng()));
-            settle(probe->binder(), &r, RecordBinder::Part::Block, -1, s.block, rng);
-            if (fix)
-                fix(r.type(), RecordBinder::Part::Block, -1, s.block);
-        }
-        if (r.hasItems()) {
-            const auto listed = m_listCounts.find(r.type());
-            const int count = r.fixedSlots()             ? r.capacity()
-                              : listed != m_listCounts.end() ? listed->second
-                                                             : dialogBody->facts().channels;
-            for (int n = 0; n < count; ++n) {
-                QByteArray item = patterned(r.shape().itemSize, quint32(rng()));
-                settle(probe->binder(), &r, RecordBinder::Part::Item, n, item, rng);
+    for (RecordPage* probe : probes) {
+        for (const ParamRecords& r : probe->recordSets()) {
+            Seeded s;
+            if (r.hasBlock()) {
+                s.block = patterned(r.shape().blockSize, quint32(rng()));
+                settle(probe->binder(), &r, RecordBinder::Part::Block, -1, s.block, rng);
                 if (fix)
-                    fix(r.type(), RecordBinder::Part::Item, n, item);
-                s.items.push_back(item);
+                    fix(r.type(), RecordBinder::Part::Block, -1, s.block);
             }
+            if (r.hasItems()) {
+                const auto listed = m_listCounts.find(r.type());
+                const int count = r.fixedSlots()             ? r.capacity()
+                                  : listed != m_listCounts.end() ? listed->second
+                                                                 : dialogBody->facts().channels;
+                for (int n = 0; n < count; ++n) {
+                    QByteArray item = patterned(r.shape().itemSize, quint32(rng()));
+                    settle(probe->binder(), &r, RecordBinder::Part::Item, n, item, rng);
+                    if (fix)
+                        fix(r.type(), RecordBinder::Part::Item, n, item);
+                    s.items.push_back(item);
+                }
+            }
+            devsim::ParamSeed p;
+            p.paramType = uint16_t(paramTypeNumber(r.type()));
+            p.block = fromBytes(s.block);
+            for (const QByteArray& item : s.items)
+                p.items.push_back(fromBytes(item));
+            sim().params().set(p);
+            m_seeded[r.type()] = s;
         }
-        devsim::ParamSeed p;
-        p.paramType = uint16_t(paramTypeNumber(r.type()));
-        p.block = fromBytes(s.block);
-        for (const QByteArray& item : s.items)
-            p.items.push_back(fromBytes(item));
-        sim().params().set(p);
-        m_seeded[r.type()] = s;
     }
     return true;
 }
@@ -304,6 +310,7 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
 RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
 {
     m_page = nullptr;
+    m_pages.clear();
     m_seeded.clear();
     if (!body()) {
         *why = QStringLiteral("no dialog: start() first");
@@ -316,10 +323,12 @@ RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
         *why = QStringLiteral("the page's query did not end");
         return nullptr;
     }
-    m_page = qobject_cast<RecordPage*>(body()->page(index));
+    m_pages = pagesOf(body()->page(index));
+    m_page = m_pages.isEmpty() ? nullptr : m_pages.first();
     if (!m_page || body()->needsQuery(index)) {
         *why = QStringLiteral("page %1 did not load: %2").arg(index).arg(body()->statusLabel()->text());
         m_page = nullptr;
+        m_pages.clear();
         return nullptr;
     }
     m_writesBefore = sim().params().writes().size();
@@ -345,6 +354,7 @@ bool PageRoundTrip::refresh(int index, QString* why)
 RecordPage* PageRoundTrip::open(int index, QString* why)
 {
     m_page = nullptr;
+    m_pages.clear();
     m_seeded.clear();
     QPushButton* button = body() ? body()->pageButton(index) : nullptr;
     if (!button || button->isHidden()) {
@@ -356,14 +366,25 @@ RecordPage* PageRoundTrip::open(int index, QString* why)
         *why = QStringLiteral("the page's query did not end");
         return nullptr;
     }
-    m_page = qobject_cast<RecordPage*>(body()->page(index));
+    m_pages = pagesOf(body()->page(index));
+    m_page = m_pages.isEmpty() ? nullptr : m_pages.first();
     if (!m_page || body()->needsQuery(index)) {
         *why = QStringLiteral("page %1 did not load: %2").arg(index).arg(body()->statusLabel()->text());
         m_page = nullptr;
+        m_pages.clear();
         return nullptr;
     }
     m_writesBefore = sim().params().writes().size();
     return m_page;
+}
+
+QVector<RecordPage*> PageRoundTrip::pagesOf(ParamDlg* page)
+{
+    if (auto* own = qobject_cast<RecordPage*>(page))
+        return {own};
+    // A page that holds pages on the toolkit (a container): theirs, in the
+    // order made.
+    return page ? page->findChildren<RecordPage*>() : QVector<RecordPage*>();
 }
 
 bool PageRoundTrip::settled()
@@ -439,18 +460,26 @@ QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
     std::map<uint16_t, devsim::ParamStore::Write> last;
     for (size_t i = m_writesBefore; i < writes.size(); ++i)
         last[writes[i].paramType] = writes[i];
-    QVector<RecordBinder::Range> ranges;
+    // Each range with the channel its page shows.
+    QVector<QPair<RecordBinder::Range, int>> ranges;
     for (const QWidget* control : controls) {
-        const QVector<RecordBinder::Range> own = m_page->binder().rangesOf(control);
+        QVector<RecordBinder::Range> own;
+        int shown = 0;
+        for (RecordPage* p : m_pages) {
+            own = p->binder().rangesOf(control);
+            shown = p->shownChannel();
+            if (!own.isEmpty())
+                break;
+        }
         if (own.isEmpty())
             return QStringLiteral("a control is in no binding");
-        ranges += own;
+        for (const RecordBinder::Range& r : own)
+            ranges.append({r, shown});
     }
     // Item -1 asks for every range of the part, whichever item it names.
-    const int shown = m_page->shownChannel();
     auto allowedOf = [&](ParamType type, RecordBinder::Part part, int item = -1) {
         QVector<QPair<int, int>> allowed;
-        for (const RecordBinder::Range& r : ranges)
+        for (const auto& [r, shown] : ranges)
             if (r.records && r.records->type() == type && r.part == part
                 && (item < 0 || part == RecordBinder::Part::Block || r.item == item
                     || (r.item < 0 && item == shown)))

@@ -170,7 +170,10 @@ public:
     devsim::SimDevice& sim() const;
     RemoteConfigDialogBase* dialog() const { return m_dialog.get(); }
     RemoteSetWidget* body() const;
+    // The page shown; of a page that holds pages on the toolkit (a
+    // container), the first of those, and all of them.
     RecordPage* page() const { return m_page; }
+    const QVector<RecordPage*>& pages() const { return m_pages; }
 
 private:
     struct Seeded
@@ -180,12 +183,14 @@ private:
     };
     bool seed(int index, quint32 seed, QString* why, const Fix& fix);
     QString compare(const QVector<const QWidget*>& controls) const;
+    static QVector<RecordPage*> pagesOf(ParamDlg* page);
 
     devsim::DeviceConfig m_config;
     std::unique_ptr<devsim::DevSim> m_sim;
     std::unique_ptr<TQDevice> m_device;
     std::unique_ptr<RemoteConfigDialogBase> m_dialog;
     RecordPage* m_page = nullptr;
+    QVector<RecordPage*> m_pages;
     std::map<ParamType, int> m_listCounts;
     struct Forced
     {
