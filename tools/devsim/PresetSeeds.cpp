@@ -136,14 +136,23 @@ void seedRegionRules(SeedRecord& r, size_t slotsAt, size_t bitsAt)
     }
 }
 
-// One channel's tripwire lines of an analysis record (566 as the line
-// crossing page reads it): the record head, the rule switches and types,
-// directions at 29 and slots of 32 bytes from 32, each i16 x1, y1, x2, y2 on
-// the 704 x 576 grid and zeros.
+// One channel's tripwire lines of an analysis record (566): the record head,
+// the rule switches and types, directions at 29 and slots of 32 bytes from
+// 32, each i16 x1, y1, x2, y2 on the 704 x 576 grid and zeros. The tripwire
+// and perimeter page reads the same record with rule types at 25 (a set bit:
+// an eight-vertex perimeter), two-way rules at 26 and empty slots all 0xFF:
+// rule 3 is a perimeter (of type 1 to the line crossing page, which draws
+// its first edge) and the slots after it are 0xFF, empty to both pages.
 void seedLineRules(SeedRecord& r)
 {
     if (r.isBlock || r.factory)
         return;
+    for (size_t at = 128; at < 288; ++at)
+        r.u8(at, 0xFF);
+    r.u8(26, r.index % 2 ? 0x01 : 0x02);
+    const uint16_t perimeter[16] = {200, 150, 300, 120, 420, 140, 500, 220, 480, 330, 380, 380, 260, 360, 190, 260};
+    for (size_t c = 0; c < 16; ++c)
+        r.u16(96 + 2 * c, perimeter[c]);
     r.u8(8, r.index == 0 ? 1 : 0);
     r.u8(9, uint8_t(r.index % 5));
     r.u8(10, 2);
@@ -152,7 +161,7 @@ void seedLineRules(SeedRecord& r)
     r.u32(16, 1u << (r.index % 32));
     r.u8(22, 1);
     r.u8(24, 0x03);
-    r.u8(25, 0);
+    r.u8(25, 0x04);
     r.u8(27, 1);
     r.u8(28, 2);
     r.u8(29, r.index % 2 ? 0x09 : 0x02);
@@ -657,8 +666,22 @@ const std::vector<SeedRow> kRows = {
     // slot 1 (moved along by its index) and odd channels a second one in
     // slot 2, the other slots empty (-1, on cameras 0); varied linkage and
     // rule bytes. Factory records hold no rules and the analysis off.
+    // The object left and removed page reads the same record as eight rule
+    // slots of four areas (u16 x1, y1, x2, y2 from 40, 0xFFFF none) with
+    // their flags at 32: the stationary regions fill its slots 0 and 1 with
+    // their flags off; rule 3 (slot 2) has two areas in use, rule 4 none.
     {568, kRecorders | kCameras, 0, 328, PerChannel,
-     [](SeedRecord& r) { seedRegionRules(r, 40, 28); }},
+     [](SeedRecord& r) {
+         seedRegionRules(r, 40, 28);
+         if (r.isBlock || r.factory)
+             return;
+         for (size_t at = 104; at < 296; ++at)
+             r.u8(at, 0xFF);
+         r.u8(34, 0x03);
+         const uint16_t areas[8] = {80, 60, 300, 260, uint16_t(360 + 20 * (r.index % 4)), 300, 640, 540};
+         for (size_t c = 0; c < 8; ++c)
+             r.u16(104 + 2 * c, areas[c]);
+     }},
     // The analysis schedule, 392 bytes per channel: tripwires (bit 0) on
     // working days in office hours, abnormal video (bit 1) every night,
     // object left (bit 2) at weekends on odd channels; bit 5 set in the

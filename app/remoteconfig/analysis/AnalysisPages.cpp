@@ -3,6 +3,8 @@
 #include "AVDPage.h"
 #include "LineCrossing.h"
 #include "NewDVRSchedulePage.h"
+#include "OSCPage.h"
+#include "PEAPage.h"
 #include "PerimeterIntrusion.h"
 #include "StationaryObject.h"
 
@@ -26,6 +28,8 @@ void install()
         return new NewDVRSchedulePage(c.body, 0, 0);
     });
     RemotePageRegistry::add("AVDPage", [](const RemotePageContext& c) { return new AVDPage(c.body); });
+    RemotePageRegistry::add("PEAPage", [](const RemotePageContext& c) { return new PEAPage(c.body, c.channelCount); });
+    RemotePageRegistry::add("OSCPage", [](const RemotePageContext& c) { return new OSCPage(c.body, c.channelCount); });
 }
 
 } // namespace AnalysisPages

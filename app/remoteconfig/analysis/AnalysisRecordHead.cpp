@@ -75,17 +75,14 @@ int AnalysisRecordHead::analysisChannels(int channels, int divisor)
 void AnalysisRecordHead::init(const RemoteDeviceFacts& facts, int deviceClass, int channelCount)
 {
     m_camera = m_layout.cameraForm && deviceClass == DeviceKind::IpCamera;
-    const auto fill = [](ComboBox* c, std::initializer_list<int> texts) {
+    const auto fill = [](ComboBox* c, const QVector<int>& texts) {
         for (int t : texts)
             c->addItem(LoadStringFromID(t));
     };
-    if (m_camera) {
-        fill(list1478, {1505, 1507, 1508, 1509});
-        fill(list1470, {1505, 1507, 1508, 1509});
-    } else {
-        fill(list1478, {1507, 1508, 1510, 1511});
-        fill(list1470, {1509, 1512, 1513, 1515});
-    }
+    const QVector<int> form1478 = m_camera ? QVector<int>{1505, 1507, 1508, 1509} : QVector<int>{1507, 1508, 1510, 1511};
+    const QVector<int> form1470 = m_camera ? QVector<int>{1505, 1507, 1508, 1509} : QVector<int>{1509, 1512, 1513, 1515};
+    fill(list1478, m_layout.list1478Items.isEmpty() ? form1478 : m_layout.list1478Items);
+    fill(list1470, m_layout.list1470Items.isEmpty() ? form1470 : m_layout.list1470Items);
     fill(list1477, {1492, 1507, 1508, 1510, 1511});
     fill(outputList, {1493, 1494});
     m_outputs = std::clamp(facts.alarmOutputs, 0, MaxOutputs);

@@ -11,6 +11,7 @@
 #include <ChangeControls.h>
 
 #include <QByteArray>
+#include <QVector>
 
 class ParamRecords;
 class QLabel;
@@ -62,6 +63,10 @@ public:
         // On a camera the lists name other entries and what names other
         // channels goes.
         bool cameraForm = true;
+        // The entries (texts) of lists 1478 and 1470 on every device; empty:
+        // those of the device's form.
+        QVector<int> list1478Items;
+        QVector<int> list1470Items;
         int channelCellWidth = 30;
         int channelCellHeight = 20;
     };

@@ -35,17 +35,20 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
       channels(new ComboBox(this)),
       channelCaption(regionPageCaption(this, 1489)),
       copyButton(new QPushButton(LoadStringFromID(1490), this)),
-      head(this),
+      head(this, kind.linkage),
       alarmButton(new QPushButton(LoadStringFromID(1480), this)),
       ruleButton(new QPushButton(LoadStringFromID(1481), this)),
       alarmGroup(new QGroupBox(LoadStringFromID(1480), this)),
       ruleGroup(new QGroupBox(LoadStringFromID(1481), this)),
+      caption348(regionPageCaption(this, 348)),
       list348(new ComboBox(this)),
+      caption1424(regionPageCaption(this, 1424)),
       list1424(new ComboBox(this)),
       ruleNumber(new ComboBox(this)),
       ruleSwitch(new ComboBox(this)),
-      ruleTypeCaption(regionPageCaption(this, 1431)),
+      ruleTypeCaption(regionPageCaption(this, kind.ruleTypeCaption)),
       ruleType(new ComboBox(this)),
+      ruleBitsCaption(regionPageCaption(this, kind.ruleBitsCaption)),
       ruleBitsList(new ComboBox(this)),
       previewArea(new QWidget(this)),
       clearButton(new QPushButton(LoadStringFromID(427), this)),
@@ -53,8 +56,7 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
       m_kind(kind),
       m_records(addRecords(kind.type, ParamRecords::fixed(AnalysisRecordHead::RecordSize,
                                                           AnalysisRecordHead::MaxChannels))),
-      m_editor(kind.regions ? std::unique_ptr<RuleEditor>(std::make_unique<RegionEditor>(kind.layout))
-                            : std::make_unique<LineEditor>()),
+      m_editor(editorFor(kind)),
       m_preview(previewArea, this)
 {
     infoLabel->setText(LoadStringFromID(kind.caption));
@@ -72,11 +74,13 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
     for (ComboBox* c : {channels, list348, list1424, ruleNumber, ruleSwitch, ruleType, ruleBitsList})
         c->setFixedSize(140, 23);
     list348->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    list1424->addItems({LoadStringFromID(1819), LoadStringFromID(1426)});
+    for (int text : kind.list1424Items)
+        list1424->addItem(LoadStringFromID(text));
     ruleNumber->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     ruleNumber->setCurrentIndex(1);
     ruleSwitch->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
-    ruleType->addItems({LoadStringFromID(1432), LoadStringFromID(1433)});
+    for (int text : kind.ruleTypeItems)
+        ruleType->addItem(LoadStringFromID(text));
     ruleBitsList->addItems(kind.ruleBitItems);
 
     auto* top = new QHBoxLayout;
@@ -101,21 +105,30 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
     alarm->addWidget(head.check1476, row++, 1);
     alarm->addWidget(head.check1472, row++, 0);
     alarm->addWidget(head.check1469, row++, 0);
-    alarm->addWidget(regionPageCaption(this, 348), row, 0);
+    alarm->addWidget(caption348, row, 0);
     alarm->addWidget(list348, row++, 1);
-    alarm->addWidget(regionPageCaption(this, 1424), row, 0);
+    alarm->addWidget(caption1424, row, 0);
     alarm->addWidget(list1424, row++, 1);
+    if (kind.list348 < 0) {
+        caption348->hide();
+        list348->hide();
+    }
+    if (kind.list1424 < 0) {
+        caption1424->hide();
+        list1424->hide();
+    }
 
     auto* rules = new QGridLayout(ruleGroup);
-    rules->addWidget(regionPageCaption(this, 1429), 0, 0);
+    m_ruleGrid = rules;
+    rules->addWidget(regionPageCaption(this, kind.ruleNumberCaption), 0, 0);
     rules->addWidget(ruleNumber, 0, 1);
-    rules->addWidget(regionPageCaption(this, 1430), 1, 0);
+    rules->addWidget(regionPageCaption(this, kind.ruleSwitchCaption), 1, 0);
     rules->addWidget(ruleSwitch, 1, 1);
     rules->addWidget(ruleTypeCaption, 2, 0);
     rules->addWidget(ruleType, 2, 1);
-    rules->addWidget(regionPageCaption(this, 1434), 3, 0);
+    rules->addWidget(ruleBitsCaption, 3, 0);
     rules->addWidget(ruleBitsList, 3, 1);
-    rules->setRowStretch(4, 1);
+    rules->setRowStretch(8, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(alarmButton);
@@ -129,6 +142,7 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
     auto* edit = new QHBoxLayout;
     edit->addWidget(clearButton);
     edit->addWidget(deleteButton);
+    deleteButton->setVisible(kind.deleteButton);
     auto* right = new QVBoxLayout;
     right->addWidget(previewArea);
     right->addLayout(edit);
@@ -164,6 +178,20 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
             [this] { openCopy(copyButton, PageCopy::Corner::BottomLeft, m_records.capacity()); });
 }
 
+std::unique_ptr<RuleEditor> AnalysisRulePage::editorFor(const Kind& kind)
+{
+    if (kind.makeEditor)
+        return kind.makeEditor();
+    if (kind.regions)
+        return std::make_unique<RegionEditor>(kind.layout);
+    return std::make_unique<LineEditor>();
+}
+
+bool AnalysisRulePage::camera() const
+{
+    return deviceClass == DeviceKind::IpCamera;
+}
+
 AnalysisRulePage::~AnalysisRulePage()
 {
     stopPreview();
@@ -180,33 +208,63 @@ void AnalysisRulePage::OnInitDlg()
     const RemoteDeviceFacts f = facts();
     head.init(f, deviceClass, channelCount);
     m_records.setCapacity(std::clamp(channelCount, 1, AnalysisRecordHead::MaxChannels));
-    if (deviceClass == DeviceKind::IpCamera) {
-        for (QWidget* w : std::initializer_list<QWidget*>{channelCaption, channels, copyButton, ruleTypeCaption, ruleType})
-            w->hide();
+    if (camera()) {
+        if (m_kind.cameraHidesChannels)
+            for (QWidget* w : std::initializer_list<QWidget*>{channelCaption, channels, copyButton})
+                w->hide();
+        if (m_kind.cameraHidesRuleType) {
+            ruleTypeCaption->hide();
+            ruleType->hide();
+        }
         m_editor->setEmptyValue(0);
     }
+    // The text-1424 list and the rule bits share their byte where the list
+    // holds it.
+    const bool list1424Bound = m_kind.list1424 >= 0 && (!m_kind.list1424OnCamerasOnly || camera());
+    const bool ruleBitsBound = !(m_kind.list1424OnCamerasOnly && camera());
+    if (m_kind.list1424 >= 0 && !list1424Bound) {
+        caption1424->hide();
+        list1424->hide();
+    }
+    if (!ruleBitsBound) {
+        ruleBitsCaption->hide();
+        ruleBitsList->hide();
+    }
     head.bind(binder(), m_records);
-    binder().choice(list348, F::item(m_records, m_kind.list348));
-    binder().choice(list1424, F::item(m_records, m_kind.list1424));
+    if (m_kind.list348 >= 0)
+        binder().choice(list348, F::item(m_records, m_kind.list348));
+    if (list1424Bound)
+        binder().choice(list1424, F::item(m_records, m_kind.list1424));
     // The rule lists edit working copies of the two masks, which go back
     // whole: loading the lists writes nothing into them.
     binder().custom(
         F::item(m_records, AnalysisRecordHead::RuleSwitches),
         [this](const QByteArray& r) { m_switches = RecordBytes::u8(r, AnalysisRecordHead::RuleSwitches); },
         [this](QByteArray& r) { RecordBytes::write(r, AnalysisRecordHead::RuleSwitches, 1, quint32(m_switches)); });
-    binder().custom(
-        F::item(m_records, m_kind.ruleBits), [this](const QByteArray& r) { m_bits = RecordBytes::u8(r, m_kind.ruleBits); },
-        [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleBits, 1, quint32(m_bits)); });
+    if (ruleBitsBound)
+        binder().custom(
+            F::item(m_records, m_kind.ruleBits),
+            [this](const QByteArray& r) { m_bits = RecordBytes::u8(r, m_kind.ruleBits); },
+            [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleBits, 1, quint32(m_bits)); });
     if (m_kind.ruleTypes >= 0)
         binder().custom(
             F::item(m_records, m_kind.ruleTypes),
             [this](const QByteArray& r) { m_types = RecordBytes::u8(r, m_kind.ruleTypes); },
             [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleTypes, 1, quint32(m_types)); });
-    const int slotsAt = m_kind.regions ? m_kind.layout.slotOffset : LineEditor::SlotOffset;
-    const int slotBytes = m_kind.regions ? 16 * RuleEditor::Rules : LineEditor::SlotSize * LineEditor::Slots;
+    int slotsAt = m_kind.regions ? m_kind.layout.slotOffset : LineEditor::SlotOffset;
+    int slotBytes = m_kind.regions ? 16 * RuleEditor::Rules : LineEditor::SlotSize * LineEditor::Slots;
+    if (m_kind.makeEditor) {
+        slotsAt = m_kind.rulesAt;
+        slotBytes = m_kind.rulesBytes;
+    }
     binder().custom(
         F::item(m_records, slotsAt, slotBytes),
-        [this](const QByteArray& r) { m_editor->load(r); }, [this](QByteArray& r) { m_editor->writeBack(r); });
+        [this](const QByteArray& r) {
+            // The rule types say which slots hold perimeters.
+            m_editor->setRuleBits(m_types, m_bits);
+            m_editor->load(r);
+        },
+        [this](QByteArray& r) { m_editor->writeBack(r); });
     // A copy takes the whole channel but each target's channels to record.
     binder().custom(F::item(m_records, AnalysisRecordHead::Enable, 8), [](const QByteArray&) {}, [](QByteArray&) {})
         .copied();
@@ -237,7 +295,8 @@ void AnalysisRulePage::recordsShown()
     ruleNumber->setCurrentIndex(0);
     ruleSwitch->setCurrentIndex(m_switches & 1);
     ruleType->setCurrentIndex(m_types & 1);
-    ruleBitsList->setCurrentIndex(ruleBitsOf(m_bits, 0) < ruleBitsList->count() ? ruleBitsOf(m_bits, 0) : -1);
+    const int bits = ruleBitsOf(m_bits, 0, m_kind.ruleBitsWidth);
+    ruleBitsList->setCurrentIndex(bits < ruleBitsList->count() ? bits : -1);
     m_loading = false;
     m_editor->setRuleBits(m_types, m_bits);
     enableRuleLists();
@@ -262,7 +321,7 @@ void AnalysisRulePage::enableRuleLists()
 {
     const bool on = ruleSwitch->currentIndex() == 1;
     ruleType->setEnabled(on);
-    ruleBitsList->setEnabled(on && ruleType->currentIndex() == 0);
+    ruleBitsList->setEnabled(on && (!m_kind.ruleBitsFollowType || ruleType->currentIndex() == 0));
 }
 
 void AnalysisRulePage::onRuleNumber(int r)
@@ -273,7 +332,7 @@ void AnalysisRulePage::onRuleNumber(int r)
     m_loading = true;
     ruleSwitch->setCurrentIndex((m_switches >> r) & 1);
     ruleType->setCurrentIndex((m_types >> r) & 1);
-    const int bits = ruleBitsOf(m_bits, r);
+    const int bits = ruleBitsOf(m_bits, r, m_kind.ruleBitsWidth);
     ruleBitsList->setCurrentIndex(bits < ruleBitsList->count() ? bits : -1);
     m_loading = false;
     enableRuleLists();
@@ -295,7 +354,7 @@ void AnalysisRulePage::onRuleBits(int d)
     const int r = ruleNumber->currentIndex();
     if (d < 0 || m_loading || r < 0)
         return;
-    m_bits = withRuleBits(m_bits, r, d);
+    m_bits = withRuleBits(m_bits, r, d, m_kind.ruleBitsWidth);
     m_editor->setRuleBits(m_types, m_bits);
 }
 
@@ -307,7 +366,7 @@ void AnalysisRulePage::onRuleType(int t)
         return;
     const int types = t ? (m_types | (1 << r)) : (m_types & ~(1 << r));
     if (types != m_types)
-        m_editor->unselect(r);
+        m_editor->typeChanged(r);
     m_types = types;
     m_editor->setRuleBits(m_types, m_bits);
 }
@@ -323,7 +382,7 @@ void AnalysisRulePage::startPreview()
     in.hybridNibble = facts().hybrid;
     in.hasIpList = ipChannelCount() > 0;
     in.channelHasSubStream = info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
-    m_preview.start(devHandle, channel, PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, in));
+    m_preview.start(devHandle, channel, PreviewStreamRule::choose(m_kind.stream, in));
     *m_kind.picture = m_preview.running();
 }
 

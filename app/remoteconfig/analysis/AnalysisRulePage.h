@@ -1,6 +1,8 @@
 // The analysis pages whose rules are drawn over a channel's live picture:
 // perimeter intrusion (records of type 703) and stationary object (568),
-// whose rules are regions, and line crossing (566), whose rules are lines.
+// whose rules are regions, line crossing (566), whose rules are lines,
+// tripwire and perimeter (566), lines or eight-vertex perimeters, and object
+// left and removed (568), rectangular areas.
 // Per channel the analysis switch, the alarm linkage of the record head, two
 // lists of the page's own and up to four rules, each with a switch, on line
 // crossing a type, and two bits of the page's own (the crossing direction,
@@ -18,12 +20,15 @@
 #include "RegionEditor.h"
 
 #include <ChannelPreview.h>
+#include <PreviewStreamRule.h>
 #include <RecordPage.h>
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -39,18 +44,43 @@ public:
     {
         ParamType type;
         int caption;
+        // -1: the page has no such list.
         int list1424;
         int list348;
         int ruleBits;
         // The rule type mask; -1: the type list has no field.
         int ruleTypes = -1;
-        // The entries of the rule-bits list (its label is text 1434).
+        // The entries of the rule-bits list and the bits it takes per rule.
         QStringList ruleBitItems;
+        int ruleBitsWidth = 2;
         // Regions (with their layout), else lines.
         bool regions = true;
         RegionEditor::Layout layout;
         // The page class's flag: its preview runs.
         bool* picture;
+        // Captions of the rule lists.
+        int ruleNumberCaption = 1429;
+        int ruleSwitchCaption = 1430;
+        int ruleTypeCaption = 1431;
+        int ruleBitsCaption = 1434;
+        QVector<int> ruleTypeItems{1432, 1433};
+        // The rule-bits list is offered for rules of type 0 only.
+        bool ruleBitsFollowType = true;
+        // The text-1424 list holds its byte on cameras only, where it takes
+        // the rule bits' byte and the rule-bits list goes; elsewhere it goes.
+        bool list1424OnCamerasOnly = false;
+        QVector<int> list1424Items{1819, 1426};
+        bool deleteButton = true;
+        // What a camera hides of the page's own rows.
+        bool cameraHidesChannels = true;
+        bool cameraHidesRuleType = true;
+        AnalysisRecordHead::Layout linkage;
+        PreviewStreamRule::Variant stream = PreviewStreamRule::Variant::ByDevice;
+        // An editor of another kind than regions or lines, and the bytes
+        // (from rulesAt) its rules take.
+        std::function<std::unique_ptr<RuleEditor>()> makeEditor;
+        int rulesAt = 0;
+        int rulesBytes = 0;
     };
 
     AnalysisRulePage(QWidget* parent, int channelCount, const Kind& kind);
@@ -65,10 +95,14 @@ public:
 
     // The rule switch mask and the two-bit rule field, as the page holds
     // them for the shown channel.
-    static int ruleBitsOf(int bits, int rule) { return (bits >> (2 * rule)) & 3; }
-    static int withRuleBits(int bits, int rule, int value)
+    static int ruleBitsOf(int bits, int rule, int width = 2)
     {
-        return (bits & ~(3 << (2 * rule))) | ((value & 3) << (2 * rule));
+        return (bits >> (width * rule)) & ((1 << width) - 1);
+    }
+    static int withRuleBits(int bits, int rule, int value, int width = 2)
+    {
+        const int mask = (1 << width) - 1;
+        return (bits & ~(mask << (width * rule))) | ((value & mask) << (width * rule));
     }
 
     const RuleEditor& editor() const { return *m_editor; }
@@ -86,12 +120,15 @@ public:
     QPushButton* ruleButton;
     QGroupBox* alarmGroup;
     QGroupBox* ruleGroup;
+    QLabel* caption348;
     ComboBox* list348;
+    QLabel* caption1424;
     ComboBox* list1424;
     ComboBox* ruleNumber;
     ComboBox* ruleSwitch;
     QLabel* ruleTypeCaption;
     ComboBox* ruleType;
+    QLabel* ruleBitsCaption;
     ComboBox* ruleBitsList;
     QWidget* previewArea;
     QPushButton* clearButton;
@@ -104,6 +141,10 @@ protected:
     void saved(int result) override;
     bool offersDefaults() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    RuleEditor& editorOf() { return *m_editor; }
+    // The rule group's grid: rows 0 to 3 hold the rule lists.
+    QGridLayout* ruleGrid() const { return m_ruleGrid; }
+    bool camera() const;
 
 private:
     void paintOverlay(PreviewPainter& painter) override;
@@ -115,7 +156,10 @@ private:
     void enableRuleLists();
     void showGroup(bool alarm);
 
+    static std::unique_ptr<RuleEditor> editorFor(const Kind& kind);
+
     Kind m_kind;
+    QGridLayout* m_ruleGrid = nullptr;
     ParamRecords& m_records;
     std::unique_ptr<RuleEditor> m_editor;
     ChannelPreview m_preview;

@@ -1,9 +1,10 @@
 // What an analysis page's rules editor does for the page: the shown
 // channel's rules loaded from its record and written back, the mouse over the
 // preview, the rule chosen in the rule list, Clear and Delete, and the
-// overlay. The region editor (perimeter and stationary object pages) and
-// the line editor (line crossing) are its two kinds; tests drive each
-// without a window.
+// overlay. The region editor (perimeter and stationary object pages), the
+// line editor (line crossing), the tripwire editor (lines and perimeters)
+// and the area editor (object left and removed) are its kinds; tests drive
+// each without a window.
 #pragma once
 
 #include <QByteArray>
@@ -53,6 +54,9 @@ public:
     virtual int removeSelected(int rule) = 0;
     // Lets go of the rule's selection.
     virtual void unselect(int rule) = 0;
+    // The rule's type changed in the type list: by default its selection
+    // goes; an editor whose rules are of their type removes the rule.
+    virtual void typeChanged(int rule) { unselect(rule); }
 
     // The rules; text items take slots from `slot` on.
     virtual void paint(PreviewPainter& painter, int& slot) const = 0;
