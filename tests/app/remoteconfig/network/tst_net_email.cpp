@@ -15,6 +15,7 @@
 #include <RemoteNetworkPages.h>
 
 #include <ChangeControls.h>
+#include <ConfigLoader.h>
 #include <Model_ServiceLocator.h>
 #include <NewNVRSchedulePage.h>
 #include <ParamType.h>
@@ -57,14 +58,15 @@ Configure both(Configure a, Configure b)
 }
 
 // The test answers with code and text after delayMs, for either test type.
-Configure emailAnswer(const QByteArray& body, quint8 byte232 = 0)
+Configure emailAnswer(const QByteArray& body, quint8 byte232 = 0, int delayMs = 0)
 {
-    return [body, byte232](devsim::DeviceConfig& c) {
+    return [body, byte232, delayMs](devsim::DeviceConfig& c) {
         for (quint16 type : {EmailRules::NewTestType, EmailRules::OldTestType}) {
             devsim::ScriptedReply r;
             r.type = type;
             devsim::ScriptedAnswer a;
             a.body.assign(body.begin(), body.end());
+            a.delayMs = delayMs;
             r.answers.push_back(a);
             c.replies.push_back(r);
         }
@@ -149,6 +151,7 @@ private slots:
     void testAnswerShows();
     void refusedTestShowsWhy_data();
     void refusedTestShowsWhy();
+    void noReadWhileTheTestWaits();
 
     void scheduleCellsLandAtTheirEntry_data();
     void scheduleCellsLandAtTheirEntry();
@@ -161,7 +164,10 @@ private slots:
     void schedulePageByDevice_data();
     void schedulePageByDevice();
     void weekBoardSavesTheEmailSchedule();
+    void refusedReadAndDefaults();
     void innerPagesTakeTheNewHandle();
+    void demoDevicesOpenThePage_data();
+    void demoDevicesOpenThePage();
 
 private:
     // The page on a simulated recorder with seeded records, its settings
@@ -547,6 +553,25 @@ void TestNetEmail::refusedTestShowsWhy()
     QCOMPARE(emailTestRequests(m_f.trip->sim(), 413), 0);
 }
 
+void TestNetEmail::noReadWhileTheTestWaits()
+{
+    // A read while the test waits for the device is refused and changes
+    // nothing; once the answer showed, the next read reads again.
+    EmailPage* page =
+        start(both(emailDevice(true, false), emailAnswer(QByteArray::fromHex("000000004f4b00"), 0, 1500)));
+    QVERIFY(page);
+    RemoteSetWidget* body = m_f.trip->body();
+    pagetest::type(page->server, QStringLiteral("typed.example.net"));
+    page->testButton->click();
+    QVERIFY(page->remoteTest(RemoteTestKind::EmailTest)->answer().pending);
+    QString why;
+    QVERIFY(!m_f.trip->refresh(kEmail, &why));
+    QCOMPARE(page->server->text(), QStringLiteral("typed.example.net"));
+    QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("OK"), 10000);
+    QVERIFY2(m_f.trip->refresh(kEmail, &why), qPrintable(why));
+    QCOMPARE(page->server->text(), RecordBytes::text(m_f.trip->seededBlock(ParamType::Email), 4, 36));
+}
+
 // ---- the schedule ----------------------------------------------------------
 
 void TestNetEmail::scheduleCellsLandAtTheirEntry_data()
@@ -801,6 +826,75 @@ void TestNetEmail::innerPagesTakeTheNewHandle()
     QCOMPARE(holder->emailPage()->devHandle, handle);
     QCOMPARE(holder->schedulePage()->devHandle, handle);
     QVERIFY(m_f.trip->settled());
+}
+
+void TestNetEmail::refusedReadAndDefaults()
+{
+    // A refused read says so and disables the settings until a later read
+    // succeeds; Default loads both factory records and marks the page.
+    QVERIFY(start(emailDevice(true, true, 4)));
+    RemoteSetWidget* body = m_f.trip->body();
+    Email_And_EmailSchedulePage* holder = container();
+    QVERIFY(holder);
+    m_f.trip->sim().faults().setRefusal(211, 1);
+    QString why;
+    QVERIFY(!m_f.trip->refresh(kEmail, &why));
+    QVERIFY(body->statusLabel()->text().endsWith(QLatin1String("t650")));
+    QVERIFY(!holder->emailPage()->isEnabled());
+    QVERIFY(!holder->schedulePage()->isEnabled());
+    m_f.trip->sim().faults().setRefusal(211, 0);
+    QVERIFY2(m_f.trip->refresh(kEmail, &why), qPrintable(why));
+    QVERIFY(holder->emailPage()->isEnabled() && holder->schedulePage()->isEnabled());
+    QVERIFY(!body->saveButton()->isEnabled());
+    body->defaultButton()->click();
+    QVERIFY(m_f.trip->settled());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(body->saveButton()->isEnabled());
+    QCOMPARE(holder->emailPage()->enable->currentIndex(), 0);
+    QCOMPARE(holder->emailPage()->port->text(), QStringLiteral("25"));
+    auto* schedule = qobject_cast<EmailSchedulePage*>(holder->schedulePage());
+    QVERIFY(schedule);
+    for (RecScheduleBox* row : schedule->rows)
+        QCOMPARE(row->getData()[0], 0);
+}
+
+void TestNetEmail::demoDevicesOpenThePage_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("schedule");
+    // The demo recorder's schedule bits come with its cloud profile.
+    QTest::newRow("Demo DVR") << "Demo DVR" << "";
+    QTest::newRow("Demo NVR") << "Demo NVR" << "NewNVRSchedulePage";
+    QTest::newRow("Demo Camera") << "Demo Camera" << "";
+}
+
+void TestNetEmail::demoDevicesOpenThePage()
+{
+    // The demo devices of scripts/run show the page with their records.
+    QFETCH(QString, device);
+    QFETCH(QString, schedule);
+    devsim::SimFile file;
+    std::string error;
+    QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, file, &error), error.c_str());
+    std::optional<devsim::DeviceConfig> demo;
+    for (const devsim::DeviceConfig& d : file.devices)
+        if (QString::fromStdString(d.profile.name) == device)
+            demo = d;
+    QVERIFY(demo);
+    QVERIFY(m_f.begin(QString::fromStdString(demo->preset), [demo](devsim::DeviceConfig& c) {
+        c.profile = demo->profile;
+        c.params = demo->params;
+        c.replies = demo->replies;
+    }));
+    auto* page = qobject_cast<EmailPage*>(m_f.open(kEmail));
+    QVERIFY(page);
+    QCOMPARE(page->server->text(), QStringLiteral("smtp.example.net"));
+    if (!schedule.isEmpty()) {
+        QVERIFY(container()->schedulePage());
+        QCOMPARE(QString::fromLatin1(container()->schedulePage()->metaObject()->className()), schedule);
+        QVERIFY(page->scheduleButton->isVisibleTo(page));
+    }
 }
 
 QTEST_MAIN(TestNetEmail)
