@@ -5,6 +5,7 @@
 #include <PageRoundTrip.h>
 #include <RemoteSetWidget.h>
 
+#include <ConfigLoader.h>
 #include <Dialog_Base.h>
 #include <Widget_ConfirmBox.h>
 
@@ -83,6 +84,26 @@ public:
             return false;
         }
         return true;
+    }
+    // A demo device of scripts/run (its devsim file and name), with its
+    // profile, records and test answers.
+    bool beginDemo(const char* file, const QString& name)
+    {
+        devsim::SimFile sims;
+        std::string error;
+        if (!devsim::ConfigLoader::loadFile(file, sims, &error)) {
+            qWarning() << error.c_str();
+            return false;
+        }
+        for (const devsim::DeviceConfig& d : sims.devices)
+            if (QString::fromStdString(d.profile.name) == name)
+                return begin(QString::fromStdString(d.preset), [d](devsim::DeviceConfig& c) {
+                    c.profile = d.profile;
+                    c.params = d.params;
+                    c.replies = d.replies;
+                });
+        qWarning() << "no demo device" << name;
+        return false;
     }
     RecordPage* start(const QString& preset, int index, quint32 seed, Configure configure = {},
                       pagetest::PageRoundTrip::Fix fix = {})
