@@ -67,7 +67,8 @@ private slots:
     void untouchedSavedTwiceGivesTheRecordsBack();
     void valuesOutsideTheControlsGoBackAsLoaded();
     void copyKeepsEachTargetsChannelWord();
-    void atMost64Channels();
+    void channelsAtMost64_data();
+    void channelsAtMost64();
     void refusedQueryDisablesUntilALaterOneLoads();
     void hiddenButtonOpensTheDevicesRecords();
 
@@ -367,20 +368,37 @@ void TestAvdPage::copyKeepsEachTargetsChannelWord()
             QCOMPARE(pagetest::differences(seeded(n), written(n), {}), QString());
 }
 
-void TestAvdPage::atMost64Channels()
+void TestAvdPage::channelsAtMost64_data()
 {
-    // 80 channels: the list, the query, the copy and the write stop at 64.
-    AVDPage* p = start(kSeed + 7, avdDevice(2, 80));
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("divisor");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("records"); // queried, offered to the copy and written
+    QTest::newRow("divisor 2 of 16 channels lists 8") << 16 << 2 << 8 << 16;
+    QTest::newRow("80 channels stop at 64") << 80 << 1 << 64 << 64;
+}
+
+void TestAvdPage::channelsAtMost64()
+{
+    QFETCH(int, channels);
+    QFETCH(int, divisor);
+    QFETCH(int, listed);
+    QFETCH(int, records);
+    Configure device = [channels, divisor](devsim::DeviceConfig& c) {
+        avdDevice(2, channels)(c);
+        c.profile.pokes[235] = uint8_t(divisor);
+    };
+    AVDPage* p = start(kSeed + 7, device);
     QVERIFY(p);
-    QCOMPARE(p->channels->count(), 64);
-    p->channels->setCurrentIndex(63);
+    QCOMPARE(p->channels->count(), listed);
+    p->channels->setCurrentIndex(listed - 1);
     pagetest::click(p->head.check1472);
     p->copyButton->click();
     QVERIFY(p->copyDialog().widget());
-    QCOMPARE(p->copyDialog().widget()->itemCount, 64);
+    QCOMPARE(p->copyDialog().widget()->itemCount, records);
     p->copyDialog().close();
     QVERIFY(save());
-    QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(64));
+    QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(records));
     QCOMPARE(m_trip->onlyChanged(p->head.check1472), QString());
 }
 
