@@ -171,7 +171,7 @@ private slots:
 private:
     // The page on a simulated recorder with seeded records, its settings
     // switched on.
-    EmailPage* start(Configure configure, quint32 seed = kEmailSeed);
+    EmailPage* start(Configure configure, const QString& preset = QStringLiteral("dvr"));
     Email_And_EmailSchedulePage* container() const;
     EmailSchedulePage* openSchedule();
 
@@ -193,12 +193,12 @@ void TestNetEmail::cleanup()
     s.bool_support_company_Qelu = false;
 }
 
-EmailPage* TestNetEmail::start(Configure configure, quint32 seed)
+EmailPage* TestNetEmail::start(Configure configure, const QString& preset)
 {
-    if (!m_f.begin("dvr", std::move(configure)))
+    if (!m_f.begin(preset, std::move(configure)))
         return nullptr;
     QString why;
-    auto* page = m_f.trip->show<EmailPage>(kEmail, seed, &why, emailOn());
+    auto* page = m_f.trip->show<EmailPage>(kEmail, kEmailSeed, &why, emailOn());
     if (!page)
         qWarning() << why;
     return page;
@@ -386,28 +386,44 @@ void TestNetEmail::eachControlWritesItsOwnBytes_data()
 {
     QTest::addColumn<bool>("newSettings");
     QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("preset");
+    const QString dvr = QStringLiteral("dvr");
     for (bool flag : {true, false}) {
         const char* g = flag ? "newer" : "older";
-        QTest::addRow("%s: enable", g) << flag << emailChoosing(&EmailPage::enable);
-        QTest::addRow("%s: encryption", g) << flag << emailChoosing(&EmailPage::encryption);
-        QTest::addRow("%s: interval", g) << flag << emailChoosing(&EmailPage::interval);
-        QTest::addRow("%s: port", g) << flag << emailTyping(&EmailPage::port, QStringLiteral("587"));
-        QTest::addRow("%s: server", g) << flag << emailTyping(&EmailPage::server, QStringLiteral("mx.example.net"));
-        QTest::addRow("%s: sender", g) << flag << emailTyping(&EmailPage::sender, QStringLiteral("cam@example.net"));
-        QTest::addRow("%s: password", g) << flag << emailTyping(&EmailPage::password, QStringLiteral("s3cret"));
-        QTest::addRow("%s: receiver 1", g) << flag << emailTyping(&EmailPage::receiver1, QStringLiteral("a@example.net"));
+        QTest::addRow("%s: enable", g) << flag << emailChoosing(&EmailPage::enable) << dvr;
+        QTest::addRow("%s: encryption", g) << flag << emailChoosing(&EmailPage::encryption) << dvr;
+        QTest::addRow("%s: interval", g) << flag << emailChoosing(&EmailPage::interval) << dvr;
+        QTest::addRow("%s: port", g) << flag << emailTyping(&EmailPage::port, QStringLiteral("587")) << dvr;
+        QTest::addRow("%s: server", g) << flag << emailTyping(&EmailPage::server, QStringLiteral("mx.example.net"))
+                                       << dvr;
+        QTest::addRow("%s: sender", g) << flag << emailTyping(&EmailPage::sender, QStringLiteral("cam@example.net"))
+                                       << dvr;
+        QTest::addRow("%s: password", g) << flag << emailTyping(&EmailPage::password, QStringLiteral("s3cret"))
+                                         << dvr;
+        QTest::addRow("%s: receiver 1", g)
+            << flag << emailTyping(&EmailPage::receiver1, QStringLiteral("a@example.net")) << dvr;
     }
-    QTest::newRow("newer: receiver 2") << true << emailTyping(&EmailPage::receiver2, QStringLiteral("b@example.net"));
-    QTest::newRow("newer: receiver 3") << true << emailTyping(&EmailPage::receiver3, QStringLiteral("c@example.net"));
-    QTest::newRow("newer: user") << true << emailTyping(&EmailPage::user, QStringLiteral("mailer"));
+    QTest::newRow("newer: receiver 2") << true << emailTyping(&EmailPage::receiver2, QStringLiteral("b@example.net"))
+                                       << dvr;
+    QTest::newRow("newer: receiver 3") << true << emailTyping(&EmailPage::receiver3, QStringLiteral("c@example.net"))
+                                       << dvr;
+    QTest::newRow("newer: user") << true << emailTyping(&EmailPage::user, QStringLiteral("mailer")) << dvr;
     // 31 bytes and a character of two: it does not fit the 32 typed bytes
     // and goes whole or not at all.
-    QTest::newRow("newer: a wide character at the limit") << true << Edit([](RecordPage* p) -> QVector<const QWidget*> {
-        auto* page = qobject_cast<EmailPage*>(p);
-        pagetest::type(page->sender, QString(31, QLatin1Char('s')));
-        QTest::sendKeyEvent(QTest::Click, page->sender, Qt::Key_unknown, QString(QChar(0x00E9)), Qt::NoModifier);
-        return {page->sender};
-    });
+    QTest::newRow("newer: a wide character at the limit")
+        << true << Edit([](RecordPage* p) -> QVector<const QWidget*> {
+               auto* page = qobject_cast<EmailPage*>(p);
+               pagetest::type(page->sender, QString(31, QLatin1Char('s')));
+               QTest::sendKeyEvent(QTest::Click, page->sender, Qt::Key_unknown, QString(QChar(0x00E9)),
+                                   Qt::NoModifier);
+               return {page->sender};
+           })
+        << dvr;
+    // Cameras hold the same record.
+    QTest::newRow("camera: server") << false << emailTyping(&EmailPage::server, QStringLiteral("mx.example.net"))
+                                    << QStringLiteral("camera");
+    QTest::newRow("ipc: receiver 2") << true << emailTyping(&EmailPage::receiver2, QStringLiteral("b@example.net"))
+                                     << QStringLiteral("ipc");
 }
 
 void TestNetEmail::eachControlWritesItsOwnBytes()
@@ -416,7 +432,8 @@ void TestNetEmail::eachControlWritesItsOwnBytes()
     // of the user (228-263) goes back as read: no control holds them.
     QFETCH(bool, newSettings);
     QFETCH(Edit, edit);
-    EmailPage* page = start(emailDevice(newSettings, false));
+    QFETCH(QString, preset);
+    EmailPage* page = start(emailDevice(newSettings, false), preset);
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
     QVERIFY(m_f.save());
