@@ -175,7 +175,7 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
     connect(deleteButton, &QPushButton::clicked, this,
             [this] { act(m_editor->removeSelected(ruleNumber->currentIndex())); });
     connect(copyButton, &QPushButton::clicked, this,
-            [this] { openCopy(copyButton, PageCopy::Corner::BottomLeft, m_records.capacity()); });
+            [this] { openCopy(copyButton, m_kind.copyCorner, m_records.capacity()); });
 }
 
 std::unique_ptr<RuleEditor> AnalysisRulePage::editorFor(const Kind& kind)

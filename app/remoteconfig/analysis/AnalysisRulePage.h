@@ -71,6 +71,8 @@ public:
         bool list1424OnCamerasOnly = false;
         QVector<int> list1424Items{1819, 1426};
         bool deleteButton = true;
+        // Where the copy dialog opens beside the Copy button.
+        PageCopy::Corner copyCorner = PageCopy::Corner::BottomLeft;
         // What a camera hides of the page's own rows.
         bool cameraHidesChannels = true;
         bool cameraHidesRuleType = true;

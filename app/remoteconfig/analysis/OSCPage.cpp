@@ -33,6 +33,7 @@ AnalysisRulePage::Kind oscPageKind()
     k.regions = false;
     k.picture = &OSCPage::picture;
     k.deleteButton = false;
+    k.copyCorner = PageCopy::Corner::TopRight;
     k.cameraHidesRuleType = false;
     k.linkage.list1478Items = {1505, 1507, 1508, 1509, 1507, 1508, 1510, 1511};
     k.linkage.list1470Items = {1505, 1507, 1508, 1509, 1509, 1512, 1513, 1515};

@@ -22,6 +22,7 @@ AnalysisRulePage::Kind peaPageKind()
     k.regions = false;
     k.picture = &PEAPage::picture;
     k.deleteButton = false;
+    k.copyCorner = PageCopy::Corner::TopRight;
     k.cameraHidesChannels = false;
     k.cameraHidesRuleType = false;
     // Recorders' lists on every device, and nothing hidden on cameras.
