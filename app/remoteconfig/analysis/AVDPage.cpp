@@ -16,7 +16,7 @@
 
 namespace {
 
-using F = RecordBinder;
+using AvdField = RecordBinder;
 
 // The condition boxes' texts in bit order, and their cells in the 4 x 2 grid.
 struct AvdCondition
@@ -161,17 +161,18 @@ void AVDPage::OnInitDlg()
     }
 
     head.bind(binder(), m_records);
-    binder().number(sensitivity, F::item(m_records, Sensitivity));
+    binder().number(sensitivity, AvdField::item(m_records, Sensitivity));
     // Hidden boxes keep their bits; bits past the boxes go back clear.
-    binder().mask(QVector<QAbstractButton*>(conditions.begin(), conditions.end()), F::item(m_records, ConditionWord));
+    binder().mask(QVector<QAbstractButton*>(conditions.begin(), conditions.end()),
+                  AvdField::item(m_records, ConditionWord));
     binder().custom(
-        F::item(m_records, ConditionWord + 1, 3), [](const QByteArray&) {},
+        AvdField::item(m_records, ConditionWord + 1, 3), [](const QByteArray&) {},
         [](QByteArray& r) { RecordBytes::write(r, ConditionWord + 1, 3, 0); });
     // A copy takes the whole channel but each target's channels to record.
-    binder().custom(F::item(m_records, Enable, RecordChannels - Enable), [](const QByteArray&) {}, [](QByteArray&) {})
+    binder().custom(AvdField::item(m_records, Enable, RecordChannels - Enable), [](const QByteArray&) {}, [](QByteArray&) {})
         .copied();
     binder()
-        .custom(F::item(m_records, Check1469, RecordSize - Check1469), [](const QByteArray&) {}, [](QByteArray&) {})
+        .custom(AvdField::item(m_records, Check1469, RecordSize - Check1469), [](const QByteArray&) {}, [](QByteArray&) {})
         .copied();
     rebuildChannelRows();
 }
