@@ -97,6 +97,8 @@ private slots:
     void previewStream_data();
     void previewStream();
     void overlayDrawsTheRules();
+    void refusedQueryDisablesThePage_data();
+    void refusedQueryDisablesThePage();
 
 private:
     AnalysisRulePage* start(int page, quint32 seed, Configure configure = tripDevice(2),
@@ -519,6 +521,31 @@ void TestTripwireObjectPages::overlayDrawsTheRules()
     p->paintRules(other);
     QCOMPARE(chosen.calls, QStringList{"outline 202,188 4 255,0,0"});
     QCOMPARE(other.calls, QStringList{"outline 202,188 4 0,0,255"});
+}
+
+void TestTripwireObjectPages::refusedQueryDisablesThePage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("tripwire") << 30;
+    QTest::newRow("object") << 32;
+}
+
+void TestTripwireObjectPages::refusedQueryDisablesThePage()
+{
+    // Refresh refused: the page is disabled and its mouse draws nothing; the
+    // next query that answers gives it back.
+    QFETCH(int, page);
+    AnalysisRulePage* p = start(page, kTripSeed + 12);
+    QVERIFY(p);
+    m_trip->sim().faults().setRefusal(211, 1);
+    m_trip->body()->refreshButton()->click();
+    QVERIFY(m_trip->settled());
+    QVERIFY(!p->isEnabled());
+    m_trip->sim().faults().setRefusal(211, 0);
+    QString why;
+    QVERIFY2(m_trip->refresh(page, &why), qPrintable(why));
+    QVERIFY(p->isEnabled());
+    QVERIFY(p->editor().complete(0));
 }
 
 QTEST_MAIN(TestTripwireObjectPages)
