@@ -359,10 +359,14 @@ void RemoteSetWidget::DDNS_GetIDStatus()
     if (!role)
         return;
     const RemoteTestAnswer& a = role->answer();
-    if (a.length == 0 && a.type == 0)
+    if (a.length == 0 && a.type == 0) {
         setStatus(text(660));
-    else
-        setStatus(text(a.code == -1 ? 1775 : 1776));
+        return;
+    }
+    setStatus(text(a.code == -1 ? 1775 : 1776));
+    // A page reopened while the ID was on its way came up disabled to wait
+    // for it; the answer ends the wait.
+    enable(role->carrier());
 }
 
 void RemoteSetWidget::CloudActivateStatus()

@@ -49,6 +49,10 @@ DDNSPage::DDNSPage(QWidget* parent)
       testButton(new QPushButton(LoadStringFromID(47), this)),
       loginLabel(NetPageKit::label(this, 2170, 110)),
       login(new ComboBox(this)),
+      deviceIdLabel(NetPageKit::label(this, 220, 110)),
+      deviceId(new LineEdit(this, 36)),
+      registrationLabel(NetPageKit::label(this, 1784, 110)),
+      registration(new LineEdit(this, 36)),
       m_ddns(addRecords(ParamType::Ddns, ParamRecords::blockOnly(DdnsRules::RecordSize))),
       m_users(addRecords(ParamType::UserInfo, ParamRecords::list(kDdnsUserSize, kDdnsUserHeader))),
       m_test(std::make_unique<NetTestRole>(this, TestType, testButton, [this] { return OnBtnDDNSTest(); })),
@@ -75,6 +79,13 @@ DDNSPage::DDNSPage(QWidget* parent)
     getButton->hide();
     loginLabel->hide();
     login->hide();
+    for (LineEdit* shown : {deviceId, registration}) {
+        shown->setFixedSize(160, 23);
+        shown->setReadOnly(true);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(deviceIdLabel), static_cast<QWidget*>(deviceId),
+                       static_cast<QWidget*>(registrationLabel), static_cast<QWidget*>(registration)})
+        w->hide();
     login->addItems({QStringLiteral("Disable"), QStringLiteral("Enable")});
 
     auto* providerRow = new QHBoxLayout;
@@ -110,6 +121,15 @@ DDNSPage::DDNSPage(QWidget* parent)
     testRow->addSpacing(20);
     testRow->addWidget(testButton);
     testRow->addStretch();
+    auto* idRows = new QGridLayout;
+    idRows->setContentsMargins(20, 0, 0, 0);
+    idRows->setHorizontalSpacing(0);
+    idRows->setVerticalSpacing(8);
+    idRows->addWidget(deviceIdLabel, 0, 0);
+    idRows->addWidget(deviceId, 0, 1);
+    idRows->addWidget(registrationLabel, 1, 0);
+    idRows->addWidget(registration, 1, 1);
+    idRows->setColumnStretch(2, 1);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(0);
@@ -119,6 +139,8 @@ DDNSPage::DDNSPage(QWidget* parent)
     page->addWidget(group);
     page->addSpacing(20);
     page->addLayout(testRow);
+    page->addSpacing(12);
+    page->addLayout(idRows);
     page->addStretch();
 
     using F = RecordBinder;
@@ -154,9 +176,16 @@ void DDNSPage::OnInitDlg()
     const TQAppSettings& s = ddnsSettings();
     if (pServerInfo)
         m_variant = pServerInfo->rsp.byte(LoginReplyField::AnalysisVariant);
+    // The editions with a service of their own show its suffix from the
+    // start; a read's provider then sets it, except where the list is fixed.
+    suffix->setText(DdnsRules::editionSuffix(s.bool_support_company_pekro, s.bool_support_company_Tivok,
+                                             s.bool_support_company_Qelu, s.bool_support_company_ZUQ));
+    // Until the device says which providers it offers (or when it cannot
+    // be read) the list holds entries that stand for none.
     providers->clear();
     for (const char* key : {"DYNDNS", "NO-IP", "CHANGEIP", "DNSEXIT"})
         providers->addItem(QString::fromLatin1(key));
+    providers->addItems(DdnsRules::placeholders());
     if (s.bool_support_company_ZUQ || s.bool_support_company_TRIVEL) {
         // One provider of the edition's own, without an id: 0 is written.
         providers->clear();
@@ -205,9 +234,32 @@ void DDNSPage::recordsShown()
     m_idTextFresh = true;
     m_savedHostText.clear();
     m_savedIdText.clear();
+    showDeviceId(m_ddns.block());
     OnBnClickedCheckDdns();
     OnUserLoginComboxChange();
-    OnCbnSelchangeComboAddress();
+    // A fixed list keeps the edition's suffix: only the host is shown.
+    if (fixedList())
+        HideCtrls(true);
+    else
+        OnCbnSelchangeComboAddress();
+}
+
+void DDNSPage::showDeviceId(const QByteArray& r)
+{
+    const TQAppSettings& s = ddnsSettings();
+    const QString id = RecordBytes::text(r, 132, 36);
+    const DdnsRules::DeviceIdRows rows =
+        DdnsRules::deviceIdRows(s.bool_support_company_neutral, s.languageCurrent.value(), id, RecordBytes::u8(r, 118));
+    if (rows.id) {
+        deviceId->setText(id);
+        deviceIdLabel->show();
+        deviceId->show();
+    }
+    if (rows.registration) {
+        registration->setText(LoadStringFromID(rows.registrationText));
+        registrationLabel->show();
+        registration->show();
+    }
 }
 
 void DDNSPage::OnCbnSelchangeComboAddress()

@@ -56,6 +56,12 @@ public:
     QPushButton* testButton;
     QLabel* loginLabel;
     ComboBox* login;
+    // Shown only, on the editions and language that name the device by its
+    // ID; never hidden again once shown.
+    QLabel* deviceIdLabel;
+    LineEdit* deviceId;
+    QLabel* registrationLabel;
+    LineEdit* registration;
 
 private slots:
     void OnCbnSelchangeComboAddress();
@@ -72,6 +78,7 @@ protected:
 private:
     void HideCtrls(bool hostMode);
     void showProviders(const QByteArray& record);
+    void showDeviceId(const QByteArray& record);
     void storeHost(QByteArray& record) const;
     void attachPendingTests();
     void getIdAfterUsers(int result);

@@ -39,6 +39,42 @@ QString DdnsRules::suffix(int id, int variant)
     return QStringLiteral(".ddns%1.example.net").arg(id);
 }
 
+QString DdnsRules::editionSuffix(bool pekro, bool tivok, bool qelu, bool zuq)
+{
+    QString s;
+    if (pekro)
+        s = QStringLiteral(".pekro-ddns.example.net");
+    if (tivok)
+        s = QStringLiteral(".tivok-ddns.example.net");
+    if (qelu)
+        s = QStringLiteral(".qelu-ddns.example.net");
+    if (zuq)
+        s = QStringLiteral(".zuq-ddns.example.net");
+    return s;
+}
+
+QStringList DdnsRules::placeholders()
+{
+    QStringList keys;
+    for (int i = 0; i < PlaceholderCount; ++i)
+        keys << QStringLiteral("DDNS-%1").arg(QChar(QLatin1Char(char('A' + i))));
+    return keys;
+}
+
+DdnsRules::DeviceIdRows DdnsRules::deviceIdRows(bool sharedEdition, unsigned language, const QString& deviceId,
+                                                int registrationState)
+{
+    DeviceIdRows rows;
+    if (!sharedEdition || language != SimplifiedChinese || deviceId.isEmpty())
+        return rows;
+    rows.id = true;
+    if (deviceId.startsWith(QLatin1String("CHA"))) {
+        rows.registration = true;
+        rows.registrationText = registrationState != 0 ? 1785 : 1786;
+    }
+    return rows;
+}
+
 QByteArray DdnsRules::testRequest(int provider, const QString& hostWithSuffix, const QString& user,
                                   const QString& password, int userLogin, bool enabled)
 {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class DdnsRules
@@ -28,8 +29,29 @@ public:
     // has one only on devices of variant 2 or 3.
     static QString suffix(int id, int variant);
     static bool hasSuffix(int id);
+    // The suffix of the editions with a DDNS service of their own, shown
+    // from the start (pekro, Tivok, Qelu, ZUQ: the last of them set wins);
+    // "" for the others.
+    static QString editionSuffix(bool pekro, bool tivok, bool qelu, bool zuq);
+    // The entries the list holds before the device said which providers it
+    // offers; they stand for no provider.
+    static QStringList placeholders();
+    static constexpr int PlaceholderCount = 23;
     // Providers that work with the device's ID.
     static bool idMode(int id) { return id == 18 || id == 23 || id == 44; }
+
+    // The device-ID and registration rows: the ID shows on the shared
+    // editions in Simplified Chinese (language 2) when the device has one;
+    // IDs beginning "CHA" also show whether the device is registered.
+    struct DeviceIdRows
+    {
+        bool id = false;
+        bool registration = false;
+        int registrationText = 0; // 1785 registered, 1786 not
+    };
+    static constexpr unsigned SimplifiedChinese = 2;
+    static DeviceIdRows deviceIdRows(bool sharedEdition, unsigned language, const QString& deviceId,
+                                     int registrationState);
 
     // The 124-byte test request; the host and its suffix are cut to the
     // field's 35 bytes on a character boundary.

@@ -47,6 +47,9 @@ FTPPage::FTPPage(QWidget* parent)
         if (r != 5 && r != 6)
             grid->addWidget(fields[r], r, 1);
     }
+    // The user label's text also follows "Channel" in a table header, hence
+    // its leading blank.
+    m_labels[3]->setText(LoadStringFromID(1463).trimmed());
     number->setFixedSize(150, 23);
     auto* numberRow = new QHBoxLayout;
     numberRow->setSpacing(0);

@@ -1,9 +1,13 @@
 // What the network pages' tests share: a simulated device with a page shown
-// on it, its last write of a type, and the answer to the next modal box.
+// on it, its last write of a type, the answer to the next modal box, and a
+// device-side test whose answer the device holds back.
 #pragma once
 
 #include <PageRoundTrip.h>
 #include <RemoteSetWidget.h>
+#include <RemoteTestRole.h>
+
+#include <CommandSession.h>
 
 #include <ConfigLoader.h>
 #include <Dialog_Base.h>
@@ -18,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace nettest {
@@ -143,6 +148,103 @@ public:
     }
     size_t writes() const { return trip->sim().params().writes().size(); }
 };
+
+// A device-side test the device answers only when the test says so, as a
+// device still busy with it would: the request is logged and kept, and
+// release() sends the answer on the session the request came on. The
+// device's connection must still be up then.
+class HeldAnswer
+{
+public:
+    HeldAnswer(devsim::SimDevice& sim, int type, const QByteArray& answer) : m_state(std::make_shared<State>())
+    {
+        m_state->answer.assign(answer.begin(), answer.end());
+        auto state = m_state;
+        sim.setCommandHandler(uint16_t(type), [state](devsim::CommandSession& session, const devsim::Message& m) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->session = &session;
+            state->request = m;
+        });
+    }
+    bool held() const
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->session != nullptr;
+    }
+    // False when no request is held.
+    bool release()
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (!m_state->session)
+            return false;
+        m_state->session->reply(m_state->request, 0, m_state->answer);
+        m_state->session = nullptr;
+        return true;
+    }
+
+private:
+    struct State
+    {
+        mutable std::mutex mutex;
+        devsim::Bytes answer;
+        devsim::CommandSession* session = nullptr;
+        devsim::Message request;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+inline RemoteTestRole* testRole(QWidget* page, RemoteTestKind kind)
+{
+    auto* carrier = dynamic_cast<RemoteTestPage*>(page);
+    return carrier ? carrier->remoteTest(kind) : nullptr;
+}
+
+// A test started on page `index` (start() clicks its button), the dialog
+// closed while the device holds the answer, and then:
+//  - reopened first: the new page comes up disabled, waiting for that
+//    answer, and shows it (`shown` on the status line) once it comes;
+//  - answered first: the answer reaches no page (the closed one withdrew
+//    itself; under the sanitizer a post to it would be a use after free),
+//    and the reopened page waits for nothing.
+// The device answers requests in order, so once the reopened page has
+// loaded, an answer released before it has been handled.
+inline void checkTestLife(Fixture& f, int index, RemoteTestKind kind, HeldAnswer& held,
+                          const std::function<void(RecordPage*)>& start, bool reopenFirst, const QString& shown)
+{
+    RecordPage* page = f.open(index);
+    QVERIFY(page);
+    start(page);
+    QTRY_VERIFY(held.held());
+    RemoteTestRole* role = testRole(page, kind);
+    QVERIFY(role);
+    QVERIFY(role->answer().pending && role->answer().running);
+    QString why;
+    if (reopenFirst) {
+        QVERIFY2(f.trip->reopenDialog(&why), qPrintable(why));
+        page = f.open(index);
+        QVERIFY(page);
+        role = testRole(page, kind);
+        QVERIFY(role);
+        QVERIFY(!page->isEnabled());
+        QVERIFY(role->answer().pending && role->answer().running);
+        QVERIFY(held.release());
+        QTRY_COMPARE(f.trip->body()->statusLabel()->text(), shown);
+        QVERIFY(page->isEnabled());
+        QVERIFY(!role->answer().pending && !role->answer().running);
+        return;
+    }
+    f.trip->closeDialog();
+    QVERIFY(held.release());
+    QVERIFY2(f.trip->reopenDialog(&why), qPrintable(why));
+    page = f.open(index);
+    QVERIFY(page);
+    QCoreApplication::sendPostedEvents();
+    role = testRole(page, kind);
+    QVERIFY(role);
+    QVERIFY(page->isEnabled());
+    QVERIFY(!role->answer().pending && !role->answer().running);
+    QVERIFY(f.trip->body()->statusLabel()->text() != shown);
+}
 
 } // namespace nettest
 

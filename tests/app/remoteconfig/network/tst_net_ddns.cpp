@@ -1,9 +1,11 @@
-// The DDNS page: the providers the device's masks offer, their suffixes,
-// the test's request and the ID answer (tables without a window); each
-// control writes its own bytes and no others; and through the dialog on a
-// simulated recorder: the provider list, the test's answer, the ID request
-// with and without a password on the device's first user, the host and ID
-// texts kept across provider changes, and the ID saved at its own field.
+// The DDNS page: the providers the device's masks offer, their suffixes and
+// the editions' own, the device-ID rows, the test's request and the ID
+// answer (tables without a window); each control writes its own bytes and
+// no others; and through the dialog on a simulated recorder: the provider
+// list before and after the first read by edition, the test's answer, the
+// ID request with and without a password on the device's first user, the
+// host and ID texts kept across provider changes, the ID saved at its own
+// field, and a test's answer across closing and reopening the dialog.
 #include "NetPageFixture.h"
 
 #include <DDNSPage.h>
@@ -27,10 +29,12 @@ constexpr int kDdns = 12;
 constexpr quint32 kDdnsMask = (1u << 4) | (1u << 7) | (1u << 8) | (1u << 18);
 
 // The record as a device keeps it: providers 4, 7, 8 and 18 offered, the
-// given one chosen, an ID of its own.
-pagetest::PageRoundTrip::Fix ddnsRecord(int provider, const QByteArray& id = "DEMO0001")
+// given one chosen, an ID of its own; with a device ID, that and its
+// registration state.
+pagetest::PageRoundTrip::Fix ddnsRecord(int provider, const QByteArray& id = "DEMO0001",
+                                       const QByteArray& deviceId = QByteArray(), int registered = 0)
 {
-    return [provider, id](ParamType t, RecordBinder::Part, int, QByteArray& r) {
+    return [provider, id, deviceId, registered](ParamType t, RecordBinder::Part, int, QByteArray& r) {
         if (t != ParamType::Ddns)
             return;
         RecordBytes::write(r, 112, 4, kDdnsMask);
@@ -40,7 +44,28 @@ pagetest::PageRoundTrip::Fix ddnsRecord(int provider, const QByteArray& id = "DE
         QByteArray field = id.left(11);
         field.append(QByteArray(12 - field.size(), '\0'));
         r.replace(120, 12, field);
+        if (deviceId.isNull())
+            return;
+        QByteArray device = deviceId.left(35);
+        device.append(QByteArray(36 - device.size(), '\0'));
+        r.replace(132, 36, device);
+        r[118] = char(registered);
     };
+}
+
+// The editions by name, as the rows of the tables give them.
+void setDdnsEditions(const QStringList& editions, bool on = true)
+{
+    TQAppSettings* s = Model_ServiceLocator::getSettings();
+    const std::pair<const char*, bool TQAppSettings::*> flags[] = {
+        {"pekro", &TQAppSettings::bool_support_company_pekro}, {"Tivok", &TQAppSettings::bool_support_company_Tivok},
+        {"Qelu", &TQAppSettings::bool_support_company_Qelu},   {"ZUQ", &TQAppSettings::bool_support_company_ZUQ},
+        {"TRIVEL", &TQAppSettings::bool_support_company_TRIVEL}, {"Tavol", &TQAppSettings::bool_support_company_Tavol},
+        {"shared", &TQAppSettings::bool_support_company_neutral},
+    };
+    for (const auto& [name, flag] : flags)
+        if (editions.contains(QLatin1String(name)))
+            s->*flag = on;
 }
 
 Configure ddnsAnswers(int delayMs = 0)
@@ -98,12 +123,20 @@ private slots:
     void offered();
     void suffixes_data();
     void suffixes();
+    void editionSuffix_data();
+    void editionSuffix();
+    void deviceIdRows_data();
+    void deviceIdRows();
     void testRequestLayout();
     void idAnswer_data();
     void idAnswer();
 
     void eachControlWritesItsOwnBytes_data();
     void eachControlWritesItsOwnBytes();
+    void listBeforeAndAfterTheFirstRead_data();
+    void listBeforeAndAfterTheFirstRead();
+    void deviceIdRowsOnThePage_data();
+    void deviceIdRowsOnThePage();
     void hostAndIdSurviveProviderChanges();
     void idModeSaves_data();
     void idModeSaves();
@@ -113,6 +146,8 @@ private slots:
     void demoDevicesOpenThePage_data();
     void demoDevicesOpenThePage();
     void savingEditionTestsFirst();
+    void testLife_data();
+    void testLife();
 
 private:
     Fixture m_f;
@@ -128,8 +163,8 @@ void TestNetDdns::initTestCase()
 void TestNetDdns::cleanup()
 {
     m_f.trip.reset();
-    Model_ServiceLocator::getSettings()->bool_support_company_Tavol = false;
-    Model_ServiceLocator::getSettings()->bool_support_company_TRIVEL = false;
+    setDdnsEditions({"pekro", "Tivok", "Qelu", "ZUQ", "TRIVEL", "Tavol", "shared"}, false);
+    Model_ServiceLocator::getSettings()->languageCurrent.setValue(0);
 }
 
 void TestNetDdns::offered_data()
@@ -174,6 +209,61 @@ void TestNetDdns::suffixes()
     QCOMPARE(!s.isEmpty(), shown);
     if (shown)
         QVERIFY(s.startsWith(QLatin1Char('.')));
+}
+
+void TestNetDdns::editionSuffix_data()
+{
+    QTest::addColumn<QStringList>("editions");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("shared edition: none") << QStringList{} << "";
+    QTest::newRow("TRIVEL: none") << QStringList{"TRIVEL"} << "";
+    QTest::newRow("pekro") << QStringList{"pekro"} << ".pekro-ddns.example.net";
+    QTest::newRow("Tivok") << QStringList{"Tivok"} << ".tivok-ddns.example.net";
+    QTest::newRow("Qelu") << QStringList{"Qelu"} << ".qelu-ddns.example.net";
+    QTest::newRow("ZUQ") << QStringList{"ZUQ"} << ".zuq-ddns.example.net";
+    QTest::newRow("pekro and Qelu: the later") << QStringList{"pekro", "Qelu"} << ".qelu-ddns.example.net";
+    QTest::newRow("all four: ZUQ") << QStringList{"pekro", "Tivok", "Qelu", "ZUQ"} << ".zuq-ddns.example.net";
+}
+
+void TestNetDdns::editionSuffix()
+{
+    QFETCH(QStringList, editions);
+    QFETCH(QString, suffix);
+    auto has = [&](const char* e) { return editions.contains(QLatin1String(e)); };
+    QCOMPARE(DdnsRules::editionSuffix(has("pekro"), has("Tivok"), has("Qelu"), has("ZUQ")), suffix);
+}
+
+void TestNetDdns::deviceIdRows_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<uint>("language");
+    QTest::addColumn<QString>("deviceId");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("idShown");
+    QTest::addColumn<int>("registrationText"); // 0: not shown
+    QTest::newRow("shared, language 2, an ID") << true << 2u << "DV-0042" << 1 << true << 0;
+    QTest::newRow("CHA ID registered") << true << 2u << "CHA0042" << 1 << true << 1785;
+    QTest::newRow("CHA ID, other nonzero state") << true << 2u << "CHA0042" << 7 << true << 1785;
+    QTest::newRow("CHA ID not registered") << true << 2u << "CHA0042" << 0 << true << 1786;
+    QTest::newRow("cha in lower case is no CHA ID") << true << 2u << "cha0042" << 1 << true << 0;
+    QTest::newRow("no ID") << true << 2u << "" << 1 << false << 0;
+    QTest::newRow("language 0") << true << 0u << "CHA0042" << 1 << false << 0;
+    QTest::newRow("language 1") << true << 1u << "CHA0042" << 1 << false << 0;
+    QTest::newRow("an edition of its own") << false << 2u << "CHA0042" << 1 << false << 0;
+}
+
+void TestNetDdns::deviceIdRows()
+{
+    QFETCH(bool, shared);
+    QFETCH(uint, language);
+    QFETCH(QString, deviceId);
+    QFETCH(int, state);
+    QFETCH(bool, idShown);
+    QFETCH(int, registrationText);
+    const DdnsRules::DeviceIdRows rows = DdnsRules::deviceIdRows(shared, language, deviceId, state);
+    QCOMPARE(rows.id, idShown);
+    QCOMPARE(rows.registration, registrationText != 0);
+    QCOMPARE(rows.registrationText, registrationText);
 }
 
 void TestNetDdns::testRequestLayout()
@@ -255,6 +345,98 @@ void TestNetDdns::eachControlWritesItsOwnBytes()
     const QVector<const QWidget*> changed = edit(page);
     QVERIFY(m_f.save());
     QCOMPARE(m_f.trip->onlyChanged(changed), QString());
+}
+
+void TestNetDdns::listBeforeAndAfterTheFirstRead_data()
+{
+    QTest::addColumn<QStringList>("editions");
+    QTest::addColumn<int>("entriesBefore");
+    QTest::addColumn<QString>("suffixBefore");
+    QTest::addColumn<int>("entriesAfter");
+    QTest::addColumn<QString>("suffixAfter");
+    // The record offers providers 4, 7, 8 and 18 and has 8 chosen.
+    const QString eight = DdnsRules::suffix(8, 0);
+    const int placeholders = 4 + DdnsRules::PlaceholderCount;
+    QTest::newRow("shared edition") << QStringList{} << placeholders << "" << 4 << eight;
+    QTest::newRow("pekro: its suffix until the read")
+        << QStringList{"pekro"} << placeholders << ".pekro-ddns.example.net" << 4 << eight;
+    QTest::newRow("Tivok") << QStringList{"Tivok"} << placeholders << ".tivok-ddns.example.net" << 4 << eight;
+    QTest::newRow("Qelu") << QStringList{"Qelu"} << placeholders << ".qelu-ddns.example.net" << 4 << eight;
+    QTest::newRow("ZUQ: one entry, its suffix kept")
+        << QStringList{"ZUQ"} << 1 << ".zuq-ddns.example.net" << 1 << ".zuq-ddns.example.net";
+    QTest::newRow("Qelu and ZUQ: ZUQ's")
+        << QStringList{"Qelu", "ZUQ"} << 1 << ".zuq-ddns.example.net" << 1 << ".zuq-ddns.example.net";
+    QTest::newRow("TRIVEL: one entry, no suffix") << QStringList{"TRIVEL"} << 1 << "" << 1 << "";
+}
+
+void TestNetDdns::listBeforeAndAfterTheFirstRead()
+{
+    // A first read the device refuses leaves the list as the page made it.
+    QFETCH(QStringList, editions);
+    QFETCH(int, entriesBefore);
+    QFETCH(QString, suffixBefore);
+    QFETCH(int, entriesAfter);
+    QFETCH(QString, suffixAfter);
+    setDdnsEditions(editions);
+    QVERIFY(m_f.begin("dvr"));
+    RemoteSetWidget* body = m_f.trip->body();
+    devsim::ParamAnswer refusal;
+    refusal.ack = 1;
+    m_f.trip->sim().params().script(512, {refusal});
+    body->pageButton(kDdns)->click();
+    QVERIFY(m_f.trip->settled());
+    auto* page = qobject_cast<DDNSPage*>(body->page(kDdns));
+    QVERIFY(page);
+    QVERIFY(!page->isEnabled());
+    QCOMPARE(page->providers->count(), entriesBefore);
+    QCOMPARE(page->providers->currentIndex(), 0);
+    QCOMPARE(page->provider(), 0);
+    QCOMPARE(page->suffix->text(), suffixBefore);
+
+    QString why;
+    QCOMPARE(m_f.trip->show(kDdns, kDdnsSeed, &why, ddnsRecord(8)), page);
+    QVERIFY(page->isEnabled());
+    QCOMPARE(page->providers->count(), entriesAfter);
+    QCOMPARE(page->suffix->text(), suffixAfter);
+}
+
+void TestNetDdns::deviceIdRowsOnThePage_data()
+{
+    QTest::addColumn<uint>("language");
+    QTest::addColumn<QByteArray>("deviceId");
+    QTest::addColumn<int>("registered");
+    QTest::addColumn<QString>("registration"); // "": the row stays hidden
+    QTest::newRow("CHA ID registered") << 2u << QByteArray("CHA1234") << 1 << "t1785";
+    QTest::newRow("CHA ID not registered") << 2u << QByteArray("CHA1234") << 0 << "t1786";
+    QTest::newRow("another ID: no registration") << 2u << QByteArray("DV-77") << 1 << "";
+    QTest::newRow("another language: neither row") << 0u << QByteArray("CHA1234") << 1 << "";
+}
+
+void TestNetDdns::deviceIdRowsOnThePage()
+{
+    QFETCH(uint, language);
+    QFETCH(QByteArray, deviceId);
+    QFETCH(int, registered);
+    QFETCH(QString, registration);
+    setDdnsEditions({"shared"});
+    Model_ServiceLocator::getSettings()->languageCurrent.setValue(language);
+    auto* page = qobject_cast<DDNSPage*>(
+        m_f.start("dvr", kDdns, kDdnsSeed, {}, ddnsRecord(8, "DEMO0001", deviceId, registered)));
+    QVERIFY(page);
+    const bool idShown = language == DdnsRules::SimplifiedChinese;
+    QCOMPARE(page->deviceIdLabel->isVisibleTo(page), idShown);
+    QCOMPARE(page->deviceId->isVisibleTo(page), idShown);
+    if (idShown)
+        QCOMPARE(page->deviceId->text(), QString::fromLatin1(deviceId));
+    QVERIFY(page->deviceId->isReadOnly());
+    QCOMPARE(page->registration->isVisibleTo(page), !registration.isEmpty());
+    QCOMPARE(page->registrationLabel->isVisibleTo(page), !registration.isEmpty());
+    if (!registration.isEmpty())
+        QCOMPARE(page->registration->text(), registration);
+    // Shown only: a Save after an edit leaves both fields as read.
+    pagetest::type(page->user, QStringLiteral("someone"));
+    QVERIFY(m_f.save());
+    QCOMPARE(m_f.trip->onlyChanged(page->user), QString());
 }
 
 void TestNetDdns::hostAndIdSurviveProviderChanges()
@@ -439,6 +621,46 @@ void TestNetDdns::demoDevicesOpenThePage()
     QCOMPARE(page->host->text(), QStringLiteral("demo-dvr"));
     page->testButton->click();
     QTRY_COMPARE(m_f.trip->body()->statusLabel()->text(), QStringLiteral("t1688"));
+}
+
+void TestNetDdns::testLife_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("reopenFirst");
+    QTest::addColumn<QString>("shown");
+    const int test = int(RemoteTestKind::DdnsTest);
+    const int id = int(RemoteTestKind::DdnsGetId);
+    QTest::newRow("test: reopened while it waits") << test << true << "t1688";
+    QTest::newRow("test: answered after the dialog closed") << test << false << "t1688";
+    QTest::newRow("ID: reopened while it waits") << id << true << "t1776";
+    QTest::newRow("ID: answered after the dialog closed") << id << false << "t1776";
+}
+
+void TestNetDdns::testLife()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, reopenFirst);
+    QFETCH(QString, shown);
+    const bool getId = RemoteTestKind(kind) == RemoteTestKind::DdnsGetId;
+    setDdnsEditions({"Tavol"});
+    QVERIFY(m_f.begin("dvr"));
+    QByteArray answer = QByteArray::fromHex("000000004f4b00");
+    if (getId) {
+        answer = QByteArray("HELD42");
+        answer.append(QByteArray(36 - answer.size(), '\0'));
+        answer.append(QByteArray::fromHex("00000000"));
+    }
+    HeldAnswer held(m_f.trip->sim(), getId ? DDNSPage::GetIdType : DDNSPage::TestType, answer);
+    checkTestLife(m_f, kDdns, RemoteTestKind(kind), held, [getId](RecordPage* p) {
+        auto* page = qobject_cast<DDNSPage*>(p);
+        if (!getId) {
+            page->testButton->click();
+            return;
+        }
+        chooseProvider(page, DdnsRules::IdProvider);
+        QVERIFY(page->getButton->isVisibleTo(page));
+        page->getButton->click();
+    }, reopenFirst, shown);
 }
 
 QTEST_MAIN(TestNetDdns)

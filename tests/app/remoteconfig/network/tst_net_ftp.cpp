@@ -2,7 +2,8 @@
 // flag byte and how test answers read (tables without a window); each
 // control writes its own bytes and no others; and through the dialog on a
 // simulated recorder and camera: Save, the test's answer in the status
-// line, a refused test, an edit while the test waits.
+// line, a refused test, an edit while the test waits, and the answer across
+// closing and reopening the dialog.
 #include "NetPageFixture.h"
 
 #include <FTPPage.h>
@@ -30,15 +31,14 @@ QByteArray ftpHex(const char* hex)
     return QByteArray::fromHex(hex);
 }
 
-// The test answers the device with code and text after delayMs.
-Configure ftpAnswer(const QByteArray& body, int delayMs = 0)
+// The device answers the test with code and text.
+Configure ftpAnswer(const QByteArray& body)
 {
-    return [body, delayMs](devsim::DeviceConfig& c) {
+    return [body](devsim::DeviceConfig& c) {
         devsim::ScriptedReply r;
         r.type = FTPPage::TestType;
         devsim::ScriptedAnswer a;
         a.body.assign(body.begin(), body.end());
-        a.delayMs = delayMs;
         r.answers.push_back(a);
         c.replies.push_back(r);
     };
@@ -102,6 +102,8 @@ private slots:
     void testAnswerShows_data();
     void testAnswerShows();
     void editWhileTheTestWaits();
+    void testLife_data();
+    void testLife();
     void demoDevicesOpenThePage_data();
     void demoDevicesOpenThePage();
 
@@ -418,7 +420,8 @@ void TestNetFtp::testAnswerShows()
 void TestNetFtp::editWhileTheTestWaits()
 {
     // The device answers only once the test has waited through an edit.
-    QVERIFY(m_f.begin("dvr", ftpAnswer(ftpHex("000000004f4b00"), 1500)));
+    QVERIFY(m_f.begin("dvr"));
+    HeldAnswer held(m_f.trip->sim(), FTPPage::TestType, ftpHex("000000004f4b00"));
     RemoteSetWidget* body = m_f.trip->body();
     auto* page = qobject_cast<FTPPage*>(m_f.open(kFtp));
     QVERIFY(page);
@@ -426,13 +429,32 @@ void TestNetFtp::editWhileTheTestWaits()
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t663"));
     RemoteTestAnswer& a = page->remoteTest(RemoteTestKind::FtpTest)->answer();
     QVERIFY(a.pending && a.running);
+    QTRY_VERIFY(held.held());
     pagetest::type(page->server, QStringLiteral("10.0.0.9"));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t663"));
     QVERIFY(a.pending);
-    QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("t1756"), 10000);
+    QVERIFY(held.release());
+    QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t1756"));
     QVERIFY(!a.pending);
     QVERIFY(!a.running);
+}
+
+void TestNetFtp::testLife_data()
+{
+    QTest::addColumn<bool>("reopenFirst");
+    QTest::newRow("reopened while it waits") << true;
+    QTest::newRow("answered after the dialog closed") << false;
+}
+
+void TestNetFtp::testLife()
+{
+    QFETCH(bool, reopenFirst);
+    QVERIFY(m_f.begin("dvr"));
+    HeldAnswer held(m_f.trip->sim(), FTPPage::TestType, ftpHex("030000004e6f00"));
+    checkTestLife(m_f, kFtp, RemoteTestKind::FtpTest, held,
+                  [](RecordPage* p) { qobject_cast<FTPPage*>(p)->testButton->click(); }, reopenFirst,
+                  QStringLiteral("t1759"));
 }
 
 void TestNetFtp::demoDevicesOpenThePage_data()

@@ -244,12 +244,23 @@ bool PageRoundTrip::start(QString* why)
         *why = QStringLiteral("the camera's media-port page did not come");
         return false;
     }
+    return openDialog(why);
+}
+
+bool PageRoundTrip::openDialog(QString* why)
+{
     m_dialog = std::make_unique<RemoteConfigDialogBase>(m_device.get());
     if (!QTest::qWaitFor([this] { return !body()->waiting(); }, kAnswerMs)) {
         *why = QStringLiteral("the first page's query did not end");
         return false;
     }
     return true;
+}
+
+bool PageRoundTrip::reopenDialog(QString* why)
+{
+    closeDialog();
+    return openDialog(why);
 }
 
 bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)

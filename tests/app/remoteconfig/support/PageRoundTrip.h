@@ -165,6 +165,9 @@ public:
 
     // Destroys the dialog (the page goes with it).
     void closeDialog();
+    // Closes the dialog and opens a new one on the same connection, as the
+    // operator does; false, with why, when its first page does not load.
+    bool reopenDialog(QString* why);
 
     TQDevice* device() const { return m_device.get(); }
     devsim::SimDevice& sim() const;
@@ -184,6 +187,7 @@ private:
     bool seed(int index, quint32 seed, QString* why, const Fix& fix);
     QString compare(const QVector<const QWidget*>& controls) const;
     static QVector<RecordPage*> pagesOf(ParamDlg* page);
+    bool openDialog(QString* why);
 
     devsim::DeviceConfig m_config;
     std::unique_ptr<devsim::DevSim> m_sim;
