@@ -305,8 +305,10 @@ void TestRemoteTests::answers_data()
     row("saving DDNS code 5 does not", dvr(true), Kind::DdnsTest, 5, none, 302, "t2176", true, {}, true, 0);
     row("saving DDNS code 8 does not", dvr(true), Kind::DdnsTest, 8, none, 302, "t2178", true, {}, true, 0);
     row("saving DDNS negative saves", dvr(true), Kind::DdnsTest, -4, none, 302, "t2179", true, {}, true, 1);
-    row("DDNS ID refused", dvr(true), Kind::DdnsGetId, -1, none, 403, "t1775", false);
-    row("DDNS ID got", dvr(true), Kind::DdnsGetId, 0, QStringLiteral("A1B2"), 403, "t1776", false);
+    // A page reopened while the ID was on its way waits for it disabled: any
+    // answer ends the wait.
+    row("DDNS ID refused", dvr(true), Kind::DdnsGetId, -1, none, 403, "t1775");
+    row("DDNS ID got", dvr(true), Kind::DdnsGetId, 0, QStringLiteral("A1B2"), 403, "t1776");
     row("DDNS ID no answer yet", dvr(true), Kind::DdnsGetId, 0, QStringLiteral("x"), 0, "t660", false);
     row("cloud 0xFD", dvr(true), Kind::CloudActivate, 0xFD, none, 321, "t667");
     row("cloud -104", dvr(true), Kind::CloudActivate, -104, none, 321, "t671");

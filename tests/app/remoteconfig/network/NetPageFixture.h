@@ -8,6 +8,8 @@
 #include <RemoteTestRole.h>
 
 #include <CommandSession.h>
+#include <QTQAdapter.h>
+#include <RemoteConfigDialogBase.h>
 
 #include <ConfigLoader.h>
 #include <Dialog_Base.h>
@@ -193,6 +195,39 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// A device-side test of the probe's own that the device answers at once:
+// answers come in the order the device sent them, so once the probe's has
+// arrived, every answer sent before it has been handled and posted.
+class AnswerProbe : public QObject
+{
+public:
+    static constexpr quint16 Type = 710;
+
+    explicit AnswerProbe(devsim::SimDevice& sim)
+    {
+        sim.setCommandHandler(Type, [](devsim::CommandSession& session, const devsim::Message& m) {
+            session.reply(m, 0, devsim::Bytes{1, 0, 0, 0});
+        });
+    }
+    // Sends the probe on the connection and waits for its answer.
+    bool roundTrip(void* handle)
+    {
+        m_arrived = false;
+        QTQNetRemoteTestParam p{Type, nullptr, 0, 0, this, this};
+        return QTQAdapterRemoteTest(handle, &p) == 0 && QTest::qWaitFor([this] { return m_arrived; }, 10000);
+    }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == QTQEvent::RemoteTest)
+            m_arrived = true;
+    }
+
+private:
+    bool m_arrived = false;
+};
+
 inline RemoteTestRole* testRole(QWidget* page, RemoteTestKind kind)
 {
     auto* carrier = dynamic_cast<RemoteTestPage*>(page);
@@ -203,11 +238,10 @@ inline RemoteTestRole* testRole(QWidget* page, RemoteTestKind kind)
 // closed while the device holds the answer, and then:
 //  - reopened first: the new page comes up disabled, waiting for that
 //    answer, and shows it (`shown` on the status line) once it comes;
-//  - answered first: the answer reaches no page (the closed one withdrew
-//    itself; under the sanitizer a post to it would be a use after free),
-//    and the reopened page waits for nothing.
-// The device answers requests in order, so once the reopened page has
-// loaded, an answer released before it has been handled.
+//  - answered first: the answer reaches neither the closed dialog's page,
+//    which withdrew itself as the dialog closed, nor, once the dialog has
+//    gone, anything else (under the sanitizer a post to the freed page would
+//    be a use after free); the reopened page waits for nothing.
 inline void checkTestLife(Fixture& f, int index, RemoteTestKind kind, HeldAnswer& held,
                           const std::function<void(RecordPage*)>& start, bool reopenFirst, const QString& shown)
 {
@@ -233,8 +267,16 @@ inline void checkTestLife(Fixture& f, int index, RemoteTestKind kind, HeldAnswer
         QVERIFY(!role->answer().pending && !role->answer().running);
         return;
     }
-    f.trip->closeDialog();
+    // Closed as the operator closes it; the page is still there until the
+    // dialog goes, and must get nothing meanwhile.
+    void* handle = page->devHandle;
+    AnswerProbe probe(f.trip->sim());
+    f.trip->dialog()->done(0);
+    QVERIFY(!role->answer().running);
     QVERIFY(held.release());
+    QVERIFY(probe.roundTrip(handle));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(role->answer().none());
     QVERIFY2(f.trip->reopenDialog(&why), qPrintable(why));
     page = f.open(index);
     QVERIFY(page);

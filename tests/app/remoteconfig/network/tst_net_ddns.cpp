@@ -140,6 +140,8 @@ private slots:
     void hostAndIdSurviveProviderChanges();
     void idModeSaves_data();
     void idModeSaves();
+    void providerOutsideTheList_data();
+    void providerOutsideTheList();
     void throughTheDialog();
     void getIdWithoutAPasswordIsRefused();
     void savingEditionTestsFirst_data();
@@ -462,6 +464,7 @@ void TestNetDdns::idModeSaves_data()
     QTest::addColumn<bool>("asHost");
     QTest::newRow("18: the ID stays at its field") << 18 << false;
     QTest::newRow("23: the ID shown is saved as the host") << 23 << true;
+    QTest::newRow("44: the ID shown is saved as the host") << 44 << true;
 }
 
 void TestNetDdns::idModeSaves()
@@ -470,8 +473,10 @@ void TestNetDdns::idModeSaves()
     QFETCH(bool, asHost);
     auto fix = [](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
         ddnsRecord(8)(t, part, item, r);
-        if (t == ParamType::Ddns)
+        if (t == ParamType::Ddns) {
             RecordBytes::write(r, 112, 4, kDdnsMask | (1u << 23));
+            RecordBytes::write(r, 168, 4, 1u << (44 - 32));
+        }
     };
     auto* page = qobject_cast<DDNSPage*>(m_f.start("dvr", kDdns, kDdnsSeed, {}, fix));
     QVERIFY(page);
@@ -490,6 +495,41 @@ void TestNetDdns::idModeSaves()
         QCOMPARE(written.mid(4, 36), QByteArray("DEMO0001") + QByteArray(28, '\0'));
     else
         QCOMPARE(written.mid(4, 36), seeded.mid(4, 36));
+}
+
+void TestNetDdns::providerOutsideTheList_data()
+{
+    QTest::addColumn<quint32>("mask1");
+    QTest::addColumn<quint32>("mask2");
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("both masks 0") << 0u << 0u << 8 << QStringList{};
+    QTest::newRow("provider 12 not offered") << kDdnsMask << 0u << 12 << QStringList{"DYNDNS", "DDNS 7", "DDNS 8", "DDNS 18"};
+    QTest::newRow("provider 31: no bit offers it") << 0x80000000u << 0x1u << 31 << QStringList{"DDNS 32"};
+}
+
+void TestNetDdns::providerOutsideTheList()
+{
+    // The list shows what the masks offer; an edit elsewhere leaves the
+    // device's provider as it was rather than the first entry's.
+    QFETCH(quint32, mask1);
+    QFETCH(quint32, mask2);
+    QFETCH(int, provider);
+    QFETCH(QStringList, entries);
+    auto fix = [=](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
+        ddnsRecord(provider)(t, part, item, r);
+        if (t == ParamType::Ddns) {
+            RecordBytes::write(r, 112, 4, mask1);
+            RecordBytes::write(r, 168, 4, mask2);
+        }
+    };
+    auto* page = qobject_cast<DDNSPage*>(m_f.start("dvr", kDdns, kDdnsSeed, {}, fix));
+    QVERIFY(page);
+    QCOMPARE(ddnsEntries(page->providers), entries);
+    pagetest::type(page->password, QStringLiteral("changed"));
+    QVERIFY(m_f.save());
+    QCOMPARE(m_f.trip->onlyChanged(page->password), QString());
+    QCOMPARE(int(m_f.trip->writtenBlock()[116]), provider);
 }
 
 void TestNetDdns::throughTheDialog()
