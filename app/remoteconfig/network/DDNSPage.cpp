@@ -130,12 +130,7 @@ DDNSPage::DDNSPage(QWidget* parent)
     idRows->addWidget(registrationLabel, 1, 0);
     idRows->addWidget(registration, 1, 1);
     idRows->setColumnStretch(2, 1);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(0);
-    page->addSpacing(6);
-    page->addWidget(infoLabel);
-    page->addSpacing(30);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 6, 30);
     page->addWidget(group);
     page->addSpacing(20);
     page->addLayout(testRow);

@@ -83,12 +83,7 @@ FTPPage::FTPPage(QWidget* parent)
     across->addSpacing(40);
     across->addLayout(grid);
     across->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(0);
-    page->addSpacing(6);
-    page->addWidget(infoLabel);
-    page->addSpacing(30);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 6, 30);
     page->addLayout(across);
     page->addStretch();
     connect(enable, qOverload<int>(&QComboBox::currentIndexChanged), this, &FTPPage::OnCurrentIndexChanged);

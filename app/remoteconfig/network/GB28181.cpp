@@ -29,12 +29,7 @@ GB28181::GB28181(QWidget* parent)
     serverPort->setValidator(new QIntValidator(0, 65535, serverPort));
     password->setEchoMode(QLineEdit::Password);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(20, 20, 20, 20);
-    page->setSpacing(0);
-    page->addSpacing(10);
-    page->addWidget(infoLabel);
-    page->addSpacing(10);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 20, 10, 10);
     page->addWidget(enable);
     const char* labels[] = {"Device ID", "Alarm Input ID", "SIP Server ID", "SIP Server IP", "SIP Server Port",
                             "SIP Password"};

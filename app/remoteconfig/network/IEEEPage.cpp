@@ -32,11 +32,7 @@ IEEEPage::IEEEPage(QWidget* parent, RemoteSetWidget* owner)
     enable->setText(LoadStringFromID(2151));
     password->setEchoMode(QLineEdit::Password);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(0);
-    page->addSpacing(6);
-    page->addWidget(infoLabel);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 6, 0);
     const int labels[] = {2145, 2146, 2147, 1464};
     QWidget* controls[] = {enable, version, user, password};
     for (int r = 0; r < 4; ++r) {

@@ -49,12 +49,7 @@ IPFilter::IPFilter(QWidget* parent)
     buttons->addSpacing(200);
     buttons->addWidget(deleteButton);
     buttons->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(20, 20, 20, 20);
-    page->setSpacing(0);
-    page->addSpacing(10);
-    page->addWidget(infoLabel);
-    page->addSpacing(10);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 20, 10, 10);
     page->addLayout(modeRow);
     page->addSpacing(10);
     page->addLayout(buttons);

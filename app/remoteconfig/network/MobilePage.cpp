@@ -37,11 +37,7 @@ MobilePage::MobilePage(QWidget* parent)
     inBox->addSpacing(10);
     inBox->addLayout(form);
     inBox->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(0);
-    page->addWidget(infoLabel);
-    page->addSpacing(60);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 0, 60);
     page->addWidget(box);
     page->addStretch();
 

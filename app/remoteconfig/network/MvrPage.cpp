@@ -19,12 +19,7 @@ MvrPage::MvrPage(QWidget* parent)
 {
     m_mvr.setRequest(ParamRecords::Request::AllChannels);
     infoLabel->setText(LoadStringFromID(2101));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addSpacing(10);
-    page->addWidget(infoLabel);
-    page->addSpacing(20);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 0, 10, 20);
     NetPageKit::addRows(page, this,
                         {{2102, switches[0]}, {2103, switches[1]}, {2104, switches[2]}, {2105, source},
                          {2106, text}, {2107, step}, {2108, number}},

@@ -19,12 +19,7 @@ NetInfo3G::NetInfo3G(QWidget* parent)
     m_info.setWritten(false);
     setDisabledOnFailedQuery(false);
     infoLabel->setText(LoadStringFromID(2101));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addSpacing(10);
-    page->addWidget(infoLabel);
-    page->addSpacing(20);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 0, 10, 20);
     for (QLineEdit* field : {value, text1, text2})
         field->setReadOnly(true);
     NetPageKit::addRows(page, this, {{2112, value}, {2113, text1}, {997, text2}}, 120, 180);

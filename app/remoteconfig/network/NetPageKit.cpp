@@ -37,6 +37,19 @@ void NetPageKit::addRows(QVBoxLayout* page, QWidget* parent, std::initializer_li
     }
 }
 
+QVBoxLayout* NetPageKit::captionColumn(QWidget* page, QLabel* caption, int margin, int above, int below)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(0);
+    if (above > 0)
+        column->addSpacing(above);
+    column->addWidget(caption);
+    if (below > 0)
+        column->addSpacing(below);
+    return column;
+}
+
 void NetPageKit::fillSwitch(QComboBox* list)
 {
     list->addItem(LoadStringFromID(1493));

@@ -1,7 +1,7 @@
-// What the network pages share besides addresses and numbers: their row
-// labels, the off/on switch list (texts 1493 and 1494 for 0 and 1), text
-// fields that take at most their record field less the NUL, and the modal
-// box by which a Save is refused.
+// What the network pages share besides addresses and numbers: their column
+// under the caption, their row labels, the off/on switch list (texts 1493
+// and 1494 for 0 and 1), text fields that take at most their record field
+// less the NUL, and the modal box by which a Save is refused.
 #pragma once
 
 #include <RecordBinder.h>
@@ -27,6 +27,9 @@ public:
     };
     static void addRows(QVBoxLayout* page, QWidget* parent, std::initializer_list<Row> rows, int labelWidth,
                         int controlWidth);
+    // The page's own column: margin on every side, no spacing, `above`,
+    // the caption, `below` (gaps of 0 left out); the page's rows follow.
+    static QVBoxLayout* captionColumn(QWidget* page, QLabel* caption, int margin, int above, int below);
     static void fillSwitch(QComboBox* list);
     // Binds a text field of width bytes and limits typing to width - 1
     // bytes, the writer's own bound.

@@ -93,11 +93,7 @@ NetworkPage::NetworkPage(QWidget* parent)
     across->addSpacing(40);
     across->addLayout(grids);
     across->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(0);
-    page->addWidget(infoLabel);
-    page->addSpacing(30);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 0, 30);
     page->addLayout(across);
     page->addStretch();
 }

@@ -20,12 +20,7 @@ PlatformPage::PlatformPage(QWidget* parent)
 {
     m_platform.setRequest(ParamRecords::Request::AllChannels);
     infoLabel->setText(LoadStringFromID(2094));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addSpacing(10);
-    page->addWidget(infoLabel);
-    page->addSpacing(20);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 0, 10, 20);
     NetPageKit::addRows(page, this,
                         {{1494, enable}, {2096, textA}, {2097, number}, {2098, platformType}, {2099, transport},
                          {2100, textB}},

@@ -74,11 +74,7 @@ ProtocolPage::ProtocolPage(QWidget* parent)
     helpRow->addSpacing(40);
     helpRow->addWidget(help);
     helpRow->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(0);
-    page->addWidget(infoLabel);
-    page->addSpacing(30);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 0, 30);
     page->addLayout(across);
     page->addSpacing(20);
     page->addLayout(helpRow);

@@ -50,12 +50,7 @@ RTSPPage::RTSPPage(QWidget* parent)
     hintRow->addSpacing(40);
     hintRow->addWidget(hint);
     hintRow->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
-    page->setSpacing(0);
-    page->addSpacing(6);
-    page->addWidget(infoLabel);
-    page->addSpacing(30);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 6, 30);
     page->addLayout(across);
     page->addSpacing(20);
     page->addLayout(hintRow);

@@ -25,12 +25,7 @@ SystemID::SystemID(QWidget* parent)
     row->addSpacing(20);
     row->addWidget(id);
     row->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addSpacing(6);
-    page->addWidget(infoLabel);
-    page->addSpacing(30);
+    QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 0, 6, 30);
     page->addLayout(row);
     page->addStretch();
 

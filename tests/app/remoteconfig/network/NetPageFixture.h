@@ -93,7 +93,7 @@ public:
         return true;
     }
     // A demo device of scripts/run (its devsim file and name), with its
-    // profile, records and test answers.
+    // profile, records, test answers and IP channels.
     bool beginDemo(const char* file, const QString& name)
     {
         devsim::SimFile sims;
@@ -108,6 +108,7 @@ public:
                     c.profile = d.profile;
                     c.params = d.params;
                     c.replies = d.replies;
+                    c.ipChannels = d.ipChannels;
                 });
         qWarning() << "no demo device" << name;
         return false;

@@ -13,7 +13,6 @@
 #include <RemoteNetworkPages.h>
 
 #include <ChangeControls.h>
-#include <ConfigLoader.h>
 #include <Model_ServiceLocator.h>
 #include <ParamType.h>
 #include <TQAppSettings.h>
@@ -643,19 +642,7 @@ void TestNetDdns::demoDevicesOpenThePage()
 {
     // The demo devices of scripts/run show the page and answer its test.
     QFETCH(QString, device);
-    devsim::SimFile file;
-    std::string error;
-    QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, file, &error), error.c_str());
-    std::optional<devsim::DeviceConfig> demo;
-    for (const devsim::DeviceConfig& d : file.devices)
-        if (QString::fromStdString(d.profile.name) == device)
-            demo = d;
-    QVERIFY(demo);
-    QVERIFY(m_f.begin(QString::fromStdString(demo->preset), [demo](devsim::DeviceConfig& c) {
-        c.profile = demo->profile;
-        c.params = demo->params;
-        c.replies = demo->replies;
-    }));
+    QVERIFY(m_f.beginDemo(DEVSIM_DEMO_CONF, device));
     auto* page = qobject_cast<DDNSPage*>(m_f.open(kDdns));
     QVERIFY(page);
     QCOMPARE(page->host->text(), QStringLiteral("demo-dvr"));

@@ -15,7 +15,6 @@
 #include <ParamType.h>
 #include <QTQAdapterEvents.h>
 
-#include <ConfigLoader.h>
 
 #include <QPushButton>
 
@@ -468,19 +467,7 @@ void TestNetFtp::demoDevicesOpenThePage()
 {
     // The demo devices of scripts/run show the page with their records.
     QFETCH(QString, device);
-    devsim::SimFile file;
-    std::string error;
-    QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, file, &error), error.c_str());
-    std::optional<devsim::DeviceConfig> demo;
-    for (const devsim::DeviceConfig& d : file.devices)
-        if (QString::fromStdString(d.profile.name) == device)
-            demo = d;
-    QVERIFY(demo);
-    QVERIFY(m_f.begin(QString::fromStdString(demo->preset), [demo](devsim::DeviceConfig& c) {
-        c.profile = demo->profile;
-        c.params = demo->params;
-        c.replies = demo->replies;
-    }));
+    QVERIFY(m_f.beginDemo(DEVSIM_DEMO_CONF, device));
     auto* page = qobject_cast<FTPPage*>(m_f.open(kFtp));
     QVERIFY(page);
     QVERIFY(!page->server->text().isEmpty());

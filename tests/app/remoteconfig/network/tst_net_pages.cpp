@@ -22,7 +22,6 @@
 #include <ParamType.h>
 #include <TQAppSettings.h>
 
-#include <ConfigLoader.h>
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -354,19 +353,7 @@ void TestNetPages::demoDevicesOpenThePages()
     // The demo devices of scripts/run show the pages with their records.
     QFETCH(QString, device);
     QFETCH(QVector<int>, pages);
-    devsim::SimFile file;
-    std::string error;
-    QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, file, &error), error.c_str());
-    std::optional<devsim::DeviceConfig> demo;
-    for (const devsim::DeviceConfig& d : file.devices)
-        if (QString::fromStdString(d.profile.name) == device)
-            demo = d;
-    QVERIFY(demo);
-    QVERIFY(m_f.begin(QString::fromStdString(demo->preset), [demo](devsim::DeviceConfig& c) {
-        c.profile = demo->profile;
-        c.params = demo->params;
-        c.ipChannels = demo->ipChannels;
-    }));
+    QVERIFY(m_f.beginDemo(DEVSIM_DEMO_CONF, device));
     for (int index : pages) {
         QVERIFY2(!m_f.trip->body()->pageButton(index)->isHidden(), qPrintable(QString::number(index)));
         RecordPage* page = m_f.open(index);
