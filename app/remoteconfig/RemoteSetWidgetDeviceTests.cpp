@@ -228,7 +228,13 @@ void RemoteSetWidget::OnBtnClickedUpgradeCheck()
     if (!role)
         return;
     setStatus(text(2135));
-    role->start();
+    // A request that could not go out leaves nothing to wait for: reads
+    // must not stay refused.
+    if (role->start() != 1)
+        return;
+    setStatus(text(658));
+    enable(role->carrier());
+    role->answer().pending = false;
 }
 
 void RemoteSetWidget::IPCQueryDevLog()

@@ -414,6 +414,9 @@ bool CommandSession::handleScripted(const Message& m)
     for (const ScriptedReply& s : m_device.config().replies) {
         if (s.type != m.head.type || (s.subtype >= 0 && s.subtype != m.head.subtype))
             continue;
+        if (!s.match.empty() && (m.body.size() < size_t(s.matchAt) + s.match.size() ||
+                                 !std::equal(s.match.begin(), s.match.end(), m.body.begin() + s.matchAt)))
+            continue;
         int delay = 0;
         for (const ScriptedAnswer& a : s.answers) {
             delay += a.delayMs;

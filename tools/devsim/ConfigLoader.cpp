@@ -408,7 +408,8 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
 
     for (const Json::Value& rv : v["replies"]) {
         ScriptedReply s;
-        if (!r.num(rv, "type", s.type) || !r.num(rv, "subtype", s.subtype))
+        if (!r.num(rv, "type", s.type) || !r.num(rv, "subtype", s.subtype) || !r.hex(rv, "match", s.match) ||
+            !r.num(rv, "matchAt", s.matchAt))
             return false;
         for (const Json::Value& av : rv["answers"]) {
             ScriptedAnswer a;

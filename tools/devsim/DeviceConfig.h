@@ -144,6 +144,10 @@ struct ScriptedReply {
     uint16_t type = 0;
     int32_t subtype = -1; // -1: any
     std::vector<ScriptedAnswer> answers;
+    // Non-empty: only a request whose body holds these bytes at matchAt (a
+    // staged exchange answered by stage); others try the next reply.
+    Bytes match{};
+    uint32_t matchAt = 0;
 };
 
 // What the device answers a firmware upgrade with.

@@ -861,6 +861,56 @@ const std::vector<SeedRow> kRows = {
          else
              r.u8(9, r.factory ? 0 : 0x0A);
      }},
+    // Cloud storage: on, channels 1 and 3, option 2, the second switch on,
+    // folder "cloud-dvr", receiver "owner@example.net" (factory: off).
+    {551, kRecorders, 140, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u32(4, 0x5);
+         r.text(8, 16, "cloud-dvr");
+         r.u8(24, 2);
+         r.u8(25, 1);
+         r.u8(26, 1);
+         r.text(32, 36, "owner@example.net");
+     }},
+    // Cloud e-mail: on, encrypted, port 465 at smtp.example.net from
+    // "dvr@example.net" (factory: off, port 25).
+    {552, kRecorders, 228, 0, NoItems,
+     [](SeedRecord& r) {
+         r.u32(220, r.factory ? 25 : 465);
+         if (r.factory)
+             return;
+         r.text(4, 36, "smtp.example.net");
+         r.text(40, 36, "dvr@example.net");
+         r.text(76, 36, "mail-pass");
+         r.u8(224, 1);
+         r.u8(225, 1);
+     }},
+    // The records of cloud kind 3 (capability bits 17-20): storage on with
+    // sub-type 1, option 3, folder "cloud-ex", channels 1 and 2; e-mail as
+    // above with the receiver "alerts@example.net".
+    {563, kRecorders, 496, 0, NoItems,
+     [](SeedRecord& r) {
+         if (r.factory)
+             return;
+         r.u8(388, 1);
+         r.u8(389, 1);
+         r.u8(390, 3);
+         r.text(392, 16, "cloud-ex");
+         r.u32(424, 0x3);
+     }},
+    {564, kRecorders, 240, 0, NoItems,
+     [](SeedRecord& r) {
+         r.u32(220, r.factory ? 25 : 587);
+         if (r.factory)
+             return;
+         r.text(4, 36, "smtp.example.net");
+         r.text(40, 36, "dvr@example.net");
+         r.text(76, 36, "mail-pass");
+         r.text(112, 36, "alerts@example.net");
+         r.u8(225, 1);
+     }},
     // System ID 7.
     {558, kEveryDevice, 24, 0, NoItems, [](SeedRecord& r) { r.u32(4, r.factory ? 0 : 7); }},
     // The image controls: per channel on recorders with IP cameras, one

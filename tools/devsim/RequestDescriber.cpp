@@ -175,6 +175,12 @@ Json::Value RequestDescriber::fields(const Message& m)
             }
         }
         break;
+    case 337:
+        // The cloud upgrade request carries no secrets, only its stage;
+        // other test requests are logged by type and size alone.
+        if (b.size() >= 2)
+            f["stage"] = p[1];
+        break;
     case 141:
         if (b.size() >= 4)
             f["userKey"] = Json::UInt(GetU32(p));

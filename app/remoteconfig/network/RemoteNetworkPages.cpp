@@ -1,5 +1,6 @@
 #include "RemoteNetworkPages.h"
 
+#include "CloudStorage_And_EmailPage.h"
 #include "GB28181.h"
 #include "IEEEPage.h"
 #include "DDNSPage.h"
@@ -44,6 +45,8 @@ void install()
     RemotePageRegistry::add(QStringLiteral("DDNSPage"), [](const RemotePageContext& c) { return new DDNSPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("Email_And_EmailSchedulePage"),
                             [](const RemotePageContext& c) { return new Email_And_EmailSchedulePage(c.body); });
+    RemotePageRegistry::add(QStringLiteral("CloudStorage_And_EmailPage"),
+                            [](const RemotePageContext& c) { return new CloudStorage_And_EmailPage(c.body); });
 }
 
 } // namespace RemoteNetworkPages

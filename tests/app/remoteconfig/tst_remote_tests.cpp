@@ -486,8 +486,21 @@ void TestRemoteTests::startersWithoutAnAnswer()
     mail->test(Kind::EmailCancel)->push->click();
     QCOMPARE(status(), shown);
 
+    // The upgrade check: sent, it waits for its answer; not sent, it says
+    // so and leaves nothing pending (reads of the page would stay refused).
+    FakeTestPage* cloud = show(Kind::CloudUpgradeCheck);
+    FakeTest* upgrade = cloud->test(Kind::CloudUpgradeCheck);
+    upgrade->push->click();
+    QCOMPARE(status(), QStringLiteral("t2135"));
+    QVERIFY(upgrade->answer().pending);
+    upgrade->answer().pending = false;
+    upgrade->result = 1;
+    upgrade->push->click();
+    QCOMPARE(status(), QStringLiteral("t658"));
+    QVERIFY(!upgrade->answer().pending);
+    QVERIFY(cloud->isEnabled());
+
     const struct { Kind kind; const char* shown; } rows[] = {
-        {Kind::CloudUpgradeCheck, "t2135"},
         {Kind::DevLogSearch, "Query Log Info..."},
         {Kind::DevLogToFile, ""}, // saving the log says nothing
     };
@@ -497,7 +510,8 @@ void TestRemoteTests::startersWithoutAnAnswer()
         page->test(r.kind)->push->click();
         QCOMPARE(status(), QString::fromLatin1(r.shown));
     }
-    QCOMPARE(g_log, (QStringList{"start email-cancel", "start cloud-upgrade", "start log-search", "start log-file"}));
+    QCOMPARE(g_log, (QStringList{"start email-cancel", "start cloud-upgrade", "start cloud-upgrade", "start log-search",
+                                 "start log-file"}));
 }
 
 void TestRemoteTests::answerWaitsForItsPage()

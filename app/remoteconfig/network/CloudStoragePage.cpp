@@ -1,0 +1,321 @@
+#include "CloudStoragePage.h"
+
+#include "CloudRules.h"
+#include "CloudStorageTest.h"
+#include "NetPageKit.h"
+
+#include <CXmlLanguage.h>
+#include <Confirm_Widget.h>
+#include <Dialog_Base.h>
+#include <Model_MsgHelper.h>
+#include <QTQAdapterEvents.h>
+#include <RecScheduleBox.h>
+#include <Status.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The extended record's channel words: channels 1-32 at 424, then seven
+// words of 32 channels each from 464.
+constexpr int kCloudStorageFirstWord = 424;
+constexpr int kCloudStorageMoreWords = 464;
+
+int cloudStorageWordAt(int word)
+{
+    return word == 0 ? kCloudStorageFirstWord : kCloudStorageMoreWords + 4 * (word - 1);
+}
+
+// The cells a row of `cells` covers in word `word`.
+quint32 cloudStorageBound(int cells, int word)
+{
+    const int inWord = cells - 32 * word;
+    if (inWord <= 0)
+        return 0;
+    return inWord >= 32 ? 0xFFFFFFFFu : (1u << inWord) - 1;
+}
+
+} // namespace
+
+CloudStoragePage::CloudStoragePage(QWidget* parent)
+    : RecordPage(parent),
+      enable(new ComboBox(this)),
+      subType(new ComboBox(this)),
+      channels(new RecScheduleBox(this, 1, true)),
+      option(new ComboBox(this)),
+      switchList(new ComboBox(this)),
+      textA(new LineEdit(this, 15)),
+      textB(new LineEdit(this, 35)),
+      activateButton(new QPushButton(LoadStringFromID(36), this)),
+      emailButton(new QPushButton(LoadStringFromID(37), this)),
+      upgradeButton(new QPushButton(LoadStringFromID(2142), this)),
+      m_test(std::make_unique<CloudStorageTest>(
+          this, activateButton, [this] { return OnBtnCloudStorageTest(); }, upgradeButton,
+          [this] { return OnBtnUpgradeCloudStorage(); })),
+      m_grid(new QGridLayout)
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    infoLabel->setText(LoadStringFromID(26));
+
+    channels->setFirstButtonText(LoadStringFromID(38));
+    channels->setFirstButtonWidth(28);
+    channels->setDragButtonSize(24, 23);
+    channels->setStyleSheet(QStringLiteral(":checked {background-color: green;}"));
+    channels->setStartIndex(1);
+
+    m_grid->setContentsMargins(40, 0, 0, 0);
+    m_grid->setVerticalSpacing(8);
+    m_grid->setHorizontalSpacing(10);
+    const int labels[] = {27, 34, 1489, 28, 29, 30, 35};
+    QWidget* fields[] = {enable, subType, channels, option, switchList, textA, textB};
+    for (int r = 0; r < 7; ++r) {
+        m_labels[r] = new QLabel(LoadStringFromID(labels[r]), this);
+        if (r != 2)
+            m_labels[r]->setFixedSize(150, 23);
+        if (r != 2)
+            fields[r]->setFixedSize(180, 23);
+        m_grid->addWidget(m_labels[r], r, 0);
+        m_grid->addWidget(fields[r], r, 1, Qt::AlignLeft);
+    }
+
+    activateButton->setFixedHeight(23);
+    emailButton->setFixedHeight(23);
+    upgradeButton->setFixedSize(200, 23);
+    auto* first = new QHBoxLayout;
+    first->addSpacing(40);
+    first->addWidget(activateButton);
+    first->addSpacing(20);
+    first->addWidget(emailButton);
+    first->addStretch();
+    auto* second = new QHBoxLayout;
+    second->addSpacing(40);
+    second->addWidget(upgradeButton);
+    second->addStretch();
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(0);
+    page->addSpacing(6);
+    page->addWidget(infoLabel);
+    page->addSpacing(40);
+    page->addLayout(m_grid);
+    page->addSpacing(30);
+    page->addLayout(first);
+    page->addSpacing(20);
+    page->addLayout(second);
+    page->addStretch();
+    connect(enable, qOverload<int>(&QComboBox::currentIndexChanged), this, &CloudStoragePage::OnCurrentIndexChanged);
+}
+
+CloudStoragePage::~CloudStoragePage()
+{
+    // A dialog that closes stops its tests first; a page freed otherwise
+    // still withdraws itself, so that no answer is posted to it.
+    if (m_test)
+        m_test->stop();
+}
+
+void CloudStoragePage::OnInitDlg()
+{
+    const RemoteDeviceFacts device = facts();
+    m_cloudType = CloudRules::cloudType(device.capability);
+
+    NetPageKit::fillSwitch(enable);
+    for (int text : {1512, 1514, 1515, 1516, 1517, 1518, 1519})
+        option->addItem(LoadStringFromID(text));
+    option->setCurrentIndex(0);
+    NetPageKit::fillSwitch(switchList);
+
+    const bool ex = extended();
+    if (ex) {
+        for (const CloudRules::SubType& s : CloudRules::subTypes(CloudRules::subTypeNibble(device.capability)))
+            subType->addItem(LoadStringFromID(s.text), s.value);
+        subType->setCurrentIndex(subType->count() > 0 ? 0 : -1);
+    }
+    for (int r : {ex ? 6 : 1}) {
+        m_grid->removeWidget(m_labels[r]);
+        m_labels[r]->hide();
+    }
+    QWidget* unused = ex ? static_cast<QWidget*>(textB) : static_cast<QWidget*>(subType);
+    m_grid->removeWidget(unused);
+    unused->hide();
+
+    // The smaller record holds channels 1-32 only: a device with more shows
+    // those, and a save never writes a mask for cells it could not show.
+    channels->setDragButtonCount(ex ? channelCount : std::min(channelCount, 32));
+
+    m_cloud = &addRecords(ex ? ParamType::CloudStorageEx : ParamType::CloudStorage,
+                          ParamRecords::blockOnly(ex ? CloudRules::StorageExSize : CloudRules::StorageSize));
+    m_cloud->setRequest(ParamRecords::Request::None);
+    if (ex)
+        bindExtended();
+    else
+        bindBasic();
+    OnCurrentIndexChanged(enable->currentIndex());
+}
+
+void CloudStoragePage::bindBasic()
+{
+    using F = RecordBinder;
+    binder().choice(enable, F::block(*m_cloud, 25));
+    binder().mask(channels, F::block(*m_cloud, 4, 4));
+    binder().choice(option, F::block(*m_cloud, 24));
+    binder().choice(switchList, F::block(*m_cloud, 26));
+    NetPageKit::text(binder(), textA, F::block(*m_cloud, 8, 16));
+    NetPageKit::text(binder(), textB, F::block(*m_cloud, 32, CloudRules::TextField));
+}
+
+void CloudStoragePage::bindExtended()
+{
+    using F = RecordBinder;
+    binder().choice(enable, F::block(*m_cloud, 388));
+    binder().choiceData(subType, F::block(*m_cloud, 389));
+    binder().custom(
+        channels, F::block(*m_cloud, kCloudStorageFirstWord, 68),
+        [this](const QByteArray& r) {
+            int words[RecScheduleBox::Words] = {};
+            // Up to 32 channels the first word alone stands for them.
+            const int used = channelCount < 33 ? 1 : RecScheduleBox::Words;
+            for (int w = 0; w < used; ++w)
+                words[w] = int(RecordBytes::u32(r, cloudStorageWordAt(w)));
+            channels->setData(words);
+        },
+        [this](QByteArray& r) {
+            const int* words = channels->getData();
+            for (int w = 0; w < RecScheduleBox::Words; ++w) {
+                // Channels the device does not have keep their bits.
+                const quint32 bound = cloudStorageBound(channels->count(), w);
+                const int at = cloudStorageWordAt(w);
+                RecordBytes::write(r, at, 4, (RecordBytes::u32(r, at) & ~bound) | (quint32(words[w]) & bound));
+            }
+        });
+    binder().choice(option, F::block(*m_cloud, 390));
+    binder().choice(switchList, F::block(*m_cloud, 391));
+    NetPageKit::text(binder(), textA, F::block(*m_cloud, 392, 16));
+}
+
+void CloudStoragePage::OnCurrentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    const bool on = index != 0;
+    for (QWidget* w : {static_cast<QWidget*>(option), static_cast<QWidget*>(switchList),
+                       static_cast<QWidget*>(subType), static_cast<QWidget*>(textA), static_cast<QWidget*>(textB),
+                       static_cast<QWidget*>(channels), static_cast<QWidget*>(activateButton),
+                       static_cast<QWidget*>(emailButton), static_cast<QWidget*>(upgradeButton)})
+        w->setEnabled(on);
+}
+
+void CloudStoragePage::recordsShown()
+{
+    OnCurrentIndexChanged(enable->currentIndex());
+    if (extended())
+        return;
+    // The smaller record keeps at most four channels: cells beyond four
+    // rest once four are chosen, and the whole-row button with them.
+    for (int i = 0; i < channels->count(); ++i)
+        channels->cell(i)->setEnabled(true);
+    channels->setOnlySupport4Param(true);
+    channels->firstButtonStatusChange();
+    channels->RefreshStatus(1);
+}
+
+int CloudStoragePage::checkBeforeSave()
+{
+    if (!extended())
+        return 0;
+    if (CloudRules::tooManyChannels(quint32(channels->getData()[0]), option->currentIndex(), facts().hybrid)) {
+        Msg() << LoadStringFromID(1772);
+        return 1;
+    }
+    return 0;
+}
+
+void CloudStoragePage::startQuery(Done done)
+{
+    if (m_test->answer().pending) {
+        done(1);
+        return;
+    }
+    QPointer<CloudStoragePage> self(this);
+    RecordPage::startQuery([self, done](int result) {
+        // A dialog closed while the activation waited leaves it in the
+        // adapter: this page takes its answer over and waits for it.
+        if (self && result == 0 && self->m_test->attach())
+            self->setEnabled(false);
+        done(result);
+    });
+}
+
+RemoteTestRole* CloudStoragePage::remoteTest(RemoteTestKind kind)
+{
+    if (kind == RemoteTestKind::CloudActivate)
+        return m_test.get();
+    if (kind == RemoteTestKind::CloudUpgradeCheck)
+        return m_test->upgradeRole();
+    return nullptr;
+}
+
+int CloudStoragePage::OnBtnCloudStorageTest()
+{
+    return m_test->send(CloudRules::ActivateType, QByteArray(), TestTimeoutMs);
+}
+
+bool CloudStoragePage::confirmUpgrade(int text)
+{
+    Dialog_Base box(new Confirm_Widget(LoadStringFromID(text)), QString());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.raise();
+    box.activateWindow();
+    return box.exec() == 1;
+}
+
+int CloudStoragePage::OnBtnUpgradeCloudStorage()
+{
+    if (!confirmUpgrade(2141))
+        return 2;
+    return m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(1), TestTimeoutMs);
+}
+
+void CloudStoragePage::SendUpgradeRequest()
+{
+    if (!confirmUpgrade(2136))
+        return;
+    // Not sent: the answer stays empty and the dialog says none came.
+    m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(2), TestTimeoutMs);
+}
+
+void CloudStoragePage::CloudStorageStopTest()
+{
+    m_test->stop();
+}
+
+QString CloudStoragePage::receiver() const
+{
+    return textB->text();
+}
+
+void CloudStoragePage::customEvent(QEvent* event)
+{
+    if (event->type() != QTQEvent::RemoteTest) {
+        RecordPage::customEvent(event);
+        return;
+    }
+    QPointer<CloudStoragePage> self(this);
+    if (!m_test->take(*static_cast<QAlaramEvent*>(event)))
+        return;
+    if (m_test->answer().type == CloudRules::UpgradeType) {
+        const CloudRules::UpgradeStep step = CloudRules::upgradeStep(m_test->upgradeStage(), m_test->upgradeStatus());
+        if (step.askSecond)
+            SendUpgradeRequest(); // a modal box: the page may be gone after it
+        else if (step.toast)
+            Msg() << LoadStringFromID(step.toast);
+    }
+    if (self)
+        Status::postSaveEnable(this);
+}

@@ -1,0 +1,88 @@
+// The cloud storage half of the cloud page (page index 19), held by
+// CloudStorage_And_EmailPage. Devices of cloud kind 3 keep a 496-byte record
+// (parameter type 563): 388 switch, 389 sub-type, 390 option, 391 second
+// switch, 392 text A (16 bytes), channels 1-32 in the u32 at 424 and
+// channels 33-256 in seven u32 from 464. Every other kind keeps 140 bytes
+// (551): 4 the channel mask of channels 1-32, 8 text A (16 bytes), 24
+// option, 25 switch, 26 second switch, 32 text B (36 bytes). Other bytes go
+// back as read.
+//
+// The page offers the activation test (321), whose answer carries the
+// address where the operator authorises the storage, and the upgrade
+// exchange (337): a first request asks whether an upgrade is due, a second,
+// confirmed one starts it.
+#pragma once
+
+#include <ChangeControls.h>
+#include <RecordPage.h>
+#include <RemoteTestRole.h>
+
+#include <memory>
+
+class CloudStorageTest;
+class QGridLayout;
+class QLabel;
+class RecScheduleBox;
+
+class CloudStoragePage : public RecordPage, public RemoteTestPage
+{
+    Q_OBJECT
+public:
+    static constexpr quint32 TestTimeoutMs = 30000;
+
+    explicit CloudStoragePage(QWidget* parent);
+    ~CloudStoragePage() override;
+    void OnInitDlg() override;
+    void startQuery(Done done) override;
+
+    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    // 0 the activation test went out, 1 it could not be sent.
+    int OnBtnCloudStorageTest();
+    // Asks, then sends the first upgrade request: 0 sent, 1 not sent, 2 the
+    // operator declined.
+    int OnBtnUpgradeCloudStorage();
+    // Asks, then sends the second upgrade request (after the device said an
+    // upgrade is due).
+    void SendUpgradeRequest();
+    void CloudStorageStopTest();
+
+    int cloudType() const { return m_cloudType; }
+    bool extended() const { return m_cloudType == 3; }
+    // The text the cloud e-mail test sends to on other cloud kinds.
+    QString receiver() const;
+    CloudStorageTest& tests() { return *m_test; }
+
+    ComboBox* enable;
+    ComboBox* subType;
+    RecScheduleBox* channels;
+    ComboBox* option;
+    ComboBox* switchList;
+    LineEdit* textA;
+    LineEdit* textB;
+    QPushButton* activateButton;
+    QPushButton* emailButton;
+    QPushButton* upgradeButton;
+
+    QLabel* rowLabel(int row) const { return m_labels[row]; }
+
+public slots:
+    void OnCurrentIndexChanged(int index);
+
+protected:
+    bool offersDefaults() const override { return false; }
+    void recordsShown() override;
+    int checkBeforeSave() override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void bindBasic();
+    void bindExtended();
+    // The confirmation box of the upgrade exchange; true when accepted.
+    static bool confirmUpgrade(int text);
+
+    ParamRecords* m_cloud = nullptr;
+    std::unique_ptr<CloudStorageTest> m_test;
+    QGridLayout* m_grid;
+    QLabel* m_labels[7] = {};
+    int m_cloudType = 0;
+};

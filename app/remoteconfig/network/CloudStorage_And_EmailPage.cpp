@@ -1,0 +1,91 @@
+#include "CloudStorage_And_EmailPage.h"
+
+#include "CloudEmailPage.h"
+#include "CloudStoragePage.h"
+
+#include <CXmlLanguage.h>
+#include <Status.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CloudStorage_And_EmailPage::CloudStorage_And_EmailPage(QWidget* parent)
+    : ParamDlg(parent), m_storage(new CloudStoragePage(this)), m_email(new CloudEmailPage(this))
+{
+    setObjectName(QStringLiteral("pageWidget"));
+    // Not shown; the dialog's status line names the page by it.
+    infoLabel->setText(LoadStringFromID(26));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_storage);
+    layout->addWidget(m_email);
+}
+
+void CloudStorage_And_EmailPage::OnInitDlg()
+{
+    infoLabel->hide();
+    const int index = pageIndex() >= 0 ? pageIndex() : Index;
+    for (ParamDlg* inner : {static_cast<ParamDlg*>(m_storage), static_cast<ParamDlg*>(m_email)}) {
+        inner->setPageIndex(index);
+        inner->devHandle = devHandle;
+        inner->channelCount = channelCount;
+        inner->SetServerInfo(pServerInfo);
+        inner->OnInitDlg();
+    }
+    QPointer<CloudStoragePage> storage(m_storage);
+    m_email->setOtherReceiver([storage] { return storage ? storage->receiver() : QString(); });
+    m_email->hide();
+    m_storage->show();
+    connect(m_storage->emailButton, &QPushButton::clicked, this,
+            &CloudStorage_And_EmailPage::OnBtnClickedButtonEmailAndReturn);
+    connect(m_email->returnButton, &QPushButton::clicked, this,
+            &CloudStorage_And_EmailPage::OnBtnClickedButtonEmailAndReturn);
+}
+
+void CloudStorage_And_EmailPage::OnBtnClickedButtonEmailAndReturn()
+{
+    m_emailOpened = true;
+    const bool toEmail = m_email->isHidden();
+    m_storage->setVisible(!toEmail);
+    m_email->setVisible(toEmail);
+}
+
+void CloudStorage_And_EmailPage::startQuery(Done done)
+{
+    QPointer<CloudStorage_And_EmailPage> self(this);
+    m_storage->startQuery([self, done](int storage) {
+        if (!self)
+            return;
+        self->m_email->startQuery([done, storage](int email) {
+            if (storage != 0 || email != 0) {
+                done(1);
+                return;
+            }
+            Status::btnIsEnable = true;
+            done(0);
+        });
+    });
+}
+
+void CloudStorage_And_EmailPage::startSave(Done done)
+{
+    QPointer<CloudStorage_And_EmailPage> self(this);
+    m_storage->startSave([self, done](int storage) {
+        if (!self)
+            return;
+        if (!self->m_emailOpened) {
+            done(storage != 0 ? 1 : 0);
+            return;
+        }
+        self->m_email->startSave([done, storage](int email) { done(storage != 0 || email != 0 ? 1 : 0); });
+    });
+}
+
+RemoteTestRole* CloudStorage_And_EmailPage::remoteTest(RemoteTestKind kind)
+{
+    if (RemoteTestRole* role = m_storage->remoteTest(kind))
+        return role;
+    return m_email->remoteTest(kind);
+}
