@@ -229,10 +229,15 @@ private:
     bool m_arrived = false;
 };
 
+// The page's role, or its holder's (a container hands out its inner pages'
+// roles).
 inline RemoteTestRole* testRole(QWidget* page, RemoteTestKind kind)
 {
-    auto* carrier = dynamic_cast<RemoteTestPage*>(page);
-    return carrier ? carrier->remoteTest(kind) : nullptr;
+    for (QWidget* w = page; w; w = w->parentWidget())
+        if (auto* carrier = dynamic_cast<RemoteTestPage*>(w))
+            if (RemoteTestRole* role = carrier->remoteTest(kind))
+                return role;
+    return nullptr;
 }
 
 // A test started on page `index` (start() clicks its button), the dialog

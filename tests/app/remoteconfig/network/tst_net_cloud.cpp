@@ -218,6 +218,8 @@ private slots:
     void emailTestButtonByEdition();
     void builtInMailService();
     void demoDvrOpensThePage();
+    void testLife_data();
+    void testLife();
 
 private:
     Fixture m_f;
@@ -956,6 +958,47 @@ void TestNetCloud::demoDvrOpensThePage()
     const auto sent = m_f.trip->sim().log().find(devsim::RequestLog::ofType(337));
     QCOMPARE(sent.size(), size_t(2));
     QCOMPARE(sent[1]["fields"]["stage"].asUInt(), 2u);
+}
+
+void TestNetCloud::testLife_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("reopenFirst");
+    QTest::addColumn<QString>("shown");
+    const int activate = int(RemoteTestKind::CloudActivate);
+    QTest::newRow("activation: reopened while it waits") << activate << true << "t1706";
+    QTest::newRow("activation: answered after the dialog closed") << activate << false << "t1706";
+    QTest::newRow("upgrade: answered after the dialog closed")
+        << int(RemoteTestKind::CloudUpgradeCheck) << false << "";
+    QTest::newRow("e-mail test: answered after the dialog closed")
+        << int(RemoteTestKind::CloudEmailTest) << false << "t1670";
+}
+
+void TestNetCloud::testLife()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, reopenFirst);
+    QFETCH(QString, shown);
+    const auto k = RemoteTestKind(kind);
+    QVERIFY(m_f.begin("dvr", cloudDevice(0)));
+    const int type = k == RemoteTestKind::CloudActivate ? 321 : k == RemoteTestKind::CloudEmailTest ? 301 : 337;
+    const QByteArray answer = k == RemoteTestKind::CloudActivate    ? activationAnswer(1, {})
+                              : k == RemoteTestKind::CloudEmailTest ? QByteArray::fromHex("000000004f4b00")
+                                                                    : QByteArray::fromHex("0002000006000000");
+    HeldAnswer held(m_f.trip->sim(), type, answer);
+    ConfirmAll confirm;
+    checkTestLife(m_f, kCloud, k, held, [k](RecordPage* p) {
+        CloudStorage_And_EmailPage* cloud = cloudOf(p);
+        QVERIFY(cloud);
+        if (k == RemoteTestKind::CloudActivate) {
+            cloud->storagePage()->activateButton->click();
+        } else if (k == RemoteTestKind::CloudUpgradeCheck) {
+            cloud->storagePage()->upgradeButton->click();
+        } else {
+            cloud->storagePage()->emailButton->click();
+            cloud->emailPage()->testButton->click();
+        }
+    }, reopenFirst, shown);
 }
 
 QTEST_MAIN(TestNetCloud)
