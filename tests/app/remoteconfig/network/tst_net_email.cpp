@@ -879,8 +879,7 @@ void TestNetEmail::demoDevicesOpenThePage_data()
 {
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("schedule");
-    // The demo recorder's schedule bits come with its cloud profile.
-    QTest::newRow("Demo DVR") << "Demo DVR" << "";
+    QTest::newRow("Demo DVR") << "Demo DVR" << "EmailSchedulePage";
     QTest::newRow("Demo NVR") << "Demo NVR" << "NewNVRSchedulePage";
     QTest::newRow("Demo Camera") << "Demo Camera" << "";
 }
