@@ -42,7 +42,10 @@
 // (TQDeviceSessionHooks::recordScheduleMutex()) comes first; the
 // local-recording worker's own mutex comes after it and is taken only by
 // the worker, inside each of its operations, so no caller holds it when it
-// calls the worker. No lock is held while a question box waits for the
+// calls the worker. The worker opens streams with the schedule mutex free,
+// inside the device's call gate (TQDeviceCallGate), which a logout under
+// the schedule mutex waits for: inside the gate the worker takes only its
+// own mutex, never the schedule mutex. No lock is held while a question box waits for the
 // operator; code that holds a lock never calls a function that takes it
 // again (a part called with a lock held says so in its interface).
 #pragma once

@@ -13,6 +13,7 @@
 #include <QTQAdapterEvents.h>
 #include <TQClock.h>
 #include <TQDevice.h>
+#include <TQDeviceCallGate.h>
 #include <TQGroupChannel.h>
 #include <TQLocalRecordFileInfosMng.h>
 #include <TQSeam.h>
@@ -133,22 +134,25 @@ void TQLocalRecordOperator::tick()
         m_paused = true;
         return;
     }
-    // A cycle that opens many streams and files (the first, some seconds
-    // for a thousand channels) lets the schedule lock go every few
-    // milliseconds, so that the pages and models waiting for it are not held
-    // up; each pass goes on where the one before stopped.
+    // The pages and models wait for the schedule lock while the cycle
+    // holds it: the cycle only decides under it, and opens the streams and
+    // files it decided on (the first cycle, some seconds for a thousand
+    // channels) after letting it go. A long walk lets it go every few
+    // milliseconds as well; each pass goes on where the one before stopped.
     const QDateTime time = now();
     PassStart at;
     for (bool more = true; more && !m_shutDown.load() && !m_paused.load();) {
+        Opens opens;
         {
             QMutexLocker schedule(&m_manager->scheduleMutex());
-            more = evaluate(time, at);
+            more = evaluate(time, at, opens);
         }
+        runOpens(opens);
         flush();
     }
 }
 
-bool TQLocalRecordOperator::evaluate(const QDateTime& time, PassStart& at)
+bool TQLocalRecordOperator::evaluate(const QDateTime& time, PassStart& at, Opens& opens)
 {
     QElapsedTimer held;
     held.start();
@@ -185,9 +189,10 @@ bool TQLocalRecordOperator::evaluate(const QDateTime& time, PassStart& at)
                 continue;
             if (channel->m_device && channel->m_device->devStatus() != TQDevice::DEV_ONLINE)
                 continue; // the session's off-line report has stopped it already
-            if (verdict == 0 && channel->IsStart)
-                startRecordLocked(channel);
-            else
+            if (verdict == 0 && channel->IsStart) {
+                if (std::shared_ptr<PendingOpen> pending = startRecordLocked(channel))
+                    opens.append(std::move(pending));
+            } else
                 stopRecordLocked(channel, false);
             switchRecordFileForChannelLocked(channel, utc);
         }
@@ -217,57 +222,117 @@ bool TQLocalRecordOperator::evaluate(const QDateTime& time, PassStart& at)
 
 // ---- One channel, under m_mutex -------------------------------------------------------------
 
-void TQLocalRecordOperator::startRecordLocked(TQGroupChannel* channel)
+std::shared_ptr<TQLocalRecordOperator::PendingOpen> TQLocalRecordOperator::startRecordLocked(TQGroupChannel* channel)
 {
-    if (!channel)
-        return;
+    if (!channel || m_opens.contains(channel))
+        return nullptr;
     const int verdict = m_scheduleVerdict.load();
+    auto pending = std::make_shared<PendingOpen>();
+    pending->channel = channel;
+    pending->verdict = verdict;
     auto it = m_recordStreams.find(channel);
     if (it != m_recordStreams.end()) {
         if (m_recordResults.contains(channel) || !deviceOnline(channel) || !connectionOf(channel))
-            return;
+            return nullptr;
         qCDebug(lcLocalRecord).noquote() << "startRecord:" << ('"' + channel->Name + '"');
-        recordLocked(channel);
+        pending->stream = it->preview;
+    } else {
+        if (!deviceOnline(channel))
+            return nullptr;
+        if (m_tree && m_tree->isEveryDirFull()) {
+            report(channel, verdict, RecordAllPathsFull);
+            return nullptr;
+        }
+        if (!connectionOf(channel)) {
+            report(channel, verdict, RecordNotReady);
+            return nullptr;
+        }
+    }
+    pending->device = channel->m_device;
+    pending->gate = channel->m_device->callGate();
+    pending->connection = connectionOf(channel);
+    pending->channelNo = channel->NO;
+    pending->streamType =
+        uint8_t(channel->m_recordStrategy ? channel->m_recordStrategy->LocalRecordStreamType & 0xff : 0);
+    m_opens.insert(channel, pending);
+    return pending;
+}
+
+void TQLocalRecordOperator::cancelOpensLocked(const std::function<bool(const PendingOpen&)>& which)
+{
+    for (auto it = m_opens.begin(); it != m_opens.end();) {
+        if (!which(*it.value())) {
+            ++it;
+            continue;
+        }
+        it.value()->cancelled = true;
+        it = m_opens.erase(it);
+    }
+}
+
+void TQLocalRecordOperator::runOpens(const Opens& opens)
+{
+    for (const std::shared_ptr<PendingOpen>& pending : opens)
+        open(pending);
+}
+
+void TQLocalRecordOperator::open(const std::shared_ptr<PendingOpen>& pending)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (pending->cancelled || pending->claimed)
+            return;
+        pending->claimed = true;
+    }
+    // The device's logout waits for the calls inside its gate, so the
+    // connection stays valid until the open is done or undone; a session
+    // that ended or was replaced since the decision opens nothing.
+    TQDeviceCallGate::Call call(pending->gate);
+    const bool live = call.handle() && call.handle() == pending->connection;
+    _TQ_PREVIEW_* stream = nullptr;
+    if (live && !pending->stream) {
+        // The stream's connect is the slow part: it holds no lock.
+        QTQNetPreviewParam preview{};
+        preview.channel = pending->channelNo;
+        preview.type = pending->streamType;
+        preview.protocol = 0;
+        preview.autoreconnect = 1;
+        preview.user = this;
+        preview.receiver = this;
+        preview.previewMode = 3;
+        PlayPreviewParam view{};
+        stream = adapter().startPreview(pending->connection, &preview, &view);
+    }
+
+    QMutexLocker lock(&m_mutex);
+    TQGroupChannel* channel = pending->channel;
+    if (pending->cancelled) {
+        // The channel, its device or its strategy stopped meanwhile (the
+        // channel may be gone): the stream closes unrecorded.
+        if (stream)
+            adapter().stopPreview(pending->connection, stream);
         return;
     }
-    if (!deviceOnline(channel))
+    m_opens.remove(channel);
+    if (!live)
         return;
-    if (m_tree && m_tree->isEveryDirFull()) {
-        report(channel, verdict, RecordAllPathsFull);
-        return;
-    }
-    void* connection = connectionOf(channel);
-    if (!connection) {
-        report(channel, verdict, RecordNotReady);
+    if (pending->stream) {
+        auto it = m_recordStreams.constFind(channel);
+        if (it != m_recordStreams.constEnd() && it->preview == pending->stream)
+            recordLocked(channel, pending->connection, pending->verdict);
         return;
     }
-    QTQNetPreviewParam preview{};
-    preview.channel = channel->NO;
-    preview.type = uint8_t(channel->m_recordStrategy ? channel->m_recordStrategy->LocalRecordStreamType & 0xff : 0);
-    preview.protocol = 0;
-    preview.autoreconnect = 1;
-    preview.user = this;
-    preview.receiver = this;
-    preview.previewMode = 3;
-    PlayPreviewParam view{};
-    _TQ_PREVIEW_* stream = adapter().startPreview(connection, &preview, &view);
     if (!stream)
         return;
     m_recordStreams.insert(channel, Stream{stream, QString()});
-    if (adapter().curPlayedTime(connection, playOf(stream)) == 0) {
-        report(channel, verdict, RecordNotReady);
-        return;
-    }
-    recordLocked(channel);
+    recordLocked(channel, pending->connection, pending->verdict);
 }
 
-void TQLocalRecordOperator::recordLocked(TQGroupChannel* channel)
+void TQLocalRecordOperator::recordLocked(TQGroupChannel* channel, void* connection, int verdict)
 {
     auto it = m_recordStreams.find(channel);
     if (it == m_recordStreams.end() || !it->preview)
         return;
-    const int verdict = m_scheduleVerdict.load();
-    void* connection = connectionOf(channel);
     const quint64 t = adapter().curPlayedTime(connection, playOf(it->preview));
     if (t == 0) {
         report(channel, verdict, RecordNotReady);
@@ -334,6 +399,8 @@ void TQLocalRecordOperator::stopRecordLocked(TQGroupChannel* channel, bool delet
 {
     if (!channel)
         return;
+    if (std::shared_ptr<PendingOpen> pending = m_opens.take(channel))
+        pending->cancelled = true;
     if (deleting) {
         channel->IsChecked = false;
         channel->IsStart = false;
@@ -415,10 +482,13 @@ QSet<QString> TQLocalRecordOperator::openFiles() const
 
 void TQLocalRecordOperator::startRecordForChannel(TQGroupChannel* channel)
 {
+    std::shared_ptr<PendingOpen> pending;
     {
         QMutexLocker lock(&m_mutex);
-        startRecordLocked(channel);
+        pending = startRecordLocked(channel);
     }
+    if (pending)
+        open(pending);
     flush();
 }
 
@@ -535,6 +605,7 @@ void TQLocalRecordOperator::removeChannels(const std::function<bool(const TQGrou
     QList<TQGroupChannel*> removed;
     {
         QMutexLocker lock(&m_mutex);
+        cancelOpensLocked([&gone](const PendingOpen& o) { return gone(o.channel); });
         for (auto it = m_recordStreams.begin(); it != m_recordStreams.end();) {
             TQGroupChannel* channel = it.key();
             if (!gone(channel)) {
@@ -557,6 +628,7 @@ void TQLocalRecordOperator::removeChannels(const std::function<bool(const TQGrou
 void TQLocalRecordOperator::stopLocalRecordingChannelsForModDev(TQDevice* device)
 {
     QMutexLocker lock(&m_mutex);
+    cancelOpensLocked([device](const PendingOpen& o) { return o.device == device; });
     for (auto it = m_recordStreams.begin(); it != m_recordStreams.end();) {
         if (it.key()->m_device != device) {
             ++it;
@@ -575,6 +647,7 @@ void TQLocalRecordOperator::stopAll(StopAll why)
     {
         QMutexLocker schedule(&m_manager->scheduleMutex());
         QMutexLocker lock(&m_mutex);
+        cancelOpensLocked([](const PendingOpen&) { return true; });
         for (auto it = m_recordStreams.begin(); it != m_recordStreams.end(); ++it) {
             stopStreamLocked(it.key(), it.value());
             if (why == StopAll::DirFull)

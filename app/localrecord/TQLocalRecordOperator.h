@@ -12,6 +12,14 @@
 // which guards the streams and results and is taken by every operation
 // whether its caller holds the schedule lock or not. Reports and index
 // notices leave after both are released.
+//
+// The evaluation under the schedule lock only decides: the streams and
+// files it asks for are opened once that lock is free, each inside its
+// device's call gate (a logout, which happens under the schedule lock,
+// waits there, so the connection outlives the open), and the stream's
+// connect holds neither lock. A stop of the channel, its device or its
+// strategy before an open is done cancels the open: what it opened is
+// closed and nothing is recorded into it.
 #pragma once
 
 #include "LocalRecordResult.h"
@@ -24,6 +32,7 @@
 
 #include <QBasicTimer>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -32,8 +41,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class TQDevice;
+class TQDeviceCallGate;
 class TQLocalRecordFileInfosMng;
 class TQLocalRecordFileMng;
 class TQLocalRecordRunningInfoModel;
@@ -125,9 +136,35 @@ private:
     };
     enum class StopAll { Shutdown, NewSavePath, DirFull };
 
+    // An open decided under the schedule lock and made after it: a stream
+    // and its first file, or the next file of the stream already open.
+    // What the open needs of the channel and its device is taken while the
+    // decision is made.
+    struct PendingOpen
+    {
+        TQGroupChannel* channel = nullptr;
+        TQDevice* device = nullptr;
+        std::shared_ptr<TQDeviceCallGate> gate;
+        void* connection = nullptr;
+        _TQ_PREVIEW_* stream = nullptr; // set: only the next file
+        uint32_t channelNo = 0;
+        uint8_t streamType = 0;
+        int verdict = -1;
+        // Under m_mutex.
+        bool claimed = false;
+        bool cancelled = false;
+    };
+    using Opens = QList<std::shared_ptr<PendingOpen>>;
+
     // Under m_mutex.
-    void startRecordLocked(TQGroupChannel* channel);
-    void recordLocked(TQGroupChannel* channel);
+    std::shared_ptr<PendingOpen> startRecordLocked(TQGroupChannel* channel);
+    void recordLocked(TQGroupChannel* channel, void* connection, int verdict);
+    // The opens of the channels for which which() says true are dropped;
+    // one under way closes what it opened.
+    void cancelOpensLocked(const std::function<bool(const PendingOpen&)>& which);
+    // With no lock held.
+    void runOpens(const Opens& opens);
+    void open(const std::shared_ptr<PendingOpen>& pending);
     void stopRecordLocked(TQGroupChannel* channel, bool deleting);
     void closeFileLocked(TQGroupChannel* channel, Stream& stream);
     void stopStreamLocked(TQGroupChannel* channel, Stream& stream);
@@ -141,9 +178,9 @@ private:
         qsizetype channel = 0;
     };
     // One pass of the cycle at now from at (which it moves on), under the
-    // schedule lock; true when the pass ended after kPassNs with channels
-    // left for another.
-    bool evaluate(const QDateTime& now, PassStart& at);
+    // schedule lock, adding the opens it decided on to opens; true when the
+    // pass ended after kPassNs with channels left for another.
+    bool evaluate(const QDateTime& now, PassStart& at, Opens& opens);
     static constexpr qint64 kPassNs = 2'000'000;
     void stopAll(StopAll why);
     void dropRows(const QList<TQGroupChannel*>& channels);
@@ -170,6 +207,7 @@ private:
     QMap<qint64, QList<TQLocalRecordStrategyTime*>> m_strategyTimes; // rows are the manager's
     QMap<TQGroupChannel*, Stream> m_recordStreams;
     QMap<TQGroupChannel*, int> m_recordResults;
+    QHash<TQGroupChannel*, std::shared_ptr<PendingOpen>> m_opens; // not yet done, one per channel
     QList<Report> m_reports;
     QList<TQLocalRecordFileInfoPtr> m_newFiles;
 };

@@ -23,6 +23,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ class FakeStreams : public LocalRecordAdapter
 public:
     _TQ_PREVIEW_* startPreview(void* handle, const QTQNetPreviewParam* preview, const PlayPreviewParam* play) override
     {
+        if (duringOpen)
+            duringOpen();
         QMutexLocker lock(&mutex);
         log << QStringLiteral("open %1 type %2 mode %3 widget %4")
                    .arg(preview->channel)
@@ -104,6 +107,8 @@ public:
         return l;
     }
 
+    // Runs as a stream is asked for, before it is made.
+    std::function<void()> duringOpen;
     QMutex mutex;
     QMap<uint32_t, quint64> frameTime;
     bool refuseStreams = false;

@@ -76,6 +76,8 @@ private slots:
     void failedStopLeavesTheEntryOpen();
     void deviceOfflineAndDeleted();
     void streamTypeChangeReopens();
+    void changeWhileAStreamOpens_data();
+    void changeWhileAStreamOpens();
     void timerAgainstGuiCalls();
     void treeDeletesChannelsWhileTheTimerRuns();
 };
@@ -343,6 +345,92 @@ void TstRecordWorker::streamTypeChangeReopens()
     QCOMPARE(w.takeReports(), QStringList({"0:{0,2}"}));
     w.worker->tick();
     QCOMPARE(w.streams.takeLog(), QStringList({"stop 0", "close 0", "open 0 type 1 mode 3 widget 0", "record 0"}));
+}
+
+enum class Change { None, DeviceChanged, DeviceOffline, DeviceDeleted, ChannelDeleted, StrategyDeleted, StreamType, SavePath };
+Q_DECLARE_METATYPE(Change)
+
+void TstRecordWorker::changeWhileAStreamOpens_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("nothing changes") << Change::None;
+    QTest::newRow("device changed") << Change::DeviceChanged;
+    QTest::newRow("device off line") << Change::DeviceOffline;
+    QTest::newRow("device deleted") << Change::DeviceDeleted;
+    QTest::newRow("channel deleted from the tree") << Change::ChannelDeleted;
+    QTest::newRow("strategy deleted") << Change::StrategyDeleted;
+    QTest::newRow("stream type changed") << Change::StreamType;
+    QTest::newRow("new save path") << Change::SavePath;
+}
+
+void TstRecordWorker::changeWhileAStreamOpens()
+{
+    // The cycle decides under the schedule lock and opens after letting it
+    // go; a change that the pages, models or sessions make under that lock
+    // while the stream is being opened must not leave a stream or a file
+    // behind on a channel that no longer records.
+    QFETCH(Change, change);
+    WorkerWorld w;
+    TQGroupChannel* cam = w.channel(0);
+    TQDevice* device = cam->m_device;
+    w.streams.frameTime[0] = frameUs(QDateTime(QDate(2024, 3, 5), QTime(10, 15)));
+    bool lockFree = false;
+    w.streams.duringOpen = [&] {
+        lockFree = w.manager.scheduleMutex().tryLock();
+        if (!lockFree)
+            return;
+        w.manager.scheduleMutex().unlock();
+        switch (change) {
+        case Change::None:
+            break;
+        case Change::DeviceChanged: {
+            QMutexLocker schedule(&w.manager.scheduleMutex());
+            w.worker->stopLocalRecordingChannelsForModDev(device);
+            break;
+        }
+        case Change::DeviceOffline:
+            w.worker->SetDeviceOffLine(device);
+            break;
+        case Change::DeviceDeleted: {
+            QMutexLocker schedule(&w.manager.scheduleMutex());
+            w.worker->stopLocalRecordingChannels(device);
+            break;
+        }
+        case Change::ChannelDeleted: {
+            QMutexLocker schedule(&w.manager.scheduleMutex());
+            w.worker->stopRecordForDelChannel(cam);
+            break;
+        }
+        case Change::StrategyDeleted: {
+            QMutexLocker schedule(&w.manager.scheduleMutex());
+            w.worker->stopRecordForDelStrategy(w.strategy);
+            break;
+        }
+        case Change::StreamType:
+            w.worker->changeStreamType(w.strategy, 1);
+            break;
+        case Change::SavePath:
+            w.worker->switchLocalRecordFilepathRes();
+            break;
+        }
+    };
+    w.worker->tick();
+    w.streams.duringOpen = nullptr;
+    QVERIFY2(lockFree, "the stream was opened with the schedule lock held");
+    if (change == Change::None) {
+        QCOMPARE(w.streams.takeLog(), QStringList({"open 0 type 0 mode 3 widget 0", "record 0"}));
+        QCOMPARE(w.worker->streamingChannels(), QList<TQGroupChannel*>({cam}));
+        QCOMPARE(w.index->fileList().size(), 1);
+        return;
+    }
+    // The stream opened for the channel is closed at once, and no file was
+    // started on it, entered in the index or counted as recording.
+    QCOMPARE(w.streams.takeLog(), QStringList({"open 0 type 0 mode 3 widget 0", "close 0"}));
+    QVERIFY(w.worker->streamingChannels().isEmpty());
+    QVERIFY(w.worker->openFiles().isEmpty());
+    QVERIFY(w.index->fileList().isEmpty());
+    QVERIFY(w.manager.recordingChannels().isEmpty());
+    QVERIFY(!w.takeReports().contains(QStringLiteral("0:{0,0}")));
 }
 
 void TstRecordWorker::timerAgainstGuiCalls()
