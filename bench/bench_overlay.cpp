@@ -9,8 +9,9 @@
 // drop nothing more.
 //
 // Passes come at most once per refresh and draw every tile, so the CPU per
-// picture depends on how many pictures a pass brings: compare slices only
-// where the pictures per pass match.
+// picture depends on how many pictures a pass brings: a pair of slices is
+// compared only where their pictures per pass match (within 5 %); the
+// others are shown and left out of the ratios.
 //
 // Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_overlay [pairs]
 #include <LiveAdapter.h>
@@ -58,6 +59,10 @@ constexpr int Fps = 25;
 constexpr int DefaultPairs = 24;
 constexpr int SettleMs = 250;
 constexpr int SliceMs = 1500;
+// Pictures per pass that differ by at most this share of the larger match.
+constexpr double PassMatch = 0.05;
+// Fewer pairs than this with matching pictures per pass judge nothing.
+constexpr int MinCompared = 3;
 
 double threadCpuSeconds()
 {
@@ -115,6 +120,12 @@ struct Slice
     double processMsPerPicture() const { return pictures ? 1000.0 * processCpu / pictures : 0; }
     double picturesPerPass() const { return passes ? double(pictures) / passes : 0; }
 };
+
+bool passesMatch(const Slice& a, const Slice& b)
+{
+    const double x = a.picturesPerPass(), y = b.picturesPerPass();
+    return x > 0 && y > 0 && std::fabs(x - y) <= PassMatch * std::max(x, y);
+}
 
 void spin(int ms)
 {
@@ -267,7 +278,8 @@ int main(int argc, char** argv)
                 SliceMs / 1000.0);
     std::printf("%-12s %9s %9s %8s %9s %10s %10s\n", "slice", "shown/s", "not shown", "passes/s", "pic/pass",
                 "GUI ms/pic", "proc ms/pic");
-    Slice none, overlay;
+    Slice none, overlay, noneCompared, overlayCompared;
+    int compared = 0;
     std::vector<double> guiRatios, processRatios;
     for (int pair = 0; pair < Pairs; ++pair) {
         Slice a, b;
@@ -281,10 +293,16 @@ int main(int argc, char** argv)
         }
         none += a;
         overlay += b;
-        if (a.pictures && b.pictures) {
-            guiRatios.push_back(b.guiMsPerPicture() / a.guiMsPerPicture());
-            processRatios.push_back(b.processMsPerPicture() / a.processMsPerPicture());
+        if (!passesMatch(a, b)) {
+            std::printf("  (pictures per pass %.2f against %.2f: not compared)\n", a.picturesPerPass(),
+                        b.picturesPerPass());
+            continue;
         }
+        ++compared;
+        noneCompared += a;
+        overlayCompared += b;
+        guiRatios.push_back(b.guiMsPerPicture() / a.guiMsPerPicture());
+        processRatios.push_back(b.processMsPerPicture() / a.processMsPerPicture());
     }
     wall.stopAllPreview();
 
@@ -292,8 +310,12 @@ int main(int argc, char** argv)
                 "pic/pass", "GUI ms/pic", "proc ms/pic");
     print("no overlay", none);
     print("8 tripwires", overlay);
+    std::printf("%-12s (%d of %d pairs, pictures per pass within %.0f %%)\n", "compared", compared, Pairs,
+                100 * PassMatch);
+    print("no overlay", noneCompared);
+    print("8 tripwires", overlayCompared);
     const Spread gui = spread(guiRatios), process = spread(processRatios);
-    std::printf("overlay / none per picture shown, median of the pairs [quartiles]:\n"
+    std::printf("overlay / none per picture shown, median of the compared pairs [quartiles]:\n"
                 "  GUI thread   %.3f x [%.3f, %.3f]\n  whole process %.3f x [%.3f, %.3f]\n",
                 gui.median, gui.low, gui.high, process.median, process.low, process.high);
     // Pictures a slice expects but does not show move by a few with the
@@ -304,8 +326,13 @@ int main(int argc, char** argv)
     const bool dropsOk = added <= expected / 200;
     std::printf("not shown: %ld with the overlay against %ld without (of %ld expected)\n", overlay.notShown(),
                 none.notShown(), expected);
-    const bool ok = gui.median <= 1.05 && dropsOk;
-    std::printf("verdict: %s (GUI CPU per picture shown at most 1.05 x, no added drops)\n", ok ? "met" : "NOT met");
+    const bool judged = compared >= MinCompared;
+    const bool ok = judged && gui.median <= 1.05 && dropsOk;
+    if (judged)
+        std::printf("verdict: %s (GUI CPU per picture shown at most 1.05 x, no added drops)\n", ok ? "met" : "NOT met");
+    else
+        std::printf("verdict: NOT judged (%d pairs with matching pictures per pass, %d needed)\n", compared,
+                    MinCompared);
     TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
     QTQAdapterRelease();
