@@ -317,22 +317,8 @@ void TestCapturePlan::failedRefreshThenSaveAllWritesNothingFalse()
     page->channels->setCurrentIndex(2);
     pagetest::dragCells(b, 2, 30, 4, 31);
     QVERIFY(saveOffered());
-    m_trip->sim().faults().setRefusal(211, 1);
-    RemoteSetWidget* body = m_trip->body();
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
-    const size_t before = m_trip->sim().params().writes().size();
-    body->saveAllButton()->click();
-    QVERIFY(m_trip->settled());
-    QTRY_VERIFY(body->saveAllButton()->isEnabled());
-    body->saveButton()->click();
-    QVERIFY(m_trip->settled());
-    QCOMPARE(m_trip->sim().params().writes().size(), before);
-
-    m_trip->sim().faults().setRefusal(211, 0);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
+    const QString refused = m_trip->refusedRefreshWritesNothing();
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QVERIFY(page->isEnabled());
     QCOMPARE(page->shownChannel(), 2);
     pagetest::dragCells(b, 5, 0, 5, 1);

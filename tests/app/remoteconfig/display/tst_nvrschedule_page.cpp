@@ -474,22 +474,8 @@ void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     QVERIFY(b);
     pagetest::dragCells(b, 4, 20, 4, 22);
     QVERIFY(saveOffered());
-    m_trip->sim().faults().setRefusal(211, 1);
-    RemoteSetWidget* body = m_trip->body();
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
-    const size_t before = m_trip->sim().params().writes().size();
-    body->saveAllButton()->click();
-    QVERIFY(m_trip->settled());
-    QTRY_VERIFY(body->saveAllButton()->isEnabled());
-    body->saveButton()->click();
-    QVERIFY(m_trip->settled());
-    QCOMPARE(m_trip->sim().params().writes().size(), before);
-
-    m_trip->sim().faults().setRefusal(211, 0);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
+    const QString refused = m_trip->refusedRefreshWritesNothing();
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QVERIFY(page->isEnabled());
     pagetest::dragCells(b, 0, 5, 0, 5);
     QString why;

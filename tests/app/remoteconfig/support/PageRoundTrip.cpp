@@ -362,6 +362,34 @@ bool PageRoundTrip::refresh(int index, QString* why)
     return true;
 }
 
+QString PageRoundTrip::refusedRefreshWritesNothing()
+{
+    RemoteSetWidget* b = body();
+    sim().faults().setRefusal(211, 1);
+    b->refreshButton()->click();
+    if (!settled())
+        return QStringLiteral("the refused refresh did not end");
+    if (!b->statusLabel()->text().endsWith(QStringLiteral("t650")))
+        return QStringLiteral("the refused refresh showed \"%1\"").arg(b->statusLabel()->text());
+    const size_t before = sim().params().writes().size();
+    b->saveAllButton()->click();
+    if (!settled())
+        return QStringLiteral("Save All did not end");
+    if (!QTest::qWaitFor([b] { return b->saveAllButton()->isEnabled(); }))
+        return QStringLiteral("Save All is no longer offered");
+    b->saveButton()->click();
+    if (!settled())
+        return QStringLiteral("Save did not end");
+    if (sim().params().writes().size() != before)
+        return QStringLiteral("the device took %1 writes after the refused refresh")
+            .arg(sim().params().writes().size() - before);
+    sim().faults().setRefusal(211, 0);
+    b->refreshButton()->click();
+    if (!settled())
+        return QStringLiteral("the second refresh did not end");
+    return {};
+}
+
 RecordPage* PageRoundTrip::open(int index, QString* why)
 {
     m_page = nullptr;

@@ -132,6 +132,11 @@ public:
     // Clicks Refresh and waits until page index has loaded again; false,
     // with why, when it has not.
     bool refresh(int index, QString* why);
+    // With an edit pending, a Refresh the device refuses (status 650):
+    // neither Save All nor Save then writes anything, and Save All stays
+    // offered; then a Refresh the device answers. "" when all of that
+    // holds, else what did not.
+    QString refusedRefreshWritesNothing();
 
     // Shows page index with the device's own records, as the operator's
     // click on its button does, and waits for its query; null, with why,
