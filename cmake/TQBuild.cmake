@@ -40,6 +40,18 @@ if(TQ_SANITIZE)
   endif()
   add_compile_options(${TQ_SANITIZE_OPT} -fsanitize=${TQ_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TQ_SANITIZE})
+  if(TQ_SANITIZE MATCHES "undefined")
+    # UBSan's null and alignment checks share one record per pointer use:
+    # at -O0 those records are most of every object's data and relocations
+    # (over 100 MB per application test). A null dereference still stops
+    # the test under AddressSanitizer, and the device records are read
+    # byte by byte, never through a cast to a wider type.
+    add_compile_options(-fno-sanitize=null,alignment)
+  endif()
+  # Only the functions a test reaches go into it: a unity batch holds many
+  # pages and a test links few of them.
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
   # Tests a sanitizer build leaves out: those that need a sound server or a
   # network namespace of their own, and under ThreadSanitizer those that need
   # a display or run on one thread (nothing to race, and they run ten times
