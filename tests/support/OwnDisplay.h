@@ -2,8 +2,8 @@
 // what a window manager does with the program's windows (stacking, focus,
 // full screen). Made before the QApplication, whose DISPLAY it sets: the
 // gl tests share one X server, which must keep running without a manager.
-// Xvfb picks a free display itself (-displayfd); openbox counts as ready
-// once it has managed a probe window of ours.
+// Xvfb says when it is ready (-displayfd); openbox counts as ready once it
+// has managed a probe window of ours.
 #pragma once
 
 #include "ChildProgram.h"
@@ -32,17 +32,32 @@ public:
     // An 1920 x 1080 screen, with openbox when `withManager`.
     explicit OwnDisplay(bool withManager)
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten",
-                          "tcp"});
-        close(fds[1]);
+        // A number of our own, not the lowest free one: a display another
+        // test has just closed may still be going away (its lock gone, its
+        // socket not yet), and a client of the new server would reach the
+        // old one. A number taken meanwhile makes Xvfb end; the next is tried.
         std::string number;
-        char c;
-        while (m_server > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
+        for (int attempt = 0; attempt < 20 && number.empty(); ++attempt) {
+            const unsigned turn = s_made++;
+            const int n = 1000 + int((unsigned(getpid()) * 7919u + turn * 104729u) % 30000u);
+            if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
+                continue;
+            int fds[2];
+            if (pipe(fds) != 0)
+                return;
+            m_server = spawn({"Xvfb", ":" + std::to_string(n), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                              "1920x1080x24", "-nolisten", "tcp"});
+            close(fds[1]);
+            char c;
+            while (m_server > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+                number += c;
+            close(fds[0]);
+            if (number.empty() && m_server > 0) {
+                kill(m_server, SIGTERM);
+                waitpid(m_server, nullptr, 0);
+                m_server = -1;
+            }
+        }
         if (number.empty()) {
             std::fprintf(stderr, "Xvfb named no display\n");
             return;
@@ -164,6 +179,7 @@ private:
         return pid;
     }
 
+    static inline unsigned s_made = 0; // displays this process asked for
     pid_t m_server = -1;
     pid_t m_manager = -1;
     std::string m_display;

@@ -145,8 +145,12 @@ int main(int argc, char** argv)
     devsim::DeviceConfig cfg = devsim::MakeTestDevice(kUser, kPass, 4);
     cfg.streams[1].unitCode = 0; // the sub stream in 1400-byte units
     cfg.streams[1].audio = "sine_alaw.raw";
-    cfg.params = {{501, Record(36, 0x11), {Record(24, 0x21), Record(24, 0x22), Record(24, 0x23), Record(24, 0x24)}},
-                  {520, Record(64, 0x31), {}}};
+    cfg.params.resize(2);
+    cfg.params[0].paramType = 501;
+    cfg.params[0].block = Record(36, 0x11);
+    cfg.params[0].items = {Record(24, 0x21), Record(24, 0x22), Record(24, 0x23), Record(24, 0x24)};
+    cfg.params[1].paramType = 520;
+    cfg.params[1].block = Record(64, 0x31);
     cfg.recordings = {{0, "2024-03-10 08:00:00", "2024-03-10 09:30:00", 1, 1000},
                       {1, "2024-03-11 10:00:00", "2024-03-11 10:30:00", 2, 2000},
                       {0, "2024-03-12 22:00:00", "2024-03-12 23:00:00", 1, 3000}};

@@ -42,7 +42,7 @@ void answerName(Dialog_Base* frame, const QString& name, bool yes = true, QStrin
     input->form()->InputLineEdit->setText(name);
     // No tip of an earlier row is left to be read.
     QToolTip::hideText();
-    QTest::qWaitFor([] { return QToolTip::text().isEmpty(); });
+    QVERIFY(QTest::qWaitFor([] { return QToolTip::text().isEmpty(); }));
     (yes ? input->form()->YesBtn : input->form()->CancelBtn)->click();
     if (!yes || !frame->isVisible())
         return;

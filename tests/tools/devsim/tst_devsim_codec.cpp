@@ -340,7 +340,7 @@ private slots:
         ParamStore s;
         std::string error;
         // The device's area: a 12-byte block and 8-byte items.
-        ParamSeed area{600, Bytes(12, 0), {}, 8};
+        ParamSeed area{600, Bytes(12, 0), {}, 8, {}, 0};
         PutU32(area.block.data(), 12);
         s.seed({area});
         QVERIFY2(s.write(600, w, &error), error.c_str());
