@@ -137,13 +137,13 @@ void CloudStoragePage::OnInitDlg()
             subType->addItem(LoadStringFromID(s.text), s.value);
         subType->setCurrentIndex(subType->count() > 0 ? 0 : -1);
     }
-    for (int r : {ex ? 6 : 1}) {
-        m_grid->removeWidget(m_labels[r]);
-        m_labels[r]->hide();
-    }
+    // Each kind leaves one row out: the sub-type, or text B.
+    const int unusedRow = ex ? 6 : 1;
     QWidget* unused = ex ? static_cast<QWidget*>(textB) : static_cast<QWidget*>(subType);
-    m_grid->removeWidget(unused);
-    unused->hide();
+    for (QWidget* w : {static_cast<QWidget*>(m_labels[unusedRow]), unused}) {
+        m_grid->removeWidget(w);
+        w->hide();
+    }
 
     // The smaller record holds channels 1-32 only: a device with more shows
     // those, and a save never writes a mask for cells it could not show.
