@@ -220,6 +220,8 @@ private slots:
     void demoDvrOpensThePage();
     void testLife_data();
     void testLife();
+    void editWhileATestWaits_data();
+    void editWhileATestWaits();
 
 private:
     Fixture m_f;
@@ -999,6 +1001,45 @@ void TestNetCloud::testLife()
             cloud->emailPage()->testButton->click();
         }
     }, reopenFirst, shown);
+}
+
+void TestNetCloud::editWhileATestWaits_data()
+{
+    QTest::addColumn<bool>("email");
+    QTest::newRow("activation") << false;
+    QTest::newRow("e-mail test") << true;
+}
+
+void TestNetCloud::editWhileATestWaits()
+{
+    // An edit posts the same event as an answer: the status line keeps
+    // waiting, and the answer shows when it comes.
+    QFETCH(bool, email);
+    QVERIFY(m_f.begin("dvr", cloudDevice(0)));
+    HeldAnswer held(m_f.trip->sim(), email ? 301 : 321,
+                    email ? QByteArray::fromHex("000000004f4b00") : activationAnswer(1, {}));
+    CloudStorage_And_EmailPage* cloud = cloudOf(m_f.open(kCloud));
+    QVERIFY(cloud);
+    RemoteSetWidget* body = m_f.trip->body();
+    if (email) {
+        cloud->storagePage()->emailButton->click();
+        cloud->emailPage()->testButton->click();
+    } else {
+        cloud->storagePage()->activateButton->click();
+    }
+    QTRY_VERIFY(held.held());
+    const QString waiting = body->statusLabel()->text();
+    QCOMPARE(waiting, QString::fromLatin1(email ? "t657" : "t662"));
+    if (email)
+        pagetest::type(cloud->emailPage()->sender, QStringLiteral("later@example.net"));
+    else
+        pagetest::type(cloud->storagePage()->textA, QStringLiteral("later"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(body->saveButton()->isEnabled());
+    QCOMPARE(body->statusLabel()->text(), waiting);
+    QVERIFY(held.release());
+    QTRY_COMPARE(body->statusLabel()->text(), QString::fromLatin1(email ? "t1670" : "t1706"));
 }
 
 QTEST_MAIN(TestNetCloud)
