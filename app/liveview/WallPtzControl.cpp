@@ -22,16 +22,35 @@ WallPtzControl::WallPtzControl(TQVideoScreen* wall, LiveAdapter* adapter, QObjec
     : QObject(parent)
     , m_wall(wall)
     , m_adapter(adapter)
-    , m_panel(new Widget_MainView_PTZ)
-    , m_dialog(new Dialog_Base(m_panel, LoadStringFromID(753), wall))
 {
-    m_dialog->hide();
-    attach(m_panel);
 }
 
 WallPtzControl::~WallPtzControl()
 {
     delete m_dialog;
+}
+
+bool WallPtzControl::ensureDialog()
+{
+    if (!m_built) {
+        m_built = true;
+        m_panel = new Widget_MainView_PTZ;
+        m_dialog = new Dialog_Base(m_panel, LoadStringFromID(753), m_wall);
+        m_dialog->hide();
+        attach(m_panel);
+    }
+    return m_dialog;
+}
+
+Widget_MainView_PTZ* WallPtzControl::panel()
+{
+    return ensureDialog() ? m_panel : nullptr;
+}
+
+Dialog_Base* WallPtzControl::dialog()
+{
+    ensureDialog();
+    return m_dialog;
 }
 
 void WallPtzControl::attach(Widget_MainView_PTZ* panel)
@@ -43,7 +62,7 @@ void WallPtzControl::attach(Widget_MainView_PTZ* panel)
 
 void WallPtzControl::openPtzPanel()
 {
-    if (!m_dialog)
+    if (!ensureDialog())
         return;
     PreviewVideoFrame* cell = m_wall->selectedVideo();
     if (!cell) {
@@ -113,7 +132,7 @@ void WallPtzControl::ptzNormalCtrl(UINT command, UINT flag, UINT speed)
 
 void WallPtzControl::ptzPresetCtrl(UINT index, UINT command)
 {
-    if (!send(command, index + 1, 0) || !m_dialog)
+    if (!send(command, index + 1, 0) || !ensureDialog())
         return;
     // The marks live in the dialog's panel, whichever panel asked.
     if (command == PtzControlRequest::ClearPreset)

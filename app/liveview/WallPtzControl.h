@@ -28,13 +28,15 @@ public:
     // Connects a panel's three requests to this road.
     void attach(Widget_MainView_PTZ* panel);
 
-    Widget_MainView_PTZ* panel() const { return m_panel; }
+    // The dialog's panel, built with the dialog at the first call: the main
+    // window shows before anyone asks for PTZ. Null once the wall is gone.
+    Widget_MainView_PTZ* panel();
     // The dialog's top-left corner: wanted, unless it lies outside the
     // available area (the screen under the cursor, 3 pixels in from its
     // right and bottom edges), where each coordinate out of it is brought
     // to the nearest edge (0 for a negative one).
     static QPoint dialogPosition(const QPoint& wanted, const QRect& available);
-    Dialog_Base* dialog() const { return m_dialog; }
+    Dialog_Base* dialog();
 
 public slots:
     // Checks the selected cell, its channel and the rights, then shows the
@@ -50,9 +52,14 @@ private:
     // Sends to the selected cell's channel; false when nothing was sent.
     bool send(uint32_t command, uint32_t second, uint32_t third);
 
+    // Builds the dialog and its panel once; false when the wall took the
+    // dialog with it.
+    bool ensureDialog();
+
     TQVideoScreen* m_wall;
     LiveAdapter* m_adapter;
-    Widget_MainView_PTZ* m_panel;
+    Widget_MainView_PTZ* m_panel = nullptr;
     // A child of the wall: it goes with the wall when the wall goes first.
     QPointer<Dialog_Base> m_dialog;
+    bool m_built = false;
 };

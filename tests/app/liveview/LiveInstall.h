@@ -130,8 +130,9 @@ public:
     }
 
     // withLog: the start-up steps ("tq.startup") are read from the
-    // process's error output instead of passing through.
-    QProcess* start(bool withLog = false)
+    // process's error output instead of passing through. A wrapper (a
+    // profiler and its arguments) runs the program in its place.
+    QProcess* start(bool withLog = false, const QStringList& wrapper = {})
     {
         m_process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -142,7 +143,12 @@ public:
         if (withLog)
             env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tq.startup.info=true"));
         m_process->setProcessEnvironment(env);
-        m_process->setProgram(app(QStringLiteral("TQCMS")));
+        if (wrapper.isEmpty()) {
+            m_process->setProgram(app(QStringLiteral("TQCMS")));
+        } else {
+            m_process->setProgram(wrapper.first());
+            m_process->setArguments(wrapper.mid(1) << app(QStringLiteral("TQCMS")));
+        }
         m_process->setProcessChannelMode(withLog ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         m_process->start();
         return m_process.get();
