@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QPalette>
 
 #include <cstring>
 
@@ -20,6 +21,17 @@ ChannelPreview::ChannelPreview(QWidget* surface, PreviewOverlay* overlay)
 ChannelPreview::~ChannelPreview()
 {
     stop();
+}
+
+void ChannelPreview::dressSurface(QWidget* surface)
+{
+    surface->setAutoFillBackground(true);
+    QPalette palette = surface->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, QColor(100, 100, 100));
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    surface->setPalette(palette);
 }
 
 unsigned long ChannelPreview::play() const

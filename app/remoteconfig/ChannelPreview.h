@@ -34,6 +34,11 @@ public:
     ChannelPreview(const ChannelPreview&) = delete;
     ChannelPreview& operator=(const ChannelPreview&) = delete;
 
+    // Gives a page's surface the grey the picture area shows before a
+    // picture arrives, in every palette group, so that a disabled page
+    // shows it too.
+    static void dressSurface(QWidget* surface);
+
     // Starts the channel's stream into the surface, unless a preview runs:
     // true when one runs afterwards. A refused start leaves none, silently.
     bool start(void* handle, int channel, PreviewStreamRule::Choice stream);

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QtEndian>
 
 ParamDlg::ParamDlg(QWidget* parent) : Widget_DialogBase(parent), infoLabel(new QLabel(this))
 {
@@ -59,6 +60,17 @@ const DevChnInfo* ParamDlg::ipChannel(int channel) const
 int ParamDlg::ipChannelCount() const
 {
     return m_ipChannels ? m_ipChannels->channelInfoCount() : 0;
+}
+
+PreviewStreamRule::Inputs ParamDlg::previewInputs(int channel) const
+{
+    const DevChnInfo* info = ipChannel(channel);
+    PreviewStreamRule::Inputs in;
+    in.deviceClass = deviceClass;
+    in.hybridNibble = facts().hybrid;
+    in.hasIpList = ipChannelCount() > 0;
+    in.channelHasSubStream = info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
+    return in;
 }
 
 QString ParamDlg::pageName() const

@@ -22,6 +22,7 @@
 // never calls done). Their default runs the plain operation.
 #pragma once
 
+#include "PreviewStreamRule.h"
 #include "RemoteDeviceFacts.h"
 #include "ServerInfo.h"
 
@@ -81,6 +82,10 @@ public:
     // after the session released them. Never keep the pointer.
     const DevChnInfo* ipChannel(int channel) const;
     int ipChannelCount() const;
+    // What the preview stream rule reads of the device for a channel: its
+    // class, its hybrid nibble, whether the page was handed the IP-channel
+    // list and whether the channel's record there offers a sub stream.
+    PreviewStreamRule::Inputs previewInputs(int channel) const;
     void setIpChannels(TQDevice* device);
 
     // The page's index in the dialog, -1 outside one; its edits mark it.

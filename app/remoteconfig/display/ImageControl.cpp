@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 bool ImageControl::picture = false;
 
@@ -85,13 +84,7 @@ ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
     for (Slider* s : {delay, noiseLevel, wdrLevel, red, green, blue, defogStrength})
         s->setFixedWidth(100);
     previewArea->setFixedSize(375, 300);
-    previewArea->setAutoFillBackground(true);
-    QPalette palette = previewArea->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, QColor(100, 100, 100));
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-    }
-    previewArea->setPalette(palette);
+    ChannelPreview::dressSurface(previewArea);
 
     auto* column = new QGridLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -436,14 +429,8 @@ void ImageControl::startPreview()
         return;
     const int channel = m_form == Form::PerChannel ? shownChannel() : 0;
     if (pServerInfo && PreviewStreamRule::mayPreview(pServerInfo->rsp, channel)) {
-        const DevChnInfo* info = ipChannel(channel);
-        PreviewStreamRule::Inputs in;
-        in.deviceClass = deviceClass;
-        in.hybridNibble = facts().hybrid;
-        in.hasIpList = ipChannelCount() > 0;
-        in.channelHasSubStream =
-            info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
-        m_preview.start(devHandle, channel, PreviewStreamRule::choose(PreviewStreamRule::Variant::Fast, in));
+        m_preview.start(devHandle, channel,
+                        PreviewStreamRule::choose(PreviewStreamRule::Variant::Fast, previewInputs(channel)));
     }
     picture = m_preview.running();
 }

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 #include <cmath>
 
@@ -349,14 +348,8 @@ void NewNVRLivePage::startPreview()
         return;
     const int channel = shownChannel();
     if (pServerInfo && PreviewStreamRule::mayPreview(pServerInfo->rsp, channel)) {
-        const DevChnInfo* info = ipChannel(channel);
-        PreviewStreamRule::Inputs in;
-        in.deviceClass = deviceClass;
-        in.hybridNibble = facts().hybrid;
-        in.hasIpList = ipChannelCount() > 0;
-        in.channelHasSubStream =
-            info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
-        m_preview.start(devHandle, channel, PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, in));
+        m_preview.start(devHandle, channel,
+                        PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, previewInputs(channel)));
     }
     picture = m_preview.running();
     if (picture) {

@@ -21,13 +21,7 @@ NewNVRLiveVideoWidget::NewNVRLiveVideoWidget(QWidget* parent)
     , m_refresh(new QTimer(this))
 {
     m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_videoArea->setAutoFillBackground(true);
-    QPalette palette = m_videoArea->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, QColor(100, 100, 100));
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-    }
-    m_videoArea->setPalette(palette);
+    ChannelPreview::dressSurface(m_videoArea);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 bool PrivacyZonePage::picture = false;
 
@@ -43,13 +42,7 @@ PrivacyZonePage::PrivacyZonePage(QWidget* parent)
     privacySwitch->setFixedSize(120, 32);
     clearButton->setFixedSize(140, 23);
     previewArea->setFixedSize(550, 400);
-    previewArea->setAutoFillBackground(true);
-    QPalette palette = previewArea->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, QColor(100, 100, 100));
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-    }
-    previewArea->setPalette(palette);
+    ChannelPreview::dressSurface(previewArea);
     previewArea->installEventFilter(this);
 
     auto row = [](std::initializer_list<std::pair<int, QWidget*>> items) {
@@ -209,13 +202,8 @@ void PrivacyZonePage::startPreview()
     if (m_preview.running() || !devHandle || !editable())
         return;
     const int channel = shownChannel();
-    const DevChnInfo* info = ipChannel(channel);
-    PreviewStreamRule::Inputs in;
-    in.deviceClass = deviceClass;
-    in.hybridNibble = facts().hybrid;
-    in.hasIpList = ipChannelCount() > 0;
-    in.channelHasSubStream = info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
-    picture = m_preview.start(devHandle, channel, PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, in));
+    picture = m_preview.start(devHandle, channel,
+                              PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, previewInputs(channel)));
 }
 
 void PrivacyZonePage::stopPreview()

@@ -40,13 +40,7 @@ VideoRoi::VideoRoi(QWidget* parent)
     m_roi.setRequest(request);
 
     previewArea->setFixedSize(375, 300);
-    previewArea->setAutoFillBackground(true);
-    QPalette palette = previewArea->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, QColor(100, 100, 100));
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-    }
-    previewArea->setPalette(palette);
+    ChannelPreview::dressSurface(previewArea);
     previewArea->installEventFilter(this);
     m_editor.setArea(previewArea->size());
 

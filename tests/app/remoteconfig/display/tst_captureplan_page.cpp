@@ -97,15 +97,7 @@ bool TestCapturePlan::saveOffered()
 CapturePlan* TestCapturePlan::start(quint32 seed, Configure configure, pagetest::PageRoundTrip::Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("hybrid"), std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
-    auto* page = m_trip->show<CapturePlan>(kPlan, seed, &why, std::move(fix));
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShow<CapturePlan>(kPlan, seed, std::move(fix));
 }
 
 ScheduleBoard* TestCapturePlan::board(CapturePlan* page)

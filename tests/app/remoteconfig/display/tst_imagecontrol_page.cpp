@@ -12,6 +12,7 @@
 #include <Model_ServiceLocator.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
+#include <PreviewPageTrip.h>
 #include <RemoteSetWidget.h>
 #include <RubberWidget.h>
 #include <Slider.h>
@@ -70,8 +71,7 @@ private:
     ImageControl* start(const QString& preset, quint32 seed, Configure configure = {});
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
-    std::unique_ptr<FakePreviewAdapter> m_preview;
-    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+    pagetest::PreviewPageTrip m_live;
 };
 
 void TestImageControl::initTestCase()
@@ -82,21 +82,12 @@ void TestImageControl::initTestCase()
 
 void TestImageControl::cleanup()
 {
-    m_trip.reset();
-    if (m_preview)
-        QCOMPARE(m_preview->live, 0);
-    m_preview.reset();
+    QCOMPARE(m_live.end(), 0);
 }
 
 ImageControl* TestImageControl::start(const QString& preset, quint32 seed, Configure configure)
 {
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
+    m_live.make(preset, std::move(configure));
     // Modes that show no level rows, so the level sliders stay untouched
     // unless a row asks for them.
     auto fix = [](ParamType, RecordBinder::Part, int, QByteArray& r) {
@@ -105,10 +96,7 @@ ImageControl* TestImageControl::start(const QString& preset, quint32 seed, Confi
         r[21] = 0;
         r[33] = 0;
     };
-    auto* page = m_trip->show<ImageControl>(kImage, seed, &why, fix);
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_live.trip->startAndShow<ImageControl>(kImage, seed, fix);
 }
 
 void TestImageControl::formByDevice_data()
@@ -194,8 +182,8 @@ void TestImageControl::eachControlWritesItsOwnBytes()
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(m_trip->onlyChanged(changed), QString());
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    QCOMPARE(m_live.trip->onlyChanged(changed), QString());
 }
 
 void TestImageControl::untouchedSavedTwiceGivesTheRecordsBack_data()
@@ -214,10 +202,10 @@ void TestImageControl::untouchedSavedTwiceGivesTheRecordsBack()
     ImageControl* page = start(preset, kSeed + 1);
     QVERIFY(page);
     for (int round = 0; round < 2; ++round) {
-        m_trip->body()->saveButton()->setEnabled(true);
-        m_trip->body()->saveButton()->click();
-        QVERIFY(m_trip->settled());
-        QCOMPARE(m_trip->unchanged(), QString());
+        m_live.trip->body()->saveButton()->setEnabled(true);
+        m_live.trip->body()->saveButton()->click();
+        QVERIFY(m_live.trip->settled());
+        QCOMPARE(m_live.trip->unchanged(), QString());
     }
 }
 
@@ -248,15 +236,13 @@ void TestImageControl::singleRotationByte()
     QFETCH(bool, tavol);
     Model_ServiceLocator::getSettings()->bool_support_company_Tavol = tavol;
     const auto edition = qScopeGuard([] { Model_ServiceLocator::getSettings()->bool_support_company_Tavol = false; });
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
     QString why;
-    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    QVERIFY2(m_live.start(preset, &why), qPrintable(why));
     auto fix = [stored](ParamType, RecordBinder::Part, int, QByteArray& r) { r[13] = char(stored); };
-    auto* page = m_trip->show<ImageControl>(kImage, kSeed + 2, &why, fix);
+    auto* page = m_live.trip->show<ImageControl>(kImage, kSeed + 2, &why, fix);
     QVERIFY2(page, qPrintable(why));
-    m_trip->body()->refreshButton()->click();
-    QVERIFY(m_trip->settled());
+    m_live.trip->body()->refreshButton()->click();
+    QVERIFY(m_live.trip->settled());
     const bool single587 = preset == "ipc";
     const bool offered = single587 || tavol;
     QCOMPARE(page->box2157->isHidden(), !offered);
@@ -269,8 +255,8 @@ void TestImageControl::singleRotationByte()
     } else {
         pagetest::slide(page->delay, page->delay->value() == 7 ? 8 : 7);
     }
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray record = single587 ? m_trip->writtenItem(0) : m_trip->writtenBlock();
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray record = single587 ? m_live.trip->writtenItem(0) : m_live.trip->writtenBlock();
     QCOMPARE(int(quint8(record[13])), afterBoxClick);
 }
 
@@ -282,23 +268,23 @@ void TestImageControl::immediateSaves()
         c.ipChannels.assign(8, devsim::IpChannelInfo{2, 0, 0x0DCF});
     });
     QVERIFY(page);
-    const auto writes = [this] { return m_trip->sim().params().writes().size(); };
+    const auto writes = [this] { return m_live.trip->sim().params().writes().size(); };
     const size_t before = writes();
     page->channels->setCurrentIndex(2);
     page->channels->setCurrentIndex(0);
     QCOMPARE(writes(), before);
     QVERIFY(!page->rotation->isHidden());
     pagetest::choose(page->rotation, (page->rotation->currentIndex() + 1) % 4);
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QCOMPARE(writes(), before + 1);
-    QCOMPARE(int(m_trip->sim().params().writes().back().items.at(0).at(13)), page->rotation->currentIndex());
+    QCOMPARE(int(m_live.trip->sim().params().writes().back().items.at(0).at(13)), page->rotation->currentIndex());
     pagetest::choose(page->rotation, (page->rotation->currentIndex() + 1) % 4);
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QCOMPARE(writes(), before + 2);
     pagetest::click(page->lensFlip);
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QCOMPARE(writes(), before + 3);
-    QCOMPARE(int(m_trip->sim().params().writes().back().items.at(0).at(12)), page->lensFlip->isChecked() ? 1 : 0);
+    QCOMPARE(int(m_live.trip->sim().params().writes().back().items.at(0).at(12)), page->lensFlip->isChecked() ? 1 : 0);
 }
 
 void TestImageControl::levelRowsFollowTheirModes()
@@ -329,12 +315,12 @@ void TestImageControl::previewStream()
     });
     QVERIFY(page);
     QVERIFY(page->previewRunning());
-    QCOMPARE(m_preview->starts.back().net.previewMode, 8u);
-    QCOMPARE(m_preview->starts.back().widget, static_cast<QWidget*>(page->previewArea));
+    QCOMPARE(m_live.preview->starts.back().net.previewMode, 8u);
+    QCOMPARE(m_live.preview->starts.back().widget, static_cast<QWidget*>(page->previewArea));
     page->channels->setCurrentIndex(2);
-    QCOMPARE(m_preview->starts.back().net.channel, 2u);
-    QCOMPARE(int(m_preview->starts.back().net.type), 0);
-    QCOMPARE(m_preview->starts.back().net.previewMode, 7u);
+    QCOMPARE(m_live.preview->starts.back().net.channel, 2u);
+    QCOMPARE(int(m_live.preview->starts.back().net.type), 0);
+    QCOMPARE(m_live.preview->starts.back().net.previewMode, 7u);
 }
 
 void TestImageControl::atMostSixtyFourChannels()
@@ -349,8 +335,8 @@ void TestImageControl::atMostSixtyFourChannels()
     QCOMPARE(page->channels->count(), 64);
     pagetest::slide(page->delay, page->delay->value() == 9 ? 8 : 9);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(64));
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    QCOMPARE(m_live.trip->sim().params().writes().back().items.size(), size_t(64));
 }
 
 void TestImageControl::throughTheDialog_data()
@@ -366,12 +352,10 @@ void TestImageControl::throughTheDialog()
 {
     QFETCH(QString, preset);
     QFETCH(int, type);
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
     QString why;
-    QVERIFY2(m_trip->start(&why), qPrintable(why));
-    RemoteSetWidget* body = m_trip->body();
-    auto* page = qobject_cast<ImageControl*>(m_trip->open(kImage, &why));
+    QVERIFY2(m_live.start(preset, &why), qPrintable(why));
+    RemoteSetWidget* body = m_live.trip->body();
+    auto* page = qobject_cast<ImageControl*>(m_live.trip->open(kImage, &why));
     QVERIFY2(page, qPrintable(why));
     QVERIFY(page->isEnabled());
     QVERIFY(page->previewRunning());
@@ -382,8 +366,8 @@ void TestImageControl::throughTheDialog()
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(m_trip->settled());
-    const auto writes = m_trip->sim().params().writes();
+    QVERIFY(m_live.trip->settled());
+    const auto writes = m_live.trip->sim().params().writes();
     QVERIFY(!writes.empty());
     QCOMPARE(int(writes.back().paramType), type);
     QCOMPARE(int(type == 583 ? writes.back().block.at(9) : writes.back().items.at(0).at(9)), 20);
@@ -391,19 +375,19 @@ void TestImageControl::throughTheDialog()
     // Factory values in the page's own form, shown as after a query, and
     // Save offered.
     body->defaultButton()->click();
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     QCOMPARE(page->delay->value(), 1);
     body->saveButton()->click();
-    QVERIFY(m_trip->settled());
-    const auto after = m_trip->sim().params().writes();
+    QVERIFY(m_live.trip->settled());
+    const auto after = m_live.trip->sim().params().writes();
     QCOMPARE(int(type == 583 ? after.back().block.at(9) : after.back().items.at(0).at(9)), 1);
 
-    m_trip->sim().faults().setRefusal(211, 1);
+    m_live.trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

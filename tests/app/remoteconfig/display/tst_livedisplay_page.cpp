@@ -85,17 +85,9 @@ void TestLivePage::cleanup()
 LivePage* TestLivePage::start(const QString& preset, quint32 seed, Configure configure)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
     // The dialog opened on this page before the seeds were laid: Refresh
     // reads them, as the operator's Refresh would.
-    auto* page = m_trip->showRefreshed<LivePage>(kLive, seed, &why);
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShowRefreshed<LivePage>(kLive, seed);
 }
 
 void TestLivePage::channelRows_data()

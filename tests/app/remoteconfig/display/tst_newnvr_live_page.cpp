@@ -13,6 +13,7 @@
 #include <CopyWidget.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
+#include <PreviewPageTrip.h>
 #include <RemoteSetWidget.h>
 #include <Slider.h>
 
@@ -93,8 +94,7 @@ private:
     NewNVRLivePage* start(const QString& preset, quint32 seed, Configure configure = {});
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
-    std::unique_ptr<FakePreviewAdapter> m_preview;
-    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+    pagetest::PreviewPageTrip m_live;
 };
 
 void TestNewNvrLivePage::initTestCase()
@@ -105,22 +105,13 @@ void TestNewNvrLivePage::initTestCase()
 
 void TestNewNvrLivePage::cleanup()
 {
-    m_trip.reset();
     // The page went with its dialog: no stream of it is left.
-    if (m_preview)
-        QCOMPARE(m_preview->live, 0);
-    m_preview.reset();
+    QCOMPARE(m_live.end(), 0);
 }
 
 NewNVRLivePage* TestNewNvrLivePage::start(const QString& preset, quint32 seed, Configure configure)
 {
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
+    m_live.make(preset, std::move(configure));
     // Places on the grid and formats the controls can show.
     auto fix = [](ParamType, RecordBinder::Part part, int item, QByteArray& r) {
         if (part != RecordBinder::Part::Item)
@@ -133,10 +124,7 @@ NewNVRLivePage* TestNewNvrLivePage::start(const QString& preset, quint32 seed, C
         // Channel 4 offers no text-1439 choice.
         RecordBytes::write(r, 59, 1, item == 3 ? 2u : quint32(item % 2));
     };
-    auto* page = m_trip->showRefreshed<NewNVRLivePage>(kLive, seed, &why, fix);
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_live.trip->startAndShowRefreshed<NewNVRLivePage>(kLive, seed, fix);
 }
 
 void TestNewNvrLivePage::gridConversions_data()
@@ -238,8 +226,8 @@ void TestNewNvrLivePage::eachControlWritesItsOwnBytes()
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(m_trip->onlyChanged(changed), QString());
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    QCOMPARE(m_live.trip->onlyChanged(changed), QString());
 }
 
 void TestNewNvrLivePage::labelDragWritesItsPlaceOnly_data()
@@ -265,9 +253,9 @@ void TestNewNvrLivePage::labelDragWritesItsPlaceOnly()
     const QPoint at = label->pos();
     click(page->nameSwitch);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray seeded = m_trip->seededItem(ParamType::NewLiving, 0);
-    const QByteArray written = m_trip->writtenItem(0);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray seeded = m_live.trip->seededItem(ParamType::NewLiving, 0);
+    const QByteArray written = m_live.trip->writtenItem(0);
     const QPoint grid = NewNVRLivePage::toGrid(at, QSize(375, 300));
     QCOMPARE(int(RecordBytes::u16(written, offset)), grid.x());
     QCOMPARE(int(RecordBytes::u16(written, offset + 2)), grid.y());
@@ -292,10 +280,10 @@ void TestNewNvrLivePage::untouchedSavedTwiceGivesTheRecordsBack()
     NewNVRLivePage* page = start(preset, kSeed + 2, configure);
     QVERIFY(page);
     for (int round = 0; round < 2; ++round) {
-        m_trip->body()->saveButton()->setEnabled(true);
-        m_trip->body()->saveButton()->click();
-        QVERIFY(m_trip->settled());
-        QCOMPARE(m_trip->unchanged(), QString());
+        m_live.trip->body()->saveButton()->setEnabled(true);
+        m_live.trip->body()->saveButton()->click();
+        QVERIFY(m_live.trip->settled());
+        QCOMPARE(m_live.trip->unchanged(), QString());
     }
 }
 
@@ -318,11 +306,11 @@ void TestNewNvrLivePage::hybridRowsAndClockSwitch()
     click(page->clockSwitch);
     const int on = page->clockSwitch->isChecked() ? 1 : 0;
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
     for (int n = 0; n < 8; ++n) {
-        QByteArray expected = m_trip->seededItem(ParamType::NewLiving, n);
+        QByteArray expected = m_live.trip->seededItem(ParamType::NewLiving, n);
         expected[57] = char(on);
-        QCOMPARE(m_trip->writtenItem(n).toHex(' '), expected.toHex(' '));
+        QCOMPARE(m_live.trip->writtenItem(n).toHex(' '), expected.toHex(' '));
     }
 }
 
@@ -331,12 +319,12 @@ void TestNewNvrLivePage::clockVariantKeepsTheSwitchAt63()
     NewNVRLivePage* page = start("nvr", kSeed + 4, [](devsim::DeviceConfig& c) { c.profile.pokes[234] = 50; });
     QVERIFY(page);
     QVERIFY(page->fourthChoice->isHidden());
-    const QByteArray seeded = m_trip->seededItem(ParamType::NewLiving, 0);
+    const QByteArray seeded = m_live.trip->seededItem(ParamType::NewLiving, 0);
     QCOMPARE(page->clockSwitch->isChecked(), seeded[63] != 0);
     click(page->clockSwitch);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray written = m_trip->writtenItem(0);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray written = m_live.trip->writtenItem(0);
     const char on = page->clockSwitch->isChecked() ? 1 : 0;
     QCOMPARE(written[57], on);
     QCOMPARE(written[63], on);
@@ -356,11 +344,11 @@ void TestNewNvrLivePage::thirdChoiceOfTwoKeepsTheTwo()
     QCOMPARE(page->thirdChoice->currentIndex(), before);
     click(page->nameSwitch);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(m_trip->writtenItem(3).at(59)), 2);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    QCOMPARE(int(m_live.trip->writtenItem(3).at(59)), 2);
     pagetest::choose(page->thirdChoice, 0);
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(m_trip->writtenItem(3).at(59)), 0);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    QCOMPARE(int(m_live.trip->writtenItem(3).at(59)), 0);
 }
 
 void TestNewNvrLivePage::copyLeavesNameAndTransparency()
@@ -374,13 +362,13 @@ void TestNewNvrLivePage::copyLeavesNameAndTransparency()
     copy->channelBoxes[2]->setChecked(true);
     copy->okButton->click();
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray source = m_trip->seededItem(ParamType::NewLiving, 0);
-    QByteArray expected = m_trip->seededItem(ParamType::NewLiving, 2);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray source = m_live.trip->seededItem(ParamType::NewLiving, 0);
+    QByteArray expected = m_live.trip->seededItem(ParamType::NewLiving, 2);
     for (int at : {8, 9, 10, 11, 12, 13, 14, 15, 56, 57, 58, 59, 61, 63})
         expected[at] = source[at];
-    QCOMPARE(m_trip->writtenItem(2).toHex(' '), expected.toHex(' '));
-    QCOMPARE(m_trip->writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::NewLiving, 1).toHex(' '));
+    QCOMPARE(m_live.trip->writtenItem(2).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_live.trip->writtenItem(1).toHex(' '), m_live.trip->seededItem(ParamType::NewLiving, 1).toHex(' '));
 }
 
 void TestNewNvrLivePage::previewFollowsTheChannel()
@@ -394,24 +382,24 @@ void TestNewNvrLivePage::previewFollowsTheChannel()
     QVERIFY(page);
     QVERIFY(page->previewRunning());
     QVERIFY(NewNVRLivePage::picture);
-    QVERIFY(!m_preview->starts.empty());
-    QCOMPARE(m_preview->starts.back().net.channel, 0u);
-    QCOMPARE(int(m_preview->starts.back().net.type), 1);
-    QCOMPARE(m_preview->starts.back().net.previewMode, 8u);
-    QCOMPARE(m_preview->starts.back().widget, page->video->videoArea());
-    const size_t stops = m_preview->stops.size();
+    QVERIFY(!m_live.preview->starts.empty());
+    QCOMPARE(m_live.preview->starts.back().net.channel, 0u);
+    QCOMPARE(int(m_live.preview->starts.back().net.type), 1);
+    QCOMPARE(m_live.preview->starts.back().net.previewMode, 8u);
+    QCOMPARE(m_live.preview->starts.back().widget, page->video->videoArea());
+    const size_t stops = m_live.preview->stops.size();
     page->channels->setCurrentIndex(3);
-    QCOMPARE(m_preview->stops.size(), stops + 1);
-    QCOMPARE(m_preview->starts.back().net.channel, 3u);
-    QCOMPARE(int(m_preview->starts.back().net.type), 0);
-    QCOMPARE(m_preview->starts.back().net.previewMode, 7u);
+    QCOMPARE(m_live.preview->stops.size(), stops + 1);
+    QCOMPARE(m_live.preview->starts.back().net.channel, 3u);
+    QCOMPARE(int(m_live.preview->starts.back().net.type), 0);
+    QCOMPARE(m_live.preview->starts.back().net.previewMode, 7u);
     // The overlay: both outlines and texts, sent once while nothing changes.
-    m_preview->osd.clear();
-    m_preview->draw();
-    m_preview->draw();
-    QCOMPARE(m_preview->osd.size(), size_t(2));
-    QCOMPARE(m_preview->osd[0].text(), page->video->nameLabel()->text());
-    QCOMPARE(m_preview->osd[1].text(), page->video->timeLabel()->text());
+    m_live.preview->osd.clear();
+    m_live.preview->draw();
+    m_live.preview->draw();
+    QCOMPARE(m_live.preview->osd.size(), size_t(2));
+    QCOMPARE(m_live.preview->osd[0].text(), page->video->nameLabel()->text());
+    QCOMPARE(m_live.preview->osd[1].text(), page->video->timeLabel()->text());
     // Another page shown stops it; the page's destruction leaves none.
     page->stopPreview();
     QVERIFY(!NewNVRLivePage::picture);
@@ -427,11 +415,11 @@ void TestNewNvrLivePage::recorderRefusesAChannelWithoutTheAbility()
     });
     QVERIFY(page);
     QVERIFY(!(page->channelMask & (1u << 2)));
-    const size_t starts = m_preview->starts.size();
+    const size_t starts = m_live.preview->starts.size();
     pagetest::choose(page->channels, 2);
     QCOMPARE(page->shownChannel(), 0);
     QCOMPARE(page->channels->currentIndex(), 0);
-    QCOMPARE(m_preview->starts.size(), starts);
+    QCOMPARE(m_live.preview->starts.size(), starts);
 }
 
 void TestNewNvrLivePage::throughTheDialog_data()
@@ -447,14 +435,12 @@ void TestNewNvrLivePage::throughTheDialog()
 {
     QFETCH(QString, preset);
     QFETCH(Configure, configure);
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, configure);
     QString why;
-    QVERIFY2(m_trip->start(&why), qPrintable(why));
-    RemoteSetWidget* body = m_trip->body();
+    QVERIFY2(m_live.start(preset, &why, configure), qPrintable(why));
+    RemoteSetWidget* body = m_live.trip->body();
     // A network recorder opens on its camera list; the others on this page.
     if (!body->page(kLive))
-        QVERIFY2(m_trip->open(kLive, &why), qPrintable(why));
+        QVERIFY2(m_live.trip->open(kLive, &why), qPrintable(why));
     auto* page = qobject_cast<NewNVRLivePage*>(body->page(kLive));
     QVERIFY(page);
     QVERIFY(page->isEnabled());
@@ -465,24 +451,24 @@ void TestNewNvrLivePage::throughTheDialog()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
-    const size_t before = m_trip->sim().params().writes().size();
+    const size_t before = m_live.trip->sim().params().writes().size();
     body->saveButton()->click();
-    QVERIFY(m_trip->settled());
-    const auto writes = m_trip->sim().params().writes();
+    QVERIFY(m_live.trip->settled());
+    const auto writes = m_live.trip->sim().params().writes();
     QCOMPARE(writes.size(), before + 1);
     QCOMPARE(writes.back().paramType, uint16_t(573));
     QCOMPARE(int(writes.back().items.at(0).at(58) & 0x0F), page->timeFormat->currentIndex());
 
     body->defaultButton()->click();
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     QCOMPARE(page->name->text(), QStringLiteral("CH1"));
 
-    m_trip->sim().faults().setRefusal(211, 1);
+    m_live.trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

@@ -149,15 +149,7 @@ bool TestNvrSchedulePage::saveOffered()
 NewNVRSchedulePage* TestNvrSchedulePage::start(const QString& preset, quint32 seed, Configure configure)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
-    auto* page = m_trip->show<NewNVRSchedulePage>(kSchedule, seed, &why);
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShow<NewNVRSchedulePage>(kSchedule, seed);
 }
 
 NewNVRSchedulePage* TestNvrSchedulePage::startEmail(const QByteArray& block, const QVector<QByteArray>& items)

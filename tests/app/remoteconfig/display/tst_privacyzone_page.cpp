@@ -12,6 +12,7 @@
 #include <CopyWidget.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
+#include <PreviewPageTrip.h>
 #include <RemoteSetWidget.h>
 #include <TqComboBox.h>
 
@@ -128,8 +129,7 @@ private:
     PrivacyZonePage* start(const QString& preset, quint32 seed, Configure configure = {});
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
-    std::unique_ptr<FakePreviewAdapter> m_preview;
-    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+    pagetest::PreviewPageTrip m_live;
 };
 
 void TestPrivacyZonePage::initTestCase()
@@ -140,21 +140,12 @@ void TestPrivacyZonePage::initTestCase()
 
 void TestPrivacyZonePage::cleanup()
 {
-    m_trip.reset();
-    if (m_preview)
-        QCOMPARE(m_preview->live, 0);
-    m_preview.reset();
+    QCOMPARE(m_live.end(), 0);
 }
 
 PrivacyZonePage* TestPrivacyZonePage::start(const QString& preset, quint32 seed, Configure configure)
 {
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
+    m_live.make(preset, std::move(configure));
     // Zone blocks of a record the device could send: sizes 24, zones on
     // the grid; channel 1 with a disabled first block.
     auto fix = [](ParamType, RecordBinder::Part part, int item, QByteArray& r) {
@@ -165,10 +156,7 @@ PrivacyZonePage* TestPrivacyZonePage::start(const QString& preset, quint32 seed,
         r.replace(12, 96, zones.mid(12, 96));
         RecordBytes::write(r, 12 + 24 * 2 + 4, 4, 0);
     };
-    auto* page = m_trip->show<PrivacyZonePage>(kPrivacy, seed, &why, fix);
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_live.trip->startAndShow<PrivacyZonePage>(kPrivacy, seed, fix);
 }
 
 void TestPrivacyZonePage::conversions_data()
@@ -292,22 +280,22 @@ void TestPrivacyZonePage::switchBits()
     PrivacyZonePage* page = start("dvr", kSeed);
     QVERIFY(page);
     // The seed's channel 0 with the row's byte 8, loaded through Refresh.
-    QByteArray r = m_trip->seededItem(ParamType::VideoCover, 0);
+    QByteArray r = m_live.trip->seededItem(ParamType::VideoCover, 0);
     r[8] = char(byte8);
     devsim::ParamSeed seed;
     seed.paramType = 509;
     for (int n = 0; n < 4; ++n) {
-        const QByteArray item = n == 0 ? r : m_trip->seededItem(ParamType::VideoCover, n);
+        const QByteArray item = n == 0 ? r : m_live.trip->seededItem(ParamType::VideoCover, n);
         seed.items.emplace_back(item.begin(), item.end());
     }
-    m_trip->sim().params().set(seed);
-    m_trip->body()->refreshButton()->click();
-    QVERIFY(m_trip->settled());
+    m_live.trip->sim().params().set(seed);
+    m_live.trip->body()->refreshButton()->click();
+    QVERIFY(m_live.trip->settled());
     QCOMPARE(page->privacySwitch->isChecked(), shown);
     pagetest::click(page->privacySwitch);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    QCOMPARE(int(quint8(m_trip->writtenItem(0)[8])), written);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    QCOMPARE(int(quint8(m_live.trip->writtenItem(0)[8])), written);
 }
 
 void TestPrivacyZonePage::drawnZoneIsStoredAndUntouchedOnesKeepTheirPlaces()
@@ -322,9 +310,9 @@ void TestPrivacyZonePage::drawnZoneIsStoredAndUntouchedOnesKeepTheirPlaces()
     mouse(page->previewArea, QEvent::MouseButtonRelease, QPoint(440, 100), Qt::NoButton);
     QCOMPARE(page->editor().zones().size(), 3);
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray seeded = m_trip->seededItem(ParamType::VideoCover, 0);
-    const QByteArray written = m_trip->writtenItem(0);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray seeded = m_live.trip->seededItem(ParamType::VideoCover, 0);
+    const QByteArray written = m_live.trip->writtenItem(0);
     const bool on = (quint8(seeded[8]) & 3) != 0;
     QByteArray expected = seeded;
     expected.replace(12, 72, zoneRecord({QRect(70, 57, 140, 115), QRect(352, 288, 176, 144), QRect(422, 28, 140, 115)})
@@ -341,13 +329,13 @@ void TestPrivacyZonePage::clearRemovesTheLoadedZones()
     page->clearButton->click();
     QVERIFY(page->editor().zones().isEmpty());
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray written = m_trip->writtenItem(0);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray written = m_live.trip->writtenItem(0);
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(RecordBytes::u32(written, 12 + 24 * i), 24u);
         QCOMPARE(RecordBytes::u32(written, 16 + 24 * i), 0u);
     }
-    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::VideoCover, 0), written, {{16, 4}, {40, 4}}),
+    QCOMPARE(pagetest::differences(m_live.trip->seededItem(ParamType::VideoCover, 0), written, {{16, 4}, {40, 4}}),
              QString());
 }
 
@@ -370,10 +358,10 @@ void TestPrivacyZonePage::untouchedSavedTwiceGivesTheRecordsBack()
     mouse(page->previewArea, QEvent::MouseButtonPress, QPoint(60, 50), Qt::LeftButton);
     mouse(page->previewArea, QEvent::MouseButtonRelease, QPoint(60, 50), Qt::NoButton);
     for (int round = 0; round < 2; ++round) {
-        m_trip->body()->saveButton()->setEnabled(true);
-        m_trip->body()->saveButton()->click();
-        QVERIFY(m_trip->settled());
-        QCOMPARE(m_trip->unchanged(), QString());
+        m_live.trip->body()->saveButton()->setEnabled(true);
+        m_live.trip->body()->saveButton()->click();
+        QVERIFY(m_live.trip->settled());
+        QCOMPARE(m_live.trip->unchanged(), QString());
     }
 }
 
@@ -387,13 +375,13 @@ void TestPrivacyZonePage::copyTakesTheSwitchBitsAndZones()
     copy->channelBoxes[2]->setChecked(true);
     copy->okButton->click();
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray source = m_trip->seededItem(ParamType::VideoCover, 0);
-    QByteArray expected = m_trip->seededItem(ParamType::VideoCover, 2);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray source = m_live.trip->seededItem(ParamType::VideoCover, 0);
+    QByteArray expected = m_live.trip->seededItem(ParamType::VideoCover, 2);
     expected[8] = char((quint8(expected[8]) & 0xFC) | (quint8(source[8]) & 0x03));
     expected.replace(12, 96, source.mid(12, 96));
-    QCOMPARE(m_trip->writtenItem(2).toHex(' '), expected.toHex(' '));
-    QCOMPARE(m_trip->writtenItem(1).toHex(' '), m_trip->seededItem(ParamType::VideoCover, 1).toHex(' '));
+    QCOMPARE(m_live.trip->writtenItem(2).toHex(' '), expected.toHex(' '));
+    QCOMPARE(m_live.trip->writtenItem(1).toHex(' '), m_live.trip->seededItem(ParamType::VideoCover, 1).toHex(' '));
 }
 
 void TestPrivacyZonePage::hybridRowsAndPreview()
@@ -411,10 +399,10 @@ void TestPrivacyZonePage::hybridRowsAndPreview()
     page->channels->setCurrentIndex(5);
     QCOMPARE(page->shownChannel(), 5);
     QVERIFY(page->previewRunning());
-    QCOMPARE(m_preview->starts.back().net.channel, 5u);
+    QCOMPARE(m_live.preview->starts.back().net.channel, 5u);
     // Hybrid recorders preview the sub stream with 200 ms; an analog
     // recorder with 500 ms.
-    QCOMPARE(m_preview->starts.back().net.previewMode, 8u);
+    QCOMPARE(m_live.preview->starts.back().net.previewMode, 8u);
 }
 
 void TestPrivacyZonePage::overlayDrawsZonesAndBand()
@@ -422,19 +410,19 @@ void TestPrivacyZonePage::overlayDrawsZonesAndBand()
     PrivacyZonePage* page = start("dvr", kSeed + 6);
     QVERIFY(page);
     QVERIFY(page->previewRunning());
-    QCOMPARE(m_preview->starts.back().net.previewMode, 3u);
+    QCOMPARE(m_live.preview->starts.back().net.previewMode, 3u);
     // Pressing starts a band and asks for a redraw; a move past 3 pixels
     // asks again.
-    const int before = m_preview->repaints;
+    const int before = m_live.preview->repaints;
     mouse(page->previewArea, QEvent::MouseButtonPress, QPoint(450, 320), Qt::LeftButton);
     mouse(page->previewArea, QEvent::MouseMove, QPoint(500, 380), Qt::LeftButton);
-    QVERIFY(m_preview->repaints > before);
+    QVERIFY(m_live.preview->repaints > before);
     QVERIFY(page->editor().armed());
     mouse(page->previewArea, QEvent::MouseButtonRelease, QPoint(500, 380), Qt::NoButton);
     QVERIFY(!page->editor().armed());
     // The overlay sends no text items.
-    m_preview->draw(550, 400);
-    QVERIFY(m_preview->osd.empty());
+    m_live.preview->draw(550, 400);
+    QVERIFY(m_live.preview->osd.empty());
     page->stopPreview();
     QVERIFY(!PrivacyZonePage::picture);
 }
@@ -450,12 +438,10 @@ void TestPrivacyZonePage::throughTheDialog_data()
 void TestPrivacyZonePage::throughTheDialog()
 {
     QFETCH(QString, preset);
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
     QString why;
-    QVERIFY2(m_trip->start(&why), qPrintable(why));
-    RemoteSetWidget* body = m_trip->body();
-    auto* page = qobject_cast<PrivacyZonePage*>(m_trip->open(kPrivacy, &why));
+    QVERIFY2(m_live.start(preset, &why), qPrintable(why));
+    RemoteSetWidget* body = m_live.trip->body();
+    auto* page = qobject_cast<PrivacyZonePage*>(m_live.trip->open(kPrivacy, &why));
     QVERIFY2(page, qPrintable(why));
     QVERIFY(page->isEnabled());
     QCOMPARE(page->editor().zones().size(), preset == "ipc" ? 2 : 2);
@@ -466,23 +452,23 @@ void TestPrivacyZonePage::throughTheDialog()
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(m_trip->settled());
-    const auto writes = m_trip->sim().params().writes();
+    QVERIFY(m_live.trip->settled());
+    const auto writes = m_live.trip->sim().params().writes();
     QVERIFY(!writes.empty());
     QCOMPARE(writes.back().paramType, uint16_t(509));
     QCOMPARE(int(writes.back().items.at(0).at(8) & 3), page->privacySwitch->isChecked() ? 1 : 0);
 
     body->defaultButton()->click();
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     QVERIFY(page->editor().zones().isEmpty());
     QVERIFY(!page->privacySwitch->isChecked());
 
-    m_trip->sim().faults().setRefusal(211, 1);
+    m_live.trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
+    QVERIFY(m_live.trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

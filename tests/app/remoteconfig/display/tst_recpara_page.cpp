@@ -119,15 +119,7 @@ RecParaPage* TestRecParaPage::start(const QString& preset, quint32 seed, Configu
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
     if (items >= 0)
         m_trip->setListCount(kType, items);
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
-    auto* page = m_trip->show<RecParaPage>(kPage, seed, &why, std::move(fix));
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShow<RecParaPage>(kPage, seed, std::move(fix));
 }
 
 bool TestRecParaPage::save()

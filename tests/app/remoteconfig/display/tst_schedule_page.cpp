@@ -138,16 +138,9 @@ SchedulePage* TestSchedulePage::start(const QString& preset, quint32 seed, Confi
                                       pagetest::PageRoundTrip::Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
+    auto* page = m_trip->startAndShow<SchedulePage>(kSchedule, seed, std::move(fix));
+    if (!page)
         return nullptr;
-    }
-    auto* page = m_trip->show<SchedulePage>(kSchedule, seed, &why, std::move(fix));
-    if (!page) {
-        qWarning() << why;
-        return nullptr;
-    }
     m_trip->dialog()->show();
     return QTest::qWaitForWindowExposed(m_trip->dialog()) ? page : nullptr;
 }

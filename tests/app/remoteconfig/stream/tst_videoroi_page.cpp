@@ -12,6 +12,7 @@
 #include <ChangeControls.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
+#include <PreviewPageTrip.h>
 #include <RemoteSetWidget.h>
 #include <RubberWidget.h>
 
@@ -89,11 +90,9 @@ private slots:
 
 private:
     VideoRoi* start(quint32 seed);
-    bool settled();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
-    std::unique_ptr<FakePreviewAdapter> m_preview;
-    std::unique_ptr<pagetest::PageRoundTrip> m_trip;
+    pagetest::PreviewPageTrip m_live;
 };
 
 void TestVideoRoi::initTestCase()
@@ -104,27 +103,12 @@ void TestVideoRoi::initTestCase()
 
 void TestVideoRoi::cleanup()
 {
-    m_trip.reset();
-    if (m_preview)
-        QCOMPARE(m_preview->live, 0);
-    m_preview.reset();
-}
-
-bool TestVideoRoi::settled()
-{
-    return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
+    QCOMPARE(m_live.end(), 0);
 }
 
 VideoRoi* TestVideoRoi::start(quint32 seed)
 {
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("ipc"));
-    m_trip->setListCount(ParamType::Roi, 3);
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
+    m_live.make(QStringLiteral("ipc")).setListCount(ParamType::Roi, 3);
     // Regions the controls can show, on the grid.
     auto fix = [](ParamType, RecordBinder::Part part, int, QByteArray& r) {
         if (part != RecordBinder::Part::Item)
@@ -140,10 +124,7 @@ VideoRoi* TestVideoRoi::start(quint32 seed)
             RecordBytes::write(r, at + 20, 4, 150);
         }
     };
-    auto* page = m_trip->show<VideoRoi>(kRoi, seed, &why, fix);
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_live.trip->startAndShow<VideoRoi>(kRoi, seed, fix);
 }
 
 void TestVideoRoi::shownEdges_data()
@@ -290,14 +271,15 @@ void TestVideoRoi::eachControlWritesItsOwnBytes()
     else
         pagetest::type(page->value, page->value->text() == "77" ? "78" : "77");
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const auto writes = m_trip->sim().params().writes();
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const auto writes = m_live.trip->sim().params().writes();
     QCOMPARE(writes.back().items.size(), size_t(3));
     const QByteArray written = toBytes(writes.back().items[0]);
     const int at = 8 + 24 * region + offset;
-    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Roi, 0), written, {{at, 1}}), QString());
+    QCOMPARE(pagetest::differences(m_live.trip->seededItem(ParamType::Roi, 0), written, {{at, 1}}), QString());
     for (int s : {1, 2})
-        QCOMPARE(toBytes(writes.back().items[size_t(s)]).toHex(' '), m_trip->seededItem(ParamType::Roi, s).toHex(' '));
+        QCOMPARE(toBytes(writes.back().items[size_t(s)]).toHex(' '),
+                 m_live.trip->seededItem(ParamType::Roi, s).toHex(' '));
 }
 
 void TestVideoRoi::draggedRegionIsStored()
@@ -312,13 +294,13 @@ void TestVideoRoi::draggedRegionIsStored()
     mouse(page->previewArea, QEvent::MouseButtonRelease, QPoint(90, 70), Qt::NoButton);
     QCOMPARE(edges(page->editor()), QStringLiteral("40 30 145 107"));
     QString why;
-    QVERIFY2(m_trip->save(&why), qPrintable(why));
-    const QByteArray written = toBytes(m_trip->sim().params().writes().back().items[0]);
+    QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+    const QByteArray written = toBytes(m_live.trip->sim().params().writes().back().items[0]);
     QCOMPARE(RecordBytes::u32(written, 16), 75u);  // 40 * 704 / 375
     QCOMPARE(RecordBytes::u32(written, 20), 57u);  // 30 * 576 / 300
     QCOMPARE(RecordBytes::u32(written, 24), 198u); // 106 * 704 / 375
     QCOMPARE(RecordBytes::u32(written, 28), 149u); // 78 * 576 / 300
-    QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Roi, 0), written, {{16, 16}}), QString());
+    QCOMPARE(pagetest::differences(m_live.trip->seededItem(ParamType::Roi, 0), written, {{16, 16}}), QString());
 }
 
 void TestVideoRoi::untouchedSavedTwiceGivesTheRecordsBack()
@@ -331,10 +313,10 @@ void TestVideoRoi::untouchedSavedTwiceGivesTheRecordsBack()
     pagetest::choose(page->streams, 2);
     pagetest::choose(page->regions, 5);
     for (int round = 0; round < 2; ++round) {
-        m_trip->body()->saveButton()->setEnabled(true);
-        m_trip->body()->saveButton()->click();
-        QVERIFY(settled());
-        QCOMPARE(m_trip->unchanged(), QString());
+        m_live.trip->body()->saveButton()->setEnabled(true);
+        m_live.trip->body()->saveButton()->click();
+        QVERIFY(m_live.trip->settled());
+        QCOMPARE(m_live.trip->unchanged(), QString());
     }
 }
 
@@ -342,62 +324,58 @@ void TestVideoRoi::streamWithoutRecord()
 {
     // The camera answers with two records: the third stream has nothing to
     // show or store.
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("ipc"));
-    m_trip->setListCount(ParamType::Roi, 2);
+    m_live.make(QStringLiteral("ipc")).setListCount(ParamType::Roi, 2);
     QString why;
-    QVERIFY2(m_trip->start(&why), qPrintable(why));
-    auto* page = m_trip->show<VideoRoi>(kRoi, kSeed + 3, &why);
+    QVERIFY2(m_live.trip->start(&why), qPrintable(why));
+    auto* page = m_live.trip->show<VideoRoi>(kRoi, kSeed + 3, &why);
     QVERIFY2(page, qPrintable(why));
     pagetest::choose(page->streams, 2);
     QVERIFY(!page->onOff->isEnabled());
     QVERIFY(!page->previewArea->isEnabled());
     pagetest::choose(page->streams, 0);
     QVERIFY(page->onOff->isEnabled());
-    m_trip->body()->saveButton()->setEnabled(true);
-    m_trip->body()->saveButton()->click();
-    QVERIFY(settled());
-    QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(2));
+    m_live.trip->body()->saveButton()->setEnabled(true);
+    m_live.trip->body()->saveButton()->click();
+    QVERIFY(m_live.trip->settled());
+    QCOMPARE(m_live.trip->sim().params().writes().back().items.size(), size_t(2));
 }
 
 void TestVideoRoi::throughTheDialog()
 {
-    m_preview = std::make_unique<FakePreviewAdapter>();
-    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("ipc"));
     QString why;
-    QVERIFY2(m_trip->start(&why), qPrintable(why));
-    RemoteSetWidget* body = m_trip->body();
-    auto* page = qobject_cast<VideoRoi*>(m_trip->open(kRoi, &why));
+    QVERIFY2(m_live.start(QStringLiteral("ipc"), &why), qPrintable(why));
+    RemoteSetWidget* body = m_live.trip->body();
+    auto* page = qobject_cast<VideoRoi*>(m_live.trip->open(kRoi, &why));
     QVERIFY2(page, qPrintable(why));
     // The first stream's first region shown.
     QCOMPARE(page->streams->currentIndex(), 0);
     QCOMPARE(page->value->text(), QStringLiteral("40"));
     QCOMPARE(edges(page->editor()), QStringLiteral("187 150 373 299"));
     QVERIFY(page->previewRunning());
-    QCOMPARE(m_preview->starts.back().net.channel, 0u);
-    QCOMPARE(int(m_preview->starts.back().net.type), 1);
-    QCOMPARE(m_preview->starts.back().net.previewMode, 8u);
+    QCOMPARE(m_live.preview->starts.back().net.channel, 0u);
+    QCOMPARE(int(m_live.preview->starts.back().net.type), 1);
+    QCOMPARE(m_live.preview->starts.back().net.previewMode, 8u);
 
     pagetest::choose(page->level, 5);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QVERIFY(body->saveButton()->isEnabled());
     body->saveButton()->click();
-    QVERIFY(settled());
-    const auto writes = m_trip->sim().params().writes();
+    QVERIFY(m_live.trip->settled());
+    const auto writes = m_live.trip->sim().params().writes();
     QCOMPARE(writes.back().paramType, uint16_t(591));
     QCOMPARE(int(writes.back().items.at(0).at(8 + 3)), 6);
 
     // No factory values here: Default changes nothing and succeeds.
-    const size_t before = m_trip->sim().params().writes().size();
+    const size_t before = m_live.trip->sim().params().writes().size();
     body->defaultButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_live.trip->settled());
     QCOMPARE(page->level->currentIndex(), 5);
-    QCOMPARE(m_trip->sim().params().writes().size(), before);
+    QCOMPARE(m_live.trip->sim().params().writes().size(), before);
 
-    m_trip->sim().faults().setRefusal(211, 1);
+    m_live.trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
-    QVERIFY(settled());
+    QVERIFY(m_live.trip->settled());
     QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
     QVERIFY(!page->isEnabled());
 }

@@ -29,6 +29,7 @@
 #include <RecordPage.h>
 
 #include <QByteArray>
+#include <QDebug>
 #include <QHash>
 #include <QString>
 
@@ -129,6 +130,18 @@ public:
         Page* p = show<Page>(index, seed, why, std::move(fix));
         return p && refresh(index, why) ? p : nullptr;
     }
+    // start(), then show() or showRefreshed(): how most page tests begin.
+    // Null, with the reason as a warning, when either fails.
+    template <class Page>
+    Page* startAndShow(int index, quint32 seed, Fix fix = {})
+    {
+        return startAnd<Page>(false, index, seed, std::move(fix));
+    }
+    template <class Page>
+    Page* startAndShowRefreshed(int index, quint32 seed, Fix fix = {})
+    {
+        return startAnd<Page>(true, index, seed, std::move(fix));
+    }
     // Clicks Refresh and waits until page index has loaded again; false,
     // with why, when it has not.
     bool refresh(int index, QString* why);
@@ -184,6 +197,19 @@ public:
     const QVector<RecordPage*>& pages() const { return m_pages; }
 
 private:
+    template <class Page>
+    Page* startAnd(bool refreshed, int index, quint32 seed, Fix fix)
+    {
+        QString why;
+        Page* p = nullptr;
+        if (start(&why))
+            p = refreshed ? showRefreshed<Page>(index, seed, &why, std::move(fix))
+                          : show<Page>(index, seed, &why, std::move(fix));
+        if (!p)
+            qWarning() << why;
+        return p;
+    }
+
     struct Seeded
     {
         QByteArray block;
