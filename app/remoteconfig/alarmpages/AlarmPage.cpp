@@ -1,6 +1,7 @@
 #include "AlarmPage.h"
 
 #include "AlarmLinkage.h"
+#include "AlarmRecordChannels.h"
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
@@ -91,18 +92,8 @@ AlarmPage::AlarmPage(QWidget* parent)
     label1472->hide();
     list1472->hide();
 
-    // Channel boxes in rows of eight: five rows hold 40 channels, the rows
-    // below them the channels of larger recorders.
-    auto* channelGrid = new QGridLayout(channelGroup);
-    channelGrid->setContentsMargins(7, 7, 7, 7);
-    channelGrid->setSpacing(3);
-    for (int n = 0; n < Slots; ++n) {
-        auto* box = new CheckBox(channelGroup);
-        box->setText(LoadStringFromID(1487) + QString::number(n + 1));
-        channelGrid->addWidget(box, n / 8, n % 8);
-        channelBoxes.append(box);
-        connect(box, &QAbstractButton::clicked, this, [this] { reflectChannels(); });
-    }
+    m_recordChannels = new AlarmRecordChannels(this, allChannels, channelGroup, 7, LoadStringFromID(1487));
+    channelBoxes = m_recordChannels->boxes();
 
     auto* recordGroup = new QGroupBox(this);
     auto* recordRow = new QHBoxLayout;
@@ -149,12 +140,6 @@ AlarmPage::AlarmPage(QWidget* parent)
 
     setChannelChoice(inputs, ChannelRows::Form::Numbered);
     connect(recordBox, &QAbstractButton::toggled, this, [this] { followRecordBox(); });
-    connect(allChannels, &QAbstractButton::clicked, this, [this](bool on) {
-        for (int n = 0; n < m_channels; ++n) {
-            const QSignalBlocker quiet(channelBoxes[n]);
-            channelBoxes[n]->setChecked(on);
-        }
-    });
     connect(copyButton, &QPushButton::clicked, this,
             [this] { openCopy(copyButton, PageCopy::Corner::TopRight, m_inputs, true); });
 }
@@ -204,8 +189,7 @@ void AlarmPage::OnInitDlg()
     m_inputs = AlarmLinkage::boundedChannels(f.alarmInputs);
     m_outputs = AlarmLinkage::boundedOutputs(f.alarmOutputs);
     m_alarm.setCapacity(recordsExchanged(m_channels, m_inputs));
-    for (int n = m_channels; n < Slots; ++n)
-        channelBoxes[n]->hide();
+    m_recordChannels->setCount(m_channels);
 
     alarmType->addItems(alarmPageTexts({7, 8, 1492}));
     list1472->addItems(alarmPageTexts({1492, 1502, 1503, 1504, 1505, 1506, 1507, 1508, 1509}));
@@ -267,20 +251,14 @@ void AlarmPage::OnInitDlg()
                         [this](QByteArray& r) { RecordBytes::write(r, 20, 1, singleOutput->isChecked() ? 1 : 0); });
     }
     binder().check(recordBox, F::item(m_alarm, 36)).copied();
-    QVector<QAbstractButton*> low, high;
-    for (int n = 0; n < m_channels; ++n)
-        (n < 32 ? low : high).append(channelBoxes[n]);
-    // Each input keeps its own channels 1-32 when another is copied to it.
-    binder().mask(low, F::item(m_alarm, 12, 4));
-    if (!high.isEmpty())
-        binder().mask(high, F::item(m_alarm, 40, 4)).copied();
+    m_recordChannels->bind(binder(), m_alarm, 12, 40);
     rebuildChannelRows();
     followRecordBox();
 }
 
 void AlarmPage::recordsShown()
 {
-    reflectChannels();
+    m_recordChannels->reflect();
     followRecordBox();
 }
 
@@ -302,15 +280,4 @@ void AlarmPage::followRecordBox()
     const bool on = recordBox->isChecked();
     allChannels->setEnabled(on);
     channelGroup->setEnabled(on);
-}
-
-void AlarmPage::reflectChannels()
-{
-    if (m_channels == 0)
-        return;
-    bool all = true;
-    for (int n = 0; n < m_channels; ++n)
-        all = all && channelBoxes[n]->isChecked();
-    const QSignalBlocker quiet(allChannels);
-    allChannels->setChecked(all);
 }

@@ -20,6 +20,7 @@
 #include <ChangeControls.h>
 #include <RecordPage.h>
 
+class AlarmRecordChannels;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -76,9 +77,9 @@ protected:
 
 private:
     void followRecordBox();
-    void reflectChannels();
 
     ParamRecords& m_alarm;
+    AlarmRecordChannels* m_recordChannels = nullptr;
     QGridLayout* m_settings;
     int m_channels = 0;
     int m_inputs = 0;

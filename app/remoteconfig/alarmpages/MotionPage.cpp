@@ -1,6 +1,7 @@
 #include "MotionPage.h"
 
 #include "AlarmLinkage.h"
+#include "AlarmRecordChannels.h"
 #include "MotionRegion.h"
 
 #include <CXmlLanguage.h>
@@ -145,16 +146,8 @@ MotionPage::MotionPage(QWidget* parent)
     allRow->addWidget(allChannels);
     allRow->addStretch();
     channelGroup->setFixedHeight(120);
-    auto* channelGrid = new QGridLayout(channelGroup);
-    channelGrid->setContentsMargins(0, 0, 0, 0);
-    channelGrid->setSpacing(3);
-    for (int n = 0; n < Slots; ++n) {
-        auto* box = new CheckBox(channelGroup);
-        box->setText(QString::number(n + 1));
-        channelGrid->addWidget(box, n / 8, n % 8);
-        channelBoxes.append(box);
-        connect(box, &QAbstractButton::clicked, this, [this] { reflectChannels(); });
-    }
+    m_recordChannels = new AlarmRecordChannels(this, allChannels, channelGroup, 0, QString());
+    channelBoxes = m_recordChannels->boxes();
     auto* recordColumn = new QVBoxLayout(recordGroup);
     recordColumn->setContentsMargins(5, 5, 5, 5);
     recordColumn->setSpacing(4);
@@ -221,12 +214,6 @@ MotionPage::MotionPage(QWidget* parent)
             for (int i = 0; i < 4; ++i)
                 if (areaLevels[i]->currentIndex() >= 0)
                     RecordBytes::write(*r, 108 + i, 1, quint32(areaLevels[i]->currentIndex()));
-    });
-    connect(allChannels, &QAbstractButton::clicked, this, [this](bool on) {
-        for (int n = 0; n < m_channels; ++n) {
-            const QSignalBlocker quiet(channelBoxes[n]);
-            channelBoxes[n]->setChecked(on);
-        }
     });
     connect(copyButton, &QPushButton::clicked, this, [this] {
         if (m_channels > 0)
@@ -303,8 +290,7 @@ void MotionPage::OnInitDlg()
         const QSignalBlocker quiet(recordGroup);
         recordGroup->setChecked(false);
     }
-    for (int n = m_channels; n < Slots; ++n)
-        channelBoxes[n]->hide();
+    m_recordChannels->setCount(m_channels);
 
     sensitivity->addItems(motionPageCountdown(8));
     for (ComboBox* level : areaLevels)
@@ -422,13 +408,7 @@ void MotionPage::OnInitDlg()
     binder().check(pushBox, F::item(m_motion, 273)).copied();
     for (int i = 0; i < 4; ++i)
         binder().choice(areaLevels[i], F::item(m_motion, 108 + i)).copied();
-    QVector<QAbstractButton*> low, high;
-    for (int n = 0; n < m_channels; ++n)
-        (n < 32 ? low : high).append(channelBoxes[n]);
-    // Each channel keeps its own channels 1-32 when another is copied to it.
-    binder().mask(low, F::item(m_motion, 12, 4));
-    if (!high.isEmpty())
-        binder().mask(high, F::item(m_motion, 312, 4)).copied();
+    m_recordChannels->bind(binder(), m_motion, 12, 312);
     // The region: its size first (grid kind 2 on recorders with IP
     // channels: the record's), then its cells or areas.
     binder().custom(
@@ -471,7 +451,7 @@ bool MotionPage::editorSupported(int channel) const
 
 void MotionPage::recordsShown()
 {
-    reflectChannels();
+    m_recordChannels->reflect();
     followSwitches();
     const int c = shownChannel();
     const bool supported = editorSupported(c);
@@ -509,17 +489,6 @@ void MotionPage::followSwitches()
         for (QWidget* w : enable->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             w->setEnabled(on);
     }
-}
-
-void MotionPage::reflectChannels()
-{
-    if (m_channels == 0)
-        return;
-    bool all = true;
-    for (int n = 0; n < m_channels; ++n)
-        all = all && channelBoxes[n]->isChecked();
-    const QSignalBlocker quiet(allChannels);
-    allChannels->setChecked(all);
 }
 
 void MotionPage::copiedTo(int target)

@@ -18,6 +18,7 @@
 #include <ChannelPreview.h>
 #include <RecordPage.h>
 
+class AlarmRecordChannels;
 class MotionRegion;
 class QGridLayout;
 class QGroupBox;
@@ -84,11 +85,11 @@ protected:
 
 private:
     void applyGridSize(const QByteArray* record);
-    void reflectChannels();
     void followSwitches();
     bool editorSupported(int channel) const;
 
     ParamRecords& m_motion;
+    AlarmRecordChannels* m_recordChannels = nullptr;
     MotionRegion* m_region;
     ChannelPreview m_preview;
     QGridLayout* m_linkage;

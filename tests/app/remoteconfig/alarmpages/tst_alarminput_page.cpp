@@ -121,15 +121,7 @@ AlarmPage* TestAlarmInputPage::start(const QString& preset, quint32 seed, Config
                                      pagetest::PageRoundTrip::Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
-    auto* page = m_trip->showRefreshed<AlarmPage>(kAlarmIn, seed, &why, std::move(fix));
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShowRefreshed<AlarmPage>(kAlarmIn, seed, std::move(fix));
 }
 
 void TestAlarmInputPage::variantCoding_data()

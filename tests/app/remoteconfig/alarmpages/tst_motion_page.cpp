@@ -158,15 +158,7 @@ MotionPage* TestMotionPage::start(const QString& preset, quint32 seed, Configure
                                   pagetest::PageRoundTrip::Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset, std::move(configure));
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
-    auto* page = m_trip->showRefreshed<MotionPage>(kMotion, seed, &why, std::move(fix));
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShowRefreshed<MotionPage>(kMotion, seed, std::move(fix));
 }
 
 void TestMotionPage::gridSize_data()
