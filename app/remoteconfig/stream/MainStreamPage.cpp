@@ -1,7 +1,6 @@
 #include "MainStreamPage.h"
 
 #include "StreamPageLayout.h"
-#include "StreamRecordCopy.h"
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
@@ -69,7 +68,7 @@ int ruleSelection(const BitrateList& list, int code, int count)
 } // namespace
 
 MainStreamPage::MainStreamPage(QWidget* parent)
-    : RecordPage(parent),
+    : StreamRecordPage(parent),
       channels(new TqComboBox(this)),
       copyButton(new QPushButton(LoadStringFromID(1490), this)),
       mode(new ComboBox(this)),
@@ -142,12 +141,7 @@ MainStreamPage::MainStreamPage(QWidget* parent)
     binder().choice(amr, F::item(m_main, kAmr));
 
     setChannelChoice(channels, ChannelRows::Form::Numbered, 0, ChannelRows::Options{false, true});
-    connect(copyButton, &QPushButton::clicked, this, [this] {
-        if (channelCount == 0)
-            return;
-        copyDialog().open(copyButton, PageCopy::Corner::BottomLeft, channelCount, ~quint64(0), shownChannel(),
-                          [this](const QVector<int>& targets) { copyTo(targets); });
-    });
+    offerCopy(copyButton);
 }
 
 void MainStreamPage::OnInitDlg()
@@ -485,14 +479,7 @@ bool MainStreamPage::refuseChannel(const ChannelRow& row)
 
 void MainStreamPage::copyTo(const QVector<int>& targets)
 {
-    storeShown();
-    const int from = shownChannel();
-    if (!m_main.item(from))
-        return;
-    for (int t = 0; t < targets.size(); ++t)
-        postEdited();
-    StreamRecordCopy::copy(m_main, from, targets, m_d.audioChannels, kAudio);
-    if (!framesWithinBudget())
+    if (copyShownRecord(m_main, targets, m_d.audioChannels, kAudio) && !framesWithinBudget())
         reload();
 }
 

@@ -13,16 +13,16 @@
 
 #include "MainStreamChoices.h"
 #include "StreamDeviceFacts.h"
+#include "StreamRecordPage.h"
 
 #include <ChangeControls.h>
-#include <RecordPage.h>
 
 class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class MainStreamPage : public RecordPage
+class MainStreamPage : public StreamRecordPage
 {
     Q_OBJECT
 public:
@@ -64,7 +64,7 @@ private:
     void rebuildBitrates();
     void showAudioRow();
     void showAmrLabels();
-    void copyTo(const QVector<int>& targets);
+    void copyTo(const QVector<int>& targets) override;
 
     QByteArray* shown();
     int modeValue() const;

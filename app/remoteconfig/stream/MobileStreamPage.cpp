@@ -1,7 +1,6 @@
 #include "MobileStreamPage.h"
 
 #include "StreamPageLayout.h"
-#include "StreamRecordCopy.h"
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
@@ -30,7 +29,7 @@ constexpr int kMobileAudioRow = 3;
 } // namespace
 
 MobileStreamPage::MobileStreamPage(QWidget* parent)
-    : RecordPage(parent),
+    : StreamRecordPage(parent),
       channels(new TqComboBox(this)),
       copyButton(new QPushButton(LoadStringFromID(1490), this)),
       m_mobile(addRecords(ParamType::MobileStream, ParamRecords::list(24)))
@@ -62,12 +61,7 @@ MobileStreamPage::MobileStreamPage(QWidget* parent)
     binder().choice(audio, F::item(m_mobile, kMobileAudio));
 
     setChannelChoice(channels, ChannelRows::Form::Numbered);
-    connect(copyButton, &QPushButton::clicked, this, [this] {
-        if (channelCount == 0)
-            return;
-        copyDialog().open(copyButton, PageCopy::Corner::BottomLeft, channelCount, ~quint64(0), shownChannel(),
-                          [this](const QVector<int>& targets) { copyTo(targets); });
-    });
+    offerCopy(copyButton);
 }
 
 void MobileStreamPage::OnInitDlg()
@@ -92,17 +86,12 @@ void MobileStreamPage::OnInitDlg()
 
 QVector<int> MobileStreamPage::frameRateCodes() const
 {
-    QVector<int> codes;
-    for (const QByteArray& r : m_mobile.items())
-        codes << RecordBytes::u8(r, kMobileFrameRate);
-    return codes;
+    return bytesAt(m_mobile, kMobileFrameRate);
 }
 
 void MobileStreamPage::recordsShown()
 {
-    const int cap = std::min(MaxRecords, channelCount);
-    while (m_mobile.count() > cap && m_mobile.remove(m_mobile.count() - 1)) {
-    }
+    keepChannelRecords(m_mobile, MaxRecords);
     const QByteArray* r = m_mobile.item(shownChannel());
     if (!r)
         return;
@@ -126,14 +115,8 @@ void MobileStreamPage::onFrameRateChosen()
 
 void MobileStreamPage::copyTo(const QVector<int>& targets)
 {
-    storeShown();
-    const int from = shownChannel();
-    if (!m_mobile.item(from))
-        return;
-    for (int t = 0; t < targets.size(); ++t)
-        postEdited();
-    StreamRecordCopy::copy(m_mobile, from, targets, m_d.audioChannels, kMobileAudio);
-    if (m_d.camera() || fastMobileChannels(m_d.standard, frameRateCodes()) < 2)
+    if (!copyShownRecord(m_mobile, targets, m_d.audioChannels, kMobileAudio) || m_d.camera()
+        || fastMobileChannels(m_d.standard, frameRateCodes()) < 2)
         return;
     Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(322), nullptr, false), LoadStringFromID(323));
     box.exec();

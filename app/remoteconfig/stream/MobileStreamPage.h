@@ -5,15 +5,15 @@
 #pragma once
 
 #include "StreamDeviceFacts.h"
+#include "StreamRecordPage.h"
 #include "SubStreamChoices.h"
 
 #include <ChangeControls.h>
-#include <RecordPage.h>
 
 class QFormLayout;
 class QPushButton;
 
-class MobileStreamPage : public RecordPage
+class MobileStreamPage : public StreamRecordPage
 {
     Q_OBJECT
 public:
@@ -35,7 +35,7 @@ protected:
 
 private:
     void onFrameRateChosen();
-    void copyTo(const QVector<int>& targets);
+    void copyTo(const QVector<int>& targets) override;
     QVector<int> frameRateCodes() const;
 
     ParamRecords& m_mobile;

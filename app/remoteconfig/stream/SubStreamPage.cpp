@@ -3,7 +3,6 @@
 #include "MainStreamPage.h"
 
 #include "StreamPageLayout.h"
-#include "StreamRecordCopy.h"
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
@@ -44,7 +43,7 @@ QString shownText(const QString& key)
 } // namespace
 
 SubStreamPage::SubStreamPage(QWidget* parent)
-    : RecordPage(parent),
+    : StreamRecordPage(parent),
       channels(new TqComboBox(this)),
       copyButton(new QPushButton(LoadStringFromID(1490), this)),
       m_sub(addRecords(ParamType::SubStream, ParamRecords::list(24)))
@@ -82,12 +81,7 @@ SubStreamPage::SubStreamPage(QWidget* parent)
     binder().choice(audio, F::item(m_sub, kSubAudio));
 
     setChannelChoice(channels, ChannelRows::Form::Numbered, 0, ChannelRows::Options{false, true});
-    connect(copyButton, &QPushButton::clicked, this, [this] {
-        if (channelCount == 0)
-            return;
-        copyDialog().open(copyButton, PageCopy::Corner::BottomLeft, channelCount, ~quint64(0), shownChannel(),
-                          [this](const QVector<int>& targets) { copyTo(targets); });
-    });
+    offerCopy(copyButton);
 }
 
 void SubStreamPage::OnInitDlg()
@@ -130,19 +124,12 @@ void SubStreamPage::fillBitrates(const Bitrates& b)
 
 QVector<int> SubStreamPage::frameRateCodes() const
 {
-    QVector<int> codes;
-    for (const QByteArray& r : m_sub.items())
-        codes << RecordBytes::u8(r, kSubFrameRate);
-    return codes;
+    return bytesAt(m_sub, kSubFrameRate);
 }
 
 void SubStreamPage::recordsShown()
 {
-    // Never more records than the device's table holds, nor than channels:
-    // the write sends back exactly those.
-    const int cap = std::min(MaxRecords, channelCount);
-    while (m_sub.count() > cap && m_sub.remove(m_sub.count() - 1)) {
-    }
+    keepChannelRecords(m_sub, MaxRecords);
     const QByteArray* r = m_sub.item(shownChannel());
     if (!r)
         return;
@@ -191,14 +178,7 @@ void SubStreamPage::onFrameRateChosen()
 
 void SubStreamPage::copyTo(const QVector<int>& targets)
 {
-    storeShown();
-    const int from = shownChannel();
-    if (!m_sub.item(from))
-        return;
-    for (int t = 0; t < targets.size(); ++t)
-        postEdited();
-    StreamRecordCopy::copy(m_sub, from, targets, m_d.audioChannels, kSubAudio);
-    if (m_d.camera() || m_sub.count() == 0)
+    if (!copyShownRecord(m_sub, targets, m_d.audioChannels, kSubAudio) || m_d.camera() || m_sub.count() == 0)
         return;
     bool over = false;
     for (int code : frameRateCodes())

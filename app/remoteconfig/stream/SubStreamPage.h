@@ -5,16 +5,16 @@
 #pragma once
 
 #include "StreamDeviceFacts.h"
+#include "StreamRecordPage.h"
 #include "SubStreamChoices.h"
 
 #include <ChangeControls.h>
-#include <RecordPage.h>
 
 class QFormLayout;
 class QLabel;
 class QPushButton;
 
-class SubStreamPage : public RecordPage
+class SubStreamPage : public StreamRecordPage
 {
     Q_OBJECT
 public:
@@ -43,7 +43,7 @@ private:
     void onFrameRateChosen();
     void fillBitrates(const SubStreamChoices::Bitrates& b);
     void showAudioRow(int channel);
-    void copyTo(const QVector<int>& targets);
+    void copyTo(const QVector<int>& targets) override;
     QVector<int> frameRateCodes() const;
 
     ParamRecords& m_sub;

@@ -44,11 +44,6 @@ const char* const kFirstPages[] = {"LivePage", "NewNVRLivePage", "IPCamera"};
 using Fix = pagetest::PageRoundTrip::Fix;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 
-QByteArray bytes(const devsim::Bytes& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
 void poke16(devsim::DeviceConfig& c, size_t at, uint16_t v)
 {
     c.profile.pokes[at] = uint8_t(v);
@@ -222,8 +217,8 @@ QByteArray TestStreamPages::lastWrite(uint16_t type, int item, QByteArray* block
         if (w->paramType != type)
             continue;
         if (block)
-            *block = bytes(w->block);
-        return item >= 0 && item < int(w->items.size()) ? bytes(w->items[size_t(item)]) : QByteArray();
+            *block = pagetest::toBytes(w->block);
+        return item >= 0 && item < int(w->items.size()) ? pagetest::toBytes(w->items[size_t(item)]) : QByteArray();
     }
     return {};
 }
@@ -250,7 +245,7 @@ void TestStreamPages::mainEachControlWritesItsOwnBytes_data()
         return {p->audio};
     });
     QTest::newRow("level") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->level, (p->level->currentIndex() + 1) % p->level->count());
+        chooseNext(p->level);
         return {p->level};
     });
     QTest::newRow("AMR") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
@@ -258,7 +253,7 @@ void TestStreamPages::mainEachControlWritesItsOwnBytes_data()
         return {p->amr};
     });
     QTest::newRow("bitrate") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->bitrate, (p->bitrate->currentIndex() + 1) % p->bitrate->count());
+        chooseNext(p->bitrate);
         return {p->bitrate};
     });
     QTest::newRow("frame rate, and the bitrate list it rebuilds") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
@@ -271,7 +266,7 @@ void TestStreamPages::mainEachControlWritesItsOwnBytes_data()
     });
     QTest::newRow("another channel's level") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
         p->channels->setCurrentIndex(2);
-        choose(p->level, (p->level->currentIndex() + 1) % p->level->count());
+        chooseNext(p->level);
         return {p->level};
     });
 }
@@ -533,11 +528,11 @@ void TestStreamPages::subEachControlWritesItsOwnBytes_data()
         return {p->switchBox};
     });
     QTest::newRow("frame rate") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->frameRate, (p->frameRate->currentIndex() + 1) % p->frameRate->count());
+        chooseNext(p->frameRate);
         return {p->frameRate};
     });
     QTest::newRow("bitrate") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->bitrate, (p->bitrate->currentIndex() + 1) % p->bitrate->count());
+        chooseNext(p->bitrate);
         return {p->bitrate};
     });
     QTest::newRow("audio") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
@@ -716,7 +711,7 @@ void TestStreamPages::tabsHoldTheThreePages()
     body()->saveButton()->click();
     QVERIFY(settled(body()));
     QCOMPARE(int(lastWrite(545, 0)[14]), 5);
-    QCOMPARE(lastWrite(545, 1), bytes(m_trip->sim().params().current(545).items[1]));
+    QCOMPARE(lastWrite(545, 1), pagetest::toBytes(m_trip->sim().params().current(545).items[1]));
 
     // The dialog goes with the pages the tabs page made.
     m_trip->closeDialog();

@@ -87,15 +87,7 @@ void TestVoicePage::cleanup()
 VoiceControl* TestVoicePage::start(const QString& preset, quint32 seed, Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
-    auto* page = m_trip->show<VoiceControl>(kPage, seed, &why, std::move(fix));
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShow<VoiceControl>(kPage, seed, std::move(fix));
 }
 
 bool TestVoicePage::save()

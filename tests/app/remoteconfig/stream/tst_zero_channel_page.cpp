@@ -132,15 +132,7 @@ void TestZeroChannelPage::cleanup()
 ZeroChannelPage* TestZeroChannelPage::start(const QString& preset, Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
-    QString why;
-    if (!m_trip->start(&why)) {
-        qWarning() << why;
-        return nullptr;
-    }
-    auto* page = m_trip->show<ZeroChannelPage>(kZeroIndex, kZeroSeed, &why, std::move(fix));
-    if (!page)
-        qWarning() << why;
-    return page;
+    return m_trip->startAndShow<ZeroChannelPage>(kZeroIndex, kZeroSeed, std::move(fix));
 }
 
 // ---- the rules ----------------------------------------------------------------
