@@ -38,8 +38,16 @@ void QTQWin::InstallViews()
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
-    QOpenGLContext probe;
-    if (probe.create())
+    // The views need OpenGL. The application's shared context, when it made
+    // one, already says whether it works; a probe of our own costs as much
+    // again (tens of milliseconds on a software rasteriser) at every start.
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    bool works = shared && shared->isValid();
+    if (!shared) {
+        QOpenGLContext probe;
+        works = probe.create();
+    }
+    if (works)
         sdk().TQPlayQtViewInstall();
 }
 
