@@ -231,12 +231,7 @@ void TestCapturePlan::copyTakesTheWholeWeek()
     copy->okButton->click();
     QVERIFY(!saveOffered());
 
-    page->copyButton->click();
-    copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[2]->setChecked(true);
-    copy->channelBoxes[7]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {2, 7}));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray source = m_trip->seededItem(ParamType::CapturePlan, 0);
@@ -277,12 +272,7 @@ void TestCapturePlan::keepsAndWritesAtMost64Records()
     CapturePlan* page = start(kSeed + 4, [](devsim::DeviceConfig& c) { c.profile.channels = 65; });
     QVERIFY(page);
     QCOMPARE(page->channels->count(), 64);
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[3]->setChecked(true);
-    copy->channelBoxes[40]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {3, 40}));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const auto writes = m_trip->sim().params().writes();

@@ -395,12 +395,7 @@ void TestNvrSchedulePage::copyTakesEverythingButTheHead()
     copy->okButton->click();
     QVERIFY(!saveOffered());
 
-    page->copyButton->click();
-    copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[3]->setChecked(true);
-    copy->channelBoxes[40]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {3, 40}));
     QVERIFY(saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
@@ -649,11 +644,7 @@ void TestNvrSchedulePage::emailCopyCarriesTheEighthRow()
     }
     NewNVRSchedulePage* page = startEmail(block, items);
     QVERIFY(page);
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[3]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {3}));
     QVERIFY(saveEmail());
     QByteArray expected = items[3];
     expected.replace(8, NewNVRSchedulePage::EmailRecordSize - 8, items[0].mid(8));

@@ -369,11 +369,7 @@ void TestPrivacyZonePage::copyTakesTheSwitchBitsAndZones()
 {
     PrivacyZonePage* page = start("dvr", kSeed + 4);
     QVERIFY(page);
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[2]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {2}));
     QString why;
     QVERIFY2(m_live.trip->save(&why), qPrintable(why));
     const QByteArray source = m_live.trip->seededItem(ParamType::VideoCover, 0);

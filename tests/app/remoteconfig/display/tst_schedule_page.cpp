@@ -377,11 +377,7 @@ void TestSchedulePage::copiesToChannels()
     days->weekBoxes[5]->setChecked(true);
     days->okButton->click();
 
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[2]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {2}));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
 
@@ -401,12 +397,7 @@ void TestSchedulePage::keepsAndWritesAtMost64Records()
     SchedulePage* page = start("dvr", kSeed + 5, [](devsim::DeviceConfig& c) { c.profile.channels = 65; });
     QVERIFY(page);
     QCOMPARE(page->channels->count(), 64);
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[3]->setChecked(true);
-    copy->channelBoxes[40]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {3, 40}));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(int(m_trip->sim().params().writes().back().items.size()), 64);

@@ -1,6 +1,8 @@
 #include "OperatorHands.h"
 
 #include <ChangeControls.h>
+#include <CopyWidget.h>
+#include <PageCopy.h>
 #include <RecScheduleBox.h>
 #include <ScheduleBoard.h>
 
@@ -95,6 +97,18 @@ void dragCells(ScheduleBoard* board, int day0, int half0, int day1, int half1)
     if (from != to)
         boardMouse(board, QEvent::MouseMove, to);
     boardMouse(board, QEvent::MouseButtonRelease, to);
+}
+
+bool copyTo(QAbstractButton* copyButton, PageCopy& dialog, const QVector<int>& channels)
+{
+    copyButton->click();
+    CopyWidget* copy = dialog.widget();
+    if (!copy)
+        return false;
+    for (int n : channels)
+        copy->channelBoxes[n]->setChecked(true);
+    copy->okButton->click();
+    return true;
 }
 
 } // namespace pagetest

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class QAbstractButton;
 class QAbstractSlider;
 class QComboBox;
 class QGroupBox;
+class PageCopy;
 class QLineEdit;
 class RecScheduleBox;
 class ScheduleBoard;
@@ -33,5 +35,9 @@ void pressCell(RecScheduleBox* row, int cell);
 // Drags the left button over a week board from the middle of one half-hour
 // cell to the middle of another (a click when they are the same).
 void dragCells(ScheduleBoard* board, int day0, int half0, int day1, int half1);
+
+// Opens a page's copy dialog with its button, checks the channels' boxes
+// (0-based) and clicks OK; false when no dialog opened.
+bool copyTo(QAbstractButton* copyButton, PageCopy& dialog, const QVector<int>& channels);
 
 } // namespace pagetest
