@@ -538,11 +538,7 @@ void TestNvrStreamPages::mobileEnableBoxAndTypedBitrate()
     QCOMPARE(int(lastWrite(572, 0)[R::StreamSwitch]), 1);
     // Copying never changes the targets' enable byte.
     page->channels->setCurrentIndex(0);
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[1]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {1}));
     QCOMPARE(page->recordSets().front().item(1)->at(R::StreamSwitch), m_trip->seededItem(ParamType::NewMobileStream, 1)[R::StreamSwitch]);
 }
 
