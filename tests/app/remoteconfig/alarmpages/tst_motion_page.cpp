@@ -581,12 +581,7 @@ void TestMotionPage::copyKeepsOwnChannelsAndGrid()
     // 1-32, grid size and bytes 0-7; one edit.
     MotionPage* page = start("dvr", kSeed + 9, device(1));
     QVERIFY(page);
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[1]->setChecked(true);
-    copy->channelBoxes[2]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {1, 2}));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray source = m_trip->seededItem(ParamType::Motion, 0);
