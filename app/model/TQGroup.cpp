@@ -1,5 +1,6 @@
 #include "TQGroup.h"
 #include "TQDevice.h"
+#include "TQGroupChannelTable.h"
 #include "TQGroupDeviceTable.h"
 
 #include <algorithm>
@@ -54,24 +55,33 @@ bool TQGroup::setCheckState(uchar state)
     return true;
 }
 
-void TQGroup::adopt(TQGroupDevice* device)
+void TQGroup::adopt(TQGroupDevice* device, const QList<TQGroupChannel*>& channels)
 {
     device->setParent(this);
-    device->init();
+    device->init(channels);
     connect(device, &TQModel_Base::destroyedRequest, this, &TQGroup::destroyedResponse);
     connect(device, &TQGroupDevice::checkStateChange, this, &TQGroup::checkStateChangeResponse);
 }
 
 void TQGroup::init()
 {
+    TQGroupDeviceTable table;
+    const QList<TQGroupDevice*> devices = table.getGroupDevices(this);
+    QHash<qint64, QList<TQGroupChannel*>> channels;
+    TQGroupChannelTable channelTable;
+    for (const TQGroupDevice* device : devices)
+        channels.insert(device->ID, channelTable.getGroupChannels(device));
+    init(devices, channels);
+}
+
+void TQGroup::init(const QList<TQGroupDevice*>& devices, QHash<qint64, QList<TQGroupChannel*>>& channels)
+{
     for (int i = m_devices.size() - 1; i >= 0; --i)
         destroyDevice(m_devices.at(i));
-    m_devices.clear();
-    TQGroupDeviceTable table;
-    m_devices = table.getGroupDevices(this);
+    m_devices = devices;
     for (int i = 0; i < m_devices.size(); ++i) {
         m_devices.at(i)->m_rowHint = i;
-        adopt(m_devices.at(i));
+        adopt(m_devices.at(i), channels.take(m_devices.at(i)->ID));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "TQGroupDevice.h"
 #include "TQModel_Base.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -34,6 +35,10 @@ public:
     // Reloads the devices of the group, each linked to its device and with
     // its channels.
     void init();
+    // The same with the rows already read (the whole tree loads in one read
+    // per table): takes over the devices and, from channels, the lists of
+    // those devices' channels by group device ID.
+    void init(const QList<TQGroupDevice*>& devices, QHash<qint64, QList<TQGroupChannel*>>& channels);
     // Deletes the device's row and, when that worked, the device. A position
     // outside the list does nothing.
     void deleteGroupDevice(int index);
@@ -70,7 +75,7 @@ public slots:
     void checkStateChangeResponse();
 
 private:
-    void adopt(TQGroupDevice* device);
+    void adopt(TQGroupDevice* device, const QList<TQGroupChannel*>& channels);
     void destroyDevice(TQGroupDevice* device);
 
     QList<TQGroupDevice*> m_devices; // owned

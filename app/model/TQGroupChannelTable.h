@@ -3,6 +3,7 @@
 
 #include <TQDataBase.h>
 
+#include <QHash>
 #include <QList>
 
 class TQGroupChannel;
@@ -21,4 +22,7 @@ public:
     // The group device's channels in OrderNum order as new objects without
     // parent that the caller owns; empty on failure.
     QList<TQGroupChannel*> getGroupChannels(const TQGroupDevice* device);
+    // Every placed device's channels by the group device's ID, each list in
+    // OrderNum order: the whole tree in one read. New objects as above.
+    QHash<qint64, QList<TQGroupChannel*>> getAllGroupChannels();
 };

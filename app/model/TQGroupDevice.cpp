@@ -91,6 +91,12 @@ void TQGroupDevice::createConnect()
 
 void TQGroupDevice::init()
 {
+    TQGroupChannelTable table;
+    init(table.getGroupChannels(this));
+}
+
+void TQGroupDevice::init(const QList<TQGroupChannel*>& channels)
+{
     for (TQGroupChannel* channel : std::as_const(m_channels)) {
         channel->setParent(nullptr);
         delete channel;
@@ -101,8 +107,7 @@ void TQGroupDevice::init()
     m_realDevice = devices ? devices->getDevice(DeviceID) : nullptr;
     m_isVirtual = m_realDevice && m_realDevice->IsVirtualDevice;
 
-    TQGroupChannelTable table;
-    m_channels = table.getGroupChannels(this);
+    m_channels = channels;
     for (int i = 0; i < m_channels.size(); ++i) {
         TQGroupChannel* channel = m_channels.at(i);
         channel->setParent(this);

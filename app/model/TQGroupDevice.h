@@ -53,6 +53,9 @@ public:
     // Links the device from the devices model by DeviceID and loads the
     // channels in OrderNum order.
     void init();
+    // The same with the channels already read (the whole tree loads in one
+    // read per table); it takes them over.
+    void init(const QList<TQGroupChannel*>& channels);
     void createConnect();
 
     // False without channels; else passes the state to every channel.

@@ -4,6 +4,8 @@
 
 #include <TQSqlValue.h>
 
+#include <QSqlQuery>
+
 bool TQGroupDeviceTable::addGroupDevice(TQGroupDevice* d)
 {
     if (!d)
@@ -30,23 +32,47 @@ bool TQGroupDeviceTable::deleteGroupDevice(const TQGroupDevice* d)
     return run(QStringLiteral("DELETE FROM TGroupDevice WHERE ID = ?"), {d->ID});
 }
 
+namespace {
+
+const QString kColumns = QStringLiteral("SELECT ID, Name, DeviceID, GroupID, OrderNum FROM TGroupDevice ");
+
+TQGroupDevice* deviceOf(const QSqlQuery& q)
+{
+    auto* d = new TQGroupDevice(nullptr);
+    d->ID = q.value(0).toLongLong();
+    d->Name = q.value(1).toString();
+    d->DeviceID = q.value(2).toLongLong();
+    d->GroupID = q.value(3).toLongLong();
+    d->OrderNum = ushort(q.value(4).toLongLong());
+    return d;
+}
+
+} // namespace
+
+// Devices of equal OrderNum keep the order they were placed in.
 QList<TQGroupDevice*> TQGroupDeviceTable::getGroupDevices(const TQGroup* g)
 {
     QList<TQGroupDevice*> devices;
     if (!g)
         return devices;
-    if (!run(QStringLiteral("SELECT ID, Name, DeviceID, GroupID, OrderNum FROM TGroupDevice "
-                            "WHERE GroupID = ? ORDER BY OrderNum"),
-             {g->ID}))
+    m_query.setForwardOnly(true);
+    if (!run(kColumns + QStringLiteral("WHERE GroupID = ? ORDER BY OrderNum, ID"), {g->ID}))
+        return devices;
+    while (m_query.next())
+        devices.append(deviceOf(m_query));
+    m_query.finish();
+    return devices;
+}
+
+QHash<qint64, QList<TQGroupDevice*>> TQGroupDeviceTable::getAllGroupDevices()
+{
+    QHash<qint64, QList<TQGroupDevice*>> devices;
+    m_query.setForwardOnly(true);
+    if (!run(kColumns + QStringLiteral("ORDER BY GroupID, OrderNum, ID")))
         return devices;
     while (m_query.next()) {
-        auto* d = new TQGroupDevice(nullptr);
-        d->ID = m_query.value(0).toLongLong();
-        d->Name = m_query.value(1).toString();
-        d->DeviceID = m_query.value(2).toLongLong();
-        d->GroupID = m_query.value(3).toLongLong();
-        d->OrderNum = ushort(m_query.value(4).toLongLong());
-        devices.append(d);
+        TQGroupDevice* d = deviceOf(m_query);
+        devices[d->GroupID].append(d);
     }
     m_query.finish();
     return devices;

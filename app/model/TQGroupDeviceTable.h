@@ -3,6 +3,7 @@
 
 #include <TQDataBase.h>
 
+#include <QHash>
 #include <QList>
 
 class TQGroup;
@@ -23,4 +24,7 @@ public:
     // that the caller owns, with ID, Name, DeviceID, GroupID and OrderNum
     // filled; empty on failure.
     QList<TQGroupDevice*> getGroupDevices(const TQGroup* group);
+    // Every group's devices by the group's ID, each list in OrderNum order:
+    // the whole tree in one read. New objects as above.
+    QHash<qint64, QList<TQGroupDevice*>> getAllGroupDevices();
 };

@@ -62,17 +62,30 @@ void TQGroupsModel::Init()
     m_checkedCount = 0;
     m_checkedChannels.clear();
     releaseGroups();
+    // One read per table, not one per group and one per placed device: the
+    // load takes time in proportion to the rows.
+    QHash<qint64, QList<TQGroupDevice*>> devices;
+    QHash<qint64, QList<TQGroupChannel*>> channels;
     {
         TQGroupTable table;
         m_groups = table.getGroups();
+        TQGroupDeviceTable deviceTable;
+        devices = deviceTable.getAllGroupDevices();
+        TQGroupChannelTable channelTable;
+        channels = channelTable.getAllGroupChannels();
     }
     for (int i = 0; i < m_groups.size(); ++i) {
         TQGroup* group = m_groups.at(i);
         group->setParent(this);
         group->m_rowHint = i;
         connect(group, &TQGroup::checkStateChange, this, &TQGroupsModel::checkStateChangeResponce);
-        group->init();
+        group->init(devices.take(group->ID), channels);
     }
+    // Rows whose group or placed device is gone were never part of the tree.
+    for (const QList<TQGroupDevice*>& orphans : std::as_const(devices))
+        qDeleteAll(orphans);
+    for (const QList<TQGroupChannel*>& orphans : std::as_const(channels))
+        qDeleteAll(orphans);
     m_GroupDevs.clear();
     for (TQGroup* group : std::as_const(m_groups))
         for (TQGroupDevice* device : group->devices())
