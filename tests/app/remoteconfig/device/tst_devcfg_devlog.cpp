@@ -349,7 +349,9 @@ void TestDeviceLog::answerTooLongIsNoData()
     });
     QVERIFY(page);
     QVERIFY(search(page));
-    QTRY_COMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("Query Log Success"));
+    // A megabyte travels and is checked before the status shows: on a busy
+    // machine, and under a sanitizer, that takes longer than QTRY's 5 s.
+    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("Query Log Success"), kAnswerMs);
     QCOMPARE(page->table->rowCount(), 0);
     QVERIFY(page->isEnabled());
 }
