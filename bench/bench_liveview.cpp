@@ -16,8 +16,17 @@
 // and what decoding alone needs at each size (CPU per CIF picture, measured
 // first), so a shortfall can be told apart from a machine too small.
 //
+// First, "Stop all" as an operator repeats it: one wall of 16 tiles opened,
+// played and stopped eleven times in the same window. The first wall brings
+// what a process loads once (the decoder library, the GL driver's state,
+// the pool threads); the resident size after the first walls is the
+// baseline, and after ten further walls the client must be back to it
+// within 2 MiB.
+//
 // Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview [--pages]
-// (--pages: the page turns alone; --tiles 16, 64 or 128: that wall alone)
+// (--pages: the page turns alone; --tiles 16, 64 or 128: that wall alone;
+// --stopall: the repeated "Stop all" alone)
+#include <FreedMemory.h>
 #include <LiveRights.h>
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
@@ -107,12 +116,28 @@ double rssMiB()
     return 0;
 }
 
+// What the program holds from the C library's allocator, in MiB.
+double heapInUseMiB()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / 1048576.0;
+}
+
+// The client's event loop, which also deletes what was handed to
+// deleteLater (the stopped streams' views): processEvents() alone, called
+// outside any event loop, never does.
+void spinEvents(int maxMs)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void runEvents(int ms)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        spinEvents(50);
 }
 
 // Pictures the tiles' views have drawn on screen.
@@ -407,6 +432,64 @@ long threadPageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// The streams stop on the live view's workers, which hand the freed memory
+// back when the last has ended: read once they are idle.
+double rssAfterStop(int givenBackBefore)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (FreedMemory::givenBack() == givenBackBefore && wait.elapsed() < 20000)
+        spinEvents(20);
+    if (FreedMemory::givenBack() == givenBackBefore)
+        std::printf("  (the stopped streams' memory was not handed back within 20 s)\n");
+    return rssMiB();
+}
+
+// The median of three readings: one reading after a stop varies by up to
+// 3 MiB with what the GL driver and Qt keep cached at that moment, wall
+// after wall, with no trend.
+double median3(double a, double b, double c)
+{
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// Eleven walls of 16 tiles opened and stopped in one window. The baseline is
+// the median after the first three (the first brings what a process loads
+// once), the end the median after the last three.
+void runStopAll(const QList<TQGroupChannel*>& channels)
+{
+    constexpr int Tiles = 16;
+    constexpr int Walls = 10;
+    constexpr double GoalMiB = 2.0;
+    TQVideoScreen wall;
+    wall.resize(WallSize);
+    wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(layoutFor(Tiles)));
+    wall.show();
+    runEvents(500);
+    const double empty = rssMiB();
+    std::printf("\"Stop all\": one window, %d walls of %d tiles after a first (MiB), empty window %.1f\n", Walls,
+                Tiles, empty);
+    std::printf("  wall  playing  after Stop all  heap in use\n");
+    std::vector<double> after;
+    for (int i = 0; i <= Walls; ++i) {
+        wall.openChannels(channels.mid(0, Tiles));
+        runEvents(3000);
+        const double playing = rssMiB();
+        const int givenBack = FreedMemory::givenBack();
+        wall.stopAllPreview();
+        after.push_back(rssAfterStop(givenBack));
+        std::printf("  %4s %8.1f %15.1f %12.1f\n", i == 0 ? "1st" : qPrintable(QString::number(i)), playing,
+                    after.back(), heapInUseMiB());
+    }
+    const double baseline = median3(after[0], after[1], after[2]);
+    const double end = median3(after[Walls - 2], after[Walls - 1], after[Walls]);
+    std::printf("  baseline (median after the first three) %.1f, after the last three %.1f, after the last %.1f\n",
+                baseline, end, after[Walls]);
+    std::printf("  => after %d walls %+.1f MiB against the baseline (%+.2f per wall), goal within +-%.0f: %s\n\n",
+                Walls, end - baseline, (end - baseline) / Walls, GoalMiB,
+                std::abs(end - baseline) <= GoalMiB ? "met" : "NOT met");
+}
+
 void print(const char* what, int tiles, const Result& r)
 {
     std::printf("%-9s %5d %12.1f %10ld %8.1f %12.2f", what, tiles, r.shownPerSecond, r.notShown, r.cpuPercent,
@@ -472,8 +555,6 @@ int main(int argc, char** argv)
                 coresAvailable(), load[0], decodeMs);
     std::printf("decoding alone needs, at %d pictures/s a tile: 16 tiles %.2f cores, 64 tiles %.2f, 128 tiles %.2f\n\n",
                 Fps, 16 * Fps * decodeMs / 1000.0, 64 * Fps * decodeMs / 1000.0, 128 * Fps * decodeMs / 1000.0);
-    std::printf("%-9s %5s %12s %10s %8s %12s %12s\n", "program", "tiles", "shown/s", "not shown", "CPU %",
-                "p95 late ms", "simulator %");
     struct Memory
     {
         int tiles;
@@ -486,8 +567,14 @@ int main(int argc, char** argv)
     const int onlyTiles = args.indexOf(QStringLiteral("--tiles")) >= 0
                               ? args.value(args.indexOf(QStringLiteral("--tiles")) + 1).toInt()
                               : 0;
+    const bool stopAllOnly = args.contains(QStringLiteral("--stopall"));
+    if (!pagesOnly && (!onlyTiles || stopAllOnly))
+        runStopAll(channels);
+    if (!pagesOnly && !stopAllOnly)
+        std::printf("%-9s %5s %12s %10s %8s %12s %12s\n", "program", "tiles", "shown/s", "not shown", "CPU %",
+                    "p95 late ms", "simulator %");
     for (int tiles : {16, 64, 128}) {
-        if (pagesOnly)
+        if (pagesOnly || stopAllOnly)
             break;
         if (onlyTiles && tiles != onlyTiles)
             continue;
@@ -515,7 +602,7 @@ int main(int argc, char** argv)
         m.trimmed = rssMiB();
         memory.push_back(m);
     }
-    if (!pagesOnly)
+    if (!pagesOnly && !stopAllOnly)
         std::printf("\nmemory MiB  before  playing  per tile  after Stop all  after malloc_trim\n");
     for (const Memory& m : memory)
         std::printf("%4d tiles %7.1f %8.1f %9.2f %15.1f %18.1f\n", m.tiles, m.before, m.playing,
@@ -523,7 +610,7 @@ int main(int argc, char** argv)
     std::printf("\n");
 
     // Page turns: 128 channels open, 64 cells a page.
-    if (!onlyTiles) {
+    if (!onlyTiles && !stopAllOnly) {
         TQVideoScreen wall;
         wall.resize(WallSize);
         wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(16));

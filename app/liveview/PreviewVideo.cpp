@@ -1,4 +1,5 @@
 #include "PreviewVideo.h"
+#include "FreedMemory.h"
 
 #include "LiveAdapter.h"
 #include "LiveEdition.h"
@@ -254,9 +255,11 @@ void PreviewVideo::handOverStop()
         return;
     }
     qCDebug(lcStream) << "tile" << this << "hands over the stop of" << record;
-    adapter->runBlocking([adapter, call, handle, record]() mutable {
+    auto inFlight = std::make_shared<FreedMemory::StopInFlight>();
+    adapter->runBlocking([adapter, call, inFlight, handle, record]() mutable {
         adapter->stopPreview(handle, record);
         call.reset();
+        inFlight.reset();
     });
 }
 
