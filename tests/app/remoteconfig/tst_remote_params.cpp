@@ -140,7 +140,7 @@ void TestRemoteParams::queryAndSaveAWholeLargeRecord()
 {
     m_type = kCertificates;
     const devsim::Bytes seeded = patterned(kCertificateSize);
-    std::unique_ptr<TQDevice> d = loggedIn({devsim::ParamSeed{uint16_t(kCertificates), seeded, {}}});
+    std::unique_ptr<TQDevice> d = loggedIn({devsim::ParamSeed{uint16_t(kCertificates), seeded, {}, 0, {}, 0}});
     QVERIFY(d);
     QTRY_COMPARE_WITH_TIMEOUT(int(d->devStatus()), 0, 10000);
     RemoteConfigDialogBase dialog(d.get());
@@ -179,7 +179,7 @@ void TestRemoteParams::refusedQueryIsRepeated()
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 t622 t650"));
     QVERIFY(body->needsQuery(6));
 
-    m_sim->device(0).params().set(devsim::ParamSeed{uint16_t(kUnseeded), patterned(kCertificateSize), {}});
+    m_sim->device(0).params().set(devsim::ParamSeed{uint16_t(kUnseeded), patterned(kCertificateSize), {}, 0, {}, 0});
     body->pageButton(0)->click();
     body->pageButton(6)->click();
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 t622 t649"));

@@ -46,11 +46,6 @@ Configure tripDevice(int outputs)
     };
 }
 
-ParamType tripType(int page)
-{
-    return page == 30 ? ParamType::Pea : ParamType::Osc;
-}
-
 void tripMouse(QWidget* area, QEvent::Type type, QPoint at)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

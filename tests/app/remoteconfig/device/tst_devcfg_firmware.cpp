@@ -128,7 +128,8 @@ FirmwareUpdatePage* TestDeviceFirmware::open(const QString& preset, std::functio
         return nullptr;
     }
     m_trip->body()->pageButton(kFirmware)->click();
-    QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs);
+    if (!QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs))
+        return nullptr;
     return qobject_cast<FirmwareUpdatePage*>(m_trip->body()->page(kFirmware));
 }
 

@@ -194,7 +194,7 @@ Page* TestNvrStreamPages::start(int index, const QString& preset, const Configur
             return nullptr;
         TQDevice* device = m_trip->device();
         if (!QTest::qWaitFor([device] {
-                for (int k = 0; k < device->ChannelNum; ++k)
+                for (int k = 0; k < int(device->ChannelNum); ++k)
                     if (device->channelCapability(k) != 0)
                         return true;
                 return false;
