@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 
 namespace {
@@ -36,13 +35,6 @@ extern "C" {
 int TQPlayInitPlayLib(void*, int drawType, const char* path)
 {
     g_HardWareDecode = false;
-    // The C library maps large blocks on their own only up to a threshold it
-    // raises each time such a block is freed: after a wall's streams stopped,
-    // the next wall's pools and pictures (a CIF picture is 150 KiB) came from
-    // the threads' heaps instead, where what they left when freed stayed
-    // (0.5 to 1.5 MiB more after each "Stop all" of 16 tiles). Held fixed,
-    // every such block goes back to the system when it is freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     CNetStreamPlay::s_nDrawType = drawType;
     CFFmpegDecoder::LoadDll(path);
     CHisi265Decoder::LoadDll(path);

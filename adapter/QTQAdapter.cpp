@@ -6,6 +6,7 @@
 #include "QTQWin.h"
 
 #include <TQPlayQtView.h>
+#include <malloc.h>
 
 using namespace qtq;
 
@@ -28,6 +29,15 @@ void* StartConnection(int kind, Param* param, Start start)
 void QTQAdapterPrepareApplication()
 {
     TQPlayQtViewPrepareApplication();
+    // The C library maps large blocks on their own only up to a threshold it
+    // raises each time such a block is freed: after a wall's streams stopped,
+    // the next wall's pools and pictures (a CIF picture is 150 KiB) came from
+    // the threads' heaps instead, where what they left when freed stayed
+    // (0.5 to 1.5 MiB more after each "Stop all" of 16 tiles). Held fixed,
+    // every such block goes back to the system when it is freed, for some
+    // more page faults while streams play. A policy of the program's whole
+    // process, so the program sets it here, not the play library.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 int QTQAdapterInit()

@@ -26,7 +26,8 @@ class QObject;
 // ---- Start and release ----------------------------------------------------
 
 // Settings the play SDK's views need before the QApplication is made (see
-// TQPlayQtViewPrepareApplication): call it first thing in main().
+// TQPlayQtViewPrepareApplication) and the process's memory policy for many
+// streams: call it first thing in main().
 void QTQAdapterPrepareApplication();
 // Does nothing; the SDKs start lazily. 0.
 int QTQAdapterInit();
