@@ -2,6 +2,7 @@
 
 #include "CloudRules.h"
 #include "CloudStorageTest.h"
+#include "NetTestRole.h"
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
@@ -242,14 +243,8 @@ void CloudStoragePage::startQuery(Done done)
         done(1);
         return;
     }
-    QPointer<CloudStoragePage> self(this);
-    RecordPage::startQuery([self, done](int result) {
-        // A dialog closed while the activation waited leaves it in the
-        // adapter: this page takes its answer over and waits for it.
-        if (self && result == 0 && self->m_test->attach())
-            self->setEnabled(false);
-        done(result);
-    });
+    CloudStorageTest* test = m_test.get();
+    RecordPage::startQuery(NetTestRole::afterRead(this, [test] { return test->attach(); }, std::move(done)));
 }
 
 RemoteTestRole* CloudStoragePage::remoteTest(RemoteTestKind kind)

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -326,16 +325,9 @@ void EmailPage::startRead(Done done, bool defaults)
         done(1);
         return;
     }
-    QPointer<EmailPage> self(this);
-    auto then = [self, done](int result) {
-        // A dialog closed while a test waited leaves it in the adapter: this
-        // page takes its answer over and waits for it. The built-in
-        // service's edition has no test.
-        if (self && result == 0 && self->m_test && !emailPageSettings().bool_support_company_Tivok
-            && self->m_test->attach())
-            self->setEnabled(false);
-        done(result);
-    };
+    // The built-in service's edition has no test to take over.
+    Done then = m_test && !emailPageSettings().bool_support_company_Tivok ? m_test->afterRead(std::move(done))
+                                                                          : std::move(done);
     if (defaults)
         RecordPage::startQueryDefault(std::move(then));
     else

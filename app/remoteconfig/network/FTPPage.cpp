@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -157,14 +156,7 @@ void FTPPage::startQuery(Done done)
         done(1);
         return;
     }
-    QPointer<FTPPage> self(this);
-    RecordPage::startQuery([self, done](int result) {
-        // A dialog closed while a test waited leaves it in the adapter: this
-        // page takes its answer over and waits for it.
-        if (self && result == 0 && self->m_test->attach())
-            self->setEnabled(false);
-        done(result);
-    });
+    RecordPage::startQuery(m_test->afterRead(std::move(done)));
 }
 
 RemoteTestRole* FTPPage::remoteTest(RemoteTestKind kind)

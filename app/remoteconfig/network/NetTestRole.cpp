@@ -5,6 +5,7 @@
 #include <QTQAdapterEvents.h>
 
 #include <QAbstractButton>
+#include <QPointer>
 
 NetTestRole::NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start)
     : m_page(page), m_type(type), m_button(button), m_start(std::move(start)), m_reader(&NetTestRole::readCodeAndText)
@@ -45,6 +46,22 @@ bool NetTestRole::attach()
     m_answer.pending = true;
     m_answer.running = true;
     return true;
+}
+
+std::function<void(int)> NetTestRole::afterRead(std::function<void(int)> done)
+{
+    return afterRead(m_page, [this] { return attach(); }, std::move(done));
+}
+
+std::function<void(int)> NetTestRole::afterRead(ParamDlg* page, std::function<bool()> attach,
+                                                std::function<void(int)> done)
+{
+    QPointer<ParamDlg> alive(page);
+    return [alive, attach = std::move(attach), done = std::move(done)](int result) {
+        if (alive && result == 0 && attach())
+            alive->setEnabled(false);
+        done(result);
+    };
 }
 
 bool NetTestRole::take(const QAlaramEvent& event)

@@ -45,6 +45,15 @@ public:
     // After a read: the page becomes the receiver of a test of this type
     // still waiting on the device's connection; true when one was.
     bool attach();
+    // What a page's read calls when it ends: once the read succeeded, the
+    // page takes over a test of this type still waiting (a dialog closed
+    // while it waited leaves it in the adapter) and waits for its answer
+    // disabled; then done.
+    std::function<void(int)> afterRead(std::function<void(int)> done);
+    // The same for a page's other role: attach is asked only while the page
+    // (which owns the role) is there.
+    static std::function<void(int)> afterRead(ParamDlg* page, std::function<bool()> attach,
+                                              std::function<void(int)> done);
     // An answer event for this page (1010): true when it was this role's
     // (its type, or an answer without data while the role runs).
     bool take(const QAlaramEvent& event);
