@@ -16,12 +16,10 @@
 #include <TQClock.h>
 #include <TQSeam.h>
 
+#include <QMetaMethod>
 #include <QTimer>
 
-TQLog::TQLog()
-{
-    connect(this, &TQLog::writeLog, TQLogWriter::instance(), &TQLogWriter::writeLogs);
-}
+TQLog::TQLog() = default;
 
 TQLog* TQLog::instance()
 {
@@ -31,14 +29,35 @@ TQLog* TQLog::instance()
 
 void TQLog::post(TQLogStruct* record)
 {
-    emit instance()->writeLog(record);
+    TQLog* self = instance();
+    if (self->isSignalConnected(QMetaMethod::fromSignal(&TQLog::writeLog)))
+        emit self->writeLog(record);
+    TQLogWriter::instance()->post(record);
+}
+
+QString TQLog::nowText()
+{
+    // Alarms come in bursts of thousands a second; the text changes once a
+    // second. GUI thread only, as every log call.
+    static qint64 shownDay = -1;
+    static int shownSecond = -1;
+    static QString shown;
+    const QDateTime now = TQSeam<TQClock>::one().now();
+    const qint64 day = now.date().toJulianDay();
+    const int second = now.time().msecsSinceStartOfDay() / 1000;
+    if (day != shownDay || second != shownSecond) {
+        shown = TQLogTable::timeText(now);
+        shownDay = day;
+        shownSecond = second;
+    }
+    return shown;
 }
 
 void TQLog::addSystemLog_internal(SystemSubType subType)
 {
     auto* r = new TQSystemLog(subType);
     r->userID = TQLogCurrentUser::get().id;
-    r->happenTime = TQLogTable::timeText(TQSeam<TQClock>::one().now());
+    r->happenTime = nowText();
     r->logType = subType;
     r->contentCode = subType;
     post(r);
@@ -53,7 +72,7 @@ void TQLog::addOperationLog_internal(OperationSubType subType, OperationManner m
     r->groupID = groupId;
     r->groupDeviceID = groupDeviceId;
     r->groupChannelID = groupChannelId;
-    r->happenTime = TQLogTable::timeText(TQSeam<TQClock>::one().now());
+    r->happenTime = nowText();
     r->logType = subType;
     r->contentCode = manner;
     r->urgent = urgent;
@@ -68,7 +87,7 @@ void TQLog::addAlarmLog_internal(AlarmSubType subType, TQLogStruct::LogLevel lev
     r->groupID = groupId;
     r->groupDeviceID = groupDeviceId;
     r->groupChannelID = groupChannelId;
-    r->happenTime = TQLogTable::timeText(TQSeam<TQClock>::one().now());
+    r->happenTime = nowText();
     r->logType = subType;
     r->contentCode = subType + (ended ? AlarmEndedContent : 0);
     post(r);

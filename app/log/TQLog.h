@@ -1,6 +1,6 @@
 // The log front end: one call per kind of event, each of which stamps a new
 // record with the logged-in user, the ids of the place concerned and the
-// current time and hands it to the log writer by a signal; the queries of
+// current time and hands it to the log writer; the queries of
 // the log pages; and the removal of rows past the retention.
 //
 // The logs sit below the group and device objects, so a call about a group,
@@ -23,7 +23,7 @@ class TQLog : public QObject
 {
     Q_OBJECT
 public:
-    // The process-wide object; its signal reaches TQLogWriter::instance().
+    // The process-wide object; its signal shows each record on its way.
     static TQLog* instance();
 
     // System log.
@@ -113,6 +113,8 @@ public:
     static void deleteLogsByTime(const QDateTime& cutoff);
 
 signals:
+    // Each stamped record, on the GUI thread, just before the writer takes
+    // it over: look, do not keep.
     void writeLog(TQLogStruct* ls);
 
 private:
@@ -127,4 +129,6 @@ private:
                                      qint64 groupDeviceId, qint64 groupChannelId = TQLogNoId, bool ended = false);
     // Hands a stamped record to the writer, which owns it from here on.
     static void post(TQLogStruct* record);
+    // The current time as a row stores it.
+    static QString nowText();
 };

@@ -182,8 +182,12 @@ TQLogRows TQLogTable::query(qint64 userId, qint64 groupId, qint64 groupDeviceId,
         if (!lastKey || !(key == *lastKey)) {
             auto it = places.constFind(key);
             if (it == places.cend()) {
-                TQLogRows::Place p{key.ids[0], key.ids[1], key.ids[2], key.ids[3],
-                                   m_userNames.of(this, key.ids[0])};
+                TQLogRows::Place p;
+                p.userID = key.ids[0];
+                p.groupID = key.ids[1];
+                p.groupDeviceID = key.ids[2];
+                p.groupChannelID = key.ids[3];
+                p.userName = m_userNames.of(this, key.ids[0]);
                 if (m_placeColumns) {
                     p.groupName = m_groupNames.of(this, key.ids[1]);
                     p.groupDeviceName = m_groupDeviceNames.of(this, key.ids[2]);

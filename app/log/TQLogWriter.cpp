@@ -53,6 +53,40 @@ TQLogWriter::TQLogWriter(QObject* parent)
 TQLogWriter::~TQLogWriter()
 {
     qDeleteAll(m_queue);
+    qDeleteAll(m_posted);
+}
+
+void TQLogWriter::post(TQLogStruct* record)
+{
+    if (!record)
+        return;
+    if (thread() == QThread::currentThread()) {
+        // Behind anything posted from elsewhere and not taken yet.
+        takePosted();
+        writeLogs(record);
+        return;
+    }
+    bool first = false;
+    {
+        QMutexLocker lock(&m_postedLock);
+        first = m_posted.isEmpty();
+        m_posted.append(record);
+    }
+    // One wake-up per burst: the records appended after this until the
+    // writer takes them ride along with it.
+    if (first)
+        QMetaObject::invokeMethod(this, &TQLogWriter::takePosted, Qt::QueuedConnection);
+}
+
+void TQLogWriter::takePosted()
+{
+    QList<TQLogStruct*> taken;
+    {
+        QMutexLocker lock(&m_postedLock);
+        taken.swap(m_posted);
+    }
+    for (TQLogStruct* r : std::as_const(taken))
+        writeLogs(r);
 }
 
 QThread* TQLogWriter::startThread()

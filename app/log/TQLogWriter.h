@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
 
 class QThread;
@@ -46,10 +47,17 @@ public:
     // after the last log call that must reach the database.
     void flushAndStop();
 
+    // Takes ownership of the record and hands it to the writer's thread, in
+    // the order of the calls. From the writer's own thread it is writeLogs().
+    // Records posted in a burst travel together: the writer's thread is woken
+    // once for all that arrived before it took them, not once per record.
+    // Safe from any thread.
+    void post(TQLogStruct* record);
+
 public slots:
     // Takes ownership of the record and queues it; an urgent record has the
-    // whole queue stored at once, then wrLogComplete() is emitted. Reached
-    // through TQLog's signal, never called across threads.
+    // whole queue stored at once, then wrLogComplete() is emitted. Runs on
+    // the writer's thread (post() brings records there).
     void writeLogs(TQLogStruct* record);
     // Starts the 1000 ms ticks that store the queue.
     void doWork();
@@ -70,9 +78,13 @@ private:
     // is still queued for the next try.
     bool writeQueue();
     void stopHere(QThread* home);
+    // Queues what post() collected, in order.
+    void takePosted();
 
     QList<TQLogStruct*> m_queue; // oldest first, owned
     int m_timerId = 0;
     bool m_writeAtOnce = false;
     QThread* m_thread = nullptr; // made by startThread()
+    QMutex m_postedLock;
+    QList<TQLogStruct*> m_posted; // by post(), not yet taken; owned; under m_postedLock
 };

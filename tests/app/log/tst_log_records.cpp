@@ -28,6 +28,7 @@ private slots:
     void init();
     void rowShapes_data();
     void rowShapes();
+    void rowTimeFollowsTheClock();
     void rowWithoutLoggedInUserKeepsNoUser();
     void levelWithoutStatementWritesNothing();
     void rowNamingMissingPlaceIsRefused();
@@ -180,6 +181,23 @@ void TestLogRecords::rowShapes()
     for (const QString& other : {QString("TSystemLog"), QString("TOperationLog"), QString("TAlarmLog")})
         if (other != table)
             QCOMPARE(m_db->column("SELECT COUNT(*) FROM " + other).value(0).toInt(), 0);
+}
+
+void TestLogRecords::rowTimeFollowsTheClock()
+{
+    // Rows logged in one burst share their second's text; the next second,
+    // the same second of another day and a clock set back each get their own.
+    const QStringList at = {"2026-03-20 10:00:05.100", "2026-03-20 10:00:05.900", "2026-03-20 10:00:06.000",
+                            "2026-03-21 10:00:06.000", "2026-03-21 09:59:59.999", "2026-03-20 10:00:05.000"};
+    const QDateTime before = m_db->clock.at;
+    for (const QString& t : at) {
+        m_db->clock.at = QDateTime::fromString(t, "yyyy-MM-dd hh:mm:ss.zzz");
+        TQLog::MotionDetectionAlarm(1, 10, 101);
+    }
+    m_db->clock.at = before;
+    QCOMPARE(m_db->column("SELECT HappenTime FROM TAlarmLog ORDER BY ID"),
+             (QVariantList{"2026-03-20 10:00:05", "2026-03-20 10:00:05", "2026-03-20 10:00:06",
+                           "2026-03-21 10:00:06", "2026-03-21 09:59:59", "2026-03-20 10:00:05"}));
 }
 
 void TestLogRecords::rowWithoutLoggedInUserKeepsNoUser()

@@ -15,13 +15,15 @@
 
 namespace {
 
-// Hands records to a writer on another thread the way TQLog does: by a
-// queued signal.
+// Hands records to a writer on another thread the way TQLog does.
 class Feeder : public QObject
 {
     Q_OBJECT
 public:
-    explicit Feeder(TQLogWriter* writer) { connect(this, &Feeder::record, writer, &TQLogWriter::writeLogs); }
+    explicit Feeder(TQLogWriter* writer)
+    {
+        connect(this, &Feeder::record, this, [writer](TQLogStruct* r) { writer->post(r); }, Qt::DirectConnection);
+    }
 signals:
     void record(TQLogStruct* r);
 };
@@ -59,6 +61,7 @@ private slots:
     void init();
     void rowsQueuedBeforeTheThreadStartsWaitForTheFirstTick();
     void urgentRowWritesTheQueueInOrderBeforeItsSignal();
+    void burstKeepsItsOrderWhileTheWriterTakesIt();
     void busyDatabaseKeepsRowsForTheNextTry_data();
     void busyDatabaseKeepsRowsForTheNextTry();
     void refusedRowDoesNotTakeTheBatchWithIt();
@@ -129,6 +132,26 @@ void TestLogWriter::urgentRowWritesTheQueueInOrderBeforeItsSignal()
     QCOMPARE(atSignal, (QStringList{"1", "2", "3", "search"}));
     writer.flushAndStop();
     QVERIFY(thread.isFinished());
+}
+
+void TestLogWriter::burstKeepsItsOrderWhileTheWriterTakesIt()
+{
+    // The writer's thread takes what has arrived while more is posted: no
+    // record lost, doubled or reordered across the batches it takes.
+    TQLogWriter writer;
+    QThread thread;
+    writer.moveToThread(&thread);
+    thread.start();
+    Feeder feed(&writer);
+    QSignalSpy done(&writer, &TQLogWriter::wrLogComplete);
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected << QString::number(i);
+        emit feed.record(row(expected.last(), i % 1000 == 999));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 3, 10000);
+    QCOMPARE(stored(), expected);
+    writer.flushAndStop();
 }
 
 void TestLogWriter::busyDatabaseKeepsRowsForTheNextTry_data()
