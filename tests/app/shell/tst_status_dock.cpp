@@ -106,7 +106,8 @@ std::unique_ptr<Window_Main> TestStatusDock::makeWindow(int height)
     window->resize(1024, height);
     window->show();
     const QSize size(1024, height);
-    QTest::qWaitFor([&] { return window->size() == size && window->alarmDock()->width() == size.width(); });
+    if (!QTest::qWaitFor([&] { return window->size() == size && window->alarmDock()->width() == size.width(); }))
+        QTest::qFail("the main window never took its size", __FILE__, __LINE__);
     return window;
 }
 
