@@ -1,6 +1,7 @@
 // The object left and removed page's area editor, without a window: mouse
 // steps as tables, its record bytes and its drawing through a recording
 // painter.
+#include "EditorSteps.h"
 #include "RecordingPainter.h"
 
 #include <AreaEditor.h>
@@ -32,32 +33,14 @@ QByteArray areaRecord(int flags0 = 0x01)
     return r;
 }
 
-// Steps: "p x,y" press, "m x,y" move, "r" release, "c n" rule n (1-4)
-// chosen, "f bits" the chosen rule's area boxes, "x" Clear.
+// The steps of runSteps(), and "f bits": the chosen rule's area boxes.
 int areaRun(AreaEditor& e, const QString& steps, int* rule)
 {
-    int outcome = 0;
-    const QStringList words = steps.split(' ', Qt::SkipEmptyParts);
-    for (int i = 0; i < words.size(); ++i) {
-        const QString& w = words[i];
-        auto point = [&] {
-            const QStringList xy = words[++i].split(',');
-            return QPoint(xy[0].toInt(), xy[1].toInt());
-        };
-        if (w == "p")
-            outcome |= e.press(point(), *rule);
-        else if (w == "m")
-            outcome |= e.move(point(), *rule);
-        else if (w == "r")
-            outcome |= e.release(*rule);
-        else if (w == "c")
-            e.chooseRule(*rule = words[++i].toInt() - 1);
-        else if (w == "f")
-            e.setFlags(*rule, words[++i].toInt());
-        else if (w == "x")
-            outcome |= e.clear(*rule);
-    }
-    return outcome;
+    return runSteps(e, steps, rule, [&](const QString& w, const QString& bits) {
+        if (w == "f")
+            e.setFlags(*rule, bits.toInt());
+        return 0;
+    });
 }
 
 // "1.2(x1,y1,x2,y2)<": rule slot, area, its view rectangle, < selected.

@@ -1,5 +1,6 @@
 // The line crossing page's line editor, without a window: drags as tables of
 // steps, its drawing through a recording painter, and its record slots.
+#include "EditorSteps.h"
 #include "RecordingPainter.h"
 
 #include <LineEditor.h>
@@ -9,35 +10,15 @@
 
 namespace {
 
-// Steps: "p x,y" press, "m x,y" move, "r" release, "c n" the rule list on
-// rule n (1-4), "t n" rule n of type 1, "x" Clear, "d" Delete.
+// The steps of runSteps(), and "t n": rule n of type 1.
 int run(LineEditor& e, const QString& steps, int* rule)
 {
-    int outcome = 0;
     int types = 0;
-    const QStringList words = steps.split(' ', Qt::SkipEmptyParts);
-    for (int i = 0; i < words.size(); ++i) {
-        const QString& w = words[i];
-        auto point = [&] {
-            const QStringList xy = words[++i].split(',');
-            return QPoint(xy[0].toInt(), xy[1].toInt());
-        };
-        if (w == "p")
-            outcome |= e.press(point(), *rule);
-        else if (w == "m")
-            outcome |= e.move(point(), *rule);
-        else if (w == "r")
-            outcome |= e.release(*rule);
-        else if (w == "c")
-            e.chooseRule(*rule = words[++i].toInt() - 1);
-        else if (w == "t")
-            e.setRuleBits(types |= 1 << (words[++i].toInt() - 1), 0);
-        else if (w == "x")
-            outcome |= e.clear(*rule);
-        else if (w == "d")
-            outcome |= e.removeSelected(*rule);
-    }
-    return outcome;
+    return runSteps(e, steps, rule, [&](const QString& w, const QString& n) {
+        if (w == "t")
+            e.setRuleBits(types |= 1 << (n.toInt() - 1), 0);
+        return 0;
+    });
 }
 
 QString state(const LineEditor& e)

@@ -1,6 +1,7 @@
 // The four-corner region editor of the perimeter and stationary object
 // pages, without a window: mouse sequences as tables of steps, its drawing
 // through a recording painter, and what it writes back into a record.
+#include "EditorSteps.h"
 #include "RecordingPainter.h"
 
 #include <ParamRecords.h>
@@ -13,35 +14,6 @@ namespace {
 RegionEditor::Layout perimeterLayout()
 {
     return RegionEditor::Layout{};
-}
-
-// Steps, blank-separated: "p x,y" press, "m x,y" move, "r" release, "c n"
-// choose rule n (1-4), "x" Clear, "d" Delete; the rule drawn is the last
-// chosen (1 at first). Returns the or of every outcome.
-int run(RegionEditor& e, const QString& steps, int* rule)
-{
-    int outcome = 0;
-    const QStringList words = steps.split(' ', Qt::SkipEmptyParts);
-    for (int i = 0; i < words.size(); ++i) {
-        const QString& w = words[i];
-        auto point = [&] {
-            const QStringList xy = words[++i].split(',');
-            return QPoint(xy[0].toInt(), xy[1].toInt());
-        };
-        if (w == "p")
-            outcome |= e.press(point(), *rule);
-        else if (w == "m")
-            outcome |= e.move(point(), *rule);
-        else if (w == "r")
-            e.release(*rule);
-        else if (w == "c")
-            e.chooseRule(*rule = words[++i].toInt() - 1);
-        else if (w == "x")
-            outcome |= e.clear(*rule);
-        else if (w == "d")
-            outcome |= e.removeSelected(*rule);
-    }
-    return outcome;
 }
 
 // "1:(50,50)(150,50)(150,150)(50,150)" for each rule with a set first
@@ -183,8 +155,8 @@ void tst_region_editor::mouse()
     int rule = 0;
     // Everything but the last step, then the last step's own outcome.
     const int cut = steps.lastIndexOf(QRegularExpression("(^| )[pmrcxd]( |$)"));
-    run(e, steps.left(cut), &rule);
-    const int last = run(e, steps.mid(cut), &rule);
+    runSteps(e, steps.left(cut), &rule);
+    const int last = runSteps(e, steps.mid(cut), &rule);
     QCOMPARE(state(e), expected);
     QCOMPARE(outcomes(last), lastOutcome);
 }
@@ -226,7 +198,7 @@ void tst_region_editor::drawing()
     RegionEditor e(perimeterLayout());
     e.load(regionRecord(-1));
     int rule = 0;
-    run(e, steps, &rule);
+    runSteps(e, steps, &rule);
     RecordingPainter painter;
     int slot = 0;
     e.paint(painter, slot);
@@ -260,7 +232,7 @@ void tst_region_editor::writeBack()
     RegionEditor e(perimeterLayout());
     e.load(record);
     int rule = 0;
-    run(e, steps, &rule);
+    runSteps(e, steps, &rule);
     QByteArray out = record;
     e.writeBack(out);
     QCOMPARE(slotOf(out, 0), written);
@@ -294,7 +266,7 @@ void tst_region_editor::loadsByTheEmptyValue()
     if (emptyValue == 0) {
         // A press at x 0 on a camera would read as unset: it is taken as 1.
         int rule = 0;
-        run(e, "p 0,40 p 80,40", &rule);
+        runSteps(e, "p 0,40 p 80,40", &rule);
         QCOMPARE(e.corners(0)[0], QPoint(1, 40));
     }
 }
