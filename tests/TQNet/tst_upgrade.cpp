@@ -3,6 +3,8 @@
 // for every kind, with the device's refusals, wanted parts outside the
 // file, malformed camera reports and a restart while writing flash.
 #include "ChildProgram.h"
+#include "ConfigLoader.h"
+#include "DemoFirmware.h"
 #include "DevRemoteUpgrade.h"
 #include "DevSim.h"
 #include "FirmwareCheck.h"
@@ -182,6 +184,7 @@ private slots:
     void progressSpacedAndChanging();
     void stopDuringTransfer();
     void startArguments();
+    void demoDevicesTakeTheirDemoFirmware();
 
 private:
     bool LoggedIn(devsim::DevSim& sim, TestSession& s, devsim::DeviceConfig cfg);
@@ -565,6 +568,48 @@ void TestUpgrade::stopDuringTransfer()
     QVERIFY(!u.handle);
     for (uint32_t st : rec.Statuses())
         QCOMPARE(st, uint32_t(TQNetMsgRemoteUpgradePercent));
+}
+
+void TestUpgrade::demoDevicesTakeTheirDemoFirmware()
+{
+    // The files scripts/run leaves for the demo devices: each passes the
+    // client's check for the kind its device takes, and the device takes it
+    // to the end.
+    devsim::SimFile demo;
+    std::string error;
+    QVERIFY2(devsim::ConfigLoader::loadFile(DEVSIM_DEMO_CONF, demo, &error), error.c_str());
+    QVERIFY(!demo.devices.empty());
+    // And a device that takes module tables, which no demo device is yet.
+    std::vector<devsim::DeviceConfig> devices = demo.devices;
+    devsim::DeviceConfig modules = devsim::MakeTestDevice();
+    modules.profile.name = "modules";
+    modules.profile.capability |= 0x800000;
+    modules.upgrade.moduleMask = 0x0A;
+    devices.push_back(modules);
+    std::set<uint32_t> kinds;
+    for (const devsim::DeviceConfig& d : devices) {
+        const uint32_t kind = devsim::FirmwareKind(d.profile);
+        kinds.insert(kind);
+        const QString path = Store(QString::fromStdString(d.profile.name) + ".sw", devsim::DemoFirmware(d));
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(Check(path, kind), tqnet::FirmwareCheck::Valid);
+
+        devsim::DeviceConfig cfg = devsim::MakeTestDevice();
+        cfg.profile.deviceClass = d.profile.deviceClass;
+        cfg.profile.capability = d.profile.capability;
+        cfg.upgrade = d.upgrade;
+        cfg.upgrade.bytesPerSecond = 0;
+        devsim::DevSim sim;
+        TestSession s;
+        QVERIFY(LoggedIn(sim, s, cfg));
+        UpgradeRecorder rec;
+        Upgrade u;
+        QVERIFY2(u.Start(s.conn, path, kind, rec), d.profile.name.c_str());
+        QVERIFY(u.Ended(20000));
+        QCOMPARE(sim.log().count([](const Json::Value& e) { return e.isMember("problem"); }), size_t(0));
+        QVERIFY2(!rec.Statuses().empty() && rec.Statuses().back() == 391, d.profile.name.c_str());
+    }
+    QCOMPARE(kinds, (std::set<uint32_t>{0, 1, 3}));
 }
 
 void TestUpgrade::startArguments()

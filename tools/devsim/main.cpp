@@ -1,5 +1,6 @@
 // tqdevsim: plays the devices of a configuration file on loopback until
 // stdin closes or "quit". Console commands drive alarms and faults.
+#include "DemoFirmware.h"
 #include "DevSim.h"
 
 #include <csignal>
@@ -13,6 +14,9 @@ using namespace devsim;
 
 namespace {
 
+const char* kUsage = "usage: tqdevsim --config FILE [--write-firmware DIR]\n"
+                     "  --write-firmware DIR  writes a firmware file each device takes to\n"
+                     "                        DIR/<device name>.sw and ends\n";
 const char* kHelp =
     "commands (device index defaults to 0):\n"
     "  alarm [dev] KIND [CHANNEL] [STATE]  send a report (191 motion, 192 input, 189 video loss)\n"
@@ -66,17 +70,20 @@ bool OnOff(const std::vector<std::string>& a, size_t i, bool& on)
 int main(int argc, char** argv)
 {
     std::string config;
+    std::string firmwareDir;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--config" && i + 1 < argc)
             config = argv[++i];
+        else if (a == "--write-firmware" && i + 1 < argc)
+            firmwareDir = argv[++i];
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: tqdevsim --config FILE\n" << kHelp;
+            std::cout << kUsage << kHelp;
             return 0;
         }
     }
     if (config.empty()) {
-        std::cerr << "usage: tqdevsim --config FILE\n";
+        std::cerr << kUsage;
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
@@ -86,6 +93,13 @@ int main(int argc, char** argv)
     if (!ConfigLoader::loadFile(config, file, &error)) {
         std::cerr << "tqdevsim: " << config << ": " << error << "\n";
         return 2;
+    }
+    if (!firmwareDir.empty()) {
+        if (!WriteDemoFirmware(file.devices, firmwareDir, &error)) {
+            std::cerr << "tqdevsim: " << error << "\n";
+            return 1;
+        }
+        return 0;
     }
     DevSim sim(file.settings);
     sim.log().setMemoryLimit(20000);
