@@ -5,7 +5,9 @@
 //   at the cell size (goal: first visit at most 1.2 times the reference);
 // - Save As of 20 files (1 GiB by default) by the copy dialog against cp(1)
 //   of the same files (goal: at least 0.9 times cp's throughput), each
-//   after sync(2), so that neither inherits the other's dirty pages.
+//   after sync(2), so that neither inherits the other's dirty pages, and
+//   each ending with fsync(2) of every copy, so that the disk is timed and
+//   not the page cache.
 //
 //   bench_localfiles [--dir DIR] [--mib-per-file N] [--rounds R]
 //
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -110,6 +113,16 @@ double thumbnailsByReader(const QStringList& files)
     return bench::Seconds(a, bench::Clock::now());
 }
 
+// Flushes the copies of the files in target to the disk.
+void syncCopies(const QStringList& files, const QString& target)
+{
+    for (const QString& file : files) {
+        const QString copy = QDir(target).filePath(QFileInfo(file).fileName());
+        if (!bench::SyncFile(copy.toStdString()))
+            std::fprintf(stderr, "cannot flush %s\n", qPrintable(copy));
+    }
+}
+
 double copyByDialog(const QStringList& files, const QString& target)
 {
     QDir(target).removeRecursively();
@@ -120,6 +133,7 @@ double copyByDialog(const QStringList& files, const QString& target)
     Dialog_Base frame(dialog, QString());
     dialog->startCopy();
     frame.exec();
+    syncCopies(files, target);
     return bench::Seconds(a, bench::Clock::now());
 }
 
@@ -132,6 +146,7 @@ double copyByCp(const QStringList& files, const QString& target)
     QProcess cp;
     cp.start(QStringLiteral("cp"), QStringList(files) << target);
     cp.waitForFinished(-1);
+    syncCopies(files, target);
     return bench::Seconds(a, bench::Clock::now());
 }
 

@@ -6,9 +6,10 @@
 //
 // Conversion: N minutes (default 10) of the 1080p H.264 fixture, repeated, as
 // a private-format file converted to AVI and MP4 through a local-file
-// instance (start to the report of 100). ffmpeg copies the raw stream of the
-// same frames to the same containers. Goal: at most 1.3 times ffmpeg's wall
-// time.
+// instance (start to the report of 100). ffmpeg copies the same frames, read
+// from a NUT file that holds them frame by frame as ours does, to the same
+// containers, less its start (the same copy of a one-frame file). Goal: at
+// most 1.3 times ffmpeg's wall time.
 //
 // Playing: N minutes (default 60) of the CIF fixture as a private-format
 // file played to its end, not paced, into a headless view. The resident set
@@ -17,6 +18,7 @@
 // beside it.
 #include "AnnexB.h"
 #include "BenchUtil.h"
+#include "FfmpegReference.h"
 #include "FrameSource.h"
 #include "FrameWriter.h"
 #include "RecordFile/BaseRecordFile.h"
@@ -35,7 +37,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -46,34 +47,11 @@
 
 namespace {
 
+using bench::ChildRun;
 using bench::Clock;
 using bench::FileMiB;
+using bench::RunChild;
 using bench::Seconds;
-
-// Wall time and peak resident set of a command run in a child process.
-struct ChildRun {
-    double seconds = 0;
-    double peakMiB = 0;
-};
-
-ChildRun RunChild(const std::string& command)
-{
-    ChildRun r;
-    const auto t0 = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    r.seconds = Seconds(t0, Clock::now());
-    r.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "command failed: %s\n", command.c_str());
-    return r;
-}
 
 double ResidentMiB()
 {
@@ -203,31 +181,51 @@ int main(int argc, char** argv)
         MakeInput(fixtures + "/h264_1080p.264", long(minutes * 60 * 25), source, raw, 1920, 1080);
     if (frames == 0)
         return 1;
+    const std::string framed = dir + "/bench_localplay_1080p.nut";
+    const std::string oneFrame = dir + "/bench_localplay_1080p_one.nut";
+    {
+        const std::string oneRecord = dir + "/bench_localplay_1080p_one.rf";
+        const std::string oneRaw = dir + "/bench_localplay_1080p_one.264";
+        const bool made = MakeInput(fixtures + "/h264_1080p.264", 1, oneRecord, oneRaw, 1920, 1080) == 1 &&
+                          bench::FramedCopies({raw, oneRaw}, {framed, oneFrame});
+        std::remove(oneRecord.c_str());
+        std::remove(oneRaw.c_str());
+        if (!made)
+            return 1;
+    }
     ::sync(); // the input's write-back must not land in the first measurement
     std::printf("conversion: %ld frames of 1080p H.264 (%.1f min), %.0f MiB\n", frames, minutes,
                 FileMiB(source));
     std::printf("%-6s %10s %10s %8s\n", "to", "ours s", "ffmpeg s", "ratio");
+    double worstRatio = 0;
     for (const char* suffix : {"avi", "mp4"}) {
         const std::string ours = dir + "/bench_localplay_ours." + suffix;
         const std::string theirs = dir + "/bench_localplay_ffmpeg." + suffix;
         const double s = Convert(source, ours);
         ::sync();
-        const ChildRun ff = RunChild("ffmpeg -v error -nostdin -y -f h264 -framerate 25 -i '" + raw +
-                                     "' -c copy '" + theirs + "'");
+        const auto copy = [&](const std::string& from) {
+            return "ffmpeg -v error -nostdin -y -i " + bench::Quoted(from) + " -c copy " + bench::Quoted(theirs);
+        };
+        const bench::NetRun ff = bench::RunLessStart(copy(framed), copy(oneFrame));
         ::sync();
-        std::printf("%-6s %10.2f %10.2f %7.2fx\n", suffix, s, ff.seconds, s / ff.seconds);
+        std::printf("%-6s %10.2f %10.2f %7.2fx  (ffmpeg's start, %.1f %% of its CPU time, taken off)\n", suffix, s,
+                    ff.seconds, s / ff.seconds, ff.startShare * 100);
+        worstRatio = std::max(worstRatio, ff.ok && ff.seconds > 0 ? s / ff.seconds : 1e9);
         std::remove(ours.c_str());
         std::remove(theirs.c_str());
     }
     std::remove(source.c_str());
     std::remove(raw.c_str());
+    std::remove(framed.c_str());
+    std::remove(oneFrame.c_str());
 
     // ---- Playing a long file.
     const std::string longFile = dir + "/bench_localplay_cif.rf";
     const std::string longRaw = dir + "/bench_localplay_cif.264";
+    const std::string longFramed = dir + "/bench_localplay_cif.nut";
     const long playFrames =
         MakeInput(fixtures + "/h264_cif.264", long(playMinutes * 60 * 25), longFile, longRaw, 352, 288);
-    if (playFrames == 0)
+    if (playFrames == 0 || !bench::FramedCopies({longRaw}, {longFramed}))
         return 1;
     std::printf("\nplaying: %ld frames of CIF H.264 (%.0f min), %.0f MiB, not paced\n", playFrames,
                 playMinutes, FileMiB(longFile));
@@ -252,21 +250,27 @@ int main(int argc, char** argv)
     peak = std::max(peak, ResidentMiB());
     TQPlayStopPlay(h);
     TQPlayDestroyPlayInstance(h);
-    const ChildRun ff = RunChild("ffmpeg -v error -nostdin -threads 1 -f h264 -i '" + longRaw +
-                                 "' -f null - 2>/dev/null");
+    const ChildRun ff =
+        RunChild("ffmpeg -v error -nostdin -threads 1 -i " + bench::Quoted(longFramed) + " -f null - 2>/dev/null");
     std::remove(longFile.c_str());
     std::remove(longRaw.c_str());
+    std::remove(longFramed.c_str());
 
     std::printf("%-22s %10s %12s\n", "", "seconds", "peak RSS MiB");
     std::printf("%-22s %10.1f %12.1f (%.1f before the instance)\n", "ours", played, peak, before);
     std::printf("%-22s %10.1f %12.1f\n", "ffmpeg -threads 1", ff.seconds, ff.peakMiB);
+    double growth = 0;
     if (samples.size() >= 4) {
         const auto& q = samples[samples.size() / 4];
         const auto& e = samples.back();
+        growth = e.second - q.second;
         std::printf("resident at a quarter: %.1f MiB, at the end: %.1f MiB (growth %.1f MiB)\n", q.second,
-                    e.second, e.second - q.second);
+                    e.second, growth);
     }
-    std::printf("goals: conversion <= 1.3x ffmpeg; playing peak < 64 MiB, not growing with length\n");
+    std::printf("goals: conversion <= 1.3x ffmpeg; playing peak < 64 MiB, not growing with length (< 2 MiB "
+                "from a quarter to the end)\n");
+    std::printf("verdict: conversion %s, playing memory %s\n", worstRatio <= 1.3 ? "met" : "NOT met",
+                peak < 64 && growth < 2 ? "met" : "NOT met");
     TQPlayDeinitPlayLib();
     return 0;
 }

@@ -1,15 +1,17 @@
 // Local playback: the windows' decoding against ffmpeg decoding the same
 // streams, and the lists and bars of a full page, in one run.
 //
-//   bench_localplayback [--seconds N] [--dir DIR] [--fixtures DIR]
+//   bench_localplayback [--seconds N] [--dir DIR] [--fixtures DIR] [--only cif|1080p]
 //
 // Windows: 32 CIF windows, then 16 1080p windows, each playing its own
 // private-format file of N seconds (default 20) of the H.264 fixture as a
 // one-entry file list, at normal speed, into headless views, as the page's
 // windows do. The process's CPU time from the start to the last end of list
 // is set against the CPU time of ffmpeg (one thread a decoder) decoding every
-// window's raw stream once, in one process, less ffmpeg's own start-up (a run
-// decoding a single frame). Goal: at most 1.3 times ffmpeg's CPU time.
+// window's stream once, in one process, from NUT files that hold it frame by
+// frame as ours do, less ffmpeg's start (the same run on one-frame files:
+// loading its libraries and probing each input). Goal: at most 1.3 times
+// ffmpeg's CPU time.
 //
 // Lists and bars: 32 channels with 1440 one-minute files each, merged into
 // their day lists in the index's order, turned into the play library's file
@@ -18,6 +20,7 @@
 // filled on one image. Goal: under 100 ms.
 #include "AnnexB.h"
 #include "BenchUtil.h"
+#include "FfmpegReference.h"
 #include "FrameSource.h"
 #include "RecordFile/BaseRecordFile.h"
 #include "RecordFile/RecordFileFactory.h"
@@ -43,7 +46,6 @@
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -56,51 +58,28 @@ namespace {
 using bench::Clock;
 using bench::Seconds;
 
-double CpuSeconds(const rusage& u)
-{
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 double OwnCpu()
 {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
-    return CpuSeconds(u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// CPU time of a command run in a child process; negative when it failed.
-double ChildCpu(const std::string& command)
+// ffmpeg decoding the framed streams, each on one thread, in one process,
+// less its start. Its CPU time, negative on failure.
+double FfmpegDecodeCpu(const std::vector<std::string>& nuts, const std::string& oneFrame, double& startShare)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "command failed: %s\n", command.c_str());
-        return -1;
-    }
-    return CpuSeconds(usage);
-}
-
-// ffmpeg's CPU time decoding the raw streams, in one process, without its
-// start-up: loading its libraries alone takes about half a CPU second, which
-// once per file would outweigh the decoding compared. Negative on failure.
-double FfmpegDecodeCpu(const std::vector<std::string>& raws, const std::string& oneFrame)
-{
-    std::string inputs;
-    std::string maps;
-    for (size_t i = 0; i < raws.size(); ++i) {
-        inputs += " -threads 1 -f h264 -i '" + raws[i] + "'";
+    std::string inputs, starts, maps;
+    for (size_t i = 0; i < nuts.size(); ++i) {
+        inputs += " -threads 1 -i " + bench::Quoted(nuts[i]);
+        starts += " -threads 1 -i " + bench::Quoted(oneFrame);
         maps += " -map " + std::to_string(i) + ":v";
     }
-    const double all = ChildCpu("ffmpeg -v error -nostdin" + inputs + maps + " -f null - 2>/dev/null");
-    const double start =
-        ChildCpu("ffmpeg -v error -nostdin -threads 1 -f h264 -i '" + oneFrame + "' -f null - 2>/dev/null");
-    return all < 0 || start < 0 ? -1 : std::max(0.0, all - start);
+    const std::string tail = maps + " -f null - 2>/dev/null";
+    const bench::NetRun r =
+        bench::RunLessStart("ffmpeg -v error -nostdin" + inputs + tail, "ffmpeg -v error -nostdin" + starts + tail);
+    startShare = r.startShare;
+    return r.ok ? r.cpu : -1;
 }
 
 // The first access unit of a clip alone, as a raw stream.
@@ -185,13 +164,17 @@ struct Windows {
 double PlayWindows(const Windows& set, double seconds, const std::string& dir, const std::string& fixtures)
 {
     const long frames = long(seconds * 25);
-    std::vector<std::string> files, raws;
+    std::vector<std::string> files, raws, nuts;
     for (int i = 0; i < set.count; ++i) {
-        files.push_back(dir + "/bench_localplayback_" + set.name + std::to_string(i) + ".rf");
-        raws.push_back(dir + "/bench_localplayback_" + set.name + std::to_string(i) + ".264");
+        const std::string base = dir + "/bench_localplayback_" + set.name + std::to_string(i);
+        files.push_back(base + ".rf");
+        raws.push_back(base + ".264");
+        nuts.push_back(base + ".nut");
         if (!MakeInput(fixtures + "/" + set.clip, frames, files.back(), raws.back(), set.width, set.height))
             return -1;
     }
+    if (!bench::FramedCopies(raws, nuts))
+        return -1;
     ::sync();
     std::vector<char> views(size_t(set.count));
     std::vector<void*> plays;
@@ -217,15 +200,23 @@ double PlayWindows(const Windows& set, double seconds, const std::string& dir, c
         TQPlayStopPlay(h);
         TQPlayDestroyPlayInstance(h);
     }
-    const std::string oneFrame = dir + "/bench_localplayback_" + set.name + "_one.264";
-    const double theirs = WriteOneFrame(fixtures + "/" + set.clip, oneFrame) ? FfmpegDecodeCpu(raws, oneFrame) : -1;
-    std::remove(oneFrame.c_str());
+    const std::string oneRaw = dir + "/bench_localplayback_" + set.name + "_one.264";
+    const std::string oneNut = dir + "/bench_localplayback_" + set.name + "_one.nut";
+    double startShare = 0;
+    const double theirs = WriteOneFrame(fixtures + "/" + set.clip, oneRaw) && bench::FramedCopies({oneRaw}, {oneNut})
+                              ? FfmpegDecodeCpu(nuts, oneNut, startShare)
+                              : -1;
+    std::remove(oneRaw.c_str());
+    std::remove(oneNut.c_str());
     for (size_t i = 0; i < files.size(); ++i) {
         std::remove(files[i].c_str());
         std::remove(raws[i].c_str());
+        std::remove(nuts[i].c_str());
     }
-    std::printf("%2d x %-6s %6.1f s played%s  CPU ours %7.2f s  ffmpeg %7.2f s  ratio %.2f\n", set.count,
-                set.name, wall, all ? "" : " (not every list ended)", ours, theirs, theirs > 0 ? ours / theirs : 0);
+    std::printf("%2d x %-6s %6.1f s played%s  CPU ours %7.2f s  ffmpeg %7.2f s (start %.1f %% of its run, "
+                "taken off)  ratio %.2f\n",
+                set.count, set.name, wall, all ? "" : " (not every list ended)", ours, theirs, startShare * 100,
+                theirs > 0 ? ours / theirs : 0);
     return all && theirs > 0 ? ours / theirs : -1;
 }
 
@@ -312,6 +303,7 @@ int main(int argc, char** argv)
     double seconds = 20;
     std::string dir = "/tmp";
     std::string fixtures = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             seconds = std::atof(argv[i + 1]);
@@ -319,14 +311,21 @@ int main(int argc, char** argv)
             dir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--fixtures"))
             fixtures = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--only"))
+            only = argv[i + 1];
     }
     TQPlayInitPlayLib(nullptr, 0, nullptr);
     std::printf("windows playing %.0f s of H.264 from local files, headless views:\n", seconds);
-    const double cif = PlayWindows({32, "h264_cif.264", 352, 288, "cif"}, seconds, dir, fixtures);
-    const double full = PlayWindows({16, "h264_1080p.264", 1920, 1080, "1080p"}, seconds, dir, fixtures);
+    // A set left out counts as met; the verdict then says which set it judged.
+    const double cif =
+        only != "1080p" ? PlayWindows({32, "h264_cif.264", 352, 288, "cif"}, seconds, dir, fixtures) : 0;
+    const double full =
+        only != "cif" ? PlayWindows({16, "h264_1080p.264", 1920, 1080, "1080p"}, seconds, dir, fixtures) : 0;
     TQPlayDeinitPlayLib();
     const double lists = ListsAndBars();
     std::printf("goals: decoding <= 1.3x ffmpeg's CPU time; lists and bars < 100 ms\n");
+    if (!only.empty())
+        std::printf("(decoding judged on the %s windows only)\n", only.c_str());
     const bool decodingMet = cif >= 0 && cif <= 1.3 && full >= 0 && full <= 1.3;
     std::printf("verdict: decoding %s, lists and bars %s\n", decodingMet ? "met" : "NOT met",
                 lists < 100 ? "met" : "NOT met");

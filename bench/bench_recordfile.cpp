@@ -6,11 +6,15 @@
 // The input is the 1080p H.264 fixture repeated to N MiB (default 1024).
 // Our side writes the frames from memory through WriteFrame (per-frame
 // latency measured, p50/p99/max reported) and reads them back through
-// ReadFrame; ffmpeg remuxes the raw stream file to the container and reads
-// the result back with `-c copy -f null`. The private format has no ffmpeg
+// ReadFrame; ffmpeg remuxes the same frames, from a NUT file that holds them
+// frame by frame, to the container and reads the result back with
+// `-c copy -f null`. Both writes end with fsync, so that the disk is timed
+// and not the page cache; ffmpeg's times are less its start (the same
+// commands on a one-frame file). The private format has no ffmpeg
 // counterpart; it is compared with ffmpeg's copy to a raw stream file.
 #include "AnnexB.h"
 #include "BenchUtil.h"
+#include "FfmpegReference.h"
 #include "FrameSource.h"
 #include "FrameWriter.h"
 #include "RecordFile/BaseRecordFile.h"
@@ -37,16 +41,6 @@ namespace {
 using bench::Clock;
 using bench::FileMiB;
 using bench::Seconds;
-
-double TimeCommand(const std::string& command)
-{
-    const auto t0 = Clock::now();
-    const int rc = std::system(command.c_str());
-    const auto t1 = Clock::now();
-    if (rc != 0)
-        std::fprintf(stderr, "command failed: %s\n", command.c_str());
-    return Seconds(t0, t1);
-}
 
 struct Result {
     double writeSeconds = 0;
@@ -94,7 +88,7 @@ Result RunOurs(const std::string& path, const std::vector<tqtest::AccessUnit>& u
             busy += Seconds(t0, t1);
         }
     const auto c0 = Clock::now();
-    if (file->Close() != 0)
+    if (file->Close() != 0 || !bench::SyncFile(path))
         std::fprintf(stderr, "%s: close failed\n", path.c_str());
     busy += Seconds(c0, Clock::now());
     r.writeSeconds = busy;
@@ -147,15 +141,26 @@ int main(int argc, char** argv)
     const auto units = tqtest::SplitAccessUnits(stream, tqtest::VideoCodec::H264);
     const long repeats = std::max(1L, long(sizeMb * 1024 * 1024 / double(stream.size())));
 
-    // The same frames as one raw stream for ffmpeg.
+    // The same frames for ffmpeg, framed, and its first frame alone.
     const std::string raw = dir + "/bench_recordfile_input.264";
+    const std::string oneRaw = dir + "/bench_recordfile_one.264";
+    const std::string framed = dir + "/bench_recordfile_input.nut";
+    const std::string oneFrame = dir + "/bench_recordfile_one.nut";
     {
         std::ofstream out(raw, std::ios::binary | std::ios::trunc);
         for (long i = 0; i < repeats; ++i)
             out.write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+        std::ofstream one(oneRaw, std::ios::binary | std::ios::trunc);
+        one.write(reinterpret_cast<const char*>(units.front().bytes.data()),
+                  std::streamsize(units.front().bytes.size()));
     }
+    const bool framedMade = bench::FramedCopies({raw, oneRaw}, {framed, oneFrame});
+    std::remove(raw.c_str());
+    std::remove(oneRaw.c_str());
+    if (!framedMade)
+        return 1;
     ::sync(); // the input's write-back must not land in the first format's time
-    std::printf("input: %ld frames of 1080p H.264, %.0f MiB\n\n", repeats * long(units.size()), FileMiB(raw));
+    std::printf("input: %ld frames of 1080p H.264, %.0f MiB\n\n", repeats * long(units.size()), FileMiB(framed));
     std::printf("%-8s %10s %10s %9s %9s %9s | %10s %10s\n", "format", "write MB/s", "read MB/s", "p50 us",
                 "p99 us", "max us", "ffmpeg w", "ffmpeg r");
 
@@ -170,21 +175,36 @@ int main(int argc, char** argv)
     for (const Format& f : formats) {
         const std::string ours = dir + "/bench_recordfile_ours." + f.ours;
         const std::string theirs = dir + "/bench_recordfile_ffmpeg." + f.ffmpegOut;
+        const std::string theirsOne = dir + "/bench_recordfile_ffmpeg_one." + f.ffmpegOut;
         const Result r = RunOurs(ours, units, repeats);
-        const double ffWrite = TimeCommand("ffmpeg -v error -nostdin -y -f h264 -framerate 25 -i '" + raw +
-                                           "' -c copy -f " + f.ffmpegMuxer + " '" + theirs + "'");
-        const double ffRead =
-            TimeCommand("ffmpeg -v error -nostdin -i '" + theirs + "' -c copy -f null - 2>/dev/null");
+        const auto write = [&](const std::string& from, const std::string& to) {
+            return "ffmpeg -v error -nostdin -y -i " + bench::Quoted(from) + " -c copy -f " + f.ffmpegMuxer + " " +
+                   bench::Quoted(to);
+        };
+        const auto read = [](const std::string& from) {
+            return "ffmpeg -v error -nostdin -i " + bench::Quoted(from) + " -c copy -f null - 2>/dev/null";
+        };
+        const bench::ChildRun written = bench::RunChild(write(framed, theirs));
+        const auto s0 = Clock::now();
+        if (!bench::SyncFile(theirs))
+            std::fprintf(stderr, "%s: fsync failed\n", theirs.c_str());
+        const double synced = Seconds(s0, Clock::now());
+        const bench::ChildRun writeStart = bench::RunChild(write(oneFrame, theirsOne));
+        const double ffWrite = written.seconds + synced - writeStart.seconds;
+        const double ffRead = bench::RunLessStart(read(theirs), read(theirsOne)).seconds;
         const double mib = r.mib;
         const double ffMib = FileMiB(theirs);
+        std::remove(theirsOne.c_str());
         std::printf("%-8s %10.0f %10.0f %9.1f %9.1f %9.0f | %10.0f %10.0f\n", f.name, mib / r.writeSeconds,
                     mib / r.readSeconds, r.p50us, r.p99us, r.maxus, ffMib / ffWrite, ffMib / ffRead);
         std::remove(ours.c_str());
         std::remove(theirs.c_str());
         ::sync();
     }
-    std::remove(raw.c_str());
-    std::printf("\nMB/s of the file written or read; ffmpeg columns: `ffmpeg -c copy` from the raw stream "
-                "to the same container (private: to a raw stream), and reading that back.\n");
+    std::remove(framed.c_str());
+    std::remove(oneFrame.c_str());
+    std::printf("\nMB/s of the file written (to the disk, fsync included) or read; ffmpeg columns: `ffmpeg -c "
+                "copy` from the framed stream to the same container (private: to a raw stream), and reading that "
+                "back, less ffmpeg's start.\n");
     return 0;
 }
