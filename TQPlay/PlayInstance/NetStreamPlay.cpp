@@ -43,6 +43,10 @@ enum : unsigned {
 // pace. Playback looks further ahead for its fast modes.
 constexpr size_t kLivePictures = 1;
 constexpr size_t kPlaybackPictures = 4;
+// A playback render wakes the decoder only once two pictures have room, and
+// it then decodes both: one wake-up for two pictures instead of one each,
+// while two pictures still wait, which covers the decoder's wake-up.
+constexpr size_t kPlaybackDecodeRoom = 2;
 
 // A queued picture whose planes stay in the decoder's buffer carries the hold
 // on them right behind its record.
@@ -360,8 +364,19 @@ long CNetStreamPlay::RenderWorkItem(void* self)
 int CNetStreamPlay::TimeLineRenderWorkItem(void* self)
 {
     auto* p = static_cast<CNetStreamPlay*>(self);
-    tq_lock_guard<tq_mutex> lock(p->m_queueMutex);
-    p->AddWorkLocked(&CNetStreamPlay::RenderWorkItem, p->m_bRenderScheduled);
+    {
+        tq_lock_guard<tq_mutex> lock(p->m_queueMutex);
+        // A stop runs the entries it takes out of the timer on its own
+        // thread: the render goes to the pool as it would have.
+        if (!p->m_bPlaying.load()) {
+            p->AddWorkLocked(&CNetStreamPlay::RenderWorkItem, p->m_bRenderScheduled);
+            return 0;
+        }
+    }
+    // A render only hands a picture on: the timer thread does it for every
+    // instance due in its pass, rather than waking a pool thread for each
+    // picture of each instance. A stop waits for this call to return.
+    p->Render();
     return 0;
 }
 
@@ -717,7 +732,8 @@ bool CNetStreamPlay::RenderOne()
             if (!m_pictures.empty()) {
                 taken = m_pictures.front();
                 m_pictures.pop_front();
-                ScheduleDecodeLocked();
+                if (m_pictures.size() + m_nDecodeRoom <= m_nPictureLimit)
+                    ScheduleDecodeLocked();
             }
         }
         if (taken)
@@ -815,6 +831,7 @@ void CNetStreamPlay::Tidy()
         m_pictures.clear();
         m_framePool.free(m_pLastIFrame);
         m_nPictureLimit = m_nKind == TQPLAY_LIVE_STREAM ? kLivePictures : kPlaybackPictures;
+        m_nDecodeRoom = m_nKind == TQPLAY_LIVE_STREAM ? 1 : kPlaybackDecodeRoom;
         m_bDecodeScheduled = false;
         m_bRenderScheduled = false;
         m_bSoundOn = false;

@@ -219,6 +219,7 @@ private:
     bool m_bFromSkip = false;
     Frame* m_pLastIFrame = nullptr;
     size_t m_nPictureLimit = 4;
+    size_t m_nDecodeRoom = 1; // free picture places for which a render wakes the decoder
     unsigned m_pendingMsgs[8] = {};
     int m_nPendingMsgs = 0;
 
