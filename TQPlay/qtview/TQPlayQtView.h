@@ -28,6 +28,7 @@ void TQPlayQtViewPrepareApplication();
 // after the QApplication exists, before the first view is attached.
 void TQPlayQtViewInstall();
 
-// How many pictures the view in host has drawn on screen (0 without a view);
-// for measuring a wall's pace. GUI thread.
+// How many pictures have been drawn on screen in host (0 before its first
+// view), over every stream shown in it; for measuring a wall's pace. GUI
+// thread.
 unsigned long long TQPlayQtViewPicturesShown(const QWidget* host);

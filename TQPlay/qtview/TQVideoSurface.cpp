@@ -114,6 +114,8 @@ TQVideoSurface::TQVideoSurface(QWidget* window) : QOpenGLWidget(window), m_windo
     setAttribute(Qt::WA_AlwaysStackOnTop);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // What a pass does not draw stays as the last pass left it.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setGeometry(window->rect());
     window->installEventFilter(this);
     m_pace.setSingleShot(true);
@@ -162,6 +164,14 @@ void TQVideoSurface::viewShown()
 {
     if (isHidden())
         show();
+    update();
+}
+
+void TQVideoSurface::viewChanged(TQVideoView* view)
+{
+    auto it = m_tiles.find(view);
+    if (it != m_tiles.end())
+        it->second.stale = true;
     update();
 }
 
@@ -274,6 +284,7 @@ void TQVideoSurface::initializeGL()
         m_gl = nullptr;
         return;
     }
+    m_drawAll = true;
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TQVideoSurface::releaseGL,
             Qt::UniqueConnection);
 }
@@ -404,6 +415,19 @@ void TQVideoSurface::clearRegion(const QRegion& region, int targetHeight, qreal 
     m_gl->glDisable(GL_SCISSOR_TEST);
 }
 
+void TQVideoSurface::resizeGL(int, int)
+{
+    // A new framebuffer, its content undefined.
+    m_drawAll = true;
+}
+
+void TQVideoSurface::showEvent(QShowEvent* e)
+{
+    // Whatever was drawn before the surface was hidden is not trusted.
+    m_drawAll = true;
+    QOpenGLWidget::showEvent(e);
+}
+
 void TQVideoSurface::paintGL()
 {
     if (!m_gl)
@@ -412,42 +436,79 @@ void TQVideoSurface::paintGL()
     const qreal dpr = devicePixelRatioF();
     const int H = height();
     resetState();
-    m_gl->glClearColor(0, 0, 0, 0);
-    m_gl->glClear(GL_COLOR_BUFFER_BIT);
     std::vector<Placed> placed = placeViews();
+    // Views moved, shown, hidden or covered differently: what the
+    // framebuffer holds is in the wrong places.
+    const bool all = m_drawAll || placed != m_drawn;
+    m_drawAll = false;
+    if (all) {
+        m_gl->glClearColor(0, 0, 0, 0);
+        m_gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    std::vector<bool> draw(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        Tile& tile = m_tiles[placed[i].view];
+        const bool changed = refresh(placed[i].view, tile);
+        draw[i] = all || changed || tile.stale;
+        tile.stale = false;
+    }
+    // A view drawn again covers whatever another view's overlay had drawn
+    // into its box, and its own overlay may reach into another's: views
+    // whose boxes meet are drawn together.
+    for (bool grew = !all; grew;) {
+        grew = false;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (!draw[i])
+                continue;
+            const QRect box = placed[i].region.boundingRect();
+            for (size_t j = 0; j < placed.size(); ++j) {
+                if (!draw[j] && box.intersects(placed[j].region.boundingRect())) {
+                    draw[j] = true;
+                    grew = true;
+                }
+            }
+        }
+    }
     QRegion shown;
-    for (const Placed& p : placed) {
-        clearRegion(p.region, H, dpr, 1);
-        drawView(p.view, m_tiles[p.view], p.rect, p.region, H, dpr);
+    bool texts = false;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
         shown += p.region;
+        if (!draw[i])
+            continue;
+        Tile& tile = m_tiles[p.view];
+        clearRegion(p.region, H, dpr, 1);
+        drawView(tile, p.rect, p.region, H, dpr);
+        texts = texts || hasTexts(tile);
     }
     drawOverlays();
-    bool texts = false;
-    for (const Placed& p : placed)
-        texts = texts || hasTexts(m_tiles[p.view]);
+    QRegion textArea;
     if (texts) {
         QPainter painter(this);
-        for (const Placed& p : placed) {
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
             const Tile& tile = m_tiles[p.view];
-            if (!hasTexts(tile))
+            if (!draw[i] || !hasTexts(tile))
                 continue;
             painter.save();
             painter.setClipRegion(p.region);
             painter.translate(p.rect.topLeft());
             paintTexts(painter, tile);
             painter.restore();
+            textArea += p.region;
         }
     }
     resetState();
     // An overlay may draw past its view's uncovered part (its scissor is the
     // view's bounding box): the widgets there stay visible.
-    for (const Placed& p : placed)
-        clearRegion(QRegion(p.region.boundingRect()) - shown, H, dpr, 0);
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (draw[i])
+            clearRegion(QRegion(placed[i].region.boundingRect()) - shown, H, dpr, 0);
     if (texts) {
         // Glyphs leave alpha below 1 in the pictures; the window would then
         // show through the video where they are.
         m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        clearRegion(shown, H, dpr, 1);
+        clearRegion(textArea, H, dpr, 1);
         m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     m_drawn = std::move(placed);
@@ -475,7 +536,10 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
         const QRect rect(QPoint(0, 0), size);
         clearRegion(rect, size.height(), dpr, 1);
         Tile& tile = m_tiles[view];
-        drawView(view, tile, rect, rect, size.height(), dpr);
+        // A picture taken here has not been on screen yet.
+        if (refresh(view, tile))
+            tile.stale = true;
+        drawView(tile, rect, rect, size.height(), dpr);
         drawOverlays();
         if (hasTexts(tile)) {
             QOpenGLPaintDevice device(fbo.size());
@@ -492,16 +556,21 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
     }
     doneCurrent();
     image.setDevicePixelRatio(dpr);
-    // The picture taken here has not been on screen yet.
     update();
     return image;
 }
 
-void TQVideoSurface::drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region,
-                              int targetHeight, qreal dpr)
+bool TQVideoSurface::refresh(TQVideoView* view, Tile& tile)
 {
-    if (takeMailbox(view, tile))
-        ++view->m_shown;
+    const uint64_t version = tile.settingsVersion;
+    const bool picture = takeMailbox(view, tile);
+    if (picture)
+        view->pictureShown();
+    return picture || tile.settingsVersion != version;
+}
+
+void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& region, int targetHeight, qreal dpr)
+{
     const int W = rect.width(), H = rect.height();
     const int x0 = toDevice(rect.left(), dpr), x1 = toDevice(rect.left() + W, dpr);
     const int y0 = toDevice(targetHeight - rect.top() - H, dpr), y1 = toDevice(targetHeight - rect.top(), dpr);

@@ -8,6 +8,12 @@
 // paid 64 framebuffers, 64 context switches and a composition of 64
 // textures each frame; here it pays one of each.
 //
+// A pass draws only the views whose picture, settings or host changed since
+// the last one: the surface's framebuffer keeps what earlier passes drew, so
+// the drawing costs what the new pictures cover, not the window's size. A
+// change of size or of where the views are (a layout, a page turn, a widget
+// shown over a view) draws every view again.
+//
 // The surface covers the window, above everything (stacked on top and
 // transparent for the mouse): it is transparent except where a view shows
 // and no widget above the view covers it, so the window's own widgets stay
@@ -42,6 +48,10 @@ public:
     void addView(TQVideoView* view);
     void removeView(TQVideoView* view);
     void viewShown();
+    // A view's host was repainted (its zoom band moved, its overlay's rules
+    // changed): the view is drawn again, overlay and texts, at the next pass
+    // even without a new picture.
+    void viewChanged(TQVideoView* view);
     // A view has a new picture: drawn at the next pass, and passes come at
     // most once per refresh of the screen, however many views ask.
     void pictureArrived();
@@ -51,6 +61,8 @@ public:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void resizeGL(int w, int h) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -78,6 +90,8 @@ private:
         int picHeight = 0;
         TQRenderSettings settings;
         uint64_t settingsVersion = 0;
+        // Drawn again at the next pass, picture or not.
+        bool stale = true;
         ShownText texts[TQ_OSD_SLOTS];
     };
     // A view as one pass draws it, in the surface's coordinates: its
@@ -99,14 +113,15 @@ private:
         int pitch[3] = {0, 0, 0};
     };
     bool takeMailbox(TQVideoView* view, Tile& tile);
+    // Takes a view's new picture and settings; true when its drawing changed.
+    bool refresh(TQVideoView* view, Tile& tile);
     void upload(Tile& tile, const Planes& planes);
     void resetState();
     void setScissor(const QRect& r, int targetHeight, qreal dpr);
     void clearRegion(const QRegion& region, int targetHeight, qreal dpr, float alpha);
     // Picture and overlay of one view into rect (Qt coordinates of a target
-    // targetHeight high), inside region.
-    void drawView(TQVideoView* view, Tile& tile, const QRect& rect, const QRegion& region, int targetHeight,
-                  qreal dpr);
+    // targetHeight high), inside region, as refresh() left its tile.
+    void drawView(Tile& tile, const QRect& rect, const QRegion& region, int targetHeight, qreal dpr);
     void drawPicture(const Tile& tile, const TQRect& blt, int W, int H);
     // The draw callbacks of the views drawn since the last call, in the
     // order they were drawn.
@@ -121,6 +136,9 @@ private:
     std::vector<TQVideoView*> m_views; // in the order they joined
     std::unordered_map<TQVideoView*, Tile> m_tiles;
     std::vector<Placed> m_drawn; // as the last pass drew them
+    // The framebuffer holds nothing to keep (new, resized, shown again): the
+    // next pass draws everything.
+    bool m_drawAll = true;
     // A view's draw callback as its picture was drawn: called once all
     // pictures of the pass are, in the view's viewport, scissor (device
     // pixels, origin bottom left) and zoom projection.

@@ -8,6 +8,28 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+namespace {
+
+const char* const kShownCountName = "TQVideoView pictures shown";
+
+} // namespace
+
+struct TQVideoView::ShownCount : QObject {
+    using QObject::QObject;
+    uint64_t pictures = 0;
+
+    static ShownCount* of(const QWidget* host)
+    {
+        if (!host)
+            return nullptr;
+        for (QObject* child :
+             host->findChildren<QObject*>(QLatin1String(kShownCountName), Qt::FindDirectChildrenOnly))
+            if (auto* count = dynamic_cast<ShownCount*>(child))
+                return count;
+        return nullptr;
+    }
+};
+
 QEvent::Type TQVideoView::redrawEventType()
 {
     static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
@@ -24,6 +46,11 @@ TQVideoView::TQVideoView(QWidget* host, std::shared_ptr<VideoMailbox> box)
     if (host) {
         setGeometry(host->rect());
         host->installEventFilter(this);
+        m_count = ShownCount::of(host);
+        if (!m_count) {
+            m_count = new ShownCount(host);
+            m_count->setObjectName(QLatin1String(kShownCountName));
+        }
     }
     {
         std::lock_guard<std::mutex> lock(m_box->mutex);
@@ -107,8 +134,14 @@ void TQVideoView::paintEvent(QPaintEvent*)
     // On screen the surface above shows the picture; only a grab() or
     // render() into another device needs it here.
     QBackingStore* store = window()->backingStore();
-    if (store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice())
+    if (store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice()) {
+        // The host was repainted (a zoom band dragged, an overlay's rules
+        // changed): the surface draws this view again without waiting for
+        // its next picture, which a paused stream never sends.
+        if (m_surface)
+            m_surface->viewChanged(this);
         return;
+    }
     painter.drawImage(rect(), grabFramebuffer());
 }
 
@@ -125,8 +158,19 @@ bool TQVideoView::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void TQVideoView::pictureShown()
+{
+    if (m_count)
+        ++m_count->pictures;
+}
+
+uint64_t TQVideoView::picturesShown(const QWidget* host)
+{
+    const ShownCount* count = ShownCount::of(host);
+    return count ? count->pictures : 0;
+}
+
 unsigned long long TQPlayQtViewPicturesShown(const QWidget* host)
 {
-    const auto* view = host ? host->findChild<TQVideoView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    return view ? view->picturesShown() : 0;
+    return TQVideoView::picturesShown(host);
 }

@@ -29,8 +29,11 @@ public:
     // The view's picture as drawn (letterbox, zoom, overlay, texts), at the
     // view's size; black before the first picture.
     QImage grabFramebuffer();
-    // How many pictures have been drawn on screen.
-    uint64_t picturesShown() const { return m_shown; }
+    // How many pictures have been drawn on screen in host, by this view and
+    // every view it had before: a stream switched or restarted in a tile
+    // counts on from where the stopped one left, though the stopped stream's
+    // view may outlive the start of the next one for a while.
+    static uint64_t picturesShown(const QWidget* host);
 
 protected:
     bool event(QEvent* e) override;
@@ -42,11 +45,14 @@ protected:
 private:
     friend class TQVideoSurface;
 
+    struct ShownCount;
+
     void setShown(bool shown);
+    void pictureShown();
     // Joins the surface of the window the view is in now.
     void followWindow();
 
     std::shared_ptr<VideoMailbox> m_box;
     QPointer<TQVideoSurface> m_surface;
-    uint64_t m_shown = 0;
+    QPointer<ShownCount> m_count; // a child of the host; null without one
 };

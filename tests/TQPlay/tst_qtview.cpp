@@ -131,7 +131,31 @@ void drawGreenLine(void* context, unsigned width, unsigned height, void* user, u
 struct ProbeHold : CHeldPicture {
 };
 
+// A band as the live tile's magnifier draws it from its draw callback: a
+// white square where the application last put it, in GL coordinates.
+struct Band {
+    QRect rect;
+};
+
+void drawBand(void*, unsigned, unsigned, void* user, unsigned, unsigned)
+{
+    const QRect r = static_cast<Band*>(user)->rect;
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(QOpenGLContext::currentContext());
+    gl->glColor3f(1, 1, 1);
+    gl->glBegin(GL_QUADS);
+    gl->glVertex2f(float(r.left()), float(r.top()));
+    gl->glVertex2f(float(r.left() + r.width()), float(r.top()));
+    gl->glVertex2f(float(r.left() + r.width()), float(r.top() + r.height()));
+    gl->glVertex2f(float(r.left()), float(r.top() + r.height()));
+    gl->glEnd();
+}
+
+// What a view of a window changes between two pictures of another view.
+enum class QuietChange { Nothing, BandMovedAndHostRepainted, ViewAreaSet };
+
 } // namespace
+
+Q_DECLARE_METATYPE(QuietChange)
 
 class TestQtView : public QObject {
     Q_OBJECT
@@ -152,6 +176,9 @@ private slots:
     void liveInstanceIntoAWidget();
     void viewsOfAWindowShareOneSurface();
     void overlaysOfAWindowEachInTheirView();
+    void viewWithoutNewPictureKeepsItsDrawing_data();
+    void picturesShownCountOnAcrossStreams();
+    void viewWithoutNewPictureKeepsItsDrawing();
 };
 
 void TestQtView::quadrantColours()
@@ -632,6 +659,112 @@ void TestQtView::overlaysOfAWindowEachInTheirView()
     for (QPoint p : {QPoint(260, 190), QPoint(200, 50), QPoint(300, 50), QPoint(30, 190)})
         QVERIFY2(bt601::near(shot.pixelColor(p), blue, 2),
                  qPrintable(QStringLiteral("(%1, %2): %3").arg(p.x()).arg(p.y()).arg(name(shot.pixelColor(p)))));
+}
+
+void TestQtView::viewWithoutNewPictureKeepsItsDrawing_data()
+{
+    QTest::addColumn<QuietChange>("change");
+    // Points of the left view (Qt coordinates) and the colour each shows
+    // afterwards: "band", or the picture's "red", "green", "blue".
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QStringList>("colours");
+    // The left picture's quadrants: red, green over blue, yellow; the band
+    // first lies in the blue one.
+    QTest::newRow("another view's picture only") << QuietChange::Nothing
+                                                 << QList<QPoint>{{40, 160}, {150, 50}, {50, 50}, {50, 110}}
+                                                 << QStringList{"band", "green", "red", "blue"};
+    QTest::newRow("band moved, host repainted") << QuietChange::BandMovedAndHostRepainted
+                                                << QList<QPoint>{{140, 60}, {40, 160}, {50, 50}}
+                                                << QStringList{"band", "blue", "red"};
+    QTest::newRow("zoomed in, no picture") << QuietChange::ViewAreaSet
+                                           << QList<QPoint>{{190, 10}, {150, 50}, {10, 190}, {100, 100}}
+                                           << QStringList{"red", "red", "red", "red"};
+}
+
+void TestQtView::viewWithoutNewPictureKeepsItsDrawing()
+{
+    // A pass draws only the views with something new; the left view's
+    // stream has paused (no picture comes) while the right one plays on.
+    // Whatever the left view showed stays, and what changes it without a
+    // picture (its band, its zoom) still reaches the screen.
+    QFETCH(QuietChange, change);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QStringList, colours);
+    QWidget window;
+    window.resize(400, 200);
+    auto* left = new QWidget(&window);
+    left->setGeometry(0, 0, 200, 200);
+    auto* right = new QWidget(&window);
+    right->setGeometry(200, 0, 200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CQtRender a(left), b(right);
+    Band band{QRect(20, 20, 40, 40)};
+    QCOMPARE(a.RegisterDrawFun(&drawBand, &band, nullptr), 0);
+    TestPicture quarters = quadrants(200, 200);
+    TestPicture red(200, 200, [](int, int) { return kRed; });
+    TestPicture green(200, 200, [](int, int) { return kGreen; });
+    QCOMPARE(a.Update(&quarters.pic), 0);
+    QCOMPARE(b.Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 1 && TQPlayQtViewPicturesShown(right) == 1, 5000);
+    const QHash<QString, QColor> expected{{"band", Qt::white},
+                                          {"red", bt601::rgb(kRed.y, kRed.u, kRed.v)},
+                                          {"green", bt601::rgb(kGreen.y, kGreen.u, kGreen.v)},
+                                          {"blue", bt601::rgb(kBlue.y, kBlue.u, kBlue.v)}};
+    // The surface's own framebuffer, as it is composed on screen: a grab of
+    // the window would paint each view alone where the surface has nothing.
+    auto* surface = window.findChild<QOpenGLWidget*>();
+    QVERIFY(surface);
+    QVERIFY(bt601::near(surface->grabFramebuffer().pixelColor(40, 160), Qt::white, 2));
+
+    switch (change) {
+    case QuietChange::Nothing:
+        break;
+    case QuietChange::BandMovedAndHostRepainted:
+        band.rect = QRect(120, 120, 40, 40);
+        left->update();
+        break;
+    case QuietChange::ViewAreaSet:
+        a.AdjustViewArea(0, 100, 0, 100); // the red quadrant fills the view
+        break;
+    }
+    // Passes that bring the right view's pictures, none the left one's.
+    QCOMPARE(b.Update(&green.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
+    QCOMPARE(b.Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 3, 5000);
+    QCOMPARE(TQPlayQtViewPicturesShown(left), 1ull);
+    const QImage shot = surface->grabFramebuffer();
+    QVERIFY(bt601::near(shot.pixelColor(300, 100), expected["red"], 2));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QColor c = shot.pixelColor(points[i]);
+        QVERIFY2(bt601::near(c, expected[colours[i]], 2) && c.alpha() == 255,
+                 qPrintable(QStringLiteral("(%1, %2): %3, not %4")
+                                .arg(points[i].x())
+                                .arg(points[i].y())
+                                .arg(name(c), colours[i])));
+    }
+}
+
+void TestQtView::picturesShownCountOnAcrossStreams()
+{
+    // A tile switched to another stream: the new stream's view starts while
+    // the stopped one's still waits for its deletion, and the host's count
+    // goes on from where it was, whichever view draws.
+    Host host(QSize(200, 200));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    TestPicture red(200, 200, [](int, int) { return kRed; });
+    QCOMPARE(host.render->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(&host.widget) == 1, 5000);
+    QCOMPARE(host.render->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(&host.widget) == 2, 5000);
+    auto next = std::make_unique<CQtRender>(&host.widget);
+    QCOMPARE(TQPlayQtViewPicturesShown(&host.widget), 2ull);
+    QCOMPARE(next->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(&host.widget) == 3, 5000);
+    host.render.reset();
+    QCOMPARE(next->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(&host.widget) == 4, 5000);
 }
 
 int main(int argc, char** argv)
