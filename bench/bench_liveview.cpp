@@ -1,14 +1,18 @@
 // The video wall at 16, 64 and 128 tiles, each on a sub stream (CIF, 25 fps)
 // of one simulated 128-channel recorder in a tqdevsim process, side by side
-// with a bare program of the same number of QOpenGLWidgets, each uploading a
-// CIF YUV 4:2:0 picture into three textures 25 times a second and drawing it
-// with a BT.601 shader, as the wall's views do. For each: pictures shown per second,
+// with a bare program: one OpenGL widget over the same grid that uploads each
+// tile's next picture of the same clip, decoded beforehand, into three
+// textures 25 times a second and draws that tile with a BT.601 shader, at
+// most once per refresh, as the wall's surface does; the wall should show at
+// least 0.9 times the pictures it shows. For each: pictures shown per second,
 // pictures not shown, the client's CPU (one core = 100 %), and the GUI event
 // loop's lateness (p95 of a 10 ms timer); then the process's resident size
 // before the wall opens, while it plays, after "Stop all" and after the C
 // library has been asked to give its free memory back (malloc_trim): what
 // stays after the stop and what of it the allocator merely kept. Then the
-// page turn of a wall holding 128 channels on 64-cell pages.
+// page turn of a wall holding 128 channels on 64-cell pages: the first paint
+// under 100 ms and every tile of the new page showing a picture within
+// 500 ms.
 //
 // The reference decodes nothing and its input costs nothing, while the wall
 // decodes every stream and the simulator sends them on the same cores: the
@@ -37,6 +41,7 @@
 #include <VideoScreen.h>
 
 #include "DecodeCost.h"
+#include "DecodedPictures.h"
 
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
@@ -60,6 +65,7 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,48 +200,54 @@ Result measure(const std::function<long()>& shown, int tiles, const QString& sim
     return r;
 }
 
-// The reference: a bare widget that uploads a new CIF YUV 4:2:0 picture
-// into three textures at each frame and draws it with a BT.601 shader.
-struct YuvPicture
-{
-    static constexpr int W = 352, H = 288;
-    std::vector<uint8_t> planes; // Y, U, V
-
-    explicit YuvPicture(const QImage& rgb)
-        : planes(size_t(W * H * 3 / 2))
-    {
-        const QImage img = rgb.scaled(W, H).convertToFormat(QImage::Format_RGB32);
-        uint8_t* y = planes.data();
-        uint8_t* u = y + W * H;
-        uint8_t* v = u + W * H / 4;
-        for (int r = 0; r < H; ++r) {
-            for (int c = 0; c < W; ++c) {
-                const QRgb p = img.pixel(c, r);
-                const double R = qRed(p), G = qGreen(p), B = qBlue(p);
-                y[r * W + c] = uint8_t(16 + (65.738 * R + 129.057 * G + 25.064 * B) / 256);
-                if (r % 2 == 0 && c % 2 == 0) {
-                    u[(r / 2) * (W / 2) + c / 2] = uint8_t(128 + (-37.945 * R - 74.494 * G + 112.439 * B) / 256);
-                    v[(r / 2) * (W / 2) + c / 2] = uint8_t(128 + (112.439 * R - 94.154 * G - 18.285 * B) / 256);
-                }
-            }
-        }
-    }
-};
-
-class FairTile : public QOpenGLWidget, protected QOpenGLFunctions
+// The reference: the same grid of tiles in one OpenGL widget over the window,
+// each tile given the clip's decoded pictures in turn (each tile from its own
+// place in the clip, so no picture is fresh in the cache for the next tile)
+// at the wall's rate. A pass, at most one per refresh of the screen as the
+// wall's surface paces them, uploads each tile's new picture into three
+// textures and draws that tile alone with a BT.601 shader; the widget keeps
+// what it drew before.
+class FairSurface : public QOpenGLWidget, protected QOpenGLFunctions
 {
 public:
-    FairTile(const YuvPicture& picture, long& counter)
-        : m_picture(picture)
+    FairSurface(const std::vector<std::vector<uint8_t>>& pictures, int tiles, long& counter)
+        : m_pictures(pictures)
         , m_counter(counter)
+        , m_tiles(size_t(tiles))
     {
+        setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+        for (size_t i = 0; i < m_tiles.size(); ++i)
+            m_tiles[i].next = i * 7 % m_pictures.size();
+        m_pace.setSingleShot(true);
+        m_pace.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_pace, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     }
-    ~FairTile() override
+    ~FairSurface() override
     {
         makeCurrent();
-        glDeleteTextures(3, m_textures);
+        for (Tile& t : m_tiles)
+            glDeleteTextures(3, t.textures);
         m_program.reset();
         doneCurrent();
+    }
+
+    // Tile i's next picture has come; the pass that takes it comes at most
+    // once per refresh.
+    void pictureArrived(size_t i)
+    {
+        Tile& t = m_tiles[i];
+        t.fresh = true;
+        t.shown = t.next;
+        t.next = (t.next + 1) % m_pictures.size();
+        if (m_pace.isActive())
+            return;
+        const qreal hz = screen() ? screen()->refreshRate() : 0;
+        const qint64 interval = qint64(1000.0 / (hz >= 1 ? hz : 60.0));
+        const qint64 since = m_sincePass.isValid() ? m_sincePass.elapsed() : interval;
+        if (since >= interval)
+            update();
+        else
+            m_pace.start(int(interval - since));
     }
 
 protected:
@@ -260,88 +272,111 @@ protected:
         m_program->setUniformValue("pu", 1);
         m_program->setUniformValue("pv", 2);
         m_program->release();
-        glGenTextures(3, m_textures);
-        for (int i = 0; i < 3; ++i) {
-            glBindTexture(GL_TEXTURE_2D, m_textures[i]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            const int w = i ? YuvPicture::W / 2 : YuvPicture::W, h = i ? YuvPicture::H / 2 : YuvPicture::H;
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+        for (Tile& t : m_tiles) {
+            glGenTextures(3, t.textures);
+            for (int i = 0; i < 3; ++i) {
+                glBindTexture(GL_TEXTURE_2D, t.textures[i]);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                const int w = i ? PicW / 2 : PicW, h = i ? PicH / 2 : PicH;
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+            }
         }
     }
+    void resizeGL(int, int) override { m_drawAll = true; }
     void paintGL() override
     {
-        ++m_counter;
-        const uint8_t* planes[3] = {m_picture.planes.data(), m_picture.planes.data() + YuvPicture::W * YuvPicture::H,
-                                    m_picture.planes.data() + YuvPicture::W * YuvPicture::H * 5 / 4};
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (int i = 0; i < 3; ++i) {
-            glActiveTexture(GLenum(GL_TEXTURE0 + i));
-            glBindTexture(GL_TEXTURE_2D, m_textures[i]);
-            const int w = i ? YuvPicture::W / 2 : YuvPicture::W, h = i ? YuvPicture::H / 2 : YuvPicture::H;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_LUMINANCE, GL_UNSIGNED_BYTE, planes[i]);
+        m_sincePass.start();
+        const bool all = m_drawAll;
+        m_drawAll = false;
+        if (all) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        const int side = int(std::ceil(std::sqrt(double(m_tiles.size()))));
+        const int W = width() - 2, H = height() - 2;
+        const qreal dpr = devicePixelRatioF();
         static const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         m_program->bind();
         m_program->enableAttributeArray(0);
         m_program->setAttributeArray(0, GL_FLOAT, quad, 2);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        for (size_t i = 0; i < m_tiles.size(); ++i) {
+            Tile& t = m_tiles[i];
+            if (!t.fresh && !all)
+                continue;
+            if (t.fresh) {
+                ++m_counter;
+                const uint8_t* y = m_pictures[t.shown].data();
+                const uint8_t* planes[3] = {y, y + PicW * PicH, y + PicW * PicH * 5 / 4};
+                for (int k = 0; k < 3; ++k) {
+                    glActiveTexture(GLenum(GL_TEXTURE0 + k));
+                    glBindTexture(GL_TEXTURE_2D, t.textures[k]);
+                    const int w = k ? PicW / 2 : PicW, h = k ? PicH / 2 : PicH;
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_LUMINANCE, GL_UNSIGNED_BYTE, planes[k]);
+                }
+                t.fresh = false;
+            } else {
+                for (int k = 0; k < 3; ++k) {
+                    glActiveTexture(GLenum(GL_TEXTURE0 + k));
+                    glBindTexture(GL_TEXTURE_2D, t.textures[k]);
+                }
+            }
+            // The grid's cell, as the wall's layout places it.
+            const int r = int(i) / side, c = int(i) % side;
+            const int x0 = 1 + c * W / side, x1 = 1 + (c + 1) * W / side;
+            const int y0 = 1 + r * H / side, y1 = 1 + (r + 1) * H / side;
+            glViewport(int(x0 * dpr), int((height() - y1) * dpr), int((x1 - x0) * dpr), int((y1 - y0) * dpr));
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
         m_program->disableAttributeArray(0);
         m_program->release();
         glActiveTexture(GL_TEXTURE0);
     }
 
 private:
-    const YuvPicture& m_picture;
+    static constexpr int PicW = 352, PicH = 288;
+    struct Tile
+    {
+        GLuint textures[3] = {0, 0, 0};
+        size_t next = 0;  // the picture to come
+        size_t shown = 0; // the picture to draw
+        bool fresh = false;
+    };
+    const std::vector<std::vector<uint8_t>>& m_pictures;
     long& m_counter;
+    std::vector<Tile> m_tiles;
     std::unique_ptr<QOpenGLShaderProgram> m_program;
-    GLuint m_textures[3] = {0, 0, 0};
+    bool m_drawAll = true;
+    QElapsedTimer m_sincePass;
+    QTimer m_pace;
 };
 
-QImage testPicture()
-{
-    QImage img(352, 288, QImage::Format_RGB32);
-    QPainter p(&img);
-    const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
-    for (int i = 0; i < 7; ++i)
-        p.fillRect(i * 352 / 7, 0, 352 / 7 + 1, 288, bars[i]);
-    return img;
-}
-
-Result runReference(int tiles)
+Result runReference(int tiles, const std::vector<std::vector<uint8_t>>& pictures)
 {
     long painted = 0;
     QWidget window;
     window.resize(WallSize);
-    auto* grid = new QGridLayout(&window);
-    grid->setContentsMargins(1, 1, 1, 1);
-    grid->setSpacing(0);
-    const int side = int(std::ceil(std::sqrt(double(tiles))));
-    const YuvPicture picture(testPicture());
-    std::vector<FairTile*> all;
-    for (int i = 0; i < tiles; ++i) {
-        auto* t = new FairTile(picture, painted);
-        grid->addWidget(t, i / side, i % side);
-        all.push_back(t);
-    }
+    auto* surface = new FairSurface(pictures, tiles, painted);
+    auto* fill = new QGridLayout(&window);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(surface);
     // Cameras are not in step: tile i's pictures come at its own phase of
     // the 40 ms frame interval, as the wall's streams do.
     QElapsedTimer since;
     since.start();
-    std::vector<qint64> due(all.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        due[i] = qint64(i) * (1000 / Fps) / qint64(all.size());
+    std::vector<qint64> due(static_cast<size_t>(tiles));
+    for (size_t i = 0; i < due.size(); ++i)
+        due[i] = qint64(i) * (1000 / Fps) / qint64(due.size());
     QTimer frames;
     frames.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frames, &QTimer::timeout, [&] {
         const qint64 now = since.elapsed();
-        for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t i = 0; i < due.size(); ++i) {
             if (now >= due[i]) {
-                all[i]->update();
+                surface->pictureArrived(i);
                 // A picture the tile could not take in time is gone, as a
                 // live view drops it.
                 while (due[i] <= now)
@@ -555,6 +590,11 @@ int main(int argc, char** argv)
                 coresAvailable(), load[0], decodeMs);
     std::printf("decoding alone needs, at %d pictures/s a tile: 16 tiles %.2f cores, 64 tiles %.2f, 128 tiles %.2f\n\n",
                 Fps, 16 * Fps * decodeMs / 1000.0, 64 * Fps * decodeMs / 1000.0, 128 * Fps * decodeMs / 1000.0);
+    const std::vector<std::vector<uint8_t>> pictures = decodedPictures(TQ_DEFAULT_FIXTURES "/h264_cif.264", 352, 288);
+    if (pictures.empty()) {
+        std::fprintf(stderr, "the clip gave no pictures\n");
+        return 1;
+    }
     struct Memory
     {
         int tiles;
@@ -578,11 +618,13 @@ int main(int argc, char** argv)
             break;
         if (onlyTiles && tiles != onlyTiles)
             continue;
-        print("bare GL", tiles, runReference(tiles));
-
+        // Before the reference: what its widget and textures leave behind
+        // is not the wall's.
         Memory m{tiles, 0, 0, 0, 0};
         runEvents(200);
         m.before = rssMiB();
+        const Result reference = runReference(tiles, pictures);
+        print("bare GL", tiles, reference);
         {
             TQVideoScreen wall;
             wall.resize(WallSize);
@@ -591,8 +633,12 @@ int main(int argc, char** argv)
             wall.openChannels(channels.mid(0, tiles));
             runEvents(3000);
             const QList<PreviewVideoFrame*> cells = wall.cells().mid(0, tiles);
-            print("live wall", tiles,
-                  measure([&] { return picturesShown(cells); }, tiles, QString::number(sim.process.processId())));
+            const Result live =
+                measure([&] { return picturesShown(cells); }, tiles, QString::number(sim.process.processId()));
+            print("live wall", tiles, live);
+            const double ratio = reference.shownPerSecond > 0 ? live.shownPerSecond / reference.shownPerSecond : 0;
+            std::printf("  => the wall shows %.2f x the reference's pictures, goal at least 0.9: %s\n", ratio,
+                        ratio >= 0.9 ? "met" : "NOT met");
             m.playing = rssMiB();
             wall.stopAllPreview();
             runEvents(500);
@@ -675,6 +721,10 @@ int main(int argc, char** argv)
                     turn.first, turn.second, paint.first, paint.second, shown.first, shown.second, stall.first,
                     stall.second, turnOwn.first, turnOwn.second, paintOwn.first, paintOwn.second, faults.first,
                     faults.second);
+        const bool paintMet = paint.second < 100, shownMet = shown.second <= 500;
+        std::printf("  => first paint after a turn %.1f ms at most, goal under 100: %s; every tile of the page "
+                    "shown within %.1f ms, goal 500: %s\n",
+                    paint.second, paintMet ? "met" : "NOT met", shown.second, shownMet ? "met" : "NOT met");
         wall.stopAllPreview();
     }
     TQSeam<LiveRights>::remove(&rights);

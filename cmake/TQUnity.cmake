@@ -28,10 +28,11 @@ set(TQ_UNITY_ALONE
   TQPlay/Audio/AudioCaptureFactory.cpp TQPlay/PlayInstance/RecordFileConverter.cpp
   TQPlay/RecordFile/AviWriter.cpp
   # The SDK table, sdk(), each front of the adapter keeps; the demo's main
-  # and a benchmark's decode meter include the play SDK's header, whose
+  # and the benchmarks' decode meter and decoded pictures include the play SDK's header, whose
   # records the adapter declares again.
   adapter/QTQAdapterPlay.cpp adapter/QTQWin.cpp adapter/QTQWinDevice.cpp
   adapter/QTQWinPlayback.cpp adapter/tools/main.cpp bench/DecodeCost.cpp
+  bench/DecodedPictures.cpp
   # icon(), kPathField, adapter(), s_instance, setOnlyEntry(), kDayFormat,
   # layout(), s_settings.
   app/devices/TQVirtualDeviceTree.cpp app/foundation/TQAppSettingItem.cpp
