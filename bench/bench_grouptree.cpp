@@ -5,8 +5,9 @@
 // 1. Floor: the sqlite3 CLI reading the same rows (devices, groups, placed
 //    devices, channels, in the order the models read them) from the same
 //    file, output to /dev/null, process start included; and the same
-//    statements walked with QSqlQuery in this process, objects left out:
-//    the fastest plain read, every column by position.
+//    statements walked in this process, objects left out, every column by
+//    position: through QSqlQuery, and through SQLite's own statements with
+//    each value read as its type (the fastest plain read).
 // 2. Model ready: the service locator making the devices model (every device
 //    loaded and its login started, on an adapter that connects nowhere) and
 //    the group tree model (the whole tree loaded and linked); the memory the
@@ -50,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +153,41 @@ int main(int argc, char** argv)
         QSqlDatabase::removeDatabase(QStringLiteral("bench-read"));
     }
 
+    // The fastest plain read: SQLite's statements on a connection of their
+    // own, each value taken as the type it is stored as.
+    std::vector<double> typed;
+    for (int r = 0; r < runs; ++r) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "sqlite3_open_v2 failed\n");
+            return 1;
+        }
+        QElapsedTimer t;
+        t.start();
+        const char* next = kReadAll;
+        qint64 sum = 0;
+        while (*next) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, next, -1, &statement, &next) != SQLITE_OK) {
+                std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+                return 1;
+            }
+            if (!statement)
+                break;
+            const int columns = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                for (int c = 0; c < columns; ++c)
+                    sum += sqlite3_column_type(statement, c) == SQLITE_INTEGER
+                               ? sqlite3_column_int64(statement, c)
+                               : sqlite3_column_bytes(statement, c);
+            sqlite3_finalize(statement);
+        }
+        typed.push_back(double(t.nsecsElapsed()) / 1e6);
+        sqlite3_close(db);
+        if (sum == 0)
+            return 1;
+    }
+
     bench::NowhereAdapter adapter;
     TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     TQModelServices modelServices;
@@ -176,6 +213,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %10s\n", "", "median ms");
     std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows (floor)", bench::median(cli));
     std::printf("%-44s %10.1f\n", "QSqlQuery reading the same rows in process", bench::median(bare));
+    std::printf("%-44s %10.1f\n", "SQLite's statements, typed values, in process", bench::median(typed));
     const double readyRatio = bench::median(ready) / std::max(bench::median(cli), 1e-9);
     std::printf("%-44s %10.1f   (%.2fx the CLI, goal <= 1.5x; resident set +%.1f MiB)\n",
                 "devices model + group tree ready", bench::median(ready), readyRatio, double(rssGrowth) / 1024.0);

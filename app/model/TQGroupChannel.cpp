@@ -33,6 +33,8 @@ bool TQGroupChannel::setCheckState(uchar state)
 {
     m_checkState = state;
     emit checkStateChange();
+    if (m_checkOwner)
+        m_checkOwner->channelcheckStateChangeresponse();
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     // 65535, GroupDeviceID the parent tree object's ID.
     TQGroupChannel(const QString& name, int id, QObject* parent);
 
-    // Stores the state and emits checkStateChange().
+    // Stores the state, emits checkStateChange() and lets the group device
+    // that follows it recount.
     bool setCheckState(uchar state) override;
 
     TQGroupDevice* getGroupDev() const;
@@ -93,6 +94,11 @@ public:
     // Last known position in the owner's list, so the tree finds a row
     // without searching; checked against the list before it is trusted.
     mutable int m_rowHint = -1;
+    // The group device whose check state follows this channel's: the one
+    // the device tree placed it in. Null in trees that keep their own marks.
+    // A plain pointer, not a connection: a large tree has tens of thousands
+    // of channels and the device outlives every one of them.
+    TQGroupDevice* m_checkOwner = nullptr;
 
 signals:
     void checkStateChange();

@@ -2,6 +2,7 @@
 #include "TQGroupChannel.h"
 #include "TQGroupDevice.h"
 
+#include <TQSqlRows.h>
 #include <TQSqlValue.h>
 
 #include <QSqlQuery>
@@ -43,18 +44,18 @@ namespace {
 const QString kColumns = QStringLiteral("SELECT ID, Name, GroupDeviceID, NO, StreamType, StreamContent, "
                                         "StreamProtocol, OrderNum, VirtualChID FROM TGroupChannel ");
 
-TQGroupChannel* channelOf(const QSqlQuery& q)
+TQGroupChannel* channelOf(const TQSqlRows& row)
 {
     auto* c = new TQGroupChannel(nullptr);
-    c->ID = q.value(0).toLongLong();
-    c->Name = q.value(1).toString();
-    c->GroupDeviceID = q.value(2).toLongLong();
-    c->NO = ushort(q.value(3).toLongLong());
-    c->StreamType = ushort(q.value(4).toLongLong());
-    c->StreamContent = ushort(q.value(5).toLongLong());
-    c->StreamProtocol = ushort(q.value(6).toLongLong());
-    c->OrderNum = ushort(q.value(7).toLongLong());
-    c->VirtualChID = quint64(q.value(8).toLongLong());
+    c->ID = row.int64(0);
+    c->Name = row.text(1);
+    c->GroupDeviceID = row.int64(2);
+    c->NO = ushort(row.int64(3));
+    c->StreamType = ushort(row.int64(4));
+    c->StreamContent = ushort(row.int64(5));
+    c->StreamProtocol = ushort(row.int64(6));
+    c->OrderNum = ushort(row.int64(7));
+    c->VirtualChID = quint64(row.int64(8));
     return c;
 }
 
@@ -66,31 +67,31 @@ QList<TQGroupChannel*> TQGroupChannelTable::getGroupChannels(const TQGroupDevice
     QList<TQGroupChannel*> channels;
     if (!d)
         return channels;
-    m_query.setForwardOnly(true);
-    if (!run(kColumns + QStringLiteral("WHERE GroupDeviceID = ? ORDER BY OrderNum, ID"), {d->ID}))
+    TQSqlRows rows(m_db);
+    if (!rows.exec(kColumns + QStringLiteral("WHERE GroupDeviceID = ? ORDER BY OrderNum, ID"), {d->ID}))
         return channels;
-    while (m_query.next())
-        channels.append(channelOf(m_query));
-    m_query.finish();
+    while (rows.next())
+        channels.append(channelOf(rows));
     return channels;
 }
 
 QHash<qint64, QList<TQGroupChannel*>> TQGroupChannelTable::getAllGroupChannels()
 {
     QHash<qint64, QList<TQGroupChannel*>> channels;
-    m_query.setForwardOnly(true);
-    if (!run(kColumns + QStringLiteral("ORDER BY GroupDeviceID, OrderNum, ID")))
+    // Sixteen thousand rows at a large site: read typed, without a QVariant
+    // per column.
+    TQSqlRows rows(m_db);
+    if (!rows.exec(kColumns + QStringLiteral("ORDER BY GroupDeviceID, OrderNum, ID"), {}))
         return channels;
     QList<TQGroupChannel*>* list = nullptr;
     qint64 device = 0;
-    while (m_query.next()) {
-        TQGroupChannel* c = channelOf(m_query);
+    while (rows.next()) {
+        TQGroupChannel* c = channelOf(rows);
         if (!list || c->GroupDeviceID != device) {
             device = c->GroupDeviceID;
             list = &channels[device];
         }
         list->append(c);
     }
-    m_query.finish();
     return channels;
 }

@@ -124,7 +124,7 @@ void TQGroupDevice::init(const QList<TQGroupChannel*>& channels)
         } else {
             channel->m_device = m_realDevice;
         }
-        connect(channel, &TQGroupChannel::checkStateChange, this, &TQGroupDevice::channelcheckStateChangeresponse);
+        channel->m_checkOwner = this;
     }
     createConnect();
 }

@@ -2,6 +2,7 @@
 #include "TQGroup.h"
 #include "TQGroupDevice.h"
 
+#include <TQSqlRows.h>
 #include <TQSqlValue.h>
 
 #include <QSqlQuery>
@@ -36,14 +37,14 @@ namespace {
 
 const QString kColumns = QStringLiteral("SELECT ID, Name, DeviceID, GroupID, OrderNum FROM TGroupDevice ");
 
-TQGroupDevice* deviceOf(const QSqlQuery& q)
+TQGroupDevice* deviceOf(const TQSqlRows& row)
 {
     auto* d = new TQGroupDevice(nullptr);
-    d->ID = q.value(0).toLongLong();
-    d->Name = q.value(1).toString();
-    d->DeviceID = q.value(2).toLongLong();
-    d->GroupID = q.value(3).toLongLong();
-    d->OrderNum = ushort(q.value(4).toLongLong());
+    d->ID = row.int64(0);
+    d->Name = row.text(1);
+    d->DeviceID = row.int64(2);
+    d->GroupID = row.int64(3);
+    d->OrderNum = ushort(row.int64(4));
     return d;
 }
 
@@ -55,25 +56,23 @@ QList<TQGroupDevice*> TQGroupDeviceTable::getGroupDevices(const TQGroup* g)
     QList<TQGroupDevice*> devices;
     if (!g)
         return devices;
-    m_query.setForwardOnly(true);
-    if (!run(kColumns + QStringLiteral("WHERE GroupID = ? ORDER BY OrderNum, ID"), {g->ID}))
+    TQSqlRows rows(m_db);
+    if (!rows.exec(kColumns + QStringLiteral("WHERE GroupID = ? ORDER BY OrderNum, ID"), {g->ID}))
         return devices;
-    while (m_query.next())
-        devices.append(deviceOf(m_query));
-    m_query.finish();
+    while (rows.next())
+        devices.append(deviceOf(rows));
     return devices;
 }
 
 QHash<qint64, QList<TQGroupDevice*>> TQGroupDeviceTable::getAllGroupDevices()
 {
     QHash<qint64, QList<TQGroupDevice*>> devices;
-    m_query.setForwardOnly(true);
-    if (!run(kColumns + QStringLiteral("ORDER BY GroupID, OrderNum, ID")))
+    TQSqlRows rows(m_db);
+    if (!rows.exec(kColumns + QStringLiteral("ORDER BY GroupID, OrderNum, ID"), {}))
         return devices;
-    while (m_query.next()) {
-        TQGroupDevice* d = deviceOf(m_query);
+    while (rows.next()) {
+        TQGroupDevice* d = deviceOf(rows);
         devices[d->GroupID].append(d);
     }
-    m_query.finish();
     return devices;
 }

@@ -119,8 +119,7 @@ void TQGroupsModel::appendChannel(TQGroupDevice* device, TQGroupChannel* channel
     channel->GroupDeviceID = device->ID;
     device->m_channels.insert(row, channel);
     channel->m_rowHint = row;
-    connect(channel, &TQGroupChannel::checkStateChange, device, &TQGroupDevice::channelcheckStateChangeresponse,
-            Qt::UniqueConnection);
+    channel->m_checkOwner = device;
     endInsertRows();
     if (m_importLog)
         m_importLog->channels.append(channel);
