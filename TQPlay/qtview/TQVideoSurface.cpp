@@ -477,7 +477,6 @@ void TQVideoSurface::paintGL()
         if (!draw[i])
             continue;
         Tile& tile = m_tiles[p.view];
-        clearRegion(p.region, H, dpr, 1);
         drawView(tile, p.rect, p.region, H, dpr);
         texts = texts || hasTexts(tile);
     }
@@ -534,7 +533,6 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
         fbo.bind();
         resetState();
         const QRect rect(QPoint(0, 0), size);
-        clearRegion(rect, size.height(), dpr, 1);
         Tile& tile = m_tiles[view];
         // A picture taken here has not been on screen yet.
         if (refresh(view, tile))
@@ -576,8 +574,10 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
     const int y0 = toDevice(targetHeight - rect.top() - H, dpr), y1 = toDevice(targetHeight - rect.top(), dpr);
     m_gl->glViewport(x0, y0, x1 - x0, y1 - y0);
     updateTexts(tile, H);
-    if (tile.uploaded == 0 || tile.picWidth <= 0 || tile.picHeight <= 0)
+    if (tile.uploaded == 0 || tile.picWidth <= 0 || tile.picHeight <= 0) {
+        clearRegion(region, targetHeight, dpr, 1);
         return;
+    }
 
     TQRenderSettings s = tile.settings;
     s.picWidth = tile.picWidth;
@@ -585,6 +585,10 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
     TQRect picRect, blt;
     CBaseRender::GetPicRectAndBltRect(s, picRect, blt, TQRect{0, 0, W, H});
     const TQProjection z = CBaseRender::ZoomProjection(picRect, tile.picWidth, tile.picHeight, W, H);
+    // Only the letterbox bars are cleared: on a software rasterizer a
+    // clipped clear costs as much as drawing, and the picture covers the
+    // rest.
+    clearRegion(region - pictureArea(blt, z, rect), targetHeight, dpr, 1);
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glLoadIdentity();
     m_gl->glOrtho(z.left, z.right, z.bottom, z.top, -1, 1);
@@ -606,6 +610,25 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
                                          {x0, y0, x1 - x0, y1 - y0}, {sx0, sy0, sx1 - sx0, sy1 - sy0}, z,
                                          unsigned(W), unsigned(H), unsigned(blt.left), unsigned(blt.top)});
     }
+}
+
+QRect TQVideoSurface::pictureArea(const TQRect& blt, const TQProjection& z, const QRect& rect)
+{
+    const int W = rect.width(), H = rect.height();
+    if (z.right == z.left || z.top == z.bottom)
+        return QRect();
+    // The picture's quad (drawPicture) through the zoom projection, in the
+    // view's Qt coordinates.
+    const auto x = [&](double v) { return (v - z.left) / (z.right - z.left) * W; };
+    const auto y = [&](double v) { return H - (v - z.bottom) / (z.top - z.bottom) * H; };
+    const double xa = x(blt.left), xb = x(W - blt.left), ya = y(blt.top), yb = y(H - blt.top);
+    // Rounded inwards and a pixel less on each side: whatever is cleared
+    // under the picture's edge is drawn over.
+    const int left = int(std::ceil(std::min(xa, xb))) + 1, right = int(std::floor(std::max(xa, xb))) - 1;
+    const int top = int(std::ceil(std::min(ya, yb))) + 1, bottom = int(std::floor(std::max(ya, yb))) - 1;
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(left, top, right - left, bottom - top).translated(rect.topLeft()) & rect;
 }
 
 void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int H)

@@ -270,6 +270,22 @@ void TestQtView::letterboxBars()
     const QImage full = host.grab();
     QVERIFY(!isBlack(full.pixelColor(200, 2)));
     QVERIFY(!isBlack(full.pixelColor(200, 397)));
+
+    // On screen, bars coming over the stretched picture: opaque black, not
+    // what was drawn there before nor the window behind.
+    auto* surface = host.widget.findChild<QOpenGLWidget*>();
+    QVERIFY(surface);
+    host.render->RenderActualProportion(1);
+    QTRY_VERIFY_WITH_TIMEOUT(isBlack(surface->grabFramebuffer().pixelColor(200, 2)), 5000);
+    const QImage shown = surface->grabFramebuffer();
+    for (QPoint p : {QPoint(5, 2), QPoint(395, 84), QPoint(200, 316), QPoint(5, 397)})
+        QVERIFY2(isBlack(shown.pixelColor(p)) && shown.pixelColor(p).alpha() == 255,
+                 qPrintable(QStringLiteral("(%1, %2): %3 alpha %4")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(name(shown.pixelColor(p)))
+                                .arg(shown.pixelColor(p).alpha())));
+    QVERIFY(!isBlack(shown.pixelColor(200, 200)));
 }
 
 void TestQtView::zoomEnlargesTheCentre()
