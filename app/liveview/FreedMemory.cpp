@@ -1,7 +1,8 @@
 #include "FreedMemory.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <atomic>
 #include <malloc.h>
@@ -25,6 +26,25 @@ void trim()
     done.fetch_add(1);
 }
 
+// A window that shows video is composed through OpenGL, and Qt keeps a copy
+// of the part of the window it last sent up until it sends the next. The
+// wall's video surface hides when its last view goes, which repaints the
+// whole window: a copy of the whole window (6.75 MiB at 1536 x 1152) then
+// stayed until anything else in it was repainted, so the memory after
+// "Stop all" sat on one of two levels by chance. Two repaints of one pixel
+// send what waits first, then the pixel, which is all Qt keeps.
+void dropComposedCopies()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        window->repaint(0, 0, 1, 1);
+        window->repaint(0, 0, 1, 1);
+    }
+}
+
 // The play library deletes a stopped stream's view later on the GUI thread
 // (a queued deleteLater), with its textures and the picture it held: the
 // trim is queued behind those deletions, then runs on a worker.
@@ -37,7 +57,10 @@ void trimAfterViews()
     }
     auto* marker = new QObject;
     marker->moveToThread(app->thread());
-    QObject::connect(marker, &QObject::destroyed, [] { QThreadPool::globalInstance()->start([] { trim(); }); });
+    QObject::connect(marker, &QObject::destroyed, [] {
+        dropComposedCopies();
+        QThreadPool::globalInstance()->start([] { trim(); });
+    });
     QMetaObject::invokeMethod(marker, "deleteLater", Qt::QueuedConnection);
 }
 

@@ -22,7 +22,8 @@ public:
 // once the stops in flight have ended and the views they left have been
 // deleted (asked earlier, what they freed afterwards stayed: 5 to 25 MiB
 // more after each "Stop all" of 16 tiles), on a worker thread, as it walks
-// every arena.
+// every arena. Before that, on the GUI thread, the windows let go of the
+// copy Qt keeps of what they last composed.
 void giveBack();
 
 // How many times memory was handed back so far (a benchmark reads the
