@@ -7,6 +7,7 @@
 
 #include <TQPlayQtView.h>
 #include <malloc.h>
+#include <unistd.h>
 
 using namespace qtq;
 
@@ -38,6 +39,16 @@ void QTQAdapterPrepareApplication()
     // more page faults while streams play. A policy of the program's whole
     // process, so the program sets it here, not the play library.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The C library gives each new thread a heap of its own until there are
+    // eight per core, and keeps each heap's first pages and what is in use
+    // in it for the life of the process. A wall's streams run on many short
+    // threads (a receiver per stream, decoding and render work, a stop per
+    // tile), so every "Stop all" that briefly had more threads at once than
+    // ever before left one more heap behind (59 heaps after the first wall
+    // of 16 tiles, 64 after ten) and the client grew by 0.2 MiB a wall; with
+    // one heap per core, as many as can be busy at once, by half that.
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    mallopt(M_ARENA_MAX, int(cores > 0 ? cores : 1));
 }
 
 int QTQAdapterInit()
