@@ -26,6 +26,7 @@ struct PipelineMemory {
     double framePoolMiB = 0;
     double picturePoolMiB = 0;
     double restMiB = 0; // decoder, queues, the instance itself
+    double openedMiB = 0; // of restMiB: the instance and its decoder opened, before any frame
     int shown = 0;
 };
 
@@ -81,6 +82,7 @@ inline PipelineMemory pipelineMemoryOf(const std::string& clipPath, int width, i
     if (cushionMs > 0)
         TQPlaySetCushionRange(handle, 1, cushionMs);
     TQPlayStartPlay(handle);
+    m.openedMiB = detail::inUseMiB() - before;
     detail::CountingRender::shown = 0;
     for (auto& f : frames) {
         const int due = detail::CountingRender::shown.load() + 1;

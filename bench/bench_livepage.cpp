@@ -223,6 +223,9 @@ void printDesign(int viewWidth, int viewHeight)
     line("play instance, counted: frame pool", cols[0].m.framePoolMiB, cols[1].m.framePoolMiB);
     line("play instance, counted: picture pool", cols[0].m.picturePoolMiB, cols[1].m.picturePoolMiB);
     line("play instance, counted: decoder and its pictures", cols[0].m.restMiB, cols[1].m.restMiB);
+    // What libavcodec takes for a decoder of either size before its first
+    // picture (its context and tables): the floor of a tile.
+    line("  of which the instance and its decoder, opened", cols[0].m.openedMiB, cols[1].m.openedMiB);
     // The view uploads the decoder's own picture, held until then (counted
     // with the decoder above); it keeps no copy.
     line("textures (system memory on a software rasteriser)", picture(cols[0]), picture(cols[1]));
