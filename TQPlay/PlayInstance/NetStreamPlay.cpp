@@ -43,10 +43,12 @@ enum : unsigned {
 // pace. Playback looks further ahead for its fast modes.
 constexpr size_t kLivePictures = 1;
 constexpr size_t kPlaybackPictures = 4;
-// A playback render wakes the decoder only once two pictures have room, and
-// it then decodes both: one wake-up for two pictures instead of one each,
-// while two pictures still wait, which covers the decoder's wake-up.
-constexpr size_t kPlaybackDecodeRoom = 2;
+// A playback render wakes the decoder only once three pictures have room, and
+// it then decodes all three: one wake-up for three pictures instead of one
+// each, and a stream's frames decoded one after another while its pictures
+// are still in the cache. The picture that still waits leaves the decoder two
+// frame times for the first of them.
+constexpr size_t kPlaybackDecodeRoom = 3;
 
 // A queued picture whose planes stay in the decoder's buffer carries the hold
 // on them right behind its record.
@@ -738,6 +740,11 @@ bool CNetStreamPlay::RenderOne()
         }
         if (taken)
             ReplaceCurrentPicture(taken);
+    } else if (mode == TQ_MODE_HOLD && m_bPlaying.load()) {
+        // A held picture waits for a step: the queue fills up meanwhile, so
+        // that the steps that follow are shown at once.
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        ScheduleDecodeLocked();
     }
     if (mode == TQ_MODE_STEP) {
         int expected = TQ_MODE_STEP;
