@@ -20,6 +20,7 @@
 #include "WallPtzControl.h"
 #include "Widget_MainView_Date.h"
 #include "Widget_MainView_LayoutMenu.h"
+#include "Widget_MainView_PTZ.h"
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
@@ -159,7 +160,22 @@ void Widget_MainView::Init()
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
     m_layoutMenu->setCurrentIndex(m_layoutIndex);
     m_ptz = m_wall->controlBar()->ptzControl();
-    m_ptz->attach(ui->m_pPtz);
+}
+
+Widget_MainView_PTZ* Widget_MainView::dockedPtzPanel()
+{
+    if (!m_dockedPtz) {
+        m_dockedPtz = new Widget_MainView_PTZ(this);
+        m_dockedPtz->setObjectName(QStringLiteral("m_pPtz"));
+        m_dockedPtz->setMinimumSize(QSize(200, 0));
+        m_dockedPtz->setMaximumSize(QSize(200, QWIDGETSIZE_MAX));
+        m_dockedPtz->SetPTZEnable(m_dockedPtzAllowed);
+        m_dockedPtz->setEnabled(m_dockedPtzAllowed);
+        // Under the tree, which it follows when the tree is hidden.
+        ui->verticalLayout_2->addWidget(m_dockedPtz);
+        m_ptz->attach(m_dockedPtz);
+    }
+    return m_dockedPtz;
 }
 
 void Widget_MainView::SetStyle()
@@ -259,8 +275,8 @@ void Widget_MainView::InitText()
         ui->m_pBtnSwitchOriginal->hide();
     if (brelvane) {
         setIcon(ui->m_pBtnStopAll, "mainview-play");
+        dockedPtzPanel();
     } else {
-        ui->m_pPtz->hide();
         ui->m_pVideoModeSwitch->hide();
     }
 }
@@ -336,7 +352,7 @@ void Widget_MainView::showGroupList()
     setIcon(ui->m_pBtnShow, show ? "hide" : "show");
     ui->m_pGroupTree->setVisible(show);
     if (LiveEdition::brelvane())
-        ui->m_pPtz->setVisible(show);
+        dockedPtzPanel()->setVisible(show);
 }
 
 // ---- bottom bar ------------------------------------------------------------------------
@@ -451,9 +467,11 @@ void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
         setIcon(ui->m_pBtnStopAll, "mainview-stop");
         m_allPreview = true;
         if (TQGroupDevice* groupDevice = channel->getGroupDev()) {
-            const bool ptz = rights->userPtz(channel) && groupDevice->devRemoteRight(2, channel);
-            ui->m_pPtz->SetPTZEnable(ptz);
-            ui->m_pPtz->setEnabled(ptz);
+            m_dockedPtzAllowed = rights->userPtz(channel) && groupDevice->devRemoteRight(2, channel);
+            if (m_dockedPtz) {
+                m_dockedPtz->SetPTZEnable(m_dockedPtzAllowed);
+                m_dockedPtz->setEnabled(m_dockedPtzAllowed);
+            }
         }
         return;
     }

@@ -27,6 +27,7 @@ class DeviceClockSetter;
 class LiveTalk;
 class Widget_MainView_Date;
 class Widget_MainView_LayoutMenu;
+class Widget_MainView_PTZ;
 class WallPtzControl;
 class ScreenSwitchCtrlMenu;
 struct MainViewStatus;
@@ -76,6 +77,9 @@ public:
     DeviceClockSetter* clockSetter() const { return m_clockSetter; }
     LiveTalk* talk() const { return m_talk; }
     WallPtzControl* ptzControl() const { return m_ptz; }
+    // The PTZ panel docked under the tree, which only Brelvane shows: built
+    // at the first call, so the other editions never build it.
+    Widget_MainView_PTZ* dockedPtzPanel();
     ScreenSwitchCtrlMenu* switchMenu() const { return m_switchMenu; }
 
 public slots:
@@ -154,6 +158,10 @@ private:
     DeviceClockSetter* m_clockSetter;
     LiveTalk* m_talk;
     WallPtzControl* m_ptz = nullptr;
+    Widget_MainView_PTZ* m_dockedPtz = nullptr;
+    // What the selected cell allows the docked panel, kept for a panel built
+    // after the selection.
+    bool m_dockedPtzAllowed = true;
     ScreenSwitchCtrlMenu* m_switchMenu;
     bool m_allSound = false;
     bool m_allRecord = false;

@@ -137,6 +137,8 @@ private slots:
     void brelvaneMainStreamLeavesOneMainCell();
     void streamModeButton();
     void ptzDialogFollowsTheRights();
+    void dockedPtzPanelFollowsTheTree_data();
+    void dockedPtzPanelFollowsTheTree();
 
 private:
     QTemporaryDir m_layoutDir;
@@ -545,7 +547,7 @@ void TestLivePageModes::ptzDialogFollowsTheRights()
 
     // The page's own panel steers the same cell; a cell without a channel
     // hides the dialog.
-    auto* docked = page.findChild<Widget_MainView_PTZ*>(QStringLiteral("m_pPtz"));
+    Widget_MainView_PTZ* docked = page.dockedPtzPanel();
     QVERIFY(docked);
     docked->form().m_pattern_play->click();
     QCOMPARE(world.adapter.ptz.size(), 1);
@@ -553,6 +555,47 @@ void TestLivePageModes::ptzDialogFollowsTheRights()
     wall->setSelectedVideo(wall->cells().at(3));
     QVERIFY(!ptz->dialog()->isVisible());
     wall->stopAllPreview();
+}
+
+void TestLivePageModes::dockedPtzPanelFollowsTheTree_data()
+{
+    QTest::addColumn<bool>("brelvane");
+    QTest::newRow("Brelvane: under the tree") << true;
+    QTest::newRow("other editions: none") << false;
+}
+
+// Only Brelvane docks a PTZ panel, 200 pixels wide under the tree; the
+// show button hides and shows it with the tree.
+void TestLivePageModes::dockedPtzPanelFollowsTheTree()
+{
+    QFETCH(bool, brelvane);
+    TQAppSettings::instance()->bool_support_company_Brelvane = brelvane;
+    LivePageWorld world(2);
+    Widget_MainView page;
+    page.resize(1000, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto shownPanel = [&page] {
+        auto* docked = page.findChild<Widget_MainView_PTZ*>(QStringLiteral("m_pPtz"));
+        return docked && docked->isVisible() ? docked : nullptr;
+    };
+    MainViewTree* tree = page.groupTree();
+    auto* showButton = page.findChild<QPushButton*>(QStringLiteral("showorhide"));
+    QVERIFY(showButton);
+    QVERIFY(tree->isVisible());
+    QCOMPARE(bool(shownPanel()), brelvane);
+    if (brelvane) {
+        QCOMPARE(shownPanel()->width(), 200);
+        QVERIFY(shownPanel()->y() >= tree->geometry().bottom());
+        QCOMPARE(shownPanel()->x(), tree->x());
+    }
+
+    showButton->click();
+    QVERIFY(!tree->isVisible());
+    QVERIFY(!shownPanel());
+    showButton->click();
+    QVERIFY(tree->isVisible());
+    QCOMPARE(bool(shownPanel()), brelvane);
 }
 
 QTEST_MAIN(TestLivePageModes)
