@@ -33,6 +33,11 @@ uniform sampler2D planeV;
 varying vec2 tc;
 void main()
 {
+    // Outside the picture: its letterbox bars.
+    if (tc.s < 0.0 || tc.s > 1.0 || tc.t < 0.0 || tc.t > 1.0) {
+        gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
+        return;
+    }
     float y = 1.164383 * (texture2D(planeY, tc).r - 0.0627451);
     float u = texture2D(planeU, tc).r - 0.5019608;
     float v = texture2D(planeV, tc).r - 0.5019608;
@@ -584,11 +589,11 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
     s.picHeight = tile.picHeight;
     TQRect picRect, blt;
     CBaseRender::GetPicRectAndBltRect(s, picRect, blt, TQRect{0, 0, W, H});
+    if (W - 2 * blt.left <= 0 || H - 2 * blt.top <= 0) {
+        clearRegion(region, targetHeight, dpr, 1);
+        return;
+    }
     const TQProjection z = CBaseRender::ZoomProjection(picRect, tile.picWidth, tile.picHeight, W, H);
-    // Only the letterbox bars are cleared: on a software rasterizer a
-    // clipped clear costs as much as drawing, and the picture covers the
-    // rest.
-    clearRegion(region - pictureArea(blt, z, rect), targetHeight, dpr, 1);
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glLoadIdentity();
     m_gl->glOrtho(z.left, z.right, z.bottom, z.top, -1, 1);
@@ -597,7 +602,7 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
 
     for (const QRect& r : region) {
         setScissor(r, targetHeight, dpr);
-        drawPicture(tile, blt, W, H);
+        drawPicture(tile, blt, W, H, z);
     }
     m_gl->glDisable(GL_SCISSOR_TEST);
     if (tile.settings.drawFun) {
@@ -612,43 +617,30 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
     }
 }
 
-QRect TQVideoSurface::pictureArea(const TQRect& blt, const TQProjection& z, const QRect& rect)
+void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int H, const TQProjection& z)
 {
-    const int W = rect.width(), H = rect.height();
-    if (z.right == z.left || z.top == z.bottom)
-        return QRect();
-    // The picture's quad (drawPicture) through the zoom projection, in the
-    // view's Qt coordinates.
-    const auto x = [&](double v) { return (v - z.left) / (z.right - z.left) * W; };
-    const auto y = [&](double v) { return H - (v - z.bottom) / (z.top - z.bottom) * H; };
-    const double xa = x(blt.left), xb = x(W - blt.left), ya = y(blt.top), yb = y(H - blt.top);
-    // Rounded inwards and a pixel less on each side: whatever is cleared
-    // under the picture's edge is drawn over.
-    const int left = int(std::ceil(std::min(xa, xb))) + 1, right = int(std::floor(std::max(xa, xb))) - 1;
-    const int top = int(std::ceil(std::min(ya, yb))) + 1, bottom = int(std::floor(std::max(ya, yb))) - 1;
-    if (right <= left || bottom <= top)
-        return QRect();
-    return QRect(left, top, right - left, bottom - top).translated(rect.topLeft()) & rect;
-}
-
-void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int H)
-{
-    const float x = float(blt.left), y = float(blt.top);
+    // One quad over the whole view, the picture at blt inside it: the
+    // shader paints the margins black, so no clipped clear (on a software
+    // rasterizer as dear as a draw, and dearer to set up) is needed for the
+    // letterbox bars. The picture's first row at the top.
+    const double x = blt.left, y = blt.top;
+    const double pw = W - 2 * x, ph = H - 2 * y;
+    const auto s = [&](double X) { return float((X - x) / pw); };
+    const auto t = [&](double Y) { return float((H - y - Y) / ph); };
     m_gl->glUseProgram(m_program);
     for (int i = 2; i >= 0; --i) {
         m_gl->glActiveTexture(GLenum(GL_TEXTURE0 + i));
         m_gl->glBindTexture(GL_TEXTURE_2D, tile.textures[i]);
     }
-    // The picture's first row at the top; the margins are the letterbox bars.
     m_gl->glBegin(GL_QUADS);
-    m_gl->glTexCoord2f(0, 1);
-    m_gl->glVertex2f(x, y);
-    m_gl->glTexCoord2f(0, 0);
-    m_gl->glVertex2f(x, float(H) - y);
-    m_gl->glTexCoord2f(1, 0);
-    m_gl->glVertex2f(float(W) - x, float(H) - y);
-    m_gl->glTexCoord2f(1, 1);
-    m_gl->glVertex2f(float(W) - x, y);
+    m_gl->glTexCoord2f(s(z.left), t(z.top));
+    m_gl->glVertex2d(z.left, z.top);
+    m_gl->glTexCoord2f(s(z.left), t(z.bottom));
+    m_gl->glVertex2d(z.left, z.bottom);
+    m_gl->glTexCoord2f(s(z.right), t(z.bottom));
+    m_gl->glVertex2d(z.right, z.bottom);
+    m_gl->glTexCoord2f(s(z.right), t(z.top));
+    m_gl->glVertex2d(z.right, z.top);
     m_gl->glEnd();
     m_gl->glUseProgram(0);
     for (int i = 2; i >= 0; --i) {

@@ -122,10 +122,9 @@ private:
     // Picture and overlay of one view into rect (Qt coordinates of a target
     // targetHeight high), inside region, as refresh() left its tile.
     void drawView(Tile& tile, const QRect& rect, const QRegion& region, int targetHeight, qreal dpr);
-    void drawPicture(const Tile& tile, const TQRect& blt, int W, int H);
-    // The part of rect (a view's place) the picture surely covers, drawn
-    // letterboxed at blt in the zoom projection z.
-    static QRect pictureArea(const TQRect& blt, const TQProjection& z, const QRect& rect);
+    // The picture letterboxed at blt, over the whole view as the zoom
+    // projection z shows it.
+    void drawPicture(const Tile& tile, const TQRect& blt, int W, int H, const TQProjection& z);
     // The draw callbacks of the views drawn since the last call, in the
     // order they were drawn.
     void drawOverlays();
