@@ -7,7 +7,8 @@
 //  - one stream of 1 MiB frames sent as fast as the socket takes them:
 //    the SDK's throughput against raw loopback TCP; goal: at least 0.8 times.
 // The streams come from a small device in a child process, so that only the
-// client's CPU is measured here.
+// client's CPU is measured here. Beside the CPU: the client's wake-ups
+// (voluntary context switches) a second.
 #include "LoopbackSocket.h"
 #include "TQNet.h"
 
@@ -154,10 +155,12 @@ void Serve(int fd)
     }
 }
 
-double CpuSeconds()
+double CpuSeconds(long* switches = nullptr)
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
+    if (switches)
+        *switches = u.ru_nvcsw;
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
            + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -182,6 +185,7 @@ struct Measure {
     double cpu;     // seconds
     double seconds; // wall
     uint64_t bytes;
+    long switches;  // voluntary context switches: the threads' wake-ups
     double MbitPerSec() const { return double(bytes) * 8 / 1e6 / seconds; }
     double CpuPerMbit() const { return cpu / (double(bytes) * 8 / 1e6); }
 };
@@ -190,14 +194,15 @@ template <class Counter>
 Measure Window(double seconds, Counter bytesSoFar)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // warm up
-    const double c0 = CpuSeconds();
+    long s0 = 0, s1 = 0;
+    const double c0 = CpuSeconds(&s0);
     const uint64_t b0 = bytesSoFar();
     const auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double c1 = CpuSeconds();
+    const double c1 = CpuSeconds(&s1);
     const uint64_t b1 = bytesSoFar();
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    return {c1 - c0, wall, b1 - b0};
+    return {c1 - c0, wall, b1 - b0, s1 - s0};
 }
 
 // The reference: one thread per socket reading into a buffer.
@@ -303,32 +308,42 @@ int main(int argc, char** argv)
     ::close(listener);
     TQNetInit();
 
-    // "large" runs only the large-frame comparison.
+    // "large" runs only the large-frame comparison; a number runs only the
+    // streams comparison at that count (to profile one of them).
     const bool onlyLarge = argc > 2 && strcmp(argv[2], "large") == 0;
+    const int onlyCount = argc > 2 && !onlyLarge ? atoi(argv[2]) : 0;
+    std::vector<int> counts = {64, 128};
+    if (onlyLarge)
+        counts.clear();
+    else if (onlyCount > 0)
+        counts = {onlyCount};
     printf("live streams on loopback, %.1f s windows, client CPU only\n", seconds);
-    printf("%-28s %12s %12s %14s %8s\n", "", "Mbit/s", "CPU s", "CPU ms/Mbit", "ratio");
+    printf("%-28s %12s %12s %14s %10s %8s\n", "", "Mbit/s", "CPU s", "CPU ms/Mbit", "wake-ups/s",
+           "ratio");
     bool streamsMet = true;
-    for (int streams : {64, 128}) {
-        if (onlyLarge)
-            break;
+    for (int streams : counts) {
         const Measure ref = NullClient(port, streams, false, seconds);
         const Measure sdk = SdkClient(port, streams, false, seconds);
-        printf("%3d streams, null client     %12.1f %12.3f %14.4f\n", streams, ref.MbitPerSec(), ref.cpu,
-               ref.CpuPerMbit() * 1e3);
+        printf("%3d streams, null client     %12.1f %12.3f %14.4f %10.0f\n", streams, ref.MbitPerSec(),
+               ref.cpu, ref.CpuPerMbit() * 1e3, double(ref.switches) / ref.seconds);
         const double ratio = sdk.CpuPerMbit() / ref.CpuPerMbit();
         streamsMet = streamsMet && ratio <= 1.2;
-        printf("%3d streams, SDK             %12.1f %12.3f %14.4f %8.2f  (goal <= 1.20)\n", streams,
-               sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, ratio);
+        printf("%3d streams, SDK             %12.1f %12.3f %14.4f %10.0f %8.2f  (goal <= 1.20)\n", streams,
+               sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, double(sdk.switches) / sdk.seconds, ratio);
     }
-    const Measure raw = NullClient(port, 1, true, seconds, kRawStream);
-    g_sdkBytes = 0;
-    const Measure sdk = SdkClient(port, 1, true, seconds);
-    printf("1 MiB frames, raw TCP        %12.1f\n", raw.MbitPerSec());
-    const double throughput = sdk.MbitPerSec() / raw.MbitPerSec();
-    printf("1 MiB frames, SDK            %12.1f %12s %14s %8.2f  (goal >= 0.80)\n", sdk.MbitPerSec(), "", "",
-           throughput);
-    printf("verdict: CPU per Mbit %s, throughput %s\n", onlyLarge ? "not run" : streamsMet ? "met" : "NOT met",
-           throughput >= 0.8 ? "met" : "NOT met");
+    double throughput = 0;
+    if (onlyCount <= 0) {
+        const Measure raw = NullClient(port, 1, true, seconds, kRawStream);
+        g_sdkBytes = 0;
+        const Measure sdk = SdkClient(port, 1, true, seconds);
+        printf("1 MiB frames, raw TCP        %12.1f\n", raw.MbitPerSec());
+        throughput = sdk.MbitPerSec() / raw.MbitPerSec();
+        printf("1 MiB frames, SDK            %12.1f %12s %14s %10s %8.2f  (goal >= 0.80)\n", sdk.MbitPerSec(), "",
+               "", "", throughput);
+    }
+    printf("verdict: CPU per Mbit %s, throughput %s\n",
+           counts.empty() ? "not run" : streamsMet ? "met" : "NOT met",
+           onlyCount > 0 ? "not run" : throughput >= 0.8 ? "met" : "NOT met");
 
     kill(device, SIGKILL);
     waitpid(device, nullptr, 0);
