@@ -34,6 +34,16 @@ void LiveFrameJoiner::Reset()
 
 bool LiveFrameJoiner::RecvTcp(SyncSocket& sock, PackBuf& pack, uint64_t& wireBytes)
 {
+    if (m_pending && pack.BackLen() == 0) {
+        // A held frame waits for the next frame, which arrives after a
+        // pause: the pack that ends the wait is read aside whole in the
+        // call that waits for it.
+        if (!pack.RecvPackTcp(sock) || !pack.ValidPack())
+            return false;
+        wireBytes += uint64_t(pack.head.PackSize) + sizeof(PackHead);
+        Offer(pack);
+        return true;
+    }
     if (!pack.RecvHeadTcp(sock) || !pack.ValidPack())
         return false;
     const PackHead& h = pack.head;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <netinet/in.h>
+#include <sys/uio.h>
 
 namespace {
 
@@ -75,6 +76,40 @@ bool PackBuf::RecvDataTcp(SyncSocket& sock, uint8_t* to)
     uint8_t ahead[sizeof(PackHead)];
     const int n = sock.RecvAhead(dst + taken, int(head.PackSize - taken), ahead, int(sizeof ahead),
                                  m_deadline);
+    if (n < 0)
+        return false;
+    PushBack(ahead, size_t(n));
+    return true;
+}
+
+bool PackBuf::RecvPackTcp(SyncSocket& sock)
+{
+    if (BackLen() > 0)
+        return RecvHeadTcp(sock) && RecvDataTcp(sock, nullptr);
+    m_deadline = 0;
+    iovec iov[2] = {{&head, sizeof head}, {m_wire, sizeof m_wire}};
+    const long got = sock.RecvV(iov, 2, 1);
+    if (got < 0)
+        return false;
+    m_deadline = sock.ReadDeadline();
+    uint32_t in = 0; // of the extension, data and what follows, in m_wire
+    if (size_t(got) < sizeof head) {
+        auto* h = reinterpret_cast<uint8_t*>(&head);
+        if (!sock.Recv(h + got, int(sizeof head - size_t(got)), m_deadline))
+            return false;
+    } else {
+        in = uint32_t(size_t(got) - sizeof head);
+    }
+    if (head.PackSize > kMaxData)
+        return false;
+    const uint32_t need = head.ExtLen() + head.PackSize;
+    m_data = m_wire + head.ExtLen();
+    if (in >= need) {
+        PushBack(m_wire + need, in - need);
+        return true;
+    }
+    uint8_t ahead[sizeof(PackHead)];
+    const int n = sock.RecvAhead(m_wire + in, int(need - in), ahead, int(sizeof ahead), m_deadline);
     if (n < 0)
         return false;
     PushBack(ahead, size_t(n));

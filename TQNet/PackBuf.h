@@ -40,7 +40,10 @@ public:
     bool RecvHeadTcp(SyncSocket& sock);
     bool RecvDataTcp(SyncSocket& sock, uint8_t* to);
     uint64_t Deadline() const { return m_deadline; }
-    bool RecvPackTcp(SyncSocket& sock) { return RecvHeadTcp(sock) && RecvDataTcp(sock, nullptr); }
+    // A whole pack into this buffer. When nothing of it has been read ahead,
+    // the wait for it takes its head, extension and data (and what follows,
+    // read ahead) in one call.
+    bool RecvPackTcp(SyncSocket& sock);
 
     // One datagram whose length agrees with its head. Datagrams from any
     // address but `peer` are skipped: only the device may feed the stream.

@@ -214,9 +214,9 @@ int SyncSocket::RecvSome(void* buf, int n)
     return -1;
 }
 
-// The reads below never block in recv: they take what has arrived and wait
-// for more in poll, up to the deadline, so that the time-out holds for the
-// whole read and not for each piece of it.
+// Once begun, the reads below never block in recv: they take what has
+// arrived and wait for more in poll, up to the deadline, so that the
+// time-out holds for the whole read and not for each piece of it.
 
 int SyncSocket::Recv(void* buf, int capacity, int atLeast, uint64_t deadline)
 {
@@ -229,8 +229,13 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast, uint64_t deadline)
     const uint64_t until = CallDeadline(deadline);
     uint8_t* p = static_cast<uint8_t*>(buf);
     int got = 0;
+    // A read on its own deadline waits for its first bytes in recv itself:
+    // the socket's receive time-out is that deadline, and a stream that
+    // waits once per frame saves the failed read and the poll of each wait.
+    int flags = deadline == 0 ? 0 : MSG_DONTWAIT;
     while (got < atLeast) {
-        const ssize_t rc = ::recv(fd, p + got, size_t(capacity - got), MSG_DONTWAIT);
+        const ssize_t rc = ::recv(fd, p + got, size_t(capacity - got), flags);
+        flags = MSG_DONTWAIT;
         if (rc > 0) {
             got += int(rc);
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -281,11 +286,13 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadlin
     iovec* cur = left;
     int count = n;
     size_t got = 0;
+    int flags = deadline == 0 ? 0 : MSG_DONTWAIT; // see Recv
     while (got < atLeast) {
         msghdr msg{};
         msg.msg_iov = cur;
         msg.msg_iovlen = size_t(count);
-        const ssize_t rc = ::recvmsg(fd, &msg, MSG_DONTWAIT);
+        const ssize_t rc = ::recvmsg(fd, &msg, flags);
+        flags = MSG_DONTWAIT;
         if (rc > 0) {
             got += size_t(rc);
             size_t used = size_t(rc);

@@ -1,6 +1,7 @@
 // Pack layouts a broken or hostile device may send, read the way each media
-// connection reads them: a live stream over TCP and over UDP, and the
-// device's side of a talk. A layout is refused, or its frame comes out with
+// connection reads them: a live stream over TCP (all at once, and pack by
+// pack in pieces, so that every read waits for its bytes) and over UDP, and
+// the device's side of a talk. A layout is refused, or its frame comes out with
 // exactly the bytes its packs carried: never a length past the bytes that
 // were written, never past the frame buffer; a frame whose bytes all
 // arrived comes out, however unusual its packs. Each case ends with good
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <sys/ioctl.h>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +30,7 @@ using packscript::Packs;
 
 namespace {
 
-enum Transport { Tcp, Udp, Talk };
+enum Transport { Tcp, TcpInPieces, Udp, Talk };
 
 struct Layout {
     const char* name;
@@ -316,6 +319,43 @@ void ReadTcp(const Bytes& wire, Collector& out)
     writer.join();
 }
 
+// Each pack in three pieces (within its head, within its first data bytes,
+// the rest), each sent once the reader has taken everything before it: the
+// reader meets every pack with nothing read ahead, and its head and data
+// arriving in parts.
+void ReadTcpInPieces(const std::vector<Pack>& packs, Collector& out)
+{
+    LoopbackPair pair;
+    QVERIFY(pair.ok);
+    const int reader = pair.sock.Fd();
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (const Pack& p : packs) {
+            const Bytes w = packscript::Wire(p);
+            size_t at = 0;
+            for (size_t cut : {size_t(5), sizeof(PackHead) + 20, w.size()}) {
+                cut = std::min(cut, w.size());
+                if (cut <= at)
+                    continue;
+                int unread = 1;
+                while (!done && ioctl(reader, FIONREAD, &unread) == 0 && unread > 0)
+                    std::this_thread::yield();
+                if (done || !pair.Write(w.data() + at, cut - at))
+                    break;
+                at = cut;
+            }
+        }
+        pair.ClosePeer();
+    });
+    LiveFrameJoiner joiner(out);
+    auto pack = std::make_unique<PackBuf>();
+    uint64_t bytes = 0;
+    while (joiner.RecvTcp(pair.sock, *pack, bytes)) {
+    }
+    done = true;
+    writer.join();
+}
+
 void ReadUdp(const std::vector<Pack>& packs, Collector& out)
 {
     SyncSocket sock;
@@ -378,6 +418,7 @@ void TestHostilePacks::layout_data()
     const auto& t = Layouts();
     for (size_t i = 0; i < t.size(); ++i) {
         QTest::newRow((std::string(t[i].name) + ", tcp").c_str()) << int(i) << Tcp;
+        QTest::newRow((std::string(t[i].name) + ", tcp in pieces").c_str()) << int(i) << TcpInPieces;
         QTest::newRow((std::string(t[i].name) + ", udp").c_str()) << int(i) << Udp;
         QTest::newRow((std::string(t[i].name) + ", talk").c_str()) << int(i) << Talk;
     }
@@ -395,6 +436,7 @@ void TestHostilePacks::layout()
     Collector out;
     switch (transport) {
     case Tcp: ReadTcp(packscript::Wire(packs), out); break;
+    case TcpInPieces: ReadTcpInPieces(packs, out); break;
     case Udp: ReadUdp(packs, out); break;
     case Talk: ReadTalk(packscript::Wire(packs), out); break;
     }
