@@ -69,6 +69,14 @@ CHeldPictureRef* holdOf(CBuffer<__TQ_PICTURE_S__>* p)
 // timer: it holds no pool thread between two pictures.
 constexpr uint64_t kPauseRedrawMs = 30;
 
+// The next redraw of a paused instance, on a beat shared by every paused
+// instance: a wall of paused tiles wakes the timer once a beat, not once per
+// tile.
+uint64_t nextPauseRedrawMs()
+{
+    return (tq::monotonic_ms() / kPauseRedrawMs + 1) * kPauseRedrawMs;
+}
+
 uint64_t monotonicUsAtMs()
 {
     return tq::monotonic_ms() * 1000u;
@@ -719,8 +727,7 @@ bool CNetStreamPlay::RenderOne()
         CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
         if (m_bPlaying.load() && m_nPlayMode.load() == TQ_MODE_PAUSE && !timer->failed()) {
             m_bRenderScheduled = true;
-            timer->AddTimer(tq::monotonic_ms() + kPauseRedrawMs,
-                            &CNetStreamPlay::TimeLineRenderWorkItem, this);
+            timer->AddTimer(nextPauseRedrawMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
         }
         m_workDone.NotifyAll();
         return false;
