@@ -1,7 +1,8 @@
 // Live instances fed at real time against the same decode work done by
-// libavcodec alone, in one run.
+// libavcodec alone, in one run; then what paused instances cost.
 //
-//   bench_live [--seconds S] [--hd N] [--cif N] [--cushion MS] [--only sdk|ref]
+//   bench_live [--seconds S] [--rounds R] [--hd N] [--cif N] [--cushion MS]
+//              [--paused N] [--only sdk|ref|paused]
 //
 // N1 live instances of the 1080p clip and N2 of the CIF clip (16 and 64 by
 // default) are fed from a few feeder threads at 25 frames per second each,
@@ -10,7 +11,12 @@
 // Reported: CPU time per shown picture against libavcodec (one thread per
 // decoder, the same access units in the same mix) with their ratio, frames
 // dropped, input-to-render latency, and the peak memory of each 1080p
-// instance measured in a run of the 1080p instances alone.
+// instance measured in a run of the 1080p instances alone. The two sides take
+// turns, R rounds (5) of S/R seconds each, so that a change in the machine's
+// load during the run weighs on both alike; CPU and pictures are summed over
+// the rounds, and the spread of the rounds is shown.
+// Paused: N live instances (64) with views, paused; the CPU each thread of
+// the process takes over a few seconds, against the goal that none is busy.
 #include "FrameSource.h"
 #include "PlayInstance/NetStreamPlay.h"
 #include "TQPlay.h"
@@ -27,12 +33,16 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #ifndef TQ_DEFAULT_FIXTURES
@@ -46,6 +56,12 @@ constexpr double kGoalCpu = 1.05;
 // No picture dropped, judged only on a machine this quiet (1-minute load).
 constexpr double kQuietLoad = 8.0;
 constexpr double kGoalMiB = 40.0;
+// A thread of a paused wall is busy when it spins, taking more of a core
+// than this, or polls, waking more often than the black picture of a paused
+// view is due (every 30 ms, 33 times a second) with some room.
+constexpr double kBusyShare = 0.05;
+constexpr double kBusyWakes = 50;
+constexpr int kFps = 25;
 
 double cpuSeconds()
 {
@@ -69,6 +85,56 @@ long statusKb(const char* key)
 void resetPeakRss()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// What a thread of this process has used: CPU seconds (the scheduler's own
+// count in nanoseconds, else the tick count) and the times it went to sleep.
+struct ThreadUse {
+    double cpu = 0;
+    long sleeps = 0;
+};
+
+std::map<int, ThreadUse> threadUse()
+{
+    std::map<int, ThreadUse> out;
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir)
+        return out;
+    static const double tick = double(sysconf(_SC_CLK_TCK));
+    while (dirent* e = readdir(dir)) {
+        const int tid = std::atoi(e->d_name);
+        if (tid <= 0)
+            continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        ThreadUse& use = out[tid];
+        std::ifstream status(task + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                use.sleeps = std::atol(line.c_str() + 24);
+        unsigned long long ns = 0;
+        if (std::ifstream(task + "/schedstat") >> ns) {
+            use.cpu = double(ns) / 1e9;
+            continue;
+        }
+        std::ifstream stat(task + "/stat");
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14)
+                utime = std::stoull(field);
+            else if (i == 15)
+                stime = std::stoull(field);
+        }
+        use.cpu = double(utime + stime) / tick;
+    }
+    closedir(dir);
+    return out;
 }
 
 // A clip's frames built once: whole frames for the SDK, padded payloads for
@@ -106,39 +172,34 @@ CBaseRender* makeRender(void* view)
     return r;
 }
 
-// Calls deliver(stream, k) for k = 0, 1, ... at 25 per second and stream,
-// streams spread over one frame interval as cameras are, from a few feeder
-// threads. Returns the process CPU seconds after the warm-up; at its end,
-// atWarm() runs.
-// Warm-up: the first seconds fill the pools, the decoders and the page
-// tables; CPU time is counted from its end.
-constexpr double kWarmSeconds = 2;
-
-template <class Deliver, class AtWarm>
-double feedAtRealTime(size_t streams, double seconds, Deliver deliver, AtWarm atWarm)
+// Calls deliver(stream, k) for k = first ... first + count - 1 at 25 per
+// second and stream, streams spread over one frame interval as cameras are,
+// from a few feeder threads; returns once every call is made.
+template <class Deliver>
+void feedAtRealTime(size_t streams, long first, long count, Deliver deliver)
 {
-    const long perStream = long((seconds + kWarmSeconds) * 25);
     const unsigned feeders = std::max(1u, std::min(8u, std::thread::hardware_concurrency() / 2));
     const Clock::time_point start = Clock::now() + std::chrono::milliseconds(50);
+    const long intervalUs = 1000000 / kFps;
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < feeders; ++t) {
         threads.emplace_back([&, t] {
-            for (long k = 0; k < perStream; ++k) {
+            for (long k = 0; k < count; ++k) {
                 for (size_t i = t; i < streams; i += feeders) {
-                    const auto offset = std::chrono::microseconds(40000 * long(i) / long(streams));
-                    std::this_thread::sleep_until(start + offset + std::chrono::microseconds(40000 * k));
-                    deliver(i, k);
+                    const auto offset = std::chrono::microseconds(intervalUs * long(i) / long(streams));
+                    std::this_thread::sleep_until(start + offset + std::chrono::microseconds(intervalUs * k));
+                    deliver(i, first + k);
                 }
             }
         });
     }
-    std::this_thread::sleep_until(start + std::chrono::duration<double>(kWarmSeconds));
-    const double cpu0 = cpuSeconds();
-    atWarm();
     for (auto& th : threads)
         th.join();
-    return cpuSeconds() - cpu0;
 }
+
+// Warm-up: the first seconds of each side fill the pools, the decoders and
+// the page tables; they are not counted.
+constexpr double kWarmSeconds = 2;
 
 struct Stream {
     const Clip* clip = nullptr;
@@ -149,117 +210,220 @@ struct Stream {
     std::vector<uint8_t> buffer;
 };
 
-struct RunResult {
+// What one side spent over the counted rounds.
+struct SideCost {
     double cpu = 0;
-    long inputs = 0;  // after the warm-up
-    long shown = 0;   // after the warm-up
-    long dropped = 0; // over the whole run, which ends with every picture out
-    std::vector<double> latencyMs;
-    long peakKb = 0;
+    long pictures = 0;
+    std::vector<double> roundMs; // CPU milliseconds per picture of each round
+
+    void add(double seconds, long shown)
+    {
+        cpu += seconds;
+        pictures += shown;
+        if (shown > 0)
+            roundMs.push_back(seconds * 1e3 / double(shown));
+    }
+    double perPicture() const { return pictures ? cpu / double(pictures) : 0; }
 };
 
-RunResult runLive(const std::vector<const Clip*>& clips, double seconds, int cushion)
-{
-    std::vector<Stream> streams(clips.size());
-    for (size_t i = 0; i < clips.size(); ++i) {
-        Stream& s = streams[i];
-        s.clip = clips[i];
-        s.handle = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
-        {
-            std::lock_guard<std::mutex> lock(g_makeMutex);
-            TQPlaySetPlayWnd(s.handle, &s.view);
-            s.render = g_lastRender;
+// Live instances with their views, fed in rounds.
+class LiveSide {
+public:
+    LiveSide(const std::vector<const Clip*>& clips, double seconds, int cushion)
+        : m_streams(clips.size()), m_cushion(cushion)
+    {
+        for (size_t i = 0; i < clips.size(); ++i) {
+            Stream& s = m_streams[i];
+            s.clip = clips[i];
+            s.handle = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+            {
+                std::lock_guard<std::mutex> lock(g_makeMutex);
+                TQPlaySetPlayWnd(s.handle, &s.view);
+                s.render = g_lastRender;
+            }
+            if (cushion > 0)
+                TQPlaySetCushionRange(s.handle, 1, cushion);
+            TQPlayStartPlay(s.handle);
+            s.fed.reserve(size_t((seconds + kWarmSeconds) * kFps) + 8);
         }
-        if (cushion > 0)
-            TQPlaySetCushionRange(s.handle, 1, cushion);
-        TQPlayStartPlay(s.handle);
-        s.fed.reserve(size_t((seconds + kWarmSeconds) * 25) + 8);
     }
-    long shown0 = 0;
-    std::atomic<long> inputs{0};
-    long inputs0 = 0;
-    RunResult r;
-    r.cpu = feedAtRealTime(
-        streams.size(), seconds,
-        [&](size_t i, long k) {
-            Stream& s = streams[i];
-            const auto& src = s.clip->frames[size_t(k) % s.clip->frames.size()];
-            s.buffer.assign(src.begin(), src.end());
-            const uint64_t t = 1700000000000000ull + uint64_t(k) * 40000u;
-            tqtest::PutU32(s.buffer, 8, uint32_t(k + 1));
-            tqtest::PutU64(s.buffer, 16, t);
-            tqtest::PutU64(s.buffer, 24, t);
-            s.fed.push_back(Clock::now());
-            inputs.fetch_add(1, std::memory_order_relaxed);
-            TQPlayInputNetFrame(s.handle, reinterpret_cast<__TQ_FRAME_S__*>(s.buffer.data()),
-                                int(s.buffer.size()));
-        },
-        [&] {
-            inputs0 = inputs.load();
-            for (Stream& s : streams)
-                shown0 += s.render->count.load();
-        });
-    // Let the last pictures through (outside the CPU count), then stop.
-    std::this_thread::sleep_for(std::chrono::milliseconds(cushion + 300));
-    r.peakKb = statusKb("VmHWM:");
-    for (Stream& s : streams)
-        TQPlayStopPlay(s.handle);
-    long shownAll = 0;
-    for (Stream& s : streams) {
-        shownAll += long(s.render->shown.size());
-        r.dropped += long(s.fed.size()) - long(s.render->shown.size());
-        if (s.render->shown.size() == s.fed.size())
-            for (size_t k = 0; k < s.fed.size(); ++k)
-                r.latencyMs.push_back(
-                    std::chrono::duration<double, std::milli>(s.render->shown[k] - s.fed[k]).count());
-        TQPlayDestroyPlayInstance(s.handle);
-    }
-    // Both counted from the warm-up's end.
-    r.shown = shownAll - shown0;
-    r.inputs = inputs.load() - inputs0;
-    return r;
-}
 
-// The same access units decoded by libavcodec alone, one context per stream
-// and one thread per decoder, delivered on the same schedule.
-double referenceCpu(const std::vector<const Clip*>& clips, double seconds, long* pictures)
-{
+    // Feeds count frames to every stream and waits for their last pictures;
+    // returns the CPU seconds of both, and adds the pictures shown meanwhile.
+    double round(long count, long* shown)
+    {
+        const long before = shownSoFar();
+        const double cpu0 = cpuSeconds();
+        feedAtRealTime(m_streams.size(), m_next, count, [&](size_t i, long k) { deliver(i, k); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_cushion + 300));
+        const double cpu = cpuSeconds() - cpu0;
+        m_next += count;
+        *shown = shownSoFar() - before;
+        return cpu;
+    }
+
+    long dropped = 0; // over the whole run, which ends with every picture out
+    std::vector<double> latencyMs;
+
+    // Stops and destroys every instance, counting drops and latencies.
+    void finish()
+    {
+        for (Stream& s : m_streams)
+            TQPlayStopPlay(s.handle);
+        for (Stream& s : m_streams) {
+            dropped += long(s.fed.size()) - long(s.render->shown.size());
+            if (s.render->shown.size() == s.fed.size())
+                for (size_t k = 0; k < s.fed.size(); ++k)
+                    latencyMs.push_back(
+                        std::chrono::duration<double, std::milli>(s.render->shown[k] - s.fed[k]).count());
+            TQPlayDestroyPlayInstance(s.handle);
+        }
+        m_streams.clear();
+    }
+
+private:
+    void deliver(size_t i, long k)
+    {
+        Stream& s = m_streams[i];
+        const auto& src = s.clip->frames[size_t(k) % s.clip->frames.size()];
+        s.buffer.assign(src.begin(), src.end());
+        const uint64_t t = 1700000000000000ull + uint64_t(k) * 40000u;
+        tqtest::PutU32(s.buffer, 8, uint32_t(k + 1));
+        tqtest::PutU64(s.buffer, 16, t);
+        tqtest::PutU64(s.buffer, 24, t);
+        s.fed.push_back(Clock::now());
+        TQPlayInputNetFrame(s.handle, reinterpret_cast<__TQ_FRAME_S__*>(s.buffer.data()),
+                            int(s.buffer.size()));
+    }
+
+    long shownSoFar() const
+    {
+        long n = 0;
+        for (const Stream& s : m_streams)
+            n += s.render->count.load();
+        return n;
+    }
+
+    std::vector<Stream> m_streams;
+    int m_cushion;
+    long m_next = 0;
+};
+
+// The same access units decoded by libavcodec alone, one context per stream,
+// decoded on the feeder threads as they are delivered, on the same schedule.
+class ReferenceSide {
+public:
+    explicit ReferenceSide(const std::vector<const Clip*>& clips) : m_decs(clips.size())
+    {
+        for (size_t i = 0; i < clips.size(); ++i) {
+            const AVCodec* codec =
+                avcodec_find_decoder(clips[i]->hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+            m_decs[i].ctx = avcodec_alloc_context3(codec);
+            m_decs[i].ctx->thread_count = 1;
+            avcodec_open2(m_decs[i].ctx, codec, nullptr);
+            m_decs[i].pkt = av_packet_alloc();
+            m_decs[i].frame = av_frame_alloc();
+            m_decs[i].clip = clips[i];
+        }
+    }
+    ~ReferenceSide()
+    {
+        for (Dec& d : m_decs) {
+            avcodec_free_context(&d.ctx);
+            av_frame_free(&d.frame);
+            av_packet_free(&d.pkt);
+        }
+    }
+
+    double round(long count, long* shown)
+    {
+        m_shown = 0;
+        const double cpu0 = cpuSeconds();
+        feedAtRealTime(m_decs.size(), m_next, count, [&](size_t i, long k) { decode(i, k); });
+        const double cpu = cpuSeconds() - cpu0;
+        m_next += count;
+        *shown = m_shown.load();
+        return cpu;
+    }
+
+private:
     struct Dec {
         AVCodecContext* ctx = nullptr;
         AVPacket* pkt = nullptr;
         AVFrame* frame = nullptr;
         const Clip* clip = nullptr;
     };
-    std::vector<Dec> decs(clips.size());
-    for (size_t i = 0; i < clips.size(); ++i) {
-        const AVCodec* codec = avcodec_find_decoder(clips[i]->hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
-        decs[i].ctx = avcodec_alloc_context3(codec);
-        decs[i].ctx->thread_count = 1;
-        avcodec_open2(decs[i].ctx, codec, nullptr);
-        decs[i].pkt = av_packet_alloc();
-        decs[i].frame = av_frame_alloc();
-        decs[i].clip = clips[i];
+
+    void decode(size_t i, long k)
+    {
+        Dec& d = m_decs[i];
+        const size_t at = size_t(k) % d.clip->padded.size();
+        d.pkt->data = const_cast<uint8_t*>(d.clip->padded[at].data());
+        d.pkt->size = d.clip->payloadSize[at];
+        if (avcodec_send_packet(d.ctx, d.pkt) == 0)
+            while (avcodec_receive_frame(d.ctx, d.frame) == 0)
+                m_shown.fetch_add(1, std::memory_order_relaxed);
     }
-    std::atomic<long> shown{0};
-    const double cpu = feedAtRealTime(
-        decs.size(), seconds,
-        [&](size_t i, long k) {
-            Dec& d = decs[i];
-            const size_t at = size_t(k) % d.clip->padded.size();
-            d.pkt->data = const_cast<uint8_t*>(d.clip->padded[at].data());
-            d.pkt->size = d.clip->payloadSize[at];
-            if (avcodec_send_packet(d.ctx, d.pkt) == 0)
-                while (avcodec_receive_frame(d.ctx, d.frame) == 0)
-                    shown.fetch_add(1, std::memory_order_relaxed);
-        },
-        [&] { shown = 0; });
-    for (Dec& d : decs) {
-        avcodec_free_context(&d.ctx);
-        av_frame_free(&d.frame);
-        av_packet_free(&d.pkt);
+
+    std::vector<Dec> m_decs;
+    std::atomic<long> m_shown{0};
+    long m_next = 0;
+};
+
+// What paused instances cost: CPU per thread over the window.
+struct PausedResult {
+    int threads = 0;
+    double busiestShare = 0; // of one core
+    double totalShare = 0;
+    double mostWakes = 0; // a second, of the thread that woke most often
+    double blackPerViewPerSecond = 0;
+
+    bool met() const { return busiestShare <= kBusyShare && mostWakes <= kBusyWakes; }
+};
+
+PausedResult runPaused(int n, double seconds)
+{
+    std::vector<Stream> streams(static_cast<size_t>(n));
+    for (Stream& s : streams) {
+        s.handle = TQPlayCreatePlayInstance(TQPLAY_LIVE_STREAM);
+        {
+            std::lock_guard<std::mutex> lock(g_makeMutex);
+            TQPlaySetPlayWnd(s.handle, &s.view);
+            s.render = g_lastRender;
+        }
+        TQPlayStartPlay(s.handle);
+        TQPlaySetPlayMode(s.handle, 49, 0);
     }
-    *pictures = shown;
-    return cpu;
+    // Settle: the first black pictures, threads made.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    long black0 = 0;
+    for (const Stream& s : streams)
+        black0 += s.render->count.load();
+    const auto before = threadUse();
+    const Clock::time_point t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const auto after = threadUse();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    long black1 = 0;
+    for (const Stream& s : streams)
+        black1 += s.render->count.load();
+
+    PausedResult r;
+    for (const auto& [tid, use] : after) {
+        const auto it = before.find(tid);
+        const ThreadUse was = it == before.end() ? ThreadUse{} : it->second;
+        const double share = (use.cpu - was.cpu) / wall;
+        r.busiestShare = std::max(r.busiestShare, share);
+        r.totalShare += share;
+        r.mostWakes = std::max(r.mostWakes, double(use.sleeps - was.sleeps) / wall);
+        ++r.threads;
+    }
+    r.blackPerViewPerSecond = n ? double(black1 - black0) / n / wall : 0;
+    for (Stream& s : streams) {
+        TQPlayStopPlay(s.handle);
+        TQPlayDestroyPlayInstance(s.handle);
+    }
+    return r;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -270,23 +434,39 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+double minOf(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+double maxOf(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     double seconds = 10;
-    int hd = 16, cif = 64, cushion = 200;
-    std::string only; // "sdk" or "ref": one side alone, for profiling
+    int rounds = 5;
+    int hd = 16, cif = 64, cushion = 200, paused = 64;
+    double pausedSeconds = 5;
+    std::string only; // "sdk", "ref" or "paused": one part alone, for profiling
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--seconds")
             seconds = std::atof(argv[i + 1]);
+        else if (a == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--hd")
             hd = std::atoi(argv[i + 1]);
         else if (a == "--cif")
             cif = std::atoi(argv[i + 1]);
         else if (a == "--cushion")
             cushion = std::atoi(argv[i + 1]);
+        else if (a == "--paused")
+            paused = std::atoi(argv[i + 1]);
         else if (a == "--only")
             only = argv[i + 1];
     }
@@ -313,42 +493,94 @@ int main(int argc, char** argv)
     }
     TQPlayInitPlayLib(nullptr, 0, nullptr);
     TQSetRenderFactory(&makeRender);
+    const bool sdk = only.empty() || only == "sdk";
+    const bool ref = only.empty() || only == "ref";
+    const bool pause = only.empty() || only == "paused";
 
     // 1. Memory: the 1080p instances alone.
-    std::vector<const Clip*> hdOnly(size_t(hd), &hdClip);
-    const long baseKb = statusKb("VmRSS:");
-    resetPeakRss();
-    const RunResult mem = only.empty() ? runLive(hdOnly, 3, cushion) : RunResult{};
-    const double perHdMiB = hd ? double(mem.peakKb - baseKb) / 1024.0 / hd : 0;
+    double perHdMiB = 0;
+    if (only.empty() && hd > 0) {
+        const long baseKb = statusKb("VmRSS:");
+        resetPeakRss();
+        LiveSide mem(std::vector<const Clip*>(size_t(hd), &hdClip), 3, cushion);
+        long ignored = 0;
+        mem.round(long((3 + kWarmSeconds) * kFps), &ignored);
+        const long peakKb = statusKb("VmHWM:");
+        mem.finish();
+        perHdMiB = double(peakKb - baseKb) / 1024.0 / hd;
+    }
 
-    // 2. The full load against libavcodec alone.
+    // 2. The full load against libavcodec alone, in turns.
     std::vector<const Clip*> all(size_t(hd), &hdClip);
     all.insert(all.end(), size_t(cif), &cifClip);
-    const RunResult live = only == "ref" ? RunResult{} : runLive(all, seconds, cushion);
-    long refPictures = 0;
-    const double refCpu = only == "sdk" ? 0 : referenceCpu(all, seconds, &refPictures);
+    std::unique_ptr<LiveSide> live = sdk ? std::make_unique<LiveSide>(all, seconds, cushion) : nullptr;
+    std::unique_ptr<ReferenceSide> reference = ref ? std::make_unique<ReferenceSide>(all) : nullptr;
+    const long warm = long(kWarmSeconds * kFps);
+    const long perRound = std::max(1L, long(seconds * kFps / rounds));
+    long ignored = 0;
+    if (live)
+        live->round(warm, &ignored);
+    if (reference)
+        reference->round(warm, &ignored);
+    SideCost sdkCost, refCost;
+    for (int r = 0; r < rounds && (live || reference); ++r) {
+        long shown = 0;
+        if (live) {
+            const double cpu = live->round(perRound, &shown);
+            sdkCost.add(cpu, shown);
+        }
+        if (reference) {
+            const double cpu = reference->round(perRound, &shown);
+            refCost.add(cpu, shown);
+        }
+    }
+    if (live)
+        live->finish();
+    reference.reset();
 
-    const double sdkPer = live.shown ? live.cpu / double(live.shown) : 0;
-    const double refPer = refPictures ? refCpu / double(refPictures) : 0;
+    const double sdkPer = sdkCost.perPicture();
+    const double refPer = refCost.perPicture();
     const double ratio = refPer > 0 ? sdkPer / refPer : 0;
-    std::printf("live: %d x 1080p + %d x CIF, %.0f s at 25 fps, cushion %d ms\n", hd, cif, seconds,
-                cushion);
-    std::printf("  frames in %ld, pictures shown %ld after the warm-up; dropped %ld in all\n",
-                live.inputs, live.shown, live.dropped);
-    std::printf("  CPU per picture: SDK %.3f ms, libavcodec %.3f ms, ratio %.3f (goal <= %.2f)\n",
-                sdkPer * 1e3, refPer * 1e3, ratio, kGoalCpu);
-    std::printf("  latency input->render: median %.1f ms, 95th %.1f ms, max %.1f ms%s\n",
-                percentile(live.latencyMs, 0.5), percentile(live.latencyMs, 0.95),
-                percentile(live.latencyMs, 1.0),
-                live.latencyMs.empty() ? " (no stream without drops)" : "");
-    std::printf("  peak memory per 1080p instance: %.1f MiB (goal <= %.0f)\n", perHdMiB, kGoalMiB);
+    if (sdk || ref) {
+        std::printf("live: %d x 1080p + %d x CIF, %d rounds of %.1f s each side at 25 fps, cushion %d ms\n",
+                    hd, cif, rounds, double(perRound) / kFps, cushion);
+        std::printf("  frames in %ld a side, pictures shown %ld, libavcodec %ld; dropped %ld in all\n",
+                    perRound * rounds * long(all.size()), sdkCost.pictures, refCost.pictures,
+                    live ? live->dropped : 0L);
+        std::printf("  CPU per picture: SDK %.3f ms, libavcodec %.3f ms, ratio %.3f (goal <= %.2f)\n",
+                    sdkPer * 1e3, refPer * 1e3, ratio, kGoalCpu);
+        std::printf("  rounds: SDK %.3f-%.3f ms, libavcodec %.3f-%.3f ms\n", minOf(sdkCost.roundMs),
+                    maxOf(sdkCost.roundMs), minOf(refCost.roundMs), maxOf(refCost.roundMs));
+        if (live)
+            std::printf("  latency input->render: median %.1f ms, 95th %.1f ms, max %.1f ms%s\n",
+                        percentile(live->latencyMs, 0.5), percentile(live->latencyMs, 0.95),
+                        percentile(live->latencyMs, 1.0),
+                        live->latencyMs.empty() ? " (no stream without drops)" : "");
+        if (only.empty())
+            std::printf("  peak memory per 1080p instance: %.1f MiB (goal <= %.0f)\n", perHdMiB, kGoalMiB);
+    }
+
+    // 3. Paused instances.
+    PausedResult p;
+    if (pause && paused > 0) {
+        p = runPaused(paused, pausedSeconds);
+        std::printf("paused: %d instances, %.0f s: busiest thread %.2f %% of a core, all %d threads "
+                    "%.2f %%; most wake-ups %.0f a second; black picture %.1f times a second per view\n"
+                    "  (goal: no thread busy, none above %.0f %% of a core or %.0f wake-ups a second)\n",
+                    paused, pausedSeconds, p.busiestShare * 100, p.threads, p.totalShare * 100,
+                    p.mostWakes, p.blackPerViewPerSecond, kBusyShare * 100, kBusyWakes);
+    }
+
     double loadAvg[1] = {0};
     getloadavg(loadAvg, 1);
     if (only.empty())
-        std::printf("verdict: CPU per picture %s, drops %s (load %.1f), memory %s\n",
+        std::printf("verdict: CPU per picture %s, drops %s (load %.1f), memory %s, paused %s\n",
                     ratio <= kGoalCpu ? "met" : "NOT met",
-                    loadAvg[0] > kQuietLoad ? "not judged above load 8" : live.dropped == 0 ? "met" : "NOT met", loadAvg[0],
-                    perHdMiB <= kGoalMiB ? "met" : "NOT met");
+                    loadAvg[0] > kQuietLoad ? "not judged above load 8" : live->dropped == 0 ? "met" : "NOT met",
+                    loadAvg[0], perHdMiB <= kGoalMiB ? "met" : "NOT met",
+                    p.met() ? "met" : "NOT met");
+    else if (only == "paused")
+        std::printf("verdict: paused %s\n", p.met() ? "met" : "NOT met");
     TQSetRenderFactory(nullptr);
     TQPlayDeinitPlayLib();
     return 0;
