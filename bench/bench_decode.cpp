@@ -7,9 +7,12 @@
 // measurement lasts about S seconds of CPU. The SDK side decodes the file's
 // access units as media frames through CFFmpegDecoder / CHisi265Decoder on
 // this thread; the ffmpeg side is `ffmpeg -threads 1 -i FILE -f null -` in a
-// child process, measured by the child's rusage, less the cost of the same
-// command on a one-frame file (process start, probing, set-up). Each side
-// takes the best of N runs.
+// child process, measured by the child's rusage. Each side is charged for
+// the frames after the first: less the cost of the same decode of the first
+// frame alone (for ffmpeg process start, probing and set-up, for both the
+// decoder's opening and the key frame that starts the file). Charging only
+// one side for a key frame would weigh on a file of two loops by a few per
+// cent. The sides take turns, N runs (5), and each takes its best.
 #include "Decoder/FFmpegDecoder.h"
 #include "Decoder/Hisi265Decoder.h"
 #include "FrameSource.h"
@@ -136,7 +139,7 @@ int main(int argc, char** argv)
 {
     std::string dir = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
     double seconds = 0.6;
-    int runs = 3;
+    int runs = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--fixtures" && i + 1 < argc)
@@ -201,13 +204,17 @@ int main(int argc, char** argv)
             continue;
         }
         auto frames = framesOf(looped, c.width, c.height, c.codec);
+        auto first = framesOf(single, c.width, c.height, c.codec);
         const int n = int(frames.size());
 
-        double sdk = 1e30, ff = 1e30, ffBase = 1e30;
-        bool ok = true;
+        double sdk = 1e30, sdkBase = 1e30, ff = 1e30, ffBase = 1e30;
+        bool ok = first.size() == 1;
         for (int r = 0; r < runs && ok; ++r) {
             sdk = std::min(sdk, sdkCpuSeconds(c.kit, frames, &pictures));
             ok = pictures == n;
+            int one = 0;
+            sdkBase = std::min(sdkBase, sdkCpuSeconds(c.kit, first, &one));
+            ok = ok && one == 1;
             const double f = ffmpegCpuSeconds(looped);
             const double b = ffmpegCpuSeconds(single);
             ok = ok && f >= 0 && b >= 0;
@@ -217,11 +224,12 @@ int main(int argc, char** argv)
         if (!ok) {
             std::fflush(stdout);
             std::fprintf(stderr, "%s: %s\n", c.name,
-                         pictures != n ? "the SDK decoder dropped pictures" : "ffmpeg failed");
+                         pictures != n || first.size() != 1 ? "the SDK decoder dropped pictures"
+                                                            : "ffmpeg failed");
             ++failures;
             continue;
         }
-        const double sdkPer = sdk / n * 1000.0;
+        const double sdkPer = std::max(sdk - sdkBase, 1e-6) / (n - 1) * 1000.0;
         const double ffPer = std::max(ff - ffBase, 1e-6) / (n - 1) * 1000.0;
         const double ratio = sdkPer / ffPer;
         if (ratio > kGoal)
