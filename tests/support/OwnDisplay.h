@@ -45,8 +45,11 @@ public:
             int fds[2];
             if (pipe(fds) != 0)
                 return;
+            // -noreset: a server resets when its last client leaves, and
+            // turns away whoever connects meanwhile; our own xprop checks
+            // come and go while openbox is still connecting.
             m_server = spawn({"Xvfb", ":" + std::to_string(n), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                              "1920x1080x24", "-nolisten", "tcp"});
+                              "1920x1080x24", "-nolisten", "tcp", "-noreset"});
             close(fds[1]);
             char c;
             while (m_server > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
