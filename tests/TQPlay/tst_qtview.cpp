@@ -94,6 +94,41 @@ struct Host {
     }
 };
 
+// A window of two hosts side by side, as a wall lays out its tiles: the
+// left one `split` wide, the right one the rest. The renderers come once
+// the window is on screen.
+struct TwoViews {
+    QWidget window;
+    QWidget* left;
+    QWidget* right;
+    std::unique_ptr<CQtRender> a, b;
+    explicit TwoViews(int split)
+    {
+        window.resize(400, 200);
+        left = new QWidget(&window);
+        left->setGeometry(0, 0, split, 200);
+        right = new QWidget(&window);
+        right->setGeometry(split, 0, 400 - split, 200);
+        window.show();
+    }
+    bool open()
+    {
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        a = std::make_unique<CQtRender>(left);
+        b = std::make_unique<CQtRender>(right);
+        return true;
+    }
+    // Gives each view its first picture and waits until both are drawn.
+    bool showFirst(TestPicture& leftPicture, TestPicture& rightPicture)
+    {
+        return a->Update(&leftPicture.pic) == 0 && b->Update(&rightPicture.pic) == 0
+            && QTest::qWaitFor(
+                   [&] { return TQPlayQtViewPicturesShown(left) == 1 && TQPlayQtViewPicturesShown(right) == 1; },
+                   5000);
+    }
+};
+
 struct OverlayLog {
     int calls = 0;
     unsigned width = 0, height = 0;
@@ -560,15 +595,9 @@ void TestQtView::liveInstanceIntoAWidget()
 
 void TestQtView::viewsOfAWindowShareOneSurface()
 {
-    QWidget window;
-    window.resize(400, 200);
-    auto* left = new QWidget(&window);
-    left->setGeometry(0, 0, 200, 200);
-    auto* right = new QWidget(&window);
-    right->setGeometry(200, 0, 200, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    CQtRender a(left), b(right);
+    TwoViews views(200);
+    QVERIFY(views.open());
+    auto& [window, left, right, a, b] = views;
     // A bar laid over part of the right view after the views came, as the
     // wall's tool bar is: it stays visible over the video.
     auto* bar = new QWidget(&window);
@@ -590,9 +619,7 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     const QColor green = bt601::rgb(kGreen.y, kGreen.u, kGreen.v);
     TestPicture first(352, 288, [](int, int) { return kRed; });
     TestPicture second(352, 288, [](int, int) { return kGreen; });
-    QCOMPARE(a.Update(&first.pic), 0);
-    QCOMPARE(b.Update(&second.pic), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 1 && TQPlayQtViewPicturesShown(right) == 1, 5000);
+    QVERIFY(views.showFirst(first, second));
     QCOMPARE(window.findChildren<QOpenGLWidget*>().size(), 1);
     // The window as composed: the surface's picture over the widgets.
     const QImage shot = window.grab().toImage();
@@ -607,7 +634,7 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     right->setParent(nullptr);
     right->show();
     QVERIFY(QTest::qWaitForWindowExposed(right));
-    QCOMPARE(b.Update(&first.pic), 0);
+    QCOMPARE(b->Update(&first.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
     QVERIFY(bt601::near(right->grab().toImage().pixelColor(100, 100), red, 2));
     QCOMPARE(right->findChildren<QOpenGLWidget*>().size(), 1);
@@ -615,7 +642,7 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     right->setParent(&window);
     right->setGeometry(200, 0, 200, 200);
     right->show();
-    QCOMPARE(b.Update(&second.pic), 0);
+    QCOMPARE(b->Update(&second.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 3, 5000);
     int shownSurfaces = 0;
     for (const QOpenGLWidget* surface : window.findChildren<QOpenGLWidget*>())
@@ -623,7 +650,7 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     QCOMPARE(shownSurfaces, 1);
     QVERIFY(bt601::near(window.grab().toImage().pixelColor(300, 50), green, 2));
     delete right;
-    QCOMPARE(a.Update(&second.pic), 0);
+    QCOMPARE(a->Update(&second.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
     // Its place in the old window shows no video any more.
     QVERIFY(!bt601::near(window.grab().toImage().pixelColor(300, 100), green, 10));
@@ -635,24 +662,16 @@ void TestQtView::overlaysOfAWindowEachInTheirView()
     // callback: each callback still gets its own view's size, place and
     // zoom, and what one leaves on (blending) reaches neither the other
     // view's picture nor the window behind the video.
-    QWidget window;
-    window.resize(400, 200);
-    auto* left = new QWidget(&window);
-    left->setGeometry(0, 0, 250, 200);
-    auto* right = new QWidget(&window);
-    right->setGeometry(250, 0, 150, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    CQtRender a(left), b(right);
+    TwoViews views(250);
+    QVERIFY(views.open());
+    auto& [window, left, right, a, b] = views;
     TestPicture pic(300, 200, [](int, int) { return kBlue; });
     OverlayLog logA, logB;
-    QCOMPARE(a.RegisterDrawFun(&drawGreenLine, &logA, nullptr), 0);
-    QCOMPARE(b.RegisterDrawFun(&drawGreenLine, &logB, nullptr), 0);
-    QCOMPARE(a.Update(&pic.pic), 0);
-    QCOMPARE(b.Update(&pic.pic), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 1 && TQPlayQtViewPicturesShown(right) == 1, 5000);
+    QCOMPARE(a->RegisterDrawFun(&drawGreenLine, &logA, nullptr), 0);
+    QCOMPARE(b->RegisterDrawFun(&drawGreenLine, &logB, nullptr), 0);
+    QVERIFY(views.showFirst(pic, pic));
     // The right view shows the middle half of its picture.
-    b.AdjustViewArea(75, 75, 50, 50);
+    b->AdjustViewArea(75, 75, 50, 50);
     const QImage shot = window.grab().toImage();
     QCOMPARE(logA.width, 250u);
     QCOMPARE(logB.width, 150u);
@@ -706,23 +725,15 @@ void TestQtView::viewWithoutNewPictureKeepsItsDrawing()
     QFETCH(QuietChange, change);
     QFETCH(QList<QPoint>, points);
     QFETCH(QStringList, colours);
-    QWidget window;
-    window.resize(400, 200);
-    auto* left = new QWidget(&window);
-    left->setGeometry(0, 0, 200, 200);
-    auto* right = new QWidget(&window);
-    right->setGeometry(200, 0, 200, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    CQtRender a(left), b(right);
+    TwoViews views(200);
+    QVERIFY(views.open());
+    auto& [window, left, right, a, b] = views;
     Band band{QRect(20, 20, 40, 40)};
-    QCOMPARE(a.RegisterDrawFun(&drawBand, &band, nullptr), 0);
+    QCOMPARE(a->RegisterDrawFun(&drawBand, &band, nullptr), 0);
     TestPicture quarters = quadrants(200, 200);
     TestPicture red(200, 200, [](int, int) { return kRed; });
     TestPicture green(200, 200, [](int, int) { return kGreen; });
-    QCOMPARE(a.Update(&quarters.pic), 0);
-    QCOMPARE(b.Update(&red.pic), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 1 && TQPlayQtViewPicturesShown(right) == 1, 5000);
+    QVERIFY(views.showFirst(quarters, red));
     const QHash<QString, QColor> expected{{"band", Qt::white},
                                           {"red", bt601::rgb(kRed.y, kRed.u, kRed.v)},
                                           {"green", bt601::rgb(kGreen.y, kGreen.u, kGreen.v)},
@@ -741,13 +752,13 @@ void TestQtView::viewWithoutNewPictureKeepsItsDrawing()
         left->update();
         break;
     case QuietChange::ViewAreaSet:
-        a.AdjustViewArea(0, 100, 0, 100); // the red quadrant fills the view
+        a->AdjustViewArea(0, 100, 0, 100); // the red quadrant fills the view
         break;
     }
     // Passes that bring the right view's pictures, none the left one's.
-    QCOMPARE(b.Update(&green.pic), 0);
+    QCOMPARE(b->Update(&green.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
-    QCOMPARE(b.Update(&red.pic), 0);
+    QCOMPARE(b->Update(&red.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 3, 5000);
     QCOMPARE(TQPlayQtViewPicturesShown(left), 1ull);
     const QImage shot = surface->grabFramebuffer();
