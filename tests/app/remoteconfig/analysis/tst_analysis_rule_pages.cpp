@@ -6,6 +6,8 @@
 // back untouched, the copy, the preview's stream and the overlay's text
 // items, and the dialog's buttons.
 #include "FakePreviewAdapter.h"
+#include "HeadEdits.h"
+#include "PreviewMouse.h"
 
 #include <AnalysisPages.h>
 #include <AnalysisRecordHead.h>
@@ -23,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -35,7 +36,8 @@ namespace {
 constexpr quint32 kSeed = 7030;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
-using Edit = std::function<QVector<const QWidget*>(AnalysisRulePage*)>;
+using Edits = HeadEdits<AnalysisRulePage>;
+using Edit = Edits::Edit;
 
 struct PageOf
 {
@@ -66,35 +68,6 @@ Configure analysisDevice(int outputs)
 QByteArray toBytes(const std::vector<uint8_t>& b)
 {
     return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
-void next(QComboBox* box)
-{
-    pagetest::choose(box, (box->currentIndex() + 1) % box->count());
-}
-
-void mouse(QWidget* area, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(area, &e);
-}
-
-// A press on button i of a row, as the mouse does it.
-void pressCell(RecScheduleBox* row, int i)
-{
-    // The row toggles the cell under the pointer: it needs its laid-out size.
-    row->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(row->window()));
-    QWidget* cell = row->cell(i);
-    QTest::mousePress(cell, Qt::LeftButton, {}, cell->rect().center());
-    QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->rect().center());
-}
-
-void press(QWidget* area, QPoint at)
-{
-    mouse(area, QEvent::MouseButtonPress, at);
-    mouse(area, QEvent::MouseButtonRelease, at);
 }
 
 // A square drawn as rule 2 (slot 1) in view pixels, and its grid corners.
@@ -280,36 +253,10 @@ void TestAnalysisRulePages::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("outputs");
     QTest::addColumn<Edit>("edit");
-    auto choice = [](ComboBox* AnalysisRecordHead::*control) {
-        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
-            next(p->head.*control);
-            return {p->head.*control};
-        });
-    };
-    auto check = [](CheckBox* AnalysisRecordHead::*control) {
-        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
-            pagetest::click(p->head.*control);
-            return {p->head.*control};
-        });
-    };
-    auto pageList = [](ComboBox* AnalysisRulePage::*control) {
-        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
-            next(p->*control);
-            return {p->*control};
-        });
-    };
-    const Edit outputRow([](AnalysisRulePage* p) -> QVector<const QWidget*> {
-        pressCell(p->head.outputRow, 1);
-        return {p->head.outputRow};
-    });
-    const Edit channelRow([](AnalysisRulePage* p) -> QVector<const QWidget*> {
-        pressCell(p->head.channelRow, 2);
-        return {p->head.channelRow};
-    });
-    const Edit enable([](AnalysisRulePage* p) -> QVector<const QWidget*> {
-        pagetest::click(p->head.enable);
-        return {p->head.enable};
-    });
+    const auto choice = &Edits::choice;
+    const auto check = &Edits::click<CheckBox>;
+    const Edit outputRow = Edits::outputRow();
+    const Edit channelRow = Edits::channelRow();
     for (int index : {55, 56, 57}) {
         const QByteArray name = index == 55 ? "perimeter " : index == 56 ? "stationary " : "line crossing ";
         QTest::newRow(name + "list 1477") << index << 2 << choice(&AnalysisRecordHead::list1477);
@@ -323,9 +270,9 @@ void TestAnalysisRulePages::eachControlWritesItsOwnBytes_data()
         QTest::newRow(name + "check 1476") << index << 2 << check(&AnalysisRecordHead::check1476);
         QTest::newRow(name + "check 1472") << index << 2 << check(&AnalysisRecordHead::check1472);
         QTest::newRow(name + "channel row") << index << 2 << channelRow;
-        QTest::newRow(name + "list 348") << index << 2 << pageList(&AnalysisRulePage::list348);
-        QTest::newRow(name + "list 1424") << index << 2 << pageList(&AnalysisRulePage::list1424);
-        QTest::newRow(name + "enable box") << index << 2 << enable;
+        QTest::newRow(name + "list 348") << index << 2 << Edits::pageChoice(&AnalysisRulePage::list348);
+        QTest::newRow(name + "list 1424") << index << 2 << Edits::pageChoice(&AnalysisRulePage::list1424);
+        QTest::newRow(name + "enable box") << index << 2 << Edits::click(&AnalysisRecordHead::enable);
     }
 }
 
@@ -356,7 +303,7 @@ void TestAnalysisRulePages::drawnRuleWritesItsSlotOnly()
     QVERIFY(p);
     pagetest::choose(p->ruleNumber, 1);
     for (const QPoint& corner : kDrawn)
-        press(p->previewArea, corner);
+        previewmouse::click(p->previewArea, corner);
     QVERIFY(p->editor().complete(1));
     QVERIFY(save());
     const QByteArray written = writtenItem(0);
@@ -459,18 +406,18 @@ void TestAnalysisRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
     pagetest::click(p->head.enable);
     QVERIFY(!p->head.enable->isChecked());
     pagetest::choose(p->ruleNumber, 1);
-    press(p->previewArea, QPoint(200, 40));
-    press(p->previewArea, QPoint(300, 40));
+    previewmouse::click(p->previewArea, QPoint(200, 40));
+    previewmouse::click(p->previewArea, QPoint(300, 40));
     QVERIFY(regions(p).corners(1)[0].x() < 0);
     pagetest::click(p->head.enable);
     QVERIFY(save());
 
     // With the box on, drawing marks the page once until Save.
     Status::setUpdated(55, false);
-    press(p->previewArea, QPoint(200, 40));
+    previewmouse::click(p->previewArea, QPoint(200, 40));
     QTRY_VERIFY(Status::updated(55));
     Status::setUpdated(55, false);
-    press(p->previewArea, QPoint(300, 40));
+    previewmouse::click(p->previewArea, QPoint(300, 40));
     QCoreApplication::processEvents();
     QVERIFY(!Status::updated(55));
 }
@@ -489,8 +436,8 @@ void TestAnalysisRulePages::cameraHidesRowsAndKeepsZeroAsEmpty()
     QVERIFY(!p->editor().complete(1));
     // A half-drawn rule goes back as the camera's empty value.
     pagetest::choose(p->ruleNumber, 1);
-    press(p->previewArea, QPoint(200, 40));
-    press(p->previewArea, QPoint(300, 40));
+    previewmouse::click(p->previewArea, QPoint(200, 40));
+    previewmouse::click(p->previewArea, QPoint(300, 40));
     QVERIFY(save());
     QCOMPARE(slotValues(writtenItem(0), 48), QVector<int>(8, 0));
 }
@@ -550,7 +497,7 @@ void TestAnalysisRulePages::overlayTextsOnlyWhenTheyChange()
     QCOMPARE(m_preview->osd.size(), after);
     // Deleted: its items leave the picture.
     const QRect label = p->editor().labelBox(0);
-    press(p->previewArea, label.center());
+    previewmouse::click(p->previewArea, label.center());
     p->deleteButton->click();
     m_preview->draw();
     int removed = 0;
@@ -613,9 +560,7 @@ void TestAnalysisRulePages::drawnLineWritesItsSlotOnly()
     AnalysisRulePage* p = start(kLines, kSeed + 11);
     QVERIFY(p);
     pagetest::choose(p->ruleNumber, 1);
-    mouse(p->previewArea, QEvent::MouseButtonPress, QPoint(200, 40));
-    mouse(p->previewArea, QEvent::MouseMove, QPoint(300, 120));
-    mouse(p->previewArea, QEvent::MouseButtonRelease, QPoint(300, 120));
+    previewmouse::drag(p->previewArea, QPoint(200, 40), QPoint(300, 120));
     QVERIFY(p->editor().complete(1));
     QVERIFY(save());
     const QByteArray written = writtenItem(0);
@@ -631,9 +576,7 @@ void TestAnalysisRulePages::ruleTypeStopsDrawingAndSetsItsBit()
     pagetest::choose(p->ruleSwitch, 1);
     pagetest::choose(p->ruleType, 1);
     QVERIFY(!p->ruleBitsList->isEnabled());
-    mouse(p->previewArea, QEvent::MouseButtonPress, QPoint(200, 40));
-    mouse(p->previewArea, QEvent::MouseMove, QPoint(300, 120));
-    mouse(p->previewArea, QEvent::MouseButtonRelease, QPoint(300, 120));
+    previewmouse::drag(p->previewArea, QPoint(200, 40), QPoint(300, 120));
     QVERIFY(!p->editor().complete(1));
     QVERIFY(save());
     const QByteArray seeded = m_trip->seededItem(ParamType::Pea, 0);

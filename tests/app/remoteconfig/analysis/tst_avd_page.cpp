@@ -4,6 +4,8 @@
 // control's own bytes, the condition word, the outputs' four bytes, the
 // channel row's one word, values outside the controls, the copy, at most 64
 // channels, a refused query, and the device's own records edited and stored.
+#include "HeadEdits.h"
+
 #include <AVDPage.h>
 #include <AnalysisPages.h>
 
@@ -30,7 +32,8 @@ constexpr quint32 kSeed = 5670;
 constexpr int kPage = 31;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
-using Edit = std::function<QVector<const QWidget*>(AVDPage*)>;
+using Edits = HeadEdits<AVDPage>;
+using Edit = Edits::Edit;
 using Fix = pagetest::PageRoundTrip::Fix;
 
 Configure avdDevice(int outputs, int channels = 0)
@@ -133,41 +136,21 @@ void TestAvdPage::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<QString>("preset");
     QTest::addColumn<int>("outputs");
     QTest::addColumn<Edit>("edit");
-    auto choice = [](ComboBox* AnalysisRecordHead::*control) {
-        return Edit([control](AVDPage* p) -> QVector<const QWidget*> {
-            pagetest::chooseNext(p->head.*control);
-            return {p->head.*control};
-        });
-    };
-    auto check = [](CheckBox* AnalysisRecordHead::*control) {
-        return Edit([control](AVDPage* p) -> QVector<const QWidget*> {
-            pagetest::click(p->head.*control);
-            return {p->head.*control};
-        });
-    };
+    const auto choice = &Edits::choice;
+    const auto check = &Edits::click<CheckBox>;
     auto condition = [](int bit) {
         return Edit([bit](AVDPage* p) -> QVector<const QWidget*> {
             pagetest::click(p->conditions[bit]);
             return {p->conditions[bit]};
         });
     };
-    const Edit enable([](AVDPage* p) -> QVector<const QWidget*> {
-        pagetest::click(p->head.enable);
-        return {p->head.enable};
-    });
     const Edit sensitivity([](AVDPage* p) -> QVector<const QWidget*> {
         pagetest::slide(p->sensitivity, p->sensitivity->value() % 5 + 1);
         return {p->sensitivity};
     });
-    const Edit outputRow([](AVDPage* p) -> QVector<const QWidget*> {
-        pagetest::pressCell(p->head.outputRow, 1);
-        return {p->head.outputRow};
-    });
-    const Edit channelRow([](AVDPage* p) -> QVector<const QWidget*> {
-        pagetest::pressCell(p->head.channelRow, 2);
-        return {p->head.channelRow};
-    });
-    QTest::newRow("enable box") << "dvr" << 2 << enable;
+    const Edit outputRow = Edits::outputRow();
+    const Edit channelRow = Edits::channelRow();
+    QTest::newRow("enable box") << "dvr" << 2 << Edits::click(&AnalysisRecordHead::enable);
     QTest::newRow("sensitivity") << "dvr" << 2 << sensitivity;
     QTest::newRow("list 1477 at 10") << "dvr" << 2 << choice(&AnalysisRecordHead::list1477);
     QTest::newRow("list 1478 at 11") << "dvr" << 2 << choice(&AnalysisRecordHead::list1478);

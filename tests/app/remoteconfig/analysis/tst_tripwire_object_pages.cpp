@@ -5,6 +5,8 @@
 // mouse, the rule lists' bits, records that come back untouched, the copy,
 // the preview's stream and what the overlay draws.
 #include "FakePreviewAdapter.h"
+#include "HeadEdits.h"
+#include "PreviewMouse.h"
 #include "RecordingPainter.h"
 
 #include <AnalysisPages.h>
@@ -25,7 +27,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -37,33 +38,14 @@ namespace {
 constexpr quint32 kTripSeed = 5660;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
-using Edit = std::function<QVector<const QWidget*>(AnalysisRulePage*)>;
+using Edits = HeadEdits<AnalysisRulePage>;
+using Edit = Edits::Edit;
 
 Configure tripDevice(int outputs)
 {
     return [outputs](devsim::DeviceConfig& c) {
         c.profile.pokes[169] = uint8_t(outputs);
     };
-}
-
-void tripMouse(QWidget* area, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(area, &e);
-}
-
-void tripClick(QWidget* area, QPoint at)
-{
-    tripMouse(area, QEvent::MouseButtonPress, at);
-    tripMouse(area, QEvent::MouseButtonRelease, at);
-}
-
-void tripDrag(QWidget* area, QPoint from, QPoint to)
-{
-    tripMouse(area, QEvent::MouseButtonPress, from);
-    tripMouse(area, QEvent::MouseMove, to);
-    tripMouse(area, QEvent::MouseButtonRelease, to);
 }
 
 } // namespace
@@ -197,34 +179,10 @@ void TestTripwireObjectPages::eachControlWritesItsOwnBytes_data()
     QTest::addColumn<int>("outputs");
     QTest::addColumn<QString>("preset");
     QTest::addColumn<Edit>("edit");
-    auto choice = [](ComboBox* AnalysisRecordHead::*control) {
-        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
-            pagetest::chooseNext(p->head.*control);
-            return {p->head.*control};
-        });
-    };
-    auto check = [](CheckBox* AnalysisRecordHead::*control) {
-        return Edit([control](AnalysisRulePage* p) -> QVector<const QWidget*> {
-            pagetest::click(p->head.*control);
-            return {p->head.*control};
-        });
-    };
-    const Edit outputRow([](AnalysisRulePage* p) -> QVector<const QWidget*> {
-        pagetest::pressCell(p->head.outputRow, 1);
-        return {p->head.outputRow};
-    });
-    const Edit channelRow([](AnalysisRulePage* p) -> QVector<const QWidget*> {
-        pagetest::pressCell(p->head.channelRow, 2);
-        return {p->head.channelRow};
-    });
-    const Edit enable([](AnalysisRulePage* p) -> QVector<const QWidget*> {
-        pagetest::click(p->head.enable);
-        return {p->head.enable};
-    });
-    const Edit list348([](AnalysisRulePage* p) -> QVector<const QWidget*> {
-        pagetest::chooseNext(p->list348);
-        return {p->list348};
-    });
+    const auto choice = &Edits::choice;
+    const auto check = &Edits::click<CheckBox>;
+    const Edit outputRow = Edits::outputRow();
+    const Edit channelRow = Edits::channelRow();
     for (int index : {30, 32}) {
         const QByteArray name = index == 30 ? "tripwire " : "object ";
         QTest::newRow(name + "list 1477") << index << 2 << "dvr" << choice(&AnalysisRecordHead::list1477);
@@ -238,12 +196,12 @@ void TestTripwireObjectPages::eachControlWritesItsOwnBytes_data()
         QTest::newRow(name + "check 1476") << index << 2 << "dvr" << check(&AnalysisRecordHead::check1476);
         QTest::newRow(name + "check 1472") << index << 2 << "dvr" << check(&AnalysisRecordHead::check1472);
         QTest::newRow(name + "channel row") << index << 2 << "dvr" << channelRow;
-        QTest::newRow(name + "enable box") << index << 2 << "dvr" << enable;
+        QTest::newRow(name + "enable box") << index << 2 << "dvr" << Edits::click(&AnalysisRecordHead::enable);
     }
     // The tripwire page hides nothing on cameras.
     QTest::newRow("tripwire on a camera, list 1477") << 30 << 2 << "camera" << choice(&AnalysisRecordHead::list1477);
     QTest::newRow("tripwire on a camera, check 1475") << 30 << 2 << "camera" << check(&AnalysisRecordHead::check1475);
-    QTest::newRow("object list 348") << 32 << 2 << "dvr" << list348;
+    QTest::newRow("object list 348") << 32 << 2 << "dvr" << Edits::pageChoice(&AnalysisRulePage::list348);
 }
 
 void TestTripwireObjectPages::eachControlWritesItsOwnBytes()
@@ -296,8 +254,8 @@ void TestTripwireObjectPages::drawnLineAndPerimeterWriteTheirSlots()
     QVERIFY(p);
     QVERIFY(p->tripwires().complete(0) && p->tripwires().perimeter(2));
     QVERIFY(!p->ruleTypeCaption->isHidden());
-    tripClick(p->previewArea, QPoint(200, 40));
-    tripClick(p->previewArea, QPoint(300, 120));
+    previewmouse::click(p->previewArea, QPoint(200, 40));
+    previewmouse::click(p->previewArea, QPoint(300, 120));
     QVERIFY(p->tripwires().complete(1));
     pagetest::choose(p->ruleNumber, 3);
     pagetest::choose(p->ruleSwitch, 1);
@@ -305,13 +263,13 @@ void TestTripwireObjectPages::drawnLineAndPerimeterWriteTheirSlots()
     const QVector<QPoint> vertices{{20, 200}, {60, 190}, {100, 200}, {140, 220},
                                    {140, 280}, {100, 290}, {60, 280}, {20, 260}};
     for (int v = 0; v < 7; ++v)
-        tripClick(p->previewArea, vertices[v]);
+        previewmouse::click(p->previewArea, vertices[v]);
     QCOMPARE(p->tripwires().drawing(), 3);
-    tripClick(p->previewArea, vertices[7]);
+    previewmouse::click(p->previewArea, vertices[7]);
     QVERIFY(p->tripwires().complete(3));
     // A fifth rule is not drawn.
-    tripClick(p->previewArea, QPoint(200, 250));
-    tripClick(p->previewArea, QPoint(300, 250));
+    previewmouse::click(p->previewArea, QPoint(200, 250));
+    previewmouse::click(p->previewArea, QPoint(300, 250));
     QVERIFY(save());
     const QByteArray seeded = m_trip->seededItem(ParamType::Pea, 0);
     const QByteArray w = written(0);
@@ -364,10 +322,10 @@ void TestTripwireObjectPages::drawnAndClearedAreasWriteTheirWords()
     pagetest::click(p->areaBoxes[0]);
     pagetest::click(p->areaBoxes[1]);
     QCOMPARE(p->areas().flags(0), 0x03);
-    tripDrag(p->previewArea, QPoint(200, 150), QPoint(260, 200));
+    previewmouse::drag(p->previewArea, QPoint(200, 150), QPoint(260, 200));
     QVERIFY(p->areas().exists(0, 1));
     const QRect first = p->areas().area(0, 0);
-    tripClick(p->previewArea, first.center());
+    previewmouse::click(p->previewArea, first.center());
     QVERIFY(p->areas().isSelected(0, 0));
     p->clearButton->click();
     QVERIFY(!p->areas().exists(0, 0));
