@@ -480,11 +480,7 @@ void TestAlarmPages::throughTheDialog()
         QCOMPARE(box->isChecked(), !was);
     QCOMPARE(m_trip->sim().params().writes().size(), queries);
 
-    m_trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_trip->refusedRefreshDisables(page), QString());
 }
 
 void TestAlarmPages::noSaveWithoutLoadedRecords()

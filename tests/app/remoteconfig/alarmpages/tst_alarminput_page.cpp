@@ -356,9 +356,7 @@ void TestAlarmInputPage::copyKeepsTheTargetsOwnLowChannels()
     copy->channelBoxes[1]->setChecked(true);
     copy->channelBoxes[2]->setChecked(true);
     copy->okButton->click();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(m_trip->body()->saveButton()->isEnabled());
+    QVERIFY(m_trip->saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray source = m_trip->seededItem(ParamType::AlarmIn, 0);
@@ -391,16 +389,10 @@ void TestAlarmInputPage::throughTheDialog()
 
     body->defaultButton()->click();
     QVERIFY(m_trip->settled());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_trip->saveOffered());
     QVERIFY(!page->recordBox->isChecked());
 
-    m_trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestAlarmInputPage)

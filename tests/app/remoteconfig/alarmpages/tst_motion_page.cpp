@@ -716,9 +716,7 @@ void TestMotionPage::throughTheDialog()
 
     body->defaultButton()->click();
     QVERIFY(m_trip->settled());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_trip->saveOffered());
     QVERIFY(!page->enable->isChecked());
 
     m_trip->sim().faults().setRefusal(211, 1);

@@ -425,9 +425,7 @@ void TestAvdPage::hiddenButtonOpensTheDevicesRecords()
     pagetest::click(p->head.check1469);
     QCOMPARE(p->head.outputRow->isEnabled(), p->head.check1469->isChecked());
     pagetest::slide(p->sensitivity, 5);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 %1 t651,t652").arg(p->pageName()));

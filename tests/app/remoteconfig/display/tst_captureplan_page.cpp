@@ -69,8 +69,7 @@ private slots:
 
 private:
     CapturePlan* start(quint32 seed, Configure configure = {}, pagetest::PageRoundTrip::Fix fix = {});
-    ScheduleBoard* board(CapturePlan* page);
-    bool saveOffered();
+    ScheduleBoard* board(CapturePlan* page) { return m_trip->shownBoard(page->frame->board()); }
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -87,27 +86,10 @@ void TestCapturePlan::cleanup()
     m_trip.reset();
 }
 
-bool TestCapturePlan::saveOffered()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    return m_trip->body()->saveButton()->isEnabled();
-}
-
 CapturePlan* TestCapturePlan::start(quint32 seed, Configure configure, pagetest::PageRoundTrip::Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("hybrid"), std::move(configure));
     return m_trip->startAndShow<CapturePlan>(kPlan, seed, std::move(fix));
-}
-
-ScheduleBoard* TestCapturePlan::board(CapturePlan* page)
-{
-    // The board takes its cells' size from its place in the shown dialog.
-    m_trip->dialog()->show();
-    if (!QTest::qWaitForWindowExposed(m_trip->dialog()))
-        return nullptr;
-    ScheduleBoard* b = page->frame->board();
-    return QTest::qWaitFor([b] { return b->cellWidth() > 1 && b->rowHeight() > 1; }, 5000) ? b : nullptr;
 }
 
 void TestCapturePlan::kindMask_data()
@@ -172,7 +154,7 @@ void TestCapturePlan::kindsOffered()
     const int kind = alarmKind ? 2 : 1;
     page->kinds[kind]->click();
     pagetest::dragCells(b, 1, 10, 2, 13);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray seeded = m_trip->seededItem(ParamType::CapturePlan, 0);
@@ -204,7 +186,7 @@ void TestCapturePlan::dragTogglesTheKindOfTheShownWeek()
     QCOMPARE(page->shownChannel(), 2);
     page->kinds[1]->click();
     pagetest::dragCells(b, 3, 20, 3, 21);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     page->channels->setCurrentIndex(3);
     page->channels->setCurrentIndex(2);
     m_trip->body()->saveButton()->setEnabled(false);
@@ -229,7 +211,7 @@ void TestCapturePlan::copyTakesTheWholeWeek()
     QVERIFY(copy);
     QVERIFY(!copy->channelBoxes[0]->isEnabled());
     copy->okButton->click();
-    QVERIFY(!saveOffered());
+    QVERIFY(!m_trip->saveOffered());
 
     QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {2, 7}));
     QString why;
@@ -252,7 +234,7 @@ void TestCapturePlan::choosingAloneOffersNoSave()
     page->kinds[1]->click();
     page->kinds[2]->click();
     page->channels->setCurrentIndex(5);
-    QVERIFY(!saveOffered());
+    QVERIFY(!m_trip->saveOffered());
     m_trip->body()->refreshButton()->click();
     QVERIFY(m_trip->settled());
     QCOMPARE(page->shownChannel(), 5);
@@ -298,7 +280,7 @@ void TestCapturePlan::failedRefreshThenSaveAllWritesNothingFalse()
     QVERIFY(b);
     page->channels->setCurrentIndex(2);
     pagetest::dragCells(b, 2, 30, 4, 31);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     const QString refused = m_trip->refusedRefreshWritesNothing();
     QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QVERIFY(page->isEnabled());
@@ -340,20 +322,16 @@ void TestCapturePlan::throughTheDialog()
     const QByteArray before = stored(0);
     QCOMPARE(int(before[cellAt(0, 16)]), 1); // the seed's office hours
     pagetest::dragCells(b, 0, 16, 0, 16);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
     QCOMPARE(int(stored(0)[cellAt(0, 16)]), 0);
 
     body->defaultButton()->click();
     QVERIFY(m_trip->settled());
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
 
-    m_trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestCapturePlan)

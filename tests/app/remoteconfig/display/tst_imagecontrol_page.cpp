@@ -362,9 +362,7 @@ void TestImageControl::throughTheDialog()
     QCOMPARE(page->delay->value(), 10);
 
     pagetest::slide(page->delay, 20);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_live.trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_live.trip->settled());
     const auto writes = m_live.trip->sim().params().writes();
@@ -376,20 +374,14 @@ void TestImageControl::throughTheDialog()
     // Save offered.
     body->defaultButton()->click();
     QVERIFY(m_live.trip->settled());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_live.trip->saveOffered());
     QCOMPARE(page->delay->value(), 1);
     body->saveButton()->click();
     QVERIFY(m_live.trip->settled());
     const auto after = m_live.trip->sim().params().writes();
     QCOMPARE(int(type == 583 ? after.back().block.at(9) : after.back().items.at(0).at(9)), 1);
 
-    m_live.trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_live.trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_live.trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestImageControl)

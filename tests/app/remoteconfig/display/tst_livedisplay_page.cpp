@@ -334,9 +334,7 @@ void TestLivePage::throughTheDialog()
     QCOMPARE(page->name->text(), QStringLiteral("Gate"));
 
     pagetest::chooseNext(page->position);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_trip->saveOffered());
     const size_t before = m_trip->sim().params().writes().size();
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
@@ -347,16 +345,10 @@ void TestLivePage::throughTheDialog()
 
     body->defaultButton()->click();
     QVERIFY(m_trip->settled());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_trip->saveOffered());
     QCOMPARE(page->name->text(), QStringLiteral("CH1"));
 
-    m_trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestLivePage)

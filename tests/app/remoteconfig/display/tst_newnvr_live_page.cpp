@@ -448,9 +448,7 @@ void TestNewNvrLivePage::throughTheDialog()
     QVERIFY(page->previewRunning());
 
     pagetest::chooseNext(page->timeFormat);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_live.trip->saveOffered());
     const size_t before = m_live.trip->sim().params().writes().size();
     body->saveButton()->click();
     QVERIFY(m_live.trip->settled());
@@ -461,16 +459,10 @@ void TestNewNvrLivePage::throughTheDialog()
 
     body->defaultButton()->click();
     QVERIFY(m_live.trip->settled());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_live.trip->saveOffered());
     QCOMPARE(page->name->text(), QStringLiteral("CH1"));
 
-    m_live.trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_live.trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_live.trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestNewNvrLivePage)

@@ -116,8 +116,7 @@ private:
     // The e-mail schedule inside the holder at index 10 of an nvr whose 578
     // records are the given ones.
     NewNVRSchedulePage* startEmail(const QByteArray& block, const QVector<QByteArray>& items);
-    ScheduleBoard* board(NewNVRSchedulePage* page);
-    bool saveOffered();
+    ScheduleBoard* board(NewNVRSchedulePage* page) { return m_trip->shownBoard(page->frame->board()); }
     // Save through the dialog's button, as the e-mail page is no page on
     // the toolkit the round trip knows.
     bool saveEmail();
@@ -137,13 +136,6 @@ void TestNvrSchedulePage::initTestCase()
 void TestNvrSchedulePage::cleanup()
 {
     m_trip.reset();
-}
-
-bool TestNvrSchedulePage::saveOffered()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    return m_trip->body()->saveButton()->isEnabled();
 }
 
 NewNVRSchedulePage* TestNvrSchedulePage::start(const QString& preset, quint32 seed, Configure configure)
@@ -174,19 +166,9 @@ NewNVRSchedulePage* TestNvrSchedulePage::startEmail(const QByteArray& block, con
     return holder ? holder->schedule : nullptr;
 }
 
-ScheduleBoard* TestNvrSchedulePage::board(NewNVRSchedulePage* page)
-{
-    // The board takes its cells' size from its place in the shown dialog.
-    m_trip->dialog()->show();
-    if (!QTest::qWaitForWindowExposed(m_trip->dialog()))
-        return nullptr;
-    ScheduleBoard* b = page->frame->board();
-    return QTest::qWaitFor([b] { return b->cellWidth() > 1 && b->rowHeight() > 1; }, 5000) ? b : nullptr;
-}
-
 bool TestNvrSchedulePage::saveEmail()
 {
-    if (!saveOffered())
+    if (!m_trip->saveOffered())
         return false;
     const size_t before = m_trip->sim().params().writes().size();
     m_trip->body()->saveButton()->click();
@@ -330,9 +312,9 @@ void TestNvrSchedulePage::dragTogglesTheKindOfTheShownWeek()
     QVERIFY(b);
     page->channels->setCurrentIndex(channel);
     page->kinds[kind]->click();
-    QVERIFY(!saveOffered());
+    QVERIFY(!m_trip->saveOffered());
     pagetest::dragCells(b, cells[0], cells[1], cells[2], cells[3]);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     for (int n = 0; n < 4; ++n) {
@@ -393,10 +375,10 @@ void TestNvrSchedulePage::copyTakesEverythingButTheHead()
     QVERIFY(copy);
     QVERIFY(!copy->channelBoxes[1]->isEnabled());
     copy->okButton->click();
-    QVERIFY(!saveOffered());
+    QVERIFY(!m_trip->saveOffered());
 
     QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {3, 40}));
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray source = m_trip->seededItem(ParamType::RecordSchedule, 1);
@@ -440,7 +422,7 @@ void TestNvrSchedulePage::writesOnlyTheRecordsReceived()
     QVERIFY(b);
     page->channels->setCurrentIndex(3);
     pagetest::dragCells(b, 2, 2, 2, 2);
-    QVERIFY(!saveOffered());
+    QVERIFY(!m_trip->saveOffered());
     page->channels->setCurrentIndex(1);
     pagetest::dragCells(b, 2, 2, 2, 2);
     QString why;
@@ -460,7 +442,7 @@ void TestNvrSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     pagetest::dragCells(b, 4, 20, 4, 22);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     const QString refused = m_trip->refusedRefreshWritesNothing();
     QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QVERIFY(page->isEnabled());
@@ -499,20 +481,16 @@ void TestNvrSchedulePage::throughTheDialog()
     const int cell = kRecordWeek + 1 * 48 + 16;
     QCOMPARE(int(stored()[cell]) & 1, 1); // the seed's working hours
     pagetest::dragCells(b, 1, 16, 1, 16);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
     QCOMPARE(int(stored()[cell]) & 1, 0);
 
     body->defaultButton()->click();
     QVERIFY(m_trip->settled());
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
 
-    m_trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_trip->refusedRefreshDisables(page), QString());
 }
 
 void TestNvrSchedulePage::aHolderMakesTheEmailSchedule()
@@ -543,7 +521,7 @@ void TestNvrSchedulePage::aHolderMakesTheEmailSchedule()
     ScheduleBoard* b = board(page);
     QVERIFY(b);
     pagetest::dragCells(b, 3, 30, 3, 30);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
     const auto write = m_trip->sim().params().writes().back();

@@ -444,9 +444,7 @@ void TestPrivacyZonePage::throughTheDialog()
     QVERIFY(page->previewRunning());
 
     pagetest::click(page->privacySwitch);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_live.trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_live.trip->settled());
     const auto writes = m_live.trip->sim().params().writes();
@@ -456,17 +454,11 @@ void TestPrivacyZonePage::throughTheDialog()
 
     body->defaultButton()->click();
     QVERIFY(m_live.trip->settled());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_live.trip->saveOffered());
     QVERIFY(page->editor().zones().isEmpty());
     QVERIFY(!page->privacySwitch->isChecked());
 
-    m_live.trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_live.trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_live.trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestPrivacyZonePage)

@@ -110,7 +110,6 @@ private slots:
 private:
     SchedulePage* start(const QString& preset, quint32 seed, Configure configure = {},
                         pagetest::PageRoundTrip::Fix fix = masks(-1));
-    bool saveOffered();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -125,13 +124,6 @@ void TestSchedulePage::initTestCase()
 void TestSchedulePage::cleanup()
 {
     m_trip.reset();
-}
-
-bool TestSchedulePage::saveOffered()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    return m_trip->body()->saveButton()->isEnabled();
 }
 
 SchedulePage* TestSchedulePage::start(const QString& preset, quint32 seed, Configure configure,
@@ -279,7 +271,7 @@ void TestSchedulePage::eachControlWritesItsOwnBytes()
     QVERIFY(page);
     QCOMPARE(page->pageMode(), firstMode);
     const QVector<QPair<int, int>> allowed = edit(page);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray seeded = m_trip->seededItem(ParamType::RecordSchedule, 0);
@@ -442,7 +434,7 @@ void TestSchedulePage::failedRefreshThenSaveAllWritesNothingFalse()
     QVERIFY(page);
     page->channels->setCurrentIndex(2);
     press(page->rows[SchedulePage::Yellow], 20);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     const QString refused = m_trip->refusedRefreshWritesNothing();
     QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QVERIFY(page->isEnabled());
@@ -478,7 +470,7 @@ void TestSchedulePage::throughTheDialog()
     QVERIFY(QTest::qWaitForWindowExposed(m_trip->dialog()));
     RemoteSetWidget* body = m_trip->body();
     press(page->rows[SchedulePage::Green], 2);
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
     const size_t before = m_trip->sim().params().writes().size();
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
@@ -488,13 +480,9 @@ void TestSchedulePage::throughTheDialog()
 
     body->defaultButton()->click();
     QVERIFY(m_trip->settled());
-    QVERIFY(saveOffered());
+    QVERIFY(m_trip->saveOffered());
 
-    m_trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestSchedulePage)

@@ -669,11 +669,7 @@ void TestNetCloud::containerQueriesAndSaves()
     QCOMPARE(m_f.writes(), before);
 
     // A refused read disables the inner pages; the next succeeds.
-    m_f.trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_f.trip->settled());
-    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
-    QVERIFY(!storage->isEnabled());
+    QCOMPARE(m_f.trip->refusedRefreshDisables(storage), QString());
     m_f.trip->sim().faults().setRefusal(211, 0);
     body->pageButton(kCloud)->click();
     QVERIFY(m_f.trip->settled());
@@ -1034,9 +1030,7 @@ void TestNetCloud::editWhileATestWaits()
         pagetest::type(cloud->emailPage()->sender, QStringLiteral("later@example.net"));
     else
         pagetest::type(cloud->storagePage()->textA, QStringLiteral("later"));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_f.trip->saveOffered());
     QCOMPARE(body->statusLabel()->text(), waiting);
     QVERIFY(held.release());
     QTRY_COMPARE(body->statusLabel()->text(), QString::fromLatin1(email ? "t1670" : "t1706"));

@@ -864,9 +864,7 @@ void TestNetEmail::refusedReadAndDefaults()
     QVERIFY(!body->saveButton()->isEnabled());
     body->defaultButton()->click();
     QVERIFY(m_f.trip->settled());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_f.trip->saveOffered());
     QCOMPARE(holder->emailPage()->enable->currentIndex(), 0);
     QCOMPARE(holder->emailPage()->port->text(), QStringLiteral("25"));
     auto* schedule = qobject_cast<EmailSchedulePage*>(holder->schedulePage());

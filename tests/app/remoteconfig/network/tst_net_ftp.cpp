@@ -359,11 +359,7 @@ void TestNetFtp::throughTheDialog()
     QVERIFY(!body->saveButton()->isEnabled());
     QCOMPARE(m_f.writes(), saved);
 
-    m_f.trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_f.trip->settled());
-    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_f.trip->refusedRefreshDisables(page), QString());
     m_f.trip->sim().faults().setRefusal(211, 0);
     body->pageButton(kFtp)->click();
     QVERIFY(m_f.trip->settled());

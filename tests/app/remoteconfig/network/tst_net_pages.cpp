@@ -317,11 +317,7 @@ void TestNetPages::throughTheDialog()
     QCOMPARE(body->saveButton()->isEnabled(), defaults);
     QCOMPARE(m_f.writes(), saved);
 
-    m_f.trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_f.trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_f.trip->refusedRefreshDisables(page), QString());
     QVERIFY(body->needsQuery(index));
     m_f.trip->sim().faults().setRefusal(211, 0);
     body->pageButton(index)->click();

@@ -357,9 +357,7 @@ void TestVideoRoi::throughTheDialog()
     QCOMPARE(m_live.preview->starts.back().net.previewMode, 8u);
 
     pagetest::choose(page->level, 5);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(m_live.trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_live.trip->settled());
     const auto writes = m_live.trip->sim().params().writes();
@@ -373,11 +371,7 @@ void TestVideoRoi::throughTheDialog()
     QCOMPARE(page->level->currentIndex(), 5);
     QCOMPARE(m_live.trip->sim().params().writes().size(), before);
 
-    m_live.trip->sim().faults().setRefusal(211, 1);
-    body->refreshButton()->click();
-    QVERIFY(m_live.trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
-    QVERIFY(!page->isEnabled());
+    QCOMPARE(m_live.trip->refusedRefreshDisables(page), QString());
 }
 
 QTEST_MAIN(TestVideoRoi)

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <RecScheduleBox.h>
+#include <ScheduleBoard.h>
 
 #include <random>
 
@@ -362,7 +363,7 @@ bool PageRoundTrip::refresh(int index, QString* why)
     return true;
 }
 
-QString PageRoundTrip::refusedRefreshWritesNothing()
+QString PageRoundTrip::refuseRefresh()
 {
     RemoteSetWidget* b = body();
     sim().faults().setRefusal(211, 1);
@@ -371,6 +372,23 @@ QString PageRoundTrip::refusedRefreshWritesNothing()
         return QStringLiteral("the refused refresh did not end");
     if (!b->statusLabel()->text().endsWith(QStringLiteral("t650")))
         return QStringLiteral("the refused refresh showed \"%1\"").arg(b->statusLabel()->text());
+    return {};
+}
+
+QString PageRoundTrip::refusedRefreshDisables(const QWidget* page)
+{
+    const QString refused = refuseRefresh();
+    if (!refused.isEmpty())
+        return refused;
+    return page->isEnabled() ? QStringLiteral("the page stayed enabled") : QString();
+}
+
+QString PageRoundTrip::refusedRefreshWritesNothing()
+{
+    const QString refused = refuseRefresh();
+    if (!refused.isEmpty())
+        return refused;
+    RemoteSetWidget* b = body();
     const size_t before = sim().params().writes().size();
     b->saveAllButton()->click();
     if (!settled())
@@ -431,12 +449,26 @@ bool PageRoundTrip::settled()
     return QTest::qWaitFor([this] { return !body()->waiting(); }, kAnswerMs);
 }
 
-bool PageRoundTrip::save(QString* why)
+bool PageRoundTrip::saveOffered()
 {
     // The edit's PageEditedEvent, then the page's SaveEnableEvent.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    if (!body()->saveButton()->isEnabled()) {
+    return body()->saveButton()->isEnabled();
+}
+
+ScheduleBoard* PageRoundTrip::shownBoard(ScheduleBoard* board)
+{
+    m_dialog->show();
+    if (!QTest::qWaitForWindowExposed(m_dialog.get()))
+        return nullptr;
+    return QTest::qWaitFor([board] { return board->cellWidth() > 1 && board->rowHeight() > 1; }, 5000) ? board
+                                                                                                      : nullptr;
+}
+
+bool PageRoundTrip::save(QString* why)
+{
+    if (!saveOffered()) {
         *why = QStringLiteral("Save is not offered: the edit did not mark the page edited");
         return false;
     }

@@ -44,6 +44,7 @@ class NumberedTexts;
 class RecordingHub;
 class RemoteConfigDialogBase;
 class RemoteSetWidget;
+class ScheduleBoard;
 class TQDevice;
 
 namespace pagetest {
@@ -151,6 +152,11 @@ public:
     // holds, else what did not.
     QString refusedRefreshWritesNothing();
 
+    // With the device refusing its next query (status 650), a click on
+    // Refresh: "" when the status line says so and the page is disabled,
+    // else what is not so.
+    QString refusedRefreshDisables(const QWidget* page);
+
     // Shows page index with the device's own records, as the operator's
     // click on its button does, and waits for its query; null, with why,
     // when it does not load.
@@ -162,6 +168,13 @@ public:
     // for the device's answer; false, with why, when Save was not offered or
     // not acknowledged.
     bool save(QString* why);
+    // Whether Save is offered once the events an edit posts have arrived.
+    bool saveOffered();
+
+    // Shows the dialog and waits until the week board has the size of its
+    // cells, which it takes from its place in the shown dialog; null when
+    // it does not.
+    ScheduleBoard* shownBoard(ScheduleBoard* board);
 
     // "" when the page's writes since show() differ from the seeds only in
     // bytes that the controls' bindings hold (on the shown channel), and in
@@ -216,6 +229,9 @@ private:
         std::vector<QByteArray> items;
     };
     bool seed(int index, quint32 seed, QString* why, const Fix& fix);
+    // The device refuses the next query and Refresh is clicked: "" when the
+    // status line says so.
+    QString refuseRefresh();
     QString compare(const QVector<const QWidget*>& controls) const;
     static QVector<RecordPage*> pagesOf(ParamDlg* page);
     bool openDialog(QString* why);
