@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
@@ -376,6 +377,31 @@ struct TestDevice
     }
     TQGroupChannel* channel(int i) const { return groupDevice->getChannel(i); }
     QList<TQGroupChannel*> channels() const { return *groupDevice->getChannels(); }
+
+    // The device as the operator stores the simulator's device at port on
+    // loopback.
+    void storeSimulatorAt(quint16 port)
+    {
+        device->Address = QStringLiteral("127.0.0.1");
+        device->Port = port;
+        device->User = QStringLiteral("admin");
+        device->Password = QStringLiteral("sim-pass");
+        device->ChannelNum = quint32(channels().size());
+    }
+    // Logs in to the simulator's device at port; true once it is online.
+    bool logInAt(quint16 port)
+    {
+        storeSimulatorAt(port);
+        device->login();
+        return QTest::qWaitFor([this] { return device->devStatus() == TQDevice::DEV_ONLINE; }, 15000);
+    }
+    // Every channel closed and openable, as the tree shows them once the
+    // device is online.
+    void openable()
+    {
+        for (TQGroupChannel* ch : channels())
+            ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
+    }
 
     TQDevice* device;
     TQGroupDevice* groupDevice;

@@ -97,15 +97,8 @@ void TestLiveFullScreenGl::tilesPlayThroughFullScreenAndBack()
 {
     TQGroup group(QStringLiteral("g"), 0, nullptr);
     TestDevice dev(&group, 1, Channels, TQDevice::DEV_OFFLINE);
-    dev.device->Address = QStringLiteral("127.0.0.1");
-    dev.device->Port = m_sim.device(0).port();
-    dev.device->User = QStringLiteral("admin");
-    dev.device->Password = QStringLiteral("sim-pass");
-    dev.device->ChannelNum = Channels;
-    dev.device->login();
-    QTRY_COMPARE_WITH_TIMEOUT(int(dev.device->devStatus()), int(TQDevice::DEV_ONLINE), 15000);
-    for (TQGroupChannel* ch : dev.channels())
-        ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
+    QVERIFY(dev.logInAt(m_sim.device(0).port()));
+    dev.openable();
 
     // As on the live page: the wall is a page of a stack inside a window
     // that holds more than the wall.

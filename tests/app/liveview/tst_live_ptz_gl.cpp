@@ -48,28 +48,6 @@ public:
     bool userPtz(const TQGroupChannel*) const override { return true; }
 };
 
-// A device of the simulator's, logged in, its channels closed and openable.
-struct SimLogin
-{
-    SimLogin(TQGroup* group, qint64 id, quint16 port, int channels)
-        : dev(group, id, channels, TQDevice::DEV_OFFLINE)
-    {
-        dev.device->Address = QStringLiteral("127.0.0.1");
-        dev.device->Port = port;
-        dev.device->User = QStringLiteral("admin");
-        dev.device->Password = QStringLiteral("sim-pass");
-        dev.device->ChannelNum = uint(channels);
-        dev.device->login();
-    }
-    bool online() const { return dev.device->devStatus() == TQDevice::DEV_ONLINE; }
-    void openable()
-    {
-        for (TQGroupChannel* ch : dev.channels())
-            ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
-    }
-    TestDevice dev;
-};
-
 } // namespace
 
 class TestLivePtzGl : public QObject
@@ -110,10 +88,9 @@ void TestLivePtzGl::cleanupTestCase()
 void TestLivePtzGl::panelsSteerTheSimulatedChannel()
 {
     TQGroup group(QStringLiteral("g"), 0, nullptr);
-    SimLogin sim(&group, 1, m_sim.device(0).port(), Channels);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.online(), 15000);
-    sim.openable();
-    TestDevice& dev = sim.dev;
+    TestDevice dev(&group, 1, Channels, TQDevice::DEV_OFFLINE);
+    QVERIFY(dev.logInAt(m_sim.device(0).port()));
+    dev.openable();
 
     TQVideoScreen wall;
     wall.resize(2 * 176 + 2, 144 + 2);
@@ -156,12 +133,12 @@ void TestLivePtzGl::panelsSteerTheSimulatedChannel()
 void TestLivePtzGl::standAloneWindowSteersACamera()
 {
     TQGroup group(QStringLiteral("g"), 0, nullptr);
-    SimLogin sim(&group, 2, m_sim.device(1).port(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.online(), 15000);
-    QCOMPARE(sim.dev.device->devKind(), int(DeviceKind::IpChannelRecorder));
-    sim.openable();
+    TestDevice dev(&group, 2, 1, TQDevice::DEV_OFFLINE);
+    QVERIFY(dev.logInAt(m_sim.device(1).port()));
+    QCOMPARE(dev.device->devKind(), int(DeviceKind::IpChannelRecorder));
+    dev.openable();
 
-    TQPreviewVideoForEmap window(sim.dev.channel(0));
+    TQPreviewVideoForEmap window(dev.channel(0));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.tile()->isPlaying());

@@ -88,11 +88,7 @@ private:
         Wall(devsim::DevSim& sim)
             : group(QStringLiteral("g"), 0, nullptr), dev(&group, 1, Channels, TQDevice::DEV_OFFLINE)
         {
-            dev.device->Address = QStringLiteral("127.0.0.1");
-            dev.device->Port = sim.device(0).port();
-            dev.device->User = QStringLiteral("admin");
-            dev.device->Password = QStringLiteral("sim-pass");
-            dev.device->ChannelNum = Channels;
+            dev.storeSimulatorAt(sim.device(0).port());
         }
         ~Wall()
         {
@@ -104,8 +100,7 @@ private:
             dev.device->login();
             if (!QTest::qWaitFor([&] { return dev.device->devStatus() == TQDevice::DEV_ONLINE; }, 15000))
                 return nullptr;
-            for (TQGroupChannel* ch : dev.channels())
-                ch->setPreviewStatus(TQGroupChannel::ClosedOnline, false);
+            dev.openable();
             screen.resize(2 * 352 + 2, 2 * 288 + 2);
             screen.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(1));
             screen.show();

@@ -105,13 +105,7 @@ void TestPlaybackFullScreenGl::windowsPlayThroughFullScreenAndBack()
 {
     TQGroup group(QStringLiteral("g"), 0, nullptr);
     TestDevice dev(&group, 1, Windows, TQDevice::DEV_OFFLINE);
-    dev.device->Address = QStringLiteral("127.0.0.1");
-    dev.device->Port = m_sim.device(0).port();
-    dev.device->User = QStringLiteral("admin");
-    dev.device->Password = QStringLiteral("sim-pass");
-    dev.device->ChannelNum = Windows;
-    dev.device->login();
-    QTRY_COMPARE_WITH_TIMEOUT(int(dev.device->devStatus()), int(TQDevice::DEV_ONLINE), 15000);
+    QVERIFY(dev.logInAt(m_sim.device(0).port()));
 
     // As on the playback page: the windows' area is a page of a stack
     // inside a window that holds more than the area.
