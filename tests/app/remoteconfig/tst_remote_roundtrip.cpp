@@ -245,12 +245,7 @@ void TestRemoteRoundTrip::rowsWithoutTheirRecord()
     QVERIFY(page->enabled->isEnabled());
     page->channels->setCurrentIndex(0);
 
-    page->copyButton->click();
-    CopyWidget* copy = page->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[1]->setChecked(true);
-    copy->channelBoxes[3]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {1, 3}));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
 

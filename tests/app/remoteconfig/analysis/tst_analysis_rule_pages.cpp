@@ -16,7 +16,6 @@
 #include <StationaryObject.h>
 
 #include <ChangeControls.h>
-#include <CopyWidget.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
 #include <RecScheduleBox.h>
@@ -126,7 +125,6 @@ private:
                           const QString& preset = "dvr");
     QByteArray writtenItem(int n) const;
     bool settled();
-    bool save();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<FakePreviewAdapter> m_preview;
@@ -151,16 +149,6 @@ void TestAnalysisRulePages::cleanup()
 bool TestAnalysisRulePages::settled()
 {
     return QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, 30000);
-}
-
-bool TestAnalysisRulePages::save()
-{
-    QString why;
-    if (!m_trip->save(&why)) {
-        qWarning() << why;
-        return false;
-    }
-    return true;
 }
 
 AnalysisRulePage* TestAnalysisRulePages::start(const PageOf& p, quint32 seed, Configure configure, const QString& preset)
@@ -285,7 +273,7 @@ void TestAnalysisRulePages::eachControlWritesItsOwnBytes()
     QVERIFY(p);
     QCOMPARE(p->head.outputRow->count(), std::min(outputs, 4));
     const QVector<const QWidget*> changed = edit(p);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(changed), QString());
 }
 
@@ -305,7 +293,7 @@ void TestAnalysisRulePages::drawnRuleWritesItsSlotOnly()
     for (const QPoint& corner : kDrawn)
         previewmouse::click(p->previewArea, corner);
     QVERIFY(p->editor().complete(1));
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray written = writtenItem(0);
     const int at = m_page.firstSlot + 16;
     QCOMPARE(slotValues(written, at), kDrawnGrid);
@@ -326,7 +314,7 @@ void TestAnalysisRulePages::ruleListsSetTheirBits()
     pagetest::choose(p->ruleNumber, 2);
     pagetest::choose(p->ruleSwitch, 1);
     pagetest::choose(p->ruleBitsList, 1);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray written = writtenItem(0);
     QCOMPARE(RecordBytes::u8(written, 24), quint8(RecordBytes::u8(seeded, 24) | 0x06));
     QCOMPARE((RecordBytes::u8(written, 29) >> 4) & 3, 1);
@@ -342,7 +330,7 @@ void TestAnalysisRulePages::enableRuleOnSaveNotOnChannelChange()
     QVERIFY(p->head.enable->isChecked());
     p->channels->setCurrentIndex(2);
     pagetest::click(p->head.check1476);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(RecordBytes::u8(writtenItem(0), 8), quint8(0));
     QCOMPARE(RecordBytes::u8(writtenItem(2), 8), quint8(1));
 }
@@ -378,12 +366,8 @@ void TestAnalysisRulePages::copyKeepsEachTargetsChannels()
     AnalysisRulePage* p = start(kStationary, kSeed + 5);
     QVERIFY(p);
     pagetest::click(p->head.check1476);
-    p->copyButton->click();
-    CopyWidget* copy = p->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[3]->setChecked(true);
-    copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(pagetest::copyTo(p->copyButton, p->copyDialog(), {3}));
+    QVERIFY(m_trip->save());
     const QByteArray from = writtenItem(0);
     const QByteArray to = writtenItem(3);
     const QByteArray seededTo = m_trip->seededItem(ParamType::Osc, 3);
@@ -410,7 +394,7 @@ void TestAnalysisRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
     previewmouse::click(p->previewArea, QPoint(300, 40));
     QVERIFY(regions(p).corners(1)[0].x() < 0);
     pagetest::click(p->head.enable);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
 
     // With the box on, drawing marks the page once until Save.
     Status::setUpdated(55, false);
@@ -438,7 +422,7 @@ void TestAnalysisRulePages::cameraHidesRowsAndKeepsZeroAsEmpty()
     pagetest::choose(p->ruleNumber, 1);
     previewmouse::click(p->previewArea, QPoint(200, 40));
     previewmouse::click(p->previewArea, QPoint(300, 40));
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(slotValues(writtenItem(0), 48), QVector<int>(8, 0));
 }
 
@@ -562,7 +546,7 @@ void TestAnalysisRulePages::drawnLineWritesItsSlotOnly()
     pagetest::choose(p->ruleNumber, 1);
     previewmouse::drag(p->previewArea, QPoint(200, 40), QPoint(300, 120));
     QVERIFY(p->editor().complete(1));
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray written = writtenItem(0);
     QCOMPARE(slotValues(written, 64).mid(0, 4), (QVector<int>{375, 76, 563, 230}));
     QCOMPARE(pagetest::differences(m_trip->seededItem(ParamType::Pea, 0), written, {{64, 8}}), QString());
@@ -578,7 +562,7 @@ void TestAnalysisRulePages::ruleTypeStopsDrawingAndSetsItsBit()
     QVERIFY(!p->ruleBitsList->isEnabled());
     previewmouse::drag(p->previewArea, QPoint(200, 40), QPoint(300, 120));
     QVERIFY(!p->editor().complete(1));
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray seeded = m_trip->seededItem(ParamType::Pea, 0);
     const QByteArray written = writtenItem(0);
     QCOMPARE(RecordBytes::u8(written, 25), quint8(0x02));

@@ -7,7 +7,6 @@
 #include <AnalysisPages.h>
 #include <NewDVRSchedulePage.h>
 
-#include <CopyWidget.h>
 #include <PageRoundTrip.h>
 #include <RemoteConfigDialogBase.h>
 #include <ParamType.h>
@@ -180,12 +179,7 @@ void TestAnalysisSchedulePage::copyTouchesTheCheckedChannelsOnly()
     QVERIFY(p);
     QCOMPARE(p->channels->count(), 40);
     p->channels->setCurrentIndex(2);
-    p->copyButton->click();
-    CopyWidget* copy = p->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[0]->setChecked(true);
-    copy->channelBoxes[39]->setChecked(true);
-    copy->okButton->click();
+    QVERIFY(pagetest::copyTo(p->copyButton, p->copyDialog(), {0, 39}));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray from = m_trip->seededItem(ParamType::AnalysisSchedule, 2);

@@ -79,7 +79,6 @@ private:
     AVDPage* start(quint32 seed, Configure configure, const QString& preset = "dvr", Fix extra = {});
     QByteArray seeded(int n) const { return m_trip->seededItem(ParamType::Avd, n); }
     QByteArray written(int n) const { return m_trip->writtenItem(n); }
-    bool save();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -94,16 +93,6 @@ void TestAvdPage::initTestCase()
 void TestAvdPage::cleanup()
 {
     m_trip.reset();
-}
-
-bool TestAvdPage::save()
-{
-    QString why;
-    if (!m_trip->save(&why)) {
-        qWarning() << why;
-        return false;
-    }
-    return true;
 }
 
 AVDPage* TestAvdPage::start(quint32 seed, Configure configure, const QString& preset, Fix extra)
@@ -177,7 +166,7 @@ void TestAvdPage::eachControlWritesItsOwnBytes()
     AVDPage* p = start(kSeed, avdDevice(outputs), preset);
     QVERIFY(p);
     const QVector<const QWidget*> changed = edit(p);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(changed), QString());
 }
 
@@ -210,7 +199,7 @@ void TestAvdPage::conditionWord()
         visible += box->isHidden() ? 0 : 1;
     QCOMPARE(visible, shown);
     pagetest::click(p->conditions[bit]);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(RecordBytes::u32(written(0), AVDPage::ConditionWord), word);
     QCOMPARE(pagetest::differences(seeded(0), written(0), {{AVDPage::ConditionWord, 4}}), QString());
     // Channels never shown go back as they came.
@@ -244,7 +233,7 @@ void TestAvdPage::outputsHoldFourBytesAtMost()
         pagetest::chooseNext(p->head.outputList);
     else
         pagetest::pressCell(p->head.outputRow, cell);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(RecordBytes::u8(written(0), byte), quint8(RecordBytes::u8(seeded(0), byte) ^ 1));
     // The channel word after the output bytes is not theirs.
     QCOMPARE(pagetest::differences(seeded(0), written(0), {{byte, 1}}), QString());
@@ -271,7 +260,7 @@ void TestAvdPage::channelRowHoldsItsWord()
     const quint32 word = RecordBytes::u32(seeded(channels - 1), AVDPage::RecordChannels);
     QCOMPARE(quint32(p->head.channelRow->getData()[0]), word);
     pagetest::pressCell(p->head.channelRow, 31);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(RecordBytes::u32(written(channels - 1), AVDPage::RecordChannels), word ^ 0x80000000u);
     QCOMPARE(m_trip->onlyChanged(p->head.channelRow), QString());
     QCOMPARE(pagetest::differences(seeded(0), written(0), {}), QString());
@@ -317,7 +306,7 @@ void TestAvdPage::valuesOutsideTheControlsGoBackAsLoaded()
     QCOMPARE(p->head.list1470->currentIndex(), -1);
     QCOMPARE(p->head.outputList->currentIndex(), -1);
     pagetest::click(p->head.check1469);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(p->head.check1469), QString());
 }
 
@@ -336,7 +325,7 @@ void TestAvdPage::copyKeepsEachTargetsChannelWord()
     copy->channelBoxes[0]->setChecked(true);
     copy->channelBoxes[39]->setChecked(true);
     copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray from = written(1);
     QCOMPARE(RecordBytes::u8(from, AVDPage::Check1476), quint8(RecordBytes::u8(seeded(1), AVDPage::Check1476) ? 0 : 1));
     for (int target : {0, 39}) {
@@ -380,7 +369,7 @@ void TestAvdPage::channelsAtMost64()
     QVERIFY(p->copyDialog().widget());
     QCOMPARE(p->copyDialog().widget()->itemCount, records);
     p->copyDialog().close();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->sim().params().writes().back().items.size(), size_t(records));
     QCOMPARE(m_trip->onlyChanged(p->head.check1472), QString());
 }

@@ -17,7 +17,6 @@
 #include <TripwireEditor.h>
 
 #include <ChangeControls.h>
-#include <CopyWidget.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
 #include <RecScheduleBox.h>
@@ -81,7 +80,6 @@ private:
     AnalysisRulePage* start(int page, quint32 seed, Configure configure = tripDevice(2),
                             const QString& preset = "dvr");
     QByteArray written(int n) const { return m_trip->writtenItem(n); }
-    bool save();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<FakePreviewAdapter> m_preview;
@@ -102,16 +100,6 @@ void TestTripwireObjectPages::cleanup()
         QCOMPARE(m_preview->live, 0);
     m_preview.reset();
     QVERIFY(!PEAPage::picture && !OSCPage::picture);
-}
-
-bool TestTripwireObjectPages::save()
-{
-    QString why;
-    if (!m_trip->save(&why)) {
-        qWarning() << why;
-        return false;
-    }
-    return true;
 }
 
 AnalysisRulePage* TestTripwireObjectPages::start(int page, quint32 seed, Configure configure, const QString& preset)
@@ -215,7 +203,7 @@ void TestTripwireObjectPages::eachControlWritesItsOwnBytes()
     QCOMPARE(p->head.outputRow->count(), std::min(outputs, 4));
     QVERIFY(p->previewRunning());
     const QVector<const QWidget*> changed = edit(p);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(changed), QString());
 }
 
@@ -270,7 +258,7 @@ void TestTripwireObjectPages::drawnLineAndPerimeterWriteTheirSlots()
     // A fifth rule is not drawn.
     previewmouse::click(p->previewArea, QPoint(200, 250));
     previewmouse::click(p->previewArea, QPoint(300, 250));
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray seeded = m_trip->seededItem(ParamType::Pea, 0);
     const QByteArray w = written(0);
     QCOMPARE(RecordBytes::u16(w, 64), quint16(375));
@@ -302,7 +290,7 @@ void TestTripwireObjectPages::tripwireRuleListsSetTheirBits()
     pagetest::choose(p->ruleType, 1);
     QVERIFY(!p->ruleBitsList->isEnabled());
     QVERIFY(!p->tripwires().holds(0));
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray w = written(0);
     QCOMPARE(RecordBytes::u8(w, 26), quint8(RecordBytes::u8(seeded, 26) ^ 0x02));
     QCOMPARE(RecordBytes::u8(w, 25), quint8(0x05));
@@ -329,7 +317,7 @@ void TestTripwireObjectPages::drawnAndClearedAreasWriteTheirWords()
     QVERIFY(p->areas().isSelected(0, 0));
     p->clearButton->click();
     QVERIFY(!p->areas().exists(0, 0));
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray seeded = m_trip->seededItem(ParamType::Osc, 0);
     const QByteArray w = written(0);
     QCOMPARE(RecordBytes::u8(w, 32), quint8(0x03));
@@ -358,7 +346,7 @@ void TestTripwireObjectPages::objectRuleListsSetTheirBits()
     pagetest::choose(p->ruleType, 1);
     QVERIFY(p->ruleBitsList->isEnabled());
     pagetest::choose(p->ruleBitsList, 1);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const QByteArray w = written(0);
     for (int at : {24, 25, 26})
         QCOMPARE(RecordBytes::u8(w, at), quint8(RecordBytes::u8(seeded, at) | 0x04));
@@ -376,7 +364,7 @@ void TestTripwireObjectPages::cameraSceneIsTheChannelWideList()
     QVERIFY(p->channels->isHidden() && p->head.channelRow->isHidden() && p->head.list1477->isHidden());
     QVERIFY(!p->ruleType->isHidden());
     pagetest::chooseNext(p->list1424);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(p->list1424), QString());
     QCOMPARE(RecordBytes::u8(written(0), 26), quint8(p->list1424->currentIndex()));
 }
@@ -386,12 +374,8 @@ void TestTripwireObjectPages::copyKeepsEachTargetsChannels()
     auto* p = start(30, kTripSeed + 7);
     QVERIFY(p);
     pagetest::click(p->head.check1476);
-    p->copyButton->click();
-    CopyWidget* copy = p->copyDialog().widget();
-    QVERIFY(copy);
-    copy->channelBoxes[2]->setChecked(true);
-    copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(pagetest::copyTo(p->copyButton, p->copyDialog(), {2}));
+    QVERIFY(m_trip->save());
     const QByteArray from = written(0);
     const QByteArray to = written(2);
     const QByteArray seededTo = m_trip->seededItem(ParamType::Pea, 2);
@@ -411,7 +395,7 @@ void TestTripwireObjectPages::enableRuleOnSave()
     QVERIFY(p->head.enable->isChecked());
     p->channels->setCurrentIndex(2);
     pagetest::click(p->head.check1476);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(RecordBytes::u8(written(0), 8), quint8(0));
     QCOMPARE(RecordBytes::u8(written(2), 8), quint8(1));
 }

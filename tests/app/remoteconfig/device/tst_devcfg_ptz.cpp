@@ -117,7 +117,6 @@ private slots:
 
 private:
     PIZPage* start(const QString& preset, quint32 seed, Configure configure = {});
-    bool save();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -146,15 +145,6 @@ PIZPage* TestPtzPage::start(const QString& preset, quint32 seed, Configure confi
     if (!page)
         qWarning() << why;
     return page;
-}
-
-bool TestPtzPage::save()
-{
-    QString why;
-    const bool ok = m_trip->save(&why);
-    if (!ok)
-        qWarning() << why;
-    return ok;
 }
 
 // ---- rules -------------------------------------------------------------------
@@ -304,7 +294,7 @@ void TestPtzPage::eachControlWritesItsOwnBytes()
     PIZPage* page = start(preset, kSeed);
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(changed), QString());
     // The whole list goes out, every record in its place.
     const auto w = m_trip->sim().params().writes().back();
@@ -364,7 +354,7 @@ void TestPtzPage::channelSwitchesKeepTheirEdits()
     page->channels->setCurrentIndex(0);
     QCOMPARE(page->baudRate->currentIndex(), baud);
     QCOMPARE(page->signalType->currentIndex(), signal);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto items = m_trip->sim().params().writes().back().items;
     QCOMPARE(int(RecordBytes::u8(toBytes(items.at(0)), PizRules::BaudRate)), baud);
     QCOMPARE(PizRules::signalType(RecordBytes::u8(toBytes(items.at(0)), PizRules::SignalType)), signal);
@@ -389,7 +379,7 @@ void TestPtzPage::copyKeepsAddressAndSignalType()
         if (c != 1)
             copy->channelBoxes[c]->setChecked(true);
     copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto items = m_trip->sim().params().writes().back().items;
     const QByteArray shown = toBytes(items.at(1));
     for (int c = 0; c < page->channelCount; ++c) {
@@ -451,7 +441,7 @@ void TestPtzPage::noPtzChannelShowsNothing()
     page->copyButton->click();
     QVERIFY(!page->copyDialog().widget());
     m_trip->body()->saveButton()->setEnabled(true);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->unchanged(), QString());
 }
 
@@ -473,7 +463,7 @@ void TestPtzPage::protocolNoEntryShowsGoesBackAsReceived()
     page->channels->setCurrentIndex(1);
     QCOMPARE(page->protocol->currentIndex(), -1);
     pagetest::choose(page->protocol, 1);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto items = m_trip->sim().params().writes().back().items;
     QCOMPARE(int(RecordBytes::u8(toBytes(items.at(0)), PizRules::Protocol)), 2);
     QCOMPARE(int(RecordBytes::u8(toBytes(items.at(1)), PizRules::Protocol)), 1);
@@ -487,7 +477,7 @@ void TestPtzPage::defaultThenSaveWritesTheFactoryRecords()
     QVERIFY(m_trip->settled());
     QTRY_VERIFY(m_trip->body()->saveButton()->isEnabled());
     QCOMPARE(page->baudRate->currentIndex(), 1);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto items = m_trip->sim().params().writes().back().items;
     QCOMPARE(int(items.size()), 4);
     for (size_t c = 0; c < items.size(); ++c) {

@@ -91,7 +91,6 @@ private:
                       pagetest::PageRoundTrip::Fix fix = {});
     // Opens the page with the device's own records, as the operator does.
     RecordPage* open(int index);
-    bool save();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -141,15 +140,6 @@ RecordPage* TestDisplayPages::open(int index)
     return page;
 }
 
-bool TestDisplayPages::save()
-{
-    QString why;
-    const bool ok = m_trip->save(&why);
-    if (!ok)
-        qWarning() << why;
-    return ok;
-}
-
 void TestDisplayPages::eachControlWritesItsOwnBytes_data()
 {
     QTest::addColumn<QString>("preset");
@@ -197,7 +187,7 @@ void TestDisplayPages::eachControlWritesItsOwnBytes()
     });
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(changed), QString());
 }
 
@@ -237,7 +227,7 @@ void TestDisplayPages::lensShadeLevelsAndOd()
     const QWidget* edited = offered ? static_cast<QWidget*>(page->option) : page->od;
     pagetest::chooseNext(offered ? page->option : page->od);
     QCOMPARE(page->level->isEnabled(), offered || page->od->currentIndex() != 0);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(edited), QString());
 }
 
@@ -271,7 +261,7 @@ void TestDisplayPages::analogChannelsOfTheDevice()
     for (int i = 0; i < served; ++i)
         QVERIFY(page->boxes[i]->isChecked());
     const size_t before = m_trip->sim().params().writes().size();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto write = lastWrite(m_trip->sim(), 597, before);
     QVERIFY(write);
     QCOMPARE(int(write->items.size()), served);
@@ -292,7 +282,7 @@ void TestDisplayPages::analogBoxChangesOnlyTheWrite()
     pagetest::click(page->allChannels);
     pagetest::click(page->boxes[0]);
     QVERIFY(page->allChannels->isChecked());
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(column(page->table, 2), (QStringList{"t1494", "t1494", "t1493", "t1494"}));
     m_trip->body()->refreshButton()->click();
     QVERIFY(m_trip->settled());
@@ -345,7 +335,7 @@ void TestDisplayPages::captureSetCopiesTheShownValues()
     copy->channelBoxes[3]->setChecked(true);
     copy->channelBoxes[6]->setChecked(true);
     copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto write = lastWrite(m_trip->sim(), 598);
     QVERIFY(write);
     QByteArray source = m_trip->seededItem(ParamType::CaptureSet, 1);
@@ -436,7 +426,7 @@ void TestDisplayPages::throughTheDialog()
         else
             pagetest::click(page->findChildren<CheckBox*>().value(1));
         const size_t before = m_trip->sim().params().writes().size();
-        QVERIFY(save());
+        QVERIFY(m_trip->save());
         QVERIFY(lastWrite(m_trip->sim(), uint16_t(type), before));
     }
 

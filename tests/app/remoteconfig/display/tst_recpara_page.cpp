@@ -96,7 +96,6 @@ private slots:
 private:
     RecParaPage* start(const QString& preset, quint32 seed, Configure configure = {},
                        pagetest::PageRoundTrip::Fix fix = validStream, int items = -1);
-    bool save();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -120,15 +119,6 @@ RecParaPage* TestRecParaPage::start(const QString& preset, quint32 seed, Configu
     if (items >= 0)
         m_trip->setListCount(kType, items);
     return m_trip->startAndShow<RecParaPage>(kPage, seed, std::move(fix));
-}
-
-bool TestRecParaPage::save()
-{
-    QString why;
-    const bool ok = m_trip->save(&why);
-    if (!ok)
-        qWarning() << why;
-    return ok;
 }
 
 void TestRecParaPage::eachControlWritesItsOwnBytes_data()
@@ -188,7 +178,7 @@ void TestRecParaPage::eachControlWritesItsOwnBytes()
     RecParaPage* page = start(preset, kSeed, configure);
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(changed), QString());
 }
 
@@ -208,7 +198,7 @@ void TestRecParaPage::cameraRows()
     QCOMPARE(page->preRecord->currentIndex(), int(RecordBytes::u8(header, 6)));
     QCOMPARE(page->hiddenMode->currentIndex(), int(RecordBytes::u8(header, 4)));
     pagetest::chooseNext(page->recording);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(page->recording), QString());
 }
 
@@ -221,7 +211,7 @@ void TestRecParaPage::packLengthRowHiddenByCapability()
     QVERIFY(page->stream->isHidden()); // a class-0 recorder without hybrid nibble
     QCOMPARE(page->packLength->count(), 4);
     pagetest::chooseNext(page->recording);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(page->recording), QString()); // header byte 5 as it came
 }
 
@@ -254,13 +244,13 @@ void TestRecParaPage::recordStreamEntry()
     QCOMPARE(page->stream->itemText(1), extraEntry ? QStringLiteral("t2188") : QStringLiteral("t606"));
     QCOMPARE(page->stream->currentIndex(), 1);
     pagetest::chooseNext(page->recording);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(page->recording), QString());
 
     page->channels->setCurrentIndex(1);
     QCOMPARE(page->stream->currentIndex(), 0);
     pagetest::choose(page->stream, 1);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto writes = m_trip->sim().params().writes();
     QCOMPARE(int(RecordBytes::u8(toBytes(writes.back().items.at(1)), 9)), saved);
     QCOMPARE(int(RecordBytes::u8(toBytes(writes.back().items.at(0)), 9)), 2);
@@ -275,7 +265,7 @@ void TestRecParaPage::hybridRecordStreamGoesToEveryChannelOnAChannelChange()
     page->channels->setCurrentIndex(6);
     QCOMPARE(page->stream->currentIndex(), chosen);
     pagetest::chooseNext(page->recording);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto items = m_trip->sim().params().writes().back().items;
     QCOMPARE(int(items.size()), 8);
     for (size_t n = 0; n < items.size(); ++n) {
@@ -302,7 +292,7 @@ void TestRecParaPage::deviceWidePreRecordingOnAChannelChange()
     QVERIFY(!copy->channelBoxes[2]->isEnabled());
     copy->channelBoxes[3]->setChecked(true);
     copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto write = m_trip->sim().params().writes().back();
     QCOMPARE(int(RecordBytes::u8(toBytes(write.block), 6)), chosen);
     for (int n : {0, 3})
@@ -353,7 +343,7 @@ void TestRecParaPage::nothingConnected()
     QVERIFY(!page->preRecord->isEnabled());
     QVERIFY(page->packLength->isEnabled());
     pagetest::chooseNext(page->packLength);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(page->packLength), QString());
 }
 
@@ -395,7 +385,7 @@ void TestRecParaPage::copyToChannels()
     copy->channelBoxes[4]->setChecked(true);
     copy->channelBoxes[7]->setChecked(true);
     copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto items = m_trip->sim().params().writes().back().items;
     QByteArray source = m_trip->seededItem(kType, 1);
     source[8] = char(page->recording->currentIndex());
@@ -427,7 +417,7 @@ void TestRecParaPage::fewerRecordsThanChannels()
     for (int n : {1, 2, 3})
         copy->channelBoxes[n]->setChecked(true);
     copy->okButton->click();
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const auto write = m_trip->sim().params().writes().back();
     QCOMPARE(int(write.items.size()), 2);
     QCOMPARE(RecordBytes::u8(toBytes(write.items[1]), 8), quint8(page->recording->currentIndex()));

@@ -67,7 +67,6 @@ private slots:
 
 private:
     VoiceControl* start(const QString& preset, quint32 seed, Fix fix = {});
-    bool save();
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -88,15 +87,6 @@ VoiceControl* TestVoicePage::start(const QString& preset, quint32 seed, Fix fix)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(preset);
     return m_trip->startAndShow<VoiceControl>(kPage, seed, std::move(fix));
-}
-
-bool TestVoicePage::save()
-{
-    QString why;
-    const bool ok = m_trip->save(&why);
-    if (!ok)
-        qWarning() << why;
-    return ok;
 }
 
 void TestVoicePage::codecLists()
@@ -178,7 +168,7 @@ void TestVoicePage::eachControlWritesItsOwnBytes()
     VoiceControl* page = start(preset, kSeed, bytes(seeded));
     QVERIFY(page);
     const QVector<const QWidget*> changed = edit(page);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(changed), QString());
 }
 
@@ -213,7 +203,7 @@ void TestVoicePage::recordShown()
     QCOMPARE(page->rate->isVisibleTo(page), rateShown);
     QCOMPARE(page->rateLabel->isVisibleTo(page), rateShown);
     pagetest::choose(page->level2, 9);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     QCOMPARE(m_trip->onlyChanged(page->level2), QString()); // the rate byte as it came
 }
 
@@ -229,7 +219,7 @@ void TestVoicePage::rateListFollowsTheCodec()
     QCOMPARE(entries(page->rate), (QStringList{"16k", "24k", "32k", "40k"}));
     QCOMPARE(page->rate->currentText(), QStringLiteral("16k"));
     QVERIFY(page->rate->isEnabled());
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     const std::vector<uint8_t> block = m_trip->sim().params().writes().back().block;
     const QByteArray written(reinterpret_cast<const char*>(block.data()), int(block.size()));
     QCOMPARE(int(RecordBytes::u8(written, 7)), 2);
@@ -252,7 +242,7 @@ void TestVoicePage::levelsFollowTheAudioBox()
     QVERIFY(!page->level1->isEnabled());
     // A Refresh showing audio on enables them again.
     pagetest::click(page->audioOn);
-    QVERIFY(save());
+    QVERIFY(m_trip->save());
     pagetest::click(page->audioOn);
     QVERIFY(!page->level1->isEnabled());
     m_trip->body()->refreshButton()->click();

@@ -466,6 +466,15 @@ ScheduleBoard* PageRoundTrip::shownBoard(ScheduleBoard* board)
                                                                                                       : nullptr;
 }
 
+bool PageRoundTrip::save()
+{
+    QString why;
+    const bool ok = save(&why);
+    if (!ok)
+        qWarning() << why;
+    return ok;
+}
+
 bool PageRoundTrip::save(QString* why)
 {
     if (!saveOffered()) {

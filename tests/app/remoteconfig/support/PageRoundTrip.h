@@ -168,6 +168,8 @@ public:
     // for the device's answer; false, with why, when Save was not offered or
     // not acknowledged.
     bool save(QString* why);
+    // save(), with the reason as a warning when it fails.
+    bool save();
     // Whether Save is offered once the events an edit posts have arrived.
     bool saveOffered();
 
