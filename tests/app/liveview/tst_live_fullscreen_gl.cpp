@@ -8,13 +8,13 @@
 #include "LiveTestSupport.h"
 
 #include <DevSim.h>
+#include <EverySurfaceDraws.h>
 #include <OwnDisplay.h>
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
 #include <TQVideoScreen.h>
 #include <TQVideoScreenLayoutManager.h>
 #include <VideoScreen.h>
-#include <TQPlayQtView.h>
 
 #include <CXmlLanguage.h>
 #include <QTQAdapter.h>
@@ -72,25 +72,8 @@ void TestLiveFullScreenGl::cleanupTestCase()
 
 bool TestLiveFullScreenGl::everyTileDraws(TQVideoScreen& wall, int more, QString* why)
 {
-    QList<unsigned long long> from;
-    for (int k = 0; k < Channels; ++k)
-        from << TQPlayQtViewPicturesShown(wall.cells().at(k)->tile()->surface());
-    QDeadlineTimer deadline(20000);
-    for (;;) {
-        QStringList late;
-        for (int k = 0; k < Channels; ++k) {
-            const unsigned long long now = TQPlayQtViewPicturesShown(wall.cells().at(k)->tile()->surface());
-            if (now < from[k] + unsigned(more))
-                late << QStringLiteral("tile %1: %2 new").arg(k).arg(now - from[k]);
-        }
-        if (late.isEmpty())
-            return true;
-        if (deadline.hasExpired()) {
-            *why = late.join(QStringLiteral(", "));
-            return false;
-        }
-        QTest::qWait(20);
-    }
+    return everySurfaceDraws(
+        Channels, [&wall](int k) { return wall.cells().at(k)->tile()->surface(); }, QStringLiteral("tile"), more, why);
 }
 
 void TestLiveFullScreenGl::tilesPlayThroughFullScreenAndBack()

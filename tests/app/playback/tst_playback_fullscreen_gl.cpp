@@ -9,8 +9,8 @@
 #include <LiveBoxes.h>
 
 #include <DevSim.h>
+#include <EverySurfaceDraws.h>
 #include <OwnDisplay.h>
-#include <TQPlayQtView.h>
 #include <Widget_Playback_TimeCtrl.h>
 #include <Widget_Playback_Video.h>
 #include <Widget_Playback_Videos.h>
@@ -18,7 +18,6 @@
 
 #include <QTQAdapter.h>
 
-#include <QDeadlineTimer>
 #include <QGridLayout>
 #include <QScreen>
 #include <QStackedWidget>
@@ -80,25 +79,8 @@ void TestPlaybackFullScreenGl::cleanupTestCase()
 
 bool TestPlaybackFullScreenGl::everyWindowDraws(int more, QString* why)
 {
-    QList<unsigned long long> from;
-    for (Widget_Playback_Video* w : m_windows)
-        from << TQPlayQtViewPicturesShown(w->surface());
-    QDeadlineTimer deadline(20000);
-    for (;;) {
-        QStringList late;
-        for (int k = 0; k < m_windows.size(); ++k) {
-            const unsigned long long now = TQPlayQtViewPicturesShown(m_windows[k]->surface());
-            if (now < from[k] + unsigned(more))
-                late << QStringLiteral("window %1: %2 new").arg(k).arg(now - from[k]);
-        }
-        if (late.isEmpty())
-            return true;
-        if (deadline.hasExpired()) {
-            *why = late.join(QStringLiteral(", "));
-            return false;
-        }
-        QTest::qWait(20);
-    }
+    return everySurfaceDraws(
+        int(m_windows.size()), [this](int k) { return m_windows[k]->surface(); }, QStringLiteral("window"), more, why);
 }
 
 void TestPlaybackFullScreenGl::windowsPlayThroughFullScreenAndBack()

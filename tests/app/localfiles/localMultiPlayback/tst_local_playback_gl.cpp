@@ -8,8 +8,8 @@
 #include "LocalPlaybackFixture.h"
 
 #include <ChildProgram.h>
+#include <EverySurfaceDraws.h>
 #include <OwnDisplay.h>
-#include <TQPlayQtView.h>
 #include <FrameSource.h>
 #include <LocalRecTimeLabel.h>
 #include <RecordFile/BaseRecordFile.h>
@@ -271,25 +271,7 @@ void TstLocalPlaybackGl::zoomShowsTheBoxLarger()
 
 bool TstLocalPlaybackGl::threeWindowsDraw(int more, QString* why)
 {
-    unsigned long long from[3];
-    for (int i = 0; i < 3; ++i)
-        from[i] = TQPlayQtViewPicturesShown(win(i)->surface());
-    QDeadlineTimer deadline(20000);
-    for (;;) {
-        QStringList late;
-        for (int i = 0; i < 3; ++i) {
-            const unsigned long long now = TQPlayQtViewPicturesShown(win(i)->surface());
-            if (now < from[i] + unsigned(more))
-                late << QStringLiteral("window %1: %2 new").arg(i).arg(now - from[i]);
-        }
-        if (late.isEmpty())
-            return true;
-        if (deadline.hasExpired()) {
-            *why = late.join(QStringLiteral(", "));
-            return false;
-        }
-        QTest::qWait(20);
-    }
+    return everySurfaceDraws(3, [this](int i) { return win(i)->surface(); }, QStringLiteral("window"), more, why);
 }
 
 void TstLocalPlaybackGl::windowsPlayThroughFullScreenAndBack()
