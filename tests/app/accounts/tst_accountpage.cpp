@@ -1,6 +1,7 @@
 // The user page over a real database: its buttons by the current user's
 // rights and the selection, deleting with confirmation, the dialogs it
 // opens, and the page reached from the main window's control panel.
+#include "NextModal.h"
 #include "UserRightsEnv.h"
 
 #include "ui_Widget_Account_Add.h"
@@ -28,30 +29,6 @@
 namespace {
 
 using Edition = UserRightsEnv::Edition;
-
-// Runs `act` on the next modal frame once it is up, and records its title;
-// a frame that never comes leaves the title empty (the wait ends with this
-// object).
-class NextModal
-{
-public:
-    explicit NextModal(std::function<void(Dialog_Base*)> act)
-        : m_act(std::move(act))
-    {
-        QTimer::singleShot(0, &m_context, [this] {
-            auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
-            if (!frame)
-                return;
-            title = frame->windowTitle();
-            m_act(frame);
-        });
-    }
-    QString title;
-
-private:
-    std::function<void(Dialog_Base*)> m_act;
-    QObject m_context;
-};
 
 void answer(Dialog_Base* frame, bool yes)
 {

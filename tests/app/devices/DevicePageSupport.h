@@ -4,6 +4,7 @@
 // and finding a device of the devices model by name.
 #pragma once
 
+#include "NextModal.h"
 #include "ui_Widget_Device_Add.h"
 #include "ui_Widget_DeviceManagement.h"
 
@@ -23,29 +24,6 @@
 #include <QTimer>
 
 #include <functional>
-
-// Runs `act` on the next modal frame once it is up and records its title;
-// a frame that never comes leaves the title empty.
-class NextModal
-{
-public:
-    explicit NextModal(std::function<void(Dialog_Base*)> act)
-        : m_act(std::move(act))
-    {
-        QTimer::singleShot(0, &m_context, [this] {
-            auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
-            if (!frame)
-                return;
-            title = frame->windowTitle();
-            m_act(frame);
-        });
-    }
-    QString title;
-
-private:
-    std::function<void(Dialog_Base*)> m_act;
-    QObject m_context;
-};
 
 inline void answerBox(Dialog_Base* frame, bool yes)
 {
