@@ -29,6 +29,14 @@ void copyPlane(uint8_t* dst, const uint8_t* src, int width, int rows, uint64_t p
         std::memcpy(dst + size_t(r) * size_t(width), src + size_t(r) * pitch, size_t(width));
 }
 
+bool samePlane(const uint8_t* packed, const uint8_t* src, int width, int rows, uint64_t pitch)
+{
+    for (int r = 0; r < rows; ++r)
+        if (std::memcmp(packed + size_t(r) * size_t(width), src + size_t(r) * pitch, size_t(width)) != 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 CQtRender::CQtRender(void* host) : CBaseRender(host), m_box(std::make_shared<VideoMailbox>())
@@ -103,6 +111,16 @@ int CQtRender::Update(__TQ_DEC_FRAME_S__* p)
     std::lock_guard<std::mutex> lock(m_box->mutex);
     if (!m_box->view || !m_box->shown)
         return 0;
+    // The same picture as the packed one in the mailbox (taken by the view
+    // or about to be): what the view shows stays as it is.
+    if (!m_box->held && m_box->width == w && m_box->height == h && m_box->pixels.size() == ySize + 2 * cSize) {
+        const uint8_t* in = m_box->pixels.data();
+        if (samePlane(in, p->y, w, h, p->yPitch) && samePlane(in + ySize, p->u, cw, ch, p->uvPitch) &&
+            samePlane(in + ySize + cSize, p->v, cw, ch, p->uvPitch)) {
+            ++m_box->repeats;
+            return 0;
+        }
+    }
     try {
         m_box->pixels.resize(ySize + 2 * cSize);
     } catch (const std::bad_alloc&) {

@@ -62,6 +62,7 @@ TQVideoView::TQVideoView(QWidget* host, std::shared_ptr<VideoMailbox> box)
 
 TQVideoView::~TQVideoView()
 {
+    countRepeats();
     {
         std::lock_guard<std::mutex> lock(m_box->mutex);
         m_box->view = nullptr;
@@ -164,8 +165,24 @@ void TQVideoView::pictureShown()
         ++m_count->pictures;
 }
 
+void TQVideoView::countRepeats()
+{
+    uint64_t n = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_box->mutex);
+        n = m_box->takeRepeats();
+    }
+    if (m_count)
+        m_count->pictures += n;
+}
+
 uint64_t TQVideoView::picturesShown(const QWidget* host)
 {
+    if (!host)
+        return 0;
+    // A repeated picture wakes no one: it is counted when asked for.
+    for (TQVideoView* view : host->findChildren<TQVideoView*>(Qt::FindDirectChildrenOnly))
+        view->countRepeats();
     const ShownCount* count = ShownCount::of(host);
     return count ? count->pictures : 0;
 }

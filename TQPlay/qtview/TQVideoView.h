@@ -49,6 +49,8 @@ private:
 
     void setShown(bool shown);
     void pictureShown();
+    // Adds the repeated pictures the renderer counted in the mailbox.
+    void countRepeats();
     // Joins the surface of the window the view is in now.
     void followWindow();
 

@@ -40,6 +40,11 @@ struct VideoMailbox {
     int width = 0;
     int height = 0;
     uint64_t serial = 0; // counts the pictures written; 0: none yet
+    // Packed pictures equal to the one before them (a paused stream sends
+    // its black picture again every few tens of milliseconds): on screen
+    // already, so they are counted as shown without a pass that would draw
+    // and compose the whole window again for nothing.
+    uint64_t repeats = 0;
 
     // Lets go of a held picture not uploaded yet; the view keeps showing
     // what it last uploaded. Called with the mutex held.
@@ -49,4 +54,10 @@ struct VideoMailbox {
         planes[0] = planes[1] = planes[2] = nullptr;
     }
     bool hasPicture() const { return held || !pixels.empty(); }
+    uint64_t takeRepeats()
+    {
+        const uint64_t n = repeats;
+        repeats = 0;
+        return n;
+    }
 };

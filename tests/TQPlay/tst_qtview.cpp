@@ -214,6 +214,7 @@ private slots:
     void viewWithoutNewPictureKeepsItsDrawing_data();
     void picturesShownCountOnAcrossStreams();
     void viewWithoutNewPictureKeepsItsDrawing();
+    void repeatedPictureIsNotDrawnAgain();
 };
 
 void TestQtView::quadrantColours()
@@ -792,6 +793,45 @@ void TestQtView::picturesShownCountOnAcrossStreams()
     host.render.reset();
     QCOMPARE(next->Update(&red.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(&host.widget) == 4, 5000);
+}
+
+void TestQtView::repeatedPictureIsNotDrawnAgain()
+{
+    // A paused stream sends the same black picture again and again: the
+    // passes other views' pictures bring leave its view as it is (its
+    // overlay is not called again), the repeats count as shown, and a
+    // changed picture still shows.
+    TwoViews views(200);
+    QVERIFY(views.open());
+    auto& [window, left, right, a, b] = views;
+    OverlayLog log;
+    QCOMPARE(a->RegisterDrawFun(&drawGreenLine, &log, nullptr), 0);
+    TestPicture black(32, 32, [](int, int) { return Yuv{0, 128, 128}; });
+    TestPicture red(200, 200, [](int, int) { return kRed; });
+    TestPicture green(200, 200, [](int, int) { return kGreen; });
+    QVERIFY(views.showFirst(black, red));
+    auto* surface = window.findChild<QOpenGLWidget*>();
+    QVERIFY(surface);
+    QVERIFY(isBlack(surface->grabFramebuffer().pixelColor(150, 40)));
+    const int calls = log.calls;
+
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(a->Update(&black.pic), 0);
+    QCOMPARE(b->Update(&green.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
+    QCOMPARE(log.calls, calls);
+    QCOMPARE(TQPlayQtViewPicturesShown(left), 4ull);
+    QImage shot = surface->grabFramebuffer();
+    QVERIFY2(isBlack(shot.pixelColor(150, 40)) && shot.pixelColor(150, 40).alpha() == 255,
+             qPrintable(name(shot.pixelColor(150, 40))));
+    QVERIFY(bt601::near(shot.pixelColor(300, 40), bt601::rgb(kGreen.y, kGreen.u, kGreen.v), 2));
+
+    QCOMPARE(a->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 5, 5000);
+    QCOMPARE(log.calls, calls + 1);
+    shot = surface->grabFramebuffer();
+    QVERIFY2(bt601::near(shot.pixelColor(150, 40), bt601::rgb(kRed.y, kRed.u, kRed.v), 2),
+             qPrintable(name(shot.pixelColor(150, 40))));
 }
 
 int main(int argc, char** argv)
