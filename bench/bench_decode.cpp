@@ -1,27 +1,31 @@
 // Decode cost of the play SDK's decoders against the ffmpeg CLI on the same
 // files, in one run: CPU time per frame of each and their ratio.
 //
-//   bench_decode [--fixtures DIR] [--seconds S] [--runs N]
+//   bench_decode [--fixtures DIR] [--seconds S] [--runs N] [--only CLIP[:kit]]
 //
 // Each fixture clip is repeated into a longer Annex B file so that a
 // measurement lasts about S seconds of CPU. The SDK side decodes the file's
 // access units as media frames through CFFmpegDecoder / CHisi265Decoder on
-// this thread; the ffmpeg side is `ffmpeg -threads 1 -i FILE -f null -` in a
-// child process, measured by the child's rusage. Each side is charged for
-// the frames after the first: less the cost of the same decode of the first
-// frame alone (for ffmpeg process start, probing and set-up, for both the
-// decoder's opening and the key frame that starts the file). Charging only
-// one side for a key frame would weigh on a file of two loops by a few per
-// cent. The sides take turns, N runs (5), and each takes its best.
+// this thread; the ffmpeg side is `ffmpeg -threads 1 -benchmark -i FILE -f
+// null -` in a child process, charged what its own benchmark line reports:
+// the CPU of its decoding loop, without the process start and the probing of
+// the input, which vary by tens of milliseconds from run to run and would
+// otherwise have to be subtracted as a measured start. Each side is charged
+// for the frames after the first: less the cost of the same decode of the
+// first frame alone (both open their decoder and decode the key frame that
+// starts the file there). Both sides run on one and the same processor, so
+// neither gets a quieter core or a migration the other does not. The sides
+// take turns, N runs (9), and each takes its best.
 #include "Decoder/FFmpegDecoder.h"
 #include "Decoder/Hisi265Decoder.h"
 #include "FrameSource.h"
 
-#include <sys/resource.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,33 +52,64 @@ double processCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-double rusageSeconds(const rusage& ru)
-{
-    return double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6 +
-           double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU seconds of one `ffmpeg -threads 1 -i path -f null -`; negative on failure.
+// CPU seconds of one `ffmpeg -threads 1 -benchmark -i path -f null -`, from
+// its "bench: utime=U stime=S" line; negative on failure.
 double ffmpegCpuSeconds(const std::string& path)
 {
-    const pid_t pid = fork();
-    if (pid < 0)
+    int out[2];
+    if (pipe(out) != 0)
         return -1;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(out[0]);
+        close(out[1]);
+        return -1;
+    }
     if (pid == 0) {
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             dup2(devnull, STDIN_FILENO);
             dup2(devnull, STDOUT_FILENO);
         }
-        execlp("ffmpeg", "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-threads",
-               "1", "-i", path.c_str(), "-f", "null", "-", static_cast<char*>(nullptr));
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execlp("ffmpeg", "ffmpeg", "-hide_banner", "-loglevel", "info", "-nostats", "-nostdin",
+               "-benchmark", "-threads", "1", "-i", path.c_str(), "-f", "null", "-",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(out[1]);
+    std::string log;
+    char buf[4096];
+    for (ssize_t got; (got = read(out[0], buf, sizeof buf)) != 0;) {
+        if (got > 0)
+            log.append(buf, size_t(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(out[0]);
     int status = 0;
-    rusage ru{};
-    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return rusageSeconds(ru);
+    const size_t at = log.rfind("bench: utime=");
+    double user = 0, sys = 0;
+    if (at == std::string::npos ||
+        std::sscanf(log.c_str() + at, "bench: utime=%lfs stime=%lfs", &user, &sys) != 2)
+        return -1;
+    return user + sys;
+}
+
+// Keeps this process and the children it starts on the processor it runs on.
+void stayOnThisProcessor()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -139,7 +174,8 @@ int main(int argc, char** argv)
 {
     std::string dir = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
     double seconds = 0.6;
-    int runs = 5;
+    int runs = 9;
+    std::string only; // one row, e.g. "h265_d1.265:kit", to profile it alone
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--fixtures" && i + 1 < argc)
@@ -148,8 +184,12 @@ int main(int argc, char** argv)
             seconds = std::max(0.05, std::atof(argv[++i]));
         else if (a == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--fixtures DIR] [--seconds S] [--runs N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--fixtures DIR] [--seconds S] [--runs N] [--only CLIP[:kit]]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -161,6 +201,8 @@ int main(int argc, char** argv)
         {"h265_cif.265", 352, 288, 7, true},    {"h265_d1.265", 704, 576, 7, true},
         {"h265_1080p.265", 1920, 1080, 7, true},
     };
+
+    stayOnThisProcessor();
 
     char tmpl[] = "/tmp/tq-bench-decode-XXXXXX";
     const char* work = mkdtemp(tmpl);
@@ -174,6 +216,8 @@ int main(int argc, char** argv)
     int failures = 0;
     int overGoal = 0;
     for (const Clip& c : clips) {
+        if (!only.empty() && only != std::string(c.name) + (c.kit ? ":kit" : ""))
+            continue;
         const std::string path = dir + "/" + c.name;
         // Same suffix as the clip: the access-unit splitter goes by it.
         const std::string suffix = std::strrchr(c.name, '.');
