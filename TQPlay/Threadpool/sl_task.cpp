@@ -119,18 +119,76 @@ bool start_detached(void* (*fun)(void*), void* arg)
 // decoders have the cores to themselves.
 constexpr int kDecodeNice = 10;
 
+// A decoding thread waiting for work, on its own condition so that work
+// can go to one thread in particular.
+struct DecodeWaiter {
+    pthread_cond_t cond; // monotonic
+    bool woken = false;  // taken off the idle list for work queued
+    DecodeWaiter* next = nullptr; // the thread that went idle after this one
+    DecodeWaiter* prev = nullptr;
+};
+
 struct DecodePool {
     pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
-    pthread_cond_t work; // work queued; monotonic once ready
-    bool ready = false;
+    // Idle threads, the most recently idled at the sentinel's back link.
+    // Work wakes that one: a thread that has just finished is still warm, in
+    // its caches and on a core that has not gone to sleep, while the threads
+    // idle longest stay asleep. Waking the one idle longest instead spreads
+    // a light load over every core, each of them waking cold for every frame.
+    DecodeWaiter idleList;
     std::deque<Task> queue;
     int threads = 0;
-    int idle = 0;
     int limit = 0; // 0: one per core the process may run on
     int cores = 0; // counted once
 };
 
 DecodePool s_decode;
+
+// Under s_decode.mutex, as everything below. The list is linked on first use,
+// so that it does not depend on the order of static construction.
+DecodeWaiter& decode_idle_list()
+{
+    if (!s_decode.idleList.next)
+        s_decode.idleList.next = s_decode.idleList.prev = &s_decode.idleList;
+    return s_decode.idleList;
+}
+
+void decode_idle_push(DecodeWaiter* w)
+{
+    decode_idle_list();
+    DecodeWaiter* newest = s_decode.idleList.prev;
+    w->prev = newest;
+    w->next = &s_decode.idleList;
+    newest->next = w;
+    s_decode.idleList.prev = w;
+}
+
+void decode_idle_unlink(DecodeWaiter* w)
+{
+    w->prev->next = w->next;
+    w->next->prev = w->prev;
+    w->next = w->prev = nullptr;
+}
+
+// Wakes the most recently idled thread for work queued; false when none is
+// idle.
+bool decode_wake_newest()
+{
+    DecodeWaiter* w = decode_idle_list().prev;
+    if (w == &s_decode.idleList)
+        return false;
+    decode_idle_unlink(w);
+    w->woken = true;
+    pthread_cond_signal(&w->cond);
+    return true;
+}
+
+// Wakes every idle thread to look at the limit again.
+void decode_wake_all()
+{
+    for (DecodeWaiter* w = decode_idle_list().next; w != &s_decode.idleList; w = w->next)
+        pthread_cond_signal(&w->cond);
+}
 
 int cores_available()
 {
@@ -140,14 +198,6 @@ int cores_available()
         return CPU_COUNT(&set);
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? int(n) : 1;
-}
-
-// Under s_decode.mutex.
-bool decode_pool_ready()
-{
-    if (!s_decode.ready)
-        s_decode.ready = tq::init_monotonic_cond(&s_decode.work);
-    return s_decode.ready;
 }
 
 int decode_limit_locked()
@@ -177,22 +227,36 @@ void* decode_thread_fun(void*)
     const int own = getpriority(PRIO_PROCESS, self);
     if (errno == 0 && own < target)
         setpriority(PRIO_PROCESS, self, target);
+    DecodeWaiter me;
+    // Without a condition of its own the thread cannot wait: it takes what is
+    // queued and leaves.
+    const bool canWait = tq::init_monotonic_cond(&me.cond) != 0;
     pthread_mutex_lock(&s_decode.mutex);
     for (;;) {
         // A thread beyond a lowered limit leaves once its work is done.
         if (s_decode.threads > decode_limit_locked())
             break;
         if (s_decode.queue.empty()) {
-            ++s_decode.idle;
+            if (!canWait)
+                break;
+            me.woken = false;
+            decode_idle_push(&me);
             const timespec until = tq::deadline_after(s_idle_timeout_ms.load());
-            while (s_decode.queue.empty() && s_decode.threads <= decode_limit_locked()) {
-                const int rc = pthread_cond_timedwait(&s_decode.work, &s_decode.mutex, &until);
+            while (!me.woken && s_decode.threads <= decode_limit_locked()) {
+                const int rc = pthread_cond_timedwait(&me.cond, &s_decode.mutex, &until);
                 if (rc != 0 && rc != EINTR)
                     break;
             }
-            --s_decode.idle;
-            if (s_decode.queue.empty() || s_decode.threads > decode_limit_locked())
+            if (!me.woken)
+                decode_idle_unlink(&me);
+            if (s_decode.threads > decode_limit_locked())
                 break;
+            if (s_decode.queue.empty()) {
+                // Woken for work a busy thread took first: wait again.
+                if (me.woken)
+                    continue;
+                break;
+            }
         }
         const Task t = s_decode.queue.front();
         s_decode.queue.pop_front();
@@ -202,6 +266,8 @@ void* decode_thread_fun(void*)
     }
     --s_decode.threads;
     pthread_mutex_unlock(&s_decode.mutex);
+    if (canWait)
+        pthread_cond_destroy(&me.cond);
     return nullptr;
 }
 
@@ -212,10 +278,6 @@ int sl_task_add_decode(sl_task_fn fn, void* arg)
     if (injectedFailure())
         return -1;
     pthread_mutex_lock(&s_decode.mutex);
-    if (!decode_pool_ready()) {
-        pthread_mutex_unlock(&s_decode.mutex);
-        return -1;
-    }
     try {
         s_decode.queue.push_back(Task{fn, arg});
     } catch (...) {
@@ -223,9 +285,7 @@ int sl_task_add_decode(sl_task_fn fn, void* arg)
         return -1;
     }
     int rc = 0;
-    if (int(s_decode.queue.size()) <= s_decode.idle) {
-        pthread_cond_signal(&s_decode.work);
-    } else if (s_decode.threads < decode_limit_locked()) {
+    if (!decode_wake_newest() && s_decode.threads < decode_limit_locked()) {
         ++s_decode.threads;
         if (!start_detached(&decode_thread_fun, nullptr)) {
             --s_decode.threads;
@@ -313,6 +373,16 @@ int sl_decode_thread_count()
     return n;
 }
 
+int sl_decode_idle_count()
+{
+    pthread_mutex_lock(&s_decode.mutex);
+    int n = 0;
+    for (DecodeWaiter* w = decode_idle_list().next; w != &s_decode.idleList; w = w->next)
+        ++n;
+    pthread_mutex_unlock(&s_decode.mutex);
+    return n;
+}
+
 int sl_decode_thread_limit()
 {
     pthread_mutex_lock(&s_decode.mutex);
@@ -325,8 +395,7 @@ void sl_set_decode_thread_limit(int n)
 {
     pthread_mutex_lock(&s_decode.mutex);
     s_decode.limit = n < 0 ? 0 : n;
-    if (s_decode.ready)
-        pthread_cond_broadcast(&s_decode.work);
+    decode_wake_all();
     pthread_mutex_unlock(&s_decode.mutex);
 }
 

@@ -28,6 +28,8 @@ void sl_set_idle_timeout_ms(unsigned ms);
 // Threads of the decoding pool (working or idle), and how many it may have.
 int sl_decode_thread_count();
 int sl_decode_thread_limit();
+// Threads of the decoding pool waiting idle for work.
+int sl_decode_idle_count();
 // Sets the decoding pool's limit (at least 1); 0 goes back to one thread per
 // core the process may run on. For tests.
 void sl_set_decode_thread_limit(int n);

@@ -80,6 +80,20 @@ long turnTask(void* p)
     return 0;
 }
 
+// The task pool and the decoding pool, for the rules both keep.
+struct Pool {
+    int (*add)(sl_task_fn, void*);
+    int (*threads)();
+    int (*idle)();
+};
+
+Pool poolNamed(const QString& name)
+{
+    if (name == "decoding")
+        return Pool{&sl_task_add_decode, &tq::sl_decode_thread_count, &tq::sl_decode_idle_count};
+    return Pool{&sl_task_add, &tq::sl_pool_thread_count, &tq::sl_pool_idle_count};
+}
+
 } // namespace
 
 class TstTaskPool : public QObject {
@@ -89,6 +103,7 @@ private slots:
     void init();
     void runsTaskOffTheCallersThread();
     void growsWithoutBoundWhenNoWorkerIsIdle();
+    void reusesMostRecentlyIdledWorker_data();
     void reusesMostRecentlyIdledWorker();
     void idleWorkersLeaveAfterTimeOut();
     void refusedTaskDoesNotRun();
@@ -131,12 +146,23 @@ void TstTaskPool::growsWithoutBoundWhenNoWorkerIsIdle()
     QTRY_COMPARE_WITH_TIMEOUT(g.finished.load(), n, 10000);
 }
 
+void TstTaskPool::reusesMostRecentlyIdledWorker_data()
+{
+    QTest::addColumn<QString>("pool");
+    QTest::newRow("task pool") << QString("task");
+    // A thread that has just finished is still warm: decoding goes to it
+    // rather than spreading a light load over every core.
+    QTest::newRow("decoding pool") << QString("decoding");
+}
+
 void TstTaskPool::reusesMostRecentlyIdledWorker()
 {
+    QFETCH(QString, pool);
+    const Pool p = poolNamed(pool);
     tq::sl_set_idle_timeout_ms(30000);
     Gate first, second;
-    QCOMPARE(sl_task_add(heldTask, &first), 0);
-    QCOMPARE(sl_task_add(heldTask, &second), 0);
+    QCOMPARE(p.add(heldTask, &first), 0);
+    QCOMPARE(p.add(heldTask, &second), 0);
     QTRY_COMPARE_WITH_TIMEOUT(first.ran.load() + second.ran.load(), 2, 5000);
     const std::thread::id older = *first.threads.begin();
     const std::thread::id newer = *second.threads.begin();
@@ -144,24 +170,24 @@ void TstTaskPool::reusesMostRecentlyIdledWorker()
 
     // Idle in the order first, second.
     first.open.Set();
-    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_idle_count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.idle(), 1, 5000);
     second.open.Set();
-    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_idle_count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.idle(), 2, 5000);
 
     // The newest idle worker takes the next task, the older one the task after.
     Gate x, y;
-    QCOMPARE(sl_task_add(heldTask, &x), 0);
+    QCOMPARE(p.add(heldTask, &x), 0);
     QTRY_COMPARE_WITH_TIMEOUT(x.ran.load(), 1, 5000);
     QCOMPARE(*x.threads.begin(), newer);
-    QCOMPARE(sl_task_add(heldTask, &y), 0);
+    QCOMPARE(p.add(heldTask, &y), 0);
     QTRY_COMPARE_WITH_TIMEOUT(y.ran.load(), 1, 5000);
     QCOMPARE(*y.threads.begin(), older);
-    QCOMPARE(tq::sl_pool_thread_count(), 2);
-    QCOMPARE(tq::sl_pool_idle_count(), 0);
+    QCOMPARE(p.threads(), 2);
+    QCOMPARE(p.idle(), 0);
     tq::sl_set_idle_timeout_ms(50);
     x.open.Set();
     y.open.Set();
-    QTRY_COMPARE_WITH_TIMEOUT(tq::sl_pool_thread_count(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.threads(), 0, 5000);
 }
 
 void TstTaskPool::idleWorkersLeaveAfterTimeOut()
