@@ -7,6 +7,7 @@
 #include "LiveTestSupport.h"
 
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 #include <LiveColourWriter.h>
 #include <PreviewRgbControl.h>
 #include <PreviewRgbPanel.h>
@@ -105,11 +106,7 @@ void TestLiveColourDevsim::init()
     m_group = std::make_unique<TQGroup>(QStringLiteral("g"), 0, nullptr);
     m_dev = std::make_unique<TestDevice>(m_group.get(), 1, Channels, TQDevice::DEV_OFFLINE);
     TQDevice* d = m_dev->device;
-    d->Address = QStringLiteral("127.0.0.1");
-    d->Port = m_sim.device(0).port();
-    d->User = QStringLiteral("admin");
-    d->Password = QStringLiteral("sim-pass");
-    d->ChannelNum = Channels;
+    storeSimulatorDevice(*d, m_sim.device(0).port(), Channels);
     // Bound while the channel counts as closed and offline: the cell does
     // not start a stream, which the colour settings do not need.
     m_cell = std::make_unique<PreviewVideoFrame>();

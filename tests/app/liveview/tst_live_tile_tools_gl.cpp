@@ -11,6 +11,7 @@
 
 #include <AnalysisReport.h>
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
 #include <TQVideoScreen.h>
@@ -136,11 +137,7 @@ void TestLiveTileToolsGl::init()
     m_dev->channel(Channels)->NO = 200;
     m_marks.groupDevice = m_dev->groupDevice;
     TQDevice* d = m_dev->device;
-    d->Address = QStringLiteral("127.0.0.1");
-    d->Port = m_sim.device(0).port();
-    d->User = QStringLiteral("admin");
-    d->Password = QStringLiteral("sim-pass");
-    d->ChannelNum = Channels + 1;
+    storeSimulatorDevice(*d, m_sim.device(0).port(), Channels + 1);
     d->login();
     QTRY_COMPARE_WITH_TIMEOUT(int(d->devStatus()), int(TQDevice::DEV_ONLINE), 15000);
     QVERIFY(d->hasZeroChannel());

@@ -5,6 +5,7 @@
 #include "RecordWorkerFixture.h"
 
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 #include <LocalRecordServices.h>
 #include <TQDeviceSessionHooks.h>
 #include <TQLocalRecordRunningInfoModel.h>
@@ -105,11 +106,7 @@ private:
                 return false;
             }
             device.Name = QStringLiteral("Yard");
-            device.Address = QStringLiteral("127.0.0.1");
-            device.Port = sim.device(0).port();
-            device.User = QStringLiteral("admin");
-            device.Password = QStringLiteral("sim-pass");
-            device.ChannelNum = 2;
+            storeSimulatorDevice(device, sim.device(0).port(), 2);
             device.login();
             return true;
         }
@@ -254,11 +251,7 @@ void TstRecordDevsim::recordsFromStartUpWithoutThePage()
 
     TQDevice stored(nullptr);
     stored.Name = QStringLiteral("Yard");
-    stored.Address = QStringLiteral("127.0.0.1");
-    stored.Port = quint16(sim.device(0).port());
-    stored.User = QStringLiteral("admin");
-    stored.Password = QStringLiteral("sim-pass");
-    stored.ChannelNum = 2;
+    storeSimulatorDevice(stored, quint16(sim.device(0).port()), 2);
     QCOMPARE(TQDeviceTable().addDevice(&stored), TQDeviceTable::Stored);
     const qint64 placed = storeGroupDevice("Yard", stored.ID, storeGroup("Outside", 0), 0);
     const qint64 gate = storeChannel("Gate", placed, 0, 0);

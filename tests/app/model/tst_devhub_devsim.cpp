@@ -5,6 +5,7 @@
 #include "DevHubFixture.h"
 
 #include <DevSim.h>
+#include "SimulatorDevice.h"
 
 #include <Model_ServiceLocator.h>
 #include <SilentSoundPlayer.h>
@@ -86,11 +87,7 @@ void TestDevHubDevsim::initTestCase()
     // channel 3 follows a strategy that sounds on motion.
     TQDevice stored;
     stored.Name = QStringLiteral("Hall");
-    stored.Address = QStringLiteral("127.0.0.1");
-    stored.Port = m_sim->device(0).port();
-    stored.User = QStringLiteral("admin");
-    stored.Password = QStringLiteral("sim-pass");
-    stored.ChannelNum = kChannels;
+    storeSimulatorDevice(stored, m_sim->device(0).port(), kChannels);
     {
         TQDeviceTable table;
         QCOMPARE(table.addDevice(&stored), int(TQDeviceTable::Stored));

@@ -5,6 +5,7 @@
 #include "GroupTreeFixture.h"
 
 #include <DevSim.h>
+#include "SimulatorDevice.h"
 
 #include <TQDevHubServices.h>
 
@@ -46,11 +47,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             TQDevice d(nullptr);
             d.Name = QStringLiteral("Sim %1").arg(i);
-            d.Address = QStringLiteral("127.0.0.1");
-            d.Port = sim.device(size_t(i)).port();
-            d.User = QStringLiteral("admin");
-            d.Password = QStringLiteral("sim-pass");
-            d.ChannelNum = 4;
+            storeSimulatorDevice(d, sim.device(size_t(i)).port(), 4);
             TQDeviceTable table;
             QCOMPARE(table.addDevice(&d), int(TQDeviceTable::Stored));
             placeDevice(d.Name, d.ID, site, ushort(i), 4);
@@ -99,11 +96,7 @@ private slots:
         ModelTestDb db;
         TQDevice d(nullptr);
         d.Name = QStringLiteral("Recorder");
-        d.Address = QStringLiteral("127.0.0.1");
-        d.Port = sim.device(0).port();
-        d.User = QStringLiteral("admin");
-        d.Password = QStringLiteral("sim-pass");
-        d.ChannelNum = 16;
+        storeSimulatorDevice(d, sim.device(0).port(), 16);
         {
             TQDeviceTable table;
             QCOMPARE(table.addDevice(&d), int(TQDeviceTable::Stored));

@@ -8,6 +8,7 @@
 #include <ModelTestDb.h>
 
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 
 #include <ListTreeWidget.h>
 #include <RemoteConfigDialogBase.h>
@@ -123,11 +124,7 @@ std::unique_ptr<TQDevice> TestRemoteDevsim::loggedIn(const char* preset)
         return nullptr;
     auto d = std::make_unique<TQDevice>();
     d->Name = QString::fromLatin1(preset);
-    d->Address = QStringLiteral("127.0.0.1");
-    d->Port = m_sim->device(0).port();
-    d->User = QStringLiteral("admin");
-    d->Password = QStringLiteral("sim-pass");
-    d->ChannelNum = config.profile.channels;
+    storeSimulatorDevice(*d, m_sim->device(0).port(), config.profile.channels);
     d->login();
     return d;
 }

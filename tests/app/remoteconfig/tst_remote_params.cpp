@@ -8,6 +8,7 @@
 #include <ModelTestDb.h>
 
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 
 #include <QTQAdapter.h>
 #include <RemoteConfigDialogBase.h>
@@ -127,11 +128,7 @@ std::unique_ptr<TQDevice> TestRemoteParams::loggedIn(const std::vector<devsim::P
     if (!m_sim->start(&error))
         return nullptr;
     auto d = std::make_unique<TQDevice>();
-    d->Address = QStringLiteral("127.0.0.1");
-    d->Port = m_sim->device(0).port();
-    d->User = QStringLiteral("admin");
-    d->Password = QStringLiteral("sim-pass");
-    d->ChannelNum = 4;
+    storeSimulatorDevice(*d, m_sim->device(0).port(), 4);
     d->login();
     return d;
 }

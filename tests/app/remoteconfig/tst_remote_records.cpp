@@ -7,6 +7,7 @@
 
 #include <PageExchange.h>
 #include <ParamRecords.h>
+#include <SimulatorDevice.h>
 #include <TQDevice.h>
 
 #include <QtTest>
@@ -98,11 +99,7 @@ bool TestRemoteRecords::start(std::vector<devsim::ParamSeed> seeds)
     if (!m_sim->start(&error))
         return false;
     m_device = std::make_unique<TQDevice>();
-    m_device->Address = QStringLiteral("127.0.0.1");
-    m_device->Port = m_sim->device(0).port();
-    m_device->User = QStringLiteral("admin");
-    m_device->Password = QStringLiteral("sim-pass");
-    m_device->ChannelNum = 4;
+    storeSimulatorDevice(*m_device, m_sim->device(0).port(), 4);
     m_device->login();
     if (!QTest::qWaitFor([this] { return m_device->devStatus() == TQDevice::DEV_ONLINE; }, 15000))
         return false;

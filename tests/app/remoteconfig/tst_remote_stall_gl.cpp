@@ -8,6 +8,7 @@
 #include <LiveTestSupport.h>
 
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
 #include <TQVideoScreen.h>
@@ -95,11 +96,7 @@ void TestRemoteStallGl::pagesWaitWhileTheWallPlays()
     TQGroup group(QStringLiteral("g"), 0, nullptr);
     TestDevice dev(&group, 1, Channels, TQDevice::DEV_OFFLINE);
     TQDevice* device = dev.device;
-    device->Address = QStringLiteral("127.0.0.1");
-    device->Port = m_sim.device(0).port();
-    device->User = QStringLiteral("admin");
-    device->Password = QStringLiteral("sim-pass");
-    device->ChannelNum = Channels;
+    storeSimulatorDevice(*device, m_sim.device(0).port(), Channels);
     device->login();
     QTRY_COMPARE_WITH_TIMEOUT(int(device->devStatus()), int(TQDevice::DEV_ONLINE), 15000);
     for (TQGroupChannel* ch : dev.channels())

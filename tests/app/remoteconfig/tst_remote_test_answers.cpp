@@ -9,6 +9,7 @@
 #include <ModelTestDb.h>
 
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 
 #include <QAlaramEvent.h>
 #include <QTQAdapter.h>
@@ -158,11 +159,7 @@ std::unique_ptr<TQDevice> TestRemoteTestAnswers::loggedIn()
     if (!m_sim->start(&error))
         return nullptr;
     auto d = std::make_unique<TQDevice>();
-    d->Address = QStringLiteral("127.0.0.1");
-    d->Port = m_sim->device(0).port();
-    d->User = QStringLiteral("admin");
-    d->Password = QStringLiteral("sim-pass");
-    d->ChannelNum = 4;
+    storeSimulatorDevice(*d, m_sim->device(0).port(), 4);
     d->login();
     return d;
 }

@@ -11,6 +11,7 @@
 #include <AlarmTableModel.h>
 #include <CXmlLanguage.h>
 #include <DevSim.h>
+#include <SimulatorDevice.h>
 #include <Model_Alarm.h>
 #include <Model_Alarms.h>
 #include <Model_ServiceLocator.h>
@@ -73,11 +74,7 @@ private slots:
 
         TQDevice stored;
         stored.Name = QStringLiteral("Hall");
-        stored.Address = QStringLiteral("127.0.0.1");
-        stored.Port = m_sim->device(0).port();
-        stored.User = QStringLiteral("admin");
-        stored.Password = QStringLiteral("sim-pass");
-        stored.ChannelNum = kChannels;
+        storeSimulatorDevice(stored, m_sim->device(0).port(), kChannels);
         {
             TQDeviceTable table;
             QCOMPARE(table.addDevice(&stored), int(TQDeviceTable::Stored));

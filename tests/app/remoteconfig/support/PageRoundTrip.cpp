@@ -7,6 +7,7 @@
 #include <RemotePageCatalog.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
+#include <SimulatorDevice.h>
 #include <TQDevice.h>
 
 #include <QAbstractButton>
@@ -214,11 +215,7 @@ bool PageRoundTrip::start(QString* why)
         return false;
     }
     m_device = std::make_unique<TQDevice>();
-    m_device->Address = QStringLiteral("127.0.0.1");
-    m_device->Port = sim().port();
-    m_device->User = QStringLiteral("admin");
-    m_device->Password = QStringLiteral("sim-pass");
-    m_device->ChannelNum = m_config.profile.channels;
+    storeSimulatorDevice(*m_device, sim().port(), m_config.profile.channels);
     m_device->login();
     if (!QTest::qWaitFor([this] { return m_device->devStatus() == TQDevice::DEV_ONLINE; }, kLoginMs)) {
         *why = QStringLiteral("the device did not log in");
