@@ -1,10 +1,11 @@
 // The edits a page test makes on the controls every analysis page shares
-// (its AnalysisRecordHead) and on a page's own lists, as the operator makes
-// them. Each edit returns the controls whose bytes may move, as
-// PageRoundTrip::onlyChanged takes them.
+// (its AnalysisRecordHead), as the operator makes them, beside those of
+// PageEdits on the page's own controls. Each edit returns the controls whose
+// bytes may move, as PageRoundTrip::onlyChanged takes them.
 #pragma once
 
 #include "OperatorHands.h"
+#include "PageEdits.h"
 
 #include <AnalysisRecordHead.h>
 #include <ChangeControls.h>
@@ -16,9 +17,9 @@
 #include <functional>
 
 template <class Page>
-struct HeadEdits
+struct HeadEdits : pagetest::PageEdits<Page>
 {
-    using Edit = std::function<QVector<const QWidget*>(Page*)>;
+    using Edit = typename pagetest::PageEdits<Page>::Edit;
 
     // The entry after the one shown.
     static Edit choice(ComboBox* AnalysisRecordHead::*list)
@@ -26,13 +27,6 @@ struct HeadEdits
         return [list](Page* p) -> QVector<const QWidget*> {
             pagetest::chooseNext(p->head.*list);
             return {p->head.*list};
-        };
-    }
-    static Edit pageChoice(ComboBox* Page::*list)
-    {
-        return [list](Page* p) -> QVector<const QWidget*> {
-            pagetest::chooseNext(p->*list);
-            return {p->*list};
         };
     }
     // A check box, or the enable box.

@@ -258,8 +258,8 @@ void TestAnalysisRulePages::eachControlWritesItsOwnBytes_data()
         QTest::newRow(name + "check 1476") << index << 2 << check(&AnalysisRecordHead::check1476);
         QTest::newRow(name + "check 1472") << index << 2 << check(&AnalysisRecordHead::check1472);
         QTest::newRow(name + "channel row") << index << 2 << channelRow;
-        QTest::newRow(name + "list 348") << index << 2 << Edits::pageChoice(&AnalysisRulePage::list348);
-        QTest::newRow(name + "list 1424") << index << 2 << Edits::pageChoice(&AnalysisRulePage::list1424);
+        QTest::newRow(name + "list 348") << index << 2 << Edits::next(&AnalysisRulePage::list348);
+        QTest::newRow(name + "list 1424") << index << 2 << Edits::next(&AnalysisRulePage::list1424);
         QTest::newRow(name + "enable box") << index << 2 << Edits::click(&AnalysisRecordHead::enable);
     }
 }

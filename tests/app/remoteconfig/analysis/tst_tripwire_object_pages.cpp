@@ -189,7 +189,7 @@ void TestTripwireObjectPages::eachControlWritesItsOwnBytes_data()
     // The tripwire page hides nothing on cameras.
     QTest::newRow("tripwire on a camera, list 1477") << 30 << 2 << "camera" << choice(&AnalysisRecordHead::list1477);
     QTest::newRow("tripwire on a camera, check 1475") << 30 << 2 << "camera" << check(&AnalysisRecordHead::check1475);
-    QTest::newRow("object list 348") << 32 << 2 << "dvr" << Edits::pageChoice(&AnalysisRulePage::list348);
+    QTest::newRow("object list 348") << 32 << 2 << "dvr" << Edits::next(&AnalysisRulePage::list348);
 }
 
 void TestTripwireObjectPages::eachControlWritesItsOwnBytes()

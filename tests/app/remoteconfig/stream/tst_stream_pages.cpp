@@ -4,6 +4,7 @@
 // change and the one-fast-channel rule change the records as the devices
 // expect; the stream tabs page holds the three pages under their own
 // indices.
+#include "PageEdits.h"
 #include "PageRoundTrip.h"
 #include "RemoteConfigTestSupport.h"
 
@@ -233,29 +234,18 @@ size_t TestStreamPages::writesOf(uint16_t type) const
 
 // ---- the main stream page --------------------------------------------------------
 
-using MainEdit = std::function<QVector<const QWidget*>(MainStreamPage*)>;
+using Main = pagetest::PageEdits<MainStreamPage>;
+using MainEdit = Main::Edit;
 Q_DECLARE_METATYPE(MainEdit)
 
 void TestStreamPages::mainEachControlWritesItsOwnBytes_data()
 {
     using namespace pagetest;
     QTest::addColumn<MainEdit>("edit");
-    QTest::newRow("audio") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->audio, 1 - p->audio->currentIndex());
-        return {p->audio};
-    });
-    QTest::newRow("level") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
-        chooseNext(p->level);
-        return {p->level};
-    });
-    QTest::newRow("AMR") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->amr, 1 - p->amr->currentIndex());
-        return {p->amr};
-    });
-    QTest::newRow("bitrate") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
-        chooseNext(p->bitrate);
-        return {p->bitrate};
-    });
+    QTest::newRow("audio") << Main::other(&MainStreamPage::audio);
+    QTest::newRow("level") << Main::next(&MainStreamPage::level);
+    QTest::newRow("AMR") << Main::other(&MainStreamPage::amr);
+    QTest::newRow("bitrate") << Main::next(&MainStreamPage::bitrate);
     QTest::newRow("frame rate, and the bitrate list it rebuilds") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
         choose(p->frameRate, p->frameRate->currentIndex() == 0 ? 1 : 0);
         return {p->frameRate, p->bitrate};
@@ -264,11 +254,7 @@ void TestStreamPages::mainEachControlWritesItsOwnBytes_data()
         choose(p->resolution, 1);
         return {p->resolution, p->frameRate, p->bitrate};
     });
-    QTest::newRow("another channel's level") << MainEdit([](MainStreamPage* p) -> QVector<const QWidget*> {
-        p->channels->setCurrentIndex(2);
-        chooseNext(p->level);
-        return {p->level};
-    });
+    QTest::newRow("another channel's level") << Main::onChannel(2, Main::next(&MainStreamPage::level));
 }
 
 void TestStreamPages::mainEachControlWritesItsOwnBytes()
@@ -516,34 +502,18 @@ void TestStreamPages::mainRefusedQueryQueriesAgain()
 
 // ---- the sub stream page --------------------------------------------------------------
 
-using SubEdit = std::function<QVector<const QWidget*>(SubStreamPage*)>;
+using Sub = pagetest::PageEdits<SubStreamPage>;
+using SubEdit = Sub::Edit;
 Q_DECLARE_METATYPE(SubEdit)
 
 void TestStreamPages::subEachControlWritesItsOwnBytes_data()
 {
-    using namespace pagetest;
     QTest::addColumn<SubEdit>("edit");
-    QTest::newRow("switch") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->switchBox, 1 - p->switchBox->currentIndex());
-        return {p->switchBox};
-    });
-    QTest::newRow("frame rate") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
-        chooseNext(p->frameRate);
-        return {p->frameRate};
-    });
-    QTest::newRow("bitrate") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
-        chooseNext(p->bitrate);
-        return {p->bitrate};
-    });
-    QTest::newRow("audio") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
-        choose(p->audio, 1 - p->audio->currentIndex());
-        return {p->audio};
-    });
-    QTest::newRow("another channel's switch") << SubEdit([](SubStreamPage* p) -> QVector<const QWidget*> {
-        p->channels->setCurrentIndex(3);
-        choose(p->switchBox, 1 - p->switchBox->currentIndex());
-        return {p->switchBox};
-    });
+    QTest::newRow("switch") << Sub::other(&SubStreamPage::switchBox);
+    QTest::newRow("frame rate") << Sub::next(&SubStreamPage::frameRate);
+    QTest::newRow("bitrate") << Sub::next(&SubStreamPage::bitrate);
+    QTest::newRow("audio") << Sub::other(&SubStreamPage::audio);
+    QTest::newRow("another channel's switch") << Sub::onChannel(3, Sub::other(&SubStreamPage::switchBox));
 }
 
 void TestStreamPages::subEachControlWritesItsOwnBytes()
