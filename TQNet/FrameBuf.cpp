@@ -27,6 +27,7 @@ bool IsKeyType(uint8_t t)
 FrameBuf::~FrameBuf()
 {
     free(m_buf);
+    free(m_spare);
 }
 
 void FrameBuf::Release()
@@ -34,6 +35,9 @@ void FrameBuf::Release()
     free(m_buf);
     m_buf = nullptr;
     m_cap = 0;
+    free(m_spare);
+    m_spare = nullptr;
+    m_spareCap = 0;
     m_noFrame = true;
     m_numbered = false;
     m_lost = false;
@@ -74,6 +78,34 @@ bool FrameBuf::Grow(uint32_t need)
     return true;
 }
 
+uint32_t FrameBuf::BufferFor(uint32_t packNum, uint32_t unit)
+{
+    const uint64_t want = (uint64_t(packNum) * unit + kGrowStep - 1) / kGrowStep * kGrowStep;
+    return want > kMaxFrameBytes ? 0 : uint32_t(want);
+}
+
+uint8_t* FrameBuf::NextBuffer(uint32_t& capacity) const
+{
+    capacity = m_twoBuffers ? m_spareCap : m_cap;
+    return m_twoBuffers ? m_spare : m_buf;
+}
+
+bool FrameBuf::GrowNext(uint32_t need)
+{
+    uint8_t*& buf = m_twoBuffers ? m_spare : m_buf;
+    uint32_t& cap = m_twoBuffers ? m_spareCap : m_cap;
+    if (need <= cap)
+        return true;
+    if (need > kMaxFrameBytes || !m_twoBuffers)
+        return false;
+    auto* grown = static_cast<uint8_t*>(realloc(buf, need));
+    if (!grown)
+        return false;
+    buf = grown;
+    cap = need;
+    return true;
+}
+
 uint8_t* FrameBuf::Place(const PackHead& h)
 {
     if (!h.IsMedia()) {
@@ -100,8 +132,12 @@ uint8_t* FrameBuf::Place(const PackHead& h)
         m_havePack0 = false;
         m_lost = false;
         m_slots = 0;
-        const uint64_t want = (uint64_t(h.PackNum) * unit + kGrowStep - 1) / kGrowStep * kGrowStep;
-        if (want > kMaxFrameBytes) {
+        if (m_twoBuffers) {
+            std::swap(m_buf, m_spare);
+            std::swap(m_cap, m_spareCap);
+        }
+        const uint32_t want = BufferFor(h.PackNum, unit);
+        if (want == 0) {
             // Dropped like a frame whose buffer could not be had; said once
             // per frame, not once per pack.
             if (!again)
@@ -111,7 +147,7 @@ uint8_t* FrameBuf::Place(const PackHead& h)
             m_lost = m_lostNeedsKey = true;
             return nullptr;
         }
-        if (!Grow(uint32_t(want))) {
+        if (!Grow(want)) {
             m_needKey = true;
             m_lost = m_lostNeedsKey = true;
             return nullptr;

@@ -2,6 +2,10 @@
 // and payload) in one buffer that grows in 64 KiB steps and is reused for
 // every frame. Each pack's data belong at PackNo x unit of its frame.
 //
+// A live stream holds a finished frame until the next one begins; with two
+// buffers each new frame begins in the other one, so that the next frame's
+// first packs can be read to their place while the finished frame waits.
+//
 // A pack's data never reach past its own unit, so packs cannot overlap, and
 // never past the buffer; a pack that would (more than a unit, or a place the
 // buffer does not hold) is not placed. A pack without data has nothing to
@@ -58,6 +62,22 @@ public:
     // False when it cannot be told.
     bool Predict(uint16_t packNo, uint8_t*& to, uint32_t& size) const;
 
+    // Each new frame begins in the other of two buffers (see above).
+    void UseTwoBuffers() { m_twoBuffers = true; }
+    // Where the next frame will begin and how many bytes it holds now.
+    uint8_t* NextBuffer(uint32_t& capacity) const;
+    // Grows the buffer the next frame will begin in to at least `need` bytes,
+    // keeping what was read into it: false (nothing changed) when the
+    // memory cannot be had.
+    bool GrowNext(uint32_t need);
+    // The size of the 64 KiB steps a frame of packNum packs of this unit
+    // takes, or 0 when it is over the frame limit.
+    static uint32_t BufferFor(uint32_t packNum, uint32_t unit);
+    // The unit of the frame being joined or last finished; 0 before the first.
+    uint32_t Unit() const { return m_unit; }
+    // A frame is being joined (its packs go to the buffer it began in).
+    bool Joining() const { return !m_noFrame; }
+
     // Place, copy and Stored for a pack whose data are already in memory.
     bool FrameComplete(const PackBuf& pack, bool check);
     // One pack of a TCP connection, its data read straight to their place
@@ -91,6 +111,9 @@ private:
 
     uint8_t* m_buf = nullptr;
     uint32_t m_cap = 0;
+    bool m_twoBuffers = false;
+    uint8_t* m_spare = nullptr;   // the other buffer, with two
+    uint32_t m_spareCap = 0;
     bool m_noFrame = true;        // no frame is being joined
     uint32_t m_frameNo = 0;
     uint32_t m_lastKeySeq = 0;

@@ -2,12 +2,15 @@
 
 #include "SyncSocket.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/uio.h>
 
 namespace {
 
 constexpr uint16_t kFlagDecodeOnly = 0x100;
+// Packs foreseen per read: about the socket's receive buffer in 8 KiB units.
+constexpr int kAhead = 24;
 
 uint32_t U32(const uint8_t* p)
 {
@@ -28,22 +31,17 @@ void LiveFrameJoiner::Reset()
 {
     m_frame.Release();
     m_pending = false;
+    m_held = nullptr;
     m_lastSeq = 0;
     m_lost = false;
 }
 
 bool LiveFrameJoiner::RecvTcp(SyncSocket& sock, PackBuf& pack, uint64_t& wireBytes)
 {
-    if (m_pending && pack.BackLen() == 0) {
-        // A held frame waits for the next frame, which arrives after a
-        // pause: the pack that ends the wait is read aside whole in the
-        // call that waits for it.
-        if (!pack.RecvPackTcp(sock) || !pack.ValidPack())
-            return false;
-        wireBytes += uint64_t(pack.head.PackSize) + sizeof(PackHead);
-        Offer(pack);
-        return true;
-    }
+    // Datagrams are read aside whatever the buffers: only a stream gains.
+    m_frame.UseTwoBuffers();
+    if (m_pending && pack.BackLen() == 0)
+        return RecvNextFrame(sock, pack, wireBytes);
     if (!pack.RecvHeadTcp(sock) || !pack.ValidPack())
         return false;
     const PackHead& h = pack.head;
@@ -78,7 +76,117 @@ bool LiveFrameJoiner::Direct(const PackHead& h, uint8_t** to)
 void LiveFrameJoiner::DirectStored(const PackHead& h)
 {
     if (m_frame.Stored(h, true))
-        m_pending = true;
+        Hold();
+}
+
+void LiveFrameJoiner::Hold()
+{
+    m_pending = true;
+    if (!m_frame.Finished(m_held, m_heldLength) || m_heldLength < FrameBuf::kHeaderSize)
+        m_held = nullptr;
+}
+
+bool LiveFrameJoiner::BeginsNextFrame(const PackHead& h, const uint8_t* data, size_t in)
+{
+    // Only the plain case: the first pack of a new frame, on the held
+    // frame's grid, without an extension, its frame header in. Anything
+    // else (a repeat of the held frame among them) takes the general way.
+    if (!h.IsMedia() || h.ExtLen() != 0 || h.Unit() != m_frame.Unit() || h.PackNo != 0
+        || h.PackNum == 0 || h.PackSize < FrameBuf::kHeaderSize || h.PackSize > h.Unit()
+        || in < FrameBuf::kHeaderSize || memcmp(data, "TQFm", 4) != 0)
+        return false;
+    const uint8_t* held = m_frame.GetFrame();
+    return !(h.FrameNo == m_frame.FrameNo() && held && U32(data + 8) == U32(held + 8));
+}
+
+bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& wireBytes)
+{
+    const uint32_t unit = m_frame.Unit();
+    uint32_t cap = 0;
+    uint8_t* next = m_frame.NextBuffer(cap);
+    const int slots = next && unit ? int(std::min<uint32_t>(cap / unit, kAhead)) : 0;
+    if (slots == 0) {
+        // No second buffer yet: the pack is read aside whole in the call
+        // that waits for it.
+        if (!pack.RecvPackTcp(sock) || !pack.ValidPack())
+            return false;
+        wireBytes += uint64_t(pack.head.PackSize) + sizeof(PackHead);
+        Offer(pack);
+        return true;
+    }
+
+    // The next frame as a device sends it: whole units, each behind its head.
+    PackHead got[kAhead];
+    uint8_t tail[sizeof(PackHead)];
+    iovec iov[2 * kAhead + 1];
+    int n = 0;
+    for (int i = 0; i < slots; ++i) {
+        iov[n++] = {&got[i], sizeof got[i]};
+        iov[n++] = {next + size_t(i) * unit, unit};
+    }
+    iov[n++] = {tail, sizeof tail};
+    const long received = pack.RecvWaiting(sock, iov, n);
+    if (received < 0)
+        return false;
+
+    // Walk what arrived in stream order; seg/off: the first byte not taken.
+    size_t left = size_t(received);
+    int seg = 0;
+    size_t off = 0;
+    uint8_t* base = nullptr;
+    for (int i = 0; i < slots && left >= sizeof(PackHead); ++i) {
+        const PackHead& h = got[i];
+        const size_t in = std::min<size_t>(left - sizeof(PackHead), unit);
+        if (i == 0) {
+            if (!BeginsNextFrame(h, next, in))
+                break;
+            const uint32_t need = FrameBuf::BufferFor(h.PackNum, unit);
+            if (need == 0 || !m_frame.GrowNext(need))
+                break;
+            // A grown buffer keeps its bytes, maybe elsewhere.
+            next = m_frame.NextBuffer(cap);
+            for (int s = 1; s < n - 1; s += 2)
+                iov[s].iov_base = next + size_t(s / 2) * unit;
+            Deliver(next);
+            m_pending = false;
+        } else if (h.UnitExt != got[0].UnitExt || !h.IsMedia() || h.PackNum != got[0].PackNum
+                   || h.FrameNo != got[0].FrameNo || h.PackNo != i || h.PackSize == 0
+                   || h.PackSize > unit) {
+            break;
+        }
+        left -= sizeof(PackHead);
+        ++seg;
+        wireBytes += sizeof(PackHead) + h.PackSize;
+        // The checks above are those Place makes: the frame begins in the
+        // buffer read to, and each pack's place is its unit there.
+        uint8_t* to = m_frame.Place(h);
+        if (i == 0)
+            base = to;
+        if (!to || to != base + size_t(i) * unit)
+            return false;
+        if (in < h.PackSize) {
+            // The rest of this pack and the packs after it are on their way.
+            pack.head = h;
+            return RecvDirect(sock, pack, to, wireBytes, uint32_t(in));
+        }
+        left -= h.PackSize;
+        off = h.PackSize;
+        DirectStored(h);
+        // Behind a short pack the stream goes on inside its unit; behind the
+        // frame's last, the next frame belongs in the other buffer.
+        if (h.PackSize < unit || !m_frame.Joining())
+            break;
+        ++seg;
+        off = 0;
+    }
+    // The rest is read again, as if it had not arrived yet.
+    for (; left > 0 && seg < n; ++seg, off = 0) {
+        const size_t take = std::min(left, iov[seg].iov_len - off);
+        pack.PushBack(static_cast<const uint8_t*>(iov[seg].iov_base) + off, take);
+        left -= take;
+    }
+    // Nothing was taken: the general way, from the bytes just read.
+    return base ? true : RecvTcp(sock, pack, wireBytes);
 }
 
 void LiveFrameJoiner::Offer(const PackBuf& pack)
@@ -102,14 +210,15 @@ void LiveFrameJoiner::Offer(const PackBuf& pack)
         m_pending = false;
     }
     if (m_frame.FrameComplete(pack, true))
-        m_pending = true;
+        Hold();
 }
 
 void LiveFrameJoiner::Deliver(const uint8_t* next)
 {
-    uint8_t* f = nullptr;
-    uint32_t length = 0;
-    if (!m_frame.Finished(f, length) || length < FrameBuf::kHeaderSize)
+    uint8_t* const f = m_held;
+    const uint32_t length = m_heldLength;
+    m_held = nullptr;
+    if (!f)
         return;
     const uint8_t type = f[4];
     const uint32_t seq = U32(f + 8);
@@ -136,12 +245,11 @@ void LiveFrameJoiner::Deliver(const uint8_t* next)
     m_sink.OnFrame(f, length, gap);
 }
 
-bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes)
+bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes,
+                                 uint32_t already)
 {
-    // Packs foreseen per call: about the socket's receive buffer in 8 KiB units.
-    constexpr int kAhead = 24;
     const PackHead h = pack.head;
-    const uint32_t have = pack.TakeBack(to, h.PackSize);
+    const uint32_t have = already + pack.TakeBack(to + already, h.PackSize - already);
     if (have == h.PackSize) {
         DirectStored(h);
         return true;

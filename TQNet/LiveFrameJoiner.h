@@ -3,9 +3,14 @@
 // whether the frame was a key frame that the device skipped ahead from (it
 // is then marked decode-only), and P frames after a gap are marked lost.
 //
-// While a frame is held, the next media pack must be read aside (its data
-// would overwrite the held frame); every other pack goes straight to its
-// place in the frame buffer.
+// A TCP stream's frames are joined in two buffers that take turns, so that
+// while a frame is held the next one is read straight to its place in the
+// other. Frames arrive after a pause, so one read waits for the next frame
+// and takes its head and packs, as far as they are there, each to its
+// place; what turns out other than foreseen is read again pack by pack.
+// Other packs go straight to their place too; only a pack that cannot (a
+// UDP datagram, or a pack behind a held frame that does not plainly begin
+// the next one) is read aside and copied.
 #pragma once
 
 #include "FrameBuf.h"
@@ -49,12 +54,13 @@ public:
     void DirectStored(const PackHead& h);
 
     // Reads the data of the pack in `pack` straight to `to` (its place from
-    // Direct) and, in the same calls, the following packs of its frame that
-    // have already arrived, each straight to its place; packs that turn out
-    // other than foreseen are kept in `pack` to be read again. wireBytes
-    // grows by the heads and data of the following packs taken. False when
-    // the socket fails.
-    bool RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes);
+    // Direct; its first `already` bytes are there) and, in the same calls,
+    // the following packs of its frame that have already arrived, each
+    // straight to its place; packs that turn out other than foreseen are
+    // kept in `pack` to be read again. wireBytes grows by the heads and data
+    // of the following packs taken. False when the socket fails.
+    bool RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes,
+                    uint32_t already = 0);
 
     // A pack whose data are in the pack's buffer (a datagram, or read aside).
     void Offer(const PackBuf& pack);
@@ -63,11 +69,19 @@ public:
     const FrameBuf& Frame() const { return m_frame; }
 
 private:
+    // The wait behind a held frame, reading into the other buffer.
+    bool RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& wireBytes);
+    bool BeginsNextFrame(const PackHead& h, const uint8_t* data, size_t in);
+    void Hold();
     void Deliver(const uint8_t* nextHeader);
 
     Sink& m_sink;
     FrameBuf m_frame;
     bool m_pending = false;
+    // The held frame as it was finished (null when it cannot go out): the
+    // frame buffer's own account moves on to the next frame.
+    uint8_t* m_held = nullptr;
+    uint32_t m_heldLength = 0;
     uint32_t m_lastSeq = 0;
     bool m_lost = false;
 };

@@ -116,6 +116,15 @@ bool PackBuf::RecvPackTcp(SyncSocket& sock)
     return true;
 }
 
+long PackBuf::RecvWaiting(SyncSocket& sock, const iovec* iov, int n)
+{
+    m_deadline = 0;
+    const long got = sock.RecvV(iov, n, 1);
+    if (got >= 0)
+        m_deadline = sock.ReadDeadline();
+    return got;
+}
+
 bool PackBuf::RecvPackUdp(SyncSocket& sock, const sockaddr* peer, socklen_t peerLen)
 {
     for (;;) {

@@ -44,6 +44,10 @@ public:
     // the wait for it takes its head, extension and data (and what follows,
     // read ahead) in one call.
     bool RecvPackTcp(SyncSocket& sock);
+    // The wait for a pack that begins after a pause, scattered into the n
+    // buffers in order: what arrived (at least one byte), or -1. Whatever
+    // follows must arrive within the receive time-out (Deadline).
+    long RecvWaiting(SyncSocket& sock, const struct iovec* iov, int n);
 
     // One datagram whose length agrees with its head. Datagrams from any
     // address but `peer` are skipped: only the device may feed the stream.

@@ -1,6 +1,7 @@
 // Media frames and the packs a device cuts them into, written byte by byte
 // for the joiner tests: whole frames, their packs in units of 1400 or 8192
-// bytes, and each pack's wire form (12-byte head, then its data).
+// bytes, and each pack's wire form (12-byte head, its extension, then its
+// data).
 #pragma once
 
 #include "FrameWriter.h"
@@ -17,6 +18,7 @@ using Bytes = std::vector<uint8_t>;
 struct Pack {
     PackHead head;
     Bytes data;
+    Bytes ext; // as long as the head's extension bits say
 };
 
 // A frame whose payload bytes depend on seq and position; extraClaim makes
@@ -59,6 +61,7 @@ inline Bytes Wire(const Pack& p)
 {
     Bytes w(sizeof p.head);
     memcpy(w.data(), &p.head, sizeof p.head);
+    w.insert(w.end(), p.ext.begin(), p.ext.end());
     w.insert(w.end(), p.data.begin(), p.data.end());
     return w;
 }

@@ -1,7 +1,9 @@
 // Pack layouts a broken or hostile device may send, read the way each media
-// connection reads them: a live stream over TCP (all at once, and pack by
-// pack in pieces, so that every read waits for its bytes) and over UDP, and
-// the device's side of a talk. A layout is refused, or its frame comes out with
+// connection reads them: a live stream over TCP (all at once; pack by pack
+// in pieces, so that every read waits for its bytes; pack by pack cut
+// behind the frame header, so that the read that waits for a frame gets only
+// the start of it; one and two frames at a time, as a device sends them)
+// and over UDP, and the device's side of a talk. A layout is refused, or its frame comes out with
 // exactly the bytes its packs carried: never a length past the bytes that
 // were written, never past the frame buffer; a frame whose bytes all
 // arrived comes out, however unusual its packs. Each case ends with good
@@ -17,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <sys/ioctl.h>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -30,7 +33,7 @@ using packscript::Packs;
 
 namespace {
 
-enum Transport { Tcp, TcpInPieces, Udp, Talk };
+enum Transport { Tcp, TcpInPieces, TcpCut, TcpByFrame, TcpByTwoFrames, Udp, Talk };
 
 struct Layout {
     const char* name;
@@ -38,6 +41,7 @@ struct Layout {
     std::function<void(std::vector<Pack>&, std::map<uint32_t, Bytes>&)> build;
     std::vector<uint32_t> live; // frames a live stream delivers, by seq
     std::vector<uint32_t> talk; // frames a talk delivers
+    std::vector<uint32_t> decodeOnly = {}; // ... a live stream marks decode-only
 };
 
 void Add(std::vector<Pack>& out, std::map<uint32_t, Bytes>& frames, char type, uint32_t seq,
@@ -46,6 +50,13 @@ void Add(std::vector<Pack>& out, std::map<uint32_t, Bytes>& frames, char type, u
     frames[seq] = Frame(type, seq, payload);
     for (const Pack& p : Packs(frames[seq], seq, unitCode))
         out.push_back(p);
+}
+
+// A frame in 8192-byte units, the packs of one TCP read behind a held frame.
+void Add8k(std::vector<Pack>& out, std::map<uint32_t, Bytes>& frames, char type, uint32_t seq,
+           size_t payload)
+{
+    Add(out, frames, type, seq, payload, 1);
 }
 
 // Frames 2 to 4 after the case: a key frame and two P frames. A live stream
@@ -279,6 +290,74 @@ const std::vector<Layout>& Layouts()
          // came before that frame's first.
          {4, 5},
          {1, 4, 5, 6}},
+
+        // A live stream joins the frame after a held one in a second buffer,
+        // read there in the wait for it: no frame may be lost, doubled,
+        // reordered or overwritten by the next one.
+        {"frames growing past both buffers, the last ones over a read's packs",
+         [](auto& p, auto& f) {
+             Add8k(p, f, 'I', 11, 3000);
+             Add8k(p, f, 'P', 12, 9000);
+             Add8k(p, f, 'P', 13, 70000);
+             Add8k(p, f, 'P', 14, 250000);
+             Add8k(p, f, 'P', 15, 2 * 8192 - 40); // its last pack fills its unit
+             Add8k(p, f, 'P', 16, 260000);
+             Add8k(p, f, 'P', 17, 100);
+             Trailer(p, f); // back to 1400-byte units
+         },
+         {11, 12, 13, 14, 15, 16, 17, 2, 3},
+         {11, 12, 13, 14, 15, 16, 17, 2, 3, 4}},
+        {"next frame's first pack behind an extension",
+         [](auto& p, auto& f) {
+             Add8k(p, f, 'I', 11, 3000);
+             f[12] = Frame('P', 12, 9000);
+             std::vector<Pack> twelve = Packs(f[12], 12, 1);
+             twelve[0].head.UnitExt = 1 | 8;
+             twelve[0].ext.assign(8, 0xEE);
+             for (const Pack& x : twelve)
+                 p.push_back(x);
+             Add8k(p, f, 'P', 13, 100);
+             Trailer(p, f);
+         },
+         {11, 12, 13, 2, 3},
+         {11, 12, 13, 2, 3, 4}},
+        {"held frame's first pack again before the next frame",
+         [](auto& p, auto& f) {
+             Add8k(p, f, 'I', 11, 9000);
+             p.push_back(Packs(f[11], 11, 1)[0]);
+             Add8k(p, f, 'I', 12, 3000);
+             p.push_back(Packs(f[12], 12, 1)[0]); // a whole frame again
+             Add8k(p, f, 'I', 13, 100);
+             Trailer(p, f);
+         },
+         // A talk joins a frame again when its packs come again.
+         {11, 12, 13, 2, 3},
+         {11, 12, 12, 13, 2, 3, 4}},
+        {"next frame's second pack before its first",
+         [](auto& p, auto& f) {
+             Add8k(p, f, 'I', 11, 3000);
+             f[12] = Frame('P', 12, 9000);
+             std::vector<Pack> twelve = Packs(f[12], 12, 1);
+             std::swap(twelve[0], twelve[1]);
+             for (const Pack& x : twelve)
+                 p.push_back(x);
+             Trailer(p, f);
+         },
+         // A live stream drops the held frame when its successor's packs
+         // come before that frame's first; the successor itself is whole.
+         {12, 2, 3},
+         {11, 12, 2, 3, 4}},
+        {"key frames the device skipped ahead from",
+         [](auto& p, auto& f) {
+             Add8k(p, f, 'I', 11, 20000);
+             Add8k(p, f, 'V', 13, 100);
+             Add8k(p, f, 'I', 14, 100);
+             Add8k(p, f, 'V', 16, 20000);
+             Add8k(p, f, 'P', 17, 100);
+         },
+         {11, 13, 14, 16},
+         {11, 13, 14, 16, 17},
+         {11, 14}},
     };
     return table;
 }
@@ -319,31 +398,22 @@ void ReadTcp(const Bytes& wire, Collector& out)
     writer.join();
 }
 
-// Each pack in three pieces (within its head, within its first data bytes,
-// the rest), each sent once the reader has taken everything before it: the
-// reader meets every pack with nothing read ahead, and its head and data
-// arriving in parts.
-void ReadTcpInPieces(const std::vector<Pack>& packs, Collector& out)
+// The stream in chunks, each sent once the reader has taken everything
+// before it: each read the reader waits in meets the start of a chunk with
+// nothing read ahead.
+void ReadTcpInChunks(const std::vector<Bytes>& chunks, Collector& out)
 {
     LoopbackPair pair;
     QVERIFY(pair.ok);
     const int reader = pair.sock.Fd();
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        for (const Pack& p : packs) {
-            const Bytes w = packscript::Wire(p);
-            size_t at = 0;
-            for (size_t cut : {size_t(5), sizeof(PackHead) + 20, w.size()}) {
-                cut = std::min(cut, w.size());
-                if (cut <= at)
-                    continue;
-                int unread = 1;
-                while (!done && ioctl(reader, FIONREAD, &unread) == 0 && unread > 0)
-                    std::this_thread::yield();
-                if (done || !pair.Write(w.data() + at, cut - at))
-                    break;
-                at = cut;
-            }
+        for (const Bytes& c : chunks) {
+            int unread = 1;
+            while (!done && ioctl(reader, FIONREAD, &unread) == 0 && unread > 0)
+                std::this_thread::yield();
+            if (done || !pair.Write(c.data(), c.size()))
+                break;
         }
         pair.ClosePeer();
     });
@@ -354,6 +424,40 @@ void ReadTcpInPieces(const std::vector<Pack>& packs, Collector& out)
     }
     done = true;
     writer.join();
+}
+
+// Each pack cut at `cuts` (bytes from its start).
+std::vector<Bytes> PackPieces(const std::vector<Pack>& packs, std::initializer_list<size_t> cuts)
+{
+    std::vector<Bytes> chunks;
+    for (const Pack& p : packs) {
+        const Bytes w = packscript::Wire(p);
+        size_t at = 0;
+        std::vector<size_t> ends(cuts);
+        ends.push_back(w.size());
+        for (size_t cut : ends) {
+            cut = std::min(cut, w.size());
+            if (cut > at)
+                chunks.emplace_back(w.begin() + long(at), w.begin() + long(cut));
+            at = std::max(at, cut);
+        }
+    }
+    return chunks;
+}
+
+// `perChunk` frames at a time, a frame beginning at each pack 0 (as a device
+// sends them, each frame in one write after a pause).
+std::vector<Bytes> Frames(const std::vector<Pack>& packs, int perChunk)
+{
+    std::vector<Bytes> chunks;
+    int begun = 0;
+    for (const Pack& p : packs) {
+        if ((p.head.PackNo == 0 && begun++ % perChunk == 0) || chunks.empty())
+            chunks.emplace_back();
+        const Bytes w = packscript::Wire(p);
+        chunks.back().insert(chunks.back().end(), w.begin(), w.end());
+    }
+    return chunks;
 }
 
 void ReadUdp(const std::vector<Pack>& packs, Collector& out)
@@ -419,6 +523,11 @@ void TestHostilePacks::layout_data()
     for (size_t i = 0; i < t.size(); ++i) {
         QTest::newRow((std::string(t[i].name) + ", tcp").c_str()) << int(i) << Tcp;
         QTest::newRow((std::string(t[i].name) + ", tcp in pieces").c_str()) << int(i) << TcpInPieces;
+        QTest::newRow((std::string(t[i].name) + ", tcp cut behind the frame header").c_str())
+            << int(i) << TcpCut;
+        QTest::newRow((std::string(t[i].name) + ", tcp frame by frame").c_str()) << int(i) << TcpByFrame;
+        QTest::newRow((std::string(t[i].name) + ", tcp two frames at a time").c_str())
+            << int(i) << TcpByTwoFrames;
         QTest::newRow((std::string(t[i].name) + ", udp").c_str()) << int(i) << Udp;
         QTest::newRow((std::string(t[i].name) + ", talk").c_str()) << int(i) << Talk;
     }
@@ -436,7 +545,13 @@ void TestHostilePacks::layout()
     Collector out;
     switch (transport) {
     case Tcp: ReadTcp(packscript::Wire(packs), out); break;
-    case TcpInPieces: ReadTcpInPieces(packs, out); break;
+    // Within its head, within its first data bytes, the rest.
+    case TcpInPieces: ReadTcpInChunks(PackPieces(packs, {5, sizeof(PackHead) + 20}), out); break;
+    case TcpCut:
+        ReadTcpInChunks(PackPieces(packs, {sizeof(PackHead) + FrameBuf::kHeaderSize + 8}), out);
+        break;
+    case TcpByFrame: ReadTcpInChunks(Frames(packs, 1), out); break;
+    case TcpByTwoFrames: ReadTcpInChunks(Frames(packs, 2), out); break;
     case Udp: ReadUdp(packs, out); break;
     case Talk: ReadTalk(packscript::Wire(packs), out); break;
     }
@@ -445,8 +560,14 @@ void TestHostilePacks::layout()
     for (const Delivered& d : out.frames)
         got.push_back(d.seq);
     QCOMPARE(got, transport == Talk ? l.talk : l.live);
-    for (const Delivered& d : out.frames)
-        QVERIFY2(d.bytes == frames[d.seq], qPrintable(QString("frame %1 differs").arg(d.seq)));
+    for (const Delivered& d : out.frames) {
+        Bytes want = frames[d.seq];
+        const bool decodeOnly = transport != Talk
+            && std::find(l.decodeOnly.begin(), l.decodeOnly.end(), d.seq) != l.decodeOnly.end();
+        if (decodeOnly)
+            tqtest::PutU16(want, 6, uint16_t(tqtest::GetU16(want.data() + 6) | 0x100));
+        QVERIFY2(d.bytes == want, qPrintable(QString("frame %1 differs").arg(d.seq)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestHostilePacks)
