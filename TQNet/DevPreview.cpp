@@ -369,7 +369,8 @@ void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, bool lostGap)
         TQNET_TRACE(PreviewStatus, "======lost frame: preview=%p ip:%s port:%d channel:%d FrameNo:%d",
                     static_cast<void*>(this), host.c_str(), int(port), int(m_channel), int(seq));
     }
-    m_backOff.Data(tq::monotonic_ms());
+    if (!m_backOff.Healthy())
+        m_backOff.Data(tq::monotonic_ms());
     const bool key = f[4] == 'I';
     m_calling.clear();
     {

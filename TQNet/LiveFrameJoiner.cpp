@@ -167,6 +167,7 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
         if (in < h.PackSize) {
             // The rest of this pack and the packs after it are on their way.
             pack.head = h;
+            pack.StartDeadline(sock);
             return RecvDirect(sock, pack, to, wireBytes, uint32_t(in));
         }
         left -= h.PackSize;

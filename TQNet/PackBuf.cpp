@@ -119,10 +119,12 @@ bool PackBuf::RecvPackTcp(SyncSocket& sock)
 long PackBuf::RecvWaiting(SyncSocket& sock, const iovec* iov, int n)
 {
     m_deadline = 0;
-    const long got = sock.RecvV(iov, n, 1);
-    if (got >= 0)
-        m_deadline = sock.ReadDeadline();
-    return got;
+    return sock.RecvV(iov, n, 1);
+}
+
+void PackBuf::StartDeadline(const SyncSocket& sock)
+{
+    m_deadline = sock.ReadDeadline();
 }
 
 bool PackBuf::RecvPackUdp(SyncSocket& sock, const sockaddr* peer, socklen_t peerLen)

@@ -45,9 +45,12 @@ public:
     // read ahead) in one call.
     bool RecvPackTcp(SyncSocket& sock);
     // The wait for a pack that begins after a pause, scattered into the n
-    // buffers in order: what arrived (at least one byte), or -1. Whatever
-    // follows must arrive within the receive time-out (Deadline).
+    // buffers in order: what arrived (at least one byte), or -1. When the
+    // rest of it has yet to arrive, StartDeadline gives it the receive
+    // time-out from then (a whole frame usually arrives in the one read, and
+    // then no clock is read).
     long RecvWaiting(SyncSocket& sock, const struct iovec* iov, int n);
+    void StartDeadline(const SyncSocket& sock);
 
     // One datagram whose length agrees with its head. Datagrams from any
     // address but `peer` are skipped: only the device may feed the stream.

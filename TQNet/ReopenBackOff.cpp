@@ -9,7 +9,7 @@ void ReopenBackOff::Opened(uint64_t nowMs)
 
 unsigned ReopenBackOff::Ended()
 {
-    const bool healthy = m_open && m_lastDataMs - m_openedMs >= kHealthyMs;
+    const bool healthy = Healthy();
     m_open = false;
     if (healthy || m_pauseMs == 0)
         m_pauseMs = kFirstPauseMs;

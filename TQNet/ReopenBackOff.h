@@ -22,6 +22,9 @@ public:
     void Opened(uint64_t nowMs);
     // Data arrived in the open pass at nowMs (a frame delivered or written).
     void Data(uint64_t nowMs) { m_lastDataMs = nowMs; }
+    // The open pass has had data for long enough to start the pauses over;
+    // further data change nothing (a stream need not read the clock for them).
+    bool Healthy() const { return m_open && m_lastDataMs - m_openedMs >= kHealthyMs; }
     // The pass ended abnormally: the pause before the next attempt. A pass
     // that never opened counts as a failure too.
     unsigned Ended();
