@@ -86,24 +86,28 @@ uint32_t FrameBuf::BufferFor(uint32_t packNum, uint32_t unit)
 
 uint8_t* FrameBuf::NextBuffer(uint32_t& capacity) const
 {
-    capacity = m_twoBuffers ? m_spareCap : m_cap;
-    return m_twoBuffers ? m_spare : m_buf;
+    capacity = m_spareCap;
+    return m_spare;
 }
 
 bool FrameBuf::GrowNext(uint32_t need)
 {
-    uint8_t*& buf = m_twoBuffers ? m_spare : m_buf;
-    uint32_t& cap = m_twoBuffers ? m_spareCap : m_cap;
-    if (need <= cap)
+    if (need <= m_spareCap)
         return true;
     if (need > kMaxFrameBytes || !m_twoBuffers)
         return false;
-    auto* grown = static_cast<uint8_t*>(realloc(buf, need));
+    auto* grown = static_cast<uint8_t*>(realloc(m_spare, need));
     if (!grown)
         return false;
-    buf = grown;
-    cap = need;
+    m_spare = grown;
+    m_spareCap = need;
     return true;
+}
+
+void FrameBuf::TakeNext()
+{
+    std::swap(m_buf, m_spare);
+    std::swap(m_cap, m_spareCap);
 }
 
 uint8_t* FrameBuf::Place(const PackHead& h)
@@ -132,11 +136,11 @@ uint8_t* FrameBuf::Place(const PackHead& h)
         m_havePack0 = false;
         m_lost = false;
         m_slots = 0;
-        if (m_twoBuffers) {
-            std::swap(m_buf, m_spare);
-            std::swap(m_cap, m_spareCap);
-        }
         const uint32_t want = BufferFor(h.PackNum, unit);
+        // No frame waits in either buffer now: a frame that needs more
+        // grows the larger one, so the other stays small.
+        if (m_twoBuffers && want > m_cap && m_spareCap > m_cap)
+            TakeNext();
         if (want == 0) {
             // Dropped like a frame whose buffer could not be had; said once
             // per frame, not once per pack.

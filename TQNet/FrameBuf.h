@@ -2,9 +2,12 @@
 // and payload) in one buffer that grows in 64 KiB steps and is reused for
 // every frame. Each pack's data belong at PackNo x unit of its frame.
 //
-// A live stream holds a finished frame until the next one begins; with two
-// buffers each new frame begins in the other one, so that the next frame's
-// first packs can be read to their place while the finished frame waits.
+// A live stream holds a finished frame until the next one begins. With a
+// second buffer, the reader can take the next frame's packs while the
+// finished one waits, and then have the frame begin there (TakeNext). The
+// second buffer stays one 64 KiB step unless it is the larger one when a
+// frame needs more; a frame begun in place (Place) goes to the larger of the
+// two, so the pair holds the largest frame seen plus about 64 KiB.
 //
 // A pack's data never reach past its own unit, so packs cannot overlap, and
 // never past the buffer; a pack that would (more than a unit, or a place the
@@ -62,14 +65,17 @@ public:
     // False when it cannot be told.
     bool Predict(uint16_t packNo, uint8_t*& to, uint32_t& size) const;
 
-    // Each new frame begins in the other of two buffers (see above).
+    // A second buffer (see above).
     void UseTwoBuffers() { m_twoBuffers = true; }
-    // Where the next frame will begin and how many bytes it holds now.
+    // The second buffer and how many bytes it holds (null before the first
+    // GrowNext).
     uint8_t* NextBuffer(uint32_t& capacity) const;
-    // Grows the buffer the next frame will begin in to at least `need` bytes,
-    // keeping what was read into it: false (nothing changed) when the
-    // memory cannot be had.
+    // Grows the second buffer to at least `need` bytes, keeping what was
+    // read into it: false (nothing changed) when the memory cannot be had.
     bool GrowNext(uint32_t need);
+    // The two buffers trade places: the next frame begins in what was the
+    // second one. Only while no frame is being joined or held.
+    void TakeNext();
     // The size of the 64 KiB steps a frame of packNum packs of this unit
     // takes, or 0 when it is over the frame limit.
     static uint32_t BufferFor(uint32_t packNum, uint32_t unit);

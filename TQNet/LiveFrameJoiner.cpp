@@ -11,6 +11,8 @@ namespace {
 constexpr uint16_t kFlagDecodeOnly = 0x100;
 // Packs foreseen per read: about the socket's receive buffer in 8 KiB units.
 constexpr int kAhead = 24;
+// The second buffer as first made: a frame of up to 8 packs of 8 KiB.
+constexpr uint32_t kNextBytes = 65536;
 
 uint32_t U32(const uint8_t* p)
 {
@@ -104,10 +106,12 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
     const uint32_t unit = m_frame.Unit();
     uint32_t cap = 0;
     uint8_t* next = m_frame.NextBuffer(cap);
+    if (!next && unit && m_frame.GrowNext(kNextBytes))
+        next = m_frame.NextBuffer(cap);
     const int slots = next && unit ? int(std::min<uint32_t>(cap / unit, kAhead)) : 0;
     if (slots == 0) {
-        // No second buffer yet: the pack is read aside whole in the call
-        // that waits for it.
+        // Nowhere to read to: the pack is read aside whole in the call that
+        // waits for it.
         if (!pack.RecvPackTcp(sock) || !pack.ValidPack())
             return false;
         wireBytes += uint64_t(pack.head.PackSize) + sizeof(PackHead);
@@ -133,7 +137,6 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
     size_t left = size_t(received);
     int seg = 0;
     size_t off = 0;
-    uint8_t* base = nullptr;
     for (int i = 0; i < slots && left >= sizeof(PackHead); ++i) {
         const PackHead& h = got[i];
         const size_t in = std::min<size_t>(left - sizeof(PackHead), unit);
@@ -141,53 +144,67 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
             if (!BeginsNextFrame(h, next, in))
                 break;
             const uint32_t need = FrameBuf::BufferFor(h.PackNum, unit);
-            if (need == 0 || !m_frame.GrowNext(need))
+            if (need == 0)
                 break;
-            // A grown buffer keeps its bytes, maybe elsewhere.
-            next = m_frame.NextBuffer(cap);
-            for (int s = 1; s < n - 1; s += 2)
-                iov[s].iov_base = next + size_t(s / 2) * unit;
+            // The frame stays where it was read when that buffer holds it,
+            // or may grow to (being the larger); else it is copied into the
+            // larger one once the held frame has gone out.
+            bool inPlace = need <= cap;
+            if (!inPlace && cap >= m_frame.Capacity()) {
+                // Memory short: the general way drops the frame.
+                if (!m_frame.GrowNext(need))
+                    break;
+                next = m_frame.NextBuffer(cap); // its bytes kept, maybe elsewhere
+                for (int s = 1; s < n - 1; s += 2)
+                    iov[s].iov_base = next + size_t(s / 2) * unit;
+                inPlace = true;
+            }
             Deliver(next);
             m_pending = false;
+            if (inPlace)
+                m_frame.TakeNext();
         } else if (h.UnitExt != got[0].UnitExt || !h.IsMedia() || h.PackNum != got[0].PackNum
                    || h.FrameNo != got[0].FrameNo || h.PackNo != i || h.PackSize == 0
                    || h.PackSize > unit) {
             break;
         }
+        uint8_t* const to = m_frame.Place(h);
+        // No place (a frame whose buffer cannot be had): the general way
+        // reads the pack again and drops it.
+        if (!to)
+            break;
         left -= sizeof(PackHead);
         ++seg;
         wireBytes += sizeof(PackHead) + h.PackSize;
-        // The checks above are those Place makes: the frame begins in the
-        // buffer read to, and each pack's place is its unit there.
-        uint8_t* to = m_frame.Place(h);
-        if (i == 0)
-            base = to;
-        if (!to || to != base + size_t(i) * unit)
-            return false;
-        if (in < h.PackSize) {
+        const size_t have = std::min<size_t>(in, h.PackSize);
+        const uint8_t* const from = next + size_t(i) * unit;
+        if (to != from)
+            memcpy(to, from, have);
+        if (have < h.PackSize) {
             // The rest of this pack and the packs after it are on their way.
             pack.head = h;
             pack.StartDeadline(sock);
-            return RecvDirect(sock, pack, to, wireBytes, uint32_t(in));
+            return RecvDirect(sock, pack, to, wireBytes, uint32_t(have));
         }
         left -= h.PackSize;
         off = h.PackSize;
         DirectStored(h);
         // Behind a short pack the stream goes on inside its unit; behind the
-        // frame's last, the next frame belongs in the other buffer.
+        // frame's last, the next frame is another one's.
         if (h.PackSize < unit || !m_frame.Joining())
             break;
         ++seg;
         off = 0;
     }
     // The rest is read again, as if it had not arrived yet.
+    const bool took = seg > 0;
     for (; left > 0 && seg < n; ++seg, off = 0) {
         const size_t take = std::min(left, iov[seg].iov_len - off);
         pack.PushBack(static_cast<const uint8_t*>(iov[seg].iov_base) + off, take);
         left -= take;
     }
     // Nothing was taken: the general way, from the bytes just read.
-    return base ? true : RecvTcp(sock, pack, wireBytes);
+    return took || RecvTcp(sock, pack, wireBytes);
 }
 
 void LiveFrameJoiner::Offer(const PackBuf& pack)

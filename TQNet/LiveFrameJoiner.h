@@ -3,14 +3,15 @@
 // whether the frame was a key frame that the device skipped ahead from (it
 // is then marked decode-only), and P frames after a gap are marked lost.
 //
-// A TCP stream's frames are joined in two buffers that take turns, so that
-// while a frame is held the next one is read straight to its place in the
-// other. Frames arrive after a pause, so one read waits for the next frame
-// and takes its head and packs, as far as they are there, each to its
-// place; what turns out other than foreseen is read again pack by pack.
-// Other packs go straight to their place too; only a pack that cannot (a
-// UDP datagram, or a pack behind a held frame that does not plainly begin
-// the next one) is read aside and copied.
+// A TCP stream has a second frame buffer, so that while a frame is held the
+// next one is read straight into it. Frames arrive after a pause, so one
+// read waits for the next frame and takes its head and packs, as far as
+// they are there, each to its place; what turns out other than foreseen is
+// read again pack by pack. Other packs go straight to their place too; only
+// a pack that cannot (a UDP datagram, or a pack behind a held frame that
+// does not plainly begin the next one) is read aside and copied, and so is
+// the start of a frame larger than the second buffer when the first is the
+// larger one.
 #pragma once
 
 #include "FrameBuf.h"
@@ -69,7 +70,7 @@ public:
     const FrameBuf& Frame() const { return m_frame; }
 
 private:
-    // The wait behind a held frame, reading into the other buffer.
+    // The wait behind a held frame, reading into the second buffer.
     bool RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& wireBytes);
     bool BeginsNextFrame(const PackHead& h, const uint8_t* data, size_t in);
     void Hold();

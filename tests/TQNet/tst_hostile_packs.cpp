@@ -401,7 +401,8 @@ void ReadTcp(const Bytes& wire, Collector& out)
 // The stream in chunks, each sent once the reader has taken everything
 // before it: each read the reader waits in meets the start of a chunk with
 // nothing read ahead.
-void ReadTcpInChunks(const std::vector<Bytes>& chunks, Collector& out)
+void ReadTcpInChunks(const std::vector<Bytes>& chunks, Collector& out,
+                     uint32_t* bufferBytes = nullptr)
 {
     LoopbackPair pair;
     QVERIFY(pair.ok);
@@ -424,6 +425,11 @@ void ReadTcpInChunks(const std::vector<Bytes>& chunks, Collector& out)
     }
     done = true;
     writer.join();
+    if (bufferBytes) {
+        uint32_t next = 0;
+        joiner.Frame().NextBuffer(next);
+        *bufferBytes = joiner.Frame().Capacity() + next;
+    }
 }
 
 // Each pack cut at `cuts` (bytes from its start).
@@ -513,6 +519,7 @@ class TestHostilePacks : public QObject {
 private slots:
     void layout_data();
     void layout();
+    void secondBufferStaysSmall();
 };
 
 void TestHostilePacks::layout_data()
@@ -568,6 +575,31 @@ void TestHostilePacks::layout()
             tqtest::PutU16(want, 6, uint16_t(tqtest::GetU16(want.data() + 6) | 0x100));
         QVERIFY2(d.bytes == want, qPrintable(QString("frame %1 differs").arg(d.seq)));
     }
+}
+
+void TestHostilePacks::secondBufferStaysSmall()
+{
+    // Key frames among small P frames, as a device sends them: the buffers
+    // hold the largest frame and one 64 KiB step besides, not two of it.
+    std::vector<Pack> packs;
+    std::map<uint32_t, Bytes> frames;
+    std::vector<uint32_t> want;
+    for (uint32_t seq = 1; seq <= 60; ++seq) {
+        const bool key = seq % 20 == 1;
+        Add8k(packs, frames, key ? 'I' : 'P', seq, key ? 200000 : 17000);
+        want.push_back(seq);
+    }
+    want.pop_back(); // the last frame waits for a successor
+    Collector out;
+    uint32_t bufferBytes = 0;
+    ReadTcpInChunks(Frames(packs, 1), out, &bufferBytes);
+    std::vector<uint32_t> got;
+    for (const Delivered& d : out.frames) {
+        got.push_back(d.seq);
+        QVERIFY2(d.bytes == frames[d.seq], qPrintable(QString("frame %1 differs").arg(d.seq)));
+    }
+    QCOMPARE(got, want);
+    QCOMPARE(bufferBytes, FrameBuf::BufferFor(25, 8192) + 65536);
 }
 
 QTEST_APPLESS_MAIN(TestHostilePacks)
