@@ -4,6 +4,10 @@
 // is the active window and lies on top on the screen. On top is judged by
 // the screen's own pixels along the window's title row, where no video
 // moves: they must be the window's own, not the main window's over it.
+// Where such a window lies is its geometry(): the program's frames have no
+// decoration, and Qt's frameGeometry() adds margins read from the window
+// manager's frame window, which stay wrong (a frame counted as 1 x 1) when
+// read while openbox is still sizing that window.
 #pragma once
 
 #include <QApplication>

@@ -4,6 +4,10 @@
 // are on the screen), the way a pop-up that comes by itself (an alarm) or
 // from a menu must be seen. A frame shown for the first time is centred on
 // the main window's screen; one its caller placed stays where it was put.
+// The frames have no decoration, so a frame's own geometry is where it lies:
+// Qt's frame geometry adds margins it reads from the window manager's frame
+// window, and read while openbox is still sizing that window (1 x 1) they
+// stay wrong until the next move, e.g. a 302 x 232 frame counted as 1 x 1.
 #include <Dialog_Base.h>
 #include <OwnDisplay.h>
 
@@ -92,8 +96,8 @@ void TestDialogFrontGl::shownInFront()
     }
     QTRY_COMPARE(QApplication::activeWindow(), &frame);
     const QRect screen = m_main->screen()->availableGeometry();
-    QCOMPARE(frame.frameGeometry().center(), screen.center());
-    QTRY_VERIFY(onScreen(frame.frameGeometry(), colour));
+    QCOMPARE(frame.geometry().center(), screen.center());
+    QTRY_VERIFY(onScreen(frame.geometry(), colour));
     frame.close();
     QTRY_COMPARE(QApplication::activeWindow(), m_main.get());
 }
@@ -105,8 +109,8 @@ void TestDialogFrontGl::placedFrameKeepsItsPlace()
     frame.move(100, 120);
     frame.showInFront(m_main.get());
     QTRY_COMPARE(QApplication::activeWindow(), &frame);
-    QTRY_COMPARE(frame.frameGeometry().topLeft(), QPoint(100, 120));
-    QTRY_VERIFY(onScreen(frame.frameGeometry(), colour));
+    QTRY_COMPARE(frame.geometry().topLeft(), QPoint(100, 120));
+    QTRY_VERIFY(onScreen(frame.geometry(), colour));
 }
 
 int main(int argc, char** argv)

@@ -77,7 +77,7 @@ void TstViewersFrontGl::opensInFront()
     QWidget* frame = open(m_main.get(), picture);
     QVERIFY(frame);
     QTRY_VERIFY2(tqtest::shownInFront(frame, &why), qPrintable(why));
-    QCOMPARE(frame->frameGeometry().center(), m_main->screen()->availableGeometry().center());
+    QCOMPARE(frame->geometry().center(), m_main->screen()->availableGeometry().center());
 
     QVERIFY(tqtest::activateAgain(m_main.get()));
     QCOMPARE(open(m_main.get(), picture), frame);

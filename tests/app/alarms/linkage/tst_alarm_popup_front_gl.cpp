@@ -33,13 +33,13 @@ void TstAlarmPopupFrontGl::popupsComeInFront()
     QWidget* first = w.alarms->process(w.channel(0))->popup;
     QVERIFY(first);
     QTRY_VERIFY2(tqtest::shownInFront(first, &why), qPrintable(why));
-    QCOMPARE(first->frameGeometry().center(), main->screen()->availableGeometry().center());
+    QCOMPARE(first->geometry().center(), main->screen()->availableGeometry().center());
 
     w.alarm(1, 1);
     QWidget* second = w.alarms->process(w.channel(1))->popup;
     QVERIFY(second);
     QTRY_VERIFY2(tqtest::shownInFront(second, &why), qPrintable(why));
-    QTRY_COMPARE(second->frameGeometry().topLeft(), first->frameGeometry().topLeft() + QPoint(30, 30));
+    QTRY_COMPARE(second->geometry().topLeft(), first->geometry().topLeft() + QPoint(30, 30));
 
     QVERIFY(tqtest::activateAgain(main.get()));
     w.alarm(0, 1);
