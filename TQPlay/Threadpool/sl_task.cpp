@@ -111,6 +111,91 @@ bool start_detached(void* (*fun)(void*), void* arg)
     return rc == 0;
 }
 
+// ---- Threads started for the decoding threads -------------------------------
+
+// A thread keeps the priority of the thread that made it. A pool thread made
+// by a decoding thread (its task asked for the timer, or for a drawing task
+// while every pool thread was busy) would keep the decoders' lower priority
+// for good, and with it every timer or network task it took later. So the
+// decoding threads have their pool threads made by this starter, itself
+// made at the caller's priority before the first decoding thread.
+struct StartRequest {
+    void* (*fun)(void*);
+    void* arg;
+    int state = 0; // 1 started, -1 could not be
+};
+
+struct Starter {
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t asked = PTHREAD_COND_INITIALIZER;
+    pthread_cond_t answered = PTHREAD_COND_INITIALIZER;
+    std::deque<StartRequest*> requests;
+    bool running = false;
+    std::atomic<bool> tried{false}; // made or refused: never asked again
+};
+
+Starter s_starter;
+thread_local bool t_decoding = false;
+
+void* starter_fun(void*)
+{
+    pthread_mutex_lock(&s_starter.mutex);
+    for (;;) {
+        while (s_starter.requests.empty())
+            pthread_cond_wait(&s_starter.asked, &s_starter.mutex);
+        StartRequest* r = s_starter.requests.front();
+        s_starter.requests.pop_front();
+        pthread_mutex_unlock(&s_starter.mutex);
+        const bool started = start_detached(r->fun, r->arg);
+        pthread_mutex_lock(&s_starter.mutex);
+        r->state = started ? 1 : -1;
+        pthread_cond_broadcast(&s_starter.answered);
+    }
+    return nullptr;
+}
+
+// From a thread that is not a decoding thread: makes the starter once. It
+// waits for requests for the life of the process. Without it, decoding
+// threads make their pool threads themselves.
+void starter_make()
+{
+    if (t_decoding || s_starter.tried.load(std::memory_order_acquire))
+        return;
+    pthread_mutex_lock(&s_starter.mutex);
+    if (!s_starter.tried.load(std::memory_order_relaxed)) {
+        s_starter.running = start_detached(&starter_fun, nullptr);
+        s_starter.tried.store(true, std::memory_order_release);
+    }
+    pthread_mutex_unlock(&s_starter.mutex);
+}
+
+// Starts a pool thread at normal priority: on a decoding thread through the
+// starter, waiting for its answer (the thread is made, not its task run).
+bool start_pool_thread(void* (*fun)(void*), void* arg)
+{
+    if (!t_decoding)
+        return start_detached(fun, arg);
+    StartRequest r{fun, arg};
+    pthread_mutex_lock(&s_starter.mutex);
+    if (!s_starter.running) {
+        pthread_mutex_unlock(&s_starter.mutex);
+        return start_detached(fun, arg);
+    }
+    bool queued = true;
+    try {
+        s_starter.requests.push_back(&r);
+    } catch (...) {
+        queued = false;
+    }
+    if (queued) {
+        pthread_cond_signal(&s_starter.asked);
+        while (r.state == 0)
+            pthread_cond_wait(&s_starter.answered, &s_starter.mutex);
+    }
+    pthread_mutex_unlock(&s_starter.mutex);
+    return queued ? r.state > 0 : start_detached(fun, arg);
+}
+
 // ---- The decoding pool ------------------------------------------------------
 
 // How far below normal the decoding threads run. With every core decoding, a
@@ -217,6 +302,7 @@ void* decode_thread_fun(void*)
     // Raising the nice value needs no privilege; on Linux it applies to the
     // calling thread alone. The thread may have inherited a lower priority
     // from the one that made it, which it keeps.
+    t_decoding = true;
     errno = 0;
     const int mainNice = getpriority(PRIO_PROCESS, id_t(getpid()));
     const id_t self = id_t(syscall(SYS_gettid));
@@ -277,6 +363,7 @@ int sl_task_add_decode(sl_task_fn fn, void* arg)
 {
     if (injectedFailure())
         return -1;
+    starter_make();
     pthread_mutex_lock(&s_decode.mutex);
     try {
         s_decode.queue.push_back(Task{fn, arg});
@@ -332,7 +419,7 @@ int sl_task_add(sl_task_fn fn, void* arg)
     w->task = t;
 
     ++s_threads;
-    if (!start_detached(&sl_thread_fun, w)) {
+    if (!start_pool_thread(&sl_thread_fun, w)) {
         --s_threads;
         pthread_cond_destroy(&w->cond);
         delete w;

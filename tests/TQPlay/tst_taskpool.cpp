@@ -109,6 +109,7 @@ private slots:
     void refusedTaskDoesNotRun();
     void decodingPoolQueuesBeyondItsLimitInOrder();
     void decodingPoolRunsBelowTheCallersPriority();
+    void poolThreadOfADecodingThreadKeepsNormalPriority();
     void decodingPoolRefusalAndIdleThreadsLeave();
 };
 
@@ -291,6 +292,46 @@ void TstTaskPool::decodingPoolRunsBelowTheCallersPriority()
              0);
     QCOMPARE(plain.done.Wait(5000), 1);
     QCOMPARE(plain.value.load(), threadNice());
+}
+
+void TstTaskPool::poolThreadOfADecodingThreadKeepsNormalPriority()
+{
+    // Decoding work that hands a task to the empty task pool (as the first
+    // decoded picture makes the timer): the pool thread made for it runs at
+    // the caller's priority, not the decoders', or every timer and network
+    // task it takes later would too.
+    if (threadNice() >= 19)
+        QSKIP("the test runs at the lowest priority already");
+    struct Asked {
+        std::atomic<int> decoderNice{-100};
+        std::atomic<int> added{-100};
+        std::atomic<int> poolNice{-100};
+        tq_event done{1, 0};
+        std::atomic<bool> poolLeft{false}; // the pool task no longer touches it
+    } asked;
+    QCOMPARE(sl_task_add_decode(
+                 [](void* p) -> long {
+                     auto* a = static_cast<Asked*>(p);
+                     a->decoderNice = threadNice();
+                     a->added = sl_task_add(
+                         [](void* q) -> long {
+                             auto* b = static_cast<Asked*>(q);
+                             b->poolNice = threadNice();
+                             b->done.Set();
+                             b->poolLeft = true;
+                             return 0;
+                         },
+                         a);
+                     return 0;
+                 },
+                 &asked),
+             0);
+    QCOMPARE(asked.done.Wait(5000), 1);
+    // Both tasks are done with it once these are stored, their last touches.
+    QTRY_COMPARE_WITH_TIMEOUT(asked.added.load(), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(asked.poolLeft.load(), 5000);
+    QVERIFY2(asked.decoderNice.load() > threadNice(), qPrintable(QString::number(asked.decoderNice.load())));
+    QCOMPARE(asked.poolNice.load(), threadNice());
 }
 
 void TstTaskPool::decodingPoolRefusalAndIdleThreadsLeave()
