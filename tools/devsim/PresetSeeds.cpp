@@ -1200,28 +1200,38 @@ ParamSeed Make(const SeedRow& row, const DeviceConfig& device, const SeedPlace& 
 
 } // namespace
 
+void SeedRecord::note(size_t at, size_t width)
+{
+    if (fields && at + width <= bytes.size())
+        fields->emplace_back(at, width);
+}
+
 void SeedRecord::u8(size_t at, uint8_t v)
 {
     if (at < bytes.size())
         bytes[at] = v;
+    note(at, 1);
 }
 
 void SeedRecord::u16(size_t at, uint16_t v)
 {
     if (at + 2 <= bytes.size())
         PutU16(bytes.data() + at, v);
+    note(at, 2);
 }
 
 void SeedRecord::u32(size_t at, uint32_t v)
 {
     if (at + 4 <= bytes.size())
         PutU32(bytes.data() + at, v);
+    note(at, 4);
 }
 
 void SeedRecord::text(size_t at, size_t field, const std::string& v)
 {
     if (at + field <= bytes.size())
         PutText(bytes.data() + at, field, v);
+    note(at, field);
 }
 
 uint32_t SeedRecord::channelWord() const

@@ -28,6 +28,8 @@
 #include "DeviceConfig.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace devsim {
 
@@ -63,6 +65,10 @@ struct SeedRecord {
     bool factory;
     const DeviceConfig& device;
     const SeedPlace& place;
+    // When set, each field written through the calls below is noted as
+    // (offset, width), in the record's terms: the layout the device knows,
+    // for tests that hold a page's binding table against it.
+    std::vector<std::pair<size_t, size_t>>* fields = nullptr;
 
     void u8(size_t at, uint8_t v);
     void u16(size_t at, uint16_t v);
@@ -70,6 +76,9 @@ struct SeedRecord {
     void text(size_t at, size_t field, const std::string& v); // NUL-terminated within field
     // The item's channel word: bit n below 32, else 0xFFFF0000 + n.
     uint32_t channelWord() const;
+
+private:
+    void note(size_t at, size_t width);
 };
 
 using SeedCount = uint32_t (*)(const DeviceConfig&);

@@ -1,5 +1,7 @@
 #include "PageRoundTrip.h"
 
+#include "BindingLayout.h"
+
 #include <DeviceTestSupport.h>
 #include <ModelTestDb.h>
 
@@ -341,6 +343,11 @@ RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
         return nullptr;
     }
     m_writesBefore = sim().params().writes().size();
+    if (!tableHolds(why)) {
+        m_page = nullptr;
+        m_pages.clear();
+        return nullptr;
+    }
     return m_page;
 }
 
@@ -429,7 +436,25 @@ RecordPage* PageRoundTrip::open(int index, QString* why)
         return nullptr;
     }
     m_writesBefore = sim().params().writes().size();
+    if (!tableHolds(why)) {
+        m_page = nullptr;
+        m_pages.clear();
+        return nullptr;
+    }
     return m_page;
+}
+
+bool PageRoundTrip::tableHolds(QString* why) const
+{
+    QStringList problems;
+    for (const QString& p : {BindingLayout::sharedBytes(m_pages), BindingLayout::againstDevice(m_pages, m_config)})
+        if (!p.isEmpty())
+            problems << p;
+    if (problems.isEmpty())
+        return true;
+    *why = QStringLiteral("the binding table of page %1 does not hold: %2")
+               .arg(m_page->pageName(), problems.join(QStringLiteral("; ")));
+    return false;
 }
 
 QVector<RecordPage*> PageRoundTrip::pagesOf(ParamDlg* page)

@@ -4,7 +4,10 @@
 // in the device's configuration dialog and queried through the real adapter,
 // the test changes one control as the operator would, Save writes, and the
 // check says whether the writes differ from the seeds in that control's
-// bytes (of the shown channel) and nowhere else.
+// bytes (of the shown channel) and nowhere else. Since a control's bytes
+// come from the page's own binding table, show() first holds that table
+// against itself and the simulator's layout of the records
+// (BindingLayout.h), so that a binding on its neighbour's bytes fails too.
 //
 //   pagetest::PageEnvironment environment;          // once, in initTestCase
 //   pagetest::PageRoundTrip trip("dvr");
@@ -236,6 +239,9 @@ private:
     QString refuseRefresh();
     QString compare(const QVector<const QWidget*>& controls) const;
     static QVector<RecordPage*> pagesOf(ParamDlg* page);
+    // The shown pages' binding tables hold against themselves and the
+    // device's layout (BindingLayout); false, with why, when they do not.
+    bool tableHolds(QString* why) const;
     bool openDialog(QString* why);
 
     devsim::DeviceConfig m_config;
