@@ -49,14 +49,18 @@ struct Row
 
     quint32 type() const { return paramTypeNumber(binding->field.records->type()); }
     const RecordBinder::Field& field() const { return binding->field; }
-    // Who changes these bytes: the control, or for a mask the row itself
-    // (its boxes). A custom row without a control is a rule of the page's
-    // (a record rebuilt whole on Save, a head the page keeps): null.
+    // A custom row without a control: a rule of the page's that writes its
+    // bytes on every store (a byte normalised, a record's unowned bits
+    // cleared), or with copied() a declaration of what a copy takes.
+    bool rule() const { return binding->encoding == Encoding::Custom && !binding->control; }
+    // Who changes these bytes: the control; for a mask (its boxes) and a
+    // rule, the row itself; null for a copy's declaration, which writes
+    // nothing.
     const void* owner() const
     {
         if (binding->control)
             return binding->control;
-        return binding->encoding == Encoding::Mask ? static_cast<const void*>(binding) : nullptr;
+        return rule() && binding->copies ? nullptr : static_cast<const void*>(binding);
     }
     QString name() const
     {
@@ -155,6 +159,26 @@ const Shared kSharedOnPurpose[] = {
     // The single output's row declares 12 to 16 to take in both places the
     // device reads it (12 and 16); 13 between them is the delay's.
     {"EventsPage", 517, Part::Item, 13, 14},
+    // The set-up holds the action's fields for kinds 0 to 2 and a siren's
+    // week for kind 4, whose rule stores the week for that kind only.
+    {"AlarmKit", 595, Part::Item, 40, 376},
+    // The region's rule declares 20 to 271 whole (its cells and areas lie
+    // there by grid kind); the list, delay, outputs (one byte each from 56)
+    // and area levels inside are their own controls'.
+    {"MotionPage", 516, Part::Item, 54, 64},
+    {"MotionPage", 516, Part::Item, 108, 112},
+    // The rows' rule declares 8 to 219 whole (the words it writes move with
+    // mode and weekday); the mode and the two values inside are their
+    // controls'.
+    {"SchedulePage", 520, Part::Item, 137, 156},
+    // The rights word: the boxes hold bits 0 to 9, a rule clears 10 to 31.
+    {"UsersPage", 505, Part::Item, 40, 44},
+    // The switch, which a rule writes back as 0 or 1 whatever non-zero the
+    // device sent.
+    {"GB28181", 1002, Part::Block, 4, 5},
+    // The frame rate, which the one-resolution recorder's rule writes
+    // whatever the list shows.
+    {"MainStreamPage", 507, Part::Item, 13, 14},
 };
 
 bool sharedOnPurpose(const Row& a, int at)
@@ -213,7 +237,7 @@ QString BindingLayout::sharedBytes(const QVector<RecordPage*>& pages)
         for (int j = i + 1; j < rows.size(); ++j) {
             const Row& a = rows[i];
             const Row& b = rows[j];
-            if (!a.owner() || !b.owner() || a.owner() == b.owner() || !sameRecord(a, b))
+            if (!a.owner() || !b.owner() || a.owner() == b.owner() || (a.rule() && b.rule()) || !sameRecord(a, b))
                 continue;
             const int from = std::max(a.field().offset, b.field().offset);
             const int to = std::min(a.field().offset + a.field().width, b.field().offset + b.field().width);
@@ -233,9 +257,9 @@ QString BindingLayout::againstDevice(const QVector<RecordPage*>& pages, const de
     std::map<std::pair<quint32, Part>, Fields> known;
     QStringList problems;
     for (const Row& row : rowsOf(pages)) {
-        // A custom row without a control is a rule, whose bytes may be part
-        // of a field (the high bytes of a word it clears).
-        if (!row.owner() || layoutOfItsOwn(row.page))
+        // A rule's bytes may be part of a field (the high bytes of a word it
+        // clears).
+        if (row.rule() || layoutOfItsOwn(row.page))
             continue;
         const RecordBinder::Field& f = row.field();
         const auto key = std::make_pair(row.type(), f.part);

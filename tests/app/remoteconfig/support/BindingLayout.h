@@ -3,9 +3,10 @@
 // names, so a binding on the wrong bytes passes it as long as the control
 // writes there. Two checks hold the table against something else:
 //
-//   sharedBytes    no two controls' bindings on one record hold the same
-//                  bits of a byte (a binding moved onto its neighbour's
-//                  field), but for the pairs kSharedOnPurpose lists;
+//   sharedBytes    no two controls' bindings on one record, nor a
+//                  control's and a rule's (a custom row without a control),
+//                  hold the same bits of a byte (a binding moved onto its
+//                  neighbour's field), but for those kSharedOnPurpose lists;
 //   againstDevice  each binding's bytes are a whole field of the record as
 //                  the simulator lays it out from the device's byte layouts
 //                  (PresetSeeds), where the simulator writes that field: a
@@ -28,7 +29,8 @@ namespace pagetest {
 class BindingLayout
 {
 public:
-    // "" when no two controls share bits of a byte; else each pair.
+    // "" when no two controls (nor a control and a rule) share bits of a
+    // byte; else each pair.
     static QString sharedBytes(const QVector<RecordPage*>& pages);
     // "" when every binding agrees with the simulator's fields of its
     // record on this device; else each binding that does not.
