@@ -73,6 +73,7 @@ DevConnection::PreviewClient* DevConnection::DevPreview::Start(const TQNetPrevie
         m_timepos = p->timepos;
         m_protocol = p->protocol;
         m_autoreconnect = p->autoreconnect;
+        m_stopping = false;
         m_stopEvent.Reset();
         m_taskEnded.Reset();
         if (sl_task_add(&DevPreview::PreviewFun, this) != 0) {
@@ -94,7 +95,9 @@ void DevConnection::DevPreview::Detach(PreviewClient* client)
 void DevConnection::DevPreview::WaitIdle(PreviewClient* client)
 {
     tq_lock_guard<tq_mutex> lock(m_clientMutex);
+    ++m_idleWaiters;
     m_clientIdle.Wait(m_clientMutex, [client] { return client->calls == 0; });
+    --m_idleWaiters;
 }
 
 bool DevConnection::DevPreview::HasClients()
@@ -106,6 +109,7 @@ bool DevConnection::DevPreview::HasClients()
 void DevConnection::DevPreview::RequestStop()
 {
     m_autoreconnect = 0;
+    m_stopping = true;
     m_stopEvent.Set();
     DevStopPreview();
 }
@@ -116,8 +120,10 @@ void DevConnection::DevPreview::ForceStop()
     {
         tq_lock_guard<tq_mutex> lock(m_clientMutex);
         gone.swap(m_clients);
+        ++m_idleWaiters;
         for (PreviewClient* c : gone)
             m_clientIdle.Wait(m_clientMutex, [c] { return c->calls == 0; });
+        --m_idleWaiters;
     }
     for (PreviewClient* c : gone)
         delete c;
@@ -176,7 +182,8 @@ void DevConnection::DevPreview::EndCalls()
     tq_lock_guard<tq_mutex> lock(m_clientMutex);
     for (PreviewClient* c : m_calling)
         --c->calls;
-    m_clientIdle.NotifyAll();
+    if (m_idleWaiters > 0)
+        m_clientIdle.NotifyAll();
 }
 
 long DevConnection::DevPreview::PreviewFun(void* self)
@@ -358,7 +365,7 @@ bool DevConnection::DevPreview::OpenUdp()
     return false;
 }
 
-void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, bool lostGap)
+void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, char type, bool lostGap)
 {
     if (lostGap && tqnet::TQNetLog::Enabled(tqnet::TraceCategory::PreviewStatus)) {
         std::string host;
@@ -371,7 +378,7 @@ void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, bool lostGap)
     }
     if (!m_backOff.Healthy())
         m_backOff.Data(tq::monotonic_ms());
-    const bool key = f[4] == 'I';
+    const bool key = type == 'I';
     m_calling.clear();
     {
         tq_lock_guard<tq_mutex> lock(m_clientMutex);

@@ -73,8 +73,9 @@ private:
     void CloseUdpStream();
     void ReportStatus(uint32_t code);
     void EndCalls(); // the clients of m_calling are done with their callbacks
-    void OnFrame(uint8_t* frame, uint32_t length, bool lostGap) override;
-    bool Stopped() { return m_stopEvent.Wait(0) == 1; }
+    void OnFrame(uint8_t* frame, uint32_t length, char type, bool lostGap) override;
+    // Asked on every frame: a flag, not the event's lock.
+    bool Stopped() const { return m_stopping.load(std::memory_order_acquire); }
 
     DevConnection& m_conn;
 
@@ -86,10 +87,18 @@ private:
     uint8_t m_timepos = 0;
     std::atomic<uint8_t> m_autoreconnect{0};
 
+    // What every frame touches first, together: the clients, the stop flag,
+    // the byte count and the joiner's state.
     tq_mutex m_clientMutex;
     std::list<PreviewClient*> m_clients;
     tq_condition m_clientIdle;
+    int m_idleWaiters = 0; // threads in a wait for a client's calls; under m_clientMutex
     std::vector<PreviewClient*> m_calling; // task only: the clients of one delivery
+    std::atomic<bool> m_stopping{false}; // m_stopEvent's state
+    TransDataRateStat m_rate;
+    // Receive state, task only.
+    ReopenBackOff m_backOff;
+    LiveFrameJoiner m_joiner{*this};
 
     tq_mutex m_sockMutex; // creation, kill and close of the socket
     SyncSocket m_sock;
@@ -104,10 +113,6 @@ private:
     bool m_udpStreamOpen = false;
     uint32_t m_udpStreamId = 0;
 
-    TransDataRateStat m_rate;
-
-    // Receive state, task only.
-    ReopenBackOff m_backOff;
+    // Last: its datagram buffer would part the fields above.
     PackBuf m_pack;
-    LiveFrameJoiner m_joiner{*this};
 };

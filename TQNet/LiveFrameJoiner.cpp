@@ -11,6 +11,9 @@ namespace {
 constexpr uint16_t kFlagDecodeOnly = 0x100;
 // Packs foreseen per read: about the socket's receive buffer in 8 KiB units.
 constexpr int kAhead = 24;
+// Packs foreseen for the next frame at least: three and the tail keep the
+// read list within the entries the kernel holds on its stack (8).
+constexpr uint32_t kFewPacks = 3;
 // The second buffer as first made: a frame of up to 8 packs of 8 KiB.
 constexpr uint32_t kNextBytes = 65536;
 
@@ -84,8 +87,12 @@ void LiveFrameJoiner::DirectStored(const PackHead& h)
 void LiveFrameJoiner::Hold()
 {
     m_pending = true;
-    if (!m_frame.Finished(m_held, m_heldLength) || m_heldLength < FrameBuf::kHeaderSize)
+    if (!m_frame.Finished(m_held, m_heldLength) || m_heldLength < FrameBuf::kHeaderSize) {
         m_held = nullptr;
+        return;
+    }
+    m_heldType = char(m_held[4]);
+    m_heldSeq = U32(m_held + 8);
 }
 
 bool LiveFrameJoiner::BeginsNextFrame(const PackHead& h, const uint8_t* data, size_t in)
@@ -108,7 +115,11 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
     uint8_t* next = m_frame.NextBuffer(cap);
     if (!next && unit && m_frame.GrowNext(kNextBytes))
         next = m_frame.NextBuffer(cap);
-    const int slots = next && unit ? int(std::min<uint32_t>(cap / unit, kAhead)) : 0;
+    // A read ends with the frame it begins: the next frame is foreseen about
+    // as long as the held one (more of it, if it is longer, comes in one
+    // more read).
+    const uint32_t foreseen = std::max((m_heldLength + unit - 1) / std::max(unit, 1u), kFewPacks);
+    const int slots = next && unit ? int(std::min({cap / unit, uint32_t(kAhead), foreseen})) : 0;
     if (slots == 0) {
         // Nowhere to read to: the pack is read aside whole in the call that
         // waits for it.
@@ -238,8 +249,8 @@ void LiveFrameJoiner::Deliver(const uint8_t* next)
     m_held = nullptr;
     if (!f)
         return;
-    const uint8_t type = f[4];
-    const uint32_t seq = U32(f + 8);
+    const char type = m_heldType;
+    const uint32_t seq = m_heldSeq;
     bool gap = false;
     if (type == 'I' || type == 'V') {
         // Either key frame restarts the sequence that P frames follow.
@@ -260,7 +271,7 @@ void LiveFrameJoiner::Deliver(const uint8_t* next)
         }
         m_lastSeq = seq;
     }
-    m_sink.OnFrame(f, length, gap);
+    m_sink.OnFrame(f, length, type, gap);
 }
 
 bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, uint64_t& wireBytes,

@@ -26,9 +26,10 @@ class LiveFrameJoiner {
 public:
     class Sink {
     public:
-        // One whole frame, in place; lostGap: a P frame after a sequence gap
-        // (the play side discards it until the next key frame).
-        virtual void OnFrame(uint8_t* frame, uint32_t length, bool lostGap) = 0;
+        // One whole frame, in place, and its type (the header's fifth byte,
+        // read while the frame was fresh in memory); lostGap: a P frame after
+        // a sequence gap (the play side discards it until the next key frame).
+        virtual void OnFrame(uint8_t* frame, uint32_t length, char type, bool lostGap) = 0;
 
     protected:
         ~Sink() = default;
@@ -83,6 +84,10 @@ private:
     // frame buffer's own account moves on to the next frame.
     uint8_t* m_held = nullptr;
     uint32_t m_heldLength = 0;
+    // Its type and sequence number, taken as it was finished: by the time it
+    // goes out, its header is no longer in the cache.
+    char m_heldType = 0;
+    uint32_t m_heldSeq = 0;
     uint32_t m_lastSeq = 0;
     bool m_lost = false;
 };

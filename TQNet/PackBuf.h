@@ -80,7 +80,7 @@ private:
 
     std::vector<uint8_t> m_back;
     size_t m_backPos = 0;
-    uint8_t m_wire[kMaxDatagram];  // a datagram, or the extension and data of a TCP pack
-    const uint8_t* m_data = m_wire;
     uint64_t m_deadline = 0;
+    const uint8_t* m_data = m_wire;
+    uint8_t m_wire[kMaxDatagram];  // a datagram, or the extension and data of a TCP pack
 };

@@ -281,9 +281,11 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadlin
     if (fd < 0 || n <= 0 || n > 64)
         return -1;
     const uint64_t until = CallDeadline(deadline);
+    // The caller's list serves until a read ends inside it; then what is
+    // left of it is copied to be cut.
     iovec left[64];
-    memcpy(left, iov, sizeof(iovec) * size_t(n));
-    iovec* cur = left;
+    iovec* cur = const_cast<iovec*>(iov);
+    bool copied = false;
     int count = n;
     size_t got = 0;
     int flags = deadline == 0 ? 0 : MSG_DONTWAIT; // see Recv
@@ -303,6 +305,11 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadlin
             }
             if (count == 0)
                 break;
+            if (!copied) {
+                memcpy(left, cur, sizeof(iovec) * size_t(count));
+                cur = left;
+                copied = true;
+            }
             cur->iov_base = static_cast<uint8_t*>(cur->iov_base) + used;
             cur->iov_len -= used;
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -369,7 +369,7 @@ struct Delivered {
 
 class Collector : public LiveFrameJoiner::Sink {
 public:
-    void OnFrame(uint8_t* f, uint32_t len, bool) override { Take(f, len); }
+    void OnFrame(uint8_t* f, uint32_t len, char, bool) override { Take(f, len); }
     void Take(const uint8_t* f, uint32_t len)
     {
         // The whole length is read, so that a frame reaching past its buffer

@@ -85,7 +85,7 @@ struct Feed {
 
 class Consumer : public LiveFrameJoiner::Sink {
 public:
-    void OnFrame(uint8_t* frame, uint32_t length, bool) override { TouchAll(frame, length); }
+    void OnFrame(uint8_t* frame, uint32_t length, char, bool) override { TouchAll(frame, length); }
 };
 
 // The same message written again must read back the same: header fields and
