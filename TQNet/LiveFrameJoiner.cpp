@@ -17,6 +17,19 @@ constexpr uint32_t kFewPacks = 3;
 // The second buffer as first made: a frame of up to 8 packs of 8 KiB.
 constexpr uint32_t kNextBytes = 65536;
 
+// A head as read, before it is looked at: a read does not clear the places
+// it may not fill.
+struct WireHead {
+    uint8_t bytes[sizeof(PackHead)];
+};
+
+PackHead Head(const WireHead& w)
+{
+    PackHead h;
+    memcpy(&h, w.bytes, sizeof h);
+    return h;
+}
+
 uint32_t U32(const uint8_t* p)
 {
     uint32_t v;
@@ -131,12 +144,12 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
     }
 
     // The next frame as a device sends it: whole units, each behind its head.
-    PackHead got[kAhead];
+    WireHead got[kAhead];
     uint8_t tail[sizeof(PackHead)];
     iovec iov[2 * kAhead + 1];
     int n = 0;
     for (int i = 0; i < slots; ++i) {
-        iov[n++] = {&got[i], sizeof got[i]};
+        iov[n++] = {got[i].bytes, sizeof got[i].bytes};
         iov[n++] = {next + size_t(i) * unit, unit};
     }
     iov[n++] = {tail, sizeof tail};
@@ -148,10 +161,12 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
     size_t left = size_t(received);
     int seg = 0;
     size_t off = 0;
+    PackHead first;
     for (int i = 0; i < slots && left >= sizeof(PackHead); ++i) {
-        const PackHead& h = got[i];
+        const PackHead h = Head(got[i]);
         const size_t in = std::min<size_t>(left - sizeof(PackHead), unit);
         if (i == 0) {
+            first = h;
             if (!BeginsNextFrame(h, next, in))
                 break;
             const uint32_t need = FrameBuf::BufferFor(h.PackNum, unit);
@@ -174,8 +189,8 @@ bool LiveFrameJoiner::RecvNextFrame(SyncSocket& sock, PackBuf& pack, uint64_t& w
             m_pending = false;
             if (inPlace)
                 m_frame.TakeNext();
-        } else if (h.UnitExt != got[0].UnitExt || !h.IsMedia() || h.PackNum != got[0].PackNum
-                   || h.FrameNo != got[0].FrameNo || h.PackNo != i || h.PackSize == 0
+        } else if (h.UnitExt != first.UnitExt || !h.IsMedia() || h.PackNum != first.PackNum
+                   || h.FrameNo != first.FrameNo || h.PackNo != i || h.PackSize == 0
                    || h.PackSize > unit) {
             break;
         }
@@ -285,7 +300,7 @@ bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, u
     }
 
     PackHead want[kAhead];
-    PackHead got[kAhead];
+    WireHead got[kAhead];
     uint8_t tail[sizeof(PackHead)];
     iovec iov[2 + 2 * kAhead];
     int n = 0;
@@ -301,7 +316,7 @@ bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, u
         want[k].UnitExt = uint8_t(h.UnitExt & 0x03);
         want[k].PackNo = uint16_t(no);
         want[k].PackSize = uint16_t(size);
-        iov[n++] = {&got[k], sizeof got[k]};
+        iov[n++] = {got[k].bytes, sizeof got[k].bytes};
         iov[n++] = {place, size};
     }
     iov[n++] = {tail, sizeof tail};
@@ -315,7 +330,7 @@ bool LiveFrameJoiner::RecvDirect(SyncSocket& sock, PackBuf& pack, uint8_t* to, u
     size_t left = size_t(received) - (h.PackSize - have);
     int seg = 1;
     for (int i = 0; i < k && left >= sizeof(PackHead) + want[i].PackSize; ++i) {
-        if (memcmp(&got[i], &want[i], sizeof(PackHead)) != 0)
+        if (memcmp(got[i].bytes, &want[i], sizeof(PackHead)) != 0)
             break;
         DirectStored(want[i]);
         wireBytes += sizeof(PackHead) + want[i].PackSize;
