@@ -365,16 +365,17 @@ const std::vector<Layout>& Layouts()
 struct Delivered {
     uint32_t seq;
     Bytes bytes;
+    char type; // as handed over with the frame
 };
 
 class Collector : public LiveFrameJoiner::Sink {
 public:
-    void OnFrame(uint8_t* f, uint32_t len, char, bool) override { Take(f, len); }
-    void Take(const uint8_t* f, uint32_t len)
+    void OnFrame(uint8_t* f, uint32_t len, char type, bool) override { Take(f, len, type); }
+    void Take(const uint8_t* f, uint32_t len, char type)
     {
         // The whole length is read, so that a frame reaching past its buffer
         // shows under the address sanitizer.
-        frames.push_back({tqtest::GetU32(f + 8), Bytes(f, f + len)});
+        frames.push_back({tqtest::GetU32(f + 8), Bytes(f, f + len), type});
     }
     std::vector<Delivered> frames;
 };
@@ -504,7 +505,7 @@ void ReadTalk(const Bytes& wire, Collector& out)
         uint8_t* f = nullptr;
         uint32_t length = 0;
         if (complete && frame.Finished(f, length))
-            out.Take(f, length);
+            out.Take(f, length, char(f[4]));
     }
     writer.join();
 }
@@ -574,6 +575,9 @@ void TestHostilePacks::layout()
         if (decodeOnly)
             tqtest::PutU16(want, 6, uint16_t(tqtest::GetU16(want.data() + 6) | 0x100));
         QVERIFY2(d.bytes == want, qPrintable(QString("frame %1 differs").arg(d.seq)));
+        if (transport != Talk)
+            QVERIFY2(d.type == char(want[4]),
+                     qPrintable(QString("frame %1 handed over as another type").arg(d.seq)));
     }
 }
 
