@@ -120,7 +120,7 @@ public:
     const std::shared_ptr<DevSessionList>& Sessions() const { return m_sessions; }
 
     // Facts that the media sessions take from the connection.
-    bool IsLoggedIn() { return m_loggedIn.Wait(0) == 1; }
+    bool IsLoggedIn() const { return m_loggedIn.IsSet(); }
     // Waits up to ms for a login; true when logged in.
     bool WaitLoggedIn(unsigned ms) { return m_loggedIn.Wait(ms) == 1; }
     uint32_t UserKey();

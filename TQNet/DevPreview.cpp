@@ -401,12 +401,25 @@ void DevConnection::DevPreview::OnFrame(uint8_t* f, uint32_t len, char type, boo
     EndCalls();
 }
 
+void DevConnection::DevPreview::Silent()
+{
+    tq_lock_guard<tq_mutex> lock(m_sockMutex);
+    TQNET_TRACE(NetErr, "sock=%d, preview=%p channel=%u: nothing received for %u s\n", m_sock.Fd(),
+                static_cast<void*>(this), m_channel, kRecvTimeoutSec);
+    m_sock.KillSocket();
+}
+
 void DevConnection::DevPreview::RecvStream()
 {
     const bool tcp = m_protocol != 1;
     const sockaddr* peer = reinterpret_cast<const sockaddr*>(&m_peer);
     m_joiner.Reset();
     m_pack.Reset();
+    // The receive time-out is kept by the watch from here on, not by a timer
+    // of every wait (see LiveWatch).
+    const bool watched = tqnet::LiveWatch::Add(this, kRecvTimeoutSec * 1000u);
+    if (watched)
+        m_sock.DropRecvTimeoutOption();
     for (;;) {
         uint64_t bytes = 0;
         const bool ok = tcp ? m_joiner.RecvTcp(m_sock, m_pack, bytes)
@@ -416,6 +429,8 @@ void DevConnection::DevPreview::RecvStream()
         if (!ok || Stopped() || !m_conn.IsLoggedIn())
             break;
     }
+    if (watched)
+        tqnet::LiveWatch::Remove(this);
     CloseSocket();
     m_joiner.Reset();
 }

@@ -9,6 +9,7 @@
 
 #include "DevConnection.h"
 #include "LiveFrameJoiner.h"
+#include "LiveWatch.h"
 #include "MsgHeadWrap.h"
 #include "PackBuf.h"
 #include "ReopenBackOff.h"
@@ -25,7 +26,7 @@ struct DevConnection::PreviewClient {
     int calls = 0; // callbacks under way; under the stream's client mutex
 };
 
-class DevConnection::DevPreview final : private LiveFrameJoiner::Sink {
+class DevConnection::DevPreview final : private LiveFrameJoiner::Sink, private tqnet::LiveWatch::Watched {
 public:
     explicit DevPreview(DevConnection& conn);
     ~DevPreview();
@@ -74,6 +75,8 @@ private:
     void ReportStatus(uint32_t code);
     void EndCalls(); // the clients of m_calling are done with their callbacks
     void OnFrame(uint8_t* frame, uint32_t length, char type, bool lostGap) override;
+    uint32_t Reads() const override { return m_sock.Reads(); }
+    void Silent() override;
     // Asked on every frame: a flag, not the event's lock.
     bool Stopped() const { return m_stopping.load(std::memory_order_acquire); }
 

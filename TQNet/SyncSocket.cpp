@@ -206,8 +206,10 @@ int SyncSocket::RecvSome(void* buf, int n)
     if (fd < 0 || n <= 0)
         return -1;
     const ssize_t rc = ::recv(fd, buf, size_t(n), MSG_DONTWAIT);
-    if (rc > 0)
+    if (rc > 0) {
+        Received();
         return int(rc);
+    }
     if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return 0;
     RecvStopped(fd, rc);
@@ -226,7 +228,7 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast, uint64_t deadline)
     const int fd = m_fd.load();
     if (fd < 0)
         return -1;
-    const uint64_t until = CallDeadline(deadline);
+    uint64_t until = deadline;
     uint8_t* p = static_cast<uint8_t*>(buf);
     int got = 0;
     // A read on its own deadline waits for its first bytes in recv itself:
@@ -237,8 +239,11 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast, uint64_t deadline)
         const ssize_t rc = ::recv(fd, p + got, size_t(capacity - got), flags);
         flags = MSG_DONTWAIT;
         if (rc > 0) {
+            Received();
             got += int(rc);
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (until == 0)
+                until = ReadDeadline();
             if (!WaitMore(fd, until, "Recv"))
                 return -1;
         } else if (RecvStopped(fd, rc)) {
@@ -255,7 +260,7 @@ int SyncSocket::RecvAhead(void* a, int na, void* b, int nb, uint64_t deadline)
     const int fd = m_fd.load();
     if (fd < 0)
         return -1;
-    const uint64_t until = CallDeadline(deadline);
+    uint64_t until = deadline;
     int got = 0;
     while (got < na) {
         iovec iov[2] = {{static_cast<uint8_t*>(a) + got, size_t(na - got)}, {b, size_t(nb)}};
@@ -264,8 +269,11 @@ int SyncSocket::RecvAhead(void* a, int na, void* b, int nb, uint64_t deadline)
         msg.msg_iovlen = nb > 0 ? 2 : 1;
         const ssize_t rc = ::recvmsg(fd, &msg, MSG_DONTWAIT);
         if (rc > 0) {
+            Received();
             got += int(rc);
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (until == 0)
+                until = ReadDeadline();
             if (!WaitMore(fd, until, "Recv"))
                 return -1;
         } else if (RecvStopped(fd, rc)) {
@@ -280,7 +288,7 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadlin
     const int fd = m_fd.load();
     if (fd < 0 || n <= 0 || n > 64)
         return -1;
-    const uint64_t until = CallDeadline(deadline);
+    uint64_t until = deadline;
     // The caller's list serves until a read ends inside it; then what is
     // left of it is copied to be cut.
     iovec left[64];
@@ -296,6 +304,7 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadlin
         const ssize_t rc = ::recvmsg(fd, &msg, flags);
         flags = MSG_DONTWAIT;
         if (rc > 0) {
+            Received();
             got += size_t(rc);
             size_t used = size_t(rc);
             while (count > 0 && used >= cur->iov_len) {
@@ -313,6 +322,8 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadlin
             cur->iov_base = static_cast<uint8_t*>(cur->iov_base) + used;
             cur->iov_len -= used;
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (until == 0)
+                until = ReadDeadline();
             if (!WaitMore(fd, until, "Recv"))
                 return -1;
         } else if (RecvStopped(fd, rc)) {
@@ -336,6 +347,7 @@ bool SyncSocket::RecvFrom(void* buf, int& len, sockaddr* from, int* fromLen)
         Error("RecvFrom");
         return false;
     }
+    Received();
     len = int(rc);
     if (fromLen)
         *fromLen = int(fl);
@@ -391,6 +403,12 @@ bool SyncSocket::SetTimeouts(unsigned sendSec, unsigned recvSec)
         return false;
     m_recvTimeoutMs = recvSec * 1000u;
     return true;
+}
+
+bool SyncSocket::DropRecvTimeoutOption()
+{
+    const timeval none{0, 0};
+    return SetSockOpt(SO_RCVTIMEO, none);
 }
 
 bool SyncSocket::SetNonblocking(bool on)

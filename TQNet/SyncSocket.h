@@ -38,8 +38,9 @@ public:
     // Reads on a stream socket end by a deadline on the monotonic clock (ms,
     // tq::monotonic_ms): a peer that sends a byte now and then cannot hold
     // a read for longer than the receive time-out. Deadline 0 gives each
-    // call its own, the receive time-out from its start; a caller reading
-    // one unit in several calls (a message, a pack) passes one for all.
+    // call its own, the receive time-out from its first wait for more (a
+    // call whose bytes are all there reads no clock); a caller reading one
+    // unit in several calls (a message, a pack) passes one for all.
     //
     // Exactly size bytes.
     bool Recv(void* buf, int size, uint64_t deadline = 0);
@@ -86,6 +87,14 @@ public:
     // read as a whole (see Recv).
     bool SetTimeouts(unsigned sendSec, unsigned recvSec);
     unsigned RecvTimeoutMs() const { return m_recvTimeoutMs.load(); }
+    // Takes the receive time-out off the socket itself while reads keep the
+    // deadline it gives them: a read that waits for its first bytes then
+    // waits without a limit of its own, so that its owner must watch the
+    // socket (tqnet::LiveWatch) and Kill it when nothing comes.
+    bool DropRecvTimeoutOption();
+    // Reads that received bytes so far (any read, any thread may look): a
+    // change is progress.
+    uint32_t Reads() const { return m_reads.load(std::memory_order_relaxed); }
     bool SetNonblocking(bool on);
 
     // Takes over a connected descriptor, which the object then owns (one end
@@ -117,8 +126,10 @@ private:
     // After a read that would have blocked: waits for more until the
     // deadline; false (traced) when it passes or the wait fails.
     bool WaitMore(int fd, uint64_t deadline, const char* op);
-    uint64_t CallDeadline(uint64_t deadline) const { return deadline ? deadline : ReadDeadline(); }
+    // Counted by the one reader; looked at by anyone.
+    void Received() { m_reads.store(m_reads.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     std::atomic<int> m_fd{-1};
+    std::atomic<uint32_t> m_reads{0};
     SocketAddr m_addr;
     bool m_connectDone = false;
     std::atomic<unsigned> m_recvTimeoutMs{0};

@@ -3,6 +3,7 @@
 // monotonic clock so that a change of the wall clock never stretches them.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <new>
@@ -110,7 +111,7 @@ public:
     }
     ~tq_event()
     {
-        if (!m_signaled)
+        if (!m_signaled.load(std::memory_order_relaxed))
             Set();
         pthread_cond_destroy(&m_cond);
         pthread_mutex_destroy(&m_mutex);
@@ -121,7 +122,7 @@ public:
     void Set()
     {
         pthread_mutex_lock(&m_mutex);
-        m_signaled = 1;
+        m_signaled.store(1, std::memory_order_release);
         if (m_manual)
             pthread_cond_broadcast(&m_cond);
         else
@@ -132,7 +133,7 @@ public:
     void Reset()
     {
         pthread_mutex_lock(&m_mutex);
-        m_signaled = 0;
+        m_signaled.store(0, std::memory_order_release);
         pthread_mutex_unlock(&m_mutex);
     }
 
@@ -144,11 +145,11 @@ public:
         int rc = 0;
         ++m_waiting;
         if (ms == tq::kWaitForever) {
-            while (!m_signaled)
+            while (!m_signaled.load(std::memory_order_relaxed))
                 pthread_cond_wait(&m_cond, &m_mutex);
         } else if (ms != 0) {
             const timespec until = tq::deadline_after(ms);
-            while (!m_signaled) {
+            while (!m_signaled.load(std::memory_order_relaxed)) {
                 rc = pthread_cond_timedwait(&m_cond, &m_mutex, &until);
                 if (rc != 0 && rc != EINTR)
                     break;
@@ -157,10 +158,10 @@ public:
         }
         --m_waiting;
         int result = 0;
-        if (rc == 0 && m_signaled) {
+        if (rc == 0 && m_signaled.load(std::memory_order_relaxed)) {
             result = 1;
             if (!m_manual)
-                m_signaled = 0;
+                m_signaled.store(0, std::memory_order_release);
         }
         pthread_mutex_unlock(&m_mutex);
         return result;
@@ -176,19 +177,17 @@ public:
         pthread_mutex_unlock(&m_mutex);
         return n;
     }
-    bool IsSet()
-    {
-        pthread_mutex_lock(&m_mutex);
-        const bool set = m_signaled != 0;
-        pthread_mutex_unlock(&m_mutex);
-        return set;
-    }
+    // Without the mutex: a state many threads test on every pass of a loop
+    // (a connection's logged-in event, read by each of its streams per
+    // frame) would otherwise make them queue on one lock. What was written
+    // before the event was set is seen by a reader that finds it set.
+    bool IsSet() const { return m_signaled.load(std::memory_order_acquire) != 0; }
 
 private:
     pthread_cond_t m_cond;
     pthread_mutex_t m_mutex;
     int m_waiting = 0;
-    uint8_t m_signaled;
+    std::atomic<uint8_t> m_signaled; // written under m_mutex
     uint8_t m_manual;
 };
 

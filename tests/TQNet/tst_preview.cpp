@@ -1,7 +1,8 @@
 // Live streams against the device simulator: one device stream per stream
 // identity shared by its clients, a joining client starting at a key frame,
-// UDP streams and their close, refusals, reopening after a lost session, and
-// the simulator's clips arriving whole and unchanged over TCP and UDP.
+// UDP streams and their close, refusals, reopening after a lost session or a
+// device gone silent, and the simulator's clips arriving whole and unchanged
+// over TCP and UDP.
 #include "AnnexB.h"
 #include "DevConnection.h"
 #include "DevSim.h"
@@ -125,6 +126,7 @@ private slots:
     void refusal();
     void lostSession_reopensStream();
     void brokenStream_reopensWithBackOff();
+    void silentStream_endsAfterItsReceiveTimeOut();
     void callbackUnderWay_holdsOnlyItsOwnClient();
     void clipFrames_data();
     void clipFrames();
@@ -306,6 +308,37 @@ void TestPreview::lostSession_reopensStream()
     const size_t had = a.Frames().size();
     QVERIFY(a.WaitFrames(had + 3, 5000));
     QVERIFY(sim.log().count(devsim::RequestLog::ofType(71)) >= 2);
+}
+
+void TestPreview::silentStream_endsAfterItsReceiveTimeOut()
+{
+    // The device stops sending on its open streams: each ends once it has
+    // received nothing for 15 s, over TCP and UDP alike, and opens again by
+    // itself when the device sends again.
+    devsim::DevSim sim;
+    TestSession s;
+    QVERIFY(LoggedIn(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
+    PreviewRecorder tcp, udp;
+    Preview pt, pu;
+    QVERIFY(pt.Start(s.conn, tcp.Param(0, 0, kTcp, true)));
+    QVERIFY(pu.Start(s.conn, udp.Param(1, 0, kUdp, true)));
+    QVERIFY(tcp.WaitFrames(3, 5000));
+    QVERIFY(udp.WaitFrames(3, 5000));
+
+    sim.device(0).faults().stall(-1);
+    const uint64_t stalled = tq::monotonic_ms();
+    for (PreviewRecorder* r : {&tcp, &udp}) {
+        QVERIFY(r->WaitFor(TQNetMsgPreviewStreamClosed, 25000));
+        // The last bytes came at most a frame before the stall.
+        const int64_t after = int64_t(r->TimeOf(TQNetMsgPreviewStreamClosed)) - int64_t(stalled);
+        QVERIFY2(after >= 14900 && after <= 17000, qPrintable(QString::number(after)));
+    }
+
+    sim.device(0).faults().stall(0);
+    const size_t tcpHad = tcp.Frames().size();
+    const size_t udpHad = udp.Frames().size();
+    QVERIFY(tcp.WaitFrames(tcpHad + 3, 10000));
+    QVERIFY(udp.WaitFrames(udpHad + 3, 10000));
 }
 
 void TestPreview::brokenStream_reopensWithBackOff()
