@@ -228,8 +228,8 @@ void CommandSession::handle(const Message& m)
     case 211:
     case 216:
     case 217:
-        handleParam(m, entry);
-        break;
+        handleParam(m, entry); // logs the entry itself
+        return;
     case 101:
         // Only the position query is answered; every other PTZ command is
         // fire-and-forget.
@@ -313,6 +313,9 @@ void CommandSession::handleParam(const Message& m, Json::Value& entry)
         m_device.takeUserList(before, store.current(paramType));
     if (out.stored && m.head.type == 216 && paramType == 601)
         m_device.takeZeroChannel(store.current(paramType));
+    // Logged before the answer goes out: a client that has its answer finds
+    // the request in the log.
+    m_device.log().add(entry);
     if (out.silent)
         return;
     Message r = MakeReply(m, out.ack, std::move(out.body), m_scrambled);
