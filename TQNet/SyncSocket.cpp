@@ -200,6 +200,13 @@ bool SyncSocket::WaitReadable(uint64_t deadline)
     return fd >= 0 && WaitMore(fd, deadline, "WaitReadable");
 }
 
+bool SyncSocket::WaitMoreFromNow(int fd, uint64_t& until, const char* op)
+{
+    if (until == 0)
+        until = ReadDeadline();
+    return WaitMore(fd, until, op);
+}
+
 int SyncSocket::RecvSome(void* buf, int n)
 {
     const int fd = m_fd.load();
@@ -242,9 +249,7 @@ int SyncSocket::Recv(void* buf, int capacity, int atLeast, uint64_t deadline)
             Received();
             got += int(rc);
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (until == 0)
-                until = ReadDeadline();
-            if (!WaitMore(fd, until, "Recv"))
+            if (!WaitMoreFromNow(fd, until, "Recv"))
                 return -1;
         } else if (RecvStopped(fd, rc)) {
             return -1;
@@ -272,9 +277,7 @@ int SyncSocket::RecvAhead(void* a, int na, void* b, int nb, uint64_t deadline)
             Received();
             got += int(rc);
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (until == 0)
-                until = ReadDeadline();
-            if (!WaitMore(fd, until, "Recv"))
+            if (!WaitMoreFromNow(fd, until, "Recv"))
                 return -1;
         } else if (RecvStopped(fd, rc)) {
             return -1;
@@ -322,9 +325,7 @@ long SyncSocket::RecvV(const iovec* iov, int n, size_t atLeast, uint64_t deadlin
             cur->iov_base = static_cast<uint8_t*>(cur->iov_base) + used;
             cur->iov_len -= used;
         } else if (rc < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (until == 0)
-                until = ReadDeadline();
-            if (!WaitMore(fd, until, "Recv"))
+            if (!WaitMoreFromNow(fd, until, "Recv"))
                 return -1;
         } else if (RecvStopped(fd, rc)) {
             return -1;

@@ -126,6 +126,9 @@ private:
     // After a read that would have blocked: waits for more until the
     // deadline; false (traced) when it passes or the wait fails.
     bool WaitMore(int fd, uint64_t deadline, const char* op);
+    // The same for a read whose deadline (until, 0 for its own) begins at
+    // its first wait: a read that finds its bytes there reads no clock.
+    bool WaitMoreFromNow(int fd, uint64_t& until, const char* op);
     // Counted by the one reader; looked at by anyone.
     void Received() { m_reads.store(m_reads.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     std::atomic<int> m_fd{-1};
