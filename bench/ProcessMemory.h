@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace bench {
@@ -21,6 +22,7 @@ struct MemoryMap {
     long shared = 0;   // SysV and POSIX shared memory, memfd, GPU devices
     long files = 0;    // file-backed mappings
     long peak = 0;     // VmHWM
+    QMap<QByteArray, long> byFile; // files, by the file's name without its folder
 };
 
 namespace detail {
@@ -92,6 +94,7 @@ inline MemoryMap memoryMapOf(qint64 pid)
             m.blocks += map.rss; // [vdso], [vvar]: negligible
         } else {
             m.files += map.rss;
+            m.byFile[map.name.mid(map.name.lastIndexOf('/') + 1)] += map.rss;
         }
     }
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));

@@ -164,6 +164,8 @@ bench::MemoryMap perTile(const bench::MemoryMap& a, const bench::MemoryMap& b, i
 {
     auto d = [n](long x, long y) { return (x - y) / n; };
     bench::MemoryMap m;
+    for (auto it = a.byFile.cbegin(); it != a.byFile.cend(); ++it)
+        m.byFile[it.key()] = d(it.value(), b.byFile.value(it.key()));
     m.rss = d(a.rss, b.rss);
     m.peak = d(a.peak, b.peak);
     m.heaps = d(a.heaps, b.heaps);
@@ -172,6 +174,21 @@ bench::MemoryMap perTile(const bench::MemoryMap& a, const bench::MemoryMap& b, i
     m.shared = d(a.shared, b.shared);
     m.files = d(a.files, b.files);
     return m;
+}
+
+// The libraries behind the once-per-wall part's "files": what the first
+// tile maps beyond the empty view and the further tiles, the largest first.
+void printOnceFiles(const bench::MemoryMap& one, const bench::MemoryMap& empty, const bench::MemoryMap& further)
+{
+    QList<QPair<long, QByteArray>> once;
+    for (auto it = one.byFile.cbegin(); it != one.byFile.cend(); ++it) {
+        const long kb = it.value() - empty.byFile.value(it.key()) - further.byFile.value(it.key());
+        if (kb >= 512)
+            once.append({kb, it.key()});
+    }
+    std::sort(once.begin(), once.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [kb, name] : once)
+        std::printf("    files: %-30s %5.1f\n", name.constData(), mib(kb));
 }
 
 void printMemory(int seconds, const bench::MemoryMap& empty, const QList<WallRow>& rows)
@@ -188,6 +205,7 @@ void printMemory(int seconds, const bench::MemoryMap& empty, const QList<WallRow
         printMap("  per tile (16 tiles - empty) / 16", tile);
         printMap("  per further tile (16 - 1) / 15", further);
         printMap("  once per wall (1 - empty - further)", once);
+        printOnceFiles(r.one, empty, further);
         // The empty view has no video surface yet: the first tile brings the
         // window's one surface with the OpenGL driver and the decoder
         // library, which a wall pays once however many tiles it shows. Both
