@@ -8,7 +8,12 @@
 //    the SDK's throughput against raw loopback TCP; goal: at least 0.8 times.
 // The streams come from a small device in a child process, so that only the
 // client's CPU is measured here. Beside the CPU: the client's wake-ups
-// (voluntary context switches) a second.
+// (voluntary context switches) a second. The two clients take turns, five
+// rounds each, so that a change in the machine's load during the run weighs
+// on both alike; CPU and bytes are summed over the rounds, and the spread of
+// the rounds' ratios is shown.
+//
+//   bench_tqnet_streams [SECONDS a side, 10] [COUNT | large]
 #include "LoopbackSocket.h"
 #include "TQNet.h"
 
@@ -20,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -188,7 +194,17 @@ struct Measure {
     long switches;  // voluntary context switches: the threads' wake-ups
     double MbitPerSec() const { return double(bytes) * 8 / 1e6 / seconds; }
     double CpuPerMbit() const { return cpu / (double(bytes) * 8 / 1e6); }
+    Measure& operator+=(const Measure& o)
+    {
+        cpu += o.cpu;
+        seconds += o.seconds;
+        bytes += o.bytes;
+        switches += o.switches;
+        return *this;
+    }
 };
+
+constexpr int kRounds = 5;
 
 template <class Counter>
 Measure Window(double seconds, Counter bytesSoFar)
@@ -298,7 +314,7 @@ Measure SdkClient(uint16_t port, int streams, bool fast, double seconds)
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc > 1 ? atof(argv[1]) : 5.0;
+    const double seconds = argc > 1 ? atof(argv[1]) : 10.0;
     uint16_t port = 0;
     const int listener = tqtest::ListenOnLoopback(256, &port);
     // The device forks before this process starts any thread.
@@ -317,25 +333,36 @@ int main(int argc, char** argv)
         counts.clear();
     else if (onlyCount > 0)
         counts = {onlyCount};
-    printf("live streams on loopback, %.1f s windows, client CPU only\n", seconds);
+    printf("live streams on loopback, %d rounds of %.1f s a side, client CPU only\n", kRounds,
+           seconds / kRounds);
     printf("%-28s %12s %12s %14s %10s %8s\n", "", "Mbit/s", "CPU s", "CPU ms/Mbit", "wake-ups/s",
            "ratio");
     bool streamsMet = true;
     for (int streams : counts) {
-        const Measure ref = NullClient(port, streams, false, seconds);
-        const Measure sdk = SdkClient(port, streams, false, seconds);
+        Measure ref{}, sdk{};
+        double low = 1e9, high = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            const Measure a = NullClient(port, streams, false, seconds / kRounds);
+            const Measure b = SdkClient(port, streams, false, seconds / kRounds);
+            const double roundRatio = b.CpuPerMbit() / a.CpuPerMbit();
+            low = std::min(low, roundRatio);
+            high = std::max(high, roundRatio);
+            ref += a;
+            sdk += b;
+        }
         printf("%3d streams, null client     %12.1f %12.3f %14.4f %10.0f\n", streams, ref.MbitPerSec(),
                ref.cpu, ref.CpuPerMbit() * 1e3, double(ref.switches) / ref.seconds);
         const double ratio = sdk.CpuPerMbit() / ref.CpuPerMbit();
         streamsMet = streamsMet && ratio <= 1.2;
         printf("%3d streams, SDK             %12.1f %12.3f %14.4f %10.0f %8.2f  (goal <= 1.20)\n", streams,
                sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, double(sdk.switches) / sdk.seconds, ratio);
+        printf("%3d streams, rounds' ratios  %.2f-%.2f\n", streams, low, high);
     }
     double throughput = 0;
     if (onlyCount <= 0) {
-        const Measure raw = NullClient(port, 1, true, seconds, kRawStream);
+        const Measure raw = NullClient(port, 1, true, seconds / 2, kRawStream);
         g_sdkBytes = 0;
-        const Measure sdk = SdkClient(port, 1, true, seconds);
+        const Measure sdk = SdkClient(port, 1, true, seconds / 2);
         printf("1 MiB frames, raw TCP        %12.1f\n", raw.MbitPerSec());
         throughput = sdk.MbitPerSec() / raw.MbitPerSec();
         printf("1 MiB frames, SDK            %12.1f %12s %14s %10s %8.2f  (goal >= 0.80)\n", sdk.MbitPerSec(), "",
