@@ -619,11 +619,15 @@ void RemoteSetWidget::onExchangeBusy(bool busy)
     if (busy) {
         setCursor(Qt::BusyCursor);
         m_statusBeforeWait = m_statusLabel->text();
-        setStatus(m_waitText.isEmpty() ? LoadStringFromID(652) : m_waitText);
+        m_statusInWait = m_waitText.isEmpty() ? LoadStringFromID(652) : m_waitText;
+        setStatus(m_statusInWait);
     } else {
         unsetCursor();
-        // What the action shows once its answer came replaces this.
-        setStatus(m_statusBeforeWait);
+        // What the action shows once its answer came replaces this. An
+        // answer may also come before its exchange has ended (it travels as
+        // an event of its own): what it put up stays.
+        if (m_statusLabel->text() == m_statusInWait)
+            setStatus(m_statusBeforeWait);
     }
 }
 

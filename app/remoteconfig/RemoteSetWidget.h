@@ -221,6 +221,7 @@ private:
     int m_ops = 0;                 // actions waiting for their page's answer
     QString m_waitText;            // what the status line says meanwhile
     QString m_statusBeforeWait;
+    QString m_statusInWait;        // the text the wait put up
     bool m_reshowAfterWait = false; // the device logged in again meanwhile
     int m_savedIndex = -1;         // the page the last Save wrote
 };

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -144,6 +145,8 @@ private slots:
     void noSecondSaveWhileSaving();
     void closingTheDialogDuringAWait();
     void newLoginDuringAWait();
+    void statusAfterAWait_data();
+    void statusAfterAWait();
 
 private:
     void openDialog();
@@ -388,6 +391,35 @@ void TestRemoteExchange::newLoginDuringAWait()
     QTRY_VERIFY(!body->waiting());
     QVERIFY(!body->needsQuery(0));
     QCOMPARE(body->currentIndex(), 0);
+}
+
+void TestRemoteExchange::statusAfterAWait_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("after");
+    // Nothing came meanwhile: the line shows again what it showed before.
+    QTest::newRow("no answer yet") << QString() << "t648 t615 t649";
+    // The answer's own event overtook the exchange's end: it stays.
+    QTest::newRow("answer came first") << "Query Log Success" << "Query Log Success";
+}
+
+void TestRemoteExchange::statusAfterAWait()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, after);
+    openDialog();
+    RemoteSetWidget* body = m_dialog->body();
+    QTRY_VERIFY(!body->waiting());
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    body->exchange()->run(shown(0), [released](void*, TQDeviceAdapter&) { released.wait(); }, [] {});
+    QVERIFY(body->waiting());
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t652"));
+    if (!answer.isEmpty())
+        body->statusLabel()->setText(answer);
+    release->set_value();
+    QTRY_VERIFY(!body->waiting());
+    QCOMPARE(body->statusLabel()->text(), after);
 }
 
 QTEST_MAIN(TestRemoteExchange)

@@ -159,9 +159,9 @@ void TestDeviceLogArea::searchWritesAndReads()
     QCOMPARE(written.toHex(), DevLogSearch::condition(QDate(2024, 12, 31), QTime(1, 2, 3), QDate(2024, 1, 1),
                                                       QTime(23, 59, 59), 2)
                                   .toHex());
-    // The result read after the write ends the search with success.
-    QVERIFY2(m_trip->body()->statusLabel()->text().endsWith(QStringLiteral("t649")),
-             qPrintable(m_trip->body()->statusLabel()->text()));
+    // The search ends as any save does: saved, then, after the save's
+    // pause, success.
+    QTRY_COMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 t649"));
 }
 
 void TestDeviceLogArea::searchNeedsTheParameterRight()
