@@ -54,6 +54,20 @@ bool CommandSession::sendNow(const Message& m)
     return m_connection.send(m);
 }
 
+bool CommandSession::send(const Message& m)
+{
+    if (m_holding) {
+        m_held.push_back(m);
+        return true;
+    }
+    return sendNow(m);
+}
+
+Message CommandSession::report(uint16_t type, uint16_t kind, const Bytes& body)
+{
+    return MakeMessage(type, kind, m_device.nextSeq(), body, 0, m_scrambled);
+}
+
 void CommandSession::schedule(int delayMs, const Message& m)
 {
     m_pending.push_back(
@@ -104,12 +118,12 @@ void CommandSession::reply(const Message& request, uint16_t ack, Bytes body)
     if (delay > 0)
         schedule(delay, r);
     else
-        sendNow(r);
+        send(r);
 }
 
 bool CommandSession::sendReport(uint16_t type, uint16_t kind, const Bytes& body)
 {
-    return sendNow(MakeMessage(type, kind, m_device.nextSeq(), body, 0, m_scrambled));
+    return sendNow(report(type, kind, body));
 }
 
 bool CommandSession::login(const Message& m)
@@ -223,13 +237,15 @@ void CommandSession::handle(const Message& m)
         return;
     }
     // Logged after the request took effect, so that a test that waits for
-    // the entry sees the device's new state.
+    // the entry sees the device's new state, and before what answers it
+    // goes, so that a client that has its answer finds the request logged.
+    m_holding = true;
     switch (type) {
     case 211:
     case 216:
     case 217:
-        handleParam(m, entry); // logs the entry itself
-        return;
+        handleParam(m, entry);
+        break;
     case 101:
         // Only the position query is answered; every other PTZ command is
         // fire-and-forget.
@@ -300,6 +316,11 @@ void CommandSession::handle(const Message& m)
         break;
     }
     m_device.log().add(entry);
+    m_holding = false;
+    std::vector<Message> held;
+    held.swap(m_held);
+    for (const Message& r : held)
+        sendNow(r);
 }
 
 void CommandSession::handleParam(const Message& m, Json::Value& entry)
@@ -313,9 +334,6 @@ void CommandSession::handleParam(const Message& m, Json::Value& entry)
         m_device.takeUserList(before, store.current(paramType));
     if (out.stored && m.head.type == 216 && paramType == 601)
         m_device.takeZeroChannel(store.current(paramType));
-    // Logged before the answer goes out: a client that has its answer finds
-    // the request in the log.
-    m_device.log().add(entry);
     if (out.silent)
         return;
     Message r = MakeReply(m, out.ack, std::move(out.body), m_scrambled);
@@ -323,7 +341,7 @@ void CommandSession::handleParam(const Message& m, Json::Value& entry)
     if (delay > 0)
         schedule(delay, r);
     else
-        sendNow(r);
+        send(r);
 }
 
 void CommandSession::handleRecordSearch(const Message& m)
@@ -362,14 +380,14 @@ void CommandSession::handleSimpleCommand(const Message& m)
     const uint8_t channels = m_device.profile().channels;
     switch (m.head.subtype) {
     case 611:
-        sendReport(890, 611, m_device.channelStateReport());
+        send(report(890, 611, m_device.channelStateReport()));
         break;
     case 610:
     case 614:
-        sendReport(890, m.head.subtype, firmwareReport());
+        send(report(890, m.head.subtype, firmwareReport()));
         break;
     case 616:
-        sendReport(890, 616, Bytes(size_t(channels) * 32, 0));
+        send(report(890, 616, Bytes(size_t(channels) * 32, 0)));
         break;
     default:
         break;
@@ -428,7 +446,7 @@ bool CommandSession::handleScripted(const Message& m)
             if (delay + faultDelay > 0)
                 schedule(delay + faultDelay, r);
             else
-                sendNow(r);
+                send(r);
         }
         return true;
     }

@@ -58,6 +58,10 @@ private:
     void sendDue();
     int msUntilDue() const;
     bool sendNow(const Message& m);
+    // Sends from the session's own thread: while a request is handled, what
+    // answers it waits until the request's entry is in the log.
+    bool send(const Message& m);
+    Message report(uint16_t type, uint16_t kind, const Bytes& body);
 
     SimDevice& m_device;
     Connection& m_connection;
@@ -71,6 +75,9 @@ private:
         Message message;
     };
     std::vector<Pending> m_pending;
+    // The session's own thread only (reports from other threads go at once).
+    bool m_holding = false;
+    std::vector<Message> m_held;
 };
 
 } // namespace devsim

@@ -248,15 +248,20 @@ private slots:
         const size_t from = m_sim->log().size();
         QVERIFY(client.send(type, 0, 60, body));
         Json::Value entry;
-        QVERIFY(m_sim->log().waitFor(devsim::RequestLog::ofType(type), 5000, from, &entry));
-        QVERIFY(!entry.isMember("unhandled"));
         if (silent) {
+            QVERIFY(m_sim->log().waitFor(devsim::RequestLog::ofType(type), 5000, from, &entry));
+            QVERIFY(!entry.isMember("unhandled"));
             QVERIFY(client.send(32, 0, 61));
             QVERIFY(client.recv(r, 5000));
             QCOMPARE(int(r.type), 32); // the heartbeat's answer, nothing before it
             return;
         }
         QVERIFY(client.recv(r, 5000));
+        // A client that has its answer finds the request in the log.
+        const std::vector<Json::Value> found = m_sim->log().find(devsim::RequestLog::ofType(type), from);
+        QCOMPARE(found.size(), size_t(1));
+        entry = found[0];
+        QVERIFY(!entry.isMember("unhandled"));
         QCOMPARE(int(r.type), int(type));
         QCOMPARE(r.seq, 60u);
         QCOMPARE(int(r.ack), 0);
