@@ -81,7 +81,7 @@ void TestDevicePageDevsim::typedDeviceLogsIn()
     });
     page.modifyDevice();
     QVERIFY(!page.form()->m_pBtnRemote->isEnabled());
-    QVERIFY(sim.log().waitForCount(Login, 2, 15000));
+    QVERIFY(QTest::qWaitFor([&] { return sim.log().count(Login) >= 2; }, 15000));
     QCOMPARE(yard->Password, QStringLiteral("other-pass"));
     QVERIFY(int(yard->devStatus()) != 0);
 }

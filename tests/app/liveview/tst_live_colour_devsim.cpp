@@ -243,7 +243,7 @@ void TestLiveColourDevsim::logoutDuringWrite()
     QSlider* slider = m_control->panel()->sliders().at(0);
     slider->setValue(100);
     // The write is out (its answer comes 200 ms later); the next values wait.
-    QVERIFY(m_sim.device(0).log().waitFor(isColourWrite, 10000, from));
+    QVERIFY(QTest::qWaitFor([&] { return m_sim.device(0).log().count(isColourWrite, from) > 0; }, 10000));
     slider->setValue(101);
     slider->setValue(102);
     LiveColourWriter* writer = LiveColourWriter::forTile(m_cell->tile());

@@ -316,7 +316,9 @@ void TestDeviceDefaults::recorderRestoresTheTickedCameras()
     pagetest::click(page->channelBoxes[4]);
     QVERIFY(page->restoreButton->isEnabled());
     page->restoreButton->click();
-    QVERIFY(m_trip->sim().log().waitFor(devsim::RequestLog::ofType(LoadDefaultPage::RestoreTestType), kAnswerMs));
+    QVERIFY(QTest::qWaitFor(
+        [this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(LoadDefaultPage::RestoreTestType)) > 0; },
+        kAnswerMs));
     QCOMPARE(restoreMasks(m_trip->sim()), QList<quint32>{0x12u});
     // A restore is no parameter write.
     QCOMPARE(int(m_trip->sim().params().writes().size()), 0);
@@ -351,7 +353,9 @@ void TestDeviceDefaults::restoreIsWithdrawnWhenThePageGoes()
     QVERIFY(page);
     pagetest::click(page->channelBoxes[0]);
     page->restoreButton->click();
-    QVERIFY(m_trip->sim().log().waitFor(devsim::RequestLog::ofType(LoadDefaultPage::RestoreTestType), kAnswerMs));
+    QVERIFY(QTest::qWaitFor(
+        [this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(LoadDefaultPage::RestoreTestType)) > 0; },
+        kAnswerMs));
     void* handle = page->devHandle;
     m_trip->closeDialog();
     // The test's entry is still waiting, without a receiver: binding one

@@ -199,7 +199,7 @@ void TestDeviceFirmware::unshownStatusHoldsUntilStop()
     typePath(page, storeFirmware(m_dir, QStringLiteral("same.sw"), firmwareimage::SealedImage(1, 8000, 5)));
     page->startButton->click();
     QVERIFY(page->transferring());
-    QVERIFY(m_trip->sim().log().waitFor(devsim::RequestLog::ofType(5139), kAnswerMs));
+    QVERIFY(QTest::qWaitFor([this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(5139)) > 0; }, kAnswerMs));
     QTest::qWait(300);
     QVERIFY(page->transferring());
     QCOMPARE(page->statusEdit->text(), QString());
@@ -221,7 +221,7 @@ void TestDeviceFirmware::startIsIgnoredWhileHeldOrEmpty()
     typePath(page, storeFirmware(m_dir, QStringLiteral("slow.sw"), firmwareimage::SealedImage(1, 3u << 20, 6)));
     page->startButton->click();
     QVERIFY(page->transferring());
-    QVERIFY(m_trip->sim().log().waitFor(devsim::RequestLog::ofType(5139), kAnswerMs));
+    QVERIFY(QTest::qWaitFor([this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(5139)) > 0; }, kAnswerMs));
     // A second Start while the first runs is ignored.
     page->startButton->click();
     QTest::qWait(100);
@@ -307,7 +307,7 @@ void TestDeviceFirmware::pageGoingStopsItsTransfer()
     typePath(page, storeFirmware(m_dir, QStringLiteral("gone.sw"), firmwareimage::SealedImage(1, 3u << 20, 7)));
     page->startButton->click();
     QVERIFY(page->transferring());
-    QVERIFY(m_trip->sim().log().waitFor(devsim::RequestLog::ofType(5139), kAnswerMs));
+    QVERIFY(QTest::qWaitFor([this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(5139)) > 0; }, kAnswerMs));
     m_trip->closeDialog();
     // The transfer ended with its page: the device may take a new one at once.
     QTest::qWait(200);

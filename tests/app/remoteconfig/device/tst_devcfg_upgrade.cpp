@@ -263,7 +263,7 @@ void TestDeviceUpgrade::offerListsAndStartRunsTheUpgrade()
     QCOMPARE(trip->sim().log().find(devsim::RequestLog::ofType(320)).size(), size_t(0));
     tick(w->table, 0, true);
     w->startButton->click();
-    QVERIFY(trip->sim().log().waitFor(devsim::RequestLog::ofType(320, 0), kAnswerMs));
+    QVERIFY(QTest::qWaitFor([trip] { return trip->sim().log().count(devsim::RequestLog::ofType(320, 0)) > 0; }, kAnswerMs));
     // The device's reports: 30 % and 70 % under way, then done.
     QTRY_COMPARE_WITH_TIMEOUT(w->table->item(0, 4)->text(), QStringLiteral("t649"), kAnswerMs);
     // A second Start sends nothing more.
@@ -283,7 +283,7 @@ void TestDeviceUpgrade::instantOfferStartsAtOnce()
         c.ftpUpgrade.steps = {{20, 1}, {100, 3}};
     });
     QVERIFY(trip);
-    QVERIFY(trip->sim().log().waitFor(devsim::RequestLog::ofType(320, 0), kAnswerMs));
+    QVERIFY(QTest::qWaitFor([trip] { return trip->sim().log().count(devsim::RequestLog::ofType(320, 0)) > 0; }, kAnswerMs));
     Widget_Ftp_Upgrade* w = Widget_Ftp_Upgrade::GetInstance();
     QCOMPARE(w->table->item(0, 0)->checkState(), Qt::Checked);
     QTRY_COMPARE_WITH_TIMEOUT(w->table->item(0, 4)->text(), QStringLiteral("t650"), kAnswerMs);
@@ -403,7 +403,7 @@ void TestDeviceUpgrade::detectShowsTheAnswer()
     QVERIFY2(page, qPrintable(why));
     page->detectButton->click();
     QCOMPARE(m_trip->device()->m_ftpUpgradeDialog, static_cast<TQFtpUpgradeDialog*>(page));
-    QVERIFY(m_trip->sim().log().waitFor(devsim::RequestLog::ofType(890, 610), kAnswerMs));
+    QVERIFY(QTest::qWaitFor([this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(890, 610)) > 0; }, kAnswerMs));
     QTRY_VERIFY_WITH_TIMEOUT(page->informBox() && page->informBox()->isVisible(), kAnswerMs);
     auto* box = page->informBox()->findChild<Widget_ConfirmBox*>();
     QVERIFY(box);

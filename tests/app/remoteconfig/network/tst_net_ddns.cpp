@@ -97,8 +97,8 @@ QStringList ddnsEntries(const QComboBox* list)
 
 int ddnsRequests(devsim::SimDevice& sim, int type, int expected = 0)
 {
-    // The device logs a request once it handled it, which may be after its
-    // answer reached the page.
+    // The requests of that type the device logged, once as many as
+    // expected are in (or after 5 s).
     if (expected > 0)
         sim.log().waitForCount(devsim::RequestLog::ofType(type), size_t(expected), 5000);
     return int(sim.log().count(devsim::RequestLog::ofType(type)));

@@ -107,8 +107,8 @@ TQAppSettings& emailSettings()
 
 int emailTestRequests(devsim::SimDevice& sim, quint16 type, int expected = 0)
 {
-    // The device logs a request once it handled it, which may be after its
-    // answer reached the page.
+    // The requests of that type the device logged, once as many as
+    // expected are in (or after 5 s).
     if (expected > 0)
         sim.log().waitForCount(devsim::RequestLog::ofType(type), size_t(expected), 5000);
     return int(sim.log().count(devsim::RequestLog::ofType(type)));

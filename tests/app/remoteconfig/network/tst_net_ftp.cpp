@@ -67,8 +67,8 @@ Edit ftpTyping(LineEdit* FTPPage::*field, const QString& text)
 
 int testRequests(devsim::SimDevice& sim, int expected = 0)
 {
-    // The device logs a request once it handled it, which may be after its
-    // answer reached the page.
+    // The requests of that type the device logged, once as many as
+    // expected are in (or after 5 s).
     if (expected > 0)
         sim.log().waitForCount(devsim::RequestLog::ofType(FTPPage::TestType), size_t(expected), 5000);
     return int(sim.log().count(devsim::RequestLog::ofType(FTPPage::TestType)));
