@@ -37,7 +37,7 @@ set(TQ_UNITY_ALONE
   # layout(), s_settings.
   app/devices/TQVirtualDeviceTree.cpp app/foundation/TQAppSettingItem.cpp
   app/localfiles/Widget_Menu_OpenVideo.cpp
-  app/localfiles/localMultiPlayback/widget_local_playback.cpp
+  app/localplayback/widget_local_playback.cpp
   app/localrecord/TQLocalRecordOperator.cpp app/localsettings/widget_config_alarmsound.cpp
   app/localstorage/FileSearchScan.cpp app/localstorage/TQTreeModel.cpp
   app/model/TQDeviceRightTable.cpp
