@@ -1,8 +1,10 @@
 // The layer graph of the tree, read from the sources: what ships never
 // includes from tools/ or tests/ nor climbs out of its own layer, the
 // application reaches the SDKs only through the adapter, no application
-// library links an SDK or a tool, and each application folder stands on one
-// floor of the link graph.
+// library links an SDK or a tool, each application folder stands on one
+// floor of the link graph (a library in a folder inside another library's
+// folder stands right on that library), and a source includes only headers
+// of its own library and of the libraries it links.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -43,8 +45,7 @@ QStringList includesOf(const QString& path)
 }
 
 // The layer a file belongs to: its first folder below the root, or for the
-// application its subsystem folder (app/model and its target folders count
-// as one layer here; their targets keep them apart).
+// application its subsystem folder (the folders inside it are part of it).
 QString layerOf(const QString& absolute)
 {
     const QStringList parts = kRoot.relativeFilePath(absolute).split(QLatin1Char('/'));
@@ -81,20 +82,105 @@ AppLibraries appLibraries()
     return out;
 }
 
-// The floor a library's folder stands on: a folder that holds a library of
-// its own is a floor, and a folder holding none only groups the folders in
-// it, which then stand on its floor (app/alarms holds the alarm linkage and
-// the log pages; app/model's own library is the data model, its subfolders
-// the floors around it).
-QString floorOf(const QString& folder, const QSet<QString>& libraryFolders)
+// The floor a library stands on: its subsystem's folder (app/<subsystem>);
+// the folders inside it (app/alarms/linkage, app/remoteconfig/<family>) are
+// parts of that floor.
+QString floorOf(const QString& folder)
 {
-    QString floor = folder;
-    for (;;) {
-        const QString parent = QFileInfo(floor).path();
-        if (parent == QLatin1String("app") || parent == QLatin1String(".") || libraryFolders.contains(parent))
-            return floor;
-        floor = parent;
+    const QStringList parts = folder.split(QLatin1Char('/'));
+    return parts.size() > 2 ? parts[0] + QLatin1Char('/') + parts[1] : folder;
+}
+
+// Every library a library links, directly or through others.
+QSet<QString> reachedFrom(const AppLibraries& libs, const QString& start)
+{
+    QSet<QString> seen;
+    QStringList todo{start};
+    while (!todo.isEmpty())
+        for (const QString& next : libs.links.value(todo.takeLast()))
+            if (!seen.contains(next)) {
+                seen << next;
+                todo << next;
+            }
+    return seen;
+}
+
+// Paths of links that leave a floor and come back to it: a library of the
+// floor would stand below another floor that the floor also stands on. One
+// line per path: "start (floor) -> first library outside -> back on the floor".
+QStringList floorFaults(const AppLibraries& libs)
+{
+    QStringList wrong;
+    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it) {
+        const QString& start = it.key();
+        const QString home = floorOf(it.value());
+        // Walk the links from the library; once the walk has left its floor,
+        // reaching the floor again is the fault.
+        QSet<QString> seen;
+        QList<QPair<QString, QString>> todo{{start, QString()}};
+        while (!todo.isEmpty()) {
+            const auto [lib, via] = todo.takeLast();
+            for (const QString& next : libs.links.value(lib)) {
+                if (!libs.folder.contains(next))
+                    continue;
+                const bool outside = floorOf(libs.folder.value(next)) != home;
+                if (!via.isEmpty() && !outside) {
+                    wrong << QStringLiteral("%1 (%2) -> %3 -> %4").arg(start, home, via, next);
+                    continue;
+                }
+                const QString nextVia = outside && via.isEmpty() ? next : via;
+                if (seen.contains(next + QLatin1Char('|') + nextVia))
+                    continue;
+                seen << next + QLatin1Char('|') + nextVia;
+                todo.append({next, nextVia});
+            }
+        }
     }
+    wrong.removeDuplicates();
+    wrong.sort();
+    return wrong;
+}
+
+// A library in a folder inside another library's folder is a part of that
+// library's floor laid on top of it: it reaches no library of another floor
+// that the folder's own library does not reach. One line per library
+// reached: "part (folder) reaches other, which the folder's library does not".
+QStringList partFaults(const AppLibraries& libs)
+{
+    QHash<QString, QString> libraryIn;
+    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it)
+        libraryIn.insert(it.value(), it.key());
+    QStringList wrong;
+    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it) {
+        QString owner;
+        for (QString up = QFileInfo(it.value()).path(); owner.isEmpty() && up.count(QLatin1Char('/')) >= 1;
+             up = QFileInfo(up).path())
+            owner = libraryIn.value(up);
+        if (owner.isEmpty())
+            continue;
+        const QString home = floorOf(it.value());
+        const QSet<QString> ownerReaches = reachedFrom(libs, owner);
+        for (const QString& other : reachedFrom(libs, it.key()))
+            if (libs.folder.contains(other) && floorOf(libs.folder.value(other)) != home
+                && !ownerReaches.contains(other))
+                wrong << QStringLiteral("%1 (%2) reaches %3, which %4 does not")
+                             .arg(it.key(), it.value(), other, owner);
+    }
+    wrong.sort();
+    return wrong;
+}
+
+// A link graph written as "lib@folder: linked linked; lib@folder; ...".
+AppLibraries parseGraph(const QString& text)
+{
+    AppLibraries out;
+    for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString lib = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString name = lib.section(QLatin1Char('@'), 0, 0);
+        out.folder.insert(name, lib.section(QLatin1Char('@'), 1));
+        out.links.insert(name, entry.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    }
+    return out;
 }
 
 const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QStringLiteral("adapter"),
@@ -111,7 +197,10 @@ private slots:
     void shippedCodeStaysInItsLayer();
     void applicationReachesTheSdksThroughTheAdapterOnly();
     void applicationLibrariesLinkNoSdkAndNoTool();
+    void floorRules_data();
+    void floorRules();
     void applicationFoldersStandOnOneFloor();
+    void applicationIncludesFollowTheLinks();
 };
 
 void TestLayers::shippedCodeStaysInItsLayer_data()
@@ -194,47 +283,107 @@ void TestLayers::applicationLibrariesLinkNoSdkAndNoTool()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
-// No path of links leaves a floor and comes back to it: a library of the
-// folder would stand below another floor that the folder also stands on.
+void TestLayers::floorRules_data()
+{
+    QTest::addColumn<QString>("graph");
+    QTest::addColumn<QStringList>("floorWrong");
+    QTest::addColumn<QStringList>("partWrong");
+
+    QTest::newRow("the database inside the model, below the log")
+        << "app_model@app/model: app_log app_db; app_db@app/model/database; app_log@app/log: app_db"
+        << QStringList{"app_model (app/model) -> app_log -> app_db"} << QStringList();
+    QTest::newRow("the database on a floor of its own")
+        << "app_model@app/model: app_log app_db; app_db@app/db; app_log@app/log: app_db" << QStringList()
+        << QStringList();
+    QTest::newRow("a page inside the accounts, above the shell")
+        << "app_accounts@app/accounts; app_accountpages@app/accounts/pages: app_shell app_accounts;"
+           "app_shell@app/shell: app_accounts"
+        << QStringList{"app_accountpages (app/accounts) -> app_shell -> app_accounts"}
+        << QStringList{"app_accountpages (app/accounts/pages) reaches app_shell, which app_accounts does not"};
+    QTest::newRow("a player inside the files, above the playback")
+        << "app_localfiles@app/localfiles: app_shell; app_localplayback@app/localfiles/player: app_playback app_shell;"
+           "app_playback@app/playback: app_shell; app_shell@app/shell"
+        << QStringList()
+        << QStringList{"app_localplayback (app/localfiles/player) reaches app_playback, which app_localfiles does not"};
+    QTest::newRow("a hub on the model")
+        << "app_model@app/model: app_log; app_devhub@app/model/hub: app_model app_log; app_log@app/log"
+        << QStringList() << QStringList();
+    QTest::newRow("families on their kit, one on another")
+        << "app_remoteconfig@app/remoteconfig: app_liveview; app_liveview@app/liveview;"
+           "app_remoteconfig_display@app/remoteconfig/display: app_remoteconfig;"
+           "app_remoteconfig_network@app/remoteconfig/network: app_remoteconfig app_remoteconfig_display"
+        << QStringList() << QStringList();
+    QTest::newRow("the parts of a folder without a library, at two heights")
+        << "app_alarmlinkage@app/alarms/linkage: app_liveview; app_logpage@app/alarms/logpage: app_shell;"
+           "app_liveview@app/liveview: app_shell; app_shell@app/shell"
+        << QStringList() << QStringList();
+    QTest::newRow("the parts of a folder without a library, around another floor")
+        << "app_alarmlinkage@app/alarms/linkage: app_liveview; app_liveview@app/liveview: app_logpage;"
+           "app_logpage@app/alarms/logpage"
+        << QStringList{"app_alarmlinkage (app/alarms) -> app_liveview -> app_logpage"} << QStringList();
+}
+
+// The rules themselves, on small link graphs of the faults they are there
+// to catch and of the shapes the tree keeps on purpose.
+void TestLayers::floorRules()
+{
+    QFETCH(QString, graph);
+    QFETCH(QStringList, floorWrong);
+    QFETCH(QStringList, partWrong);
+    const AppLibraries libs = parseGraph(graph);
+    QCOMPARE(floorFaults(libs), floorWrong);
+    QCOMPARE(partFaults(libs), partWrong);
+}
+
 void TestLayers::applicationFoldersStandOnOneFloor()
 {
     const AppLibraries libs = appLibraries();
-    QVERIFY(libs.folder.value(QStringLiteral("app_log")) == QLatin1String("app/log"));
+    QCOMPARE(libs.folder.value(QStringLiteral("app_log")), QStringLiteral("app/log"));
     QVERIFY(libs.links.value(QStringLiteral("app_shell")).contains(QStringLiteral("app_log")));
-    QSet<QString> libraryFolders;
-    for (const QString& folder : libs.folder)
-        libraryFolders << folder;
-    QHash<QString, QString> floor;
-    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it)
-        floor.insert(it.key(), floorOf(it.value(), libraryFolders));
+    QVERIFY(libs.folder.value(QStringLiteral("app_devhub")).startsWith(QLatin1String("app/model/")));
+    const QStringList wrong = floorFaults(libs) + partFaults(libs);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// An application source includes the headers of its own library and of the
+// libraries its library links, directly or through others: an include of
+// any other library's header is a link the build does not know of, and
+// would let a folder climb onto a floor above it unseen.
+void TestLayers::applicationIncludesFollowTheLinks()
+{
+    const AppLibraries libs = appLibraries();
+    // The library of a folder: the deepest library folder holding it.
+    auto libraryOf = [&](const QString& file) {
+        QString best;
+        const QString rel = kRoot.relativeFilePath(file);
+        for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it)
+            if (rel.startsWith(it.value() + QLatin1Char('/'))
+                && (best.isEmpty() || it.value().size() > libs.folder.value(best).size()))
+                best = it.key();
+        return best;
+    };
+    QHash<QString, QString> headerLibrary;
+    for (const QString& header : filesBelow(QStringLiteral("app"), {"*.h"})) {
+        const QString lib = libraryOf(header);
+        if (!lib.isEmpty())
+            headerLibrary.insert(QFileInfo(header).fileName(), lib);
+    }
+    QVERIFY(headerLibrary.value(QStringLiteral("TQDataBase.h")) == QLatin1String("app_db"));
+    QHash<QString, QSet<QString>> reaches;
+    for (const QString& lib : libs.folder.keys())
+        reaches.insert(lib, reachedFrom(libs, lib));
 
     QStringList wrong;
-    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it) {
-        const QString& start = it.key();
-        const QString home = floor.value(start);
-        // Walk the links from the library; once the walk has left its floor,
-        // reaching the floor again is the fault.
-        QSet<QString> seen;
-        QList<QPair<QString, QString>> todo{{start, QString()}};
-        while (!todo.isEmpty()) {
-            const auto [lib, via] = todo.takeLast();
-            for (const QString& next : libs.links.value(lib)) {
-                if (!libs.folder.contains(next))
-                    continue;
-                const bool outside = floor.value(next) != home;
-                if (!via.isEmpty() && !outside) {
-                    wrong << QStringLiteral("%1 (%2) -> %3 -> %4").arg(start, home, via, next);
-                    continue;
-                }
-                const QString key = next + QLatin1Char('|') + (outside ? (via.isEmpty() ? next : via) : QString());
-                if (seen.contains(key))
-                    continue;
-                seen << key;
-                todo.append({next, outside ? (via.isEmpty() ? next : via) : QString()});
-            }
+    for (const QString& file : filesBelow(QStringLiteral("app"), {"*.cpp", "*.h"})) {
+        const QString lib = libraryOf(file);
+        if (lib.isEmpty())
+            continue;
+        for (const QString& name : includesOf(file)) {
+            const QString other = headerLibrary.value(QFileInfo(name).fileName());
+            if (!other.isEmpty() && other != lib && !reaches.value(lib).contains(other))
+                wrong << QStringLiteral("%1 (%2): %3 of %4").arg(kRoot.relativeFilePath(file), lib, name, other);
         }
     }
-    wrong.removeDuplicates();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
