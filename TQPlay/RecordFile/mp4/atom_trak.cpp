@@ -1,16 +1,14 @@
 #include "atom_trak.h"
 
 #include "mp4_atoms.h"
-#include "mp4_muxer.h"
 #include "mp4file.h"
 
 #include <cstring>
 
 atom_trak::atom_trak(mp4file* file, TQTrakType k, int c, uint32_t ts, uint32_t widthOrChannels,
-                     uint32_t heightOrBits, mp4_muxer* w)
-    : atom_basic(file, "trak"), kind(k), codec(c), timescale(ts), writer(w)
+                     uint32_t heightOrBits, uint32_t trackId, bool h264)
+    : atom_basic(file, "trak"), kind(k), track_id(trackId), codec(c), timescale(ts), avc(h264)
 {
-    track_id = w ? w->next_track_id() : 0;
     if (kind == TQ_TRAK_VIDEO) {
         width = widthOrChannels;
         height = heightOrBits;
@@ -114,7 +112,7 @@ void atom_trak::build_stbl_tag(atom_basic* minf)
     atom_stsd* stsd = new atom_stsd(m_file, this);
     stbl->add_child_atom(stsd);
     if (kind == TQ_TRAK_VIDEO) {
-        const bool h264 = writer && writer->h264() && !m_file->is_reading();
+        const bool h264 = avc && !m_file->is_reading();
         atom_video* entry = new atom_video(m_file, this, h264);
         stsd->add_child_atom(entry);
         if (h264)

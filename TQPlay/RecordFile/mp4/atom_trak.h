@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-class mp4_muxer;
-
 enum TQTrakType { TQ_TRAK_UNKNOWN = -1, TQ_TRAK_VIDEO = 0, TQ_TRAK_AUDIO = 1 };
 
 // One sample as written.
@@ -43,9 +41,10 @@ public:
     static constexpr size_t kStoredHeaderSize = 48;
     static constexpr uint32_t kMaxChunkBytes = 0xFFFFF;
 
-    // Writing.
+    // Writing: the track numbered trackId; a video track is described as
+    // H.264 (avcC) when avc, else as H.265 (hvcC).
     atom_trak(mp4file* file, TQTrakType kind, int codec, uint32_t timescale,
-              uint32_t widthOrChannels, uint32_t heightOrBits, mp4_muxer* writer);
+              uint32_t widthOrChannels, uint32_t heightOrBits, uint32_t trackId, bool avc);
     // Reading.
     explicit atom_trak(mp4file* file);
 
@@ -81,7 +80,7 @@ public:
     std::vector<mp4_sample_record> samples;
     std::vector<uint8_t> config_source; // the first key frame, Annex B
     std::vector<uint8_t> extra;         // stored headers, 48 bytes per sample
-    mp4_muxer* writer = nullptr;
+    bool avc = false;                   // written video described as H.264
 
     // Read from the sample-table atoms.
     std::vector<std::pair<uint32_t, uint32_t>> r_stts; // count, delta

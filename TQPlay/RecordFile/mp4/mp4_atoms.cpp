@@ -3,7 +3,6 @@
 #include "atom_trak.h"
 #include "avc_nal.h"
 #include "hevc_config.h"
-#include "mp4_muxer.h"
 #include "mp4file.h"
 
 #include <algorithm>
@@ -87,7 +86,7 @@ bool atom_mdat::update_file_size(uint64_t media_bytes)
     return m_file->fseek(0, SEEK_END) == 0;
 }
 
-atom_mvhd::atom_mvhd(mp4file* file, mp4_muxer* writer) : atom_basic(file, "mvhd"), m_writer(writer)
+atom_mvhd::atom_mvhd(mp4file* file) : atom_basic(file, "mvhd")
 {
     m_hasOwn = true;
 }
@@ -95,9 +94,14 @@ atom_mvhd::atom_mvhd(mp4file* file, mp4_muxer* writer) : atom_basic(file, "mvhd"
 void atom_mvhd::write()
 {
     uint64_t duration = 0;
-    for (atom_trak* t : {m_writer->video_track(), m_writer->audio_track()})
-        if (t)
-            duration = std::max(duration, ToMilliseconds(t->duration, t->timescale));
+    uint32_t nextTrackId = 1;
+    for (atom_basic* sibling : m_parent->children()) {
+        if (!sibling->is_type("trak"))
+            continue;
+        const auto* t = static_cast<const atom_trak*>(sibling);
+        duration = std::max(duration, ToMilliseconds(t->duration, t->timescale));
+        nextTrackId = std::max(nextTrackId, t->track_id + 1);
+    }
     const bool v1 = duration >= 0xFFFFFFFFull;
     WriteHeader(m_own, "mvhd");
     m_own.w8(v1 ? 1 : 0);
@@ -118,7 +122,7 @@ void atom_mvhd::write()
     m_own.wzero(10);
     m_own.write_matrix(1, 0, 0, 1, 0, 0);
     m_own.wzero(24);
-    m_own.wb32(m_writer->next_track_id());
+    m_own.wb32(nextTrackId);
 }
 
 void atom_tkhd::write()

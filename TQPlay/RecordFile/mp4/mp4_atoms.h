@@ -8,7 +8,6 @@
 #include <vector>
 
 class atom_trak;
-class mp4_muxer;
 
 class atom_ftyp : public atom_basic {
 public:
@@ -29,13 +28,12 @@ private:
     long long m_payload = 0;
 };
 
+// The movie header: the longest of the tracks beside it in the movie atom,
+// and the number the next track would take (tracks are numbered from 1).
 class atom_mvhd : public atom_basic {
 public:
-    atom_mvhd(mp4file* file, mp4_muxer* writer);
+    explicit atom_mvhd(mp4file* file);
     void write() override;
-
-private:
-    mp4_muxer* m_writer;
 };
 
 // Base of the leaves that belong to one track.

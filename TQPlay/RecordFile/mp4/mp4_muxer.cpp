@@ -67,7 +67,7 @@ atom_basic* mp4_muxer::moov()
         m_root->add_child_atom(moov);
     }
     if (!moov->find_child_atom("mvhd"))
-        moov->add_child_atom(new atom_mvhd(&m_file, this));
+        moov->add_child_atom(new atom_mvhd(&m_file));
     return moov;
 }
 
@@ -77,7 +77,7 @@ void mp4_muxer::add_video_track(uint32_t timescale, uint32_t width, uint32_t hei
     m_h264 = codec != TQ_CODEC_H265_KIT && codec != TQ_CODEC_H265;
     build_root_atom();
     atom_basic* mv = moov();
-    m_video = new atom_trak(&m_file, TQ_TRAK_VIDEO, codec, timescale, width, height, this);
+    m_video = new atom_trak(&m_file, TQ_TRAK_VIDEO, codec, timescale, width, height, m_nextTrackId, m_h264);
     ++m_nextTrackId;
     mv->add_child_atom(m_video);
     (void)fps;
@@ -97,7 +97,7 @@ void mp4_muxer::add_audio_track(uint32_t sampleRate, uint32_t channels, uint32_t
     }
     build_root_atom();
     atom_basic* mv = moov();
-    m_audio = new atom_trak(&m_file, TQ_TRAK_AUDIO, codec, sampleRate, channels, bits, this);
+    m_audio = new atom_trak(&m_file, TQ_TRAK_AUDIO, codec, sampleRate, channels, bits, m_nextTrackId, false);
     ++m_nextTrackId;
     mv->add_child_atom(m_audio);
 }

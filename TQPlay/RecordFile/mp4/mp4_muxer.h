@@ -31,11 +31,6 @@ public:
     // the file could not be completed.
     int close();
 
-    bool h264() const { return m_h264; }
-    uint32_t next_track_id() const { return m_nextTrackId; }
-    atom_trak* video_track() const { return m_video; }
-    atom_trak* audio_track() const { return m_audio; }
-
 private:
     void build_root_atom();
     void add_video_track(uint32_t timescale, uint32_t width, uint32_t height, int codec, int fps);
