@@ -1,7 +1,6 @@
 #include "TQEmapTreeView.h"
 
 #include "TQEditEmapWidget.h"
-#include "widget_Emap.h"
 
 #include <MimeData.h>
 #include <Model_IconProvider.h>
@@ -25,7 +24,7 @@ QMimeData* TQEmapTreeView::channelDragData(const QModelIndex& index) const
     auto* channel = static_cast<TQGroupChannel*>(groups->objectPointFromIndex(index));
     if (!channel)
         return nullptr;
-    if (m_page && m_page->getEmapEditWidget()->checkEmapObjectInMap(int(channel->ID)))
+    if (m_shownOnMap && m_shownOnMap(int(channel->ID)))
         return nullptr;
     auto* mime = new MimeData<qint64>;
     mime->setData(QLatin1String(TQEditEmapWidget::DragFormat), channel->ID);

@@ -6,8 +6,9 @@
 #include <QPoint>
 #include <QTreeView>
 
+#include <functional>
+
 class QMimeData;
-class widget_Emap;
 
 class TQEmapTreeView : public QTreeView
 {
@@ -15,7 +16,9 @@ class TQEmapTreeView : public QTreeView
 public:
     explicit TQEmapTreeView(QWidget* parent = nullptr);
 
-    void setParent1(widget_Emap* page) { m_page = page; }
+    // Whether the open map already shows the channel of this ID; without
+    // it no channel counts as shown.
+    void setShownOnMap(std::function<bool(int channelId)> shown) { m_shownOnMap = std::move(shown); }
     // The payload of a drag of this channel row, or null for any other row
     // or a channel the open map already shows.
     QMimeData* channelDragData(const QModelIndex& index) const;
@@ -25,6 +28,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    widget_Emap* m_page = nullptr;
+    std::function<bool(int)> m_shownOnMap;
     QPoint m_press;
 };

@@ -41,7 +41,7 @@ widget_Emap::widget_Emap(QWidget* parent)
     createForm();
     setParent1(parent);
     m_pTreeView->setModel(Model_ServiceLocator::getGroups());
-    m_pTreeView->setParent1(this);
+    m_pTreeView->setShownOnMap([this](int channelId) { return m_canvas->checkEmapObjectInMap(channelId); });
     m_list->history()->setFirstCurData(TQEmapForwordAndBackup::MapList);
     initPicListButtonShow();
     initTree();

@@ -18,6 +18,7 @@
 #include <widget_Emap.h>
 
 #include <QFileDialog>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -114,8 +115,14 @@ void TestEmapPage::buttonSetsFollowTheState()
     QTest::mousePress(canvas, Qt::LeftButton, {}, canvas->objects().first()->pos() + QPoint(30, 30));
     QCOMPARE(barShows(*page), QStringLiteral("preview edit B_L E_m E_d O_a O_m O_d"));
     QCOMPARE(page->m_pModifyHotSPot->toolTip(), QStringLiteral("t1363"));
-    // The tree shows the pressed object's channel.
+    // The tree shows the pressed object's channel, and offers it for no
+    // second drag onto the map; a channel not on the map it offers.
     QCOMPARE(page->tree()->currentIndex(), w.groups()->indexFromObject(w.channel(0)));
+    auto treeDrag = [&](int i) {
+        return std::unique_ptr<QMimeData>(page->tree()->channelDragData(w.groups()->indexFromObject(w.channel(i))));
+    };
+    QVERIFY(!treeDrag(0));
+    QVERIFY(treeDrag(1));
 
     page->m_pMapPreview->click();
     QCOMPARE(barShows(*page), QStringLiteral("preview edit B_L C_A B_p"));
