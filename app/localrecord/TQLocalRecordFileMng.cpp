@@ -68,7 +68,7 @@ TQLocalRecordFileInfoPtr TQLocalRecordFileMng::oldestClosedEntry() const
 {
     if (!m_index)
         return {};
-    const QSet<QString> open = openFiles ? openFiles() : QSet<QString>();
+    const QSet<QString> open = filesInUse ? filesInUse() : QSet<QString>();
     TQLocalRecordFileInfoPtr oldest;
     for (const TQLocalRecordFileInfoPtr& entry : m_index->fileList())
         if (!open.contains(entry->filePath) && (!oldest || entry->SaveTime < oldest->SaveTime))
@@ -191,7 +191,7 @@ int TQLocalRecordFileMng::delOldVideoFile()
     if (!oldest)
         return 0;
     const QDate day = oldest->SaveTime.date();
-    const QSet<QString> open = openFiles ? openFiles() : QSet<QString>();
+    const QSet<QString> open = filesInUse ? filesInUse() : QSet<QString>();
     QStringList roots;
     for (const _LocalSavePathInfo_S& p : m_tree->savePaths())
         roots.append(p.path);

@@ -33,7 +33,7 @@ public:
 
     // The files the worker is writing now; loop overwrite never touches
     // them. Set by the worker; may be called on either thread.
-    std::function<QSet<QString>()> openFiles;
+    std::function<QSet<QString>()> filesInUse;
 
     // The per-cycle entry, with the worker's paused flag.
     void scanDisk(bool paused);

@@ -89,7 +89,7 @@ TQLocalRecordOperator::TQLocalRecordOperator(TQRecordScheModelManager* manager, 
                 &TQLocalRecordOperator::switchLocalRecordFilepathRes);
         connect(m_files, &TQLocalRecordFileMng::DirFullSignal, this, &TQLocalRecordOperator::DirFullShowMsg);
         connect(m_files, &TQLocalRecordFileMng::doWorkReq, this, &TQLocalRecordOperator::startWork);
-        m_files->openFiles = [this] { return openFiles(); };
+        m_files->filesInUse = [this] { return openFiles(); };
     }
     if (m_tree)
         connect(this, &TQLocalRecordOperator::addRecordFileReq, m_tree, &TQTreeModel::addRecordFile);
@@ -97,15 +97,15 @@ TQLocalRecordOperator::TQLocalRecordOperator(TQRecordScheModelManager* manager, 
         connect(this, &TQLocalRecordOperator::localRecordStatusChanegeReq, m_status,
                 &TQLocalRecordRunningInfoModel::localRecordStatusChanegeRes);
     if (m_manager)
-        m_manager->stopRecordForDelStrategy = [this](TQLocalRecordStrategy* s) { stopRecordForDelStrategy(s); };
+        m_manager->strategyDeleting = [this](TQLocalRecordStrategy* s) { stopRecordForDelStrategy(s); };
 }
 
 TQLocalRecordOperator::~TQLocalRecordOperator()
 {
     if (m_files)
-        m_files->openFiles = nullptr;
+        m_files->filesInUse = nullptr;
     if (m_manager)
-        m_manager->stopRecordForDelStrategy = nullptr;
+        m_manager->strategyDeleting = nullptr;
     TQLocalRecordOperator* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
 }

@@ -193,8 +193,8 @@ void TQRecordScheModelManager::delRecordStratrgy(QListWidget* list, const Questi
         // The list row goes only with the strategy's row.
         if (!table.delRecordStrategy(strategy->ID))
             return;
-        if (stopRecordForDelStrategy)
-            stopRecordForDelStrategy(strategy);
+        if (strategyDeleting)
+            strategyDeleting(strategy);
         if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
             groups->delTreeForRecordStategyID(strategy);
         m_strategies.removeOne(strategy);

@@ -76,7 +76,7 @@ public:
 
     // Set by the recording worker: stops the recordings of every channel of
     // a strategy about to be deleted. Called with the schedule lock held.
-    std::function<void(TQLocalRecordStrategy*)> stopRecordForDelStrategy;
+    std::function<void(TQLocalRecordStrategy*)> strategyDeleting;
 
     // ---- Strategy times (owned here; the worker uses them under the
     // schedule lock) ----------------------------------------------------------

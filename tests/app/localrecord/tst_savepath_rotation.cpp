@@ -48,7 +48,7 @@ struct Rotation
         tree->setCurVideoSavePathIndex(1);
         index = std::make_unique<TQLocalRecordFileInfosMng>();
         mng = std::make_unique<TQLocalRecordFileMng>(tree.get(), index.get(), &space);
-        mng->openFiles = [this] { return open; };
+        mng->filesInUse = [this] { return open; };
     }
 
     // A record file of the day in the path, on disk (unless gone) and

@@ -414,7 +414,7 @@ void TstScheduleStore::deletionConfirmed()
     bool askedWithoutLock = false;
     bool stoppedUnderLock = false;
     TQLocalRecordStrategy* stopped = nullptr;
-    m_manager->stopRecordForDelStrategy = [&](TQLocalRecordStrategy* s) {
+    m_manager->strategyDeleting = [&](TQLocalRecordStrategy* s) {
         stopped = s;
         stoppedUnderLock = !m_manager->scheduleMutex().tryLock();
         QCOMPARE(s->channels, QList<TQGroupChannel*>({channel(m_cam1)}));
@@ -448,7 +448,7 @@ void TstScheduleStore::deletionRefusedByTheDatabase()
     RawSql sql;
     QVERIFY(sql.exec("CREATE TRIGGER keep BEFORE DELETE ON TLocalRecordStrategy BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     bool stopped = false;
-    m_manager->stopRecordForDelStrategy = [&](TQLocalRecordStrategy*) { stopped = true; };
+    m_manager->strategyDeleting = [&](TQLocalRecordStrategy*) { stopped = true; };
     m_manager->delRecordStratrgy(&list, [] { return 0; });
     // Nothing went: not the strategy, its row, nor the list row.
     QVERIFY(!stopped);
