@@ -1,0 +1,716 @@
+#include "UserRightsEditor.h"
+
+#include <CXmlLanguage.h>
+#include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
+#include <TQChannelRight.h>
+#include <TQCurUserRight.h>
+#include <TQDevice.h>
+#include <TQDeviceRight.h>
+#include <TQDevicesModel.h>
+#include <TQGroup.h>
+#include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQGroupsModel.h>
+#include <TQUser.h>
+#include <TQUserBaseRight.h>
+#include <TQUserBaseRightTable.h>
+#include <TqCheckedItemDelegate.h>
+#include <TqRightListWidget.h>
+#include <Widget_Playback_GroupTree.h>
+
+#include <QHash>
+#include <QPair>
+#include <QSignalBlocker>
+
+namespace {
+
+bool isChecked(const QListWidgetItem* item)
+{
+    return item->checkState() == Qt::Checked;
+}
+
+// Rights records by the channel or device they are about. The edited user's
+// own record is its first row of a key; a creator's limit is its last.
+template <class Right>
+QHash<qint64, Right*> byKey(const QList<Right*>& rights, qint64 Right::*key, bool lastWins)
+{
+    QHash<qint64, Right*> out;
+    out.reserve(rights.size());
+    for (Right* r : rights) {
+        if (lastWins || !out.contains(r->*key))
+            out.insert(r->*key, r);
+    }
+    return out;
+}
+
+} // namespace
+
+template <class T>
+T* UserRightsEditor::keep(T* record)
+{
+    if (record) {
+        record->setParent(nullptr);
+        m_records.emplace_back(record);
+    }
+    return record;
+}
+
+template <class T>
+T* UserRightsEditor::keepCopy(const T* record)
+{
+    // Made without a parent: taking the source's parent and leaving it again
+    // would walk that parent's children, some 16,000 records, per copy.
+    auto* copy = new T(*record, nullptr);
+    m_records.emplace_back(copy);
+    return copy;
+}
+
+UserRightsEditor::UserRightsEditor(Widget_Playback_GroupTree* tree, TqRightListWidget* rows, QListWidget* devices,
+                                   QListWidget* blank, QObject* parent)
+    : QObject(parent)
+    , m_pTreeGroup(tree)
+    , m_pListPrivilege(rows)
+    , m_pDeviceList(devices)
+    , m_pBlankList(blank)
+    , m_pBaseRights(std::make_unique<BaseRightPair>())
+{
+    toListWidgetItems(true);
+    toTreeWidgetItems(3, true);
+}
+
+UserRightsEditor::~UserRightsEditor() = default;
+
+void UserRightsEditor::storeCurrentRow()
+{
+    if (QListWidgetItem* current = m_pListPrivilege->currentItem())
+        saveCurState(current);
+}
+
+void UserRightsEditor::toListWidgetItems(bool flag)
+{
+    m_deviceItems.clear();
+    TQDevicesModel* devices = Model_ServiceLocator::getDevices();
+    if (!devices)
+        return;
+    for (TQDevice* device : devices->toDeviceList()) {
+        auto* item = new QListWidgetItem(device->Name);
+        m_deviceData.push_back(std::make_unique<DeviceItemData>());
+        m_deviceData.back()->object = device;
+        item->setData(Qt::UserRole, QVariant::fromValue<void*>(m_deviceData.back().get()));
+        item->setSizeHint(QSize(0, 20));
+        if (flag) {
+            item->setFlags(kDisabledFlags);
+            item->setCheckState(Qt::Unchecked);
+        }
+        m_pDeviceList->insertItem(m_deviceItems.size(), item);
+        m_deviceItems.append(item);
+    }
+}
+
+void UserRightsEditor::toTreeWidgetItems(int depth, bool flag)
+{
+    m_groupItems.clear();
+    m_channelItems.clear();
+    TQGroupsModel* groups = Model_ServiceLocator::getGroups();
+    if (!groups)
+        return;
+    auto prepare = [flag](QTreeWidgetItem* item) {
+        if (flag) {
+            item->setFlags(kEnabledFlags);
+            item->setCheckState(0, Qt::Unchecked);
+        }
+    };
+    for (TQGroup* group : groups->toList()) {
+        auto* groupItem = new QTreeWidgetItem(QStringList(group->Name));
+        groupItem->setData(0, Qt::UserRole, QVariant::fromValue<void*>(group));
+        prepare(groupItem);
+        if (depth > 1) {
+            for (TQGroupDevice* placed : *group->toList()) {
+                auto* deviceItem = new QTreeWidgetItem(groupItem, QStringList(placed->Name));
+                deviceItem->setData(0, Qt::UserRole, QVariant::fromValue<void*>(placed));
+                prepare(deviceItem);
+                m_groupDeviceItems.append(deviceItem);
+                if (depth <= 2)
+                    continue;
+                for (TQGroupChannel* channel : *placed->getChannels()) {
+                    auto* channelItem = new QTreeWidgetItem(deviceItem, QStringList(channel->Name));
+                    m_channelData.push_back(std::make_unique<ChannelItemData>());
+                    m_channelData.back()->object = channel;
+                    channelItem->setData(0, Qt::UserRole, QVariant::fromValue<void*>(m_channelData.back().get()));
+                    prepare(channelItem);
+                    m_channelItems.append(channelItem);
+                }
+            }
+        }
+        m_groupItems.append(groupItem);
+    }
+}
+
+UserRightsEditor::ChannelItemData* UserRightsEditor::channelData(const QTreeWidgetItem* item)
+{
+    return item && typeFromItem(item) == 2 ? static_cast<ChannelItemData*>(item->data(0, Qt::UserRole).value<void*>())
+                                           : nullptr;
+}
+
+UserRightsEditor::DeviceItemData* UserRightsEditor::deviceData(const QListWidgetItem* item)
+{
+    return item ? static_cast<DeviceItemData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+int UserRightsEditor::typeFromItem(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return -1;
+    if (!item->parent())
+        return 0;
+    if (!item->parent()->parent())
+        return 1;
+    if (!item->parent()->parent()->parent())
+        return 2;
+    return -1;
+}
+
+void UserRightsEditor::initAdd(TQUser* granting)
+{
+    const qint64 grantingId = granting ? granting->ID : -1;
+    if (granting && granting->Type == TQUser::SuperUser) {
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            ChannelItemData* data = m_channelData[size_t(i)].get();
+            data->cur = keep(new TQChannelRight);
+            data->cur->initSuperRight(grantingId, data->object->ID);
+            data->def = keepCopy(data->cur);
+        }
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
+            data->cur = keep(new TQDeviceRight);
+            data->cur->initSuperRight(grantingId, data->object->ID);
+            data->def = keepCopy(data->cur);
+        }
+    } else {
+        QList<TQChannelRight*> channelRights;
+        QList<TQDeviceRight*> deviceRights;
+        const TQUser* current = Model_ServiceLocator::getCurUser();
+        TQCurUserRight* heldRights = Model_ServiceLocator::getCurUserRight();
+        // The logged-in user's rows are held in memory already. They are
+        // read here and copied, never pointed at afterwards: the held records
+        // are freed when their channel or device is deleted while the dialog
+        // is open.
+        const bool fromHeld =
+            granting && heldRights && current && current->ID == granting->ID && !heldRights->isSuperUser();
+        if (fromHeld) {
+            channelRights = heldRights->getchannlesRight();
+            deviceRights = heldRights->getdevSRight();
+        } else if (granting) {
+            channelRights = granting->getChannelRights();
+            deviceRights = granting->getDeviceRights();
+            for (TQChannelRight* r : std::as_const(channelRights))
+                keep(r);
+            for (TQDeviceRight* r : std::as_const(deviceRights))
+                keep(r);
+        }
+        // The limits are only read: channels with the same limit share one
+        // record (an administrator's 16,000 channels mostly have one).
+        QHash<QPair<qint64, int>, TQChannelRight*> limits;
+        auto limitOf = [&](const TQChannelRight* held) {
+            const int flags = held->LiveView | held->PTZControl << 1 | held->Capture << 2 | held->Record << 3
+                              | held->Playback << 4 | held->DownloadRecord << 5 | held->RemoteRecord << 6
+                              | held->LocalPlayBack << 7;
+            TQChannelRight*& limit = limits[qMakePair(held->UserID, flags)];
+            if (!limit)
+                limit = keepCopy(held);
+            return limit;
+        };
+        const auto channelsById = byKey(channelRights, &TQChannelRight::GroupChannelID, false);
+        const auto devicesById = byKey(deviceRights, &TQDeviceRight::DeviceID, false);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            ChannelItemData* data = m_channelData[size_t(i)].get();
+            TQChannelRight* held = channelsById.value(data->object->ID);
+            if (held && m_bPasswordOnly) {
+                data->cur = fromHeld ? keepCopy(held) : held;
+                data->def = keep(new TQChannelRight);
+                data->def->initSuperRight(grantingId, data->object->ID);
+            } else if (held) {
+                data->def = fromHeld ? limitOf(held) : held;
+                data->cur = keepCopy(held);
+            } else {
+                // Nothing the granting user lacks can be granted: an empty
+                // limit, which Save also leaves unwritten.
+                data->cur = keep(new TQChannelRight);
+                data->cur->initDefaultRight(grantingId, data->object->ID);
+                data->def = keep(new TQChannelRight);
+                data->def->initDefaultRight(-1, data->object->ID);
+            }
+        }
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
+            if (TQDeviceRight* held = devicesById.value(data->object->ID)) {
+                data->def = fromHeld ? keepCopy(held) : held;
+                data->cur = keepCopy(held);
+            } else {
+                data->cur = keep(new TQDeviceRight);
+                data->cur->initDefaultRight(grantingId, data->object->ID);
+                data->def = keep(new TQDeviceRight);
+                data->def->initDefaultRight(-1, data->object->ID);
+            }
+        }
+    }
+    TQUserBaseRight* base = nullptr;
+    if (granting) {
+        TQUserBaseRightTable table;
+        base = table.getUserBaseRight(granting);
+    }
+    // A user whose row cannot be read holds no user right.
+    m_pBaseRights->cur = keep(base ? base : new TQUserBaseRight);
+    m_pBaseRights->def = keepCopy(m_pBaseRights->cur);
+}
+
+void UserRightsEditor::initModify(TQUser* edited)
+{
+    const TQUser* current = Model_ServiceLocator::getCurUser();
+    if (current && edited->ID == current->ID) {
+        m_bPasswordOnly = true;
+        initAdd(edited);
+        return;
+    }
+    std::unique_ptr<TQUser> creator(edited->getParentUser());
+    const bool superCreator = creator && creator->Type == TQUser::SuperUser;
+
+    QList<TQChannelRight*> ownChannels = edited->getChannelRights();
+    QList<TQDeviceRight*> ownDevices = edited->getDeviceRights();
+    QList<TQChannelRight*> creatorChannels;
+    QList<TQDeviceRight*> creatorDevices;
+    if (creator && !superCreator) {
+        creatorChannels = creator->getChannelRights();
+        creatorDevices = creator->getDeviceRights();
+    }
+    for (QObject* r : ownChannels)
+        keep(r);
+    for (QObject* r : ownDevices)
+        keep(r);
+    for (QObject* r : creatorChannels)
+        keep(r);
+    for (QObject* r : creatorDevices)
+        keep(r);
+    const auto ownChannelById = byKey(ownChannels, &TQChannelRight::GroupChannelID, false);
+    const auto ownDeviceById = byKey(ownDevices, &TQDeviceRight::DeviceID, false);
+    const auto creatorChannelById = byKey(creatorChannels, &TQChannelRight::GroupChannelID, true);
+    const auto creatorDeviceById = byKey(creatorDevices, &TQDeviceRight::DeviceID, true);
+    const qint64 creatorId = creator ? creator->ID : -1;
+
+    for (int i = 0; i < m_channelItems.size(); ++i) {
+        ChannelItemData* data = m_channelData[size_t(i)].get();
+        const qint64 id = data->object->ID;
+        if (superCreator) {
+            data->def = keep(new TQChannelRight);
+            data->def->initSuperRight(creatorId, id);
+        } else if (!(data->def = creatorChannelById.value(id))) {
+            data->def = keep(new TQChannelRight);
+            data->def->initDefaultRight(-1, id);
+        }
+        if (!(data->cur = ownChannelById.value(id))) {
+            data->cur = keep(new TQChannelRight);
+            data->cur->initDefaultRight(edited->ID, id);
+        }
+    }
+    for (int i = 0; i < m_deviceItems.size(); ++i) {
+        DeviceItemData* data = m_deviceData[size_t(i)].get();
+        const qint64 id = data->object->ID;
+        if (superCreator) {
+            data->def = keep(new TQDeviceRight);
+            data->def->initSuperRight(creatorId, id);
+        } else if (!(data->def = creatorDeviceById.value(id))) {
+            data->def = keep(new TQDeviceRight);
+            data->def->initDefaultRight(-1, id);
+        }
+        if (!(data->cur = ownDeviceById.value(id))) {
+            data->cur = keep(new TQDeviceRight);
+            data->cur->initDefaultRight(edited->ID, id);
+        }
+    }
+    TQUserBaseRightTable table;
+    TQUserBaseRight* own = table.getUserBaseRight(edited);
+    TQUserBaseRight* limit = creator ? table.getUserBaseRight(creator.get()) : nullptr;
+    m_pBaseRights->cur = keep(own ? own : new TQUserBaseRight);
+    m_pBaseRights->def = keep(limit ? limit : new TQUserBaseRight);
+}
+
+void UserRightsEditor::initRows(bool twoLevel)
+{
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    // The rights rows; with two levels the device and group management
+    // rights are neither offered nor stored.
+    m_rows = {
+        {793, ChannelRight, &TQChannelRight::LiveView},
+        {785, ChannelRight, &TQChannelRight::PTZControl},
+        {801, ChannelRight, &TQChannelRight::Capture},
+        {784, ChannelRight, &TQChannelRight::Record},
+        {786, ChannelRight, &TQChannelRight::Playback},
+        {797, ChannelRight, &TQChannelRight::DownloadRecord},
+        {782, ChannelRight, &TQChannelRight::RemoteRecord},
+        {792, ChannelRight, &TQChannelRight::LocalPlayBack},
+        {799, DeviceRight, nullptr, &TQDeviceRight::DeviceConfig},
+        {779, DeviceRight, nullptr, &TQDeviceRight::Dualtalk},
+        {791, UserRight, nullptr, nullptr, &TQUserBaseRight::LogOP},
+        {796, UserRight, nullptr, nullptr, &TQUserBaseRight::EmapOP},
+        {783, UserRight, nullptr, nullptr, &TQUserBaseRight::LocalRecordSchuOP},
+        {802, UserRight, nullptr, nullptr, &TQUserBaseRight::AlarmConfig},
+    };
+    if (!twoLevel) {
+        m_rows.append({798, UserRight, nullptr, nullptr, &TQUserBaseRight::DeviceOP});
+        m_rows.append({795, UserRight, nullptr, nullptr, &TQUserBaseRight::GroupOP});
+    }
+    m_rows.append({2092, UserRight, nullptr, nullptr, &TQUserBaseRight::GetReportOP});
+
+    TqRightListWidget* list = m_pListPrivilege;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const Row& row = m_rows[r];
+        auto* item = new QListWidgetItem(LoadStringFromID(row.text));
+        item->setSizeHint(QSize(0, 20));
+        if (row.kind == UserRight) {
+            const bool grantable = m_pBaseRights->def->*row.user;
+            item->setFlags(grantable ? kEnabledFlags : kDisabledFlags);
+            item->setCheckState(grantable && m_pBaseRights->cur->*row.user ? Qt::Checked : Qt::Unchecked);
+        } else {
+            item->setFlags(r == 0 ? kDisabledFlags : kEnabledFlags);
+            item->setCheckState(Qt::Unchecked);
+        }
+        list->addItem(item);
+        m_rowKind.insert(r, row.kind);
+    }
+
+    Widget_Playback_GroupTree* tree = m_pTreeGroup;
+    // Every row is one line of text with its box: the view need not lay out
+    // a row's text again whenever a box changes, some 16,000 boxes at a
+    // time when the right shown changes.
+    tree->setUniformRowHeights(true);
+    tree->setItemDelegate(new TqCheckedItemDelegate(tree));
+    list->setItemDelegate(new TqCheckedItemDelegate(list));
+    m_pDeviceList->setItemDelegate(new TqCheckedItemDelegate(m_pDeviceList));
+    tree->setDragEnabled(false);
+
+    const int reportRow = m_rows.size() - 1;
+    if (settings && settings->bool_support_company_VUPO) {
+        if (list->count() >= 2) {
+            // Row 4 stands for playing back and downloading together.
+            for (int r = 0; r < list->count(); ++r)
+                list->item(r)->setHidden(r != 4 && r != reportRow);
+            list->item(4)->setText(LoadStringFromID(786) + QLatin1Char(',') + LoadStringFromID(797));
+        }
+    } else {
+        list->item(reportRow)->setHidden(true);
+    }
+    // The boxes of the first right are set before the items join the tree,
+    // where each change would reach the view.
+    InitRightList();
+    tree->addTopLevelItems(m_groupItems);
+    tree->expandAll();
+}
+
+void UserRightsEditor::InitRightList()
+{
+    TqRightListWidget* list = m_pListPrivilege;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const Row& row = m_rows[r];
+        bool held = false;
+        switch (row.kind) {
+        case ChannelRight:
+            for (int i = 0; i < m_channelItems.size(); ++i)
+                held = held || m_channelData[size_t(i)].get()->cur->*row.channel;
+            break;
+        case DeviceRight:
+            for (int i = 0; i < m_deviceItems.size(); ++i)
+                held = held || m_deviceData[size_t(i)].get()->cur->*row.device;
+            break;
+        case UserRight:
+            held = m_pBaseRights->cur->*row.user;
+            break;
+        }
+        list->item(r)->setCheckState(held ? Qt::Checked : Qt::Unchecked);
+    }
+    list->setCurrentRow(0);
+    showChannels(m_rows[0]);
+}
+
+void UserRightsEditor::connectViews()
+{
+    connect(m_pListPrivilege, &TqRightListWidget::itemStateChanged, this,
+            qOverload<QListWidgetItem*>(&UserRightsEditor::itemChangedResponse));
+    connect(m_pListPrivilege, &QListWidget::currentItemChanged, this, &UserRightsEditor::currentItemChangedResponse);
+    connect(m_pTreeGroup, &QTreeWidget::itemChanged, this,
+            qOverload<QTreeWidgetItem*, int>(&UserRightsEditor::itemChangedResponse));
+}
+
+void UserRightsEditor::collectRights(qint64 userId, QList<TQChannelRight*>& channels,
+                                       QList<TQDeviceRight*>& devices)
+{
+    // Items outside the granting user's limit (an empty limit) keep what is
+    // stored for them.
+    for (int i = 0; i < m_channelItems.size(); ++i) {
+        ChannelItemData* data = m_channelData[size_t(i)].get();
+        data->cur->UserID = userId;
+        data->cur->GroupChannelID = data->object->ID;
+        if (data->def->UserID != -1)
+            channels.append(data->cur);
+    }
+    for (int i = 0; i < m_deviceItems.size(); ++i) {
+        DeviceItemData* data = m_deviceData[size_t(i)].get();
+        data->cur->UserID = userId;
+        data->cur->DeviceID = data->object->ID;
+        if (data->def->UserID != -1)
+            devices.append(data->cur);
+    }
+}
+
+QListWidgetItem* UserRightsEditor::rowOfText(int textNumber) const
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].text == textNumber)
+            return m_pListPrivilege->item(r);
+    return nullptr;
+}
+
+const UserRightsEditor::Row* UserRightsEditor::rowOf(const QListWidgetItem* item) const
+{
+    const int r = item ? m_pListPrivilege->row(item) : -1;
+    return r >= 0 && r < m_rows.size() ? &m_rows[r] : nullptr;
+}
+
+void UserRightsEditor::showView(RowKind kind)
+{
+    m_pTreeGroup->setVisible(kind == ChannelRight);
+    m_pDeviceList->setVisible(kind == DeviceRight);
+    m_pBlankList->setVisible(kind == UserRight);
+}
+
+void UserRightsEditor::showChannels(const Row& row)
+{
+    showView(ChannelRight);
+    Widget_Playback_GroupTree* tree = m_pTreeGroup;
+    // The boxes are set with the tree quiet, and each device whose channels
+    // moved is brought up to date once afterwards: box by box, every channel
+    // would walk its device's and its group's children again (some 16,000
+    // channels). A change of flags alone moves no check box either.
+    QList<QTreeWidgetItem*> movedDevices;
+    QTreeWidgetItem* lastMoved = nullptr;
+    {
+        const QSignalBlocker quiet(tree);
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            const ChannelItemData* data = m_channelData[size_t(i)].get();
+            if (data->def->*row.channel) {
+                if (m_bPasswordOnly) {
+                    item->setFlags(kDisabledFlags);
+                    item->parent()->setFlags(kDisabledFlags);
+                    item->parent()->parent()->setFlags(kDisabledFlags);
+                } else {
+                    item->setFlags(kEnabledFlags);
+                }
+            } else {
+                item->setFlags(kDisabledFlags);
+            }
+            const Qt::CheckState state =
+                data->def->*row.channel && data->cur->*row.channel ? Qt::Checked : Qt::Unchecked;
+            if (item->checkState(0) != state) {
+                item->setCheckState(0, state);
+                if (movedDevices.isEmpty() || movedDevices.last() != item->parent())
+                    movedDevices.append(item->parent());
+                lastMoved = item;
+            }
+            if (item->isHidden())
+                item->setHidden(false);
+        }
+    }
+    // As the boxes' own changes would have left them: each device and its
+    // group from their children, and the right's row from the device of the
+    // last channel that moved.
+    tree->updateFromChildren(movedDevices);
+    if (lastMoved)
+        itemChangedResponse(lastMoved, 0);
+}
+
+void UserRightsEditor::refresh()
+{
+    QListWidgetItem* current = m_pListPrivilege->currentItem();
+    const Row* row = rowOf(current);
+    if (!row)
+        return;
+    m_pTreeGroup->expandAll();
+    switch (row->kind) {
+    case ChannelRight:
+        showChannels(*row);
+        break;
+    case DeviceRight:
+        showView(DeviceRight);
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            QListWidgetItem* item = m_deviceItems[i];
+            const DeviceItemData* data = m_deviceData[size_t(i)].get();
+            const bool grantable = data->def->*row->device;
+            item->setFlags(grantable && !m_bPasswordOnly ? kEnabledFlags : kDisabledFlags);
+            item->setCheckState(grantable && data->cur->*row->device ? Qt::Checked : Qt::Unchecked);
+        }
+        break;
+    case UserRight: {
+        showView(UserRight);
+        const bool grantable = m_pBaseRights->def->*row->user;
+        current->setFlags(grantable ? kEnabledFlags : kDisabledFlags);
+        current->setCheckState(grantable && m_pBaseRights->cur->*row->user ? Qt::Checked : Qt::Unchecked);
+        break;
+    }
+    }
+}
+
+void UserRightsEditor::saveCurState(QListWidgetItem* rowItem)
+{
+    const Row* row = rowOf(rowItem);
+    if (!row)
+        return;
+    const bool dualtalk = row->device == &TQDeviceRight::Dualtalk;
+    if (m_bPasswordOnly && !dualtalk)
+        return;
+    switch (row->kind) {
+    case ChannelRight:
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            ChannelItemData* data = m_channelData[size_t(i)].get();
+            if (data->def->*row->channel)
+                data->cur->*row->channel = item->checkState(0) == Qt::Checked;
+        }
+        break;
+    case DeviceRight:
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            QListWidgetItem* item = m_deviceItems[i];
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
+            if (data->def->*row->device)
+                data->cur->*row->device = isChecked(item);
+        }
+        break;
+    case UserRight:
+        if (m_pBaseRights->def->*row->user)
+            m_pBaseRights->cur->*row->user = isChecked(rowItem);
+        break;
+    }
+    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
+    if (settings && settings->bool_support_company_VUPO && row->channel == &TQChannelRight::Playback) {
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            ChannelItemData* data = m_channelData[size_t(i)].get();
+            if (!data->def->Playback)
+                continue;
+            // The joint row grants downloading too, within the limit.
+            const bool on = item->checkState(0) == Qt::Checked;
+            data->cur->Playback = on;
+            if (data->def->DownloadRecord)
+                data->cur->DownloadRecord = on;
+        }
+    }
+}
+
+void UserRightsEditor::initCurShow(Qt::CheckState state, QListWidgetItem* rowItem, curDefFlag flag)
+{
+    const Row* row = rowOf(rowItem);
+    if (!row)
+        return;
+    showView(row->kind);
+    switch (row->kind) {
+    case ChannelRight:
+        for (int i = 0; i < m_channelItems.size(); ++i) {
+            QTreeWidgetItem* item = m_channelItems[i];
+            ChannelItemData* data = m_channelData[size_t(i)].get();
+            const bool grantable = data->def->*row->channel;
+            if (flag == curFlag) {
+                if (grantable)
+                    item->setCheckState(0, state);
+                continue;
+            }
+            {
+                const QSignalBlocker quiet(m_pTreeGroup);
+                item->setFlags(grantable ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+            }
+            item->setCheckState(0, grantable ? Qt::Checked : Qt::Unchecked);
+            if (grantable) {
+                rowItem->setCheckState(Qt::Checked);
+                data->cur->*row->channel = true;
+            }
+        }
+        break;
+    case DeviceRight:
+        for (int i = 0; i < m_deviceItems.size(); ++i) {
+            QListWidgetItem* item = m_deviceItems[i];
+            DeviceItemData* data = m_deviceData[size_t(i)].get();
+            const bool grantable = data->def->*row->device;
+            if (flag == curFlag) {
+                if (grantable)
+                    item->setCheckState(state);
+                continue;
+            }
+            item->setFlags(grantable ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+            item->setCheckState(grantable ? Qt::Checked : Qt::Unchecked);
+            if (grantable) {
+                rowItem->setCheckState(Qt::Checked);
+                data->cur->*row->device = true;
+            }
+        }
+        break;
+    case UserRight:
+        if (flag == curFlag || row->user == &TQUserBaseRight::GetReportOP)
+            break;
+        if (m_pBaseRights->def->*row->user) {
+            rowItem->setCheckState(Qt::Checked);
+            m_pBaseRights->cur->*row->user = true;
+        } else {
+            rowItem->setCheckState(Qt::Unchecked);
+        }
+        break;
+    }
+}
+
+void UserRightsEditor::currentItemChangedResponse(QListWidgetItem* current, QListWidgetItem* previous)
+{
+    if (previous)
+        saveCurState(previous);
+    if (current)
+        refresh();
+}
+
+void UserRightsEditor::itemChangedResponse(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    TqRightListWidget* list = m_pListPrivilege;
+    if (item != list->currentItem())
+        list->setCurrentItem(item);
+    initCurShow(item->checkState(), list->currentItem(), curFlag);
+}
+
+void UserRightsEditor::itemChangedResponse(QTreeWidgetItem* item, int)
+{
+    if (m_bPasswordOnly || typeFromItem(item) != 2)
+        return;
+    QListWidgetItem* current = m_pListPrivilege->currentItem();
+    const Row* row = rowOf(current);
+    if (!row || row->kind != ChannelRight)
+        return;
+    // Only the channels of the changed channel's own device count.
+    const QTreeWidgetItem* device = item->parent();
+    int held = 0;
+    for (int i = 0; i < device->childCount(); ++i) {
+        const QTreeWidgetItem* channel = device->child(i);
+        const ChannelItemData* data = channelData(channel);
+        if (data && data->def->*row->channel && channel->checkState(0) == Qt::Checked)
+            ++held;
+    }
+    if (held > 0 && current->checkState() != Qt::Checked)
+        current->setCheckState(Qt::Checked);
+    else if (held == 0 && current->checkState() != Qt::Unchecked)
+        current->setCheckState(Qt::Unchecked);
+}
+
+void UserRightsEditor::defaultUserRight()
+{
+    TqRightListWidget* list = m_pListPrivilege;
+    for (int r = 0; r < list->count(); ++r)
+        initCurShow(Qt::Checked, list->item(r), defFlag);
+    if (QListWidgetItem* current = list->currentItem())
+        initCurShow(Qt::Checked, current, defFlag);
+}
