@@ -129,6 +129,14 @@ void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record)
     AdapterOf(handle)->StopPreview(connection, record);
 }
 
+void QTQAdapterLeavePreview(void* handle, _TQ_PREVIEW_* record)
+{
+    QTQosAdapter* adapter = AdapterOf(handle);
+    if (!adapter || !record)
+        return;
+    adapter->LeavePreview(record);
+}
+
 // ---- Entries without an effect on this platform ------------------------------
 
 int QTQAdapterSetMicPlayVolume(void* handle, int)

@@ -71,6 +71,10 @@ bool QTQAdapterAlarmSubscribe(void* handle, int on);
 _TQ_PREVIEW_* QTQAdapterStartPreview(void* handle, const QTQNetPreviewParam* preview,
                                      const PlayPreviewParam* play);
 void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record);
+// Withdraws the preview's receiver at once: once this returns, no event of
+// the stream reaches it, and it may be deleted before a stop (which waits
+// for the stream's threads) has run. The record stays valid for the stop.
+void QTQAdapterLeavePreview(void* handle, _TQ_PREVIEW_* record);
 
 // ---- Parameters, tests, search, capture, commands ----------------------------
 

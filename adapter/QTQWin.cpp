@@ -22,6 +22,17 @@ const QTQSdkTable& sdk()
 
 enum : uint16_t { kAnalysisReport = 566, kAnalysisReportEx = 568 };
 
+// Guards the receivers of live previews: a stream's threads read one and
+// post to it under this lock, and a receiver leaves its record under it, so
+// that a tile deleted while a worker still stops its stream is never posted
+// to. One lock for all previews: the posts it covers are rare (status,
+// instance messages, day changes), never frames.
+QMutex& previewReceivers()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 } // namespace
 
 // Widgets get the play SDK's Qt views once a GUI application exists that
@@ -229,6 +240,12 @@ void QTQWin::StopPreview(void* connection, _TQ_PREVIEW_* record)
     delete record;
 }
 
+void QTQWin::LeavePreview(_TQ_PREVIEW_* record)
+{
+    QMutexLocker lock(&previewReceivers());
+    record->receiver = nullptr;
+}
+
 // ---- Callbacks ---------------------------------------------------------------------
 
 void QTQWin::Post(QObject* receiver, QEvent* event, int priority)
@@ -271,6 +288,7 @@ void QTQWin::OnConnectionStatus(uint32_t code, void* user)
     // through the connection, with its record as the user.
     auto* record = static_cast<_TQ_PREVIEW_*>(user);
     if (code >= 200 && code <= 207) {
+        QMutexLocker lock(&previewReceivers());
         if (record->receiver && record->user)
             Post(record->receiver,
                  new QConnectEvent(QTQEvent::StreamStatus, int(code), record->user));
@@ -310,7 +328,10 @@ bool QTQWin::OnLiveData(void* frame, uint32_t length, void* user)
 void QTQWin::OnLiveMessage(unsigned code, void* user)
 {
     auto* record = static_cast<_TQ_PREVIEW_*>(user);
-    if (!record || !record->receiver || !record->user)
+    if (!record)
+        return;
+    QMutexLocker lock(&previewReceivers());
+    if (!record->receiver || !record->user)
         return;
     Post(record->receiver, new QPreviewStatus(QTQEvent::PreviewStatus, int(code)),
          Qt::HighEventPriority);
@@ -319,7 +340,10 @@ void QTQWin::OnLiveMessage(unsigned code, void* user)
 void QTQWin::OnCrossDay(unsigned code, void* user)
 {
     auto* record = static_cast<_TQ_PREVIEW_*>(user);
-    if (!record || !record->receiver)
+    if (!record)
+        return;
+    QMutexLocker lock(&previewReceivers());
+    if (!record->receiver)
         return;
     Post(record->receiver, new QCrossDayEvent(QTQEvent::CrossDay, int(code), record));
 }
@@ -341,7 +365,10 @@ void QTQWin::OnStreamStatus(uint32_t code, void* user)
         return;
     }
     auto* record = static_cast<_TQ_PREVIEW_*>(user);
-    if (!record || !record->receiver || !record->user)
+    if (!record)
+        return;
+    QMutexLocker lock(&previewReceivers());
+    if (!record->receiver || !record->user)
         return;
     // The record, not the tile, goes with it: a tile that has started
     // another stream since tells the old stream's late reports apart.

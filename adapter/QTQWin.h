@@ -37,6 +37,7 @@ public:
     _TQ_PREVIEW_* StartPreview(void* connection, const QTQNetPreviewParam* preview,
                                const PlayPreviewParam* play) override;
     void StopPreview(void* connection, _TQ_PREVIEW_* record) override;
+    void LeavePreview(_TQ_PREVIEW_* record) override;
 
     bool QueryRecord(void* connection, const QTQNetQueryRecordParam* param) override;
     _TQ_PREVIEW_* StartRecordPlay(void* connection, const QTQNetRecordPlayParam* param,

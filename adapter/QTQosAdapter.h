@@ -23,6 +23,8 @@ public:
     virtual _TQ_PREVIEW_* StartPreview(void* connection, const QTQNetPreviewParam* preview,
                                        const PlayPreviewParam* play) = 0;
     virtual void StopPreview(void* connection, _TQ_PREVIEW_* record) = 0;
+    // No event of the record's stream reaches its receiver after this.
+    virtual void LeavePreview(_TQ_PREVIEW_* record) = 0;
 
     // Records on the device, remote and synchronised playback.
     virtual bool QueryRecord(void* connection, const QTQNetQueryRecordParam* param) = 0;

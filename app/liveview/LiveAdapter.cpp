@@ -26,6 +26,11 @@ void LiveAdapter::stopPreview(void* handle, _TQ_PREVIEW_* record)
     QTQAdapterStopPreview(handle, record);
 }
 
+void LiveAdapter::leavePreview(void* handle, _TQ_PREVIEW_* record)
+{
+    QTQAdapterLeavePreview(handle, record);
+}
+
 void LiveAdapter::runBlocking(std::function<void()> job)
 {
     blockingPool().start(std::move(job));

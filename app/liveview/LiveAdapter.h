@@ -21,6 +21,9 @@ public:
     // Waits until the stream's receive task and its play instance's decode
     // work have ended: call it through runBlocking, never on the GUI thread.
     virtual void stopPreview(void* handle, _TQ_PREVIEW_* record);
+    // The record's receiver hears no more of its stream once this returns
+    // (on the GUI thread, before a stop is handed to a worker).
+    virtual void leavePreview(void* handle, _TQ_PREVIEW_* record);
     // Runs a job that waits for a device or a decoder (a stream's stop) on a
     // worker thread of the live view and returns at once. Jobs run in no
     // particular order and report nothing back.

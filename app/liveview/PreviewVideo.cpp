@@ -255,6 +255,9 @@ void PreviewVideo::handOverStop()
         return;
     }
     qCDebug(lcStream) << "tile" << this << "hands over the stop of" << record;
+    // Until the worker's stop returns, the stream's threads may still report
+    // to this tile, which the wall may delete at once.
+    adapter->leavePreview(handle, record);
     auto inFlight = std::make_shared<FreedMemory::StopInFlight>();
     adapter->runBlocking([adapter, call, inFlight, handle, record]() mutable {
         adapter->stopPreview(handle, record);

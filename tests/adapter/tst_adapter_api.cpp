@@ -30,6 +30,8 @@ struct Captured {
     void* wnd = nullptr;
     void* messageUser = nullptr;
     TQPlayMessageCallback messageCallback = nullptr;
+    void* crossDayUser = nullptr;
+    TQPlayMessageCallback crossDayCallback = nullptr;
     void* inputHandle = nullptr;
     int inputResult = 0;
     bool netInitOk = true;
@@ -91,7 +93,11 @@ void InstallFakes(SdkSpy& spy)
         g.messageUser = user;
         return 0;
     };
-    t.TQPlaySetCrossDayCallbackMessageEx = [](void*, TQPlayMessageCallback, void*) { return 0; };
+    t.TQPlaySetCrossDayCallbackMessageEx = [](void*, TQPlayMessageCallback cb, void* user) {
+        g.crossDayCallback = cb;
+        g.crossDayUser = user;
+        return 0;
+    };
     t.TQPlayImageCallback = [](void*, void*, void*) { return 0; };
     t.TQPlayQtViewInstall = [] {};
 }
@@ -179,6 +185,7 @@ private slots:
     void alarmCallback_routes();
     void liveMessage_isPostedAheadOfOtherEvents();
     void crossDay_carriesTheRecord();
+    void leftPreview_reportsToNoOne();
     void liveData_feedsThePlayInstance();
 
 private:
@@ -749,6 +756,44 @@ void TestAdapterApi::crossDay_carriesTheRecord()
     QTQWin::OnCrossDay(0, &record);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(m_log.events().size(), 1);
+}
+
+// A tile hands its stream's stop to a worker and may be deleted at once,
+// while the stream's threads still report until that stop returns.
+void TestAdapterApi::leftPreview_reportsToNoOne()
+{
+    QTQNetConnectionParamEx p = ConnectionParam(&m_log);
+    void* h = QTQAdapterConnectionStartEx(0, &p);
+    auto* tile = new EventLog;
+    int tileUser;
+    QTQNetPreviewParam preview = PreviewParam(tile, &tileUser, 3);
+    PlayPreviewParam play{nullptr, nullptr, 0};
+    _TQ_PREVIEW_* record = QTQAdapterStartPreview(h, &preview, &play);
+    QVERIFY(record && g.preview.statusCallback && g.messageCallback && g.crossDayCallback);
+    const auto reportAll = [&] {
+        g.preview.statusCallback(TQNetMsgPreviewOpenStreamSuccess, g.preview.userParam);
+        g.messageCallback(21, g.messageUser);
+        g.crossDayCallback(0, g.crossDayUser);
+        g.startEx.statusCallback(200, record); // a stream reporting through its connection
+        QCoreApplication::sendPostedEvents();
+    };
+
+    reportAll();
+    QCOMPARE(tile->events().size(), 4);
+
+    tile->clear();
+    QTQAdapterLeavePreview(h, record);
+    reportAll();
+    QCOMPARE(tile->events().size(), 0);
+
+    // Deleted after leaving: without the leave these posts would reach freed
+    // memory.
+    delete tile;
+    reportAll();
+    QCOMPARE(m_log.events().size(), 0);
+
+    QTQAdapterStopPreview(h, record);
+    QTQAdapterConnectionStop(h);
 }
 
 void TestAdapterApi::liveData_feedsThePlayInstance()

@@ -78,6 +78,11 @@ public:
         stops.append(record);
         live.removeAll(record);
     }
+    void leavePreview(void*, _TQ_PREVIEW_* record) override
+    {
+        std::lock_guard<std::mutex> lock(streamsMutex);
+        leaves.append(record);
+    }
     // At once by default; kept for runHeldJobs() with holdJobs; on the live
     // view's own workers with realWorkers.
     void runBlocking(std::function<void()> job) override
@@ -211,6 +216,7 @@ public:
     // Written by stops on workers under streamsMutex (with realWorkers).
     std::mutex streamsMutex;
     QList<_TQ_PREVIEW_*> stops;
+    QList<_TQ_PREVIEW_*> leaves; // receivers withdrawn before a stop was handed over
     QList<_TQ_PREVIEW_*> live; // started and not stopped
     std::vector<std::unique_ptr<_TQ_PREVIEW_>> records;
     bool holdJobs = false;
