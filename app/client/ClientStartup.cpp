@@ -163,7 +163,37 @@ void wire()
     AnalysisPages::install();
 }
 
+struct Client::Parts
+{
+    CSingleApp* app = nullptr;
+    TQAppSettings* settings = nullptr;
+    QTranslator translator;
+    Model_ServiceLocator locator;
+    std::unique_ptr<Window_Main> window;
+};
+
+Client::Client(std::unique_ptr<Parts> parts)
+    : m_parts(std::move(parts))
+{
+}
+
+Client::~Client() = default;
+
+Window_Main* Client::window() const
+{
+    return m_parts->window.get();
+}
+
 int run(CSingleApp& app)
+{
+    int rc = 0;
+    std::unique_ptr<Client> client = start(app, rc);
+    if (!client)
+        return rc;
+    return finish(std::move(client), app.exec());
+}
+
+std::unique_ptr<Client> start(CSingleApp& app, int& rc)
 {
     wire();
     app.setStyle(new TqProxyStyle);
@@ -173,7 +203,8 @@ int run(CSingleApp& app)
     const QString settingsPath = *GlobalArg::settingConfigPath();
     if (const SettingsFileCheck::Problem p = SettingsFileCheck::check(settingsPath); p != SettingsFileCheck::None) {
         tellOperator(SettingsFileCheck::noticeFor(settingsPath, p));
-        return -1;
+        rc = -1;
+        return nullptr;
     }
     AppStartup::initEdition();
     TQAppSettings* settings = Model_ServiceLocator::getSettings();
@@ -183,28 +214,32 @@ int run(CSingleApp& app)
                                                        TQDataBase::databasePath(), QCoreApplication::applicationDirPath());
     if (merge.outcome == UpdateMerge::Fatal) {
         tellOperator(UpdateMerge::noticeFor(merge));
-        return -1;
+        rc = -1;
+        return nullptr;
     }
 
-    QTranslator translator;
-    AppStartup::loadLanguage(translator);
+    auto parts = std::make_unique<Client::Parts>();
+    parts->app = &app;
+    parts->settings = settings;
+    AppStartup::loadLanguage(parts->translator);
     // Before anything opens the database: an empty or foreign file would get
     // the program's tables and the program would start with nothing.
     if (const DatabaseFileCheck::Result db = DatabaseFileCheck::check(TQDataBase::databasePath());
         db.problem != DatabaseFileCheck::None) {
         tellOperator(DatabaseFileCheck::noticeFor(TQDataBase::databasePath(), db));
         UnInitXmlLanguage();
-        return -1;
+        rc = -1;
+        return nullptr;
     }
     SdkLifecycle::start();
     CAppUpdate::initTransport();
-    Model_ServiceLocator locator;
+    Model_ServiceLocator& locator = parts->locator;
     locator.init();
 
     if (app.arguments().contains(QStringLiteral("--check"))) {
-        const int rc = AppStartup::printCheck();
+        rc = AppStartup::printCheck();
         UnInitXmlLanguage();
-        return rc;
+        return nullptr;
     }
 
     TQLog::delLogsAndSetLogTimer();
@@ -225,7 +260,8 @@ int run(CSingleApp& app)
     if (!login.run()) {
         qCInfo(lcStartup) << "login given up";
         UnInitXmlLanguage();
-        return 0;
+        rc = 0;
+        return nullptr;
     }
     qCInfo(lcStartup) << "logged in, road" << login.road();
 
@@ -234,13 +270,14 @@ int run(CSingleApp& app)
     splash->setPixmap(QPixmap(QStringLiteral(":/icons/res/gray1/Start.png")));
     splash->show();
 
-    auto window = std::make_unique<Window_Main>();
-    locator.setModelAlarmWinMain(window.get());
+    parts->window = std::make_unique<Window_Main>();
+    Window_Main* window = parts->window.get();
+    locator.setModelAlarmWinMain(window);
     window->setObjectName(QStringLiteral("mainwindow"));
     window->setWindowIcon(QIcon(*GlobalArg::windowIconPath()));
     window->setWindowTitle(*GlobalArg::programName());
     window->show();
-    app.activationWindow = window.get();
+    app.activationWindow = window;
     qCInfo(lcStartup) << "main window shown";
     window->CheckForFtpUpgrade();
     if (settings->bool_support_company_Qelu || settings->bool_support_company_Tivok)
@@ -249,12 +286,16 @@ int run(CSingleApp& app)
     const TQUser* user = Model_ServiceLocator::getCurUser();
     if (user && user->Type == TQUser::SuperUser && user->LoginTimes == 1)
         window->showWizard();
-    splash->finish(window.get());
+    splash->finish(window);
     delete splash;
+    return std::make_unique<Client>(std::move(parts));
+}
 
-    const int rc = app.exec();
-    app.activationWindow = nullptr;
-    window.reset();
+int finish(std::unique_ptr<Client> client, int rc)
+{
+    Client::Parts& parts = client->parts();
+    parts.app->activationWindow = nullptr;
+    parts.window.reset();
 
     if (rc == 0) {
         TQLog::UserLogoff();
@@ -263,7 +304,7 @@ int run(CSingleApp& app)
     // Every queued log row, the log-off included, reaches the database.
     TQLogWriter::instance()->flushAndStop();
     UnInitXmlLanguage();
-    handOverToInstaller(*settings);
+    handOverToInstaller(*parts.settings);
     return rc;
 }
 

@@ -27,10 +27,31 @@
 // pointing HOME at another.
 #pragma once
 
+#include <memory>
+
 class CSingleApp;
 class TQAppSettings;
+class Window_Main;
 
 namespace ClientStartup {
+
+// What the start-up built and the shutdown takes down: the services, the
+// language's translation and the main window.
+class Client
+{
+public:
+    struct Parts;
+    explicit Client(std::unique_ptr<Parts> parts);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    Window_Main* window() const;
+    Parts& parts() { return *m_parts; }
+
+private:
+    std::unique_ptr<Parts> m_parts;
+};
 
 // Runs the start-up, the event loop and the shutdown; returns the process
 // exit code: 0 when the operator gave up the login, -1 when the database
@@ -38,6 +59,13 @@ namespace ClientStartup {
 // database is damaged (the operator is told, the file left as it is), else
 // the event loop's result.
 int run(CSingleApp& app);
+
+// run() in its three steps, for a caller that runs the event loop itself:
+// start() runs the start-up up to the main window shown (null, with the
+// exit code in rc, when the start-up ends before it); finish() runs the
+// shutdown after the event loop ended with rc and returns the exit code.
+std::unique_ptr<Client> start(CSingleApp& app, int& rc);
+int finish(std::unique_ptr<Client> client, int rc);
 
 // Adds the parts of every linked subsystem to the seams they fill, once per
 // process (later calls do nothing). run() calls it first; the application
