@@ -2,6 +2,8 @@
 
 #include <TQDeviceKind.h>
 
+#include <initializer_list>
+
 namespace LiveStreamRule {
 
 namespace {
@@ -37,6 +39,17 @@ Request choose(const Inputs& in)
         r.previewMode = Plain;
     }
     return r;
+}
+
+int fallbackStream(int refused, unsigned refusedBefore)
+{
+    if (refused == ZeroChannel)
+        return -1;
+    const unsigned taken = refusedBefore | (1u << refused);
+    for (int stream : {int(Main), int(Sub)})
+        if (!(taken & (1u << stream)))
+            return stream;
+    return -1;
 }
 
 int openingStreamType(int deviceClass)

@@ -45,6 +45,13 @@ struct Request
 
 Request choose(const Inputs& in);
 
+// The stream a tile asks for next after the device refused `refused`, none
+// of the streams in `refusedBefore` (bits 1 << stream) being taken either:
+// the main stream, then the sub stream; -1 when none is left. The mobile
+// stream, which many channels lack, and the zero channel's composite are
+// never a fallback.
+int fallbackStream(int refused, unsigned refusedBefore);
+
 // The stream type a channel gets when the wall opens it: the mobile stream
 // on IP-camera classes (3 and 4), else the sub stream.
 int openingStreamType(int deviceClass);

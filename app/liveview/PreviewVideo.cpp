@@ -116,6 +116,7 @@ void PreviewVideo::setPreviewChannel(TQGroupChannel* channel)
     m_channel = channel;
     m_channelNo = channel->NO;
     m_streamType = channel->StreamType;
+    m_refusedStreams = 0;
     PreviewMap::mapChToVideo(channel, this);
     bindDevice(channel);
     if (!m_device)
@@ -297,6 +298,11 @@ void PreviewVideo::setMainStream(int stream)
 {
     if (stream == m_streamType || !m_playing)
         return;
+    restartOn(stream);
+}
+
+void PreviewVideo::restartOn(int stream)
+{
     const bool soundWasOn = m_soundOn;
     m_paused = true;
     stopVideo(true);
@@ -368,11 +374,28 @@ void PreviewVideo::onStreamStatus(const void* record, int code)
     case QTQStreamStatus::Opened: m_failedOpenings = 0; return;
     // The network library tries again every few seconds: once may be the
     // network, twice in a row on a live session is the device saying no.
-    case QTQStreamStatus::OpenFailed:
+    case QTQStreamStatus::OpenFailed: {
         if (++m_failedOpenings < 2)
             return;
+        // A channel need not have every stream its device names (an IP
+        // camera behind a recorder often has no mobile stream): the tile
+        // takes the main, then the sub stream before it gives up. A stream
+        // asked for again after a refusal (the device's channel record
+        // chose it) ends the round.
+        const int asked = m_channel->StreamType;
+        const bool askedBefore = asked < 32 && (m_refusedStreams & (1u << asked));
+        const int next = askedBefore ? -1 : LiveStreamRule::fallbackStream(asked, m_refusedStreams);
+        if (asked < 32)
+            m_refusedStreams |= 1u << asked;
+        if (next >= 0) {
+            qCDebug(lcStream) << "tile" << this << "falls back from stream" << asked << "to" << next;
+            m_failedOpenings = 0;
+            restartOn(next);
+            return;
+        }
         text = 4791;
         break;
+    }
     case QTQStreamStatus::TooManyStreams: text = 2184; break;
     case QTQStreamStatus::DevicePlayback: text = 2183; break;
     case QTQStreamStatus::NoBandwidth: text = 2185; break;

@@ -195,6 +195,8 @@ private:
     void releaseStream();
     // Gives the stream to a worker to stop; the tile forgets it at once.
     void handOverStop();
+    // Stops the stream, keeping the channel, and starts it again on `stream`.
+    void restartOn(int stream);
     // The stream part of both stops: the device offline (nothing to stop),
     // no stream, or the stream stopped (recording and sound with it).
     enum class Halt { Offline, NoStream, Stopped };
@@ -223,6 +225,8 @@ private:
     int m_displayScale = 0;
     // Openings of the present stream that failed since it last opened.
     int m_failedOpenings = 0;
+    // Streams of the bound channel the device refused (bits 1 << stream).
+    unsigned m_refusedStreams = 0;
 
     // The magnifier's band and view area. Unlike the playback windows' zoom,
     // a click leaves the view as it is, a step refused as too small hands

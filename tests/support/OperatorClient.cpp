@@ -834,6 +834,40 @@ bool OperatorClient::dragItem(const QString& text, QWidget* target, QPoint at)
     return true;
 }
 
+QWidget* OperatorClient::windowTitled(const QString& title, int withinMs) const
+{
+    QWidget* found = nullptr;
+    waitUntil(
+        [&] {
+            for (QWidget* w : widgetsWithText(title)) {
+                // A title lies in the window's top row.
+                if (w->mapTo(w->window(), QPoint(0, 0)).y() < 40) {
+                    found = w->window();
+                    return true;
+                }
+            }
+            return false;
+        },
+        withinMs);
+    return found;
+}
+
+bool OperatorClient::closeWindow(QWidget* window)
+{
+    QAbstractButton* rightmost = nullptr;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!reallyVisible(b) || b->mapTo(window, QPoint(0, 0)).y() > 40)
+            continue;
+        if (!rightmost || b->mapTo(window, QPoint(0, 0)).x() > rightmost->mapTo(window, QPoint(0, 0)).x())
+            rightmost = b;
+    }
+    if (!rightmost) {
+        complain(QStringLiteral("no close button on the title row"));
+        return false;
+    }
+    return click(rightmost) && waitUntil([window] { return !window->isVisible(); }, 5000);
+}
+
 bool OperatorClient::answerQuestion(const QString& buttonText, QString* asked, int withinMs)
 {
     QPushButton* button = nullptr;

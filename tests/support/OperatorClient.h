@@ -149,6 +149,10 @@ public:
     // Drags the item showing `text` with the left button and drops it at
     // `at` in `target` (its middle by default).
     bool dragItem(const QString& text, QWidget* target, QPoint at = QPoint(-1, -1));
+    // The shown window whose title row reads `title`, within `withinMs`.
+    QWidget* windowTitled(const QString& title, int withinMs = 10000) const;
+    // Closes a window by the button at the right end of its title row.
+    bool closeWindow(QWidget* window);
     // Presses the button of the next modal question (Widget_ConfirmBox and
     // dialogs) that shows `buttonText`; the question's text in `asked`.
     bool answerQuestion(const QString& buttonText, QString* asked = nullptr, int withinMs = 10000);

@@ -60,6 +60,8 @@ private slots:
     void streamRequest_data();
     void streamRequest();
     void openingStreamType();
+    void fallbackStream_data();
+    void fallbackStream();
     void colourMask_data();
     void colourMask();
     void reportMask();
@@ -129,6 +131,29 @@ void TestLiveRules::openingStreamType()
     QCOMPARE(LiveStreamRule::openingStreamType(3), 2);
     QCOMPARE(LiveStreamRule::openingStreamType(4), 2);
     QCOMPARE(LiveStreamRule::openingStreamType(6), 1);
+}
+
+void TestLiveRules::fallbackStream_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<uint>("refusedBefore");
+    QTest::addColumn<int>("next");
+    using namespace LiveStreamRule;
+    QTest::newRow("mobile refused: main") << int(Mobile) << 0u << int(Main);
+    QTest::newRow("then main refused: sub") << int(Main) << (1u << Mobile) << int(Sub);
+    QTest::newRow("then sub refused: none") << int(Sub) << ((1u << Mobile) | (1u << Main)) << -1;
+    QTest::newRow("main refused first: sub") << int(Main) << 0u << int(Sub);
+    QTest::newRow("sub refused first: main") << int(Sub) << 0u << int(Main);
+    QTest::newRow("main and sub refused: never mobile") << int(Sub) << (1u << Main) << -1;
+    QTest::newRow("zero channel: none") << int(ZeroChannel) << 0u << -1;
+}
+
+void TestLiveRules::fallbackStream()
+{
+    QFETCH(int, refused);
+    QFETCH(uint, refusedBefore);
+    QFETCH(int, next);
+    QCOMPARE(LiveStreamRule::fallbackStream(refused, refusedBefore), next);
 }
 
 void TestLiveRules::colourMask_data()

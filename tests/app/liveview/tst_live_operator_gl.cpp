@@ -1,0 +1,106 @@
+// The live view as the operator uses it: the real client on the demo
+// devices, devices dragged from the channel tree onto the wall, and what the
+// tiles show read from the screen's pixels.
+#include <OperatorClient.h>
+
+#include <PreviewVideoFrame.h>
+#include <TQVideoScreen.h>
+#include <Window_Main.h>
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// The wall's cells on screen, row by row.
+QList<PreviewVideoFrame*> cellsOnScreen(QWidget* main)
+{
+    QList<PreviewVideoFrame*> cells;
+    for (PreviewVideoFrame* c : main->findChildren<PreviewVideoFrame*>())
+        if (c->isVisible() && !c->visibleRegion().isEmpty())
+            cells << c;
+    std::sort(cells.begin(), cells.end(), [](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapToGlobal(QPoint(0, 0)), pb = b->mapToGlobal(QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return cells;
+}
+
+// A picture, not a background: the idle tile is one colour (with a logo at
+// most in a few), a decoded picture has many.
+bool showsPicture(const QImage& tile)
+{
+    QSet<QRgb> colours;
+    for (int y = 4; y < tile.height() - 4; y += 3)
+        for (int x = 4; x < tile.width() - 4; x += 3)
+            colours.insert(tile.pixel(x, y) & 0xF0F0F0);
+    return colours.size() > 24;
+}
+
+} // namespace
+
+class TestLiveOperatorGl : public QObject
+{
+    Q_OBJECT
+    tqtest::OperatorClient& op = tqtest::OperatorClient::get();
+    QWidget* m_wall = nullptr;
+
+    int playingTiles()
+    {
+        int n = 0;
+        for (PreviewVideoFrame* c : cellsOnScreen(op.mainWindow()))
+            n += showsPicture(op.screenOf(c)) ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void initTestCase();
+    void recorderOfIpChannelsPlays();
+    void wallGrowsForTheChannelsDropped();
+};
+
+void TestLiveOperatorGl::initTestCase()
+{
+    // The demo recorder announces a firmware on its FTP source once it has
+    // logged in; its window goes away as the operator sends it away.
+    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
+        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.openPage(QStringLiteral("Live View")));
+    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+    for (TQVideoScreen* wall : op.mainWindow()->findChildren<TQVideoScreen*>())
+        if (wall->isVisible())
+            m_wall = wall;
+    QVERIFY(m_wall);
+    QCOMPARE(playingTiles(), 0);
+}
+
+// The recorder's IP channels are opened on the stream their channel offers:
+// the connected ones play, and nobody is told that the device refused.
+void TestLiveOperatorGl::recorderOfIpChannelsPlays()
+{
+    op.clearToasts();
+    QVERIFY(op.dragItem(QStringLiteral("Demo NVR"), m_wall));
+    const bool playing = op.waitUntil([this] { return playingTiles() >= 2; }, 30000);
+    const QString said = op.toasts().join(QLatin1Char('|'));
+    if (!playing)
+        op.saveScreen(QStringLiteral("nvr-not-playing"));
+    QVERIFY2(playing, qPrintable(QStringLiteral("%1 tiles play; toasts: %2").arg(playingTiles()).arg(said)));
+    QVERIFY2(!said.contains(QStringLiteral("refused")), qPrintable(said));
+}
+
+// A second device dropped onto the wall: the wall takes a layout that holds
+// every channel opened, and the channels that could not be opened are named.
+void TestLiveOperatorGl::wallGrowsForTheChannelsDropped()
+{
+    op.clearToasts();
+    QVERIFY(op.dragItem(QStringLiteral("Demo DVR"), m_wall));
+    QVERIFY(op.waitUntil([this] { return playingTiles() >= 6; }, 30000));
+    QVERIFY(cellsOnScreen(op.mainWindow()).size() >= 6);
+}
+
+int main(int argc, char** argv)
+{
+    return tqtest::runOperatorTest<TestLiveOperatorGl>(argc, argv, tqtest::OperatorSetup());
+}
+#include "tst_live_operator_gl.moc"
