@@ -179,6 +179,7 @@ void Widget_DeviceManagement::addDevice()
         delete device;
         return;
     }
+    device->tellIfUnreachable();
     if (mayConfigure(device))
         followLogin(device);
 }

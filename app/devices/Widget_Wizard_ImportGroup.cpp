@@ -321,8 +321,11 @@ void Widget_Wizard_ImportGroup::addDevice()
         return;
     // The item comes with the model's announcement of the stored device, so
     // a device the model refuses never gets one.
-    if (Model_ServiceLocator::getDevices()->addDevice(device, true) != 0)
+    if (Model_ServiceLocator::getDevices()->addDevice(device, true) != 0) {
         delete device;
+        return;
+    }
+    device->tellIfUnreachable();
 }
 
 void Widget_Wizard_ImportGroup::showOnlineDev()

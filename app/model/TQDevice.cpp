@@ -530,8 +530,14 @@ void TQDevice::onConnectStatus(int code)
     hub()->updateGroupDevStatus(this);
 }
 
+void TQDevice::tellIfUnreachable()
+{
+    m_tellUnreachable = true;
+}
+
 void TQDevice::onLoginSuccess()
 {
+    m_tellUnreachable = false;
     if (getDevinfo(m_handle, m_loginRsp.rsp()) != 0) {
         logout(false);
         return;
@@ -556,6 +562,7 @@ void TQDevice::onLoginSuccess()
 
 void TQDevice::refuseLogin(int text)
 {
+    m_tellUnreachable = false;
     TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) {
         h.processDelRealDev(this);
         h.stopLocalRecordingChannelsForModDev(this);
@@ -571,6 +578,14 @@ void TQDevice::refuseLogin(int text)
 
 void TQDevice::connectionFailed()
 {
+    // A device the operator has just added with a wrong address or port
+    // would otherwise sit in the tree with no word why; later losses are
+    // the network library's to retry, unannounced.
+    if (m_tellUnreachable) {
+        m_tellUnreachable = false;
+        m_lastMessage = LoadStringFromID(4792);
+        showMessage(Name + m_lastMessage);
+    }
     DeviceFlagOff(this);
     TQSeam<TQDeviceSessionHooks>::each([this](TQDeviceSessionHooks& h) { h.SetDeviceOffLine(this); });
     hub()->UpdateFtpUpgradeStatus(this, 0, 0, true);

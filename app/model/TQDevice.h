@@ -122,6 +122,9 @@ public:
     // count with it and stores the device (updateChlNum).
     void setHasZeroChannel(bool on) { m_hasZeroChannel = on; }
     const QString& lastMessage() const { return m_lastMessage; }
+    // The next connection failure of this login is told (the device was
+    // just added by hand); a login the device answers ends it.
+    void tellIfUnreachable();
 
     // --- reports and channel state
     void sendChstatusReq(signed char force);
@@ -281,6 +284,7 @@ private:
     int m_alarmSubscribers = 0;
     unsigned char m_remoteRight[TQLoginReply::RightSize] = {};
     bool m_failNotice = false;
+    bool m_tellUnreachable = false;
     int m_lastUpgradeProgress = -1;
     QTimer* m_loginTimer;
     TQMediaPortRequest* m_mediaPort = nullptr;

@@ -44,6 +44,7 @@
 #include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QWindow>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QStyleHints>
 
@@ -204,7 +205,7 @@ std::unique_ptr<TQGroup> groupNamed(const QString& name)
 }
 
 // The devices as tools/rundir stores them, at the ports they were given.
-bool storeDevices(devsim::DevSim& sim, const QString& groupName)
+bool storeDevices(devsim::DevSim& sim, const QString& groupName, const QStringList& unstored)
 {
     TQDeviceTable devices;
     std::unique_ptr<TQGroup> group = groupNamed(groupName);
@@ -212,6 +213,8 @@ bool storeDevices(devsim::DevSim& sim, const QString& groupName)
         return false;
     for (size_t i = 0; i < sim.size(); ++i) {
         const devsim::DeviceConfig& d = sim.device(i).config();
+        if (unstored.contains(QString::fromStdString(d.profile.name)))
+            continue;
         TQDevice device(nullptr);
         device.Name = QString::fromStdString(d.profile.name);
         device.Address = QStringLiteral("127.0.0.1");
@@ -319,7 +322,7 @@ int OperatorClient::run(int argc, char** argv, const OperatorSetup& setup,
     {
         TQDataBase db;
         db.ResetPath(TQDataBase::databasePath());
-        if (!storeDevices(sim, setup.group) || !storeUsers(setup)) {
+        if (!storeDevices(sim, setup.group, setup.unstored) || !storeUsers(setup)) {
             say("the devices or users could not be stored");
             return 1;
         }
@@ -474,7 +477,7 @@ QWidget* OperatorClient::fieldLabelled(const QString& label, int withinMs) const
             QList<QWidget*> all = widgetsWithText(label);
             all << widgetsWithText(label + QLatin1Char(':'));
             for (QWidget* w : all)
-                if (qobject_cast<QLabel*>(w))
+                if (!found && qobject_cast<QLabel*>(w))
                     found = w;
             return found != nullptr;
         },
@@ -866,6 +869,30 @@ bool OperatorClient::closeWindow(QWidget* window)
         return false;
     }
     return click(rightmost) && waitUntil([window] { return !window->isVisible(); }, 5000);
+}
+
+void OperatorClient::inNextModal(std::function<void()> steps)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    auto* poll = new QTimer;
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, [poll, before, steps = std::move(steps)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == before || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        steps();
+        // Steps that failed half-way leave the window open: it is closed, so
+        // the verb that opened it returns and the test reports the failure.
+        QPointer<QWidget> left(modal);
+        if (!QTest::qWaitFor([left] { return !left || !left->isVisible(); }, 5000) && left) {
+            complain(QStringLiteral("the modal window stayed open after the steps; closing it (screen: %1)")
+                         .arg(get().saveScreen(QStringLiteral("modal-left-open"))));
+            left->close();
+        }
+    });
+    poll->start();
 }
 
 bool OperatorClient::answerQuestion(const QString& buttonText, QString* asked, int withinMs)

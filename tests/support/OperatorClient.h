@@ -68,6 +68,9 @@ struct OperatorSetup
     // The simulator's configuration; empty: tools/devsim/demo.conf. Every
     // device gets a free port; the LAN search and ID servers are left out.
     std::string simulatorConfig;
+    // Devices the simulator runs but the folder's database does not hold
+    // (by name), for tests that add them by hand.
+    QStringList unstored;
     // The group the devices' channels are stored in.
     QString group = QStringLiteral("Demo");
     // openbox on the test's X server (stacking and focus as the operator
@@ -153,6 +156,14 @@ public:
     QWidget* windowTitled(const QString& title, int withinMs = 10000) const;
     // Closes a window by the button at the right end of its title row.
     bool closeWindow(QWidget* window);
+    // A window run modally (exec) holds up whoever opened it until it ends,
+    // the test's own verb included. So what the operator does in it is said
+    // before the verb that opens it: `inNextModal` runs `steps` once the next
+    // modal window is shown, inside its event loop; the verb that opened it
+    // returns when the window has ended.
+    //   op.inNextModal([&] { op.typeInto(op.fieldLabelled("Name"), "x"); op.clickText("OK"); });
+    //   QVERIFY(op.clickText("Add Device"));
+    void inNextModal(std::function<void()> steps);
     // Presses the button of the next modal question (Widget_ConfirmBox and
     // dialogs) that shows `buttonText`; the question's text in `asked`.
     bool answerQuestion(const QString& buttonText, QString* asked = nullptr, int withinMs = 10000);
