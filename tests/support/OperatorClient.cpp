@@ -190,8 +190,14 @@ int relaunch(char** argv)
     const QString bin = QString::fromLocal8Bit(build) + "/bin/";
     for (const char* shipped : {"Language", "default.db", "window.png", "Alarm.WAV"})
         QFile::link(bin + shipped, app + "/" + shipped);
+    // The single-instance socket lies in the runtime folder, named after the
+    // program: each test's client needs a runtime folder of its own.
+    const QString runtime = QString::fromLocal8Bit(folder) + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv(kFolderVariable, folder);
     qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     execv(exe.toLocal8Bit().constData(), argv);
     say(QStringLiteral("cannot run %1: %2").arg(exe, QString::fromLocal8Bit(std::strerror(errno))));
     return 1;
