@@ -20,6 +20,8 @@
 #include <TQGroupTable.h>
 #include <TQUser.h>
 #include <TQUserTable.h>
+#include <TQUserBaseRight.h>
+#include <TQUserBaseRightTable.h>
 #include <Widget_ConfirmBox.h>
 #include <Widget_Popup.h>
 #include <Window_Main.h>
@@ -39,6 +41,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTabBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -268,6 +272,16 @@ bool storeUsers(const OperatorSetup& setup)
         user.LoginTimes = 1;
         user.setPlainPassword(u.password);
         if (users.addUser(&user) != TQUserTable::Inserted)
+            return false;
+        TQUserBaseRight right;
+        right.DeviceOP = u.rights.contains(QStringLiteral("device"));
+        right.GroupOP = u.rights.contains(QStringLiteral("group"));
+        right.LogOP = u.rights.contains(QStringLiteral("log"));
+        right.EmapOP = u.rights.contains(QStringLiteral("emap"));
+        right.LocalRecordSchuOP = u.rights.contains(QStringLiteral("localrecord"));
+        right.AlarmConfig = u.rights.contains(QStringLiteral("alarmconfig"));
+        right.GetReportOP = u.rights.contains(QStringLiteral("report"));
+        if (!TQUserBaseRightTable().setUserBaseRight(&user, &right))
             return false;
     }
     return true;
@@ -634,6 +648,56 @@ bool OperatorClient::openPage(const QString& buttonText)
         }
     }
     return clickText(buttonText);
+}
+
+bool OperatorClient::chooseMenu(const QStringList& path)
+{
+    if (path.isEmpty())
+        return false;
+    // The bar's entry, on a visible menu bar.
+    QMenuBar* bar = nullptr;
+    QAction* entry = nullptr;
+    for (QWidget* window : shownWindows())
+        for (QMenuBar* b : window->findChildren<QMenuBar*>())
+            if (reallyVisible(b))
+                for (QAction* a : b->actions())
+                    if (!entry && a->text().remove(QLatin1Char('&')) == path.first()) {
+                        bar = b;
+                        entry = a;
+                    }
+    if (!entry) {
+        complain(QStringLiteral("no menu bar offers \"%1\"").arg(path.first()));
+        return false;
+    }
+    if (!click(bar, bar->actionGeometry(entry).center()))
+        return false;
+    for (int i = 1; i < path.size(); ++i) {
+        QMenu* menu = nullptr;
+        QAction* item = nullptr;
+        waitUntil(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* m = qobject_cast<QMenu*>(w);
+                    if (!m || !m->isVisible())
+                        continue;
+                    for (QAction* a : m->actions())
+                        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == path.at(i)) {
+                            menu = m;
+                            item = a;
+                            return true;
+                        }
+                }
+                return false;
+            },
+            5000);
+        if (!item) {
+            complain(QStringLiteral("no open menu offers \"%1\"").arg(path.at(i)));
+            return false;
+        }
+        if (!click(menu, menu->actionGeometry(item).center()))
+            return false;
+    }
+    return true;
 }
 
 bool OperatorClient::typeInto(QWidget* field, const QString& text)

@@ -77,15 +77,15 @@ struct OperatorSetup
     // meets them); without it a bare X server.
     bool windowManager = true;
     // Users stored before the start besides the super user "admin" (password
-    // "admin1234"), who logs in. Type as TQUser: 1 administrator, 2 operator;
-    // an operator gets no right but those named in `rights` (base right
-    // numbers of TQUserBaseRight).
+    // "admin1234"), who logs in. Type as TQUser: 1 administrator, 2 operator.
+    // A user gets no base right but those named in `rights`: "device",
+    // "group", "log", "emap", "localrecord", "alarmconfig", "report".
     struct User
     {
         QString name;
         QString password;
         int type = 2;
-        QList<int> rights;
+        QStringList rights;
     };
     QList<User> users;
     // The demo devices' firmware files in the folder's "firmware" folder, as
@@ -134,6 +134,9 @@ public:
     // Opens a page by its button on the control panel ("Live View",
     // "Remote Playback", "Log", ...): the control panel's tab first.
     bool openPage(const QString& buttonText);
+    // Chooses a menu entry by its texts: {"System", "Switch User"} clicks
+    // "System" on a menu bar, then "Switch User" in the menu that opens.
+    bool chooseMenu(const QStringList& path);
     // Clicks the field and types into it (the field's text selected first, so
     // the typing replaces it).
     bool typeInto(QWidget* field, const QString& text);

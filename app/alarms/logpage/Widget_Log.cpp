@@ -1,4 +1,6 @@
 #include "Widget_Log.h"
+
+#include <QSignalBlocker>
 #include "ui_Widget_Log.h"
 
 #include "LogBackupFile.h"
@@ -182,10 +184,20 @@ void Widget_Log::LogRightCheck()
 
 void Widget_Log::curuserChangeRes()
 {
-    // An operator without the log right may not read logs: the rows the
-    // previous operator found go before the new one sees the page.
-    if (!logRight())
-        m_model->resetLogModel({});
+    // What the previous operator found, filtered and chose is not the next
+    // one's to read, even with the log right (another user's rows, devices
+    // and user names): the page starts as it was first shown, for the new
+    // user.
+    m_model->resetLogModel({});
+    ui->m_pCbUserName->clear();
+    ui->m_pCbUserName->addItem(LoadStringFromID(1024));
+    if (TQUsersModel* users = Model_ServiceLocator::getUsers())
+        ui->m_pCbUserName->addItems(users->curuserDescendantName());
+    {
+        QSignalBlocker block(ui->m_pCbLogType);
+        ui->m_pCbLogType->setCurrentIndex(LogMainAlarm);
+    }
+    logTypeCurrentIndexChangedRes(LogMainAlarm);
     LogRightCheck();
 }
 

@@ -82,7 +82,7 @@ private slots:
     void searchFindsItsOwnRowThroughTheWriter();
     void logRightGatesThePage_data();
     void logRightGatesThePage();
-    void userSwitchDisablesBackupAndKeepsTheList();
+    void userSwitchDisablesBackupAndEmptiesThePage();
     void switchedOperatorCannotReadTheFormerUsersRows();
     void controlPanelOpensTheLogTab();
 
@@ -332,7 +332,7 @@ void TestLogPage::logRightGatesThePage()
     QCOMPARE(m_env->db.column(searches).value(0).toInt(), usable ? 2 : 0);
 }
 
-void TestLogPage::userSwitchDisablesBackupAndKeepsTheList()
+void TestLogPage::userSwitchDisablesBackupAndEmptiesThePage()
 {
     Widget_Log page;
     Ui::Widget_Log* ui = page.form();
@@ -345,13 +345,16 @@ void TestLogPage::userSwitchDisablesBackupAndKeepsTheList()
     QVERIFY(m_env->grantLogRight(4));
     QVERIFY(LogPageEnv::login("guard"));
     QVERIFY(!ui->m_pBtnBackup->isEnabled());
-    QCOMPARE(page.logsModel()->rowCount(), 1);
+    // The rows, the filters and the names the super user had are not the
+    // next user's: the page starts over, for the new user.
+    QCOMPARE(page.logsModel()->rowCount(), 0);
+    QCOMPARE(ui->m_pCbLogType->currentIndex(), int(LogMainAlarm));
     QVERIFY(ui->m_pBtnSerch->isEnabled());
-    QCOMPARE(stateOf(ui->m_pCbUserName), QString("[all] admin manager clerk trainee guard"));
+    QCOMPARE(stateOf(ui->m_pCbUserName), QString("[all] guard"));
 }
 
 // The user list was filled for the super user; the operator who logged in
-// since must not reach that user's rows through it.
+// since must not reach that user's rows: the list is the operator's own.
 void TestLogPage::switchedOperatorCannotReadTheFormerUsersRows()
 {
     QVERIFY(m_env->db.exec({"INSERT INTO TOperationLog(UserID, HappenTime, LogType, Content, Comment)"
@@ -366,9 +369,9 @@ void TestLogPage::switchedOperatorCannotReadTheFormerUsersRows()
     pickIndex(ui->m_pCbLogType, LogMainOperation);
     ui->m_pDateStart->setDateTime(kWide[0]);
     ui->m_pDateEnd->setDateTime(kWide[1]);
-    pick(ui->m_pCbUserName, "admin");
-    QTest::mouseClick(ui->m_pBtnSerch, Qt::LeftButton);
-    QVERIFY(!page.searchArgs());
+    // The list is the operator's own now: the former user's name is not
+    // offered.
+    QCOMPARE(ui->m_pCbUserName->findText("admin"), -1);
     QCOMPARE(page.logsModel()->rowCount(), 0);
     QVERIFY(!ui->m_pBtnBackup->isEnabled());
 
