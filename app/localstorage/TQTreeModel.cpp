@@ -61,7 +61,7 @@ TQTreeModel* TQTreeModel::getInstance()
 
 TQTreeModel::TQTreeModel(const TQDiskSpace* space, QObject* parent)
     : QAbstractItemModel(parent)
-    , m_space(space)
+    , m_recordPaths(space)
     , m_groupIcon(Model_IconProvider::GetByName(QStringLiteral("addgroup")))
     , m_deviceIcon(Model_IconProvider::GetByName(QStringLiteral("device")))
     , m_channelIcon(Model_IconProvider::GetByName(QStringLiteral("channel")))
@@ -69,7 +69,8 @@ TQTreeModel::TQTreeModel(const TQDiskSpace* space, QObject* parent)
     qRegisterMetaType<TQLocalRecordFileInfoPtr>();
     for (int i = 0; i < kChannelSlots; ++i)
         m_wndInfos.append(new _Local_WndInfo);
-    initSavePath();
+    connect(&m_recordPaths, &RecordSavePaths::curSavePathChangeReq, this, &TQTreeModel::curSavePathChangeReq);
+    m_recordPaths.initSavePath();
     if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
         connect(groups, &TQGroupsModel::modifyItemRequest, this, &TQTreeModel::modifyItemResponse);
     // A channel row that goes (its last file was deleted) leaves the checked

@@ -1,6 +1,6 @@
 // The one item model of local playback. It holds:
-// - the record save paths that scheduled recording writes into, with their
-//   state and space, restored from the settings file at start;
+// - the record save paths that scheduled recording writes into (a
+//   RecordSavePaths of its own, which it answers for);
 // - the local channel tree: copies of the groups, group devices and
 //   channels that have indexed record files, and per channel id the list of
 //   its files;
@@ -13,6 +13,7 @@
 // thread: they are guarded, and readers get copies.
 #pragma once
 
+#include "RecordSavePaths.h"
 #include "TQDiskSpace.h"
 #include "TQLocalRecordFileInfo.h"
 
@@ -36,17 +37,6 @@ class QTableWidget;
 class TQGroup;
 class TQGroupChannel;
 class TQGroupDevice;
-
-// One record save path.
-struct _LocalSavePathInfo_S
-{
-    enum Flag { Full = 0, Usable = 1, NotUsed = 2 };
-
-    QString path;
-    int flag = Usable;
-    quint64 total = 0;  // MB of the path's volume
-    quint64 usable = 0; // free MB less the reserve; 0 when full
-};
 
 // One file to play.
 struct _Local_recfile_info_t
@@ -101,38 +91,24 @@ public:
     int objectTypeFromindex(const QModelIndex& index) const;
     QList<TQGroup*> localGroups() const { return m_localGroups; }
 
-    // ---- Save paths (any thread) -------------------------------------------
-    // The first call makes the default save path ("localRecordFile" in the
-    // program's folder of the home folder) and applies the settings; later
-    // calls measure every path again.
-    void initSavePath();
-    // Applies the stored flags and current index.
-    void initSaveVideoPath();
-    QVector<_LocalSavePathInfo_S> savePaths() const;
-    // The current index; when none is current the first usable path
-    // becomes it. -1 when there is none.
-    int getCurVideoSavePathIndex();
-    // The current path, chosen as above; empty when there is none.
-    QString getCurSavedPath();
-    bool isEveryDirFull() const;
-    // For the recording worker's free-space check: a path's flag and the
-    // current index.
-    void setSavePathFlag(int index, int flag);
-    void setCurVideoSavePathIndex(int index);
-    // A further save path after the others. The set-up makes one; volumes
-    // added by hand (and tests) come this way.
-    void appendSavePath(const _LocalSavePathInfo_S& path);
-    // The operator switched a path on (Qt::Checked) or off.
-    void modifyLocalVideoSavePathState(int index, Qt::CheckState state);
-    // After a record file was deleted: its save path is usable again (one
-    // switched off stays so) and its day folder goes when it is empty.
-    void modifyVideoSavePathFlag(const QString& filePath);
-    // Removes the empty day folders under every save path.
-    void delEmptyDir();
-    // Stores the list in the settings file.
-    void WriteSaveVideoPath();
-    // Measures the paths again and fills the table with them.
-    void toSaveVideoPathTableWidget(QTableWidget* table);
+    // ---- Save paths (any thread): the RecordSavePaths calls of the same names.
+    void initSavePath() { m_recordPaths.initSavePath(); }
+    void initSaveVideoPath() { m_recordPaths.initSaveVideoPath(); }
+    QVector<_LocalSavePathInfo_S> savePaths() const { return m_recordPaths.savePaths(); }
+    int getCurVideoSavePathIndex() { return m_recordPaths.getCurVideoSavePathIndex(); }
+    QString getCurSavedPath() { return m_recordPaths.getCurSavedPath(); }
+    bool isEveryDirFull() const { return m_recordPaths.isEveryDirFull(); }
+    void setSavePathFlag(int index, int flag) { m_recordPaths.setSavePathFlag(index, flag); }
+    void setCurVideoSavePathIndex(int index) { m_recordPaths.setCurVideoSavePathIndex(index); }
+    void appendSavePath(const _LocalSavePathInfo_S& path) { m_recordPaths.appendSavePath(path); }
+    void modifyLocalVideoSavePathState(int index, Qt::CheckState state)
+    {
+        m_recordPaths.modifyLocalVideoSavePathState(index, state);
+    }
+    void modifyVideoSavePathFlag(const QString& filePath) { m_recordPaths.modifyVideoSavePathFlag(filePath); }
+    void delEmptyDir() { m_recordPaths.delEmptyDir(); }
+    void WriteSaveVideoPath() { m_recordPaths.WriteSaveVideoPath(); }
+    void toSaveVideoPathTableWidget(QTableWidget* table) { m_recordPaths.toSaveVideoPathTableWidget(table); }
 
     // Page-open flag of the local playback page; while it is set, the
     // settings dialog and the record page leave the folders alone.
@@ -226,7 +202,8 @@ public:
 signals:
     void LocalRecordChannleCheckBoxChange();
     void modelCheckBoxChange();
-    // The current save path changed or was lost.
+    // The current save path changed or was lost (RecordSavePaths's own
+    // signal, passed on).
     void curSavePathChangeReq();
 
 public slots:
@@ -249,18 +226,13 @@ private:
     void appendDevice(TQGroup* group, TQGroupDevice* device);
     void appendChannel(TQGroupDevice* device, TQGroupChannel* channel);
     void clearTree();
-    bool measure(const QString& path, quint64& total, quint64& free) const;
     int checkedPosition(qint64 channelId) const;
     int recordOfChannel(qint64 channelId) const;
     bool recordInUse(int slot, int exceptWindow) const;
     void releaseWindow(int windowIndex);
     void unlistRemovedRows(const QModelIndex& parent, int first, int last);
 
-    const TQDiskSpace* m_space;
-
-    mutable QMutex m_pathsMutex;
-    QVector<_LocalSavePathInfo_S> m_savePaths;
-    int m_curSavePathIndex = -1;
+    RecordSavePaths m_recordPaths;
 
     QIcon m_groupIcon;
     QIcon m_deviceIcon;

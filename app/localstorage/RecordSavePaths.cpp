@@ -1,11 +1,5 @@
-// The record save paths: set-up from the settings file, the operator's
-// choices, the current path, clean-up of empty day folders and the table.
-//
-// The list is used by the GUI thread and the recording worker's thread; it
-// sits behind m_pathsMutex, which is never held while a disk is measured or
-// a signal is emitted.
+#include "RecordSavePaths.h"
 #include "TQStorageLimits.h"
-#include "TQTreeModel.h"
 
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
@@ -58,7 +52,13 @@ void applySetupSpace(_LocalSavePathInfo_S& p, quint64 total, quint64 free)
 
 } // namespace
 
-bool TQTreeModel::measure(const QString& path, quint64& total, quint64& free) const
+RecordSavePaths::RecordSavePaths(const TQDiskSpace* space, QObject* parent)
+    : QObject(parent)
+    , m_space(space)
+{
+}
+
+bool RecordSavePaths::measure(const QString& path, quint64& total, quint64& free) const
 {
     TQDiskSpace::Space s;
     if (!m_space || !m_space->measure(path, s))
@@ -68,7 +68,7 @@ bool TQTreeModel::measure(const QString& path, quint64& total, quint64& free) co
     return true;
 }
 
-void TQTreeModel::initSavePath()
+void RecordSavePaths::initSavePath()
 {
     QVector<_LocalSavePathInfo_S> paths = savePaths();
     if (!paths.isEmpty()) {
@@ -103,7 +103,7 @@ void TQTreeModel::initSavePath()
     initSaveVideoPath();
 }
 
-void TQTreeModel::initSaveVideoPath()
+void RecordSavePaths::initSaveVideoPath()
 {
     struct Stored
     {
@@ -138,13 +138,13 @@ void TQTreeModel::initSaveVideoPath()
     m_curSavePathIndex = current >= 0 && current < m_savePaths.size() ? current : -1;
 }
 
-QVector<_LocalSavePathInfo_S> TQTreeModel::savePaths() const
+QVector<_LocalSavePathInfo_S> RecordSavePaths::savePaths() const
 {
     QMutexLocker lock(&m_pathsMutex);
     return m_savePaths;
 }
 
-int TQTreeModel::getCurVideoSavePathIndex()
+int RecordSavePaths::getCurVideoSavePathIndex()
 {
     QMutexLocker lock(&m_pathsMutex);
     if (m_curSavePathIndex == -1) {
@@ -158,14 +158,14 @@ int TQTreeModel::getCurVideoSavePathIndex()
     return m_curSavePathIndex;
 }
 
-QString TQTreeModel::getCurSavedPath()
+QString RecordSavePaths::getCurSavedPath()
 {
     const int i = getCurVideoSavePathIndex();
     QMutexLocker lock(&m_pathsMutex);
     return i >= 0 && i < m_savePaths.size() ? m_savePaths.at(i).path : QString();
 }
 
-bool TQTreeModel::isEveryDirFull() const
+bool RecordSavePaths::isEveryDirFull() const
 {
     QMutexLocker lock(&m_pathsMutex);
     for (const _LocalSavePathInfo_S& p : m_savePaths)
@@ -174,20 +174,20 @@ bool TQTreeModel::isEveryDirFull() const
     return true;
 }
 
-void TQTreeModel::setSavePathFlag(int index, int flag)
+void RecordSavePaths::setSavePathFlag(int index, int flag)
 {
     QMutexLocker lock(&m_pathsMutex);
     if (index >= 0 && index < m_savePaths.size())
         m_savePaths[index].flag = flag;
 }
 
-void TQTreeModel::setCurVideoSavePathIndex(int index)
+void RecordSavePaths::setCurVideoSavePathIndex(int index)
 {
     QMutexLocker lock(&m_pathsMutex);
     m_curSavePathIndex = index >= 0 && index < m_savePaths.size() ? index : -1;
 }
 
-void TQTreeModel::modifyLocalVideoSavePathState(int index, Qt::CheckState state)
+void RecordSavePaths::modifyLocalVideoSavePathState(int index, Qt::CheckState state)
 {
     QString path;
     {
@@ -236,7 +236,7 @@ void TQTreeModel::modifyLocalVideoSavePathState(int index, Qt::CheckState state)
         emit curSavePathChangeReq();
 }
 
-void TQTreeModel::modifyVideoSavePathFlag(const QString& filePath)
+void RecordSavePaths::modifyVideoSavePathFlag(const QString& filePath)
 {
     qCDebug(lcLocalStorage).noquote() << "Dele fileName" << filePath;
     const QString dayFolder = QFileInfo(filePath).absolutePath();
@@ -258,7 +258,7 @@ void TQTreeModel::modifyVideoSavePathFlag(const QString& filePath)
         qCWarning(lcLocalStorage).noquote() << "rmdir file failure." << dayFolder;
 }
 
-void TQTreeModel::delEmptyDir()
+void RecordSavePaths::delEmptyDir()
 {
     // Absolute paths throughout: the process's current folder is shared by
     // every thread.
@@ -276,7 +276,7 @@ void TQTreeModel::delEmptyDir()
     }
 }
 
-void TQTreeModel::WriteSaveVideoPath()
+void RecordSavePaths::WriteSaveVideoPath()
 {
     const QVector<_LocalSavePathInfo_S> paths = savePaths();
     int current = -1;
@@ -298,7 +298,7 @@ void TQTreeModel::WriteSaveVideoPath()
     });
 }
 
-void TQTreeModel::toSaveVideoPathTableWidget(QTableWidget* table)
+void RecordSavePaths::toSaveVideoPathTableWidget(QTableWidget* table)
 {
     if (!table)
         return;
@@ -321,7 +321,7 @@ void TQTreeModel::toSaveVideoPathTableWidget(QTableWidget* table)
     table->setColumnWidth(1, 200);
 }
 
-void TQTreeModel::appendSavePath(const _LocalSavePathInfo_S& path)
+void RecordSavePaths::appendSavePath(const _LocalSavePathInfo_S& path)
 {
     QMutexLocker lock(&m_pathsMutex);
     m_savePaths.append(path);
