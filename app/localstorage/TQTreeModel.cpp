@@ -1,9 +1,6 @@
-// Construction, the item model, the local tree built from the index, the
-// checked channels with their window slots and the record dates of a
-// channel. The save paths are in TQTreeModelSavePaths.cpp.
+// Construction, the item model, the local tree built from the index and
+// the checked channels.
 #include "TQTreeModel.h"
-#include "FileSearch.h"
-#include "LocalPlaybackAdapter.h"
 #include "TQLocalRecordFileInfosMng.h"
 
 #include <CXmlLanguage.h>
@@ -15,16 +12,12 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
-#include <TQSeam.h>
 
 #include <TQLogging.h>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
-
-#include <algorithm>
 
 #include <atomic>
 
@@ -65,10 +58,9 @@ TQTreeModel::TQTreeModel(const TQDiskSpace* space, QObject* parent)
     , m_groupIcon(Model_IconProvider::GetByName(QStringLiteral("addgroup")))
     , m_deviceIcon(Model_IconProvider::GetByName(QStringLiteral("device")))
     , m_channelIcon(Model_IconProvider::GetByName(QStringLiteral("channel")))
+    , m_playing({[this] { return m_searchChannels; }, [this](int channelId) { return channelFiles(channelId); }})
 {
     qRegisterMetaType<TQLocalRecordFileInfoPtr>();
-    for (int i = 0; i < kChannelSlots; ++i)
-        m_wndInfos.append(new _Local_WndInfo);
     connect(&m_recordPaths, &RecordSavePaths::curSavePathChangeReq, this, &TQTreeModel::curSavePathChangeReq);
     m_recordPaths.initSavePath();
     if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
@@ -83,10 +75,6 @@ TQTreeModel::~TQTreeModel()
 {
     TQTreeModel* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
-    for (_Local_WndInfo* info : std::as_const(m_wndInfos)) {
-        delete info->files;
-        delete info;
-    }
     qDeleteAll(m_localGroups);
 }
 
@@ -672,116 +660,3 @@ void TQTreeModel::clearAllChecked()
     m_searchChannels.clear();
 }
 
-void TQTreeModel::addVideoFremAndChannelIndexpair(int windowIndex, int slot)
-{
-    if (!m_wndChannelPairs.contains(windowIndex))
-        m_wndChannelPairs.insert(windowIndex, slot);
-}
-
-void TQTreeModel::removeVideoFremAndChannelIndexpair(int windowIndex, int slot)
-{
-    if (windowIndex != -1)
-        m_wndChannelPairs.remove(windowIndex);
-    if (slot != -1) {
-        for (auto it = m_wndChannelPairs.begin(); it != m_wndChannelPairs.end(); ++it) {
-            if (it.value() == slot) {
-                m_wndChannelPairs.erase(it);
-                break;
-            }
-        }
-    }
-}
-
-int TQTreeModel::searcheChannelIndex(int windowIndex, bool* shared) const
-{
-    const int slot = m_wndChannelPairs.value(windowIndex, -1);
-    if (shared)
-        *shared = slot != -1
-            && std::count(m_wndChannelPairs.cbegin(), m_wndChannelPairs.cend(), slot) > 1;
-    return slot;
-}
-
-bool TQTreeModel::removeLocalWndInfo(int windowIndex)
-{
-    bool shared = false;
-    const int slot = searcheChannelIndex(windowIndex, &shared);
-    if (slot < 0 || shared || slot >= m_wndInfos.size())
-        return false;
-    _Local_WndInfo* info = m_wndInfos.at(slot);
-    delete info->files;
-    info->files = nullptr;
-    return true;
-}
-
-_Local_WndInfo* TQTreeModel::wndInfo(int slot) const
-{
-    return m_wndInfos.value(slot, nullptr);
-}
-
-int TQTreeModel::isTheFilesIsPlaying(const QStringList& files) const
-{
-    // Windows that show one channel share its record: its files count once.
-    int playing = 0;
-    for (const _Local_WndInfo* info : m_wndInfos) {
-        if (!info->files)
-            continue;
-        for (const _Local_recfile_info_t& file : std::as_const(*info->files))
-            playing += int(files.count(file.path));
-    }
-    return playing;
-}
-
-QList<QDate> TQTreeModel::searchLocalVodeosDates(const QDate&, TQGroupChannel* channel)
-{
-    QList<QDate> dates;
-    if (!channel)
-        return dates;
-    for (const TQLocalRecordFileInfoPtr& entry : channelFiles(int(channel->ID))) {
-        if (entry->ChannelId != channel->ID || !QFileInfo::exists(entry->filePath))
-            continue;
-        TQLocalRecordFileInfo::Times times = entry->times();
-        if (times.valid) {
-            dates.append(times.start.date());
-            continue;
-        }
-        // A file still being recorded, or one whose close was not seen: its
-        // play range is read from the file itself.
-        uint64_t first = 0;
-        uint64_t last = 0;
-        if (!TQSeam<LocalPlaybackAdapter>::one().readTimeRange(entry->filePath, first, last)) {
-            m_unreadable.append(entry->filePath);
-            continue;
-        }
-        times.start = FileSearch::changeQuint64ToTime(first);
-        times.end = FileSearch::changeQuint64ToTime(last);
-        entry->setTimes(times);
-        dates.append(times.start.date());
-    }
-    return dates;
-}
-
-QStringList TQTreeModel::takeUnreadableFiles()
-{
-    QStringList files = m_unreadable;
-    files.removeDuplicates();
-    m_unreadable.clear();
-    return files;
-}
-
-bool TQTreeModel::mergeFileTimeAndSort(QList<_Local_recfile_info_t>* list, const _Local_recfile_info_t& info)
-{
-    if (!list)
-        return false;
-    int at = int(list->size());
-    for (int i = 0; i < list->size(); ++i) {
-        const _Local_recfile_info_t& e = list->at(i);
-        if (e.start < info.start && info.end < e.end)
-            return false;
-        if (info.start < e.start) {
-            at = i;
-            break;
-        }
-    }
-    list->insert(at, info);
-    return true;
-}

@@ -4,15 +4,16 @@
 // - the local channel tree: copies of the groups, group devices and
 //   channels that have indexed record files, and per channel id the list of
 //   its files;
-// - the channels checked for local playback, the file lists of the 32
-//   playback windows (one record per channel played) and the pairing of
-//   windows with those records.
+// - the channels checked for local playback, and the file lists of the 32
+//   playback windows with their pairing (a LocalPlayingFiles of its own,
+//   made from those channels and the per-channel lists).
 //
 // The tree and the checked channels belong to the GUI thread. The save paths
 // and the per-channel file lists are also used by the recording worker's
 // thread: they are guarded, and readers get copies.
 #pragma once
 
+#include "LocalPlayingFiles.h"
 #include "RecordSavePaths.h"
 #include "TQDiskSpace.h"
 #include "TQLocalRecordFileInfo.h"
@@ -38,26 +39,11 @@ class TQGroup;
 class TQGroupChannel;
 class TQGroupDevice;
 
-// One file to play.
-struct _Local_recfile_info_t
-{
-    QString path;
-    QDateTime start;
-    QDateTime end;
-};
-
-// The file list of the channel that plays in one window slot.
-struct _Local_WndInfo
-{
-    int channelId = 0;
-    QList<_Local_recfile_info_t>* files = nullptr; // owned by the model; null when empty
-};
-
 class TQTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    static constexpr int kChannelSlots = 32;
+    static constexpr int kChannelSlots = LocalPlayingFiles::kRecords;
     // The check box of a channel row: its check state as an int, or
     // kNoCheckBox for a group or device row.
     static constexpr int CheckRole = Qt::UserRole + 1;
@@ -141,63 +127,67 @@ public:
     bool addChannelTosearchChannels(TQGroupChannel* channel);
     bool removeChannelTosearchChannels(int windowIndex, TQGroupChannel* channel);
     void clearAllChecked();
-    void addVideoFremAndChannelIndexpair(int windowIndex, int slot);
-    void removeVideoFremAndChannelIndexpair(int windowIndex, int slot);
-    // The window's slot, -1 without one; shared tells whether another
-    // window plays the same slot.
-    int searcheChannelIndex(int windowIndex, bool* shared = nullptr) const;
-    bool removeLocalWndInfo(int windowIndex);
-    _Local_WndInfo* wndInfo(int slot) const;
-    // How many of the files the local playback windows play now: every
-    // equal pair of a given file and a file of a record's list (windows
-    // sharing a channel's record count once).
-    int isTheFilesIsPlaying(const QStringList& files) const;
-    // The start date of every existing file of the channel, one per file in
-    // index order; a file whose times are not known yet is opened to read
-    // them. The date given plays no part.
-    QList<QDate> searchLocalVodeosDates(const QDate& date, TQGroupChannel* channel);
-    // Inserts the file in start order; false, unchanged, when it lies inside
-    // a listed file.
-    static bool mergeFileTimeAndSort(QList<_Local_recfile_info_t>* list, const _Local_recfile_info_t& info);
-
-    // ---- File lists of the playback windows (GUI thread) --------------------
-    // A record holds one channel's files of the playing date; each window
-    // with files is paired with the record of its own channel, and windows
-    // showing one channel share its record.
-    //
-    // Frees every list, then lists the files of each checked channel; the
-    // channel at position p of the checked list gets record p.
-    void CreatePlayingFileInfo(const QDate& date);
-    // Frees every list and forgets every pairing; the date stays.
-    void initPlayingFileInfo();
-    // Lists the channel's files of the date (a new date frees every list
-    // first) and pairs the window with them, replacing its old pairing. A
-    // channel already listed is shared, not listed again. Nothing for a
-    // channel that is not checked or a window outside 0-31; a channel
-    // without files leaves the window unpaired.
-    void addPlayingFileInfo(TQGroupChannel* channel, const QDate& date, int windowIndex);
-    // The window's list; null without one.
-    QList<_Local_recfile_info_t>* getPlayingFileInfoForIndex(int windowIndex) const;
-    // The record listing the channel's files; null when none does.
-    _Local_WndInfo* initPlayFrameLocalWndInfo(const TQGroupChannel* channel) const;
-    static QString SearchChannelPlayFile(const _Local_WndInfo* record, int position);
-    // The record's list as the play library takes it; empty without files.
-    static std::vector<__VIDEO_FILEINFO_S__> createVideoFileInfoFromLocalWndInfo(const _Local_WndInfo* record);
-    QString changeFileName2AbsPath(const QString& name) const;
-    // A window that is paired moves to the record of the channel (after two
-    // windows swapped their channels); nothing for a channel without one.
-    void updateVideoFremAndChannelIndexpair(const TQGroupChannel* channel, int windowIndex);
-    // Pairs the window with a record (both 0-31), replacing its old pair.
-    void updateVideoFremAndChannelIndexpair(int windowIndex, int slot);
-    // The earliest start and latest end time of day over every list;
-    // 23:59:59 to 00:00:00 without files.
-    void caculateStartTImeEndTimeForAllChannel();
-    QTime playingStart() const { return m_playingStart; }
-    QTime playingEnd() const { return m_playingEnd; }
-    QDate playingDate() const { return m_playingDate; }
-    // Record files that exist but could not be read while dates or lists
-    // were made (damaged: left out of them), since the last call.
-    QStringList takeUnreadableFiles();
+    // ---- The windows' file lists (LocalPlayingFiles; GUI thread): the calls
+    // of the same names there.
+    void addVideoFremAndChannelIndexpair(int windowIndex, int slot)
+    {
+        m_playing.addVideoFremAndChannelIndexpair(windowIndex, slot);
+    }
+    void removeVideoFremAndChannelIndexpair(int windowIndex, int slot)
+    {
+        m_playing.removeVideoFremAndChannelIndexpair(windowIndex, slot);
+    }
+    int searcheChannelIndex(int windowIndex, bool* shared = nullptr) const
+    {
+        return m_playing.searcheChannelIndex(windowIndex, shared);
+    }
+    bool removeLocalWndInfo(int windowIndex) { return m_playing.removeLocalWndInfo(windowIndex); }
+    _Local_WndInfo* wndInfo(int slot) const { return m_playing.wndInfo(slot); }
+    int isTheFilesIsPlaying(const QStringList& files) const { return m_playing.isTheFilesIsPlaying(files); }
+    QList<QDate> searchLocalVodeosDates(const QDate& date, TQGroupChannel* channel)
+    {
+        return m_playing.searchLocalVodeosDates(date, channel);
+    }
+    static bool mergeFileTimeAndSort(QList<_Local_recfile_info_t>* list, const _Local_recfile_info_t& info)
+    {
+        return LocalPlayingFiles::mergeFileTimeAndSort(list, info);
+    }
+    void CreatePlayingFileInfo(const QDate& date) { m_playing.CreatePlayingFileInfo(date); }
+    void initPlayingFileInfo() { m_playing.initPlayingFileInfo(); }
+    void addPlayingFileInfo(TQGroupChannel* channel, const QDate& date, int windowIndex)
+    {
+        m_playing.addPlayingFileInfo(channel, date, windowIndex);
+    }
+    QList<_Local_recfile_info_t>* getPlayingFileInfoForIndex(int windowIndex) const
+    {
+        return m_playing.getPlayingFileInfoForIndex(windowIndex);
+    }
+    _Local_WndInfo* initPlayFrameLocalWndInfo(const TQGroupChannel* channel) const
+    {
+        return m_playing.initPlayFrameLocalWndInfo(channel);
+    }
+    static QString SearchChannelPlayFile(const _Local_WndInfo* record, int position)
+    {
+        return LocalPlayingFiles::SearchChannelPlayFile(record, position);
+    }
+    static std::vector<__VIDEO_FILEINFO_S__> createVideoFileInfoFromLocalWndInfo(const _Local_WndInfo* record)
+    {
+        return LocalPlayingFiles::createVideoFileInfoFromLocalWndInfo(record);
+    }
+    QString changeFileName2AbsPath(const QString& name) const { return m_playing.changeFileName2AbsPath(name); }
+    void updateVideoFremAndChannelIndexpair(const TQGroupChannel* channel, int windowIndex)
+    {
+        m_playing.updateVideoFremAndChannelIndexpair(channel, windowIndex);
+    }
+    void updateVideoFremAndChannelIndexpair(int windowIndex, int slot)
+    {
+        m_playing.updateVideoFremAndChannelIndexpair(windowIndex, slot);
+    }
+    void caculateStartTImeEndTimeForAllChannel() { m_playing.caculateStartTImeEndTimeForAllChannel(); }
+    QTime playingStart() const { return m_playing.playingStart(); }
+    QTime playingEnd() const { return m_playing.playingEnd(); }
+    QDate playingDate() const { return m_playing.playingDate(); }
+    QStringList takeUnreadableFiles() { return m_playing.takeUnreadableFiles(); }
 
 signals:
     void LocalRecordChannleCheckBoxChange();
@@ -227,9 +217,6 @@ private:
     void appendChannel(TQGroupDevice* device, TQGroupChannel* channel);
     void clearTree();
     int checkedPosition(qint64 channelId) const;
-    int recordOfChannel(qint64 channelId) const;
-    bool recordInUse(int slot, int exceptWindow) const;
-    void releaseWindow(int windowIndex);
     void unlistRemovedRows(const QModelIndex& parent, int first, int last);
 
     RecordSavePaths m_recordPaths;
@@ -242,12 +229,7 @@ private:
     QMap<int, QList<TQLocalRecordFileInfoPtr>> m_channelFiles; // by the low 32 bits of the channel id
 
     QList<TQGroupChannel*> m_searchChannels; // local tree channels, not owned
-    QList<_Local_WndInfo*> m_wndInfos;        // kChannelSlots, owned
-    QMap<int, int> m_wndChannelPairs;         // window -> slot
     QList<TQGroup*> m_localGroups;            // owned
     bool m_resetting = false;                 // rebuilding inside a model reset
-    QDate m_playingDate;
-    QStringList m_unreadable;
-    QTime m_playingStart;
-    QTime m_playingEnd;
+    LocalPlayingFiles m_playing;
 };
