@@ -6,7 +6,6 @@
 #include "TQDeviceSessionHooks.h"
 #include "TQDeviceTable.h"
 #include "TQIdServer.h"
-#include "TQInAnalysis.h"
 #include "TQMediaPortRequest.h"
 #include "TQVirtualChannel.h"
 

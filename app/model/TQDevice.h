@@ -8,6 +8,7 @@
 #pragma once
 
 #include "TQAlarmReport.h"
+#include "TQDeviceAnalysis.h"
 #include "TQDeviceCallGate.h"
 #include "TQInAnalysisRecords.h"
 #include "TQLoginReply.h"
@@ -29,7 +30,6 @@ class QTimer;
 class TQDeviceAdapter;
 class TQDeviceHub;
 class TQFtpUpgradeDialog;
-class TQInAnalysis;
 class TQMediaPortRequest;
 class TQVirtualChannel;
 struct _TQ_DUALTALk_;
@@ -170,14 +170,29 @@ public:
     static bool GetBit(quint64 mask, int n);
     static int BitCount(quint64 mask);
 
-    // --- intelligent-analysis data (readers may be on any thread)
-    void SetPeaInfo(const SolePEAAlarmRpt* blocks, int blockCount);
-    void SetOscInfo(const SoleGoodsLostMsg* blocks, int blockCount);
-    bool GetPEAInfo(unsigned channel, QVector<_LINE_INFO_>& lines,
-                    QVector<_PERIMETER_INFO_>& perimeters);
-    bool GetOSCInfo(unsigned channel, QVector<_GOODSLOST_INFO_>& regions);
-    void ClearHashInAnalysis();
-    static void GetVerticalLine(const _POINT_INFO_& a, _POINT_INFO_& b, bool clockwise);
+    // --- intelligent-analysis data (readers may be on any thread): the
+    // device's TQDeviceAnalysis, over its ChannelNum channels
+    void SetPeaInfo(const SolePEAAlarmRpt* blocks, int blockCount)
+    {
+        m_analysis.SetPeaInfo(blocks, blockCount, ChannelNum);
+    }
+    void SetOscInfo(const SoleGoodsLostMsg* blocks, int blockCount)
+    {
+        m_analysis.SetOscInfo(blocks, blockCount, ChannelNum);
+    }
+    bool GetPEAInfo(unsigned channel, QVector<_LINE_INFO_>& lines, QVector<_PERIMETER_INFO_>& perimeters)
+    {
+        return channel < ChannelNum && m_analysis.GetPEAInfo(channel, lines, perimeters);
+    }
+    bool GetOSCInfo(unsigned channel, QVector<_GOODSLOST_INFO_>& regions)
+    {
+        return channel < ChannelNum && m_analysis.GetOSCInfo(channel, regions);
+    }
+    void ClearHashInAnalysis() { m_analysis.Clear(); }
+    static void GetVerticalLine(const _POINT_INFO_& a, _POINT_INFO_& b, bool clockwise)
+    {
+        TQDeviceAnalysis::GetVerticalLine(a, b, clockwise);
+    }
 
     // Stored fields (ID, the row id, is the base's: -1 until stored).
     QString Name;
@@ -266,9 +281,6 @@ private:
     void releaseChannelInfo();
     DevChnInfo* channelInfoFor(int channel);
 
-    template <typename Block, typename Apply>
-    void applyAnalysis(const Block* blocks, int blockCount, Apply apply);
-
     TQDeviceAdapter* m_adapter;
     TQLoginReply m_loginRsp;
     QByteArray m_lastRecords;
@@ -292,6 +304,5 @@ private:
 
     QList<TQVirtualChannel*> m_virtualChs;
 
-    QMutex m_inAnalysisMutex;
-    QHash<int, TQInAnalysis*> m_inAnalysis;
+    TQDeviceAnalysis m_analysis;
 };

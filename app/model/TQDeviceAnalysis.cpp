@@ -1,7 +1,4 @@
-// Intelligent-analysis geometry of a device: each report is converted once
-// into drawing-ready records per channel, which live view copies while it
-// draws. Lock order: the device's mutex, then a record's own lock.
-#include "TQDevice.h"
+#include "TQDeviceAnalysis.h"
 
 #include "TQInAnalysis.h"
 
@@ -86,99 +83,97 @@ QVector<_GOODSLOST_INFO_> convert(const SoleGoodsLostMsg& block)
 
 } // namespace
 
-// Applies one report: for each channel whose block the report holds, keeps,
-// replaces or drops the channel's record. Channels whose blocks lie past the
-// report's end keep what they had.
+TQDeviceAnalysis::~TQDeviceAnalysis()
+{
+    qDeleteAll(m_records);
+}
+
 template <typename Block, typename Apply>
-void TQDevice::applyAnalysis(const Block* blocks, int blockCount, Apply apply)
+void TQDeviceAnalysis::apply(const Block* blocks, int blockCount, quint32 channelCount, Apply applyBlock)
 {
     if (!blocks || blockCount <= 0)
         return;
-    const int channels = int(std::min<quint64>(ChannelNum, quint64(blockCount)));
+    const int channels = int(std::min<quint64>(channelCount, quint64(blockCount)));
     for (int c = 0; c < channels; ++c) {
         // The report buffer has no alignment promise: copy the block out.
         Block block;
         std::memcpy(&block, reinterpret_cast<const char*>(blocks) + sizeof(Block) * size_t(c),
                     sizeof block);
-        QMutexLocker lock(&m_inAnalysisMutex);
-        apply(c, block);
+        QMutexLocker lock(&m_mutex);
+        applyBlock(c, block);
     }
 }
 
-void TQDevice::SetPeaInfo(const SolePEAAlarmRpt* blocks, int blockCount)
+void TQDeviceAnalysis::SetPeaInfo(const SolePEAAlarmRpt* blocks, int blockCount, quint32 channelCount)
 {
-    applyAnalysis(blocks, blockCount, [this](int c, const SolePEAAlarmRpt& block) {
+    apply(blocks, blockCount, channelCount, [this](int c, const SolePEAAlarmRpt& block) {
         const PeaGeometry g = convert(block);
         const bool found = !g.lines.isEmpty() || !g.perimeters.isEmpty();
-        TQInAnalysis* r = m_inAnalysis.value(c);
+        TQInAnalysis* r = m_records.value(c);
         if (r && (found || r->HasOSCInfo())) {
             r->SetPEAInfo(g.lines, g.perimeters);
         } else if (r) {
-            m_inAnalysis.remove(c);
+            m_records.remove(c);
             delete r;
         } else if (found) {
             r = new TQInAnalysis;
             r->SetPEAInfo(g.lines, g.perimeters);
-            m_inAnalysis.insert(c, r);
+            m_records.insert(c, r);
         }
     });
 }
 
-void TQDevice::SetOscInfo(const SoleGoodsLostMsg* blocks, int blockCount)
+void TQDeviceAnalysis::SetOscInfo(const SoleGoodsLostMsg* blocks, int blockCount, quint32 channelCount)
 {
-    applyAnalysis(blocks, blockCount, [this](int c, const SoleGoodsLostMsg& block) {
+    apply(blocks, blockCount, channelCount, [this](int c, const SoleGoodsLostMsg& block) {
         const QVector<_GOODSLOST_INFO_> regions = convert(block);
         const bool found = !regions.isEmpty();
-        TQInAnalysis* r = m_inAnalysis.value(c);
+        TQInAnalysis* r = m_records.value(c);
         if (r && (found || r->HasPEAInfo())) {
             r->SetOSCInfo(regions);
         } else if (r) {
-            m_inAnalysis.remove(c);
+            m_records.remove(c);
             delete r;
         } else if (found) {
             r = new TQInAnalysis;
             r->SetOSCInfo(regions);
-            m_inAnalysis.insert(c, r);
+            m_records.insert(c, r);
         }
     });
 }
 
-bool TQDevice::GetPEAInfo(unsigned channel, QVector<_LINE_INFO_>& lines,
-                          QVector<_PERIMETER_INFO_>& perimeters)
+bool TQDeviceAnalysis::GetPEAInfo(unsigned channel, QVector<_LINE_INFO_>& lines,
+                                  QVector<_PERIMETER_INFO_>& perimeters)
 {
-    if (channel >= ChannelNum)
-        return false;
     lines.clear();
     perimeters.clear();
-    QMutexLocker lock(&m_inAnalysisMutex);
-    TQInAnalysis* r = m_inAnalysis.value(int(channel));
+    QMutexLocker lock(&m_mutex);
+    TQInAnalysis* r = m_records.value(int(channel));
     if (!r)
         return false;
     r->GetPEAInfo(lines, perimeters);
     return true;
 }
 
-bool TQDevice::GetOSCInfo(unsigned channel, QVector<_GOODSLOST_INFO_>& regions)
+bool TQDeviceAnalysis::GetOSCInfo(unsigned channel, QVector<_GOODSLOST_INFO_>& regions)
 {
-    if (channel >= ChannelNum)
-        return false;
     regions.clear();
-    QMutexLocker lock(&m_inAnalysisMutex);
-    TQInAnalysis* r = m_inAnalysis.value(int(channel));
+    QMutexLocker lock(&m_mutex);
+    TQInAnalysis* r = m_records.value(int(channel));
     if (!r)
         return false;
     r->GetOSCInfo(regions);
     return true;
 }
 
-void TQDevice::ClearHashInAnalysis()
+void TQDeviceAnalysis::Clear()
 {
-    QMutexLocker lock(&m_inAnalysisMutex);
-    qDeleteAll(m_inAnalysis);
-    m_inAnalysis.clear();
+    QMutexLocker lock(&m_mutex);
+    qDeleteAll(m_records);
+    m_records.clear();
 }
 
-void TQDevice::GetVerticalLine(const _POINT_INFO_& a, _POINT_INFO_& b, bool clockwise)
+void TQDeviceAnalysis::GetVerticalLine(const _POINT_INFO_& a, _POINT_INFO_& b, bool clockwise)
 {
     const quint16 bx = quint16(b.x);
     const quint16 by = quint16(b.y);
