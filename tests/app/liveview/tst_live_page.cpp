@@ -226,7 +226,8 @@ void TestLivePage::openAllChannelsTakesALayoutThatHoldsThem()
 }
 
 // The reports of a stream's opening on the tiles of an 8-channel recorder
-// opened whole: a stream the device refuses is given up with its reason,
+// opened whole: a stream the device refuses twice is traded for the main,
+// then the sub stream; one with no stream left is given up with its reason,
 // which frees its channel, and the device menu's "Open all channels" and
 // "Close all channels" follow the channels still open.
 void TestLivePage::refusedStreams_data()
@@ -242,7 +243,8 @@ void TestLivePage::refusedStreams_data()
     QTest::newRow("opened") << L{202} << 8 << false << 0 << false << true;
     QTest::newRow("one failed opening is tried again") << L{203} << 7 << false << 0 << false << true;
     QTest::newRow("opened between two failures") << L{203, 202, 203} << 7 << false << 0 << false << true;
-    QTest::newRow("refused twice, 7 of 8") << L{203, 203} << 7 << false << 4791 << true << true;
+    QTest::newRow("refused twice: another stream is taken") << L{203, 203} << 7 << false << 0 << false << true;
+    QTest::newRow("sub and main refused twice, 7 of 8") << L{203, 203, 203, 203} << 7 << false << 4791 << true << true;
     QTest::newRow("too many streams, all 8") << L{208} << 8 << false << 2184 << true << false;
     QTest::newRow("device plays back") << L{306} << 1 << false << 2183 << true << true;
     QTest::newRow("no bandwidth") << L{308} << 1 << false << 2185 << true << true;
