@@ -577,6 +577,18 @@ QWindow* reachable(QWidget* widget, QPoint& at)
         return nullptr;
     }
     QWidget* top = widget->window();
+    // A modal window shown elsewhere on the screen takes no click away, but
+    // the window under it ignores the click: the operator's press does
+    // nothing there.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top) {
+        const bool blocked = modal->windowModality() == Qt::ApplicationModal ? !modal->isAncestorOf(top)
+                                                                              : top->isAncestorOf(modal);
+        if (blocked) {
+            complain(QStringLiteral("%1 does not take input while the modal window \"%2\" is shown")
+                         .arg(widget->metaObject()->className(), modal->windowTitle()));
+            return nullptr;
+        }
+    }
     QWindow* window = top->windowHandle();
     at = top->mapFromGlobal(global);
     return window;
