@@ -127,8 +127,10 @@ void Widget_Ftp_Upgrade::install()
 void Widget_Ftp_Upgrade::SetShowFlag(bool show)
 {
     g_ftpShowFlag = show;
+    // Opened by the program, not by the operator: in front, or the window
+    // manager leaves the keyboard with the main window.
     if (g_ftpWindow && g_ftpWindow->m_frame->isHidden() && g_ftpWindow->m_everListed)
-        g_ftpWindow->m_frame->show();
+        g_ftpWindow->m_frame->showInFront();
 }
 
 void Widget_Ftp_Upgrade::AddFtpDevice(TQDevice* device)
@@ -161,7 +163,7 @@ void Widget_Ftp_Upgrade::AddFtpDevice(TQDevice* device)
     // report handlers, which must return.
     if (g_ftpShowFlag && m_frame->isHidden()) {
         m_frame->setWindowModality(Qt::ApplicationModal);
-        m_frame->show();
+        m_frame->showInFront();
     }
 }
 
