@@ -43,7 +43,7 @@ ComboBox::ComboBox(QWidget* parent) : TqComboBox(parent)
 
 void ComboBox::doCurrentIndexChanged(int)
 {
-    if (btnIsEnable)
+    if (btnIsEnable && m_reports)
         postPageEdited(this);
 }
 

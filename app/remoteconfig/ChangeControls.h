@@ -36,13 +36,20 @@ private slots:
     void doDateChange();
 };
 
+// A list whose choice is an edit. One that only picks what the page shows
+// (a channel, a weekday, a rule's number) is no edit: the page's channel
+// choice turns reporting off (setReportsEdits(false)).
 class ComboBox : public TqComboBox, public Status
 {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget* parent = nullptr);
+    void setReportsEdits(bool on) { m_reports = on; }
+    bool reportsEdits() const { return m_reports; }
 private slots:
     void doCurrentIndexChanged(int index);
+private:
+    bool m_reports = true;
 };
 
 // Space toggles the box as well as a click; only a change made with the mouse

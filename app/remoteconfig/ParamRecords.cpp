@@ -20,37 +20,42 @@ QByteArray allChannels()
     return b;
 }
 
-// What the callbacks of a list query collect on the worker.
+// What the callbacks of a query collect on the worker: every record as the
+// device sent it. The query names no sizes, so the SDK hands each record
+// over in place, its own size word first, already checked to lie inside the
+// answer.
 struct Collected
 {
-    int blockSize;
-    int itemSize;
     QByteArray block;
     QVector<QByteArray> items;
 };
 
+QByteArray ownSized(const void* data)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    return QByteArray(bytes, int(qFromLittleEndian<quint32>(bytes)));
+}
+
 void takeBlock(void* data, void* user)
 {
-    auto* c = static_cast<Collected*>(user);
-    c->block = QByteArray(static_cast<const char*>(data), c->blockSize);
+    static_cast<Collected*>(user)->block = ownSized(data);
 }
 
 void takeItem(void* data, void* user)
 {
-    auto* c = static_cast<Collected*>(user);
-    c->items.append(QByteArray(static_cast<const char*>(data), c->itemSize));
+    static_cast<Collected*>(user)->items.append(ownSized(data));
 }
 
-ParamReply queryList(const ParamRequest& r, void* handle, TQDeviceAdapter& adapter)
+ParamReply queryRecords(const ParamRequest& r, void* handle, TQDeviceAdapter& adapter)
 {
-    Collected c{r.blockSize, r.itemSize, {}, {}};
+    Collected c;
     QByteArray request = r.request;
     TQNetQueryParamParam q{};
     q.paramType = r.type;
     q.request = request.isEmpty() ? nullptr : request.data();
-    q.paramSize = quint32(r.blockSize);
+    q.paramSize = 0;
     q.paramCallback = r.blockSize > 0 ? &takeBlock : nullptr;
-    q.itemSize = quint32(r.itemSize);
+    q.itemSize = 0;
     q.itemCallback = r.itemSize > 0 ? &takeItem : nullptr;
     q.userParam = &c;
     q.timeoutMs = r.timeoutMs;
@@ -58,60 +63,46 @@ ParamReply queryList(const ParamRequest& r, void* handle, TQDeviceAdapter& adapt
     reply.result = r.kind == ParamRequest::QueryDefault ? adapter.QueryDefaultParam(handle, &q)
                                                         : adapter.QueryParam(handle, &q);
     if (reply.result == 0) {
-        // A reply without the block leaves the block the page asked for.
-        reply.block = c.block.isEmpty() && r.blockSize > 0 ? r.block : c.block;
+        reply.block = c.block;
         reply.items = c.items;
         reply.received = c.items.size();
     }
     return reply;
 }
 
-ParamReply querySlots(const ParamRequest& r, void* handle, TQDeviceAdapter& adapter)
-{
-    QByteArray request = r.request;
-    QByteArray block = r.block;
-    QByteArray slotBytes(r.itemSize * r.fixedCount, '\0');
-    for (int i = 0; i < r.fixedCount && i < r.items.size(); ++i)
-        std::memcpy(slotBytes.data() + i * r.itemSize, r.items[i].constData(),
-                    size_t(std::min<int>(r.itemSize, r.items[i].size())));
-    TQNetQueryParamParamEx q{};
-    q.paramType = r.type;
-    q.request = request.isEmpty() ? nullptr : request.data();
-    q.param = r.blockSize > 0 ? block.data() : nullptr;
-    q.paramSize = quint32(r.blockSize);
-    q.items = slotBytes.data();
-    q.itemSize = quint32(r.itemSize);
-    q.itemCapacity = quint32(r.fixedCount);
-    q.timeoutMs = r.timeoutMs;
-    uint32_t received = 0;
-    ParamReply reply;
-    reply.result = adapter.QueryRecords(handle, &q, r.kind == ParamRequest::QueryDefault, &received);
-    if (reply.result == 0) {
-        reply.block = block;
-        for (int i = 0; i < r.fixedCount; ++i)
-            reply.items.append(slotBytes.mid(i * r.itemSize, r.itemSize));
-        reply.received = int(received);
-    }
-    return reply;
-}
-
 ParamReply writeRecords(const ParamRequest& r, void* handle, TQDeviceAdapter& adapter)
 {
-    QByteArray block = r.block;
+    ParamReply reply;
+    if (r.block.isEmpty() && r.items.isEmpty() && r.skipEmpty) {
+        reply.result = 0;
+        reply.skipped = true;
+        return reply;
+    }
     // The channel takes the items one after another, each as long as the
-    // first one's size word says.
+    // first one's size word says: items of unlike sizes cannot go in one
+    // list, and none is cut or padded to make them alike.
+    QByteArray block = r.block;
     QByteArray list;
-    for (const QByteArray& item : r.items)
+    for (const QByteArray& item : r.items) {
+        if (item.size() < 4 || item.size() != r.items.first().size())
+            return reply;
         list.append(item);
+    }
     TQNetSetParamParam s{};
     s.paramType = r.type;
     s.param = block.isEmpty() ? nullptr : block.data();
     s.list = r.items.isEmpty() ? nullptr : list.data();
     s.listCount = quint32(r.items.size());
     s.timeoutMs = r.timeoutMs;
-    ParamReply reply;
     reply.result = adapter.SetParam(handle, &s);
     return reply;
+}
+
+// A record as the page holds it: what came, zero-filled up to the layout's
+// size.
+QByteArray held(const QByteArray& came, int layout)
+{
+    return came.size() >= layout ? came : came + QByteArray(layout - came.size(), '\0');
 }
 
 } // namespace
@@ -121,10 +112,13 @@ ParamRecords::ParamRecords(ParamType type, Shape shape)
       m_shape(shape),
       m_request(shape.itemSize > 0 ? Request::AllChannels : Request::None),
       m_capacity(shape.fixedCount),
-      m_block(shape.blockSize > 0 ? emptyRecord(shape.blockSize) : QByteArray())
+      m_block(shape.blockSize > 0 ? emptyRecord(shape.blockSize) : QByteArray()),
+      m_blockCame(shape.blockSize)
 {
-    for (int i = 0; i < shape.fixedCount; ++i)
+    for (int i = 0; i < shape.fixedCount; ++i) {
         m_items.append(emptyRecord(shape.itemSize));
+        m_itemCame.append(shape.itemSize);
+    }
 }
 
 QByteArray ParamRecords::emptyRecord(int size)
@@ -141,7 +135,7 @@ QByteArray ParamRecords::requestBlock() const
         return m_requestBytes;
     switch (m_request) {
     case Request::AllChannels: return allChannels();
-    case Request::OwnBlock: return m_block;
+    case Request::OwnBlock: return m_block.left(m_blockCame);
     case Request::None: break;
     }
     return {};
@@ -150,6 +144,12 @@ QByteArray ParamRecords::requestBlock() const
 void ParamRecords::setCapacity(int count)
 {
     m_capacity = std::clamp(count, 0, m_shape.fixedCount);
+}
+
+void ParamRecords::setKnownSizes(const QVector<int>& blockSizes, const QVector<int>& itemSizes)
+{
+    m_knownBlock = blockSizes;
+    m_knownItem = itemSizes;
 }
 
 bool ParamRecords::holds(int n) const
@@ -166,6 +166,7 @@ QByteArray* ParamRecords::append()
     if (fixedSlots() || !hasItems())
         return nullptr;
     m_items.append(emptyRecord(m_shape.itemSize));
+    m_itemCame.append(m_shape.itemSize);
     return &m_items.last();
 }
 
@@ -174,13 +175,16 @@ bool ParamRecords::remove(int n)
     if (fixedSlots() || n < 0 || n >= m_items.size())
         return false;
     m_items.removeAt(n);
+    m_itemCame.removeAt(n);
     return true;
 }
 
 void ParamRecords::clearItems()
 {
-    if (!fixedSlots())
-        m_items.clear();
+    if (fixedSlots())
+        return;
+    m_items.clear();
+    m_itemCame.clear();
 }
 
 ParamRequest ParamRecords::query(bool defaults) const
@@ -194,11 +198,6 @@ ParamRequest ParamRecords::query(bool defaults) const
     r.fixedCount = m_capacity;
     r.timeoutMs = m_timeoutMs;
     r.request = requestBlock();
-    r.block = m_block;
-    if (fixedSlots() && m_wholeSlots)
-        r.items = QVector<QByteArray>(m_capacity, emptyRecord(m_shape.itemSize));
-    else if (fixedSlots())
-        r.items = m_items.mid(0, m_capacity);
     return r;
 }
 
@@ -212,13 +211,19 @@ ParamRequest ParamRecords::write() const
     r.fixedSlots = fixedSlots();
     r.fixedCount = m_capacity;
     r.timeoutMs = m_timeoutMs;
-    r.block = m_block;
+    // A block of nothing but its size word carries nothing to write back.
+    if (hasBlock() && m_blockCame > 4)
+        r.block = m_block.left(m_blockCame);
     // Slots the device did not fill hold none of its records: writing them
     // would give it blank ones.
-    if (fixedSlots())
-        r.items = m_items.mid(0, m_wholeSlots ? m_capacity : std::min(m_received, m_capacity));
-    else
-        r.items = m_items;
+    const int count = !fixedSlots() ? m_items.size() : m_wholeSlots ? m_capacity : std::min(m_received, m_capacity);
+    for (int i = 0; i < count && i < m_items.size(); ++i)
+        r.items.append(m_items[i].left(itemCame(i)));
+    // The device's records past the slots follow theirs, untouched; a list
+    // with slots the device left unfilled has none.
+    if (fixedSlots() && count == m_capacity)
+        r.items += m_beyond;
+    r.skipEmpty = m_answerEmpty;
     return r;
 }
 
@@ -226,15 +231,41 @@ void ParamRecords::take(const ParamReply& reply)
 {
     if (reply.result != 0)
         return;
-    if (hasBlock())
-        m_block = reply.block;
+    m_notes.clear();
+    const auto note = [this](int item, int came, int layout, const QVector<int>& known) {
+        if (came != layout && !known.contains(came))
+            m_notes.append({item, came, layout});
+    };
+    if (hasBlock()) {
+        m_block = held(reply.block, m_shape.blockSize);
+        m_blockCame = reply.block.size();
+        note(-1, m_blockCame, m_shape.blockSize, m_knownBlock);
+    }
+    const auto place = [&](int slot, const QByteArray& came) {
+        m_items[slot] = held(came, m_shape.itemSize);
+        m_itemCame[slot] = came.size();
+        note(slot, came.size(), m_shape.itemSize, m_knownItem);
+    };
     if (fixedSlots()) {
-        for (int i = 0; i < reply.items.size() && i < m_capacity; ++i)
-            m_items[i] = reply.items[i];
+        m_beyond = reply.items.mid(m_capacity);
+        for (int i = 0; i < m_capacity; ++i) {
+            if (i < reply.items.size())
+                place(i, reply.items[i]);
+            else if (m_wholeSlots) {
+                // The device's table is what it sent; the rest are blank
+                // slots of the full size, the page's to fill.
+                m_items[i] = emptyRecord(m_shape.itemSize);
+                m_itemCame[i] = m_shape.itemSize;
+            }
+        }
     } else if (hasItems()) {
-        m_items = reply.items;
+        m_items = QVector<QByteArray>(reply.items.size());
+        m_itemCame = QVector<int>(reply.items.size());
+        for (int i = 0; i < reply.items.size(); ++i)
+            place(i, reply.items[i]);
     }
     m_received = reply.received;
+    m_answerEmpty = (!hasBlock() || reply.block.size() <= 4) && reply.items.isEmpty();
     m_loaded = true;
 }
 
@@ -244,7 +275,7 @@ ParamReply ParamRecords::run(const ParamRequest& request, void* handle, TQDevice
         return ParamReply{};
     if (request.kind == ParamRequest::Write)
         return writeRecords(request, handle, adapter);
-    return request.fixedSlots ? querySlots(request, handle, adapter) : queryList(request, handle, adapter);
+    return queryRecords(request, handle, adapter);
 }
 
 namespace RecordBytes {
@@ -265,6 +296,33 @@ void write(QByteArray& record, int offset, int width, quint32 value)
         return;
     for (int i = 0; i < width; ++i)
         record[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+QString text(const QByteArray& record, int offset, int width)
+{
+    if (offset < 0 || offset + width > record.size())
+        return {};
+    const char* start = record.constData() + offset;
+    const void* end = std::memchr(start, 0, size_t(width));
+    const int length = end ? int(static_cast<const char*>(end) - start) : width;
+    return QString::fromUtf8(start, length);
+}
+
+void writeText(QByteArray& record, int offset, int width, const QString& text)
+{
+    if (offset < 0 || width < 1 || offset + width > record.size())
+        return;
+    QByteArray utf8 = text.toUtf8();
+    // Room for the NUL; a character the limit would split goes whole.
+    int cut = width - 1;
+    if (utf8.size() > cut) {
+        while (cut > 0 && (quint8(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        utf8.truncate(cut);
+    }
+    char* field = record.data() + offset;
+    std::memset(field, 0, size_t(width));
+    std::memcpy(field, utf8.constData(), size_t(utf8.size()));
 }
 
 } // namespace RecordBytes

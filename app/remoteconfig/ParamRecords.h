@@ -14,8 +14,19 @@
 // arrived are not written, nor are fixed slots the last query left unfilled
 // (a device that sent fewer records than it has slots). Access is
 // bounds-checked by channel (or entry) number: item(n) is null for a channel
-// the records do not hold. Size words stay as the device sent them (the
-// adapter sets them to the sizes asked for) and go back unchanged.
+// the records do not hold.
+//
+// Records of another size. A device may send any record shorter or longer
+// than the page's layout (another firmware, or a fault). Each record is kept
+// as it came, with the number of bytes that came (came()): a short one is
+// held zero-filled up to the layout's size, so that the page's rules read
+// zeros there as before, and a long one whole, its tail after the layout
+// included. A write sends each record at the size it came, its size word as
+// the device sent it: never a byte the device did not send, never less than
+// it sent. A type whose answer had neither a block (more than its size word)
+// nor items, and that still has none, is not written at all. sizeNotes()
+// says which records came at a size the page does not know (setKnownSizes()
+// names a layout's older sizes), for the page's status line.
 #pragma once
 
 #include "ParamType.h"
@@ -43,14 +54,20 @@ struct ParamRequest
     // records as they are, which the slots the device leaves keep.
     QByteArray block;
     QVector<QByteArray> items;
+    // Write: nothing to send is not sent (the device's answer had no block
+    // and no items, and the page added none).
+    bool skipEmpty = false;
 };
 
 struct ParamReply
 {
     int result = 1;       // 0 done; else the adapter's failure (or not run)
+    // As the device sent them, each at its own size; a query's block is
+    // empty when the type has none.
     QByteArray block;
     QVector<QByteArray> items;
     int received = 0;     // items the device sent, also beyond the slots
+    bool skipped = false; // a write with nothing to send: no request went
 };
 
 class ParamRecords
@@ -108,13 +125,19 @@ public:
     void setWholeSlots(bool on) { m_wholeSlots = on; }
     bool wholeSlots() const { return m_wholeSlots; }
 
+    // Sizes of the type's block and items that are layouts the page knows
+    // besides its own (an older firmware's shorter record it reads by its
+    // own rules): no note for them.
+    void setKnownSizes(const QVector<int>& blockSizes, const QVector<int>& itemSizes = {});
+
     // A query or default query arrived since the page was made.
     bool loaded() const { return m_loaded; }
     // Item n is a record the device sent: an item of the list, or a fixed
     // slot the last query filled.
     bool holds(int n) const;
     // Items the last successful query brought (for fixed slots: those the
-    // device sent, which may be more than the slots).
+    // device sent, which may be more than the slots; those past the slots
+    // go back with a write as they came).
     int received() const { return m_received; }
 
     // The block, empty when the type has none.
@@ -124,6 +147,20 @@ public:
     QByteArray* item(int n) { return n >= 0 && n < m_items.size() ? &m_items[n] : nullptr; }
     const QByteArray* item(int n) const { return n >= 0 && n < m_items.size() ? &m_items[n] : nullptr; }
     const QVector<QByteArray>& items() const { return m_items; }
+
+    // The bytes of the block (item n) the device sent; for a record the
+    // page made (before any read, a new item, a blank slot) its whole size.
+    int blockCame() const { return m_blockCame; }
+    int itemCame(int n) const { return n >= 0 && n < m_itemCame.size() ? m_itemCame[n] : 0; }
+
+    // A record of the last read whose size is none the page knows.
+    struct SizeNote
+    {
+        int item = -1; // -1: the block
+        int came = 0;
+        int layout = 0;
+    };
+    const QVector<SizeNote>& sizeNotes() const { return m_notes; }
 
     // Lists only: a new item at the end (zeroed, its size word set), and
     // taking one out; a write then sends the shorter or longer list.
@@ -156,8 +193,17 @@ private:
     int m_received = 0;
     int m_capacity = 0;
     bool m_wholeSlots = false;
+    bool m_answerEmpty = false; // the last read brought no block and no items
+    // Items the device sent past the slots: the page never sees them, a
+    // write sends them back as they came.
+    QVector<QByteArray> m_beyond;
     QByteArray m_block;
+    int m_blockCame = 0;
     QVector<QByteArray> m_items;
+    QVector<int> m_itemCame;
+    QVector<int> m_knownBlock;
+    QVector<int> m_knownItem;
+    QVector<SizeNote> m_notes;
 };
 
 // Reading and writing a record's little-endian fields; outside the record a

@@ -1,16 +1,20 @@
 #include "RecordBinder.h"
 
+#include "MaskCodec.h"
 #include "ParamRecords.h"
-#include "RecScheduleBox.h"
 #include "Status.h"
+#include "TextCodec.h"
+#include "WeekCellsCodec.h"
+
+#include <CXmlLanguage.h>
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QComboBox>
-#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QSpinBox>
+#include <QLabel>
+#include <QLayout>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -29,114 +33,215 @@ private:
     bool m_was;
 };
 
-int dataIndex(const QComboBox* combo, quint32 value)
+QString cleaned(QString text)
 {
-    for (int i = 0; i < combo->count(); ++i) {
-        const QVariant data = combo->itemData(i);
-        bool ok = false;
-        const qlonglong v = data.toLongLong(&ok);
-        if (ok && v == qlonglong(value))
-            return i;
-    }
-    return -1;
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))
+        text.chop(1);
+    return text.trimmed();
 }
 
-quint32 widthMask(int width)
+// Whether `control` is in `layout` or in a layout inside it.
+bool holds(QLayout* layout, QWidget* control)
 {
-    return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
+    if (layout->indexOf(control) >= 0)
+        return true;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayoutItem* item = layout->itemAt(i); item && item->layout() && holds(item->layout(), control))
+            return true;
+    return false;
+}
+
+// The label before `control` in the layout that holds it: its buddy, the
+// label of its form row, the label at the start of its grid row, or the
+// label just before it in a row of widgets.
+QLabel* labelIn(QLayout* layout, QWidget* control)
+{
+    if (!layout)
+        return nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(layout))
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(control)))
+            return label;
+    const int at = layout->indexOf(control);
+    if (at >= 0) {
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            for (int c = column - 1; c >= 0; --c)
+                if (QLayoutItem* item = grid->itemAtPosition(row, c))
+                    if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                        return label;
+            return nullptr;
+        }
+        for (int i = at - 1; i >= 0; --i)
+            if (QLayoutItem* item = layout->itemAt(i))
+                if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                    return label;
+        return nullptr;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (!item || !item->layout() || !holds(item->layout(), control))
+            continue;
+        if (QLabel* label = labelIn(item->layout(), control))
+            return label;
+        // A row of widgets in a grid's cell: the label at the start of the
+        // grid's row names them all.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            for (int c = column - 1; c >= 0; --c)
+                if (QLayoutItem* before = grid->itemAtPosition(row, c))
+                    if (auto* label = qobject_cast<QLabel*>(before->widget()))
+                        return label;
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-QString RecordBytes::text(const QByteArray& record, int offset, int width)
-{
-    if (offset < 0 || offset + width > record.size())
-        return {};
-    const char* start = record.constData() + offset;
-    const void* end = std::memchr(start, 0, size_t(width));
-    const int length = end ? int(static_cast<const char*>(end) - start) : width;
-    return QString::fromUtf8(start, length);
-}
+// ---- the table's rows ------------------------------------------------------
 
-void RecordBytes::writeText(QByteArray& record, int offset, int width, const QString& text)
-{
-    if (offset < 0 || width < 1 || offset + width > record.size())
-        return;
-    QByteArray utf8 = text.toUtf8();
-    // Room for the NUL; a character the limit would split goes whole.
-    int cut = width - 1;
-    if (utf8.size() > cut) {
-        while (cut > 0 && (quint8(utf8[cut]) & 0xC0) == 0x80)
-            --cut;
-        utf8.truncate(cut);
-    }
-    char* field = record.data() + offset;
-    std::memset(field, 0, size_t(width));
-    std::memcpy(field, utf8.constData(), size_t(utf8.size()));
-}
-
-RecordBinder::Binding& RecordBinder::add(Encoding encoding, QWidget* control, Field field)
+RecordBinder::Binding& RecordBinder::add(std::shared_ptr<FieldCodec> codec, Field field)
 {
     m_bindings.emplace_back();
     Binding& b = m_bindings.back();
-    b.encoding = encoding;
-    b.control = control;
     b.field = field;
+    if (codec) {
+        codec->bound(field.layout());
+        b.control = codec->control();
+    }
+    b.codec = std::move(codec);
     return b;
+}
+
+RecordBinder::Binding& RecordBinder::bind(std::shared_ptr<FieldCodec> codec, Field field)
+{
+    return add(std::move(codec), field);
 }
 
 RecordBinder::Binding& RecordBinder::choice(QComboBox* control, Field field)
 {
-    return add(Encoding::Choice, control, field);
+    return add(std::make_shared<ChoiceCodec>(control, ChoiceCodec::Form::Position), field);
 }
 
 RecordBinder::Binding& RecordBinder::choiceData(QComboBox* control, Field field)
 {
-    return add(Encoding::ChoiceData, control, field);
+    return add(std::make_shared<ChoiceCodec>(control, ChoiceCodec::Form::Data), field);
 }
 
-RecordBinder::Binding& RecordBinder::check(QAbstractButton* control, Field field)
+RecordBinder::Binding& RecordBinder::choice(QComboBox* control, Field field, ChoiceCodec::Rule rule)
 {
-    return add(Encoding::Check, control, field);
+    return add(std::make_shared<ChoiceCodec>(control, std::move(rule)), field);
 }
 
-RecordBinder::Binding& RecordBinder::check(QGroupBox* control, Field field)
+RecordBinder::Binding& RecordBinder::check(QAbstractButton* control, Field field, CheckCodec::Values values)
 {
-    return add(Encoding::Check, control, field);
+    return add(std::make_shared<CheckCodec>(control, values), field);
+}
+
+RecordBinder::Binding& RecordBinder::check(QGroupBox* control, Field field, CheckCodec::Values values)
+{
+    return add(std::make_shared<CheckCodec>(control, values), field);
 }
 
 RecordBinder::Binding& RecordBinder::text(QLineEdit* control, Field field)
 {
-    return add(Encoding::Text, control, field);
+    return add(std::make_shared<TextCodec>(control), field);
 }
 
-RecordBinder::Binding& RecordBinder::number(QSpinBox* control, Field field)
+RecordBinder::Binding& RecordBinder::number(QSpinBox* control, Field field, NumberCodec::Range range, qint64 base)
 {
-    return add(Encoding::Number, control, field);
+    return add(std::make_shared<NumberCodec>(control, range, base), field);
 }
 
-RecordBinder::Binding& RecordBinder::number(QAbstractSlider* control, Field field)
+RecordBinder::Binding& RecordBinder::number(QAbstractSlider* control, Field field, NumberCodec::Range range,
+                                            qint64 base)
 {
-    return add(Encoding::Number, control, field);
+    return add(std::make_shared<NumberCodec>(control, range, base), field);
 }
 
-RecordBinder::Binding& RecordBinder::number(QLineEdit* control, Field field)
+RecordBinder::Binding& RecordBinder::number(QLineEdit* control, Field field, NumberCodec::Range range, qint64 base)
 {
-    return add(Encoding::Number, control, field);
+    return add(std::make_shared<NumberCodec>(control, range, base), field);
 }
 
 RecordBinder::Binding& RecordBinder::mask(const QVector<QAbstractButton*>& bits, Field field)
 {
-    Binding& b = add(Encoding::Mask, nullptr, field);
-    b.bits = bits;
-    return b;
+    return add(std::make_shared<MaskCodec>(bits), field);
 }
 
 RecordBinder::Binding& RecordBinder::mask(RecScheduleBox* cells, Field field)
 {
-    Binding& b = add(Encoding::Mask, cells, field);
-    b.cells = cells;
-    return b;
+    return add(std::make_shared<MaskCodec>(cells), field);
+}
+
+RecordBinder::Binding& RecordBinder::date(QDateEdit* control, Field field, DateCodec::Parts parts)
+{
+    return add(std::make_shared<DateCodec>(control, parts), field);
+}
+
+RecordBinder::Binding& RecordBinder::time(QTimeEdit* control, Field field, TimeCodec::Parts parts)
+{
+    return add(std::make_shared<TimeCodec>(control, parts), field);
+}
+
+RecordBinder::Binding& RecordBinder::point(QWidget* control, Field field, PointCodec::Parts parts,
+                                           PointCodec::Place place)
+{
+    return add(std::make_shared<PointCodec>(control, parts, std::move(place)), field);
+}
+
+RecordBinder::Binding& RecordBinder::weekCells(ScheduleFrame* frame, Field field)
+{
+    return add(std::make_shared<WeekCellsCodec>(frame), field);
+}
+
+RecordBinder::Binding& RecordBinder::weekCells(ScheduleBoard* board, Field field)
+{
+    return add(std::make_shared<WeekCellsCodec>(board), field);
+}
+
+namespace {
+
+// A table's column in the binding table: what it covers, for the checks of
+// a table against the device's layout. The table shows and stores itself.
+class TableColumn : public FieldCodec
+{
+public:
+    explicit TableColumn(QWidget* table) : m_table(table) {}
+    QWidget* control() const override { return m_table; }
+    void show(const FieldBytes&) override {}
+    QVariant value() const override { return {}; }
+    void store(FieldBytes&) override {}
+
+private:
+    QWidget* m_table;
+};
+
+} // namespace
+
+void RecordBinder::table(std::shared_ptr<RecordTable> table)
+{
+    for (const RecordTable::Column& c : table->columns()) {
+        Field f = make(table->records(), Part::Item, c.field, EveryItem);
+        add(std::make_shared<TableColumn>(table->widget()), f);
+    }
+    m_tables.push_back(std::move(table));
+}
+
+RecordBinder::Binding& RecordBinder::custom(QWidget* control, Field field, FunctionCodec::Show show,
+                                            FunctionCodec::Store store)
+{
+    return add(std::make_shared<FunctionCodec>(control, std::move(show), std::move(store)), field);
+}
+
+RecordBinder::Binding& RecordBinder::custom(Field field, FunctionCodec::Show show, FunctionCodec::Store store)
+{
+    return custom(nullptr, field, std::move(show), std::move(store));
 }
 
 RecordBinder::Binding& RecordBinder::custom(Field field, Show show, Store store)
@@ -146,11 +251,14 @@ RecordBinder::Binding& RecordBinder::custom(Field field, Show show, Store store)
 
 RecordBinder::Binding& RecordBinder::custom(QWidget* control, Field field, Show show, Store store)
 {
-    Binding& b = add(Encoding::Custom, control, field);
+    Binding& b = add(nullptr, field);
+    b.control = control;
     b.show = std::move(show);
     b.store = std::move(store);
     return b;
 }
+
+// ---- records ---------------------------------------------------------------
 
 QByteArray* RecordBinder::bytes(const Binding& b, int row) const
 {
@@ -159,8 +267,26 @@ QByteArray* RecordBinder::bytes(const Binding& b, int row) const
         return nullptr;
     if (b.field.part == Part::Block)
         return r->hasBlock() ? &r->block() : nullptr;
+    if (b.field.item == EveryItem)
+        return nullptr; // a table's: the table's own work
     return r->item(b.field.item >= 0 ? b.field.item : row);
 }
+
+int RecordBinder::came(const Binding& b, int row) const
+{
+    const ParamRecords* r = b.field.records;
+    if (!r)
+        return 0;
+    return b.field.part == Part::Block ? r->blockCame() : r->itemCame(b.field.item >= 0 ? b.field.item : row);
+}
+
+bool RecordBinder::reaches(const Binding& b, int row) const
+{
+    QByteArray* record = bytes(b, row);
+    return record && FieldBytes(record, b.field.layout(), came(b, row)).whole();
+}
+
+// ---- showing and storing ---------------------------------------------------
 
 void RecordBinder::show(int row)
 {
@@ -172,125 +298,21 @@ void RecordBinder::setControls(int row)
 {
     QuietControls quiet;
     for (Binding& b : m_bindings) {
-        const QByteArray* record = bytes(b, row);
-        if (!record)
+        QByteArray* record = bytes(b, row);
+        if (!record || !b.holds())
             continue;
-        const Field& f = b.field;
-        const quint32 v = RecordBytes::read(*record, f.offset, f.width);
-        switch (b.encoding) {
-        case Encoding::Choice: {
-            auto* combo = static_cast<QComboBox*>(b.control);
-            combo->setCurrentIndex(v < quint32(combo->count()) ? int(v) : -1);
-            break;
-        }
-        case Encoding::ChoiceData: {
-            auto* combo = static_cast<QComboBox*>(b.control);
-            combo->setCurrentIndex(dataIndex(combo, v));
-            break;
-        }
-        case Encoding::Check:
-            if (auto* box = qobject_cast<QGroupBox*>(b.control))
-                box->setChecked(v != 0);
-            else
-                static_cast<QAbstractButton*>(b.control)->setChecked(v != 0);
-            break;
-        case Encoding::Text:
-            static_cast<QLineEdit*>(b.control)->setText(RecordBytes::text(*record, f.offset, f.width));
-            break;
-        case Encoding::Number:
-            if (auto* spin = qobject_cast<QSpinBox*>(b.control))
-                spin->setValue(int(v));
-            else if (auto* slider = qobject_cast<QAbstractSlider*>(b.control))
-                slider->setValue(int(v));
-            else
-                static_cast<QLineEdit*>(b.control)->setText(QString::number(v));
-            break;
-        case Encoding::Mask:
-            if (b.cells) {
-                b.cells->setData(int(v));
-            } else {
-                for (int k = 0; k < b.bits.size() && k < 32; ++k)
-                    if (b.bits[k])
-                        b.bits[k]->setChecked((v >> k) & 1u);
-            }
-            break;
-        case Encoding::Custom:
-            if (b.show)
-                b.show(*record);
-            break;
-        }
+        if (b.codec)
+            b.codec->show(FieldBytes(record, b.field.layout(), came(b, row)));
+        else if (b.show)
+            b.show(*record);
     }
+    for (const auto& t : m_tables)
+        t->show();
 }
-
-namespace {
-
-// What a control shows, whatever its kind; invalid for a kind not known here.
-QVariant plainValue(const QWidget* control)
-{
-    // A list that a rule fills again (from another control's choice) may
-    // hold other entries under the same position: its entry's text counts.
-    if (auto* combo = qobject_cast<const QComboBox*>(control))
-        return QStringList{QString::number(combo->currentIndex()), combo->currentText()};
-    if (auto* box = qobject_cast<const QGroupBox*>(control))
-        return box->isChecked();
-    if (auto* button = qobject_cast<const QAbstractButton*>(control))
-        return button->isChecked();
-    if (auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text();
-    if (auto* spin = qobject_cast<const QSpinBox*>(control))
-        return spin->value();
-    if (auto* slider = qobject_cast<const QAbstractSlider*>(control))
-        return slider->value();
-    if (auto* edit = qobject_cast<const QDateTimeEdit*>(control))
-        return edit->dateTime();
-    if (auto* cells = qobject_cast<const RecScheduleBox*>(control)) {
-        const int* data = const_cast<RecScheduleBox*>(cells)->getData();
-        QVariantList words;
-        for (int w = 0; w < 8; ++w)
-            words.append(data[w]);
-        return words;
-    }
-    return {};
-}
-
-} // namespace
 
 QVariant RecordBinder::controlValue(const Binding& b) const
 {
-    switch (b.encoding) {
-    case Encoding::Choice:
-        return static_cast<QComboBox*>(b.control)->currentIndex();
-    case Encoding::ChoiceData: {
-        auto* combo = static_cast<QComboBox*>(b.control);
-        return combo->currentIndex() < 0 ? QVariant() : QVariant(combo->currentData().toLongLong());
-    }
-    case Encoding::Check:
-        if (auto* box = qobject_cast<QGroupBox*>(b.control))
-            return box->isChecked();
-        return static_cast<QAbstractButton*>(b.control)->isChecked();
-    case Encoding::Text:
-        return static_cast<QLineEdit*>(b.control)->text();
-    case Encoding::Number:
-        if (auto* spin = qobject_cast<QSpinBox*>(b.control))
-            return spin->value();
-        if (auto* slider = qobject_cast<QAbstractSlider*>(b.control))
-            return slider->value();
-        return static_cast<QLineEdit*>(b.control)->text();
-    case Encoding::Mask: {
-        quint32 bits = 0;
-        if (b.cells) {
-            bits = quint32(b.cells->getData()[0]);
-        } else {
-            for (int k = 0; k < b.bits.size() && k < 32; ++k)
-                if (b.bits[k] && b.bits[k]->isChecked())
-                    bits |= 1u << k;
-        }
-        return bits;
-    }
-    case Encoding::Custom:
-        return plainValue(b.control);
-    }
-    return {};
+    return b.codec ? b.codec->value() : FunctionCodec::plainValue(b.control);
 }
 
 void RecordBinder::snapshot()
@@ -303,56 +325,26 @@ void RecordBinder::store(int row)
 {
     for (Binding& b : m_bindings) {
         QByteArray* record = bytes(b, row);
-        if (!record)
+        if (!record || !b.holds())
             continue;
-        const Field& f = b.field;
-        const QVariant now = controlValue(b);
-        if (b.encoding == Encoding::Custom) {
-            if (b.store && (!b.control || now != b.shown))
+        if (!b.codec) {
+            if (b.store && (!b.control || controlValue(b) != b.shown))
                 b.store(*record);
             continue;
         }
-        if (now == b.shown)
+        FieldBytes field(record, b.field.layout(), came(b, row));
+        if (b.rule()) {
+            b.codec->store(field);
             continue;
-        switch (b.encoding) {
-        case Encoding::Choice:
-        case Encoding::ChoiceData: {
-            auto* combo = static_cast<QComboBox*>(b.control);
-            if (combo->currentIndex() < 0)
-                break; // nothing chosen: the value read stays
-            const quint32 v = b.encoding == Encoding::Choice ? quint32(combo->currentIndex())
-                                                             : quint32(combo->currentData().toLongLong());
-            RecordBytes::write(*record, f.offset, f.width, v);
-            break;
         }
-        case Encoding::Check:
-            RecordBytes::write(*record, f.offset, f.width, now.toBool() ? 1 : 0);
-            break;
-        case Encoding::Text:
-            RecordBytes::writeText(*record, f.offset, f.width, now.toString());
-            break;
-        case Encoding::Number: {
-            bool ok = true;
-            const qlonglong v = now.typeId() == QMetaType::QString ? now.toString().toLongLong(&ok) : now.toLongLong();
-            if (ok && v >= 0)
-                RecordBytes::write(*record, f.offset, f.width, quint32(v) & widthMask(f.width));
-            break;
-        }
-        case Encoding::Mask: {
-            const int controls = b.cells ? b.cells->count() : b.bits.size();
-            quint32 bound = 0;
-            for (int k = 0; k < controls && k < 32; ++k)
-                if (b.cells || b.bits[k])
-                    bound |= 1u << k;
-            const quint32 old = RecordBytes::read(*record, f.offset, f.width);
-            const quint32 v = (old & ~bound) | (now.toUInt() & bound);
-            RecordBytes::write(*record, f.offset, f.width, v & widthMask(f.width));
-            break;
-        }
-        case Encoding::Custom:
-            break;
-        }
+        // Unchanged, refused (a Save refuses before it stores) or beyond what
+        // the device sent: the device's bytes stay.
+        if (controlValue(b) == b.shown || !field.whole() || !b.codec->fits(QString(), nullptr))
+            continue;
+        b.codec->store(field);
     }
+    for (const auto& t : m_tables)
+        t->store();
 }
 
 void RecordBinder::copy(int from, int to) const
@@ -365,23 +357,88 @@ void RecordBinder::copy(int from, int to) const
         const QByteArray* source = b.field.records->item(from);
         QByteArray* target = b.field.records->item(to);
         const int end = b.field.offset + b.field.width;
-        if (!source || !target || b.field.offset < 0 || end > source->size() || end > target->size())
+        // Only bytes both devices' records hold.
+        if (!source || !target || b.field.offset < 0 || end > b.field.records->itemCame(from)
+            || end > b.field.records->itemCame(to) || end > source->size() || end > target->size())
             continue;
         std::memcpy(target->data() + b.field.offset, source->constData() + b.field.offset, size_t(b.field.width));
     }
 }
 
+// ---- refusals --------------------------------------------------------------
+
+QString RecordBinder::fieldName(const Binding& b)
+{
+    if (!b.name.isEmpty())
+        return b.name;
+    QWidget* control = b.control;
+    if (!control)
+        return {};
+    if (auto* box = qobject_cast<QGroupBox*>(control))
+        return cleaned(box->title());
+    if (auto* button = qobject_cast<QAbstractButton*>(control); button && !button->text().isEmpty())
+        return cleaned(button->text());
+    if (QWidget* top = control->window())
+        for (QLabel* label : top->findChildren<QLabel*>())
+            if (label->buddy() == control)
+                return cleaned(label->text());
+    // The label beside the control, or beside the widget that holds it; a
+    // control alone in a titled group is called by the group's title.
+    QWidget* w = control;
+    for (int depth = 0; depth < 4 && w->parentWidget(); ++depth, w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        if (QLabel* label = labelIn(parent->layout(), w))
+            return cleaned(label->text());
+        if (auto* box = qobject_cast<QGroupBox*>(parent); box && !box->title().isEmpty())
+            return cleaned(box->title());
+    }
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    return control->objectName();
+}
+
+RecordBinder::Refusal RecordBinder::refusal(int row) const
+{
+    for (const Binding& b : m_bindings) {
+        QByteArray* record = bytes(b, row);
+        if (!record || !b.codec || b.rule() || !b.holds() || controlValue(b) == b.shown)
+            continue;
+        const QString name = fieldName(b);
+        const FieldBytes field(record, b.field.layout(), came(b, row));
+        if (!field.whole())
+            return {b.control, LoadStringFromID(4852)
+                                   .arg(name, QString::number(std::max(0, came(b, row) - b.field.offset)),
+                                        QString::number(b.field.width))};
+        QString why;
+        if (!b.codec->fits(name, &why))
+            return {b.control, why};
+    }
+    for (const auto& t : m_tables) {
+        QString why;
+        if (t->refused(&why))
+            return {t->widget(), why};
+    }
+    return {};
+}
+
+// ---- what a control covers -------------------------------------------------
+
 namespace {
 
 bool covers(const RecordBinder::Binding& b, const QWidget* control)
 {
-    return (b.control && b.control == control) || std::find(b.bits.begin(), b.bits.end(), control) != b.bits.end();
+    if (b.control && b.control == control)
+        return true;
+    return b.codec && b.codec->controls().contains(const_cast<QWidget*>(control));
 }
 
 } // namespace
 
 bool RecordBinder::changed(const QWidget* control) const
 {
+    for (const auto& t : m_tables)
+        if (t->widget() == control && t->changed())
+            return true;
     for (const Binding& b : m_bindings)
         if (covers(b, control) && controlValue(b) != b.shown)
             return true;

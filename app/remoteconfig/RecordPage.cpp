@@ -1,5 +1,6 @@
 #include "RecordPage.h"
 
+#include "ChangeControls.h"
 #include "PageExchange.h"
 #include "Status.h"
 
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QtEndian>
 
 RecordPage::RecordPage(QWidget* parent) : ParamDlg(parent) {}
@@ -68,6 +70,7 @@ void RecordPage::startQueryDefault(Done done)
 
 void RecordPage::queried(int result, bool defaults, const Done& done)
 {
+    m_notice.clear();
     if (result != 0) {
         if (m_disableOnFailure)
             setEnabled(false);
@@ -77,6 +80,7 @@ void RecordPage::queried(int result, bool defaults, const Done& done)
     if (!defaults || m_rebuildOnDefault)
         rebuildChannelRows();
     showRecords();
+    m_notice = sizeNotice();
     Status::btnIsEnable = true;
     setEnabled(true);
     if (defaults && m_defaultsEdit)
@@ -86,6 +90,13 @@ void RecordPage::queried(int result, bool defaults, const Done& done)
 
 void RecordPage::startSave(Done done)
 {
+    m_notice.clear();
+    if (refused()) {
+        // The message names the field; the focus is already on it.
+        Msg() << m_notice;
+        done(1);
+        return;
+    }
     const int check = checkBeforeSave();
     if (check != 0) {
         done(check);
@@ -104,6 +115,14 @@ void RecordPage::startSave(Done done)
             done(1);
             return;
         }
+        // One list carries items of one size: the device's records of
+        // unlike sizes cannot go back as they came.
+        for (int i = 1; i < r.count(); ++i)
+            if (r.itemCame(i) != r.itemCame(0)) {
+                m_notice = LoadStringFromID(4860).arg(paramTypeNumber(r.type()));
+                done(1);
+                return;
+            }
         steps.append({&r, Step::Write});
     }
     runSteps(steps, false, [this, done](int result) {
@@ -131,13 +150,16 @@ void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::fu
     QVector<ParamRequest> requests;
     for (const Step& s : steps)
         requests.append(s.op == Step::Write ? s.records->write() : s.records->query(s.op == Step::QueryDefault));
-    ex->run(this, requests, [steps, allOrNothing, then](const PageExchange::Replies& replies) {
+    ex->run(this, requests, [this, steps, allOrNothing, then](const PageExchange::Replies& replies) {
         int result = 0;
         for (const ParamReply& reply : replies)
             if (reply.result != 0) {
                 result = reply.result;
                 break;
             }
+        for (int i = 0; i < steps.size() && i < replies.size(); ++i)
+            if (replies[i].skipped)
+                m_notice = LoadStringFromID(4859).arg(paramTypeNumber(steps[i].records->type()));
         if (!allOrNothing || result == 0)
             for (int i = 0; i < steps.size(); ++i)
                 if (steps[i].op != Step::Write)
@@ -151,27 +173,91 @@ void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::fu
 void RecordPage::showRecords()
 {
     m_binder.setControls(m_shown);
+    disableUnreached();
     if (m_choice) {
         // A row the device sent no record for shows nothing of it and takes
         // no edit.
         for (const RecordBinder::Binding& b : m_binder.bindings()) {
-            if (b.field.part != RecordBinder::Part::Item || b.field.item >= 0 || !b.field.records)
+            if (b.field.part != RecordBinder::Part::Item || b.field.item != -1 || !b.field.records)
                 continue;
             const bool held = b.field.records->holds(m_shown);
-            if (b.control)
-                b.control->setEnabled(held);
-            for (QAbstractButton* bit : b.bits)
-                if (bit)
-                    bit->setEnabled(held);
+            if (m_unreached.contains(b.control))
+                continue;
+            const QVector<QWidget*> controls = b.codec ? b.codec->controls() : QVector<QWidget*>{b.control};
+            for (QWidget* c : controls)
+                if (c)
+                    c->setEnabled(held);
         }
     }
     recordsShown();
     m_binder.snapshot();
 }
 
-void RecordPage::storeShown()
+void RecordPage::disableUnreached()
 {
+    for (QWidget* c : std::as_const(m_unreached))
+        c->setEnabled(true);
+    m_unreached.clear();
+    for (const RecordBinder::Binding& b : m_binder.bindings()) {
+        if (b.rule() || !b.holds() || !b.field.records || !b.field.records->loaded() || m_binder.reaches(b, m_shown))
+            continue;
+        // A row without its record is the channel rule's (below), not this.
+        if (b.field.part == RecordBinder::Part::Item
+            && (b.field.item == RecordBinder::EveryItem || !b.field.records->item(b.field.item >= 0 ? b.field.item : m_shown)))
+            continue;
+        const QVector<QWidget*> controls = b.codec ? b.codec->controls() : QVector<QWidget*>{b.control};
+        for (QWidget* c : controls)
+            if (c && !m_unreached.contains(c)) {
+                c->setEnabled(false);
+                m_unreached.append(c);
+            }
+    }
+}
+
+QString RecordPage::sizeNotice() const
+{
+    QStringList notes;
+    for (const ParamRecords& r : m_records) {
+        const QVector<ParamRecords::SizeNote>& n = r.sizeNotes();
+        if (n.isEmpty())
+            continue;
+        const quint32 type = paramTypeNumber(r.type());
+        if (n.size() > 1) {
+            notes << LoadStringFromID(4858).arg(n.size()).arg(type).arg(n[0].layout).arg(n[0].came);
+            continue;
+        }
+        if (n[0].came < n[0].layout)
+            notes << LoadStringFromID(4856).arg(type).arg(n[0].came).arg(n[0].layout);
+        else
+            notes << LoadStringFromID(4857).arg(type).arg(n[0].came).arg(n[0].layout).arg(n[0].came - n[0].layout);
+    }
+    return notes.join(QLatin1Char(' '));
+}
+
+bool RecordPage::refused()
+{
+    bool loaded = false;
+    for (const ParamRecords& r : m_records)
+        loaded = loaded || r.loaded();
+    if (!loaded)
+        return false;
+    const RecordBinder::Refusal refusal = m_binder.refusal(m_shown);
+    if (!refusal)
+        return false;
+    m_notice = refusal.message;
+    refusal.control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool RecordPage::storeShown()
+{
+    m_notice.clear();
+    if (refused()) {
+        Msg() << m_notice;
+        return false;
+    }
     m_binder.store(m_shown);
+    return true;
 }
 
 void RecordPage::postEdited()
@@ -185,6 +271,9 @@ void RecordPage::setChannelChoice(QComboBox* choice, ChannelRows::Form form, qui
                                   ChannelRows::Options options)
 {
     m_choice = choice;
+    // Choosing what the page shows changes nothing on the device.
+    if (auto* reporting = qobject_cast<ComboBox*>(choice))
+        reporting->setReportsEdits(false);
     m_form = form;
     m_ability = ability;
     m_rowOptions = options;
@@ -279,6 +368,15 @@ void RecordPage::onChannelChosen(int position)
     bool loaded = false;
     for (const ParamRecords& r : m_records)
         loaded = loaded || r.loaded();
+    // The shown row's input must fit before the row is left: a value that
+    // does not would be lost, or stored as another.
+    m_notice.clear();
+    if (refused()) {
+        QSignalBlocker block(m_choice);
+        m_choice->setCurrentIndex(m_choice->findData(m_shown));
+        Msg() << m_notice;
+        return;
+    }
     if (loaded) {
         storeShown();
         leavingChannel(m_shown);
@@ -300,6 +398,11 @@ void RecordPage::openCopy(QWidget* anchor, PageCopy::Corner corner, int count, b
 
 void RecordPage::copyShownTo(const QVector<int>& targets)
 {
+    m_notice.clear();
+    if (refused()) {
+        Msg() << m_notice;
+        return;
+    }
     storeShown();
     bool any = false;
     for (int t : targets) {

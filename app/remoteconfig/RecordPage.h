@@ -13,14 +13,24 @@
 //   Default  the same with the device's factory records, the rows kept; on
 //            success the page marks itself edited (PageEditedEvent), unless
 //            its Part says otherwise (setDefaultsMarkEdited).
-//   Save     checkBeforeSave(); the shown row's controls are stored; every
-//            written type goes out in order. Queried records that never
-//            arrived are not written: the Save fails.
+//   Save     a changed control whose input its field refuses (a number
+//            outside its range, a text too long, a field the device's record
+//            does not reach) refuses the Save: the focus goes to it and
+//            notice() names it, nothing is written. Then checkBeforeSave();
+//            the shown row's controls are stored; every written type goes
+//            out in order, each record at the size it came. Queried records
+//            that never arrived are not written: the Save fails. A type the
+//            device answered with nothing (no block, no items) and that the
+//            page gave none is not written, and notice() says so.
 //   Channel  choosing a row stores the shown row's controls and shows the
 //            chosen row's bytes; a row outside the channel set is refused
-//            with a toast (text 1487, its number, text 1754). A row whose
-//            record the device did not send (fewer records than rows) shows
-//            its controls disabled and stores nothing.
+//            with a toast (text 1487, its number, text 1754), and so is
+//            leaving a row whose input its fields refuse (notice() says
+//            why). A row whose record the device did not send (fewer records
+//            than rows) shows its controls disabled and stores nothing.
+//   Sizes    a control whose field lies beyond what the device sent of its
+//            record (a record shorter than the layout) is disabled; after a
+//            read notice() names records of a size the page does not know.
 //   Copy     openCopy() opens the copy dialog; its OK stores the shown row,
 //            copies the bytes of the copied bindings to every checked
 //            channel the records hold and marks the page edited.
@@ -93,6 +103,11 @@ public:
     int QueryDefaultParam() final;
     int SetParam() final;
 
+    // What the page has to say after its last operation (a read, a Save, a
+    // channel change) beyond its result, for the dialog's status line; ""
+    // when nothing.
+    const QString& notice() const { return m_notice; }
+
     RecordBinder& binder() { return m_binder; }
     const RecordBinder& binder() const { return m_binder; }
     // The page's records, in the order declared.
@@ -118,7 +133,8 @@ protected:
 
     // The channel choice (its item data is each row's channel number), the
     // form of its rows and the ability bits a listed IP channel needs to be
-    // in the channel set.
+    // in the channel set. Choosing a channel is no edit, whatever list the
+    // page gives (a change-signalling ComboBox stops reporting).
     void setChannelChoice(QComboBox* choice, ChannelRows::Form form, quint32 ability = 0,
                           ChannelRows::Options options = {});
     // The rows of the choice; by default ChannelRows over the device's counts
@@ -166,7 +182,11 @@ protected:
     void setDefaultsMarkEdited(bool on) { m_defaultsEdit = on; }
 
     void showRecords();
-    void storeShown();
+    // Stores the shown row's controls, as a page does before it shows
+    // another row of its own choosing; false, with the refusal shown as a
+    // toast and in notice(), when an input does not fit its field (nothing
+    // of the row is stored then).
+    bool storeShown();
     // A page that chooses its rows with a list of its own: the row its
     // controls stand for, shown at once or at the next showing.
     void showRow(int row)
@@ -193,6 +213,11 @@ protected:
 
 private:
     void onChannelChosen(int position);
+    // Refuses input its fields do not take: focus and notice; true when so.
+    bool refused();
+    // The controls of fields the shown records do not reach, disabled.
+    void disableUnreached();
+    QString sizeNotice() const;
     void runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(int result)> then);
     void queried(int result, bool defaults, const Done& done);
 
@@ -208,4 +233,6 @@ private:
     bool m_disableOnFailure = true;
     bool m_rebuildOnDefault = false;
     bool m_defaultsEdit = true;
+    QString m_notice;
+    QVector<QWidget*> m_unreached; // controls the toolkit disabled
 };

@@ -1,7 +1,6 @@
 #include "ExamplePage.h"
 
 #include <CXmlLanguage.h>
-#include <TqComboBox.h>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,13 +10,14 @@
 
 namespace {
 using F = RecordBinder;
-}
+namespace R = ExampleRecord;
+} // namespace
 
 ExamplePage::ExamplePage(QWidget* parent)
     : RecordPage(parent),
       onOff(new ComboBox(this)),
       name(new LineEdit(this, 19)),
-      channels(new TqComboBox(this)),
+      channels(new ComboBox(this)),
       copyButton(new QPushButton(this)),
       enabled(new CheckBox(this)),
       resolution(new ComboBox(this)),
@@ -43,7 +43,7 @@ ExamplePage::ExamplePage(QWidget* parent)
     form->addRow(QStringLiteral("Enabled"), enabled);
     form->addRow(QStringLiteral("Resolution"), resolution);
     form->addRow(QStringLiteral("Frame rate"), frameRate);
-    form->addRow(QStringLiteral("Bit rate"), bitRate);
+    form->addRow(QStringLiteral("Bit rate (32-8192)"), bitRate);
     auto* dayRow = new QHBoxLayout;
     for (CheckBox* d : days)
         dayRow->addWidget(d);
@@ -56,19 +56,18 @@ ExamplePage::ExamplePage(QWidget* parent)
     page->addStretch();
 
     // The binding table: the block, then the shown channel's record.
-    binder().choice(onOff, F::block(m_records, 4));
-    binder().text(name, F::block(m_records, 8, 20));
-    binder().check(enabled, F::item(m_records, 4)).copied();
-    binder().choice(resolution, F::item(m_records, 5)).copied();
-    binder().choiceData(frameRate, F::item(m_records, 6)).copied();
-    binder().number(bitRate, F::item(m_records, 8, 2)).copied();
-    binder().mask(QVector<QAbstractButton*>(days.begin(), days.end()), F::item(m_records, 12, 4)).copied();
-    binder().text(channelName, F::item(m_records, 16, 16));
+    binder().choice(onOff, F::block(m_records, R::Switch));
+    binder().text(name, F::block(m_records, R::Name));
+    binder().check(enabled, F::item(m_records, R::Enabled)).copied();
+    binder().choice(resolution, F::item(m_records, R::Resolution)).copied();
+    binder().choiceData(frameRate, F::item(m_records, R::FrameRate)).copied();
+    binder().number(bitRate, F::item(m_records, R::BitRate), {32, 8192}).copied();
+    binder().mask(QVector<QAbstractButton*>(days.begin(), days.end()), F::item(m_records, R::Days)).copied();
+    binder().text(channelName, F::item(m_records, R::ChannelName));
     binder()
         .custom(
-            quality, F::item(m_records, 32),
-            [this](const QByteArray& r) { quality->setValue(RecordBytes::u8(r, 32) * 10); },
-            [this](QByteArray& r) { RecordBytes::write(r, 32, 1, quint32(quality->value() / 10)); })
+            quality, F::item(m_records, R::Quality), [this](const FieldBytes& f) { quality->setValue(int(f.value()) * 10); },
+            [this](FieldBytes& f) { f.setValue(quint32(quality->value() / 10)); })
         .copied();
 
     setChannelChoice(channels, ChannelRows::Form::Hybrid);

@@ -1,23 +1,33 @@
 // A small page on the toolkit, in the shape every configuration page takes:
-// its controls, one binding table per record, its channel choice and copy
-// button, and its one rule as a pure function wired to a control's change.
-// No record handling and no device call of its own.
-//
-// Its record (on parameter type 571, a layout of the tests' own):
-//   block, 32 bytes: u32 size; u8 switch at 4 (texts 1493, 1494); name at 8,
-//                    20 bytes
-//   item, 48 bytes per channel: u32 size; u8 enabled at 4; u8 resolution at 5
-//                    (index of three); u8 frame rate at 6 (the entry's data);
-//                    u16 bit rate at 8; u32 weekday bits at 12 (7 boxes);
-//                    name at 16, 16 bytes; u8 quality 0-10 at 32 (a slider
-//                    of 0-100, the page's own show and store)
+// its record declared once (the layout below), its controls, one binding
+// table naming the record's fields, its channel choice and copy button, and
+// its one rule as a pure function wired to a control's change. No record
+// handling and no device call of its own.
 #pragma once
 
 #include <ChangeControls.h>
+#include <RecordField.h>
 #include <RecordPage.h>
 #include <Slider.h>
 
 #include <QVector>
+
+// The example's record, on parameter type 571 (a layout of the tests' own):
+// a block and one item per channel, little-endian.
+namespace ExampleRecord {
+constexpr int BlockSize = 32;
+constexpr RecordField Switch = RecordField::u8(4);        // texts 1493, 1494
+constexpr RecordField Name = RecordField::bytes(8, 20);   // with its NUL
+
+constexpr int ItemSize = 48;
+constexpr RecordField Enabled = RecordField::u8(4);
+constexpr RecordField Resolution = RecordField::u8(5);    // index of three
+constexpr RecordField FrameRate = RecordField::u8(6);     // frames a second
+constexpr RecordField BitRate = RecordField::u16(8);      // Kbps, 32 to 8192
+constexpr RecordField Days = RecordField::u32(12);        // bit d: weekday d
+constexpr RecordField ChannelName = RecordField::bytes(16, 16);
+constexpr RecordField Quality = RecordField::u8(32);      // 0 to 10
+} // namespace ExampleRecord
 
 class QPushButton;
 
@@ -25,8 +35,8 @@ class ExamplePage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int BlockSize = 32;
-    static constexpr int ItemSize = 48;
+    static constexpr int BlockSize = ExampleRecord::BlockSize;
+    static constexpr int ItemSize = ExampleRecord::ItemSize;
     static constexpr ParamType Type = ParamType::NewSubStream;
 
     explicit ExamplePage(QWidget* parent);
@@ -38,7 +48,7 @@ public:
 
     ComboBox* onOff;
     LineEdit* name;
-    TqComboBox* channels;
+    ComboBox* channels; // a change-signalling list: choosing a channel still is no edit
     QPushButton* copyButton;
     CheckBox* enabled;
     ComboBox* resolution;

@@ -99,7 +99,7 @@ void TestRemoteBindingLayout::sharedBytes_data()
     QTest::newRow("one control in two rows") << Table([](TablePage& p) {
         auto* box = p.make<QCheckBox>();
         p.binder().check(box, F::block(p.rtsp, 80));
-        p.binder().custom(box, F::block(p.rtsp, 80), {}, {});
+        p.binder().custom(box, F::block(p.rtsp, 80), FunctionCodec::Show(), FunctionCodec::Store());
     }) << false;
     QTest::newRow("masks on disjoint bits of one byte") << Table([](TablePage& p) {
         p.binder().mask(p.boxes(0, 4), F::block(p.rtsp, 80));
@@ -113,12 +113,20 @@ void TestRemoteBindingLayout::sharedBytes_data()
         p.binder().mask(p.boxes(0, 12), F::block(p.rtsp, 80, 2));
         p.binder().check(p.make<QCheckBox>(), F::block(p.rtsp, 81));
     }) << true;
+    QTest::newRow("switches on two bits of one byte") << Table([](TablePage& p) {
+        p.binder().check(p.make<QCheckBox>(), F::block(p.rtsp, RecordField::bit(80, 1, 0)));
+        p.binder().check(p.make<QCheckBox>(), F::block(p.rtsp, RecordField::bit(80, 1, 7)));
+    }) << false;
+    QTest::newRow("a nibble and a switch inside it") << Table([](TablePage& p) {
+        p.binder().choice(p.make<QComboBox>(), F::block(p.rtsp, RecordField::bitRange(80, 1, 4, 4)));
+        p.binder().check(p.make<QCheckBox>(), F::block(p.rtsp, RecordField::bit(80, 1, 5)));
+    }) << true;
     QTest::newRow("a control on a rule's byte") << Table([](TablePage& p) {
-        p.binder().custom(F::block(p.rtsp, 80), {}, [](QByteArray&) {});
+        p.binder().custom(F::block(p.rtsp, 80), FunctionCodec::Show(), [](FieldBytes&) {});
         p.binder().check(p.make<QCheckBox>(), F::block(p.rtsp, 80));
     }) << true;
     QTest::newRow("controls inside a copy's declaration") << Table([](TablePage& p) {
-        p.binder().custom(F::item(p.streams, 8, 116), {}, {}).copied();
+        p.binder().custom(F::item(p.streams, 8, 116), FunctionCodec::Show(), FunctionCodec::Store()).copied();
         p.binder().check(p.make<QCheckBox>(), F::item(p.streams, 14));
     }) << false;
     QTest::newRow("the shown item and one slot") << Table([](TablePage& p) {
@@ -161,10 +169,10 @@ void TestRemoteBindingLayout::againstDevice_data()
         p.binder().text(p.make<QLineEdit>(), F::block(p.rtsp, 16, 31));
     }) << true;
     QTest::newRow("a custom row over two fields whole") << Table([](TablePage& p) {
-        p.binder().custom(p.make<QSpinBox>(), F::block(p.rtsp, 4, 8), {}, {});
+        p.binder().custom(p.make<QSpinBox>(), F::block(p.rtsp, 4, 8), FunctionCodec::Show(), FunctionCodec::Store());
     }) << false;
     QTest::newRow("a custom row cutting a field") << Table([](TablePage& p) {
-        p.binder().custom(p.make<QSpinBox>(), F::block(p.rtsp, 6, 4), {}, {});
+        p.binder().custom(p.make<QSpinBox>(), F::block(p.rtsp, 6, 4), FunctionCodec::Show(), FunctionCodec::Store());
     }) << true;
     QTest::newRow("a mask of a word's low byte") << Table([](TablePage& p) {
         p.binder().mask(p.boxes(0, 8), F::block(p.rtsp, 12));

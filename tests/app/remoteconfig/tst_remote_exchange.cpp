@@ -27,18 +27,20 @@
 
 namespace {
 
-// A device adapter whose parameter calls wait for the test's word.
+// A device adapter whose parameter calls wait for the test's word. It
+// answers with records of the example page's layout, each starting with its
+// own size, as a device's answer hands them over.
 class HeldAdapter : public FakeDeviceAdapter
 {
 public:
     int QueryParam(void* handle, const TQNetQueryParamParam* p) override
     {
         return held(handle, [p] {
-            QByteArray block = ParamRecords::emptyRecord(int(p->paramSize));
-            if (p->paramCallback && p->paramSize)
+            QByteArray block = ParamRecords::emptyRecord(ExamplePage::BlockSize);
+            if (p->paramCallback)
                 p->paramCallback(block.data(), p->userParam);
             for (int i = 0; i < 4 && p->itemCallback; ++i) {
-                QByteArray item = ParamRecords::emptyRecord(int(p->itemSize));
+                QByteArray item = ParamRecords::emptyRecord(ExamplePage::ItemSize);
                 RecordBytes::write(item, 5, 1, 1); // the example page's resolution
                 p->itemCallback(item.data(), p->userParam);
             }

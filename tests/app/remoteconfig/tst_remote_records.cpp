@@ -1,8 +1,9 @@
 // A page's records against the simulated device, through the dialog's
 // exchange and the real adapter: the list and the fixed-slot forms with the
 // count that arrived, a failed query that keeps the records, factory
-// records, writes that shorten a list or carry no body at all, a write whose
-// sizes the device refuses, and the handle of a new login.
+// records, writes that shorten a list or carry no body at all, records the
+// device sends shorter or longer than the layout (kept and written back as
+// they came), an answer with nothing in it, and the handle of a new login.
 #include "PageRoundTrip.h"
 
 #include <PageExchange.h>
@@ -55,7 +56,10 @@ private slots:
     void factoryRecords();
     void writesShortenAList();
     void writeWithoutBody();
-    void writeOfWrongSizesIsRefused();
+    void recordsOfAnotherSize_data();
+    void recordsOfAnotherSize();
+    void nothingCameNothingWritten();
+    void unlikeItemSizesAreNotSent();
     void newLoginNewHandle();
 
 private:
@@ -172,15 +176,19 @@ void TestRemoteRecords::fixedSlots()
         QCOMPARE(r.holds(n), n < filled);
     }
 
-    // Only the filled slots go back: the others hold nothing of the device's.
+    // Only the filled slots go back (the others hold nothing of the
+    // device's), and the records past the slots as they came: the device
+    // gets as many as it sent.
     (*r.item(0))[5] = char(0x44);
     const size_t before = m_sim->device(0).params().writes().size();
     QCOMPARE(exchange({r.write()}).value(0).result, 0);
     const auto writes = m_sim->device(0).params().writes();
     QCOMPARE(writes.size(), before + 1);
-    QCOMPARE(int(writes.back().items.size()), filled);
+    QCOMPARE(int(writes.back().items.size()), items);
     for (int n = 0; n < filled; ++n)
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(writes.back().items[size_t(n)].data()), kItem), *r.item(n));
+    for (int n = filled; n < items; ++n)
+        QVERIFY(writes.back().items[size_t(n)] == record(kItem, uint8_t(0x10 + n)));
 }
 
 void TestRemoteRecords::wholeSlotsAreReadBlankAndAllWritten()
@@ -285,19 +293,107 @@ void TestRemoteRecords::writeWithoutBody()
 }
 
 
-void TestRemoteRecords::writeOfWrongSizesIsRefused()
+void TestRemoteRecords::recordsOfAnotherSize_data()
 {
-    // Records of another firmware's size read fine (the adapter fits them to
-    // the size asked for) but the device refuses them back.
-    QVERIFY(start({seedOf(2)}));
-    ParamRecords r(kType, ParamRecords::list(kItem - 8, kBlock));
+    // Records the device sends at another size than the page's layout (12
+    // bytes of block, 40 of item), as another firmware or a fault sends them:
+    // each is kept as it came and goes back at that size, untouched or with
+    // an edit inside it.
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("notes");
+    QTest::newRow("as the layout") << kBlock << kItem << 2 << 0;
+    QTest::newRow("long items, their tails kept") << kBlock << kItem + 64 << 2 << 2;
+    QTest::newRow("half items") << kBlock << kItem / 2 << 2 << 2;
+    QTest::newRow("items of their size word only") << kBlock << 4 << 1 << 1;
+    QTest::newRow("a short block") << 6 << kItem << 1 << 1;
+    QTest::newRow("a long block") << kBlock + 64 << kItem << 1 << 1;
+}
+
+void TestRemoteRecords::recordsOfAnotherSize()
+{
+    QFETCH(int, block);
+    QFETCH(int, item);
+    QFETCH(int, items);
+    QFETCH(int, notes);
+    devsim::ParamSeed seed;
+    seed.paramType = uint16_t(paramTypeNumber(kType));
+    seed.block = record(block, 0x33);
+    for (int i = 0; i < items; ++i)
+        seed.items.push_back(record(item, uint8_t(0x10 + i)));
+    QVERIFY(start({seed}));
+    ParamRecords r(kType, ParamRecords::list(kItem, kBlock));
     r.take(exchange({r.query(false)}).value(0));
     QVERIFY(r.loaded());
-    QCOMPARE(r.item(0)->size(), kItem - 8);
+    QCOMPARE(r.blockCame(), block);
+    QCOMPARE(r.block().size(), std::max(block, kBlock));
+    QCOMPARE(RecordBytes::u32(r.block(), 0), quint32(block));
+    for (int i = 0; i < items; ++i) {
+        QCOMPARE(r.itemCame(i), item);
+        QCOMPARE(r.item(i)->size(), std::max(item, kItem));
+        // What the device did not send reads as zeros.
+        if (item < kItem)
+            QCOMPARE(r.item(i)->mid(item), QByteArray(kItem - item, '\0'));
+    }
+    QCOMPARE(r.sizeNotes().size(), notes);
+
+    // An edit inside what came; bytes past it the page may hold go nowhere.
+    if (item > 8)
+        (*r.item(0))[8] = char(0x5A);
+    (*r.item(0))[kItem - 1] = char(0x6B);
+    QCOMPARE(exchange({r.write()}).value(0).result, 0);
+    const auto writes = m_sim->device(0).params().writes();
+    QCOMPARE(writes.size(), size_t(1));
+    QCOMPARE(int(writes[0].block.size()), block);
+    QCOMPARE(int(writes[0].items.size()), items);
+    devsim::Bytes expected = record(item, 0x10);
+    if (item > 8)
+        expected[8] = 0x5A;
+    if (item >= kItem)
+        expected[size_t(kItem - 1)] = 0x6B;
+    QVERIFY(writes[0].items[0] == expected);
+    QVERIFY(writes[0].block == record(block, 0x33));
+}
+
+void TestRemoteRecords::nothingCameNothingWritten()
+{
+    // A list answered with no items and a block of its size word only: a
+    // write has nothing of the device's to send and sends nothing, until
+    // the page adds an item.
+    devsim::ParamSeed seed;
+    seed.paramType = uint16_t(paramTypeNumber(kType));
+    seed.block = record(4, 0);
+    QVERIFY(start({seed}));
+    ParamRecords r(kType, ParamRecords::list(kItem, kBlock));
+    r.take(exchange({r.query(false)}).value(0));
+    QVERIFY(r.loaded());
+    QCOMPARE(r.count(), 0);
+    const ParamReply none = exchange({r.write()}).value(0);
+    QCOMPARE(none.result, 0);
+    QVERIFY(none.skipped);
+    QVERIFY(m_sim->device(0).params().writes().empty());
+    QVERIFY(r.append());
+    QCOMPARE(exchange({r.write()}).value(0).result, 0);
+    QCOMPARE(m_sim->device(0).params().writes().size(), size_t(1));
+    QCOMPARE(m_sim->device(0).params().writes()[0].items.size(), size_t(1));
+}
+
+void TestRemoteRecords::unlikeItemSizesAreNotSent()
+{
+    // One list carries items of one size: items the device sent at unlike
+    // sizes cannot go back as they came, and nothing is cut to make them
+    // alike.
+    devsim::ParamSeed seed = seedOf(1);
+    seed.items.push_back(record(kItem + 8, 0x11));
+    QVERIFY(start({seed}));
+    ParamRecords r(kType, ParamRecords::list(kItem, kBlock));
+    r.take(exchange({r.query(false)}).value(0));
+    QCOMPARE(r.itemCame(0), kItem);
+    QCOMPARE(r.itemCame(1), kItem + 8);
     QCOMPARE(exchange({r.write()}).value(0).result, 1);
     QVERIFY(m_sim->device(0).params().writes().empty());
 }
-
 
 void TestRemoteRecords::newLoginNewHandle()
 {

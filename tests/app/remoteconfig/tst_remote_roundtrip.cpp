@@ -3,12 +3,15 @@
 // would, changes its own bytes of the shown channel and no others; a change
 // undone writes the seed back byte for byte; a copy to other channels takes
 // the copied bytes only; values outside a control's list stay as the device
-// sent them.
+// sent them; a typed value outside a field's range is refused, named, and
+// nothing written; a channel chosen is no edit; records shorter or longer
+// than the layout go back as they came.
 #include "ExamplePage.h"
 #include "PageRoundTrip.h"
 #include "RemoteConfigTestSupport.h"
 
 #include <CopyWidget.h>
+#include <RemoteConfigDialogBase.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
 
@@ -30,7 +33,7 @@ const char* const kFirstPages[] = {"LivePage", "NewNVRLivePage", "IPCamera"};
 void validQuality(ParamType, RecordBinder::Part part, int, QByteArray& record)
 {
     if (part == RecordBinder::Part::Item)
-        RecordBytes::write(record, 32, 1, quint8(record[33]) % 11);
+        FieldBytes(&record, ExampleRecord::Quality, record.size()).setValue(quint8(record[33]) % 11);
 }
 
 } // namespace
@@ -49,6 +52,9 @@ private slots:
     void copyTakesTheCopiedBytesOnly();
     void valuesOutsideTheListsStay();
     void rowsWithoutTheirRecord();
+    void typedOutsideItsRangeIsRefused();
+    void choosingAChannelIsNoEdit();
+    void shortRecordsGoBackAsTheyCame();
 
 private:
     // items >= 0: the device sends that many records instead of one per
@@ -258,6 +264,79 @@ void TestRemoteRoundTrip::rowsWithoutTheirRecord()
                             int(writes.back().items[0].size()));
     QCOMPARE(written.mid(4, 3), source.mid(4, 3)); // the copied enabled switch and its neighbours
     QVERIFY(written.mid(4, 1) != m_trip->seededItem(ExamplePage::Type, 0).mid(4, 1));
+}
+
+void TestRemoteRoundTrip::typedOutsideItsRangeIsRefused()
+{
+    // Typed as the operator types: a bit rate beside "(32-8192)" of 9000 is
+    // neither cut nor saved; Save says which field, puts the focus there,
+    // and nothing goes to the device. Nor may the channel be left with it.
+    ExamplePage* page = start(kSeed + 5);
+    QVERIFY(page);
+    m_trip->dialog()->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_trip->dialog()));
+    const size_t before = m_trip->sim().params().writes().size();
+    pagetest::type(page->bitRate, QStringLiteral("9000"));
+    QCOMPARE(page->bitRate->text(), QStringLiteral("9000"));
+    QVERIFY(m_trip->saveOffered());
+    m_trip->body()->saveButton()->click();
+    QVERIFY(m_trip->settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+    QVERIFY2(page->notice().contains(QStringLiteral("Bit rate (32-8192)")), qPrintable(page->notice()));
+    QTRY_VERIFY(page->bitRate->hasFocus());
+    QTest::keyClick(page->channels, Qt::Key_Down);
+    QCOMPARE(page->shownChannel(), 0);
+    QCOMPARE(page->bitRate->text(), QStringLiteral("9000"));
+
+    pagetest::type(page->bitRate, QStringLiteral("8192"));
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->onlyChanged(page->bitRate), QString());
+    QByteArray written = m_trip->writtenItem(0);
+    QCOMPARE(FieldBytes(&written, ExampleRecord::BitRate, int(written.size())).value(), 8192u);
+}
+
+void TestRemoteRoundTrip::choosingAChannelIsNoEdit()
+{
+    // The channel list is a change-signalling list; picking channels with
+    // the keyboard and the mouse marks nothing, so Save is not offered and
+    // no channel's bytes are written by it.
+    ExamplePage* page = start(kSeed + 6);
+    QVERIFY(page);
+    m_trip->dialog()->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_trip->dialog()));
+    page->channels->setFocus();
+    QTest::keyClick(page->channels, Qt::Key_Down);
+    QTest::keyClick(page->channels, Qt::Key_Down);
+    QVERIFY(page->shownChannel() != 0);
+    QVERIFY(!m_trip->saveOffered());
+    QVERIFY(!m_trip->body()->saveAllButton()->isEnabled());
+    pagetest::choose(page->channels, 0);
+    QVERIFY(!m_trip->saveOffered());
+}
+
+void TestRemoteRoundTrip::shortRecordsGoBackAsTheyCame()
+{
+    // Records of half the layout: what lies past them is neither shown for
+    // editing nor written; the page says what came; an edit inside goes back
+    // in a record of the size the device sent.
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("hybrid"));
+    m_trip->setShape(pagetest::PageRoundTrip::Shape::Half);
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    auto* page = m_trip->show<ExamplePage>(kPage, kSeed + 7, &why, validQuality);
+    QVERIFY2(page, qPrintable(why));
+    QVERIFY2(!page->notice().isEmpty(), "no word of the records' size");
+    QVERIFY(page->enabled->isEnabled());
+    QVERIFY(!page->channelName->isEnabled()); // 16 to 31 of a 24-byte record
+    QVERIFY(!page->quality->isEnabled());
+    QVERIFY(!page->name->isEnabled());        // 8 to 27 of a 16-byte block
+    QVERIFY(page->onOff->isEnabled());
+    pagetest::click(page->enabled);
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    QCOMPARE(m_trip->writtenItem(0).size(), ExamplePage::ItemSize / 2);
+    QCOMPARE(m_trip->writtenBlock().size(), ExamplePage::BlockSize / 2);
+    QCOMPARE(m_trip->onlyChanged(page->enabled), QString());
 }
 
 QTEST_MAIN(TestRemoteRoundTrip)

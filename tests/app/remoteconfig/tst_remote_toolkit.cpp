@@ -24,6 +24,20 @@ namespace {
 
 constexpr int kItem = 64;
 
+// The table's record.
+namespace Layout {
+constexpr RecordField Choice = RecordField::u8(8);
+constexpr RecordField Data = RecordField::u8(9);
+constexpr RecordField Check = RecordField::u8(10);
+constexpr RecordField Group = RecordField::u8(11);
+constexpr RecordField Text = RecordField::bytes(12, 8);
+constexpr RecordField Number = RecordField::u16(20);
+constexpr RecordField Days = RecordField::u32(24);
+constexpr RecordField Custom = RecordField::u8(28);
+constexpr RecordField Wide = RecordField::u16(30);
+constexpr RecordField BlockText = RecordField::bytes(4, 8);
+} // namespace Layout
+
 // The controls of one binding table over a 16-byte block and two items.
 struct Table
 {
@@ -50,19 +64,19 @@ struct Table
         for (int k = 0; k < 7; ++k)
             days.append(new QCheckBox(&host));
         using F = RecordBinder;
-        binder.choice(choice, F::item(records, 8)).copied();
-        binder.choiceData(choiceData, F::item(records, 9)).copied();
-        binder.check(check, F::item(records, 10));
-        binder.check(group, F::item(records, 11)).copied();
-        binder.text(text, F::item(records, 12, 8));
-        binder.number(number, F::item(records, 20, 2)).copied();
-        binder.mask(days, F::item(records, 24, 4)).copied();
+        binder.choice(choice, F::item(records, Layout::Choice)).copied();
+        binder.choiceData(choiceData, F::item(records, Layout::Data)).copied();
+        binder.check(check, F::item(records, Layout::Check));
+        binder.check(group, F::item(records, Layout::Group)).copied();
+        binder.text(text, F::item(records, Layout::Text));
+        binder.number(number, F::item(records, Layout::Number)).copied();
+        binder.mask(days, F::item(records, Layout::Days)).copied();
         binder.custom(
-            custom, F::item(records, 28),
-            [this](const QByteArray& r) { custom->setValue(RecordBytes::u8(r, 28) * 10); },
-            [this](QByteArray& r) { RecordBytes::write(r, 28, 1, quint32(custom->value() / 10)); });
-        binder.choice(wideChoice, F::item(records, 30, 2));
-        binder.text(blockText, F::block(records, 4, 8));
+            custom, F::item(records, Layout::Custom),
+            [this](const FieldBytes& f) { custom->setValue(int(f.value() * 10)); },
+            [this](FieldBytes& f) { f.setValue(quint32(custom->value() / 10)); });
+        binder.choice(wideChoice, F::item(records, Layout::Wide));
+        binder.text(blockText, F::block(records, Layout::BlockText));
     }
 
     QWidget host;
@@ -127,36 +141,39 @@ void TestRemoteToolkit::encodings_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("refused");
 
-    QTest::newRow("choice in the list, untouched") << "choice" << 8 << hex("02") << "2" << "" << hex("02");
-    QTest::newRow("choice outside the list shows none, kept") << "choice" << 8 << hex("07") << "-1" << "" << hex("07");
+    QTest::newRow("choice in the list, untouched") << "choice" << 8 << hex("02") << "2" << "" << hex("02") << false;
+    QTest::newRow("choice outside the list shows none, kept") << "choice" << 8 << hex("07") << "-1" << "" << hex("07") << false;
     QTest::newRow("choice outside the list, then chosen") << "choice" << 8 << hex("07") << "-1" << "choose 1"
-                                                          << hex("01");
-    QTest::newRow("wide choice outside the list kept") << "wide" << 30 << hex("0201") << "-1" << "" << hex("0201");
-    QTest::newRow("wide choice chosen") << "wide" << 30 << hex("0201") << "-1" << "choose 1" << hex("0100");
-    QTest::newRow("entry data in the list") << "data" << 9 << hex("0a") << "1" << "choose 2" << hex("19");
-    QTest::newRow("entry data no entry has, kept") << "data" << 9 << hex("07") << "-1" << "" << hex("07");
-    QTest::newRow("check non-zero shows checked, kept") << "check" << 10 << hex("05") << "1" << "" << hex("05");
-    QTest::newRow("check cleared stores 0") << "check" << 10 << hex("05") << "1" << "toggle" << hex("00");
-    QTest::newRow("check set stores 1") << "check" << 10 << hex("00") << "0" << "toggle" << hex("01");
-    QTest::newRow("group box set stores 1") << "group" << 11 << hex("00") << "0" << "toggle" << hex("01");
+                                                          << hex("01") << false;
+    QTest::newRow("wide choice outside the list kept") << "wide" << 30 << hex("0201") << "-1" << "" << hex("0201") << false;
+    QTest::newRow("wide choice chosen") << "wide" << 30 << hex("0201") << "-1" << "choose 1" << hex("0100") << false;
+    QTest::newRow("entry data in the list") << "data" << 9 << hex("0a") << "1" << "choose 2" << hex("19") << false;
+    QTest::newRow("entry data no entry has, kept") << "data" << 9 << hex("07") << "-1" << "" << hex("07") << false;
+    QTest::newRow("check non-zero shows checked, kept") << "check" << 10 << hex("05") << "1" << "" << hex("05") << false;
+    QTest::newRow("check cleared stores 0") << "check" << 10 << hex("05") << "1" << "toggle" << hex("00") << false;
+    QTest::newRow("check set stores 1") << "check" << 10 << hex("00") << "0" << "toggle" << hex("01") << false;
+    QTest::newRow("group box set stores 1") << "group" << 11 << hex("00") << "0" << "toggle" << hex("01") << false;
     QTest::newRow("text not UTF-8, unedited, kept") << "text" << 12 << hex("41ff80fe00585859")
                                                     << QString::fromUtf8(hex("41ff80fe")) << ""
-                                                    << hex("41ff80fe00585859");
+                                                    << hex("41ff80fe00585859") << false;
     QTest::newRow("text typed, rest of the field zeroed") << "text" << 12 << hex("6162630058585859") << "abc"
-                                                          << "type hi" << hex("6869000000000000");
-    QTest::newRow("text cut at the field less its NUL") << "text" << 12 << hex("0000000000000000") << ""
-                                                        << "type abcdefghij" << hex("6162636465666700");
-    QTest::newRow("text cut before a character it would split")
+                                                          << "type hi" << hex("6869000000000000") << false;
+    QTest::newRow("text that fits with its NUL") << "text" << 12 << hex("0000000000000000") << ""
+                                                 << "type abcdefg" << hex("6162636465666700") << false;
+    QTest::newRow("text longer than the field refused, kept")
+        << "text" << 12 << hex("4142000000000000") << "AB" << "type abcdefghij" << hex("4142000000000000") << true;
+    QTest::newRow("text whose last character does not fit refused, kept")
         << "text" << 12 << hex("0000000000000000") << "" << QString::fromUtf8("type abcdef\xc3\xa9")
-        << hex("6162636465660000");
-    QTest::newRow("number outside the range kept") << "number" << 20 << hex("2c01") << "100" << "" << hex("2c01");
-    QTest::newRow("number set") << "number" << 20 << hex("2c01") << "100" << "value 42" << hex("2a00");
+        << hex("0000000000000000") << true;
+    QTest::newRow("number outside the range kept") << "number" << 20 << hex("2c01") << "100" << "" << hex("2c01") << false;
+    QTest::newRow("number set") << "number" << 20 << hex("2c01") << "100" << "value 42" << hex("2a00") << false;
     QTest::newRow("mask keeps the bits no box shows") << "mask" << 24 << hex("81000080") << "1" << "toggle"
-                                                      << hex("80000080");
+                                                      << hex("80000080") << false;
     QTest::newRow("custom clamped, untouched, not stored") << "custom" << 28 << hex("0f") << "100" << ""
-                                                          << hex("0f");
-    QTest::newRow("custom changed, stored") << "custom" << 28 << hex("07") << "70" << "value 30" << hex("03");
+                                                          << hex("0f") << false;
+    QTest::newRow("custom changed, stored") << "custom" << 28 << hex("07") << "70" << "value 30" << hex("03") << false;
 }
 
 void TestRemoteToolkit::encodings()
@@ -167,6 +184,7 @@ void TestRemoteToolkit::encodings()
     QFETCH(QString, shown);
     QFETCH(QString, action);
     QFETCH(QByteArray, after);
+    QFETCH(bool, refused);
 
     Table t;
     QByteArray item = patternItem(1);
@@ -211,6 +229,8 @@ void TestRemoteToolkit::encodings()
         else
             t.custom->setValue(argument.toInt());
     }
+    const RecordBinder::Refusal refusal = t.binder.refusal(0);
+    QCOMPARE(bool(refusal), refused);
     t.binder.store(0);
 
     QByteArray expected = item;

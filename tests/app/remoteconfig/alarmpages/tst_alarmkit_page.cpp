@@ -320,13 +320,14 @@ void TestAlarmKitPage::namesFitTheField_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("field"); // empty: refused, nothing written
     QTest::newRow("twelve letters replaced by four") << 0 << "Gate" << QByteArray("Gate").append(20, '\0');
     const QString umlauts(14, QChar(0xE4)); // 28 bytes
-    QTest::newRow("shock: 28 bytes cut to whole characters")
-        << 3 << umlauts << umlauts.left(11).toUtf8().append(2, '\0');
-    QTest::newRow("door: the field takes 23 bytes") << 0 << QString(30, QLatin1Char('x'))
-                                                     << QByteArray(23, 'x').append('\0');
+    QTest::newRow("shock: 28 bytes refused, not cut") << 3 << umlauts << QByteArray();
+    QTest::newRow("shock: 23 bytes and the NUL") << 3 << QString(11, QChar(0xE4)) + QLatin1Char('x')
+                                                 << (QString(11, QChar(0xE4)) + QLatin1Char('x')).toUtf8().append('\0');
+    QTest::newRow("door: the field stops typing at 23 bytes") << 0 << QString(30, QLatin1Char('x'))
+                                                               << QByteArray(23, 'x').append('\0');
 }
 
 void TestAlarmKitPage::namesFitTheField()
@@ -346,7 +347,15 @@ void TestAlarmKitPage::namesFitTheField()
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClicks(name, typed);
     }
+    const size_t before = m_trip->sim().params().writes().size();
     page->exitButton->click();
+    if (field.isEmpty()) {
+        // Leaving the editor with a name its field cannot hold: refused,
+        // said, and nothing of it kept or written.
+        QVERIFY2(page->notice().startsWith(QStringLiteral("t4851")), qPrintable(page->notice()));
+        QCOMPARE(m_trip->sim().params().writes().size(), before);
+        return;
+    }
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(m_trip->writtenItem(row).mid(4, 24).toHex(' '), field.toHex(' '));

@@ -559,11 +559,18 @@ void TestDeviceGeneral::serverNameCutOnACharacter()
 {
     GeneralPage* page = show(QStringLiteral("dvr"), false);
     QVERIFY(page);
-    // 35 two-byte characters: 70 bytes, cut to the 31 whole ones that fit
-    // in 63.
+    // 35 two-byte characters: 70 bytes, more than the 63 the field holds
+    // with its NUL: refused, named, nothing written; the 31 that fit go.
     const QString name(35, QChar(0xE9));
     page->serverName->setText(name);
     pagetest::choose(page->timeZone, 2); // the name alone is no edit
+    const size_t before = m_trip->sim().params().writes().size();
+    QVERIFY(m_trip->saveOffered());
+    m_trip->body()->saveButton()->click();
+    QVERIFY(m_trip->settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+    QVERIFY2(page->notice().startsWith(QStringLiteral("t4851")), qPrintable(page->notice()));
+    page->serverName->setText(name.left(31));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     const QByteArray w = toBytes(m_trip->sim().params().writes().back().block);

@@ -383,6 +383,9 @@ void TestDeviceUsers::oneRightOfOneAccount_data()
             return {p->userChoice};
         });
         QTest::newRow(qPrintable(QStringLiteral("%1: a channel right row").arg(preset))) << QString(preset) << Edit([](UsersPage* p) -> QVector<const QWidget*> {
+            // Clicked (twice when the seed checked it): an edit, and the
+            // row switched on.
+            pagetest::click(p->rowBoxes[UsersPage::Playback]);
             if (!p->rowBoxes[UsersPage::Playback]->isChecked())
                 pagetest::click(p->rowBoxes[UsersPage::Playback]);
             int words[RecScheduleBox::Words] = {0x5, 0, 0, 0, 0, 0, 0, 0};
@@ -430,6 +433,7 @@ void TestDeviceUsers::channelRightsOf40Channels()
     const int* shown = page->rows[UsersPage::Ptz]->getData();
     QCOMPARE(quint32(shown[0]), RecordBytes::u32(seeded, 56));
     QCOMPARE(quint32(shown[1]) & 0xFFu, RecordBytes::u32(seeded, 240) & 0xFFu);
+    pagetest::click(page->rowBoxes[UsersPage::Ptz]);
     if (!page->rowBoxes[UsersPage::Ptz]->isChecked())
         pagetest::click(page->rowBoxes[UsersPage::Ptz]);
     int words[RecScheduleBox::Words] = {0x1, 0x80, 0, 0, 0, 0, 0, 0}; // channels 1 and 40

@@ -235,9 +235,9 @@ void TestDisplayPages::analogChannelsOfTheDevice_data()
 {
     QTest::addColumn<int>("analog");
     QTest::addColumn<int>("served");
-    QTest::newRow("none: an empty table, a write of no records") << 0 << 0;
+    QTest::newRow("none: an empty table, nothing written") << 0 << 0;
     QTest::newRow("64: the all-channels box sets them all") << 64 << 64;
-    QTest::newRow("65: the first 64 served") << 65 << 64;
+    QTest::newRow("65: the first 64 served, the 65th back as it came") << 65 << 64;
 }
 
 void TestDisplayPages::analogChannelsOfTheDevice()
@@ -260,13 +260,26 @@ void TestDisplayPages::analogChannelsOfTheDevice()
     pagetest::click(page->allChannels);
     for (int i = 0; i < served; ++i)
         QVERIFY(page->boxes[i]->isChecked());
+    const devsim::ParamSeed sent = m_trip->sim().params().current(597);
     const size_t before = m_trip->sim().params().writes().size();
     QVERIFY(m_trip->save());
     const auto write = lastWrite(m_trip->sim(), 597, before);
-    QVERIFY(write);
-    QCOMPARE(int(write->items.size()), served);
-    for (const auto& item : write->items)
-        QCOMPARE(int(item.at(28)), 1);
+    // A device that sent no record gets none back: a write of an empty list
+    // would be a write of nothing it has.
+    QCOMPARE(bool(write), served > 0);
+    if (!write) {
+        QVERIFY(!m_trip->page()->notice().isEmpty());
+        return;
+    }
+    // Every record the device sent goes back; those past the page's slots
+    // as they came.
+    QCOMPARE(int(write->items.size()), analog);
+    for (int i = 0; i < analog; ++i) {
+        if (i < served)
+            QCOMPARE(int(write->items[size_t(i)].at(28)), 1);
+        else
+            QVERIFY(write->items[size_t(i)] == sent.items[size_t(i)]);
+    }
 }
 
 void TestDisplayPages::analogBoxChangesOnlyTheWrite()

@@ -258,17 +258,27 @@ void TestNetEdges::protocolLongTextsStopAtTheirField()
     QVERIFY(page);
     pagetest::type(page->name, QStringLiteral("abcdefghijklmnopqrst"));
     QCOMPARE(page->name->text().toUtf8().size(), 15);
-    // A path of 200 bytes, pasted: the writer stops at 119 bytes, on a
-    // character boundary, and leaves the next field alone.
+    // A path of 200 bytes, pasted past the field's own limit: Save refuses
+    // it, naming the field, and writes nothing; a path that fits with its
+    // NUL (119 bytes) goes.
     page->mainPath->setMax(1000);
     const QString pasted = QString(118, QLatin1Char('p')) + QStringLiteral("\u00e9") + QString(80, QLatin1Char('q'));
     page->mainPath->setText(pasted);
     emit page->mainPath->textEdited(pasted);
+    const size_t before = m_f.trip->sim().params().writes().size();
+    QVERIFY(m_f.trip->saveOffered());
+    m_f.trip->body()->saveButton()->click();
+    QVERIFY(m_f.trip->settled());
+    QCOMPARE(m_f.trip->sim().params().writes().size(), before);
+    QVERIFY2(m_f.trip->page()->notice().startsWith(QStringLiteral("t4851")), qPrintable(m_f.trip->page()->notice()));
+    const QString fits(119, QLatin1Char('p'));
+    page->mainPath->setText(fits);
+    emit page->mainPath->textEdited(fits);
     QVERIFY(m_f.save());
     QCOMPARE(m_f.trip->onlyChanged({page->name, page->mainPath}), QString());
     const QByteArray item = toBytes(lastWrite(m_f.trip->sim(), 589)->items[0]);
     QCOMPARE(item.mid(12, 16), QByteArray("abcdefghijklmno").leftJustified(16, '\0'));
-    QCOMPARE(item.mid(36, 120), QByteArray(118, 'p').leftJustified(120, '\0'));
+    QCOMPARE(item.mid(36, 120), QByteArray(119, 'p').leftJustified(120, '\0'));
 }
 
 void TestNetEdges::protocolFewerThanSixteen()
@@ -487,9 +497,18 @@ void TestNetEdges::mvrStepsAndLongText()
     QVERIFY(page);
     QCOMPARE(page->source->currentText(), QStringLiteral("Sensor"));
     QCOMPARE(page->step->currentText(), QStringLiteral("t2109"));
-    page->text->setMax(1000); // a paste of 50 bytes past the field's limit
+    // A paste of 50 bytes past the field's limit is refused, not cut; the
+    // 35 bytes the field holds go.
+    page->text->setMax(1000);
     pagetest::type(page->text, QString(50, QLatin1Char('v')));
     pagetest::choose(page->source, 0);
+    const size_t before = m_f.trip->sim().params().writes().size();
+    QVERIFY(m_f.trip->saveOffered());
+    m_f.trip->body()->saveButton()->click();
+    QVERIFY(m_f.trip->settled());
+    QCOMPARE(m_f.trip->sim().params().writes().size(), before);
+    QVERIFY2(m_f.trip->page()->notice().startsWith(QStringLiteral("t4851")), qPrintable(m_f.trip->page()->notice()));
+    pagetest::type(page->text, QString(35, QLatin1Char('v')));
     QVERIFY(m_f.save());
     QCOMPARE(m_f.trip->onlyChanged({page->text, page->source}), QString());
     const QByteArray block = toBytes(lastWrite(m_f.trip->sim(), 538)->block);

@@ -545,8 +545,8 @@ void TestNvrStreamPages::mobileEnableBoxAndTypedBitrate()
 void TestNvrStreamPages::listWithoutEntryKeepsTheDevicesValue()
 {
     // Values no list offers (audio 0xFF, rate control 7, a frame rate out
-    // of range) show no entry and go back unchanged; an empty 1-100 edit
-    // keeps its byte.
+    // of range) show no entry and go back unchanged. An emptied 1-100 edit
+    // is no value: Save refuses it, naming it, and writes nothing.
     auto* page = start<NvrStreamPage>(kMainIndex, QStringLiteral("ipc"), {},
                                       [](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
                                           validStreams(t, part, item, r);
@@ -560,7 +560,15 @@ void TestNvrStreamPages::listWithoutEntryKeepsTheDevicesValue()
     QCOMPARE(page->audio->currentIndex(), -1);
     QCOMPARE(page->rateControl->currentIndex(), -1);
     QCOMPARE(page->frameRate->currentIndex(), 0);
+    const QString value = page->value100->text();
+    const size_t before = m_trip->sim().params().writes().size();
     pagetest::type(page->value100, QString());
+    QVERIFY(m_trip->saveOffered());
+    m_trip->body()->saveButton()->click();
+    QVERIFY(m_trip->settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
+    QVERIFY2(page->notice().startsWith(QStringLiteral("t4850")), qPrintable(page->notice()));
+    pagetest::type(page->value100, value);
     next(page->quality);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));

@@ -2,8 +2,10 @@
 
 #include <DeviceConfig.h>
 #include <PresetSeeds.h>
-#include <RecScheduleBox.h>
+#include <MaskCodec.h>
 #include <RecordPage.h>
+#include <TextCodec.h>
+#include <WeekCellsCodec.h>
 
 #include <QStringList>
 
@@ -17,25 +19,53 @@ namespace pagetest {
 namespace {
 
 using Part = RecordBinder::Part;
-using Encoding = RecordBinder::Encoding;
 
-const char* encodingName(Encoding e)
+// What kind of codec a row has, for the messages and for which device
+// fields it may cover.
+enum class Kind { Choice, Check, Text, Number, Mask, Span, Custom, Other };
+
+Kind kindOf(const RecordBinder::Binding& b)
 {
-    switch (e) {
-    case Encoding::Choice:
+    FieldCodec* c = b.codec.get();
+    if (!c || dynamic_cast<FunctionCodec*>(c))
+        return Kind::Custom;
+    if (dynamic_cast<ChoiceCodec*>(c))
+        return Kind::Choice;
+    if (dynamic_cast<CheckCodec*>(c))
+        return Kind::Check;
+    if (dynamic_cast<TextCodec*>(c))
+        return Kind::Text;
+    if (dynamic_cast<NumberCodec*>(c))
+        return Kind::Number;
+    if (dynamic_cast<MaskCodec*>(c))
+        return Kind::Mask;
+    // A date, a time, a place, a week of cells: several fields of the
+    // record, each whole.
+    if (dynamic_cast<DateCodec*>(c) || dynamic_cast<TimeCodec*>(c) || dynamic_cast<PointCodec*>(c)
+        || dynamic_cast<WeekCellsCodec*>(c))
+        return Kind::Span;
+    return Kind::Other;
+}
+
+const char* kindName(Kind k)
+{
+    switch (k) {
+    case Kind::Choice:
         return "choice";
-    case Encoding::ChoiceData:
-        return "choiceData";
-    case Encoding::Check:
+    case Kind::Check:
         return "check";
-    case Encoding::Text:
+    case Kind::Text:
         return "text";
-    case Encoding::Number:
+    case Kind::Number:
         return "number";
-    case Encoding::Mask:
+    case Kind::Mask:
         return "mask";
-    case Encoding::Custom:
+    case Kind::Span:
+        return "span";
+    case Kind::Custom:
         return "custom";
+    case Kind::Other:
+        return "codec";
     }
     return "?";
 }
@@ -52,7 +82,7 @@ struct Row
     // A custom row without a control: a rule of the page's that writes its
     // bytes on every store (a byte normalised, a record's unowned bits
     // cleared), or with copied() a declaration of what a copy takes.
-    bool rule() const { return binding->encoding == Encoding::Custom && !binding->control; }
+    bool rule() const { return !binding->control; }
     // Who changes these bytes: the control; for a mask (its boxes) and a
     // rule, the row itself; null for a copy's declaration, which writes
     // nothing.
@@ -71,7 +101,7 @@ struct Row
         return QStringLiteral("%1 row %2 (%3 at %4+%5 of type %6's %7)")
             .arg(QString::fromLatin1(page->metaObject()->className()))
             .arg(index)
-            .arg(QString::fromLatin1(encodingName(binding->encoding)))
+            .arg(QString::fromLatin1(kindName(kindOf(*binding))))
             .arg(f.offset)
             .arg(f.width)
             .arg(type())
@@ -85,14 +115,17 @@ struct Row
         const RecordBinder::Field& f = field();
         if (at < f.offset || at >= f.offset + f.width)
             return 0;
-        if (binding->encoding != Encoding::Mask)
-            return 0xFF;
-        const int controls = binding->cells ? binding->cells->count() : binding->bits.size();
-        quint8 bits = 0;
-        for (int k = 8 * (at - f.offset); k < 8 * (at - f.offset + 1) && k < controls && k < 32; ++k)
-            if (binding->cells || binding->bits[k])
-                bits |= quint8(1u << (k % 8));
-        return bits;
+        const int byte = at - f.offset;
+        if (auto* mask = dynamic_cast<const MaskCodec*>(binding->codec.get())) {
+            quint8 bits = 0;
+            for (int k = 8 * byte; k < 8 * (byte + 1); ++k)
+                if (mask->holds(k))
+                    bits |= quint8(1u << (k % 8));
+            return bits;
+        }
+        if (f.bits > 0 && f.width <= 4)
+            return quint8((f.layout().mask() >> (8 * byte)) & 0xFF);
+        return 0xFF;
     }
 };
 
@@ -266,16 +299,17 @@ QString BindingLayout::againstDevice(const QVector<RecordPage*>& pages, const de
         auto it = known.find(key);
         if (it == known.end())
             it = known.emplace(key, deviceFields(row.type(), f.part, device)).first;
-        const Encoding e = row.binding->encoding;
+        const Kind k = kindOf(*row.binding);
         for (const auto& [at, width] : it->second) {
             const bool overlaps = at < f.offset + f.width && f.offset < at + width;
             if (!overlaps)
                 continue;
-            // A custom row may cover several fields whole; a mask may hold
-            // the low bytes of a wider word; any other row is one field.
-            const bool holds = e == Encoding::Custom ? at >= f.offset && at + width <= f.offset + f.width
-                               : e == Encoding::Mask ? at == f.offset && f.width <= width
-                                                     : at == f.offset && width == f.width;
+            // A custom or span row may cover several fields whole; a mask
+            // may hold the low bytes of a wider word; any other row is one
+            // field.
+            const bool holds = k == Kind::Custom || k == Kind::Span ? at >= f.offset && at + width <= f.offset + f.width
+                               : k == Kind::Mask                    ? at == f.offset && f.width <= width
+                                                                    : at == f.offset && width == f.width;
             if (holds)
                 continue;
             problems << QStringLiteral("%1 cuts the device's field at %2+%3").arg(row.name()).arg(at).arg(width);

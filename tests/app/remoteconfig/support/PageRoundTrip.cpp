@@ -9,6 +9,7 @@
 #include <RemotePageCatalog.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
+#include <Status.h>
 #include <SimulatorDevice.h>
 #include <TQDevice.h>
 
@@ -22,9 +23,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <MaskCodec.h>
 #include <RecScheduleBox.h>
 #include <ScheduleBoard.h>
+#include <TextCodec.h>
 
+#include <algorithm>
 #include <random>
 
 namespace pagetest {
@@ -48,75 +52,63 @@ void settle(const RecordBinder& binder, const ParamRecords* records, RecordBinde
 {
     for (const RecordBinder::Binding& b : binder.bindings()) {
         const RecordBinder::Field& f = b.field;
-        if (f.records != records || f.part != part || (f.item >= 0 && f.item != item))
+        if (f.records != records || f.part != part || (f.item >= 0 && f.item != item) || !b.holds())
             continue;
-        switch (b.encoding) {
-        case RecordBinder::Encoding::Choice: {
-            auto* combo = qobject_cast<QComboBox*>(b.control);
-            if (combo && combo->count() > 0) {
+        FieldBytes field(&record, f.layout(), record.size());
+        FieldCodec* codec = b.codec.get();
+        if (auto* choice = dynamic_cast<ChoiceCodec*>(codec)) {
+            QComboBox* combo = choice->combo();
+            if (combo->count() > 0) {
                 const int i = int(draw(rng, quint32(combo->count())));
-                RecordBytes::write(record, f.offset, f.width, quint32(i));
-                combo->setCurrentIndex(i);
+                const qint64 code = choice->codeAt(i);
+                if (code >= 0 && code <= qint64(f.layout().top())) {
+                    field.setValue(quint32(code));
+                    combo->setCurrentIndex(i);
+                }
             }
-            break;
-        }
-        case RecordBinder::Encoding::ChoiceData: {
-            auto* combo = qobject_cast<QComboBox*>(b.control);
-            if (combo && combo->count() > 0) {
-                const int i = int(draw(rng, quint32(combo->count())));
-                RecordBytes::write(record, f.offset, f.width, quint32(combo->itemData(i).toLongLong()));
-                combo->setCurrentIndex(i);
-            }
-            break;
-        }
-        case RecordBinder::Encoding::Check: {
+        } else if (auto* check = dynamic_cast<CheckCodec*>(codec)) {
             const bool on = draw(rng, 2) != 0;
-            RecordBytes::write(record, f.offset, f.width, on ? 1 : 0);
-            if (auto* box = qobject_cast<QGroupBox*>(b.control))
+            field.setValue(on ? check->values().on : check->values().off);
+            if (auto* box = qobject_cast<QGroupBox*>(check->control()))
                 box->setChecked(on);
-            else if (auto* button = qobject_cast<QAbstractButton*>(b.control))
+            else if (auto* button = qobject_cast<QAbstractButton*>(check->control()))
                 button->setChecked(on);
-            break;
-        }
-        case RecordBinder::Encoding::Text: {
+        } else if (dynamic_cast<TextCodec*>(codec)) {
             if (f.offset < 0 || f.width < 1 || f.offset + f.width > record.size())
-                break;
+                continue;
             // Printable letters and their NUL; the field's bytes after the
             // NUL keep the pattern, as a device's leftovers would.
             const int length = int(draw(rng, quint32(f.width)));
             for (int i = 0; i < length; ++i)
                 record[f.offset + i] = char('a' + draw(rng, 26));
             record[f.offset + length] = '\0';
-            break;
-        }
-        case RecordBinder::Encoding::Number: {
-            qint64 low = 0, high = 9999;
-            if (auto* spin = qobject_cast<QSpinBox*>(b.control)) {
-                low = spin->minimum();
-                high = spin->maximum();
-            } else if (auto* slider = qobject_cast<QAbstractSlider*>(b.control)) {
-                low = slider->minimum();
-                high = slider->maximum();
-            }
-            low = std::max<qint64>(low, 0);
-            const qint64 top = f.width >= 4 ? 0xFFFFFFFFLL : (1LL << (8 * f.width)) - 1;
-            high = std::min(high, top);
+        } else if (auto* number = dynamic_cast<NumberCodec*>(codec)) {
+            const NumberCodec::Range range = number->range();
+            const qint64 low = std::max<qint64>(range.low - number->base(), 0);
+            const qint64 high = std::min<qint64>(range.high - number->base(), f.layout().top());
             if (high >= low)
-                RecordBytes::write(record, f.offset, f.width, quint32(low + draw(rng, quint32(high - low + 1))));
-            break;
+                field.setValue(quint32(low + draw(rng, quint32(std::min<qint64>(high - low + 1, 0xFFFFFFFFLL)))));
+        } else if (auto* mask = dynamic_cast<MaskCodec*>(codec)) {
+            QByteArray bits = field.bytes();
+            for (int k = 0; k < 8 * bits.size(); ++k)
+                if (mask->holds(k) && draw(rng, 2))
+                    bits[k / 8] = char(quint8(bits[k / 8]) ^ (1u << (k % 8)));
+            field.setBytes(bits);
+        } else if (auto* date = dynamic_cast<DateCodec*>(codec)) {
+            const DateCodec::Parts& p = date->parts();
+            const int top = int(std::min<quint32>(p.year.top(), 60));
+            field.setValue(p.year, quint32(std::max(0, 2010 - p.yearBase)) + draw(rng, quint32(top > 20 ? 20 : top + 1)));
+            field.setValue(p.month, 1 + draw(rng, 12));
+            field.setValue(p.day, 1 + draw(rng, 28));
+        } else if (auto* time = dynamic_cast<TimeCodec*>(codec)) {
+            const TimeCodec::Parts& p = time->parts();
+            field.setValue(p.hour, draw(rng, 24));
+            field.setValue(p.minute, draw(rng, 60));
+            if (p.second.width > 0)
+                field.setValue(p.second, draw(rng, 60));
         }
-        case RecordBinder::Encoding::Mask: {
-            const int controls = b.cells ? b.cells->count() : b.bits.size();
-            quint32 bound = 0;
-            for (int k = 0; k < controls && k < 32; ++k)
-                bound |= 1u << k;
-            const quint32 old = RecordBytes::read(record, f.offset, f.width);
-            RecordBytes::write(record, f.offset, f.width, (old & ~bound) | (quint32(rng()) & bound));
-            break;
-        }
-        case RecordBinder::Encoding::Custom:
-            break; // the test's Fix knows the page's own encoding
-        }
+        // Custom rows and the families' own codecs: the test's Fix knows
+        // their encoding.
     }
 }
 
@@ -132,10 +124,24 @@ devsim::Bytes fromBytes(const QByteArray& b)
     return devsim::Bytes(b.begin(), b.end());
 }
 
+namespace {
+
+// The toolkit's refusals and notices carry what they name: their texts show
+// their arguments, "t4850 <name> <low> <high>".
+QMap<int, QString> kitTexts()
+{
+    QMap<int, QString> texts;
+    for (int n = 4850; n <= 4860; ++n)
+        texts[n] = QStringLiteral("t%1 %2").arg(n).arg(QStringLiteral("%1 %2 %3 %4"));
+    return texts;
+}
+
+} // namespace
+
 PageEnvironment::PageEnvironment()
     : m_db(std::make_unique<ModelTestDb>()),
       m_locator(std::make_unique<Model_ServiceLocator>()),
-      m_texts(std::make_unique<NumberedTexts>()),
+      m_texts(std::make_unique<NumberedTexts>(kitTexts())),
       m_hub(std::make_unique<RecordingHub>())
 {
     m_locator->init();
@@ -263,6 +269,26 @@ bool PageRoundTrip::reopenDialog(QString* why)
     return openDialog(why);
 }
 
+QByteArray PageRoundTrip::shaped(QByteArray record, std::mt19937& rng) const
+{
+    switch (m_shape) {
+    case Shape::AsLaidOut:
+        return record;
+    case Shape::Half:
+        record.truncate(std::max(4, int(record.size()) / 2));
+        break;
+    case Shape::SizeWordOnly:
+        record.truncate(4);
+        break;
+    case Shape::Grown:
+        for (int i = 0; i < 64; ++i)
+            record.append(char(rng() & 0xFF));
+        break;
+    }
+    RecordBytes::write(record, 0, 4, quint32(record.size()));
+    return record;
+}
+
 bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
 {
     RemoteSetWidget* dialogBody = body();
@@ -286,24 +312,34 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
     std::mt19937 rng(seed);
     for (RecordPage* probe : probes) {
         for (const ParamRecords& r : probe->recordSets()) {
+            if (!r.queried())
+                continue;
             Seeded s;
             if (r.hasBlock()) {
                 s.block = patterned(r.shape().blockSize, quint32(rng()));
-                settle(probe->binder(), &r, RecordBinder::Part::Block, -1, s.block, rng);
-                if (fix)
-                    fix(r.type(), RecordBinder::Part::Block, -1, s.block);
+                if (!m_randomBytes) {
+                    settle(probe->binder(), &r, RecordBinder::Part::Block, -1, s.block, rng);
+                    if (fix)
+                        fix(r.type(), RecordBinder::Part::Block, -1, s.block);
+                }
+                s.block = shaped(s.block, rng);
             }
             if (r.hasItems()) {
                 const auto listed = m_listCounts.find(r.type());
-                const int count = r.fixedSlots()             ? r.capacity()
+                const int count = m_allListsCount >= 0           ? m_allListsCount
+                                  : r.fixedSlots()               ? r.capacity()
                                   : listed != m_listCounts.end() ? listed->second
                                                                  : dialogBody->facts().channels;
+                // A count past the page's slots: the settling rules know
+                // only the slots' rows.
                 for (int n = 0; n < count; ++n) {
                     QByteArray item = patterned(r.shape().itemSize, quint32(rng()));
-                    settle(probe->binder(), &r, RecordBinder::Part::Item, n, item, rng);
-                    if (fix)
-                        fix(r.type(), RecordBinder::Part::Item, n, item);
-                    s.items.push_back(item);
+                    if (!m_randomBytes) {
+                        settle(probe->binder(), &r, RecordBinder::Part::Item, n, item, rng);
+                        if (fix)
+                            fix(r.type(), RecordBinder::Part::Item, n, item);
+                    }
+                    s.items.push_back(shaped(item, rng));
                 }
             }
             devsim::ParamSeed p;
@@ -336,6 +372,7 @@ RecordPage* PageRoundTrip::show(int index, quint32 seed, QString* why, Fix fix)
     }
     m_pages = pagesOf(body()->page(index));
     m_page = m_pages.isEmpty() ? nullptr : m_pages.first();
+    m_index = index;
     if (!m_page || body()->needsQuery(index)) {
         *why = QStringLiteral("page %1 did not load: %2").arg(index).arg(body()->statusLabel()->text());
         m_page = nullptr;
@@ -429,6 +466,7 @@ RecordPage* PageRoundTrip::open(int index, QString* why)
     }
     m_pages = pagesOf(body()->page(index));
     m_page = m_pages.isEmpty() ? nullptr : m_pages.first();
+    m_index = index;
     if (!m_page || body()->needsQuery(index)) {
         *why = QStringLiteral("page %1 did not load: %2").arg(index).arg(body()->statusLabel()->text());
         m_page = nullptr;
@@ -554,6 +592,95 @@ QString PageRoundTrip::unchanged() const
     return compare({});
 }
 
+QString PageRoundTrip::notices() const
+{
+    QStringList all;
+    for (const RecordPage* p : m_pages)
+        if (!p->notice().isEmpty())
+            all << p->notice();
+    return all.join(QLatin1Char(' '));
+}
+
+QVector<QPair<int, int>> PageRoundTrip::ruleRanges(ParamType type, RecordBinder::Part part) const
+{
+    QVector<QPair<int, int>> ranges;
+    for (const RecordPage* p : m_pages)
+        for (const RecordBinder::Binding& b : p->binder().bindings())
+            if (b.rule() && b.field.records && b.field.records->type() == type && b.field.part == part)
+                ranges.append({b.field.offset, b.field.width});
+    for (const Forced& f : m_forced)
+        if (f.type == type && f.part == part)
+            ranges.append({f.offset, int(f.bytes.size())});
+    return ranges;
+}
+
+QString PageRoundTrip::untouchedSave()
+{
+    if (!m_page || m_index < 0)
+        return QStringLiteral("no page shown");
+    RemoteSetWidget* b = body();
+    QCoreApplication::postEvent(b->page(m_index), new QEvent(QEvent::Type(Status::PageEditedEvent)));
+    if (!saveOffered())
+        return QStringLiteral("Save is not offered after an edit");
+    b->saveButton()->click();
+    if (!settled())
+        return QStringLiteral("the save did not end");
+    const std::vector<devsim::ParamStore::Write> writes = sim().params().writes();
+    std::map<uint16_t, devsim::ParamStore::Write> last;
+    for (size_t i = m_writesBefore; i < writes.size(); ++i)
+        last[writes[i].paramType] = writes[i];
+    // A type of which a page writes a record of its own making (one it
+    // never reads) goes out as its rules make it.
+    const auto ownMaking = [this](ParamType type) {
+        for (const RecordPage* p : m_pages)
+            for (const ParamRecords& r : p->recordSets())
+                if (r.type() == type && r.written() && !r.queried())
+                    return true;
+        return false;
+    };
+    QStringList problems;
+    for (const auto& [type, seeded] : m_seeded) {
+        const QString name = QStringLiteral("type %1").arg(paramTypeNumber(type));
+        const auto written = last.find(uint16_t(paramTypeNumber(type)));
+        if (written == last.end() || ownMaking(type))
+            continue;
+        const bool blockCame = seeded.block.size() > 4;
+        if (!blockCame && seeded.items.empty()) {
+            problems << name + QStringLiteral(" was written, though the device sent nothing of it");
+            continue;
+        }
+        const QByteArray block = toBytes(written->second.block);
+        if (blockCame) {
+            const QString d = differences(seeded.block, block, ruleRanges(type, RecordBinder::Part::Block));
+            if (!d.isEmpty())
+                problems << name + QStringLiteral(" block: ") + d;
+        } else if (block.size() > 4) {
+            problems << name + QStringLiteral(" block of %1 bytes written, %2 came").arg(block.size()).arg(seeded.block.size());
+        }
+        // A page that asks for some channels only (a channel mask in its
+        // request) gets those: what came is what the device sent, the first
+        // of its records.
+        size_t came = seeded.items.size();
+        for (const RecordPage* p : m_pages)
+            for (const ParamRecords& r : p->recordSets())
+                if (r.type() == type && r.queried() && r.loaded())
+                    came = std::min(came, size_t(std::max(0, r.received())));
+        if (written->second.items.size() != came) {
+            problems << name + QStringLiteral(": %1 items written, %2 came")
+                                   .arg(written->second.items.size())
+                                   .arg(came);
+            continue;
+        }
+        const QVector<QPair<int, int>> allowed = ruleRanges(type, RecordBinder::Part::Item);
+        for (size_t n = 0; n < came; ++n) {
+            const QString d = differences(seeded.items[n], toBytes(written->second.items[n]), allowed);
+            if (!d.isEmpty())
+                problems << name + QStringLiteral(" item %1: ").arg(n) + d;
+        }
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
 QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
 {
     if (!m_page)
@@ -584,7 +711,7 @@ QString PageRoundTrip::compare(const QVector<const QWidget*>& controls) const
         for (const auto& [r, shown] : ranges)
             if (r.records && r.records->type() == type && r.part == part
                 && (item < 0 || part == RecordBinder::Part::Block || r.item == item
-                    || (r.item < 0 && item == shown)))
+                    || r.item == RecordBinder::EveryItem || (r.item == -1 && item == shown)))
                 allowed.append({r.offset, r.width});
         return allowed;
     };

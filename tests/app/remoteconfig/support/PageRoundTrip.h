@@ -39,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 class Model_ServiceLocator;
@@ -103,6 +104,18 @@ public:
 
     // Items of a list type (default: one per channel).
     void setListCount(ParamType type, int count) { m_listCounts[type] = count; }
+    // Items of every type with items, lists and fixed slots alike: the
+    // device sends that many whatever the page has room for (-1: as above).
+    void setAllListsCount(int count) { m_allListsCount = count; }
+
+    // Records as a device may send them that are not the page's layout:
+    // cut to half (at least the size word), to their size word alone, or
+    // grown by 64 bytes, each with its size word saying so.
+    enum class Shape { AsLaidOut, Half, SizeWordOnly, Grown };
+    void setShape(Shape shape) { m_shape = shape; }
+    // Records of nothing but random bytes (their size words right): no
+    // field made valid for its control, no Fix.
+    void setRandomBytes(bool on) { m_randomBytes = on; }
     // Bytes the page writes whatever the device sent (a Part's fixed values),
     // in the block or in every item: the writes must hold them, and differ
     // from the seeds there too.
@@ -189,6 +202,17 @@ public:
     QString onlyChanged(const QVector<const QWidget*>& controls) const;
     // "" when the writes equal the seeds byte for byte.
     QString unchanged() const;
+    // Marks the shown page edited, as any control's edit does, without
+    // changing a control, clicks Save and waits for the device: "" when
+    // every record the device took back is the one it sent, at its size and
+    // byte for byte but for the bytes the page's rules write on every store
+    // (rows without a control, and the forced bytes), and no type came back
+    // that the device had sent nothing of; else what differs. A Save the
+    // page refuses writes nothing, which holds.
+    QString untouchedSave();
+    // What the page said after its read (RecordPage::notice) of each page
+    // shown, joined.
+    QString notices() const;
 
     // The last write the device took: its block, and its n-th item; empty
     // when there is none.
@@ -234,10 +258,14 @@ private:
         std::vector<QByteArray> items;
     };
     bool seed(int index, quint32 seed, QString* why, const Fix& fix);
+    QByteArray shaped(QByteArray record, std::mt19937& rng) const;
     // The device refuses the next query and Refresh is clicked: "" when the
     // status line says so.
     QString refuseRefresh();
     QString compare(const QVector<const QWidget*>& controls) const;
+    // The byte ranges the pages' rules write on every store, of a type's
+    // part.
+    QVector<QPair<int, int>> ruleRanges(ParamType type, RecordBinder::Part part) const;
     static QVector<RecordPage*> pagesOf(ParamDlg* page);
     // The shown pages' binding tables hold against themselves and the
     // device's layout (BindingLayout); false, with why, when they do not.
@@ -250,7 +278,11 @@ private:
     std::unique_ptr<RemoteConfigDialogBase> m_dialog;
     RecordPage* m_page = nullptr;
     QVector<RecordPage*> m_pages;
+    int m_index = -1;
     std::map<ParamType, int> m_listCounts;
+    int m_allListsCount = -1;
+    Shape m_shape = Shape::AsLaidOut;
+    bool m_randomBytes = false;
     struct Forced
     {
         ParamType type;

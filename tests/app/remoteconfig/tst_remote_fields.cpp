@@ -1,0 +1,548 @@
+// The fields of a record and their codecs without a device: a field's bits
+// and parts read and written in place, records shorter than their layout
+// (nothing read or written past what came), the codecs beyond the plain
+// ones (a bit switch, a choice through a rule, a number typed into a line
+// edit with its range, dates, times, week cells, places) and what a refusal
+// calls the field.
+#include <CXmlLanguage.h>
+#include <FieldBytes.h>
+#include <ParamRecords.h>
+#include <RecordBinder.h>
+#include <RecordField.h>
+#include <ScheduleBoard.h>
+#include <WeekCellsCodec.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char* h)
+{
+    return QByteArray::fromHex(h);
+}
+
+// A record of 16 bytes whose every byte differs, so that a stray write shows.
+QByteArray pattern()
+{
+    QByteArray b(16, '\0');
+    for (int i = 0; i < b.size(); ++i)
+        b[i] = char(0xA0 + i);
+    return b;
+}
+
+namespace Clock {
+constexpr RecordField Whole = RecordField::bytes(8, 8);
+constexpr RecordField Year = RecordField::u16(8);
+constexpr RecordField Month = RecordField::u8(10);
+constexpr RecordField Day = RecordField::u8(11);
+constexpr RecordField Hour = RecordField::u8(12);
+constexpr RecordField Minute = RecordField::u8(13);
+constexpr RecordField Second = RecordField::u8(14);
+} // namespace Clock
+
+} // namespace
+
+class TestRemoteFields : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void fieldValues_data();
+    void fieldValues();
+    void shortRecordKeepsToWhatCame();
+    void textFitsOrIsRefused();
+    void bitSwitchKeepsTheOtherBits();
+    void choiceThroughARule();
+    void typedNumbers_data();
+    void typedNumbers();
+    void datesAndTimes();
+    void weekCellsOnTheBoard();
+    void placeMovedOrNot();
+    void refusalNamesTheField();
+    void unreachedFieldIsRefused();
+    void tableOfItems();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRemoteFields::initTestCase()
+{
+    // Texts that show their arguments, so that a refusal's name can be read.
+    QString xml = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><r>");
+    for (int i = 0; i < 5000; ++i)
+        xml += QStringLiteral("<string>t%1 %2</string>").arg(i).arg(QStringLiteral("[%1|%2|%3|%4]"));
+    xml += QStringLiteral("</r>");
+    QFile f(m_dir.filePath(QStringLiteral("texts.xml")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    f.close();
+    InitXmlLanguage(f.fileName());
+}
+
+void TestRemoteFields::cleanupTestCase()
+{
+    UnInitXmlLanguage();
+}
+
+// Each row: a field, the value read from the pattern, a value written and
+// the record after it.
+void TestRemoteFields::fieldValues_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<quint32>("read");
+    QTest::addColumn<quint32>("written");
+    QTest::addColumn<QByteArray>("bytes"); // the field's bytes after the write
+
+    QTest::newRow("u8") << 3 << 1 << 0 << 0 << 0xA3u << 0x11u << hex("11");
+    QTest::newRow("u16, little-endian") << 4 << 2 << 0 << 0 << 0xA5A4u << 0x1234u << hex("3412");
+    QTest::newRow("u32") << 8 << 4 << 0 << 0 << 0xABAAA9A8u << 0x01020304u << hex("04030201");
+    QTest::newRow("high nibble") << 2 << 1 << 4 << 4 << 0xAu << 0x3u << hex("32");
+    QTest::newRow("low nibble") << 2 << 1 << 0 << 4 << 0x2u << 0x7u << hex("a7");
+    QTest::newRow("one bit of a word") << 4 << 2 << 9 << 1 << 0x0u << 0x1u << hex("a4a7");
+    QTest::newRow("bits across a byte") << 4 << 2 << 6 << 4 << 0x6u << 0x9u << hex("64a6");
+}
+
+void TestRemoteFields::fieldValues()
+{
+    QFETCH(int, offset);
+    QFETCH(int, width);
+    QFETCH(int, shift);
+    QFETCH(int, bits);
+    QFETCH(quint32, read);
+    QFETCH(quint32, written);
+    QFETCH(QByteArray, bytes);
+
+    QByteArray record = pattern();
+    const RecordField f{offset, width, shift, bits};
+    FieldBytes field(&record, f, record.size());
+    QCOMPARE(field.value(), read);
+    field.setValue(written);
+    QCOMPARE(field.value(), written);
+    QByteArray expected = pattern();
+    expected.replace(offset, width, bytes);
+    QCOMPARE(record.toHex(' '), expected.toHex(' '));
+}
+
+void TestRemoteFields::shortRecordKeepsToWhatCame()
+{
+    // The device sent 10 bytes of a 16-byte layout; the page holds them
+    // zero-filled to its size.
+    QByteArray record = pattern().left(10) + QByteArray(6, '\0');
+    const QByteArray before = record;
+    FieldBytes inside(&record, RecordField::u16(8), 10);
+    QVERIFY(inside.whole());
+    inside.setValue(0x0102);
+    QCOMPARE(record.mid(8, 2), hex("0201"));
+
+    FieldBytes across(&record, RecordField::u32(8), 10);
+    QVERIFY(!across.whole());
+    QCOMPARE(across.value(), 0u);
+    across.setValue(0xFFFFFFFF);
+    QCOMPARE(record.mid(8, 2), hex("0201"));
+    QCOMPARE(across.bytes(), hex("0201")); // as far as it came
+    across.setBytes(hex("aabbccdd"));
+    QCOMPARE(record.mid(8, 8), hex("aabb000000000000"));
+
+    FieldBytes beyond(&record, RecordField::bytes(12, 4), 10);
+    QVERIFY(!beyond.whole());
+    QVERIFY(beyond.bytes().isEmpty());
+    QVERIFY(!beyond.setText(QStringLiteral("a")));
+    QCOMPARE(record.mid(10), QByteArray(6, '\0'));
+
+    // A part outside its field is no part of it.
+    FieldBytes month(&record, Clock::Month, 16);
+    QCOMPARE(month.value(Clock::Day), 0u);
+    month.setValue(Clock::Day, 9);
+    QCOMPARE(quint8(record[11]), quint8(before[11]));
+}
+
+void TestRemoteFields::textFitsOrIsRefused()
+{
+    QByteArray record = pattern();
+    FieldBytes field(&record, RecordField::bytes(4, 6), record.size());
+    QVERIFY(field.setText(QStringLiteral("abcde")));
+    QCOMPARE(record.mid(4, 6), QByteArray("abcde\0", 6));
+    QCOMPARE(field.text(), QStringLiteral("abcde"));
+    // Six bytes leave no room for the NUL; a character is never split.
+    QVERIFY(!field.setText(QStringLiteral("abcdef")));
+    QVERIFY(!field.setText(QString::fromUtf8("abcd\xc3\xa9")));
+    QCOMPARE(record.mid(4, 6), QByteArray("abcde\0", 6));
+    QVERIFY(field.setText(QString::fromUtf8("abc\xc3\xa9")));
+    QCOMPARE(record.mid(4, 6), QByteArray("abc\xc3\xa9\0", 6));
+    // A text without its NUL ends with its field.
+    record.replace(4, 6, "uvwxyz");
+    QCOMPARE(field.text(), QStringLiteral("uvwxyz"));
+}
+
+void TestRemoteFields::bitSwitchKeepsTheOtherBits()
+{
+    QWidget host;
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(16));
+    records.block() = pattern();
+    auto* box = new QCheckBox(&host);
+    auto* inverted = new QCheckBox(&host);
+    RecordBinder binder;
+    binder.check(box, RecordBinder::block(records, RecordField::bit(2, 1, 5)));
+    binder.check(inverted, RecordBinder::block(records, RecordField::bit(2, 1, 0)), {0, 1});
+    binder.show(0);
+    QVERIFY(box->isChecked());        // 0xA2 has bit 5
+    QVERIFY(inverted->isChecked());   // bit 0 clear: on
+    box->setChecked(false);
+    inverted->setChecked(false);
+    binder.store(0);
+    QCOMPARE(quint8(records.block()[2]), quint8(0xA2 & ~0x20 | 0x01));
+}
+
+void TestRemoteFields::choiceThroughARule()
+{
+    // Entries for the codes 0x10, 0x20, 0x40: position n stands for 0x10 << n.
+    QWidget host;
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(16));
+    auto* list = new QComboBox(&host);
+    list->addItems({"a", "b", "c"});
+    RecordBinder binder;
+    ChoiceCodec::Rule rule;
+    rule.position = [](quint32 code) {
+        for (int n = 0; n < 3; ++n)
+            if (code == 0x10u << n)
+                return n;
+        return -1;
+    };
+    rule.code = [](int position) { return qint64(0x10) << position; };
+    binder.choice(list, RecordBinder::block(records, RecordField::u8(5)), rule);
+
+    records.block()[5] = char(0x20);
+    binder.show(0);
+    QCOMPARE(list->currentIndex(), 1);
+    list->setCurrentIndex(2);
+    binder.store(0);
+    QCOMPARE(quint8(records.block()[5]), quint8(0x40));
+
+    // A code no entry stands for shows none and stays.
+    records.block()[5] = char(0x33);
+    binder.show(0);
+    QCOMPARE(list->currentIndex(), -1);
+    binder.store(0);
+    QCOMPARE(quint8(records.block()[5]), quint8(0x33));
+}
+
+// Each row: the text typed into a line edit bound as a number (range given
+// or the field's), whether Save refuses it, and the field after the store.
+void TestRemoteFields::typedNumbers_data()
+{
+    QTest::addColumn<QString>("field");   // u8, u16, id (0-999 in a u16)
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<quint32>("stored");
+
+    QTest::newRow("in range") << "id" << "999" << false << 999u;
+    QTest::newRow("above the label's range") << "id" << "1500" << true << 0x2Au;
+    QTest::newRow("below it") << "id" << "-1" << true << 0x2Au;
+    QTest::newRow("not a number") << "id" << "12a" << true << 0x2Au;
+    QTest::newRow("empty") << "id" << "" << true << 0x2Au;
+    QTest::newRow("blanks around are no fault") << "id" << " 7 " << false << 7u;
+    QTest::newRow("port past a u16") << "u16" << "70000" << true << 0x2Au;
+    QTest::newRow("top of a u16") << "u16" << "65535" << false << 65535u;
+    QTest::newRow("past a u8, never wrapped") << "u8" << "256" << true << 0x2Au;
+    QTest::newRow("an exponent is no number") << "u16" << "1e3" << true << 0x2Au;
+}
+
+void TestRemoteFields::typedNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(quint32, stored);
+
+    QWidget host;
+    ParamRecords records(ParamType::SystemId, ParamRecords::blockOnly(16));
+    auto* edit = new QLineEdit(&host);
+    RecordBinder binder;
+    const RecordField f = field == "u8" ? RecordField::u8(4) : RecordField::u16(4);
+    if (field == "id")
+        binder.number(edit, RecordBinder::block(records, f), {0, 999}).named(QStringLiteral("System ID"));
+    else
+        binder.number(edit, RecordBinder::block(records, f)).named(QStringLiteral("Port"));
+    records.block()[4] = char(0x2A);
+    binder.show(0);
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+    edit->setText(typed);
+    const RecordBinder::Refusal r = binder.refusal(0);
+    QCOMPARE(bool(r), refused);
+    if (refused) {
+        QCOMPARE(r.control, edit);
+        QVERIFY2(r.message.contains(field == "id" ? "System ID" : "Port"), qPrintable(r.message));
+    }
+    binder.store(0);
+    QCOMPARE(FieldBytes(&records.block(), f, 16).value(), stored);
+}
+
+void TestRemoteFields::datesAndTimes()
+{
+    QWidget host;
+    ParamRecords records(ParamType::General, ParamRecords::blockOnly(16));
+    auto* date = new QDateEdit(&host);
+    auto* time = new QTimeEdit(&host);
+    auto* minutes = new QTimeEdit(&host);
+    RecordBinder binder;
+    binder.date(date, RecordBinder::block(records, Clock::Whole), {Clock::Year, Clock::Month, Clock::Day, 2000});
+    binder.time(time, RecordBinder::block(records, Clock::Whole), {Clock::Hour, Clock::Minute, Clock::Second});
+    binder.time(minutes, RecordBinder::block(records, RecordField::bytes(12, 2)),
+                {Clock::Hour, Clock::Minute, RecordField::bytes(0, 0)});
+    records.block().replace(8, 7, hex("1900" "0c1f" "172d3b"));
+    binder.show(0);
+    QCOMPARE(date->date(), QDate(2025, 12, 31));
+    QCOMPARE(time->time(), QTime(23, 45, 59));
+    QCOMPARE(minutes->time(), QTime(23, 45, 0));
+
+    // No calendar date: the editor keeps its own, the bytes stay.
+    const QByteArray badDay = hex("1900" "021e");
+    records.block().replace(8, 4, badDay);
+    date->setDate(QDate(2030, 1, 1));
+    binder.show(0);
+    QCOMPARE(date->date(), QDate(2030, 1, 1));
+    binder.store(0);
+    QCOMPARE(records.block().mid(8, 4), badDay);
+
+    date->setDate(QDate(2026, 2, 28));
+    time->setTime(QTime(1, 2, 3));
+    binder.store(0);
+    QCOMPARE(records.block().mid(8, 7), hex("1a00" "021c" "010203"));
+
+    // A year the field cannot hold is refused.
+    binder.show(0);
+    date->setDate(QDate(1999, 1, 1));
+    QVERIFY(binder.refusal(0));
+}
+
+void TestRemoteFields::weekCellsOnTheBoard()
+{
+    QWidget host;
+    auto* frame = new NewDVRScheduleFrame(&host, 0x7);
+    ParamRecords records(ParamType::CapturePlan, ParamRecords::fixed(8 + WeekCellsCodec::Cells, 2));
+    QByteArray item = ParamRecords::emptyRecord(8 + WeekCellsCodec::Cells);
+    item[8] = char(0x01);
+    item[8 + 47] = char(0x04);
+    *records.item(0) = item;
+    *records.item(1) = item;
+    RecordBinder binder;
+    binder.weekCells(frame, RecordBinder::item(records, RecordField::bytes(8, WeekCellsCodec::Cells)));
+    binder.show(0);
+    auto* codec = static_cast<WeekCellsCodec*>(binder.bindings().front().codec.get());
+    QCOMPARE(codec->cells()[0], 0x01);
+    QCOMPARE(codec->cells()[47], 0x04);
+    QVERIFY(!binder.changed(frame));
+
+    // The board paints into the codec's cells; a store writes them.
+    const_cast<unsigned char*>(codec->cells())[48] = 0x02;
+    QVERIFY(binder.changed(frame));
+    binder.store(0);
+    QCOMPARE(quint8(records.item(0)->at(8 + 48)), quint8(0x02));
+    QCOMPARE(*records.item(1), item);
+}
+
+void TestRemoteFields::placeMovedOrNot()
+{
+    // A label at a grid place; the widget shows it at half scale.
+    QWidget host;
+    QPoint shown;
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(16));
+    RecordBinder binder;
+    PointCodec::Place place;
+    place.set = [&](quint32 x, quint32 y) { shown = QPoint(int(x / 2), int(y / 2)); };
+    place.get = [&] { return shown * 2; };
+    binder.point(&host, RecordBinder::block(records, RecordField::bytes(4, 4)),
+                 {RecordField::u16(4), RecordField::u16(6)}, place);
+    records.block().replace(4, 4, hex("0700" "0900"));
+    binder.show(0);
+    QCOMPARE(shown, QPoint(3, 4));
+    // Not moved: the odd numbers the widget cannot show stay.
+    binder.store(0);
+    QCOMPARE(records.block().mid(4, 4), hex("07000900"));
+    shown = QPoint(10, 20);
+    binder.store(0);
+    QCOMPARE(records.block().mid(4, 4), hex("14002800"));
+    // A place beyond the field's numbers is refused, not wrapped.
+    shown = QPoint(40000, 0);
+    QVERIFY(binder.refusal(0));
+}
+
+void TestRemoteFields::refusalNamesTheField()
+{
+    // The label of a form row, of a grid row (also for a field inside a row
+    // of widgets in the grid's cell), the label before the field in a row of
+    // widgets, a label's buddy, and a group's title.
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* form = new QFormLayout;
+    auto* inForm = new QLineEdit(&page);
+    form->addRow(QStringLiteral("Media port:"), inForm);
+    column->addLayout(form);
+    auto* grid = new QGridLayout;
+    auto* inGrid = new QLineEdit(&page);
+    grid->addWidget(new QLabel(QStringLiteral("Web port"), &page), 0, 0);
+    grid->addWidget(inGrid, 0, 1);
+    // A field with its hint in a row of widgets that fills a grid's cell.
+    auto* cell = new QHBoxLayout;
+    auto* inCell = new QLineEdit(&page);
+    cell->addWidget(inCell);
+    cell->addWidget(new QLabel(QStringLiteral("(1~100)"), &page));
+    grid->addWidget(new QLabel(QStringLiteral("I-frame interval"), &page), 1, 0);
+    grid->addLayout(cell, 1, 1);
+    column->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    auto* inRow = new QLineEdit(&page);
+    row->addWidget(new QLabel(QStringLiteral("Channel name"), &page));
+    row->addSpacing(10);
+    row->addWidget(inRow);
+    column->addLayout(row);
+    auto* buddy = new QLabel(QStringLiteral("&Server"), &page);
+    auto* withBuddy = new QLineEdit(&page);
+    buddy->setBuddy(withBuddy);
+    column->addWidget(withBuddy);
+    auto* group = new QGroupBox(QStringLiteral("Interval"), &page);
+    auto* inGroup = new QLineEdit(group);
+    (new QVBoxLayout(group))->addWidget(inGroup);
+    column->addWidget(group);
+
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(32));
+    RecordBinder binder;
+    const QPair<QLineEdit*, QString> named[] = {{inForm, "Media port"},
+                                                 {inGrid, "Web port"},
+                                                 {inCell, "I-frame interval"},
+                                                 {inRow, "Channel name"},
+                                                 {withBuddy, "Server"},
+                                                 {inGroup, "Interval"}};
+    int at = 4;
+    for (const auto& [edit, name] : named) {
+        binder.number(edit, RecordBinder::block(records, RecordField::u8(at++)));
+        QCOMPARE(RecordBinder::fieldName(binder.bindings().back()), name);
+    }
+    binder.show(0);
+    inRow->setText(QStringLiteral("300"));
+    const RecordBinder::Refusal r = binder.refusal(0);
+    QCOMPARE(r.control, inRow);
+    QVERIFY2(r.message.contains(QStringLiteral("Channel name")), qPrintable(r.message));
+}
+
+void TestRemoteFields::unreachedFieldIsRefused()
+{
+    // The device sent 6 bytes of a 16-byte block: a field past them shows
+    // what came (nothing) and an edit there is refused, never stored into
+    // bytes the device did not send.
+    QWidget host;
+    ParamRecords records(ParamType::Ddns, ParamRecords::blockOnly(16));
+    ParamReply reply;
+    reply.result = 0;
+    reply.block = ParamRecords::emptyRecord(6);
+    reply.block[4] = char(0x05);
+    records.take(reply);
+    QCOMPARE(records.blockCame(), 6);
+    QCOMPARE(records.block().size(), 16);
+    QCOMPARE(records.sizeNotes().size(), 1);
+    QCOMPARE(records.sizeNotes()[0].came, 6);
+    auto* inside = new QLineEdit(&host);
+    auto* outside = new QLineEdit(&host);
+    RecordBinder binder;
+    binder.number(inside, RecordBinder::block(records, RecordField::u8(4)));
+    binder.text(outside, RecordBinder::block(records, RecordField::bytes(8, 8)));
+    binder.show(0);
+    QVERIFY(binder.reaches(binder.bindings()[0], 0));
+    QVERIFY(!binder.reaches(binder.bindings()[1], 0));
+    outside->setText(QStringLiteral("abc"));
+    inside->setText(QStringLiteral("9"));
+    const RecordBinder::Refusal r = binder.refusal(0);
+    QCOMPARE(r.control, outside);
+    binder.store(0);
+    QCOMPARE(quint8(records.block()[4]), quint8(9));
+    QCOMPARE(records.block().mid(6), QByteArray(10, '\0'));
+    // It goes back at the size it came, its size word as sent.
+    const ParamRequest write = records.write();
+    QCOMPARE(write.block.size(), 6);
+    QCOMPARE(RecordBytes::u32(write.block, 0), 6u);
+}
+
+void TestRemoteFields::tableOfItems()
+{
+    // Items of 16 bytes: in use at 4, a name at 5 (8 bytes), a port at 14.
+    // Rows for the items in use; an edited cell writes its field only; an
+    // item the device sent short shows its missing fields without edit.
+    QWidget host;
+    auto* widget = new QTableWidget(0, 3, &host);
+    widget->setHorizontalHeaderLabels({"Name", "Port", "Size"});
+    ParamRecords records(ParamType::IpFilter, ParamRecords::list(16));
+    ParamReply reply;
+    reply.result = 0;
+    for (int i = 0; i < 4; ++i) {
+        QByteArray item = ParamRecords::emptyRecord(i == 3 ? 10 : 16);
+        item[4] = char(i == 1 ? 0 : 1);
+        item.replace(5, 5, QByteArray("name") + char('0' + i));
+        if (i != 3)
+            item.replace(14, 2, hex("5000"));
+        reply.items.append(item);
+    }
+    reply.received = 4;
+    records.take(reply);
+    const QVector<QByteArray> came = records.items();
+    auto table = std::make_shared<RecordTable>(widget, records);
+    table->text(0, RecordField::bytes(5, 9), RecordTable::Editable)
+        .number(1, RecordField::u16(14), RecordTable::Editable, {1, 65535})
+        .shown(2, RecordField::u32(0), [](const FieldBytes& f) { return QString::number(f.value()); })
+        .rowsWhere(RecordField::u8(4), [](const FieldBytes& f) { return f.value() != 0; });
+    RecordBinder binder;
+    binder.table(table);
+    binder.show(0);
+    QCOMPARE(widget->rowCount(), 3);
+    QCOMPARE(table->itemOfRow(1), 2);
+    QCOMPARE(widget->item(1, 0)->text(), QStringLiteral("name2"));
+    QCOMPARE(widget->item(2, 2)->text(), QStringLiteral("10"));
+    QVERIFY(!(widget->item(2, 1)->flags() & Qt::ItemIsEditable)); // past the 10 bytes that came
+    QVERIFY(!(widget->item(2, 0)->flags() & Qt::ItemIsEnabled));     // nor the name, cut short
+    QCOMPARE(widget->item(2, 0)->text(), QStringLiteral("name3"));   // shown as far as it came
+    QVERIFY(!binder.changed(widget));
+
+    widget->item(0, 1)->setText(QStringLiteral("70000"));
+    const RecordBinder::Refusal r = binder.refusal(0);
+    QCOMPARE(r.control, widget);
+    QVERIFY2(r.message.contains(QStringLiteral("Port 1")), qPrintable(r.message));
+    widget->item(0, 1)->setText(QStringLiteral("554"));
+    widget->item(1, 0)->setText(QStringLiteral("gate"));
+    QVERIFY(binder.changed(widget));
+    QVERIFY(!binder.refusal(0));
+    binder.store(0);
+    QByteArray expected0 = came[0];
+    expected0.replace(14, 2, hex("2a02"));
+    QCOMPARE(records.item(0)->toHex(' '), expected0.toHex(' '));
+    QByteArray expected2 = came[2];
+    expected2.replace(5, 9, QByteArray("gate\0\0\0\0\0", 9));
+    QCOMPARE(records.item(2)->toHex(' '), expected2.toHex(' '));
+    QCOMPARE(*records.item(1), came[1]);
+
+    // Rows in and out of a list: the records follow at once.
+    QCOMPARE(table->addRow(), 3);
+    QCOMPARE(records.count(), 5);
+    QVERIFY(table->removeRow(0));
+    QCOMPARE(records.count(), 4);
+    QCOMPARE(table->itemOfRow(0), 1);
+    QCOMPARE(widget->item(0, 0)->text(), QStringLiteral("gate"));
+}
+
+QTEST_MAIN(TestRemoteFields)
+#include "tst_remote_fields.moc"
