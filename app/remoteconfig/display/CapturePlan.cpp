@@ -10,12 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 namespace {
 using F = RecordBinder;
-constexpr int kCells = ScheduleBoard::Bytes;
-constexpr int kCopied = CapturePlan::RecordSize - CapturePlan::WeekAt; // the week and the eighth row
+namespace R = CapturePlanRecord;
 } // namespace
 
 CapturePlan::CapturePlan(QWidget* parent)
@@ -65,15 +62,6 @@ CapturePlan::CapturePlan(QWidget* parent)
     page->addWidget(m_group);
     page->addStretch();
 
-    // The frame works on m_week; the binding moves the shown channel's week
-    // in and out, and a copy takes the week with the eighth row.
-    binder()
-        .custom(
-            F::item(m_plan, WeekAt, kCopied),
-            [this](const QByteArray& r) { std::memcpy(m_week.data(), r.constData() + WeekAt, kCells); },
-            [this](QByteArray& r) { std::memcpy(r.data() + WeekAt, m_week.data(), kCells); })
-        .copied();
-
     setChannelChoice(channels, ChannelRows::Form::AnalogThenIp);
     connect(copyButton, &QPushButton::clicked, this, [this] { openCopy(copyButton, PageCopy::Corner::TopRight); });
 }
@@ -84,6 +72,9 @@ void CapturePlan::OnInitDlg()
     frame = new NewDVRScheduleFrame(m_group, kindMask(alarms));
     frame->setFixedSize(550, 300);
     m_groupLayout->addWidget(frame);
+    // The week on the frame; a copy takes it with the eighth row.
+    binder().weekCells(frame, F::item(m_plan, R::Week)).copied();
+    binder().custom(F::item(m_plan, R::EighthRow), FunctionCodec::Show(), FunctionCodec::Store()).copied();
     kinds[2]->setVisible(kindMask(alarms) & 4u);
     kinds[0]->setChecked(true);
     chooseKind(0);
@@ -122,10 +113,7 @@ void CapturePlan::recordsShown()
 {
     if (!frame)
         return;
-    // The frame points at the week of the channel shown, or at nothing on a
-    // device without a record for it; the first drag after a query is
-    // reported again.
-    frame->SetScheduleData(m_plan.holds(shownChannel()) && channels->count() > 0 ? m_week.data() : nullptr);
+    // The first drag after a query is reported again.
     frame->SetSendChangeEvent(false);
 }
 

@@ -1,21 +1,15 @@
 // The snapshot plan page of hybrid recorders (page index 50): a week of
 // half-hour cells per channel in which up to three snapshot kinds are
-// planned, edited on the analysis pages' week frame.
-//
-// Its record (parameter type 599), one 392-byte record per channel, no
-// header: u32 size; bytes 4-7 kept; the week at 8, 7 rows of 48 cell bytes
-// (bit k: kind k planned in that half hour; bits 3-7 kept); an eighth row at
-// 344 that is never shown but travels with a copy.
-//
-// The frame edits the page's own week, which goes into the shown channel's
-// record when the channel is left or saved: a write on its way to the device
-// never shares bytes with a drag on the board.
+// planned (CapturePlanRecord), edited on the analysis pages' week frame.
+// The frame paints on its binding's own copy of the shown channel's week,
+// which goes into the record when the channel is left or saved: a write on
+// its way to the device never shares bytes with a drag on the board.
 #pragma once
+
+#include "CapturePlanRecord.h"
 
 #include <RecordPage.h>
 #include <ScheduleBoard.h>
-
-#include <array>
 
 class QGroupBox;
 class QPushButton;
@@ -27,9 +21,8 @@ class CapturePlan : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 392;
+    static constexpr int RecordSize = CapturePlanRecord::Size;
     static constexpr int Slots = 64;
-    static constexpr int WeekAt = 8;
 
     explicit CapturePlan(QWidget* parent);
     void OnInitDlg() override;
@@ -58,5 +51,4 @@ private:
     ParamRecords& m_plan;
     QGroupBox* m_group;
     QVBoxLayout* m_groupLayout;
-    std::array<unsigned char, ScheduleBoard::Bytes> m_week{};
 };

@@ -27,7 +27,7 @@ namespace {
 
 constexpr quint32 kSeed = 5990;
 constexpr int kPlan = 50;
-constexpr int kWeek = CapturePlan::WeekAt;
+constexpr int kWeek = CapturePlanRecord::Week.offset;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 
