@@ -14,6 +14,7 @@
 #include "RecordInfo.h"
 #include "SchedulePage.h"
 
+#include <HeldPages.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
 
@@ -41,6 +42,12 @@ void install()
                             [](const RemotePageContext& c) { return new ImageControl(c.body, c.body); });
     RemotePageRegistry::add(QStringLiteral("PrivacyZonePage"),
                             [](const RemotePageContext& c) { return new PrivacyZonePage(c.body); });
+    // The e-mail page of the newer families holds the week board in its
+    // e-mail mode.
+    HeldPages::add(QStringLiteral("EmailWeekBoard"), [](ParamDlg* holder) {
+        NewNVRSchedulePage* board = NewNVRSchedulePage::makeEmailSchedule(holder);
+        return HeldPages::Held{board, board ? board->backButton : nullptr};
+    });
 }
 
 } // namespace DisplayPages

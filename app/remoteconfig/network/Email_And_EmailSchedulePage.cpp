@@ -5,7 +5,8 @@
 #include "EmailSchedulePage.h"
 
 #include <CXmlLanguage.h>
-#include <NewNVRSchedulePage.h>
+#include <HeldPages.h>
+#include <RecordPage.h>
 #include <Status.h>
 
 #include <QCoreApplication>
@@ -35,10 +36,12 @@ void Email_And_EmailSchedulePage::OnInitDlg()
     prepare(m_email);
     if (m_email->scheduleSupported()) {
         if (EmailRules::weekBoard(facts().variant, deviceClass)) {
-            auto* board = NewNVRSchedulePage::makeEmailSchedule(this);
-            connect(board->backButton, &QPushButton::clicked, this,
-                    &Email_And_EmailSchedulePage::emailPageSwitchEmailSchedule);
-            m_schedule = board;
+            // The display pages build the week board.
+            const HeldPages::Held board = HeldPages::make(QStringLiteral("EmailWeekBoard"), this);
+            if (board.back)
+                connect(board.back, &QAbstractButton::clicked, this,
+                        &Email_And_EmailSchedulePage::emailPageSwitchEmailSchedule);
+            m_schedule = board.page;
         } else {
             auto* older = new EmailSchedulePage(this);
             prepare(older);

@@ -16,6 +16,7 @@
 
 #include <ChangeControls.h>
 #include <Model_ServiceLocator.h>
+#include <DisplayPages.h>
 #include <NewNVRSchedulePage.h>
 #include <ParamType.h>
 #include <RecScheduleBox.h>
@@ -183,6 +184,8 @@ void TestNetEmail::initTestCase()
 {
     m_environment = std::make_unique<pagetest::PageEnvironment>();
     RemoteNetworkPages::install();
+    // The week board of the newer families' e-mail schedule.
+    DisplayPages::install();
 }
 
 void TestNetEmail::cleanup()
