@@ -1,11 +1,9 @@
 #include "AddressText.h"
 
 #include <ParamRecords.h>
+#include <TypedInput.h>
 
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QStringList>
 
 QString AddressText::show(const Octets& o, Form form)
 {
@@ -24,33 +22,10 @@ QString AddressText::show(const QByteArray& record, int offset, Form form)
 
 bool AddressText::parse(const QString& text, Octets* octets)
 {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return false;
-    Octets o{};
-    for (int i = 0; i < 4; ++i) {
-        const QString part = parts[i].trimmed();
-        if (part.isEmpty() || part.size() > 3)
-            return false;
-        for (QChar c : part)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-        const int v = part.toInt(nullptr, 10);
-        if (v > 255)
-            return false;
-        o[size_t(i)] = quint8(v);
-    }
-    if (octets)
-        *octets = o;
-    return true;
-}
-
-QValidator* AddressText::validator(QObject* parent, Form form)
-{
-    const QString octet = form == Form::Padded ? QStringLiteral("(25[0-5]|2[0-4][0-9]|[01]?[0-9]?[0-9])")
-                                               : QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9][0-9]|[0-9])");
-    const QRegularExpression pattern(QStringLiteral("(%1\\.){3}%1").arg(octet));
-    return new QRegularExpressionValidator(pattern, parent);
+    const std::optional<Octets> o = TypedInput::addressOctets(text);
+    if (o && octets)
+        *octets = *o;
+    return o.has_value();
 }
 
 RecordBinder::Binding& AddressText::bind(RecordBinder& binder, QLineEdit* field, RecordBinder::Field bytes, Form form)
@@ -66,9 +41,4 @@ RecordBinder::Binding& AddressText::bind(RecordBinder& binder, QLineEdit* field,
             for (int i = 0; i < 4; ++i)
                 RecordBytes::write(r, offset + i, 1, o[size_t(i)]);
         });
-}
-
-bool AddressText::complete(const QLineEdit* field)
-{
-    return parse(field->text(), nullptr);
 }

@@ -13,8 +13,6 @@
 #include <array>
 
 class QLineEdit;
-class QValidator;
-class QObject;
 
 class AddressText
 {
@@ -33,13 +31,8 @@ public:
     static bool isZero(const Octets& o) { return o == Octets{0, 0, 0, 0}; }
     static bool isBroadcast(const Octets& o) { return o == Octets{255, 255, 255, 255}; }
 
-    // What an address field lets the operator type: up to four dotted
-    // numbers of 0 to 255; with padded, also their three-digit forms.
-    static QValidator* validator(QObject* parent, Form form);
-
     // Binds an address field to four bytes of a record: shown in form; a
-    // changed field stores its four octets. The page refuses an incomplete
-    // text before a Save (complete()), so store never guesses.
+    // changed field stores its four octets. The page refuses any other text
+    // before a Save (TypedInput::address), so store never guesses.
     static RecordBinder::Binding& bind(RecordBinder& binder, QLineEdit* field, RecordBinder::Field bytes, Form form);
-    static bool complete(const QLineEdit* field);
 };

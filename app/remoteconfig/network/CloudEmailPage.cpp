@@ -15,7 +15,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -110,7 +109,9 @@ void CloudEmailPage::OnInitDlg()
         m_labels[6]->hide();
         receiver->hide();
     }
-    port->setValidator(new QIntValidator(0, 65535, port));
+    m_typed.number(port, m_labels[2]->text(), 1, 65535);
+    m_typed.email(sender, m_labels[4]->text());
+    m_typed.email(receiver, m_labels[6]->text());
     password->setEchoMode(QLineEdit::Password);
 
     const bool ex = extended();
@@ -178,7 +179,7 @@ QByteArray CloudEmailPage::testRequest() const
     const bool builtIn = enable->currentIndex() == BuiltInService;
     const QString to = extended() ? receiver->text() : (m_otherReceiver ? m_otherReceiver() : QString());
     return CloudRules::emailTestRequest(builtIn ? 0 : encryption->currentIndex(),
-                                        builtIn ? CloudRules::BuiltInPort : quint16(DecimalText::value(port->text())),
+                                        builtIn ? CloudRules::BuiltInPort : quint16(DecimalText::value(port->text()).value_or(0)),
                                         builtIn ? CloudRules::builtInHost() : server->text(), sender->text(), to,
                                         password->text());
 }

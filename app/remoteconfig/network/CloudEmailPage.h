@@ -12,6 +12,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 #include <RemoteTestRole.h>
 
 #include <functional>
@@ -65,10 +66,12 @@ public slots:
 protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
+    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
     void customEvent(QEvent* event) override;
 
 private:
     ParamRecords* m_email = nullptr;
+    TypedInput m_typed;
     std::unique_ptr<NetTestRole> m_test;
     std::function<QString()> m_otherReceiver;
     QGridLayout* m_grid;

@@ -1,16 +1,17 @@
 #include "DecimalText.h"
 
 #include <ParamRecords.h>
+#include <TypedInput.h>
 
 #include <QLineEdit>
 
-quint32 DecimalText::value(const QString& text)
+std::optional<quint32> DecimalText::value(const QString& text, int width)
 {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || v < -2147483648LL || v > 4294967295LL)
-        return 0;
-    return quint32(v);
+    const std::optional<qint64> v = TypedInput::wholeNumber(text);
+    const qint64 most = width >= 4 ? 0xFFFFFFFFLL : (1LL << (8 * width)) - 1;
+    if (!v || *v > most)
+        return std::nullopt;
+    return quint32(*v);
 }
 
 RecordBinder::Binding& DecimalText::bind(RecordBinder& binder, QLineEdit* field, RecordBinder::Field bytes)
@@ -21,7 +22,7 @@ RecordBinder::Binding& DecimalText::bind(RecordBinder& binder, QLineEdit* field,
         field, bytes,
         [field, offset, width](const QByteArray& r) { field->setText(QString::number(RecordBytes::read(r, offset, width))); },
         [field, offset, width](QByteArray& r) {
-            const quint32 mask = width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
-            RecordBytes::write(r, offset, width, value(field->text()) & mask);
+            if (const std::optional<quint32> v = value(field->text(), width))
+                RecordBytes::write(r, offset, width, *v);
         });
 }

@@ -15,7 +15,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -139,6 +138,9 @@ EmailPage::EmailPage(QWidget* parent)
         m_form->addRow(m_rowLabels[r], rows[r].field);
     }
     passwordLabel = m_rowLabels[4];
+    m_typed.number(port, rows[0].label, 1, 65535);
+    for (int r : {3, 5, 6, 7})
+        m_typed.email(rows[r].field, rows[r].label);
     password->setEchoMode(QLineEdit::Password);
     encryption->setParent(group);
     interval->setParent(group);
@@ -202,10 +204,8 @@ void EmailPage::OnInitDlg()
                                            [this] { return OnBtnEMailTest(); });
     const EmailRules::Editions editions = emailPageEditions();
 
-    port->setMaxLength(5);
-    port->setValidator(new QIntValidator(0, 65535, port));
     if (m_new) {
-        encryptionLabel->setText(QStringLiteral("Encription"));
+        encryptionLabel->setText(QStringLiteral("Encryption"));
         encryption->addItems({LoadStringFromID(1493), LoadStringFromID(52), QStringLiteral("TSL"),
                               QStringLiteral("AUTO")});
     } else {
@@ -341,6 +341,11 @@ RemoteTestRole* EmailPage::remoteTest(RemoteTestKind kind)
     return kind == RemoteTestKind::EmailCancel ? m_cancel.get() : nullptr;
 }
 
+int EmailPage::checkBeforeSave()
+{
+    return m_typed.refused(binder()) ? 1 : 0;
+}
+
 int EmailPage::OnBtnEMailTest()
 {
     if (!m_test)
@@ -352,7 +357,7 @@ int EmailPage::OnBtnEMailTest()
     }
     EmailRules::Test t;
     t.encryption = std::max(encryption->currentIndex(), 0);
-    t.port = DecimalText::value(port->text());
+    t.port = DecimalText::value(port->text()).value_or(0);
     t.server = server->text();
     t.sender = sender->text();
     t.receiver = receiver1->text();

@@ -13,6 +13,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 #include <RemoteTestRole.h>
 
 #include <memory>
@@ -70,6 +71,7 @@ public slots:
 protected:
     void recordsShown() override;
     void recordsStored() override;
+    int checkBeforeSave() override;
     void customEvent(QEvent* event) override;
 
 private:
@@ -84,4 +86,5 @@ private:
     EmailRules::Schedule m_schedule;
     bool m_new = false;
     bool m_filledFromDevice = false;
+    TypedInput m_typed;
 };

@@ -12,7 +12,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -120,10 +119,10 @@ void FTPPage::OnInitDlg()
     }
 
     NetPageKit::fillSwitch(enable);
-    port->setValidator(new QIntValidator(0, 65535, port));
+    m_typed.number(port, m_labels[2]->text(), 1, 65535);
     port->setText(QStringLiteral("21"));
     password->setEchoMode(QLineEdit::Password);
-    number->setValidator(new QIntValidator(1, 10, number));
+    m_typed.number(number, m_labels[5]->text(), 1, 10);
     testButton->setVisible(!m_camera);
     flag->setVisible(m_camera);
     m_labels[6]->setVisible(!m_camera);
@@ -168,7 +167,7 @@ int FTPPage::OnBtnFtpTest()
 {
     if (FtpRules::testRefusal(server->text(), user->text(), password->text()) != FtpRules::Accepted)
         return 1;
-    return m_test->send(FtpRules::testRequest(server->text(), DecimalText::value(port->text()), user->text(),
+    return m_test->send(FtpRules::testRequest(server->text(), DecimalText::value(port->text()).value_or(0), user->text(),
                                               password->text()),
                         TestTimeoutMs);
 }

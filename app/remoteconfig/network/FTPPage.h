@@ -9,6 +9,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 #include <RemoteTestRole.h>
 
 #include <memory>
@@ -56,10 +57,12 @@ public slots:
 protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
+    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
     void customEvent(QEvent* event) override;
 
 private:
     ParamRecords* m_ftp = nullptr;
+    TypedInput m_typed;
     std::unique_ptr<NetTestRole> m_test;
     QLabel* m_labels[7] = {};
     QLabel* m_numberUnit;

@@ -7,7 +7,6 @@
 #include <CXmlLanguage.h>
 
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,7 +25,6 @@ GB28181::GB28181(QWidget* parent)
     infoLabel->setText(QStringLiteral("GB28181"));
     enable->setText(LoadStringFromID(1494));
     serverAddress->setInputMask(QStringLiteral("000.000.000.000"));
-    serverPort->setValidator(new QIntValidator(0, 65535, serverPort));
     password->setEchoMode(QLineEdit::Password);
 
     QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 20, 10, 10);
@@ -49,6 +47,12 @@ GB28181::GB28181(QWidget* parent)
         page->addLayout(row);
     }
     page->addStretch();
+    // The mask takes three digits a group: a group over 255 is refused at
+    // Save, never cut or stored as typed.
+    m_typed.add(serverAddress, [this](const QString& text) {
+        return addressAccepted(text) ? QString() : TypedInput::notAnAddress(m_labels[3]->text());
+    });
+    m_typed.number(serverPort, m_labels[4]->text(), 1, 65535);
 
     using F = RecordBinder;
     binder().check(enable, F::block(m_gb, 4));
@@ -62,14 +66,8 @@ GB28181::GB28181(QWidget* parent)
     NetPageKit::text(binder(), serverId, F::block(m_gb, 133, 64));
     binder().custom(
         serverAddress, F::block(m_gb, 197, 64),
-        [this](const QByteArray& r) {
-            const QByteArray field = r.mid(197, 64);
-            serverAddress->setText(QString::fromUtf8(field.left(field.indexOf('\0') < 0 ? 63 : field.indexOf('\0'))));
-        },
-        [this](QByteArray& r) {
-            const QByteArray text = addressStored(serverAddress->text()).toUtf8().left(63);
-            r.replace(197, 64, text.leftJustified(64, '\0'));
-        });
+        [this](const QByteArray& r) { serverAddress->setText(addressShown(RecordBytes::text(r, 197, 64))); },
+        [this](QByteArray& r) { RecordBytes::writeText(r, 197, 64, addressStored(serverAddress->text())); });
     DecimalText::bind(binder(), serverPort, F::block(m_gb, 264, 4));
     NetPageKit::text(binder(), password, F::block(m_gb, 268, 128));
     connect(enable, &QCheckBox::stateChanged, this, &GB28181::OnEnableChanged);
@@ -81,12 +79,35 @@ void GB28181::OnInitDlg()
     OnEnableChanged();
 }
 
+QString GB28181::addressShown(const QString& stored)
+{
+    // The mask's groups are three digits wide: an address in its plain form
+    // would fill them from the left and leave gaps ("192.168.1  .10").
+    AddressText::Octets o{};
+    if (AddressText::parse(stored, &o))
+        return AddressText::show(o, AddressText::Form::Padded);
+    return stored;
+}
+
+bool GB28181::addressAccepted(const QString& shown)
+{
+    return isBlank(shown) || AddressText::parse(shown, nullptr);
+}
+
+bool GB28181::isBlank(const QString& shown)
+{
+    for (QChar c : shown)
+        if (c != QLatin1Char('.') && !c.isSpace())
+            return false;
+    return true;
+}
+
 QString GB28181::addressStored(const QString& shown)
 {
     AddressText::Octets o{};
     if (AddressText::parse(shown, &o))
         return AddressText::show(o, AddressText::Form::Plain);
-    return QString(shown).remove(QLatin1Char(' '));
+    return QString();
 }
 
 void GB28181::OnEnableChanged()

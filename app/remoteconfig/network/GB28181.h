@@ -9,6 +9,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 #include <array>
 
@@ -31,18 +32,26 @@ public:
     LineEdit* serverPort;
     LineEdit* password;
 
-    // What the address field's text stores: four dotted numbers in their
-    // plain form ("010.001.002.003" and "10.1.2.3" alike), other text as
-    // typed without the mask's blanks.
+    // The address field: the stored address in the mask's three-digit
+    // groups ("192.168.001.010"), other text as stored. What it stores: four
+    // dotted numbers in their plain form ("010.001.002.003" and "10.1.2.3"
+    // alike), an empty text for a field left blank; anything else is
+    // refused at Save (addressAccepted).
+    static QString addressShown(const QString& stored);
     static QString addressStored(const QString& shown);
+    static bool addressAccepted(const QString& shown);
 
 public slots:
     void OnEnableChanged();
 
 protected:
     bool offersDefaults() const override { return false; }
+    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
 
 private:
+    static bool isBlank(const QString& shown);
+
     ParamRecords& m_gb;
+    TypedInput m_typed;
     std::array<QLabel*, 6> m_labels{};
 };

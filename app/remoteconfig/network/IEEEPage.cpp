@@ -32,6 +32,8 @@ IEEEPage::IEEEPage(QWidget* parent, RemoteSetWidget* owner)
     enable->setText(LoadStringFromID(2151));
     password->setEchoMode(QLineEdit::Password);
 
+    // Titled as its button is: the status line names the page by it.
+    infoLabel->setText(LoadStringFromID(2144));
     QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 12, 6, 0);
     const int labels[] = {2145, 2146, 2147, 1464};
     QWidget* controls[] = {enable, version, user, password};

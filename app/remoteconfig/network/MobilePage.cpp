@@ -31,7 +31,10 @@ MobilePage::MobilePage(QWidget* parent)
     LineEdit* fields[] = {user, password, port};
     for (int r = 0; r < 3; ++r) {
         fields[r]->setFixedSize(160, 23);
-        form->addRow(NetPageKit::label(box, texts[r], 110, 23), fields[r]);
+        QLabel* label = NetPageKit::label(box, texts[r], 110, 23);
+        form->addRow(label, fields[r]);
+        if (fields[r] == port)
+            m_typed.number(port, label->text(), 1, 65535);
     }
     auto* inBox = new QHBoxLayout(box);
     inBox->addSpacing(10);
@@ -49,7 +52,6 @@ MobilePage::MobilePage(QWidget* parent)
 
 void MobilePage::OnInitDlg()
 {
-    port->setMaxLength(5);
     const TQAppSettings* s = Model_ServiceLocator::getSettings();
     if (s && (s->bool_support_company_Tivok || s->bool_support_company_Qelu))
         port->setEnabled(false);
@@ -57,8 +59,10 @@ void MobilePage::OnInitDlg()
 
 int MobilePage::checkBeforeSave()
 {
-    if (!user->text().isEmpty())
-        return 0;
-    NetPageKit::refuse(314, 1631);
-    return 1;
+    if (user->text().isEmpty()) {
+        NetPageKit::refuse(314, 1631);
+        user->setFocus(Qt::OtherFocusReason);
+        return 1;
+    }
+    return m_typed.refused(binder()) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 class MobilePage : public RecordPage
 {
@@ -26,4 +27,5 @@ protected:
 
 private:
     ParamRecords& m_mobile;
+    TypedInput m_typed;
 };

@@ -33,6 +33,7 @@ MvrPage::MvrPage(QWidget* parent)
     NetPageKit::text(binder(), text, F::block(m_mvr, 8, 36));
     DecimalText::bind(binder(), number, F::block(m_mvr, 44, 4));
     binder().choice(step, F::block(m_mvr, 48));
+    m_typed.number(number, LoadStringFromID(2108), 0, 4294967295LL);
 }
 
 void MvrPage::OnInitDlg()

@@ -6,6 +6,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 #include <array>
 
@@ -26,7 +27,9 @@ public:
 
 protected:
     bool offersDefaults() const override { return false; }
+    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
 
 private:
     ParamRecords& m_mvr;
+    TypedInput m_typed;
 };

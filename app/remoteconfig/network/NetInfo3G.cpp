@@ -18,7 +18,7 @@ NetInfo3G::NetInfo3G(QWidget* parent)
     m_info.setRequest(ParamRecords::Request::AllChannels);
     m_info.setWritten(false);
     setDisabledOnFailedQuery(false);
-    infoLabel->setText(LoadStringFromID(2101));
+    infoLabel->setText(LoadStringFromID(2111));
     QVBoxLayout* page = NetPageKit::captionColumn(this, infoLabel, 0, 10, 20);
     for (QLineEdit* field : {value, text1, text2})
         field->setReadOnly(true);

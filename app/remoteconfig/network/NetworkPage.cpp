@@ -59,10 +59,10 @@ NetworkPage::NetworkPage(QWidget* parent)
     extraNumber->setText(QStringLiteral("0"));
     pppoePassword->setEchoMode(QLineEdit::Password);
     dialPassword->setEchoMode(QLineEdit::Password);
-    for (LineEdit* a : {address, mask, gateway, dns1, dns2}) {
-        a->setValidator(AddressText::validator(a, AddressText::Form::Plain));
+    // No validator takes a key back: what was typed stands until Save
+    // refuses it (checkBeforeSave).
+    for (LineEdit* a : {address, mask, gateway, dns1, dns2})
         a->setText(QStringLiteral("0.0.0.0"));
-    }
 
     auto grid = [](int hspace) {
         auto* g = new QGridLayout;
@@ -133,8 +133,11 @@ void NetworkPage::OnInitDlg()
     const NetworkRules::Device d = device();
     const NetworkRules::Editions e = editions();
     m_tivok = e.tivok;
-    mediaPort->setMaxLength(5);
-    webPort->setMaxLength(5);
+    m_typed.number(mediaPort, m_labels[0]->text(), 1, 65535);
+    m_typed.number(webPort, m_labels[1]->text(), 1, 65535);
+    m_typed.number(extraNumber, m_labels[2]->text(), 0, 65535);
+    for (int r = 10; r <= 13; ++r)
+        m_typed.address(static_cast<LineEdit*>(m_controls[size_t(r)]), m_labels[size_t(r)]->text());
     if (e.tivok)
         for (int r : {0, 1}) {
             m_labels[size_t(r)]->setEnabled(false);
@@ -217,13 +220,12 @@ void NetworkPage::recordsShown()
 int NetworkPage::checkBeforeSave()
 {
     // The device would take an address of 0.0.0.0 or the broadcast address
-    // and drop off the network; the check holds in every mode.
-    bool accepted = NetworkRules::addressAccepted(address->text());
-    for (LineEdit* a : {mask, gateway, dns1, dns2})
-        accepted = accepted && AddressText::complete(a);
-    if (!accepted) {
+    // and drop off the network; the check holds in every mode, also on an
+    // address the device sent.
+    if (!NetworkRules::addressAccepted(address->text())) {
         NetPageKit::refuse(371, 1632);
+        address->setFocus(Qt::OtherFocusReason);
         return 1;
     }
-    return 0;
+    return m_typed.refused(binder()) ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 #include <array>
 
@@ -65,5 +66,6 @@ private:
     std::array<QLabel*, NetworkRules::Rows> m_labels{};
     NetworkRules::Tables m_tables;
     QVector<int> m_modes;
+    TypedInput m_typed;
     bool m_tivok = false;
 };

@@ -26,6 +26,15 @@ PlatformPage::PlatformPage(QWidget* parent)
                          {2100, textB}},
                         100, 250);
     page->addStretch();
+    m_typed.number(number, LoadStringFromID(2097), 0, 4294967295LL);
+    // Access switched on needs the server to reach: refused while its
+    // address is empty, once the operator touched either.
+    m_typed.add(textA, [this](const QString& text) {
+        const bool touched = binder().changed(enable) || binder().changed(textA);
+        return touched && enable->currentIndex() == 1 && text.trimmed().isEmpty()
+                   ? TypedInput::emptyWhileOn(LoadStringFromID(2096), LoadStringFromID(2094))
+                   : QString();
+    }, true);
 
     using F = RecordBinder;
     NetPageKit::text(binder(), textB, F::block(m_platform, 4, 36));
@@ -39,8 +48,13 @@ PlatformPage::PlatformPage(QWidget* parent)
 void PlatformPage::OnInitDlg()
 {
     NetPageKit::fillSwitch(enable);
-    platformType->addItem(QStringLiteral("Platfrom"));
+    platformType->addItem(QStringLiteral("Platform"));
     platformType->setCurrentIndex(0);
     transport->addItems({QStringLiteral("UDP"), QStringLiteral("TCP")});
     transport->setCurrentIndex(0);
+}
+
+int PlatformPage::checkBeforeSave()
+{
+    return m_typed.refused(binder()) ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 class PlatformPage : public RecordPage
 {
@@ -26,7 +27,9 @@ public:
 
 protected:
     bool offersDefaults() const override { return false; }
+    int checkBeforeSave() override;
 
 private:
     ParamRecords& m_platform;
+    TypedInput m_typed;
 };

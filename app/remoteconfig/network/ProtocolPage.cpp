@@ -90,6 +90,10 @@ ProtocolPage::ProtocolPage(QWidget* parent)
     binder().choice(subType, F::item(m_protocols, 160));
     NetPageKit::text(binder(), subPath, F::item(m_protocols, 164, 120));
 
+    const QString port = LoadStringFromID(2205);
+    m_typed.number(mainPort, TypedInput::fieldName(port) + QStringLiteral(" (") + LoadStringFromID(2207) + ')', 0, 65535);
+    m_typed.number(subPort, TypedInput::fieldName(port) + QStringLiteral(" (") + LoadStringFromID(2209) + ')', 0, 65535);
+
     setChannelChoice(selector, ChannelRows::Form::Numbered);
     connect(subStream, &QCheckBox::clicked, this, &ProtocolPage::OnClickSubStream);
 }
@@ -115,6 +119,11 @@ QVector<ChannelRow> ProtocolPage::channelRows() const
 void ProtocolPage::recordsShown()
 {
     OnClickSubStream();
+}
+
+bool ProtocolPage::refuseChannel(const ChannelRow& row)
+{
+    return RecordPage::refuseChannel(row) || m_typed.refused(binder());
 }
 
 void ProtocolPage::OnClickSubStream()

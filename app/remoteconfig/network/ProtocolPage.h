@@ -10,6 +10,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 class QLabel;
 
@@ -41,7 +42,12 @@ protected:
     QVector<ChannelRow> channelRows() const override;
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
+    // A typed port the page refuses stops the switch to another protocol
+    // as it stops a Save: the edits of the one shown are kept on screen.
+    bool refuseChannel(const ChannelRow& row) override;
+    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
 
 private:
     ParamRecords& m_protocols;
+    TypedInput m_typed;
 };

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -81,7 +80,7 @@ void RTSPPage::OnInitDlg()
 {
     NetPageKit::fillSwitch(service);
     NetPageKit::fillSwitch(authentication);
-    port->setValidator(new QIntValidator(0, 65535, port));
+    m_typed.number(port, m_labels[2]->text(), 1, 65535);
     password->setEchoMode(QLineEdit::Password);
     const RtspRules::Device d = device();
     RtspRules::Editions e;
@@ -120,10 +119,14 @@ void RTSPPage::recordsShown()
 
 int RTSPPage::checkBeforeSave()
 {
+    if (m_typed.refused(binder()))
+        return 1;
     const RtspRules::Refusal refusal = RtspRules::check(device(), user->text(), password->text());
     if (refusal == RtspRules::Accepted)
         return 0;
+    // After either refusal the operator starts again at the user name: the
+    // two are the credentials RTSP clients give together.
     if (NetPageKit::refuse(refusal, 1631))
-        (refusal == RtspRules::EmptyUser ? user : password)->setFocus();
+        user->setFocus(Qt::OtherFocusReason);
     return 1;
 }

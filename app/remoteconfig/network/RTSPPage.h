@@ -9,6 +9,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 class QLabel;
 
@@ -43,4 +44,5 @@ private:
 
     ParamRecords& m_rtsp;
     QLabel* m_labels[5] = {};
+    TypedInput m_typed;
 };

@@ -29,7 +29,6 @@ SnmpBase::SnmpBase(QWidget* parent)
     trap->setText(LoadStringFromID(1947));
     option1->setText(LoadStringFromID(1494));
     option2->setText(LoadStringFromID(1494));
-    trapAddress->setValidator(AddressText::validator(trapAddress, AddressText::Form::Padded));
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(10, 10, 10, 10);
@@ -63,6 +62,7 @@ SnmpBase::SnmpBase(QWidget* parent)
     add(option1, 1952);
     add(option2, 1953);
     page->addStretch();
+    m_typed.address(trapAddress, m_labels.value(trapAddress)->text());
 
     using F = RecordBinder;
     binder().mask({v1, v2c}, F::block(m_snmp, 4));
@@ -130,8 +130,5 @@ void SnmpBase::OnSNMPTrapClicked()
 
 int SnmpBase::checkBeforeSave()
 {
-    if (AddressText::complete(trapAddress))
-        return 0;
-    NetPageKit::refuse(371, 1632);
-    return 1;
+    return m_typed.refused(binder()) ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 #include <QHash>
 
@@ -48,4 +49,5 @@ private:
 
     ParamRecords& m_snmp;
     QHash<QWidget*, QLabel*> m_labels;
+    TypedInput m_typed;
 };

@@ -6,22 +6,21 @@
 #include <CXmlLanguage.h>
 
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QVBoxLayout>
 
 SystemID::SystemID(QWidget* parent)
     : RecordPage(parent),
-      id(new LineEdit(this, 3)),
+      id(new LineEdit(this, 10)),
       m_id(addRecords(ParamType::SystemId, ParamRecords::blockOnly(RecordSize)))
 {
     infoLabel->setText(LoadStringFromID(714));
     id->setFixedSize(120, 23);
-    id->setValidator(new QIntValidator(0, 999, id));
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addSpacing(50);
-    row->addWidget(NetPageKit::label(this, 715, 150, 23));
+    QLabel* label = NetPageKit::label(this, 715, 150, 23);
+    row->addWidget(label);
     row->addSpacing(20);
     row->addWidget(id);
     row->addStretch();
@@ -30,4 +29,5 @@ SystemID::SystemID(QWidget* parent)
     page->addStretch();
 
     DecimalText::bind(binder(), id, RecordBinder::block(m_id, 4, 4));
+    m_typed.number(id, label->text(), 0, 999);
 }

@@ -6,6 +6,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 class SystemID : public RecordPage
 {
@@ -19,7 +20,9 @@ public:
 
 protected:
     bool offersDefaults() const override { return false; }
+    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
 
 private:
     ParamRecords& m_id;
+    TypedInput m_typed;
 };

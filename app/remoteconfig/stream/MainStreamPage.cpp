@@ -112,7 +112,8 @@ MainStreamPage::MainStreamPage(QWidget* parent)
     amrRow->addWidget(amrRate);
     amrRow->addStretch();
     m_form->addRow(label(QStringLiteral("AMR"), m_group), amrRow);
-    addRow(m_form, 255, level);
+    // The level has a row of its own name, not the resolution's.
+    addRow(m_form, 2088, level);
     addRow(m_form, 264, audio);
     column(this, 40, {modeRow, channelRow(this, channels, copyButton)}, m_group);
 

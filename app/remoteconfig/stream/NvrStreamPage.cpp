@@ -5,7 +5,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -71,10 +70,19 @@ NvrStreamPage::NvrStreamPage(QWidget* parent, Stream stream)
     infoLabel->setText(LoadStringFromID(nvrStreamCaption(stream)));
     if (stream == NvrStreamChoices::Stream::Mobile)
         enableBox = new CheckBox(this);
-    bitrateEdit->setValidator(new QIntValidator(1, 16384, bitrateEdit));
-    value100->setValidator(new QIntValidator(1, 100, value100));
     createLayout();
     bind();
+    // Typed numbers are held to the range beside them, never clamped: a
+    // bitrate to the one the resolution offers (the hint), the 1-100 value
+    // to its label.
+    m_input.add(bitrateEdit, [this](const QString& text) {
+        const std::optional<qint64> v = TypedInput::wholeNumber(text);
+        const int lower = m_bitrates.lower, upper = m_bitrates.upper;
+        if (upper < lower || (v && *v >= lower && *v <= upper))
+            return QString();
+        return TypedInput::outOfRange(LoadStringFromID(258), lower, upper);
+    });
+    m_input.number(value100, LoadStringFromID(1956), 1, 100);
 
     setChannelChoice(channels, ChannelRows::Form::Hybrid, nvrStreamAbility(stream));
     connect(resolution, qOverload<int>(&QComboBox::currentIndexChanged), this, &NvrStreamPage::onResolutionChosen);
@@ -283,8 +291,9 @@ int NvrStreamPage::rowAfterRebuild(const QVector<ChannelRow>& rows) const
 bool NvrStreamPage::refuseChannel(const ChannelRow& row)
 {
     // Only a recorder of IP channels refuses a channel whose camera lacks
-    // the stream: a hybrid recorder's are offered as listed.
-    return deviceClass == 3 && RecordPage::refuseChannel(row);
+    // the stream: a hybrid recorder's are offered as listed. A typed number
+    // out of its range keeps the channel shown, as it stops a Save.
+    return (deviceClass == 3 && RecordPage::refuseChannel(row)) || m_input.refused(binder());
 }
 
 const QByteArray* NvrStreamPage::shownRecord() const
@@ -531,6 +540,8 @@ void NvrStreamPage::storeBitrate(QByteArray& r)
 
 void NvrStreamPage::copyTo(const QVector<int>& targets)
 {
+    if (m_input.refused(binder()))
+        return;
     bool any = false;
     for (int t : targets)
         any = any || t != shownChannel();

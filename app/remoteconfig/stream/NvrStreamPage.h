@@ -16,6 +16,7 @@
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 class QLabel;
 class QPushButton;
@@ -64,6 +65,7 @@ protected:
     int rowAfterRebuild(const QVector<ChannelRow>& rows) const override;
     bool refuseChannel(const ChannelRow& row) override;
     void recordsShown() override;
+    int checkBeforeSave() override { return m_input.refused(binder()) ? 1 : 0; }
 
 private:
     void createLayout();
@@ -102,4 +104,5 @@ private:
     bool m_typed = false;
     bool m_filling = false;
     QVector<QWidget*> m_rows[RowCount];
+    TypedInput m_input;
 };

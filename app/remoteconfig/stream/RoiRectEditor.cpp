@@ -17,6 +17,13 @@ void RoiRectEditor::show(const QRect& grid)
     m_right = m_left + int(W * w / GridWidth) - 1;
     m_bottom = m_top + int(H * h / GridHeight) - 1;
     m_exists = w != 0 || h != 0;
+    // A region reaching past the grid is shown clipped to the preview, with
+    // its grips where they can be taken; it goes back as it came unless the
+    // operator moves it.
+    if (m_exists) {
+        m_right = std::min(m_right, int(W) - 1);
+        m_bottom = std::min(m_bottom, int(H) - 1);
+    }
 }
 
 QRect RoiRectEditor::grid() const

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,6 +67,12 @@ VideoRoi::VideoRoi(QWidget* parent)
     }
     hiddenOption->hide();
     column->addStretch();
+    // The region's byte: a typed value is never cut or wrapped into it.
+    m_typed.add(value, [this](const QString& text) {
+        const std::optional<qint64> v = TypedInput::wholeNumber(text);
+        return text == m_shown.value || (v && *v <= 255) ? QString()
+                                                         : TypedInput::outOfRange(LoadStringFromID(2089), 0, 255);
+    }, true);
     auto* content = new QHBoxLayout;
     content->setContentsMargins(10, 10, 10, 10);
     content->addLayout(column);
@@ -111,13 +118,6 @@ void VideoRoi::OnInitDlg()
     rebuildChannelRows();
 }
 
-quint8 VideoRoi::valueByte(const QString& text)
-{
-    bool number = false;
-    const qlonglong v = text.trimmed().toLongLong(&number);
-    return number ? quint8(std::clamp<qlonglong>(v, 0, 255)) : 0;
-}
-
 QVector<ChannelRow> VideoRoi::channelRows() const
 {
     // The rows are the streams, each a record of its own.
@@ -159,7 +159,8 @@ void VideoRoi::storeRegion(QByteArray& r)
     if (level->currentIndex() != m_shown.level && level->currentIndex() >= 0)
         RecordBytes::write(r, at + 3, 1, quint32(level->currentIndex() + 1));
     if (value->text() != m_shown.value)
-        RecordBytes::write(r, at + 4, 1, valueByte(value->text()));
+        if (const std::optional<qint64> v = TypedInput::wholeNumber(value->text()); v && *v <= 255)
+            RecordBytes::write(r, at + 4, 1, quint32(*v));
     if (m_editor.moved()) {
         const QRect g = m_editor.grid();
         RecordBytes::write(r, at + 8, 4, quint32(g.x()));
@@ -174,9 +175,19 @@ void VideoRoi::regionChosen(int index)
 {
     if (index < 0)
         return;
+    if (m_typed.refused(binder())) {
+        const QSignalBlocker block(regions);
+        regions->setCurrentIndex(m_region);
+        return;
+    }
     storeShown();
     m_region = index;
     showRecords();
+}
+
+bool VideoRoi::refuseChannel(const ChannelRow& row)
+{
+    return RecordPage::refuseChannel(row) || m_typed.refused(binder());
 }
 
 void VideoRoi::recordsShown()

@@ -14,6 +14,7 @@
 #include <ChangeControls.h>
 #include <ChannelPreview.h>
 #include <RecordPage.h>
+#include <TypedInput.h>
 
 class RubberWidget;
 
@@ -28,10 +29,6 @@ public:
     explicit VideoRoi(QWidget* parent);
     ~VideoRoi() override;
     void OnInitDlg() override;
-
-    // The value field's text as the region's byte: 0 to 255, text that is
-    // no number 0.
-    static quint8 valueByte(const QString& text);
 
     bool hasPreview() const override { return true; }
     bool previewRunning() const override { return m_preview.running(); }
@@ -57,6 +54,10 @@ protected:
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
     bool offersDefaults() const override { return false; }
+    // A typed value outside 0 to 255 stops a Save, and keeps the region and
+    // stream shown.
+    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
+    bool refuseChannel(const ChannelRow& row) override;
 
 private:
     void paintOverlay(PreviewPainter& painter) override;
@@ -75,4 +76,5 @@ private:
         int onOff = -1, hidden = -1, level = -1;
         QString value;
     } m_shown;
+    TypedInput m_typed;
 };

@@ -402,7 +402,6 @@ void TestNetCloud::eachControlWritesItsOwnBytes_data()
         QTest::newRow(k + "e-mail switch") << kind << emailChoice(&E::enable);
         QTest::newRow(k + "encryption") << kind << emailChoice(&E::encryption);
         QTest::newRow(k + "port") << kind << emailTyping(&E::port, "2465");
-        QTest::newRow(k + "port emptied") << kind << emailTyping(&E::port, "");
         QTest::newRow(k + "server") << kind << emailTyping(&E::server, "mx.example.org");
         QTest::newRow(k + "sender") << kind << emailTyping(&E::sender, "cam@example.org");
         QTest::newRow(k + "password") << kind << emailTyping(&E::password, "s3cret!");

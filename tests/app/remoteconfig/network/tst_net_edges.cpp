@@ -19,6 +19,7 @@
 #include <ChangeControls.h>
 #include <ParamType.h>
 #include <TQAppSettings.h>
+#include <TypedInput.h>
 
 using namespace nettest;
 
@@ -102,15 +103,17 @@ void TestNetEdges::networkAddressesAtSave_data()
     QTest::addColumn<QByteArray>("stored");   // the address as read
     QTest::addColumn<QString>("field");       // "" keeps what was read
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("refusal"); // "": accepted
     const QByteArray any("\x0a\x01\x02\x03", 4);
-    QTest::newRow("0.0.0.0 read in DHCP mode, the row read-only") << 0 << QByteArray(4, '\0') << "" << "" << false;
-    QTest::newRow("broadcast typed") << 2 << any << "address" << "255.255.255.255" << false;
-    QTest::newRow("0.0.0.0 typed") << 2 << any << "address" << "0.0.0.0" << false;
-    QTest::newRow("incomplete address") << 2 << any << "address" << "10.1" << false;
-    QTest::newRow("incomplete mask") << 2 << any << "mask" << "255.255" << false;
-    QTest::newRow("incomplete second DNS in DHCP mode") << 0 << any << "dns2" << "8.8." << false;
-    QTest::newRow("a mask-like address is an address") << 2 << any << "address" << "255.255.255.0" << true;
+    const QString address = QStringLiteral("t371");
+    QTest::newRow("0.0.0.0 read in DHCP mode, the row read-only") << 0 << QByteArray(4, '\0') << "" << "" << address;
+    QTest::newRow("broadcast typed") << 2 << any << "address" << "255.255.255.255" << address;
+    QTest::newRow("0.0.0.0 typed") << 2 << any << "address" << "0.0.0.0" << address;
+    QTest::newRow("incomplete address") << 2 << any << "address" << "10.1" << address;
+    // The other rows' refusals name their own field.
+    QTest::newRow("incomplete mask") << 2 << any << "mask" << "255.255" << TypedInput::notAnAddress("t356");
+    QTest::newRow("incomplete second DNS in DHCP mode") << 0 << any << "dns2" << "8.8." << TypedInput::notAnAddress("t361");
+    QTest::newRow("a mask-like address is an address") << 2 << any << "address" << "255.255.255.0" << "";
 }
 
 void TestNetEdges::networkAddressesAtSave()
@@ -119,7 +122,8 @@ void TestNetEdges::networkAddressesAtSave()
     QFETCH(QByteArray, stored);
     QFETCH(QString, field);
     QFETCH(QString, typed);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     auto* page = qobject_cast<NetworkPage*>(m_f.start("dvr", kNetwork, kSeed, {}, networkMode(mode, stored)));
     QVERIFY(page);
     if (field.isEmpty()) {
@@ -137,8 +141,8 @@ void TestNetEdges::networkAddressesAtSave()
     }
     BoxAnswer box;
     QVERIFY(m_f.refusedSave(&box));
-    QCOMPARE(box.text, QStringLiteral("t371"));
-    QCOMPARE(box.title, QStringLiteral("t1632"));
+    QCOMPARE(box.text, refusal);
+    QCOMPARE(box.title, refusal == QStringLiteral("t371") ? QStringLiteral("t1632") : QStringLiteral("t1631"));
     QVERIFY(m_f.trip->body()->saveButton()->isEnabled());
 }
 
@@ -332,11 +336,15 @@ void TestNetEdges::platformNumbers_data()
     QTest::addColumn<quint32>("stored");
     QTest::addColumn<QString>("typed"); // null: another control is edited
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
     QTest::addColumn<quint32>("written");
-    QTest::newRow("above the signed range, unedited") << 3000000000u << QString() << "3000000000" << 3000000000u;
-    QTest::newRow("-1") << 5u << "-1" << "5" << 4294967295u;
-    QTest::newRow("not a number") << 5u << "x1" << "5" << 0u;
-    QTest::newRow("typed above the signed range") << 5u << "3000000001" << "5" << 3000000001u;
+    QTest::newRow("above the signed range, unedited") << 3000000000u << QString() << "3000000000" << false
+                                                       << 3000000000u;
+    QTest::newRow("typed above the signed range") << 5u << "3000000001" << "5" << false << 3000000001u;
+    // Never turned into another number: no two's complement, no 0.
+    QTest::newRow("-1 refused") << 5u << "-1" << "5" << true << 0u;
+    QTest::newRow("not a number refused") << 5u << "x1" << "5" << true << 0u;
+    QTest::newRow("beyond 32 bits refused") << 5u << "4294967296" << "5" << true << 0u;
 }
 
 void TestNetEdges::platformNumbers()
@@ -344,6 +352,7 @@ void TestNetEdges::platformNumbers()
     QFETCH(quint32, stored);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(bool, refused);
     QFETCH(quint32, written);
     auto* page = qobject_cast<PlatformPage*>(m_f.start("class1", kPlatform, kSeed, {}, [stored](ParamType t, RecordBinder::Part, int, QByteArray& r) {
         if (t == ParamType::Platform) {
@@ -358,6 +367,14 @@ void TestNetEdges::platformNumbers()
         nettest::next(page->transport);
     else
         pagetest::type(page->number, typed);
+    if (refused) {
+        BoxAnswer box;
+        QVERIFY(m_f.refusedSave(&box));
+        QCOMPARE(box.text, TypedInput::outOfRange(QStringLiteral("t2097"), 0, 4294967295LL));
+        QCOMPARE(page->number->text(), typed);
+        QTRY_COMPARE(page->window()->focusWidget(), static_cast<QWidget*>(page->number));
+        return;
+    }
     QVERIFY(m_f.save());
     const QByteArray block = toBytes(lastWrite(m_f.trip->sim(), 529)->block);
     QCOMPARE(RecordBytes::u32(block, 76), written);
@@ -373,10 +390,16 @@ void TestNetEdges::systemIdAboveItsRange()
                 RecordBytes::write(r, 4, 4, 4096);
         }));
     QVERIFY(page);
+    // The device's 4096 is shown as it came.
     QCOMPARE(page->id->text(), QStringLiteral("4096"));
-    // The field takes three digits; a typed ID goes out, the rest as read.
+    // A typed ID outside 0-999 stays as typed and is refused, never cut.
     pagetest::type(page->id, "12345");
-    QCOMPARE(page->id->text(), QStringLiteral("123"));
+    QCOMPARE(page->id->text(), QStringLiteral("12345"));
+    BoxAnswer box;
+    QVERIFY(m_f.refusedSave(&box));
+    QCOMPARE(box.text, TypedInput::outOfRange(QStringLiteral("t715"), 0, 999));
+    // One inside goes out, the rest of the record as read.
+    pagetest::type(page->id, "123");
     QVERIFY(m_f.save());
     QCOMPARE(m_f.trip->onlyChanged(page->id), QString());
     QCOMPARE(RecordBytes::u32(toBytes(lastWrite(m_f.trip->sim(), 558)->block), 4), 123u);
@@ -462,8 +485,8 @@ void TestNetEdges::rtspCredentialsAtSave()
     QVERIFY(m_f.refusedSave(&answer));
     QCOMPARE(answer.text, box);
     QCOMPARE(answer.title, QStringLiteral("t1631"));
-    QWidget* focused = box == "t1668" ? static_cast<QWidget*>(page->user) : page->password;
-    QTRY_COMPARE(page->window()->focusWidget(), focused);
+    // Either refusal sends the operator back to the user name.
+    QTRY_COMPARE(page->window()->focusWidget(), static_cast<QWidget*>(page->user));
 }
 
 void TestNetEdges::rtspKeepsItsSecretsOutOfTheLog()

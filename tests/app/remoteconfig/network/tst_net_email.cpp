@@ -416,10 +416,10 @@ void TestNetEmail::eachControlWritesItsOwnBytes_data()
     QTest::newRow("newer: a wide character at the limit")
         << true << Edit([](RecordPage* p) -> QVector<const QWidget*> {
                auto* page = qobject_cast<EmailPage*>(p);
-               pagetest::type(page->sender, QString(31, QLatin1Char('s')));
-               QTest::sendKeyEvent(QTest::Click, page->sender, Qt::Key_unknown, QString(QChar(0x00E9)),
+               pagetest::type(page->server, QString(31, QLatin1Char('s')));
+               QTest::sendKeyEvent(QTest::Click, page->server, Qt::Key_unknown, QString(QChar(0x00E9)),
                                    Qt::NoModifier);
-               return {page->sender};
+               return {page->server};
            })
         << dvr;
     // Cameras hold the same record.
@@ -452,7 +452,7 @@ void TestNetEmail::generationShapesThePage_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("encryptions");
     QTest::addColumn<quint16>("testType");
-    QTest::newRow("newer settings") << true << "Encription" << 4 << quint16(413);
+    QTest::newRow("newer settings") << true << "Encryption" << 4 << quint16(413);
     QTest::newRow("older settings") << false << "t52" << 2 << quint16(301);
 }
 

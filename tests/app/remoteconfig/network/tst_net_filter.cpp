@@ -4,6 +4,8 @@
 // its switches and the trap address it refuses.
 #include "NetPageFixture.h"
 
+#include <TypedInput.h>
+
 #include <IPFilter.h>
 #include <RemoteNetworkPages.h>
 #include <SnmpBase.h>
@@ -273,8 +275,10 @@ void TestNetFilter::snmpRefusesAnIncompleteTrapAddress()
     pagetest::type(page->trapAddress, "10.0.1");
     BoxAnswer box;
     QVERIFY(m_f.refusedSave(&box));
-    QCOMPARE(box.text, QStringLiteral("t371"));
-    QCOMPARE(box.title, QStringLiteral("t1632"));
+    // The box names the trap address; the focus goes there.
+    QCOMPARE(box.text, TypedInput::notAnAddress(QStringLiteral("t1951")));
+    QCOMPARE(box.title, QStringLiteral("t1631"));
+    QTRY_COMPARE(page->window()->focusWidget(), static_cast<QWidget*>(page->trapAddress));
 }
 
 QTEST_MAIN(TestNetFilter)

@@ -240,7 +240,6 @@ void TestNetFtp::eachControlWritesItsOwnBytes_data()
     });
     QTest::newRow("server") << "dvr" << ftpTyping(&P::server, "10.1.2.3");
     QTest::newRow("port") << "dvr" << ftpTyping(&P::port, "2100");
-    QTest::newRow("port emptied") << "dvr" << ftpTyping(&P::port, "");
     QTest::newRow("user") << "dvr" << ftpTyping(&P::user, "cam-upload");
     QTest::newRow("password") << "dvr" << ftpTyping(&P::password, "n3w-pass");
     QTest::newRow("folder") << "dvr" << ftpTyping(&P::text, "/alarms/pictures");

@@ -171,8 +171,7 @@ void TestNetPages::eachControlWritesItsOwnBytes_data()
     QTest::newRow("mobile: user") << "dvr" << kMobile << 0 << typing(&M::user, "phone") << Configure();
     QTest::newRow("mobile: user of one blank") << "dvr" << kMobile << 0 << typing(&M::user, " ") << Configure();
     QTest::newRow("mobile: password") << "dvr" << kMobile << 0 << typing(&M::password, "abcd") << Configure();
-    QTest::newRow("mobile: port") << "dvr" << kMobile << 0 << typing(&M::port, "99999") << Configure();
-    QTest::newRow("mobile: port not a number") << "dvr" << kMobile << 0 << typing(&M::port, "abc") << Configure();
+    QTest::newRow("mobile: port") << "dvr" << kMobile << 0 << typing(&M::port, "18123") << Configure();
     using P = ProtocolPage;
     QTest::newRow("protocols: name") << "nvr" << kProtocol << 0 << typing(&P::name, "Brand") << Configure();
     QTest::newRow("protocols: sub stream") << "nvr" << kProtocol << 0 << clicking(&P::subStream) << Configure();
@@ -183,12 +182,10 @@ void TestNetPages::eachControlWritesItsOwnBytes_data()
     using L = PlatformPage;
     QTest::newRow("platform: switch") << "class1" << kPlatform << 0 << choosing(&L::enable) << Configure();
     QTest::newRow("platform: server address") << "class1" << kPlatform << 0 << typing(&L::textA, "10.0.0.5") << Configure();
-    QTest::newRow("platform: number") << "class1" << kPlatform << 0 << typing(&L::number, "-1") << Configure();
+    QTest::newRow("platform: number") << "class1" << kPlatform << 0 << typing(&L::number, "4000000000") << Configure();
     QTest::newRow("platform: transport") << "class1" << kPlatform << 0 << choosing(&L::transport) << Configure();
     QTest::newRow("platform: device ID") << "class1" << kPlatform << 0 << typing(&L::textB, "3402") << Configure();
     QTest::newRow("system ID") << "dvr" << kSystemId << 0 << typing(&SystemID::id, "999") << Configure(withSystemId);
-    QTest::newRow("system ID emptied") << "dvr" << kSystemId << 0 << typing(&SystemID::id, "")
-                                       << Configure(withSystemId);
     using R = RTSPPage;
     QTest::newRow("RTSP: service") << "dvr" << kRtsp << 0 << choosing(&R::service) << Configure();
     QTest::newRow("RTSP: authentication") << "dvr" << kRtsp << 0 << choosing(&R::authentication) << Configure();

@@ -4,6 +4,8 @@
 // order sent once, the certificate area's bound and the whole record.
 #include "NetPageFixture.h"
 
+#include <TypedInput.h>
+
 #include <GB28181.h>
 #include <IEEEPage.h>
 #include <RemoteNetworkPages.h>
@@ -86,7 +88,8 @@ void TestNetPlatform::gbAddressThroughTheMask()
     QVERIFY(m_f.begin("camera"));
     auto* page = qobject_cast<GB28181*>(m_f.open(kGb28181));
     QVERIFY(page);
-    QCOMPARE(page->serverAddress->text(), QStringLiteral("192.168.1.10"));
+    // The mask's three-digit groups, without gaps.
+    QCOMPARE(page->serverAddress->displayText(), QStringLiteral("192.168.001.010"));
     if (typed.isNull())
         pagetest::type(page->deviceId, "34020000001320000002");
     else
@@ -117,13 +120,22 @@ void TestNetPlatform::gbEmptyPortAndHiddenRows()
     QVERIFY(m_f.begin("camera"));
     auto* page = qobject_cast<GB28181*>(m_f.open(kGb28181));
     QVERIFY(page);
+    // An emptied port is refused, not written as 0, also with the rows
+    // hidden by the switch.
     pagetest::type(page->serverPort, "");
     pagetest::click(page->enable);
     QVERIFY(!page->serverPort->isVisibleTo(page));
+    BoxAnswer box;
+    QVERIFY(m_f.refusedSave(&box));
+    QCOMPARE(box.text, TypedInput::outOfRange(QStringLiteral("SIP Server Port"), 1, 65535));
+    // The hidden rows still go out with the switch off.
+    pagetest::click(page->enable);
+    pagetest::type(page->serverPort, "5070");
+    pagetest::click(page->enable);
     QVERIFY(m_f.save());
     const QByteArray block = toBytes(lastWrite(m_f.trip->sim(), 1002)->block);
     QCOMPARE(int(block[4]), 0);
-    QCOMPARE(RecordBytes::u32(block, 264), 0u);
+    QCOMPARE(RecordBytes::u32(block, 264), 5070u);
     QCOMPARE(block.mid(5, 21), QByteArray("34020000001320000001\0", 21));
 }
 

@@ -67,8 +67,6 @@ private slots:
     void addressTexts_data();
     void addressTexts();
     void addressShown();
-    void addressValidator_data();
-    void addressValidator();
     void decimalValues_data();
     void decimalValues();
     void modeList_data();
@@ -87,6 +85,8 @@ private slots:
     void rtspCredentials();
     void gbAddressStored_data();
     void gbAddressStored();
+    void gbAddressShown_data();
+    void gbAddressShown();
 };
 
 void TestNetRules::addressTexts_data()
@@ -133,50 +133,30 @@ void TestNetRules::addressShown()
     QCOMPARE(AddressText::show(record, 10, AddressText::Form::Plain), QStringLiteral("1.10.0.0"));
 }
 
-void TestNetRules::addressValidator_data()
-{
-    QTest::addColumn<bool>("padded");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("state");
-    QTest::newRow("plain address") << false << "10.1.2.3" << int(QValidator::Acceptable);
-    QTest::newRow("plain, being typed") << false << "10.1." << int(QValidator::Intermediate);
-    QTest::newRow("plain refuses leading zeros") << false << "010.1.2.3" << int(QValidator::Invalid);
-    QTest::newRow("plain refuses 256") << false << "10.1.2.256" << int(QValidator::Invalid);
-    QTest::newRow("padded takes its own form") << true << "192.168.001.010" << int(QValidator::Acceptable);
-    QTest::newRow("padded refuses 300") << true << "192.168.1.300" << int(QValidator::Invalid);
-}
-
-void TestNetRules::addressValidator()
-{
-    QFETCH(bool, padded);
-    QFETCH(QString, text);
-    QFETCH(int, state);
-    QObject owner;
-    QValidator* v = AddressText::validator(&owner, padded ? AddressText::Form::Padded : AddressText::Form::Plain);
-    int at = int(text.size());
-    QCOMPARE(int(v->validate(text, at)), state);
-}
-
 void TestNetRules::decimalValues_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<quint32>("value");
-    QTest::newRow("port") << "9000" << 9000u;
-    QTest::newRow("no range check") << "99999" << 99999u;
-    QTest::newRow("not a number") << "abc" << 0u;
-    QTest::newRow("empty") << "" << 0u;
-    QTest::newRow("-1 as two's complement") << "-1" << 4294967295u;
-    QTest::newRow("above the signed range kept") << "3000000000" << 3000000000u;
-    QTest::newRow("the largest u32") << "4294967295" << 4294967295u;
-    QTest::newRow("beyond 32 bits") << "4294967296" << 0u;
-    QTest::newRow("leading zeros are decimal") << "010" << 10u;
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("value"); // -1: none, the device's bytes stay
+    QTest::newRow("port") << "9000" << 4 << qint64(9000);
+    QTest::newRow("the largest u32") << "4294967295" << 4 << qint64(4294967295LL);
+    QTest::newRow("leading zeros are decimal") << "010" << 4 << qint64(10);
+    QTest::newRow("the largest u16") << "65535" << 2 << qint64(65535);
+    // Never turned into another number.
+    QTest::newRow("beyond 32 bits") << "4294967296" << 4 << qint64(-1);
+    QTest::newRow("beyond 16 bits, not cut") << "65536" << 2 << qint64(-1);
+    QTest::newRow("not a number") << "abc" << 4 << qint64(-1);
+    QTest::newRow("empty") << "" << 4 << qint64(-1);
+    QTest::newRow("-1, no two's complement") << "-1" << 4 << qint64(-1);
 }
 
 void TestNetRules::decimalValues()
 {
     QFETCH(QString, text);
-    QFETCH(quint32, value);
-    QCOMPARE(DecimalText::value(text), value);
+    QFETCH(int, width);
+    QFETCH(qint64, value);
+    const std::optional<quint32> v = DecimalText::value(text, width);
+    QCOMPARE(v ? qint64(*v) : qint64(-1), value);
 }
 
 void TestNetRules::modeList_data()
@@ -407,18 +387,42 @@ void TestNetRules::rtspCredentials()
 void TestNetRules::gbAddressStored_data()
 {
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("plain") << "192.168.1.10" << "192.168.1.10";
-    QTest::newRow("in full, decimal") << "010.001.002.009" << "10.1.2.9";
-    QTest::newRow("incomplete, as typed") << "10.1..." << "10.1...";
-    QTest::newRow("mask blanks dropped") << "10 .1  .2  .3  " << "10.1.2.3";
+    QTest::newRow("plain") << "192.168.1.10" << true << "192.168.1.10";
+    QTest::newRow("in full, decimal") << "010.001.002.009" << true << "10.1.2.9";
+    QTest::newRow("mask blanks dropped") << "10 .1  .2  .3  " << true << "10.1.2.3";
+    QTest::newRow("left blank, stored empty") << "   .   .   .   " << true << "";
+    QTest::newRow("incomplete is refused") << "10.1 .   .   " << false << "";
+    QTest::newRow("a group over 255 is refused, not cut") << "192.168.300.1" << false << "";
+    QTest::newRow("999 in the first group") << "999.001.002.003" << false << "";
 }
 
 void TestNetRules::gbAddressStored()
 {
     QFETCH(QString, shown);
+    QFETCH(bool, accepted);
     QFETCH(QString, stored);
+    QCOMPARE(GB28181::addressAccepted(shown), accepted);
     QCOMPARE(GB28181::addressStored(shown), stored);
+}
+
+void TestNetRules::gbAddressShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    // The mask's groups are three wide: a short group would leave a gap.
+    QTest::newRow("short groups padded") << "192.168.1.10" << "192.168.001.010";
+    QTest::newRow("full groups") << "192.168.100.200" << "192.168.100.200";
+    QTest::newRow("not an address, as stored") << "sip.example" << "sip.example";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestNetRules::gbAddressShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(GB28181::addressShown(stored), shown);
 }
 
 QTEST_GUILESS_MAIN(TestNetRules)

@@ -17,8 +17,12 @@
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
 #include <TQDevice.h>
+#include <TypedInput.h>
+#include <Widget_ConfirmBox.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -37,6 +41,24 @@ constexpr int kNvrAnswerMs = 30000;
 const char* const kNvrFirstPages[] = {"LivePage", "NewNVRLivePage", "IPCamera"};
 
 using R = TQNetNew_SoleStreamset_t;
+
+// Answers the next modal box, once it is up, and notes its text.
+void answerNextBox(QString* asked)
+{
+    auto* watch = new QTimer;
+    watch->setInterval(5);
+    QObject::connect(watch, &QTimer::timeout, [watch, asked] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = modal ? modal->findChild<Widget_ConfirmBox*>() : nullptr;
+        if (!box)
+            return;
+        watch->stop();
+        watch->deleteLater();
+        *asked = box->messageLabel()->text();
+        box->yesButton()->click();
+    });
+    watch->start();
+}
 using Fix = pagetest::PageRoundTrip::Fix;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(NvrStreamPage*)>;
@@ -250,7 +272,8 @@ void TestNvrStreamPages::eachControlWritesItsOwnBytes_data()
     };
     const Edit typed = [](NvrStreamPage* p) -> QVector<const QWidget*> {
         p->channels->setCurrentIndex(1); // a typed bitrate
-        type(p->bitrateEdit, QStringLiteral("99999"));
+        const NvrStreamChoices::Bitrates& b = p->offeredBitrates();
+        type(p->bitrateEdit, QString::number((b.lower + b.upper) / 2));
         return {p->bitrateEdit};
     };
     const Edit audio = [](NvrStreamPage* p) -> QVector<const QWidget*> {
@@ -272,7 +295,7 @@ void TestNvrStreamPages::eachControlWritesItsOwnBytes_data()
     QTest::newRow("main: frame rate") << kMainIndex << "nvr" << frameRate;
     QTest::newRow("main: bitrate") << kMainIndex << "nvr" << bitrate;
     QTest::newRow("main: bitrate mode") << kMainIndex << "nvr" << typedMode;
-    QTest::newRow("main: typed bitrate, clamped") << kMainIndex << "nvr" << typed;
+    QTest::newRow("main: typed bitrate") << kMainIndex << "nvr" << typed;
     QTest::newRow("main: audio") << kMainIndex << "nvr" << audio;
     QTest::newRow("main: another channel's audio") << kMainIndex << "nvr" << otherAudio;
     QTest::newRow("main: AMR") << kMainIndex << "nvr" << one(&NvrStreamPage::amr);
@@ -519,17 +542,21 @@ void TestNvrStreamPages::mobileEnableBoxAndTypedBitrate()
     QVERIFY(page->rateControl->isEnabled());
     pagetest::click(page->enableBox);
     QVERIFY(page->channels->isEnabled());
-    // Channel 2 has a typed bitrate: a number above the range is clamped
-    // and the edit corrected; an empty edit keeps the stored value.
+    // Channel 2 has a typed bitrate: a number above the range beside it is
+    // refused, never clamped, and keeps the channel shown.
     page->channels->setCurrentIndex(1);
     QVERIFY(page->typedCell());
+    const int lower = page->offeredBitrates().lower;
     const int upper = page->offeredBitrates().upper;
     const int stored = RecordBytes::u16(m_trip->seededItem(ParamType::NewMobileStream, 1), R::Bitrate);
     pagetest::type(page->bitrateEdit, QStringLiteral("16000"));
+    QString asked;
+    answerNextBox(&asked);
     page->channels->setCurrentIndex(2);
-    page->channels->setCurrentIndex(1);
-    QCOMPARE(page->bitrateEdit->text(), QString::number(upper));
-    pagetest::type(page->bitrateEdit, QString());
+    QTRY_COMPARE(asked, TypedInput::outOfRange(QStringLiteral("t258"), lower, upper));
+    QCOMPARE(page->shownChannel(), 1);
+    QCOMPARE(page->bitrateEdit->text(), QStringLiteral("16000"));
+    pagetest::type(page->bitrateEdit, QString::number(upper));
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(page->bitrateEdit->text(), QString::number(upper));

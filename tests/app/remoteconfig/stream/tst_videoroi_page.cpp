@@ -15,10 +15,14 @@
 #include <PreviewPageTrip.h>
 #include <RemoteSetWidget.h>
 #include <RubberWidget.h>
+#include <TypedInput.h>
+#include <Widget_ConfirmBox.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +65,24 @@ QByteArray toBytes(const std::vector<uint8_t>& b)
     return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
 }
 
+// Answers the next modal box, once it is up, and notes its text.
+void answerNextBox(QString* asked)
+{
+    auto* watch = new QTimer;
+    watch->setInterval(5);
+    QObject::connect(watch, &QTimer::timeout, [watch, asked] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = modal ? modal->findChild<Widget_ConfirmBox*>() : nullptr;
+        if (!box)
+            return;
+        watch->stop();
+        watch->deleteLater();
+        *asked = box->messageLabel()->text();
+        box->yesButton()->click();
+    });
+    watch->start();
+}
+
 } // namespace
 
 class TestVideoRoi : public QObject
@@ -78,8 +100,8 @@ private slots:
     void drags();
     void storedRegion_data();
     void storedRegion();
-    void valueByte_data();
-    void valueByte();
+    void typedValue_data();
+    void typedValue();
 
     void eachControlWritesItsOwnBytes_data();
     void eachControlWritesItsOwnBytes();
@@ -228,22 +250,44 @@ void TestVideoRoi::storedRegion()
     QVERIFY(e.grid().width() >= 0 && e.grid().height() >= 0);
 }
 
-void TestVideoRoi::valueByte_data()
+void TestVideoRoi::typedValue_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("byte"); // -1: refused
     QTest::newRow("40") << "40" << 40;
-    // Its low 8 bits would make 300 into 44.
-    QTest::newRow("300 is held at 255") << "300" << 255;
-    QTest::newRow("below 0") << "-5" << 0;
-    QTest::newRow("no number") << "abc" << 0;
+    QTest::newRow("255") << "255" << 255;
+    // Never its low 8 bits (300 as 44) nor held at 255: refused.
+    QTest::newRow("300 refused") << "300" << -1;
+    QTest::newRow("below 0 refused") << "-5" << -1;
+    QTest::newRow("no number refused") << "abc" << -1;
 }
 
-void TestVideoRoi::valueByte()
+void TestVideoRoi::typedValue()
 {
-    QFETCH(QString, text);
+    QFETCH(QString, typed);
     QFETCH(int, byte);
-    QCOMPARE(int(VideoRoi::valueByte(text)), byte);
+    VideoRoi* page = start(kSeed + 3);
+    QVERIFY(page);
+    pagetest::choose(page->regions, 2);
+    pagetest::type(page->value, typed);
+    QString why;
+    if (byte >= 0) {
+        QVERIFY2(m_live.trip->save(&why), qPrintable(why));
+        QCOMPARE(int(quint8(toBytes(m_live.trip->sim().params().writes().back().items[0]).at(8 + 24 * 2 + 4))), byte);
+        return;
+    }
+    const size_t writes = m_live.trip->sim().params().writes().size();
+    QString asked;
+    answerNextBox(&asked);
+    QVERIFY(!m_live.trip->save(&why));
+    QCOMPARE(asked, TypedInput::outOfRange(QStringLiteral("t2089"), 0, 255));
+    QCOMPARE(m_live.trip->sim().params().writes().size(), writes);
+    QCOMPARE(page->value->text(), typed);
+    // Nor does another region take the operator away from it.
+    answerNextBox(&asked);
+    pagetest::choose(page->regions, 3);
+    QCOMPARE(page->region(), 2);
+    QCOMPARE(page->value->text(), typed);
 }
 
 void TestVideoRoi::eachControlWritesItsOwnBytes_data()
