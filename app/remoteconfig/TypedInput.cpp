@@ -12,10 +12,10 @@
 namespace {
 
 // Message texts: the field's name, then what it takes.
-constexpr int kOutOfRange = 4860;
-constexpr int kNotAnAddress = 4861;
-constexpr int kNotAnEmail = 4862;
-constexpr int kEmptyWhileOn = 4863;
+constexpr int kOutOfRange = 4900;
+constexpr int kNotAnAddress = 4901;
+constexpr int kNotAnEmail = 4902;
+constexpr int kEmptyWhileOn = 4903;
 constexpr int kNotice = 1631;
 
 } // namespace
