@@ -7,6 +7,7 @@
 #include <RecScheduleBox.h>
 #include <Status.h>
 #include <TQDeviceKind.h>
+#include <TqComboBox.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +33,7 @@ QLabel* regionPageCaption(QWidget* parent, int text)
 
 AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind& kind)
     : RecordPage(parent),
-      channels(new ComboBox(this)),
+      channels(new TqComboBox(this)),
       channelCaption(regionPageCaption(this, 1489)),
       copyButton(new QPushButton(LoadStringFromID(1490), this)),
       head(this, kind.linkage),
@@ -71,13 +72,14 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
     previewArea->installEventFilter(this);
     m_editor->setViewSize(previewArea->size());
 
-    for (ComboBox* c : {channels, list348, list1424, ruleNumber, ruleSwitch, ruleType, ruleBitsList})
+    for (QComboBox* c : std::initializer_list<QComboBox*>{channels, list348, list1424, ruleNumber, ruleSwitch, ruleType,
+                                                          ruleBitsList})
         c->setFixedSize(140, 23);
     list348->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     for (int text : kind.list1424Items)
         list1424->addItem(LoadStringFromID(text));
     ruleNumber->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    ruleNumber->setCurrentIndex(1);
+    ruleNumber->setCurrentIndex(kind.firstRuleShown);
     ruleSwitch->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
     for (int text : kind.ruleTypeItems)
         ruleType->addItem(LoadStringFromID(text));
@@ -156,8 +158,9 @@ AnalysisRulePage::AnalysisRulePage(QWidget* parent, int channelCount, const Kind
     inside->addWidget(head.channelRow, 0, Qt::AlignLeft);
     inside->addLayout(columns);
 
+    // The heading stands where every page's does.
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
+    page->setContentsMargins(12, 18, 12, 12);
     page->addWidget(infoLabel);
     page->addLayout(top);
     page->addWidget(head.enable);

@@ -32,6 +32,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TqComboBox;
 
 class AnalysisRulePage : public RecordPage, private PreviewOverlay
 {
@@ -63,6 +64,8 @@ public:
         int ruleSwitchCaption = 1430;
         int ruleTypeCaption = 1431;
         int ruleBitsCaption = 1434;
+        // The rule the rule-number list shows until the first load.
+        int firstRuleShown = 0;
         QVector<int> ruleTypeItems{1432, 1433};
         // The rule-bits list is offered for rules of type 0 only.
         bool ruleBitsFollowType = true;
@@ -114,7 +117,8 @@ public:
     // The overlay as the preview draws it, for a painter of the caller's.
     void paintRules(PreviewPainter& painter) { paintOverlay(painter); }
 
-    ComboBox* channels;
+    // A plain list: choosing a channel is no edit.
+    TqComboBox* channels;
     QLabel* channelCaption;
     QPushButton* copyButton;
     AnalysisRecordHead head;

@@ -1,5 +1,7 @@
 #include "ImageControl.h"
 
+#include "PreviewChannelRules.h"
+
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <PreviewStreamRule.h>
@@ -8,6 +10,7 @@
 #include <Slider.h>
 #include <TQAppSettings.h>
 #include <TQDeviceKind.h>
+#include <TqComboBox.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +41,7 @@ void imageControlFill(QComboBox* box, const QStringList& entries)
 
 ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
     : RecordPage(parent),
-      channels(new ComboBox(this)),
+      channels(new TqComboBox(this)),
       choice1800(new ComboBox(this)),
       delay(new Slider(Qt::Horizontal, this)),
       lensFlip(new CheckBox(this)),
@@ -70,8 +73,8 @@ ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
     lensFlip->setText(LoadStringFromID(1802));
     angleFlip->setText(LoadStringFromID(1803));
     box2157->setText(LoadStringFromID(2157));
-    for (ComboBox* c : {channels, choice1800, choice1804, choice1805, noiseMode, wdrMode, choice1809, whiteBalance,
-                        choice1811, shutter, defogMode, iris}) {
+    for (QComboBox* c : std::initializer_list<QComboBox*>{channels, choice1800, choice1804, choice1805, noiseMode, wdrMode,
+                                                          choice1809, whiteBalance, choice1811, shutter, defogMode, iris}) {
         c->setFixedSize(135, 23);
         if (c != defogMode)
             c->setObjectName(QStringLiteral("specialCombox"));
@@ -180,7 +183,8 @@ ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
     content->addWidget(previewArea, 0, Qt::AlignTop);
     content->addStretch();
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
+    // The heading stands where every page's does.
+    page->setContentsMargins(12, 18, 12, 12);
     page->setSpacing(10);
     page->addWidget(infoLabel);
     page->addLayout(content);
@@ -277,7 +281,8 @@ void ImageControl::OnInitDlg()
     // The single forms have one record: the other channels are listed and
     // refused.
     setChannelChoice(channels, m_form == Form::PerChannel ? ChannelRows::Form::Hybrid : ChannelRows::Form::Numbered,
-                     0x800);
+                     0x800, ChannelRows::Options{false, false, true});
+    setRowsRebuiltOnDefault(m_form == Form::PerChannel);
     bind();
     rebuildChannelRows();
     recordsShown();
@@ -344,9 +349,25 @@ void ImageControl::bind()
     binder().number(defogStrength, field(34));
 }
 
+void ImageControl::startQuery(Done done)
+{
+    m_listingDefaults = false;
+    RecordPage::startQuery(std::move(done));
+}
+
+void ImageControl::startQueryDefault(Done done)
+{
+    m_listingDefaults = true;
+    RecordPage::startQueryDefault(std::move(done));
+}
+
 QVector<ChannelRow> ImageControl::channelRows() const
 {
     ChannelRows::Input in = channelInput();
+    if (m_form == Form::PerChannel && m_listingDefaults) {
+        in.channels = std::min(in.channels, int(MaxChannels));
+        return ChannelRows::rows(ChannelRows::Form::Connected, in);
+    }
     if (m_form != Form::PerChannel) {
         in.states.clear();
         QVector<ChannelRow> rows = ChannelRows::rows(ChannelRows::Form::Numbered, in);
@@ -375,11 +396,10 @@ bool ImageControl::editable() const
 {
     if (!m_records || !m_records->loaded())
         return false;
-    if (m_form == Form::Single583)
-        return true;
-    const int position = channels->currentIndex();
-    const QVector<ChannelRow>& rows = channelRowsShown();
-    return position >= 0 && position < rows.size() && rows[position].inSet && m_records->holds(rows[position].channel);
+    // The older camera's one record is a block: it holds the first channel.
+    const bool held = m_form == Form::Single583 ? shownChannel() == 0 : m_records->holds(shownChannel());
+    return PreviewChannelRules::editable(PreviewChannelRules::Page::ImageControl, deviceClass, channelRowsShown(),
+                                         shownChannel(), held);
 }
 
 void ImageControl::setRowShown(QWidget* control, bool shown)

@@ -22,6 +22,7 @@
 #include <RecordPage.h>
 
 class QLabel;
+class TqComboBox;
 class RemoteSetWidget;
 class RubberWidget;
 class Slider;
@@ -51,7 +52,8 @@ public:
     void stopPreview() override;
     Form form() const { return m_form; }
 
-    ComboBox* channels;
+    // A plain list: choosing a channel is no edit.
+    TqComboBox* channels;
     ComboBox* choice1800;
     Slider* delay;
     CheckBox* lensFlip;
@@ -79,6 +81,9 @@ public:
     // True while the page's preview runs (the dialog's flag).
     static bool picture;
 
+    void startQueryDefault(Done done) override;
+    void startQuery(Done done) override;
+
 protected:
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
@@ -98,5 +103,7 @@ private:
     ParamRecords* m_records = nullptr;
     ChannelPreview m_preview;
     QMap<QWidget*, QVector<QWidget*>> m_rows; // a control's row: label, control, value
+    // The factory records list every connected channel by its number.
+    bool m_listingDefaults = false;
     int m_remembered[5] = {-1, -1, -1, -1, -1};
 };

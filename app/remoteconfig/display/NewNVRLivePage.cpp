@@ -1,6 +1,7 @@
 #include "NewNVRLivePage.h"
 
 #include "NewNVRLiveVideoWidget.h"
+#include "PreviewChannelRules.h"
 
 #include <CXmlLanguage.h>
 #include <PreviewStreamRule.h>
@@ -302,18 +303,14 @@ QVector<ChannelRow> NewNVRLivePage::channelRows() const
 
 bool NewNVRLivePage::refuseChannel(const ChannelRow& row)
 {
-    // A hybrid recorder lets every listed channel be chosen; the channel set
-    // still bounds the copy.
-    return deviceClass == DeviceKind::IpChannelRecorder && RecordPage::refuseChannel(row);
+    return PreviewChannelRules::refused(PreviewChannelRules::Page::LiveDisplay, deviceClass, row)
+           && RecordPage::refuseChannel(row);
 }
 
 bool NewNVRLivePage::editable() const
 {
-    const int position = channels->currentIndex();
-    const QVector<ChannelRow>& rows = channelRowsShown();
-    if (position < 0 || position >= rows.size() || !m_living.holds(rows[position].channel))
-        return false;
-    return deviceClass != DeviceKind::IpChannelRecorder || rows[position].inSet;
+    return PreviewChannelRules::editable(PreviewChannelRules::Page::LiveDisplay, deviceClass, channelRowsShown(),
+                                         shownChannel(), m_living.holds(shownChannel()));
 }
 
 void NewNVRLivePage::showRow(QWidget* caption, QWidget* control, bool shown)

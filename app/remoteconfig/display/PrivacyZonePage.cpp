@@ -1,5 +1,7 @@
 #include "PrivacyZonePage.h"
 
+#include "PreviewChannelRules.h"
+
 #include <CXmlLanguage.h>
 #include <PreviewStreamRule.h>
 #include <TQDeviceKind.h>
@@ -121,18 +123,14 @@ QVector<ChannelRow> PrivacyZonePage::channelRows() const
 
 bool PrivacyZonePage::refuseChannel(const ChannelRow& row)
 {
-    // A hybrid recorder lets every listed channel be chosen; the channel set
-    // still bounds the copy.
-    return deviceClass == DeviceKind::IpChannelRecorder && RecordPage::refuseChannel(row);
+    return PreviewChannelRules::refused(PreviewChannelRules::Page::PrivacyZones, deviceClass, row)
+           && RecordPage::refuseChannel(row);
 }
 
 bool PrivacyZonePage::editable() const
 {
-    const int position = channels->currentIndex();
-    const QVector<ChannelRow>& rows = channelRowsShown();
-    if (position < 0 || position >= rows.size() || !m_cover.holds(rows[position].channel))
-        return false;
-    return deviceClass != DeviceKind::IpChannelRecorder || rows[position].inSet;
+    return PreviewChannelRules::editable(PreviewChannelRules::Page::PrivacyZones, deviceClass, channelRowsShown(),
+                                         shownChannel(), m_cover.holds(shownChannel()));
 }
 
 void PrivacyZonePage::recordsShown()
@@ -216,6 +214,8 @@ void PrivacyZonePage::paintOverlay(PreviewPainter& painter)
 {
     const QColor mask(255, 0, 0, 153); // red at alpha 0.6
     for (const PrivacyZoneEditor::Zone& z : m_editor.zones()) {
+        if (z.outside)
+            continue;
         painter.fill(privacyZoneQuad(z.rect), mask);
         if (z.selected)
             painter.outline(privacyZoneQuad(z.rect), Qt::yellow, 5);

@@ -119,6 +119,8 @@ private slots:
     void ruleTypeStopsDrawingAndSetsItsBit();
     void opensFromItsButton_data();
     void opensFromItsButton();
+    void browsingChannelsIsNoEdit_data();
+    void browsingChannelsIsNoEdit();
 
 private:
     AnalysisRulePage* start(const PageOf& p, quint32 seed, Configure configure = analysisDevice(2),
@@ -537,6 +539,40 @@ void TestAnalysisRulePages::opensFromItsButton()
     QVERIFY(p->previewRunning());
     m_trip->closeDialog();
     QVERIFY(!PerimeterIntrusion::picture && !StationaryObject::picture && !LineCrossing::picture);
+}
+
+void TestAnalysisRulePages::browsingChannelsIsNoEdit_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("perimeter") << 55;
+    QTest::newRow("stationary") << 56;
+    QTest::newRow("line crossing") << 57;
+}
+
+void TestAnalysisRulePages::browsingChannelsIsNoEdit()
+{
+    // The operator steps through the channels with the arrow key on the
+    // channel list and leaves: nothing was edited, so neither Save nor Save
+    // All is offered and the device gets no write (a Save would switch the
+    // analysis off on every channel but the one shown).
+    QFETCH(int, page);
+    m_preview = std::make_unique<FakePreviewAdapter>();
+    m_trip = std::make_unique<pagetest::PageRoundTrip>("dvr", analysisDevice(2));
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    auto* p = qobject_cast<AnalysisRulePage*>(m_trip->open(page, &why));
+    QVERIFY2(p, qPrintable(why));
+    const size_t writes = m_trip->sim().params().writes().size();
+    p->channels->setFocus();
+    QTest::keyClick(p->channels, Qt::Key_Down);
+    QTest::keyClick(p->channels, Qt::Key_Down);
+    QCOMPARE(p->channels->currentIndex(), 2);
+    QCOMPARE(p->shownChannel(), 2);
+    QVERIFY(!m_trip->saveOffered());
+    QVERIFY(!m_trip->body()->saveAllButton()->isEnabled());
+    QTest::mouseClick(m_trip->body()->saveAllButton(), Qt::LeftButton);
+    QVERIFY(settled());
+    QCOMPARE(m_trip->sim().params().writes().size(), writes);
 }
 
 void TestAnalysisRulePages::drawnLineWritesItsSlotOnly()

@@ -5,6 +5,7 @@
 #include <AnalogCh.h>
 #include <ChannelInfo.h>
 #include <LensShade.h>
+#include <PreviewChannelRules.h>
 #include <RecParaPage.h>
 #include <RecordInfo.h>
 #include <StatusTablePage.h>
@@ -69,6 +70,8 @@ private slots:
     void channelStatusCells();
     void recordingStatusCells_data();
     void recordingStatusCells();
+    void previewChannelChoice_data();
+    void previewChannelChoice();
 
 private:
     NumberedTexts m_texts;
@@ -332,6 +335,48 @@ void TestDisplayRules::recordingStatusCells()
     RecordBytes::write(r, 16, 2, quint32(width));
     RecordBytes::write(r, 18, 2, quint32(height));
     QCOMPARE(RecordInfo::cells(0, 4, r), cells);
+}
+
+void TestDisplayRules::previewChannelChoice_data()
+{
+    // Rows "C1:0 C2:1*": channel 1 outside the channel set.
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("deviceClass");
+    QTest::addColumn<int>("channel"); // the channel shown, -1 none
+    QTest::addColumn<bool>("held");   // its record came
+    QTest::addColumn<bool>("refused"); // choosing the channel
+    QTest::addColumn<bool>("editable");
+    using P = PreviewChannelRules::Page;
+    const int nvr = DeviceKind::IpChannelRecorder, hybrid = DeviceKind::Recorder, camera = DeviceKind::IpCamera;
+    for (P page : {P::LiveDisplay, P::PrivacyZones}) {
+        const QString name = page == P::LiveDisplay ? "live display" : "privacy zones";
+        QTest::newRow(qPrintable(name + ", network recorder, in the set")) << int(page) << nvr << 0 << true << false << true;
+        QTest::newRow(qPrintable(name + ", network recorder, outside the set"))
+            << int(page) << nvr << 1 << true << true << false;
+        QTest::newRow(qPrintable(name + ", hybrid recorder, outside the set"))
+            << int(page) << hybrid << 1 << true << false << true;
+        QTest::newRow(qPrintable(name + ", camera")) << int(page) << camera << 0 << true << false << true;
+    }
+    QTest::newRow("image control, hybrid recorder, outside the set") << int(P::ImageControl) << hybrid << 1 << true << true << false;
+    QTest::newRow("image control, network recorder, in the set") << int(P::ImageControl) << nvr << 0 << true << false << true;
+    QTest::newRow("no record of the channel") << int(P::LiveDisplay) << nvr << 0 << false << false << false;
+    QTest::newRow("no channel shown") << int(P::PrivacyZones) << hybrid << -1 << true << false << false;
+    QTest::newRow("a channel without a row") << int(P::LiveDisplay) << hybrid << 7 << true << false << false;
+}
+
+void TestDisplayRules::previewChannelChoice()
+{
+    QFETCH(int, page);
+    QFETCH(int, deviceClass);
+    QFETCH(int, channel);
+    QFETCH(bool, held);
+    QFETCH(bool, refused);
+    QFETCH(bool, editable);
+    const QVector<ChannelRow> rows{{"C1", 0, true}, {"C2", 1, false}};
+    const auto p = PreviewChannelRules::Page(page);
+    if (channel >= 0 && channel < rows.size())
+        QCOMPARE(PreviewChannelRules::refused(p, deviceClass, rows[channel]), refused);
+    QCOMPARE(PreviewChannelRules::editable(p, deviceClass, rows, channel, held), editable);
 }
 
 QTEST_MAIN(TestDisplayRules)

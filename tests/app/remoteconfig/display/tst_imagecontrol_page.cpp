@@ -66,6 +66,9 @@ private slots:
     void atMostSixtyFourChannels();
     void throughTheDialog_data();
     void throughTheDialog();
+    void browsingChannelsIsNoEdit();
+    void opensOnTheFirstChannelItCanEdit();
+    void defaultListsEveryConnectedChannel();
 
 private:
     ImageControl* start(const QString& preset, quint32 seed, Configure configure = {});
@@ -382,6 +385,77 @@ void TestImageControl::throughTheDialog()
     QCOMPARE(int(type == 583 ? after.back().block.at(9) : after.back().items.at(0).at(9)), 1);
 
     QCOMPARE(m_live.trip->refusedRefreshDisables(page), QString());
+}
+
+void TestImageControl::browsingChannelsIsNoEdit()
+{
+    // The operator steps through the channels with the arrow key: nothing
+    // was edited, so neither Save nor Save All is offered and nothing is
+    // written, not even by the choices that save at once.
+    QString why;
+    QVERIFY2(m_live.start("nvr", &why,
+                          [](devsim::DeviceConfig& c) { c.ipChannels.assign(4, devsim::IpChannelInfo{1, 0, 0x0DCF}); }),
+             qPrintable(why));
+    auto* page = qobject_cast<ImageControl*>(m_live.trip->open(kImage, &why));
+    QVERIFY2(page, qPrintable(why));
+    const size_t writes = m_live.trip->sim().params().writes().size();
+    page->channels->setFocus();
+    QTest::keyClick(page->channels, Qt::Key_Down);
+    QTest::keyClick(page->channels, Qt::Key_Down);
+    QCOMPARE(page->shownChannel(), 2);
+    QVERIFY(!m_live.trip->saveOffered());
+    QVERIFY(!m_live.trip->body()->saveAllButton()->isEnabled());
+    QTest::mouseClick(m_live.trip->body()->saveAllButton(), Qt::LeftButton);
+    QVERIFY(m_live.trip->settled());
+    QCOMPARE(m_live.trip->sim().params().writes().size(), writes);
+}
+
+void TestImageControl::opensOnTheFirstChannelItCanEdit()
+{
+    // The recorder's first camera has no image settings (ability bit 11):
+    // the page opens on the second, editable and previewing it.
+    QString why;
+    QVERIFY2(m_live.start("nvr", &why,
+                          [](devsim::DeviceConfig& c) {
+                              c.ipChannels.assign(4, devsim::IpChannelInfo{1, 0, 0x0DCF});
+                              c.ipChannels[0].ability = 0x0DCF & ~0x800u;
+                          }),
+             qPrintable(why));
+    auto* page = qobject_cast<ImageControl*>(m_live.trip->open(kImage, &why));
+    QVERIFY2(page, qPrintable(why));
+    QCOMPARE(page->channels->currentIndex(), 1);
+    QCOMPARE(page->shownChannel(), 1);
+    QVERIFY(page->delay->isEnabled());
+    QVERIFY(page->previewRunning());
+    QCOMPARE(m_live.preview->starts.back().net.channel, 1u);
+}
+
+void TestImageControl::defaultListsEveryConnectedChannel()
+{
+    // A hybrid recorder lists its connected IP channels by their IP number;
+    // its factory values list every connected channel by its own number.
+    QString why;
+    QVERIFY2(m_live.start("hybrid", &why,
+                          [](devsim::DeviceConfig& c) {
+                              c.ipChannels.assign(8, devsim::IpChannelInfo{1, 0, 0x0DCF, 0});
+                              c.ipChannels[5].state = 2;
+                              c.ipChannels[6].state = 2;
+                          }),
+             qPrintable(why));
+    RemoteSetWidget* body = m_live.trip->body();
+    auto* page = qobject_cast<ImageControl*>(m_live.trip->open(kImage, &why));
+    QVERIFY2(page, qPrintable(why));
+    auto items = [page] {
+        QStringList out;
+        for (int i = 0; i < page->channels->count(); ++i)
+            out << QStringLiteral("%1:%2").arg(page->channels->itemText(i)).arg(page->channels->itemData(i).toInt());
+        return out;
+    };
+    QCOMPARE(items(), (QStringList{"t527 t14872:5", "t527 t14873:6"}));
+    // Default's button shows in one edition only: its click as there.
+    body->defaultButton()->click();
+    QVERIFY(m_live.trip->settled());
+    QCOMPARE(items(), (QStringList{"t14876:5", "t14877:6"}));
 }
 
 QTEST_MAIN(TestImageControl)
