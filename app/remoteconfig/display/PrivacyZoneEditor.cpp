@@ -11,33 +11,46 @@ constexpr int kPrivacyZoneFirstBlock = 12;
 constexpr int kPrivacyZoneBlockSize = 24;
 } // namespace
 
-QRect PrivacyZoneEditor::toGrid(const QRectF& zone, QSize view)
+PrivacyZoneEditor::GridZone PrivacyZoneEditor::toGrid(const QRectF& zone, QSize view)
 {
     if (view.isEmpty())
         return {};
     const double sx = double(GridWidth) / view.width(), sy = double(GridHeight) / view.height();
-    return QRect(int(std::trunc(zone.x() * sx)), int(std::trunc(zone.y() * sy)), int(std::trunc(zone.width() * sx)),
-                 int(std::trunc(zone.height() * sy)));
+    return {qint32(std::trunc(zone.x() * sx)), qint32(std::trunc(zone.y() * sy)), qint32(std::trunc(zone.width() * sx)),
+            qint32(std::trunc(zone.height() * sy))};
 }
 
-QRectF PrivacyZoneEditor::toView(const QRect& grid, QSize view)
+QRectF PrivacyZoneEditor::toView(const GridZone& grid, QSize view)
 {
     const float sx = float(view.width()) / GridWidth, sy = float(view.height()) / GridHeight;
-    return QRectF(double(float(grid.x()) * sx), double(float(grid.y()) * sy), double(float(grid.width()) * sx),
-                  double(float(grid.height()) * sy));
+    return QRectF(double(float(grid.left) * sx), double(float(grid.top) * sy), double(float(grid.width) * sx),
+                  double(float(grid.height) * sy));
 }
 
 void PrivacyZoneEditor::load(const QByteArray& record)
 {
     m_zones.clear();
     m_changed = false;
+    const double w = m_area.width(), h = m_area.height();
     for (int i = 0; i < Blocks; ++i) {
         const int at = kPrivacyZoneFirstBlock + kPrivacyZoneBlockSize * i;
         if (at + kPrivacyZoneBlockSize > record.size() || RecordBytes::u32(record, at + 4) == 0)
             break;
-        const QRect grid(qint32(RecordBytes::u32(record, at + 8)), qint32(RecordBytes::u32(record, at + 12)),
-                         qint32(RecordBytes::u32(record, at + 16)), qint32(RecordBytes::u32(record, at + 20)));
-        m_zones.append({toView(grid, m_area), true, true, grid});
+        Zone z;
+        z.selected = true;
+        z.fromDevice = true;
+        z.grid = {qint32(RecordBytes::u32(record, at + 8)), qint32(RecordBytes::u32(record, at + 12)),
+                  qint32(RecordBytes::u32(record, at + 16)), qint32(RecordBytes::u32(record, at + 20))};
+        // Within the preview a zone shows as the device has it (a flat one
+        // too); one that reaches past it shows its part on it.
+        const QRectF shown = toView(z.grid, m_area).normalized();
+        z.outside = shown.right() < 0 || shown.bottom() < 0 || shown.left() > w || shown.top() > h;
+        if (shown.left() >= 0 && shown.top() >= 0 && shown.right() <= w && shown.bottom() <= h)
+            z.rect = shown;
+        else if (!z.outside)
+            z.rect = QRectF(QPointF(std::clamp(shown.left(), 0.0, w), std::clamp(shown.top(), 0.0, h)),
+                            QPointF(std::clamp(shown.right(), 0.0, w), std::clamp(shown.bottom(), 0.0, h)));
+        m_zones.append(z);
     }
 }
 
@@ -53,18 +66,20 @@ void PrivacyZoneEditor::store(QByteArray& record, bool switchOn) const
             continue;
         }
         const Zone& z = m_zones[i];
-        const QRect g = z.fromDevice ? z.grid : toGrid(z.rect, m_area);
+        const GridZone g = z.fromDevice ? z.grid : toGrid(z.rect, m_area);
         RecordBytes::write(record, at + 4, 4, switchOn ? 1 : 0);
-        RecordBytes::write(record, at + 8, 4, quint32(g.x()));
-        RecordBytes::write(record, at + 12, 4, quint32(g.y()));
-        RecordBytes::write(record, at + 16, 4, quint32(g.width()));
-        RecordBytes::write(record, at + 20, 4, quint32(g.height()));
+        RecordBytes::write(record, at + 8, 4, quint32(g.left));
+        RecordBytes::write(record, at + 12, 4, quint32(g.top));
+        RecordBytes::write(record, at + 16, 4, quint32(g.width));
+        RecordBytes::write(record, at + 20, 4, quint32(g.height));
     }
 }
 
 bool PrivacyZoneEditor::press(QPoint at)
 {
     for (Zone& z : m_zones) {
+        if (z.outside)
+            continue;
         // Edges included.
         if (at.x() >= z.rect.left() && at.x() <= z.rect.right() && at.y() >= z.rect.top() && at.y() <= z.rect.bottom()) {
             z.selected = !z.selected;
@@ -99,7 +114,9 @@ void PrivacyZoneEditor::release()
     m_moved = false;
     const QRectF rect(std::min(m_from.x(), m_to.x()), std::min(m_from.y(), m_to.y()), std::abs(m_to.x() - m_from.x()),
                       std::abs(m_to.y() - m_from.y()));
-    m_zones.append({rect, false, false, QRect()});
+    Zone drawn;
+    drawn.rect = rect;
+    m_zones.append(drawn);
     m_changed = true;
 }
 

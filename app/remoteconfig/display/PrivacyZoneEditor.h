@@ -24,28 +24,43 @@ public:
     // A drag starts once the pointer is this far from the press.
     static constexpr int DragStart = 3;
 
+    // A zone on the grid as the record holds it: any i32 the device sent.
+    struct GridZone
+    {
+        qint32 left = 0, top = 0, width = 0, height = 0;
+        bool operator==(const GridZone& o) const
+        {
+            return left == o.left && top == o.top && width == o.width && height == o.height;
+        }
+    };
+
     struct Zone
     {
-        QRectF rect;     // preview pixels
+        QRectF rect;     // preview pixels, within the preview
         bool selected = false;
         // A zone as the device sent it keeps its grid values: converting it
-        // to pixels and back would move it up-left at every Save.
+        // to pixels and back would move it up-left at every Save, and a zone
+        // reaching outside the grid would come back cut.
         bool fromDevice = false;
-        QRect grid;
+        GridZone grid;
+        // No part of it lies on the preview: it is neither drawn nor taken
+        // by the mouse.
+        bool outside = false;
     };
 
     // The device's zone count (0: not reported) as the limit of zones a
     // channel holds: never more than the record's blocks.
     static int zoneLimit(int reported) { return reported > 0 && reported < Blocks ? reported : Blocks; }
     // Preview pixels to the grid (double precision, truncated) and back
-    // (single precision).
-    static QRect toGrid(const QRectF& zone, QSize view);
-    static QRectF toView(const QRect& grid, QSize view);
+    // (single precision; not clipped).
+    static GridZone toGrid(const QRectF& zone, QSize view);
+    static QRectF toView(const GridZone& grid, QSize view);
 
     void setArea(QSize area) { m_area = area; }
     void setLimit(int limit) { m_limit = limit; }
 
-    // The zones of a record, each selected; nothing drawn since.
+    // The zones of a record, each selected; nothing drawn since. A zone
+    // reaching past the grid shows the part on the preview.
     void load(const QByteArray& record);
     // Writes the zone blocks: the zones in order, then disabled blocks
     // (their places kept); with the switch off every block is disabled.

@@ -33,6 +33,24 @@ using Configure = std::function<void(devsim::DeviceConfig&)>;
 // A mouse sequence: "p x y" press, "m x y" move, "r" release, "c" Clear.
 using Steps = QStringList;
 
+QByteArray zoneRecord(const QVector<PrivacyZoneEditor::GridZone>& zones, int enabledFrom = 0)
+{
+    QByteArray r(108, '\0');
+    RecordBytes::write(r, 0, 4, 108);
+    for (int i = 0; i < 4; ++i) {
+        const int at = 12 + 24 * i;
+        RecordBytes::write(r, at, 4, 24);
+        if (i < zones.size()) {
+            RecordBytes::write(r, at + 4, 4, i >= enabledFrom ? 1 : 0);
+            RecordBytes::write(r, at + 8, 4, quint32(zones[i].left));
+            RecordBytes::write(r, at + 12, 4, quint32(zones[i].top));
+            RecordBytes::write(r, at + 16, 4, quint32(zones[i].width));
+            RecordBytes::write(r, at + 20, 4, quint32(zones[i].height));
+        }
+    }
+    return r;
+}
+
 QByteArray zoneRecord(const QVector<QRect>& zones, int enabledFrom = 0)
 {
     QByteArray r(108, '\0');
@@ -97,6 +115,7 @@ void hybridWithCameras(devsim::DeviceConfig& c)
 } // namespace
 
 Q_DECLARE_METATYPE(Configure)
+Q_DECLARE_METATYPE(PrivacyZoneEditor::GridZone)
 
 class TestPrivacyZonePage : public QObject
 {
@@ -108,6 +127,8 @@ private slots:
     void conversions_data();
     void conversions();
     void loadStopsAtTheFirstDisabledBlock();
+    void zonesOffTheGrid_data();
+    void zonesOffTheGrid();
     void mouseEditing_data();
     void mouseEditing();
     void zoneLimit_data();
@@ -162,18 +183,19 @@ PrivacyZonePage* TestPrivacyZonePage::start(const QString& preset, quint32 seed,
 void TestPrivacyZonePage::conversions_data()
 {
     QTest::addColumn<QRectF>("view");
-    QTest::addColumn<QRect>("grid");
+    QTest::addColumn<PrivacyZoneEditor::GridZone>("grid");
     QTest::addColumn<QRectF>("back");
     // A 550 x 400 preview.
-    QTest::newRow("(55, 40) of 110 x 80") << QRectF(55, 40, 110, 80) << QRect(70, 57, 140, 115)
+    QTest::newRow("(55, 40) of 110 x 80") << QRectF(55, 40, 110, 80) << PrivacyZoneEditor::GridZone{70, 57, 140, 115}
                                           << QRectF(54.6875, 39.583332, 109.375, 79.861115);
-    QTest::newRow("the whole area") << QRectF(0, 0, 550, 400) << QRect(0, 0, 704, 576) << QRectF(0, 0, 550, 400);
+    QTest::newRow("the whole area") << QRectF(0, 0, 550, 400) << PrivacyZoneEditor::GridZone{0, 0, 704, 576}
+                                    << QRectF(0, 0, 550, 400);
 }
 
 void TestPrivacyZonePage::conversions()
 {
     QFETCH(QRectF, view);
-    QFETCH(QRect, grid);
+    QFETCH(PrivacyZoneEditor::GridZone, grid);
     QFETCH(QRectF, back);
     const QSize area(550, 400);
     QCOMPARE(PrivacyZoneEditor::toGrid(view, area), grid);
@@ -200,6 +222,47 @@ void TestPrivacyZonePage::loadStopsAtTheFirstDisabledBlock()
     QCOMPARE(RecordBytes::u32(r, 16), 0u);
     QCOMPARE(RecordBytes::u32(r, 40), 0u);
     QCOMPARE(RecordBytes::u32(r, 20), 70u);
+}
+
+void TestPrivacyZonePage::zonesOffTheGrid_data()
+{
+    // Zones as a device may send them, on a 550 x 400 preview: shown as far
+    // as they lie on it, and written back as they came unless edited.
+    using G = PrivacyZoneEditor::GridZone;
+    QTest::addColumn<G>("zone");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("takesAPress"); // at (540, 390)
+    constexpr qint32 big = 0x7FFFFFFF;
+    QTest::newRow("on the grid") << G{0, 0, 704, 576} << "0,0 550x400*" << true;
+    QTest::newRow("reaching past the right and bottom") << G{352, 288, 704, 576} << "275,200 275x200*" << true;
+    QTest::newRow("the largest width and height") << G{352, 288, big, big} << "275,200 275x200*" << true;
+    QTest::newRow("the largest place") << G{big, big, big, big} << "0,0 0x0*" << false;
+    QTest::newRow("the smallest place and size")
+        << G{qint32(0x80000000), qint32(0x80000000), qint32(0x80000000), qint32(0x80000000)} << "0,0 0x0*" << false;
+    QTest::newRow("left of and above the grid") << G{-100, -100, 50, 50} << "0,0 0x0*" << false;
+    QTest::newRow("a negative size, drawn from its other corner") << G{704, 576, -352, -288} << "275,200 275x200*" << true;
+}
+
+void TestPrivacyZonePage::zonesOffTheGrid()
+{
+    QFETCH(PrivacyZoneEditor::GridZone, zone);
+    QFETCH(QString, shown);
+    QFETCH(bool, takesAPress);
+    PrivacyZoneEditor e;
+    const QByteArray record = zoneRecord(QVector<PrivacyZoneEditor::GridZone>{zone});
+    e.load(record);
+    QCOMPARE(describe(e), shown);
+    QCOMPARE(run(e, {"p 540 390"}), takesAPress ? 1 : 0);
+    QByteArray written = record;
+    e.store(written, true);
+    QCOMPARE(written.toHex(' '), record.toHex(' '));
+    // Cleared (it was selected when loaded), it goes; a zone drawn in its
+    // place is stored on the grid.
+    e.load(record);
+    QCOMPARE(run(e, {"c", "p 100 100", "m 210 180", "r"}), 2);
+    e.store(written, true);
+    QCOMPARE(RecordBytes::u32(written, 20), 128u);
+    QCOMPARE(RecordBytes::u32(written, 28), 140u);
 }
 
 void TestPrivacyZonePage::mouseEditing_data()
