@@ -62,7 +62,8 @@ LivePage::LivePage(QWidget* parent)
     across->addLayout(grid);
     across->addStretch();
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
+    // The heading stands where every page's does.
+    page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(0);
     page->addSpacing(6);
     page->addWidget(infoLabel);
@@ -104,10 +105,12 @@ void LivePage::OnInitDlg()
     binder().choice(shown, F::item(m_osd, 9)).copied();
     binder().choice(deviceWide, F::block(m_osd, 4));
     // Each channel keeps a copy of the device-wide choice, which the device
-    // reads; it follows the choice when the operator changes it.
+    // reads; it follows the choice when the operator changes it, and is
+    // written whenever the channel is left (leavingChannel).
     binder().custom(deviceWide, F::item(m_osd, 10), [](const QByteArray&) {},
                     [this](QByteArray& r) { RecordBytes::write(r, 10, 1, quint32(deviceWide->currentIndex())); });
-    if (f.variant == 2 || f.variant == 3) {
+    m_perChannelRecord = f.variant == 2 || f.variant == 3;
+    if (m_perChannelRecord) {
         binder().choice(perChannel, F::item(m_osd, 11));
     } else {
         binder().choice(perChannel, F::block(m_osd, 5));
@@ -138,4 +141,22 @@ QVector<ChannelRow> LivePage::liveRows(const ChannelRows::Input& in)
 QVector<ChannelRow> LivePage::channelRows() const
 {
     return liveRows(channelInput());
+}
+
+void LivePage::leavingChannel(int channel)
+{
+    // The device reads the device-wide choices from the copies in each
+    // channel's record, which it takes when the operator leaves the channel,
+    // changed or not. A choice showing no entry (the device sent a value
+    // outside its list) copies the value it stands for.
+    QByteArray* r = m_osd.item(channel);
+    if (!r)
+        return;
+    const QByteArray& header = m_osd.block();
+    auto copyOf = [&header](const ComboBox* choice, int headerOffset) {
+        return choice->currentIndex() >= 0 ? quint32(choice->currentIndex()) : quint32(RecordBytes::u8(header, headerOffset));
+    };
+    RecordBytes::write(*r, 10, 1, copyOf(deviceWide, 4));
+    if (!m_perChannelRecord)
+        RecordBytes::write(*r, 11, 1, copyOf(perChannel, 5));
 }

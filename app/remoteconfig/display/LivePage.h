@@ -7,7 +7,8 @@
 //                    at 5 (not on variant 2 or 3 devices)
 //   item, 104 bytes per channel: u32 size; u8 text-233 choice (0-4) at 8;
 //                    u8 text-234 choice at 9; u8 copy of the text-236
-//                    choice at 10; u8 text-237 choice at 11 (variant 2 and 3);
+//                    choice at 10; u8 text-237 choice at 11 (variant 2 and 3;
+//                    elsewhere a copy of header byte 5);
 //                    name at 12, 20 bytes, or at 40, 32 bytes with long
 //                    channel names
 #pragma once
@@ -54,7 +55,9 @@ public:
 
 protected:
     QVector<ChannelRow> channelRows() const override;
+    void leavingChannel(int channel) override;
 
 private:
     ParamRecords& m_osd;
+    bool m_perChannelRecord = false;
 };
