@@ -20,6 +20,7 @@ AnalysisRulePage::Kind perimeterIntrusionKind()
     k.layout.numberAboveLeft = QPoint(-34, -4);
     k.layout.sidesAndArrows = true;
     k.picture = &PerimeterIntrusion::picture;
+    k.firstRuleShown = 1;
     return k;
 }
 

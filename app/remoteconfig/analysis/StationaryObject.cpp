@@ -20,6 +20,7 @@ AnalysisRulePage::Kind stationaryObjectKind()
     k.layout.numberAboveRight = QPoint(17, -5);
     k.layout.numberAboveLeft = QPoint(-34, -5);
     k.picture = &StationaryObject::picture;
+    k.firstRuleShown = 1;
     return k;
 }
 

@@ -200,7 +200,9 @@ int TripwireEditor::clear(int)
         any = any || m_rules[size_t(k)].present;
         remove(k);
     }
-    return any ? Redraw | Edited : Nothing;
+    // This page's Clear is no edit of its own: the removal goes out with
+    // the channel's next Save.
+    return any ? Redraw : Nothing;
 }
 
 void TripwireEditor::unselect(int rule)

@@ -94,6 +94,7 @@ private slots:
     void recordSlots_data();
     void recordSlots();
     void untouchedRulesKeepTheDevicesUnits();
+    void clearIsNoEdit();
     void drawing_data();
     void drawing();
 };
@@ -246,6 +247,18 @@ void tst_tripwire_editor::untouchedRulesKeepTheDevicesUnits()
     QCOMPARE(tripwireSlot(out, 1).mid(0, 4), (QVector<int>{187, 192, 375, 288}));
     QCOMPARE(out.mid(32, 32), loaded.mid(32, 32));
     QCOMPARE(out.mid(96), loaded.mid(96));
+}
+
+void tst_tripwire_editor::clearIsNoEdit()
+{
+    // Clear removes the selected rules and redraws; it marks nothing edited
+    // (the removal reaches the device with the next Save of the channel).
+    TripwireEditor e;
+    e.load(tripwireRecord({}));
+    tripwireRun(e, "p 10,10 p 100,10 p 10,50 p 100,50 p 12,11");
+    QCOMPARE(e.clear(0), int(RuleEditor::Redraw));
+    QCOMPARE(tripwireState(e), QStringLiteral("2:L(10,50)(100,50)*"));
+    QCOMPARE(e.clear(0), int(RuleEditor::Nothing));
 }
 
 void tst_tripwire_editor::drawing_data()

@@ -12,8 +12,11 @@
 #include <AnalysisPages.h>
 #include <AnalysisRecordHead.h>
 #include <AreaEditor.h>
+#include <LineCrossing.h>
 #include <OSCPage.h>
 #include <PEAPage.h>
+#include <PerimeterIntrusion.h>
+#include <StationaryObject.h>
 #include <TripwireEditor.h>
 
 #include <ChangeControls.h>
@@ -75,6 +78,7 @@ private slots:
     void overlayDrawsTheRules();
     void refusedQueryDisablesThePage_data();
     void refusedQueryDisablesThePage();
+    void ruleListBeforeTheFirstLoad();
 
 private:
     AnalysisRulePage* start(int page, quint32 seed, Configure configure = tripDevice(2),
@@ -483,6 +487,17 @@ void TestTripwireObjectPages::refusedQueryDisablesThePage()
     QVERIFY2(m_trip->refresh(page, &why), qPrintable(why));
     QVERIFY(p->isEnabled());
     QVERIFY(p->editor().complete(0));
+}
+
+void TestTripwireObjectPages::ruleListBeforeTheFirstLoad()
+{
+    // Until a channel is loaded the rule-number list shows rule 2 on the
+    // region pages and rule 1 elsewhere.
+    QCOMPARE(PEAPage(nullptr, 4).ruleNumber->currentText(), QStringLiteral("1"));
+    QCOMPARE(OSCPage(nullptr, 4).ruleNumber->currentText(), QStringLiteral("1"));
+    QCOMPARE(LineCrossing(nullptr, 4).ruleNumber->currentText(), QStringLiteral("1"));
+    QCOMPARE(PerimeterIntrusion(nullptr, 4).ruleNumber->currentText(), QStringLiteral("2"));
+    QCOMPARE(StationaryObject(nullptr, 4).ruleNumber->currentText(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestTripwireObjectPages)
