@@ -38,10 +38,12 @@ AlarmBlock::AlarmBlock(QWidget* parent)
     recordRow->addSpacing(10);
     recordRow->addWidget(recordList);
     recordRow->addStretch();
+    // The heading stands where every page's does, so that stepping through
+    // the alarm section does not move it.
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
+    page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(0);
-    page->addSpacing(10);
+    page->addSpacing(6);
     page->addWidget(infoLabel);
     for (QWidget* w : {box1935, box1936, box1473, recordBox}) {
         page->addSpacing(10);

@@ -171,12 +171,14 @@ void EventsPage::recordsShown()
 
 void EventsPage::followSwitches()
 {
-    // The unchecked group box disables what it holds; inside it the delay
-    // follows the single output, and stays offered without one.
+    // The unchecked group box disables what it holds, the delay too (the
+    // box disables its children before it reports the toggle, so a rule
+    // enabling one here would bring it back); inside a checked box the
+    // delay follows the single output, and stays offered without one.
     const bool on = enable->isChecked();
     durationLabel->setEnabled(on);
     duration->setEnabled(on);
-    const bool delayed = output->currentIndex() != 0;
+    const bool delayed = on && output->currentIndex() != 0;
     delayLabel->setEnabled(delayed);
     delay->setEnabled(delayed);
 }

@@ -49,10 +49,12 @@ NewIPCAlarmPage::NewIPCAlarmPage(QWidget* parent)
     box1473->setText(LoadStringFromID(1473));
     recordBox->setText(LoadStringFromID(1937));
 
+    // The heading stands where every page's does, so that stepping through
+    // the alarm section does not move it.
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(20, 20, 20, 20);
+    page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(0);
-    page->addSpacing(20);
+    page->addSpacing(6);
     page->addWidget(infoLabel);
     page->addSpacing(20);
     page->addLayout(ipcAlarmRow(ipcAlarmLabel(this, 1989), list1989));

@@ -134,8 +134,9 @@ AVDPage::AVDPage(QWidget* parent)
     inside->addWidget(head.check1469);
     inside->addWidget(head.channelRow, 0, Qt::AlignLeft);
 
+    // The heading stands where every page's does.
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
+    page->setContentsMargins(12, 18, 12, 12);
     page->addWidget(infoLabel);
     page->addLayout(top);
     page->addLayout(scale);

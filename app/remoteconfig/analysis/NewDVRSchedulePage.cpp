@@ -49,8 +49,9 @@ NewDVRSchedulePage::NewDVRSchedulePage(QWidget* parent, int, int)
     inGroup->addLayout(radios);
     inGroup->addWidget(frame);
 
+    // The heading stands where every page's does.
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 12, 12, 12);
+    page->setContentsMargins(12, 18, 12, 12);
     page->addWidget(infoLabel);
     page->addSpacing(30);
     page->addLayout(top);

@@ -40,9 +40,10 @@ AnalogCh::AnalogCh(QWidget* parent)
         binder().check(box, RecordBinder::slot(m_slots, i, StateAt));
     }
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(10, 10, 10, 10);
+    // The heading stands where every page's does.
+    page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(0);
-    page->addSpacing(20);
+    page->addSpacing(6);
     page->addWidget(infoLabel);
     page->addSpacing(20);
     page->addWidget(table);

@@ -40,7 +40,8 @@ CaptureSet::CaptureSet(QWidget* parent)
       second(new ComboBox(this)),
       m_records(addRecords(ParamType::CaptureSet, ParamRecords::list(RecordSize)))
 {
-    infoLabel->setText(LoadStringFromID(2118));
+    // Headed as its button (text 2118 names the snapshot schedule page).
+    infoLabel->setText(LoadStringFromID(2117));
     setRowsRebuiltOnDefault(true);
 
     auto* channelLabel = new QLabel(LoadStringFromID(1489), this);
@@ -58,10 +59,12 @@ CaptureSet::CaptureSet(QWidget* parent)
     channelRow->addWidget(copyButton);
     channelRow->addStretch();
 
+    // The heading stands where every page's does, the snapshot schedule
+    // page's beside it included.
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(10, 10, 10, 10);
+    page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(0);
-    page->addSpacing(20);
+    page->addSpacing(6);
     page->addWidget(infoLabel);
     page->addSpacing(10);
     page->addLayout(channelRow);

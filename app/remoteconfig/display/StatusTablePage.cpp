@@ -22,9 +22,10 @@ StatusTablePage::StatusTablePage(QWidget* parent, ParamType type, int recordSize
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setFixedSize(650, 300);
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(10, 10, 10, 10);
+    // The heading stands where every page's does.
+    page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(0);
-    page->addSpacing(20);
+    page->addSpacing(6);
     page->addWidget(infoLabel);
     page->addSpacing(20);
     page->addWidget(table);
