@@ -2,9 +2,9 @@
 
 #include <ChannelPreview.h>
 #include <CXmlLanguage.h>
-#include <FileSearch.h>
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -115,8 +115,11 @@ void NewNVRLiveVideoWidget::renderTime(int dateFormat, int timeFormat)
     const QString pattern = timePattern(dateFormat, timeFormat);
     if (pattern.isNull())
         return;
+    // The played time is microseconds since 1970, shown to the nearest
+    // second in UTC, as the device's clock prints it.
     const quint64 us = m_preview ? m_preview->playedTime() : 0;
-    m_timeLabel->setText(QLocale::c().toString(FileSearch::changeQuint64ToTime(us), pattern));
+    const quint64 seconds = us / 1000000 + (us % 1000000 >= 500000 ? 1 : 0);
+    m_timeLabel->setText(QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone::utc()), pattern));
 }
 
 bool NewNVRLiveVideoWidget::eventFilter(QObject* watched, QEvent* event)
