@@ -7,6 +7,7 @@
 #include "ImageControl.h"
 #include "LensShade.h"
 #include "LivePage.h"
+#include "NewNVREmailSchedulePage.h"
 #include "NewNVRLivePage.h"
 #include "PrivacyZonePage.h"
 #include "NewNVRSchedulePage.h"
@@ -33,7 +34,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("SchedulePage"), [](const RemotePageContext& c) { return new SchedulePage(c.body); });
     RemotePageRegistry::add(QStringLiteral("NewNVRSchedulePage"), [](const RemotePageContext& c) {
         const int alarmInputs = c.info ? RemoteDeviceFacts::read(c.info->rsp).alarmInputs : 0;
-        return new NewNVRSchedulePage(c.body, NewNVRSchedulePage::RecordMode, alarmInputs, c.info, 0);
+        return new NewNVRSchedulePage(c.body, alarmInputs, c.info);
     });
     RemotePageRegistry::add(QStringLiteral("NewNVRLivePage"),
                             [](const RemotePageContext& c) { return new NewNVRLivePage(c.body); });
@@ -45,7 +46,7 @@ void install()
     // The e-mail page of the newer families holds the week board in its
     // e-mail mode.
     HeldPages::add(QStringLiteral("EmailWeekBoard"), [](ParamDlg* holder) {
-        NewNVRSchedulePage* board = NewNVRSchedulePage::makeEmailSchedule(holder);
+        NewNVREmailSchedulePage* board = NewNVREmailSchedulePage::make(holder);
         return HeldPages::Held{board, board ? board->backButton : nullptr};
     });
 }

@@ -4,6 +4,7 @@
 // offers, the copy, the 64 records it keeps and writes, the dialog's paths,
 // and the e-mail mode as the e-mail page holds it.
 #include <DisplayPages.h>
+#include <NewNVREmailSchedulePage.h>
 #include <NewNVRSchedulePage.h>
 
 #include <CopyWidget.h>
@@ -29,9 +30,9 @@ namespace {
 
 constexpr quint32 kSeed = 5780;
 constexpr int kSchedule = 4;
-constexpr int kEmail = NewNVRSchedulePage::EmailIndex;
+constexpr int kEmail = NewNVREmailSchedulePage::EmailIndex;
 constexpr int kRecordWeek = NewNVRSchedulePage::RecordWeekAt;
-constexpr int kEmailWeek = NewNVRSchedulePage::EmailWeekAt;
+constexpr int kEmailWeek = NewNVREmailSchedulePage::WeekAt;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 
@@ -61,7 +62,7 @@ public:
     explicit EmailHolder(QWidget* parent) : ParamDlg(parent) {}
     void OnInitDlg() override
     {
-        schedule = NewNVRSchedulePage::makeEmailSchedule(this);
+        schedule = NewNVREmailSchedulePage::make(this);
         auto* column = new QVBoxLayout(this);
         column->addWidget(schedule);
         // The e-mail settings' schedule button would show it.
@@ -74,7 +75,7 @@ public:
     void startQueryDefault(Done done) override { schedule->startQueryDefault(std::move(done)); }
     void startSave(Done done) override { schedule->startSave(std::move(done)); }
 
-    NewNVRSchedulePage* schedule = nullptr;
+    NewNVREmailSchedulePage* schedule = nullptr;
 };
 
 } // namespace
@@ -93,7 +94,6 @@ private slots:
     void kindCaption_data();
     void kindCaption();
     void emailKind2Rules();
-    void anyOtherModeIsInert();
 
     void dragTogglesTheKindOfTheShownWeek_data();
     void dragTogglesTheKindOfTheShownWeek();
@@ -115,8 +115,8 @@ private:
     NewNVRSchedulePage* start(const QString& preset, quint32 seed, Configure configure = {});
     // The e-mail schedule inside the holder at index 10 of an nvr whose 578
     // records are the given ones.
-    NewNVRSchedulePage* startEmail(const QByteArray& block, const QVector<QByteArray>& items);
-    ScheduleBoard* board(NewNVRSchedulePage* page) { return m_trip->shownBoard(page->frame->board()); }
+    NewNVREmailSchedulePage* startEmail(const QByteArray& block, const QVector<QByteArray>& items);
+    ScheduleBoard* board(WeekSchedulePage* page) { return m_trip->shownBoard(page->frame->board()); }
     // Save through the dialog's button, as the e-mail page is no page on
     // the toolkit the round trip knows.
     bool saveEmail();
@@ -144,7 +144,7 @@ NewNVRSchedulePage* TestNvrSchedulePage::start(const QString& preset, quint32 se
     return m_trip->startAndShow<NewNVRSchedulePage>(kSchedule, seed);
 }
 
-NewNVRSchedulePage* TestNvrSchedulePage::startEmail(const QByteArray& block, const QVector<QByteArray>& items)
+NewNVREmailSchedulePage* TestNvrSchedulePage::startEmail(const QByteArray& block, const QVector<QByteArray>& items)
 {
     m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("nvr"), alarmInputs(4));
     QString why;
@@ -206,7 +206,7 @@ void TestNvrSchedulePage::kindMask()
     QFETCH(int, alarms);
     QFETCH(bool, bit22);
     QFETCH(int, variant);
-    QTEST(NewNVRSchedulePage::kindMask(mode, deviceClass, alarms, bit22, variant), "mask");
+    QTEST(WeekSchedulePage::kindMask(mode, deviceClass, alarms, bit22, variant), "mask");
 }
 
 void TestNvrSchedulePage::kindCaption_data()
@@ -235,7 +235,7 @@ void TestNvrSchedulePage::kindCaption()
     QFETCH(int, kind);
     QFETCH(bool, analysis);
     QFETCH(bool, brelvane);
-    QTEST(NewNVRSchedulePage::kindCaption(mode, kind, analysis, brelvane), "caption");
+    QTEST(WeekSchedulePage::kindCaption(mode, kind, analysis, brelvane), "caption");
 }
 
 void TestNvrSchedulePage::emailKind2Rules()
@@ -243,14 +243,14 @@ void TestNvrSchedulePage::emailKind2Rules()
     // The block's 1s set kind 2 of every week and its 0s clear it, other
     // bits kept; a week's kind 2 goes to the others alone; the block a Save
     // writes holds its size, the kind-2 cells as 0 or 1 and zeros after.
-    QByteArray block(NewNVRSchedulePage::EmailBlockSize, '\0');
+    QByteArray block(NewNVREmailSchedulePage::BlockSize, '\0');
     block[4 + 0] = 1;
     block[4 + 100] = 1;
     block[4 + 335] = 7; // not 1: off
     std::array<unsigned char, ScheduleBoard::Bytes> a{}, b{};
     a.fill(0xFB);
     b.fill(0x04);
-    NewNVRSchedulePage::spreadBlock(block, {a.data(), b.data()});
+    NewNVREmailSchedulePage::spreadBlock(block, {a.data(), b.data()});
     for (int c = 0; c < ScheduleBoard::Bytes; ++c) {
         const bool on = c == 0 || c == 100;
         QCOMPARE(int(a[size_t(c)]), on ? 0xFF : 0xFB);
@@ -258,34 +258,18 @@ void TestNvrSchedulePage::emailKind2Rules()
     }
     std::array<unsigned char, ScheduleBoard::Bytes> c{};
     c.fill(0x03);
-    NewNVRSchedulePage::spreadKind2(a.data(), {a.data(), c.data()});
+    NewNVREmailSchedulePage::spreadKind2(a.data(), {a.data(), c.data()});
     QCOMPARE(int(c[0]), 0x07);
     QCOMPARE(int(c[1]), 0x03);
     QCOMPARE(int(a[0]), 0xFF);
 
-    const QByteArray written = NewNVRSchedulePage::blockFrom(a.data());
-    QCOMPARE(written.size(), NewNVRSchedulePage::EmailBlockSize);
+    const QByteArray written = NewNVREmailSchedulePage::blockFrom(a.data());
+    QCOMPARE(written.size(), NewNVREmailSchedulePage::BlockSize);
     QCOMPARE(RecordBytes::u32(written, 0), quint32(1924));
     QCOMPARE(int(written[4]), 1);
     QCOMPARE(int(written[5]), 0);
     QCOMPARE(int(written[104]), 1);
     QCOMPARE(written.mid(340), QByteArray(1924 - 340, '\0'));
-}
-
-void TestNvrSchedulePage::anyOtherModeIsInert()
-{
-    // A mode other than 0 and 1 has no records: query and Save answer 1 at
-    // once, without a device.
-    NewNVRSchedulePage page(nullptr, 2, 4, nullptr, 0);
-    page.OnInitDlg();
-    int results[3] = {-1, -1, -1};
-    page.startQuery([&](int r) { results[0] = r; });
-    page.startQueryDefault([&](int r) { results[1] = r; });
-    page.startSave([&](int r) { results[2] = r; });
-    QCOMPARE(results[0], 1);
-    QCOMPARE(results[1], 1);
-    QCOMPARE(results[2], 1);
-    QVERIFY(page.recordSets().empty());
 }
 
 void TestNvrSchedulePage::dragTogglesTheKindOfTheShownWeek_data()
@@ -473,7 +457,7 @@ void TestNvrSchedulePage::throughTheDialog()
     QVERIFY2(m_trip->start(&why), qPrintable(why));
     auto* page = qobject_cast<NewNVRSchedulePage*>(m_trip->open(kSchedule, &why));
     QVERIFY2(page, qPrintable(why));
-    QCOMPARE(page->mode(), int(NewNVRSchedulePage::RecordMode));
+    QCOMPARE(page->mode(), WeekSchedulePage::RecordMode);
     RemoteSetWidget* body = m_trip->body();
     ScheduleBoard* b = board(page);
     QVERIFY(b);
@@ -506,10 +490,10 @@ void TestNvrSchedulePage::aHolderMakesTheEmailSchedule()
     QVERIFY(m_trip->settled());
     auto* holder = dynamic_cast<EmailHolder*>(body->page(kEmail));
     QVERIFY(holder);
-    NewNVRSchedulePage* page = holder->schedule;
+    NewNVREmailSchedulePage* page = holder->schedule;
     QVERIFY(page);
     QCOMPARE(page->parent(), holder);
-    QCOMPARE(page->mode(), int(NewNVRSchedulePage::EmailMode));
+    QCOMPARE(page->mode(), WeekSchedulePage::EmailMode);
     QCOMPARE(page->pageIndex(), kEmail);
     QCOMPARE(page->objectName(), QStringLiteral("pageWidget"));
     QVERIFY(!page->backButton->isHidden());
@@ -536,17 +520,17 @@ void TestNvrSchedulePage::emailSaveWritesOnlyTheEdit()
     // goes back, and the block as a Save makes it (size, the kind-2 cells,
     // zeros).
     std::mt19937 rng(kSeed + 6);
-    QByteArray block = pagetest::patterned(NewNVRSchedulePage::EmailBlockSize, quint32(rng()));
+    QByteArray block = pagetest::patterned(NewNVREmailSchedulePage::BlockSize, quint32(rng()));
     for (int c = 0; c < ScheduleBoard::Bytes; ++c)
         block[4 + c] = char(rng() % 2);
     QVector<QByteArray> items;
     for (int n = 0; n < 4; ++n) {
-        QByteArray r = pagetest::patterned(NewNVRSchedulePage::EmailRecordSize, quint32(rng()));
+        QByteArray r = pagetest::patterned(NewNVREmailSchedulePage::RecordSize, quint32(rng()));
         for (int c = 0; c < ScheduleBoard::Bytes; ++c)
             r[kEmailWeek + c] = char((quint8(r[kEmailWeek + c]) & ~4u) | (block[4 + c] == 1 ? 4u : 0u));
         items.append(r);
     }
-    NewNVRSchedulePage* page = startEmail(block, items);
+    NewNVREmailSchedulePage* page = startEmail(block, items);
     QVERIFY(page);
     ScheduleBoard* b = board(page);
     QVERIFY(b);
@@ -555,7 +539,7 @@ void TestNvrSchedulePage::emailSaveWritesOnlyTheEdit()
     QVERIFY(saveEmail());
     const auto write = m_trip->sim().params().writes().back();
     QCOMPARE(write.paramType, uint16_t(578));
-    QByteArray expectedBlock(NewNVRSchedulePage::EmailBlockSize, '\0');
+    QByteArray expectedBlock(NewNVREmailSchedulePage::BlockSize, '\0');
     RecordBytes::write(expectedBlock, 0, 4, 1924);
     expectedBlock.replace(4, ScheduleBoard::Bytes, block.mid(4, ScheduleBoard::Bytes));
     QCOMPARE(toBytes(write.block).toHex(' '), expectedBlock.toHex(' '));
@@ -571,18 +555,18 @@ void TestNvrSchedulePage::emailKind2IsTheDevices()
     // block's. Kind 2 set on channel 1 shows on channel 2 once chosen, and a
     // Save without leaving channel 2 after a second kind-2 edit spreads it
     // to every record and the block alike.
-    QByteArray block(NewNVRSchedulePage::EmailBlockSize, '\0');
+    QByteArray block(NewNVREmailSchedulePage::BlockSize, '\0');
     RecordBytes::write(block, 0, 4, 1924);
     for (int h = 0; h < 48; ++h)
         block[4 + 6 * 48 + h] = 1; // Saturday
     QVector<QByteArray> items;
     for (int n = 0; n < 4; ++n) {
-        QByteArray r(NewNVRSchedulePage::EmailRecordSize, '\0');
+        QByteArray r(NewNVREmailSchedulePage::RecordSize, '\0');
         RecordBytes::write(r, 0, 4, 392);
         r[kEmailWeek + 0] = char(0x04 | n); // kind 2 on Sunday 0:00, not in the block
         items.append(r);
     }
-    NewNVRSchedulePage* page = startEmail(block, items);
+    NewNVREmailSchedulePage* page = startEmail(block, items);
     QVERIFY(page);
     ScheduleBoard* b = board(page);
     QVERIFY(b);
@@ -611,21 +595,21 @@ void TestNvrSchedulePage::emailCopyCarriesTheEighthRow()
     // In e-mail mode a copy takes bytes 8 to 391: the week and the unshown
     // eighth row.
     std::mt19937 rng(kSeed + 7);
-    QByteArray block(NewNVRSchedulePage::EmailBlockSize, '\0');
+    QByteArray block(NewNVREmailSchedulePage::BlockSize, '\0');
     RecordBytes::write(block, 0, 4, 1924);
     QVector<QByteArray> items;
     for (int n = 0; n < 4; ++n) {
-        QByteArray r = pagetest::patterned(NewNVRSchedulePage::EmailRecordSize, quint32(rng()));
+        QByteArray r = pagetest::patterned(NewNVREmailSchedulePage::RecordSize, quint32(rng()));
         for (int c = 0; c < ScheduleBoard::Bytes; ++c)
             r[kEmailWeek + c] = char(quint8(r[kEmailWeek + c]) & ~4u);
         items.append(r);
     }
-    NewNVRSchedulePage* page = startEmail(block, items);
+    NewNVREmailSchedulePage* page = startEmail(block, items);
     QVERIFY(page);
     QVERIFY(pagetest::copyTo(page->copyButton, page->copyDialog(), {3}));
     QVERIFY(saveEmail());
     QByteArray expected = items[3];
-    expected.replace(8, NewNVRSchedulePage::EmailRecordSize - 8, items[0].mid(8));
+    expected.replace(8, NewNVREmailSchedulePage::RecordSize - 8, items[0].mid(8));
     QCOMPARE(m_trip->writtenItem(3).toHex(' '), expected.toHex(' '));
     QCOMPARE(m_trip->writtenItem(2).toHex(' '), items[2].toHex(' '));
 }

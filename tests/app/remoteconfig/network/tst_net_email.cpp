@@ -17,7 +17,7 @@
 #include <ChangeControls.h>
 #include <Model_ServiceLocator.h>
 #include <DisplayPages.h>
-#include <NewNVRSchedulePage.h>
+#include <NewNVREmailSchedulePage.h>
 #include <ParamType.h>
 #include <RecScheduleBox.h>
 #include <RemoteConfigDialogBase.h>
@@ -770,13 +770,13 @@ void TestNetEmail::schedulePageByDevice_data()
     QTest::newRow("recorder, bit 7 alone") << "dvr" << both(emailDevice(true, false), [](devsim::DeviceConfig& c) {
         c.profile.capability |= 0x80;
     }) << "" << false;
-    QTest::newRow("recorder of variant 2") << "dvr" << both(emailDevice(true, true), variant(2)) << "NewNVRSchedulePage"
+    QTest::newRow("recorder of variant 2") << "dvr" << both(emailDevice(true, true), variant(2)) << "NewNVREmailSchedulePage"
                                            << true;
-    QTest::newRow("recorder of variant 3") << "dvr" << both(emailDevice(true, true), variant(3)) << "NewNVRSchedulePage"
+    QTest::newRow("recorder of variant 3") << "dvr" << both(emailDevice(true, true), variant(3)) << "NewNVREmailSchedulePage"
                                            << true;
     QTest::newRow("network recorder (class 3)") << "nvr" << Configure([](devsim::DeviceConfig& c) {
         c.profile.capability |= 0x180;
-    }) << "NewNVRSchedulePage" << true;
+    }) << "NewNVREmailSchedulePage" << true;
     QTest::newRow("camera: a schedule without a button") << "camera" << Configure([](devsim::DeviceConfig& c) {
         c.profile.capability |= 0x180;
     }) << "EmailSchedulePage" << false;
@@ -811,9 +811,9 @@ void TestNetEmail::weekBoardSavesTheEmailSchedule()
     QVERIFY(m_f.begin("nvr", [](devsim::DeviceConfig& c) { c.profile.capability |= 0x180; }));
     auto* page = qobject_cast<EmailPage*>(m_f.open(kEmail));
     QVERIFY(page);
-    auto* board = qobject_cast<NewNVRSchedulePage*>(container()->schedulePage());
+    auto* board = qobject_cast<NewNVREmailSchedulePage*>(container()->schedulePage());
     QVERIFY(board);
-    QCOMPARE(board->mode(), int(NewNVRSchedulePage::EmailMode));
+    QCOMPARE(board->mode(), WeekSchedulePage::EmailMode);
     page->scheduleButton->click();
     QVERIFY(board->isVisibleTo(container()));
     m_f.trip->dialog()->show();
@@ -881,7 +881,7 @@ void TestNetEmail::demoDevicesOpenThePage_data()
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("schedule");
     QTest::newRow("Demo DVR") << "Demo DVR" << "EmailSchedulePage";
-    QTest::newRow("Demo NVR") << "Demo NVR" << "NewNVRSchedulePage";
+    QTest::newRow("Demo NVR") << "Demo NVR" << "NewNVREmailSchedulePage";
     QTest::newRow("Demo Camera") << "Demo Camera" << "";
 }
 
