@@ -1,5 +1,7 @@
 #include "AnalysisRulePage.h"
 
+#include "AnalysisRules.h"
+
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
@@ -298,7 +300,7 @@ void AnalysisRulePage::recordsShown()
     ruleNumber->setCurrentIndex(0);
     ruleSwitch->setCurrentIndex(m_switches & 1);
     ruleType->setCurrentIndex(m_types & 1);
-    const int bits = ruleBitsOf(m_bits, 0, m_kind.ruleBitsWidth);
+    const int bits = AnalysisRules::ruleField(m_bits, 0, m_kind.ruleBitsWidth);
     ruleBitsList->setCurrentIndex(bits < ruleBitsList->count() ? bits : -1);
     m_loading = false;
     m_editor->setRuleBits(m_types, m_bits);
@@ -322,9 +324,13 @@ void AnalysisRulePage::saved(int result)
 
 void AnalysisRulePage::enableRuleLists()
 {
-    const bool on = ruleSwitch->currentIndex() == 1;
-    ruleType->setEnabled(on);
-    ruleBitsList->setEnabled(on && (!m_kind.ruleBitsFollowType || ruleType->currentIndex() == 0));
+    const int r = ruleNumber->currentIndex();
+    const bool on = r >= 0 && ((m_switches >> r) & 1);
+    // A type list without a field of the record keeps its choice in the list.
+    const int type = m_kind.ruleTypes >= 0 ? (r >= 0 ? (m_types >> r) & 1 : 0) : ruleType->currentIndex();
+    const AnalysisRules::Offered offered = AnalysisRules::listsOffered(on, type, m_kind.ruleBitsFollowType);
+    ruleType->setEnabled(offered.type);
+    ruleBitsList->setEnabled(offered.field);
 }
 
 void AnalysisRulePage::onRuleNumber(int r)
@@ -335,7 +341,7 @@ void AnalysisRulePage::onRuleNumber(int r)
     m_loading = true;
     ruleSwitch->setCurrentIndex((m_switches >> r) & 1);
     ruleType->setCurrentIndex((m_types >> r) & 1);
-    const int bits = ruleBitsOf(m_bits, r, m_kind.ruleBitsWidth);
+    const int bits = AnalysisRules::ruleField(m_bits, r, m_kind.ruleBitsWidth);
     ruleBitsList->setCurrentIndex(bits < ruleBitsList->count() ? bits : -1);
     m_loading = false;
     enableRuleLists();
@@ -345,11 +351,10 @@ void AnalysisRulePage::onRuleSwitch(int s)
 {
     if (s < 0)
         return;
-    enableRuleLists();
     const int r = ruleNumber->currentIndex();
-    if (m_loading || r < 0)
-        return;
-    m_switches = s ? (m_switches | (1 << r)) : (m_switches & ~(1 << r));
+    if (!m_loading && r >= 0)
+        m_switches = AnalysisRules::withRuleBit(m_switches, r, s != 0);
+    enableRuleLists();
 }
 
 void AnalysisRulePage::onRuleBits(int d)
@@ -357,21 +362,21 @@ void AnalysisRulePage::onRuleBits(int d)
     const int r = ruleNumber->currentIndex();
     if (d < 0 || m_loading || r < 0)
         return;
-    m_bits = withRuleBits(m_bits, r, d, m_kind.ruleBitsWidth);
+    m_bits = AnalysisRules::withRuleField(m_bits, r, d, m_kind.ruleBitsWidth);
     m_editor->setRuleBits(m_types, m_bits);
 }
 
 void AnalysisRulePage::onRuleType(int t)
 {
-    enableRuleLists();
     const int r = ruleNumber->currentIndex();
-    if (t < 0 || m_loading || r < 0 || m_kind.ruleTypes < 0)
-        return;
-    const int types = t ? (m_types | (1 << r)) : (m_types & ~(1 << r));
-    if (types != m_types)
-        m_editor->typeChanged(r);
-    m_types = types;
-    m_editor->setRuleBits(m_types, m_bits);
+    if (t >= 0 && !m_loading && r >= 0 && m_kind.ruleTypes >= 0) {
+        const int types = AnalysisRules::withRuleBit(m_types, r, t != 0);
+        if (types != m_types)
+            m_editor->typeChanged(r);
+        m_types = types;
+        m_editor->setRuleBits(m_types, m_bits);
+    }
+    enableRuleLists();
 }
 
 void AnalysisRulePage::startPreview()

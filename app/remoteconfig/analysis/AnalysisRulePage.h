@@ -98,18 +98,6 @@ public:
     void startPreview() override;
     void stopPreview() override;
 
-    // The rule switch mask and the two-bit rule field, as the page holds
-    // them for the shown channel.
-    static int ruleBitsOf(int bits, int rule, int width = 2)
-    {
-        return (bits >> (width * rule)) & ((1 << width) - 1);
-    }
-    static int withRuleBits(int bits, int rule, int value, int width = 2)
-    {
-        const int mask = (1 << width) - 1;
-        return (bits & ~(mask << (width * rule))) | ((value & mask) << (width * rule));
-    }
-
     const RuleEditor& editor() const { return *m_editor; }
     int switchMask() const { return m_switches; }
     int typeMask() const { return m_types; }
