@@ -51,6 +51,11 @@ void storeOutputs(QByteArray& record, int base, int count, int word)
         RecordBytes::write(record, base + k, 1, (word >> k) & 1);
 }
 
+bool delayOffered(bool eventOn, int singleOutputIndex)
+{
+    return eventOn && singleOutputIndex != 0;
+}
+
 void shapeOutputRow(RecScheduleBox* row, int count)
 {
     row->hideFirstButton();

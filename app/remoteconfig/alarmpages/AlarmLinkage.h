@@ -37,6 +37,11 @@ void fillDelay(QComboBox* list, bool variantCoding);
 int outputWord(const QByteArray& record, int base, int count);
 void storeOutputs(QByteArray& record, int base, int count, int word);
 
+// The text-1478 list is offered while its event is on and the single
+// output list (index -1: none, the device has no or several outputs) does
+// not stand on its first entry.
+bool delayOffered(bool eventOn, int singleOutputIndex);
+
 // A row of count numbered output buttons, 30 x 20, without a whole-row
 // button, in the pages' checked colour.
 void shapeOutputRow(RecScheduleBox* row, int count);

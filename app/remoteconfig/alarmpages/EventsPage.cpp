@@ -178,7 +178,7 @@ void EventsPage::followSwitches()
     const bool on = enable->isChecked();
     durationLabel->setEnabled(on);
     duration->setEnabled(on);
-    const bool delayed = on && output->currentIndex() != 0;
+    const bool delayed = AlarmLinkage::delayOffered(on, output->currentIndex());
     delayLabel->setEnabled(delayed);
     delay->setEnabled(delayed);
 }

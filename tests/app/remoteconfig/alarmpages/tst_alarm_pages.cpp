@@ -99,6 +99,8 @@ private slots:
     void eventOutputs();
     void delayCoding_data();
     void delayCoding();
+    void delayOffered_data();
+    void delayOffered();
     void recordRowFollowsItsBox_data();
     void recordRowFollowsItsBox();
     void cameraBoxesByIpcInfo_data();
@@ -319,6 +321,25 @@ void TestAlarmPages::delayCoding()
     }
     QCOMPARE(values, variant ? QVector<int>({0, 4, 5, 6}) : QVector<int>({0, 1, 2, 3}));
     QCOMPARE(texts, variant ? QVector<int>({1507, 1509, 1512, 1513}) : QVector<int>({1507, 1508, 1510, 1511}));
+}
+
+void TestAlarmPages::delayOffered_data()
+{
+    QTest::addColumn<bool>("eventOn");
+    QTest::addColumn<int>("output"); // the single output list's entry, -1 none
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("on, output on") << true << 1 << true;
+    QTest::newRow("on, output off") << true << 0 << false;
+    QTest::newRow("on, no single output list") << true << -1 << true;
+    QTest::newRow("off, output on") << false << 1 << false;
+    QTest::newRow("off, no single output list") << false << -1 << false;
+}
+
+void TestAlarmPages::delayOffered()
+{
+    QFETCH(bool, eventOn);
+    QFETCH(int, output);
+    QTEST(AlarmLinkage::delayOffered(eventOn, output), "offered");
 }
 
 void TestAlarmPages::recordRowFollowsItsBox_data()
