@@ -113,14 +113,15 @@ function(tq_setup_pch)
   endif()
 endfunction()
 
-# Tests are built at -O1 where the tree is built at -O2: the code under test
-# is in the libraries, at the tree's level, and a test's own code (Qt Test's
-# comparisons, fixtures) compiles about a quarter faster for it. The shared header
-# is made at the tests' level, as GCC takes it only into a unit optimised
-# alike. Sanitizer builds keep their own level (TQ_SANITIZE_OPT).
+# Tests are built unoptimised where the tree is built at -O2: the code under
+# test is in the libraries, at the tree's level, and a test's own code (Qt
+# Test's comparisons, fixtures, the templates they instantiate) compiles about
+# a third faster than at -O2 and runs no slower that anyone would notice. The
+# shared header is made at the tests' level, as GCC takes it only into a unit
+# optimised alike. Sanitizer builds keep their own level (TQ_SANITIZE_OPT).
 function(tq_test_optimisation target)
   if(NOT TQ_SANITIZE)
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 
@@ -148,10 +149,6 @@ function(tq_add_test)
   tq_test_optimisation(${T_NAME})
   if(TQ_TEST_PCH)
     target_precompile_headers(${T_NAME} REUSE_FROM tq_pch_test)
-    # The test's moc output is included by the test source itself; the empty
-    # unit left over would pay a second for loading the header.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   tq_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
