@@ -215,7 +215,7 @@ void NvrStreamPage::bind()
     b.choice(videoCodec, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::VideoCodec));
     b.choiceData(codecOption, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::CodecOption));
     b.choice(audioCodec, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::AudioCodec));
-    b.number(value100, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Value100));
+    b.number(value100, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Value100), {1, 100});
     if (m_stream == NvrStreamChoices::Stream::Main)
         b.choice(amr, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Amr));
     if (enableBox)

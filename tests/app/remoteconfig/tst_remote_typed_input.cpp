@@ -5,6 +5,7 @@
 // there and sends the device nothing; the value the operator types next goes
 // out.
 #include "network/NetPageFixture.h"
+#include "ToastCounter.h"
 
 #include <ListTreeWidget.h>
 #include <RemoteNetworkPages.h>
@@ -25,6 +26,15 @@ namespace {
 QString text(int n)
 {
     return LoadStringFromID(n);
+}
+
+// The page toolkit's refusal of a number outside its field's range.
+QString fieldOutOfRange(QString label, int low, int high)
+{
+    label = label.trimmed();
+    while (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    return text(4850).arg(label.trimmed(), QString::number(low), QString::number(high));
 }
 
 // The visible label of a page that reads `caption`.
@@ -90,6 +100,7 @@ struct Row
     QString focused; // the label of the field the focus goes to ("": the field's own)
     QString good;    // then accepted
     int type;        // the record the page writes
+    bool toast = false; // refused by the page toolkit's field check: the message is a toast, not a box
 };
 
 } // namespace
@@ -293,7 +304,7 @@ void TestRemoteTypedInput::refusedInTheDialog_data()
         {"Demo Mobile DVR", kPlatform, text(2096), "", TypedInput::emptyWhileOn(text(2096), text(2094)), "",
          "platform.example.org", 529});
     row("camera I-frame interval 500 beside (1~100)",
-        {"Demo Camera", kMain, text(1956), "500", TypedInput::outOfRange(text(1956), 1, 100), "", "50", 570});
+        {"Demo Camera", kMain, text(1956), "500", fieldOutOfRange(text(1956), 1, 100), "", "50", 570, true});
     row("GB28181 SIP server with a group over 255",
         {"Demo Camera", kGb, "SIP Server IP", "300.168.1.10", TypedInput::notAnAddress("SIP Server IP"), "",
          "192.168.1.20", 1002});
@@ -326,12 +337,19 @@ void TestRemoteTypedInput::refusedInTheDialog()
     QCOMPARE(typedText(field), row.typed);
     QTRY_VERIFY(save->isEnabled());
     const size_t writes = m_f.writes();
-    BoxAnswer box;
-    answerNextBox(&box);
-    QTest::mouseClick(save, Qt::LeftButton);
-    QTRY_VERIFY(box.ran);
-    QVERIFY(m_f.trip->settled());
-    QCOMPARE(box.text, row.message);
+    if (row.toast) {
+        ToastCounter toasts;
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(m_f.trip->settled());
+        QCOMPARE(toasts.texts(), QStringList{row.message});
+    } else {
+        BoxAnswer box;
+        answerNextBox(&box);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(box.ran);
+        QVERIFY(m_f.trip->settled());
+        QCOMPARE(box.text, row.message);
+    }
     QCOMPARE(body->statusLabel()->text(), text(613) + ' ' + text(650));
     QTRY_COMPARE(page->window()->focusWidget(), static_cast<QWidget*>(focused));
     QCOMPARE(typedText(field), row.typed);
