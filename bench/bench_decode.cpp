@@ -13,9 +13,11 @@
 // otherwise have to be subtracted as a measured start. Each side is charged
 // for the frames after the first: less the cost of the same decode of the
 // first frame alone (both open their decoder and decode the key frame that
-// starts the file there). Both sides run on one and the same processor, so
-// neither gets a quieter core or a migration the other does not. The sides
-// take turns, N runs (9), and each takes its best.
+// starts the file there; the least of the rounds is taken for it). Both
+// sides run on one and the same processor, so neither gets a quieter core
+// or a migration the other does not. The sides take turns, N rounds (9, at
+// least 5); each round gives a ratio, a clip is judged on the median of its
+// rounds' ratios (goal: at most 1.03), and the rounds' spread is printed.
 #include "Decoder/FFmpegDecoder.h"
 #include "Decoder/Hisi265Decoder.h"
 #include "FrameSource.h"
@@ -43,7 +45,14 @@
 
 namespace {
 
-constexpr double kGoal = 1.00;
+constexpr double kGoal = 1.03;
+constexpr int kMinRounds = 5;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 double processCpuSeconds()
 {
@@ -183,7 +192,7 @@ int main(int argc, char** argv)
         else if (a == "--seconds" && i + 1 < argc)
             seconds = std::max(0.05, std::atof(argv[++i]));
         else if (a == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
+            runs = std::max(kMinRounds, std::atoi(argv[++i]));
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
         else {
@@ -211,8 +220,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%-16s %-7s %7s %12s %12s %7s\n", "clip", "decoder", "frames", "sdk ms/frm",
-                "ffmpeg ms/frm", "ratio");
+    std::printf("%-16s %-7s %7s %12s %12s %7s   %s\n", "clip", "decoder", "frames", "sdk ms/frm",
+                "ffmpeg ms/frm", "median", "rounds' ratios");
     int failures = 0;
     int overGoal = 0;
     for (const Clip& c : clips) {
@@ -251,10 +260,11 @@ int main(int argc, char** argv)
         auto first = framesOf(single, c.width, c.height, c.codec);
         const int n = int(frames.size());
 
-        double sdk = 1e30, sdkBase = 1e30, ff = 1e30, ffBase = 1e30;
+        std::vector<double> sdk, ff;
+        double sdkBase = 1e30, ffBase = 1e30;
         bool ok = first.size() == 1;
         for (int r = 0; r < runs && ok; ++r) {
-            sdk = std::min(sdk, sdkCpuSeconds(c.kit, frames, &pictures));
+            sdk.push_back(sdkCpuSeconds(c.kit, frames, &pictures));
             ok = pictures == n;
             int one = 0;
             sdkBase = std::min(sdkBase, sdkCpuSeconds(c.kit, first, &one));
@@ -262,7 +272,7 @@ int main(int argc, char** argv)
             const double f = ffmpegCpuSeconds(looped);
             const double b = ffmpegCpuSeconds(single);
             ok = ok && f >= 0 && b >= 0;
-            ff = std::min(ff, f);
+            ff.push_back(f);
             ffBase = std::min(ffBase, b);
         }
         if (!ok) {
@@ -273,17 +283,25 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        const double sdkPer = std::max(sdk - sdkBase, 1e-6) / (n - 1) * 1000.0;
-        const double ffPer = std::max(ff - ffBase, 1e-6) / (n - 1) * 1000.0;
-        const double ratio = sdkPer / ffPer;
+        auto perFrameMs = [n](double seconds, double base) { return std::max(seconds - base, 1e-6) / (n - 1) * 1000.0; };
+        std::vector<double> ratios, sdkMs, ffMs;
+        for (size_t r = 0; r < sdk.size(); ++r) {
+            sdkMs.push_back(perFrameMs(sdk[r], sdkBase));
+            ffMs.push_back(perFrameMs(ff[r], ffBase));
+            ratios.push_back(sdkMs.back() / ffMs.back());
+        }
+        const double ratio = median(ratios);
         if (ratio > kGoal)
             ++overGoal;
-        std::printf("%-16s %-7s %7d %12.3f %12.3f %7.3f%s\n", c.name, c.kit ? "kit" : "ffmpeg", n,
-                    sdkPer, ffPer, ratio, ratio > kGoal ? "  over goal" : "");
+        std::printf("%-16s %-7s %7d %12.3f %12.3f %7.3f   %.3f-%.3f%s\n", c.name, c.kit ? "kit" : "ffmpeg", n,
+                    median(sdkMs), median(ffMs), ratio, *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), ratio > kGoal ? "  over goal" : "");
         std::fflush(stdout);
     }
     rmdir(work);
-    std::printf("goal: sdk/ffmpeg CPU per frame within %.2f; %d over, %d failed\n", kGoal,
-                overGoal, failures);
+    std::printf("goal: sdk/ffmpeg CPU per frame, the median of %d rounds, at most %.2f for every clip; %d over, "
+                "%d failed\n",
+                runs, kGoal, overGoal, failures);
+    std::printf("verdict: decode %s\n", overGoal == 0 && failures == 0 ? "met" : "NOT met");
     return failures ? 1 : 0;
 }

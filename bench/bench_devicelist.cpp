@@ -12,16 +12,19 @@
 //    adapter that connects nowhere, through the import itself with its
 //    progress frame;
 // 3. at the smaller size only, the same import with the import page open,
-//    which builds one item widget per device (time and memory per item).
-// Aims: reading at most 3 times the reference; the import linear, its time
-// per device at the larger size at most 1.5 times that at the smaller. The
-// import's multiple of the reference is printed beside: storing a device is
-// a database row with a sealed password, a log row and a session, each far
-// dearer than parsing its element. The benchmark prints its verdict.
+//    whose device list shows each new device as an item (time and memory
+//    per device).
+// Goals: reading at most 3 times the reference; the import linear, its time
+// per device at the larger size at most 1.5 times that at the smaller; with
+// the page open at most 2 times the import alone, and at most 2 KiB of
+// memory a device. The import's multiple of the reference is printed beside:
+// storing a device is a database row with a sealed password, a log row and
+// a session, each far dearer than parsing its element.
 //
 //   bench_devicelist [--dir DIR] [--sizes 10000,100000] [--runs N]
 #include "GroupTreeFill.h"
 
+#include <CXmlLanguage.h>
 #include <DeviceListFile.h>
 #include <DeviceListImport.h>
 #include <Widget_Device_Item.h>
@@ -152,6 +155,8 @@ int main(int argc, char** argv)
         } else if (args[i] == QLatin1String("--runs"))
             runs = args[i + 1].toInt();
     }
+    // The import's progress texts, as the program loads them.
+    InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
     const QString database = bench::freshDatabase(dir);
     // As in the program, log rows go to the database on the log writer's
     // thread, a second's worth at a time.
@@ -227,8 +232,11 @@ int main(int argc, char** argv)
                     1000.0 * f.import / f.devices);
     }
     const Figures& small = all.front();
-    std::printf("with the import page open, %d devices: %.1f ms (%.0f us and %.1f KiB per device)\n", small.devices,
-                small.withPage, 1000.0 * small.withPage / small.devices, double(small.pageKiB) / small.devices);
+    const double pageRatio = small.withPage / std::max(small.import, 1e-9);
+    const double pageKiB = double(small.pageKiB) / small.devices;
+    std::printf("with the import page open, %d devices: %.1f ms, %.2fx the import alone (goal <= 2x); %.0f us and "
+                "%.2f KiB per device (goal <= 2 KiB)\n",
+                small.devices, small.withPage, pageRatio, 1000.0 * small.withPage / small.devices, pageKiB);
     bool linear = true;
     if (all.size() >= 2) {
         const Figures& large = all.back();
@@ -237,8 +245,8 @@ int main(int argc, char** argv)
         std::printf("import time per device, %d against %d devices: %.2f times\n", large.devices, small.devices,
                     growth);
     }
-    std::printf("verdict: reading at most 3 times the plain parse: %s; import linear (per device at most 1.5 "
-                "times): %s\n",
-                readingMet ? "met" : "NOT met", linear ? "met" : "NOT met");
+    std::printf("verdict: reading %s, import linear %s, with the page open %s, page memory %s\n",
+                readingMet ? "met" : "NOT met", linear ? "met" : "NOT met", pageRatio <= 2.0 ? "met" : "NOT met",
+                pageKiB <= 2.0 ? "met" : "NOT met");
     return 0;
 }

@@ -201,19 +201,25 @@ int main(int argc, char** argv)
 
     std::printf("map 8000x6000, canvas 1280x800, 50 objects, %lld steps (%d pans, slider 33..330)\n",
                 static_cast<long long>(canvasSteps.size()), pans);
+    // Judged on the processor time of all steps, which the machine's other
+    // work does not stretch; the rest is shown beside it.
     auto print = [](const char* what, const QList<double>& canvasTimes, const QList<double>& bareTimes) {
         const Stats c = statsOf(canvasTimes);
         const Stats b = statsOf(bareTimes);
         std::printf("%s\n  canvas  median %.3f ms  p95 %.3f ms\n  bare    median %.3f ms  p95 %.3f ms\n", what,
                     c.median, c.p95, b.median, b.p95);
-        std::printf("  ratio   median %.2f  p95 %.2f (goal <= 1.3)\n", b.median > 0 ? c.median / b.median : 0,
-                    b.p95 > 0 ? c.p95 / b.p95 : 0);
+        const double median = b.median > 0 ? c.median / b.median : 0, p95 = b.p95 > 0 ? c.p95 / b.p95 : 0;
+        std::printf("  ratio   median %.2f  p95 %.2f (goal <= 1.3)\n", median, p95);
+        return median <= 1.3 && p95 <= 1.3;
     };
     print("wall time", canvasSteps, bareSteps);
-    print("processor time", canvasCpu, bareCpu);
+    const bool stepsMet = print("processor time", canvasCpu, bareCpu);
     print("processor time, the pans", canvasCpu.mid(0, pans), bareCpu.mid(0, pans));
     print("processor time, the zoom steps", canvasCpu.mid(pans), bareCpu.mid(pans));
-    std::printf("RSS     %ld KiB before, %ld KiB after\n", before, after);
+    // No scaled copy of the map kept: one would be tens of MiB.
+    const bool memoryMet = after - before <= 8 * 1024;
+    std::printf("RSS     %ld KiB before, %ld KiB after (goal: flat, within 8 MiB)\n", before, after);
+    std::printf("verdict: steps %s, memory %s\n", stepsMet ? "met" : "NOT met", memoryMet ? "met" : "NOT met");
     canvas.saveStateToDB();
     return 0;
 }

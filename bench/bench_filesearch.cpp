@@ -131,5 +131,7 @@ int main(int argc, char** argv)
     std::printf("one channel's month of %d x %d names: %d files found by FileSearch, %d by find\n", kDays,
                 kFilesPerDay, oursCount, findCount);
     std::printf("FileSearch %.1f ms, find %.1f ms (median of %d), ratio %.2f (goal <= 1.5)\n", a, b, rounds, a / b);
+    std::printf("verdict: search %s%s\n", a / b <= 1.5 && oursCount == findCount ? "met" : "NOT met",
+                oursCount == findCount ? "" : " (the two found different files)");
     return oursCount == findCount ? 0 : 1;
 }

@@ -101,9 +101,11 @@ int main(int argc, char** argv)
     }
     const double f = bench::median(fold), ref = bench::median(reference), l = bench::median(later);
     const double worst = later.empty() ? 0 : *std::max_element(later.begin(), later.end());
+    const double ratio = ref > 0 ? f / ref : 0;
     std::printf("fold (first move)     %9.2f ms\n", f);
-    std::printf("collapseAll + expand  %9.2f ms   ratio %.2f (aim <= 1.5)\n", ref, ref > 0 ? f / ref : 0);
-    std::printf("later moves           %9.3f ms median, %.3f ms worst (aim < 1)\n", l, worst);
+    std::printf("collapseAll + expand  %9.2f ms   ratio %.2f (goal <= 1.5)\n", ref, ratio);
+    std::printf("later moves           %9.3f ms median, %.3f ms worst (goal < 1)\n", l, worst);
+    std::printf("verdict: fold %s, later moves %s\n", ratio <= 1.5 ? "met" : "NOT met", worst < 1 ? "met" : "NOT met");
     locator.reset();
     return 0;
 }

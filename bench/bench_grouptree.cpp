@@ -2,25 +2,27 @@
 // reference in one run: a database of D devices placed in G groups with C
 // channels each (default 500 devices in 10 groups, 32 channels).
 //
-// 1. Floor: the sqlite3 CLI reading the same rows (devices, groups, placed
-//    devices, channels, in the order the models read them) from the same
-//    file, output to /dev/null, process start included; and the same
-//    statements walked in this process, objects left out, every column by
-//    position: through QSqlQuery, and through SQLite's own statements with
-//    each value read as its type (the fastest plain read).
+// 1. Floor: the same rows (devices, groups, placed devices, channels, in the
+//    order the models read them) read in this process from the same file
+//    through SQLite's own statements, each value taken as its type (the
+//    fastest plain read), objects left out. Shown beside it: the same
+//    statements walked through QSqlQuery, and the sqlite3 CLI (its process
+//    start and text output included).
 // 2. Model ready: the service locator making the devices model (every device
 //    loaded and its login started, on an adapter that connects nowhere) and
 //    the group tree model (the whole tree loaded and linked); the memory the
 //    two take (resident set growth of the first load). Goal: at most 1.5
-//    times the sqlite3 CLI.
+//    times the typed read.
 // 3. A tree view on the model: expand every row and paint the viewport, at
 //    the top and scrolled to the bottom; and a walk of every row asking the
 //    roles a view asks, which is what keeps parent() and rowCount() honest.
 // 4. Saving every channel's record schedule and alarm strategy (the two
-//    pages' Save) against the sqlite3 CLI running the same statements in one
-//    transaction, process start included (aim: at most 1.5 times); and
-//    giving every channel its schedule row at start against building a hash
-//    of the rows alone (aim: at most 3 times).
+//    pages' Save) against SQLite's statements in this process writing the
+//    same rows, each statement prepared once and its values bound by type,
+//    one transaction per table (goal: at most 1.5 times; the sqlite3 CLI
+//    running the same script is shown beside); and giving every channel its
+//    schedule row at start against building a hash of the rows alone (goal:
+//    at most 3 times).
 //
 //   bench_grouptree [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
 #include "GroupTreeFill.h"
@@ -98,6 +100,45 @@ int walk(QAbstractItemModel* m, const QModelIndex& parent)
     return rows;
 }
 
+// The rows of the two saves written through SQLite's statements on a
+// connection of their own: each statement prepared once, its values bound
+// as integers, one transaction per table, as the CLI script does.
+bool typedSaveRows(sqlite3* db, const std::vector<qint64>& channels)
+{
+    struct Table {
+        const char* clear;
+        const char* insert;
+        int strategy;
+        int extra; // further integer columns, bound 0
+    };
+    const Table tables[] = {
+        {"DELETE FROM TLocalRecordSchedule",
+         "INSERT INTO TLocalRecordSchedule(ChannelID, StrategyID, IsChecked, IsStart) VALUES(?, ?, ?, ?)", 7, 2},
+        {"DELETE FROM TChannelAlarmStrategy", "INSERT INTO TChannelAlarmStrategy(ChannelID, StrategyID) VALUES(?, ?)",
+         3, 0},
+    };
+    bool ok = true;
+    for (const Table& t : tables) {
+        ok = ok && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+             sqlite3_exec(db, t.clear, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt* insert = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, t.insert, -1, &insert, nullptr) == SQLITE_OK;
+        for (size_t i = 0; ok && i < channels.size(); ++i) {
+            sqlite3_bind_int64(insert, 1, channels[i]);
+            sqlite3_bind_int(insert, 2, t.strategy);
+            for (int c = 0; c < t.extra; ++c)
+                sqlite3_bind_int(insert, 3 + c, 0);
+            ok = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!ok)
+        std::fprintf(stderr, "typed save: %s\n", sqlite3_errmsg(db));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,14 +195,15 @@ int main(int argc, char** argv)
     }
 
     // The fastest plain read: SQLite's statements on a connection of their
-    // own, each value taken as the type it is stored as.
+    // own, kept open as the program keeps its own, each value taken as the
+    // type it is stored as.
     std::vector<double> typed;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3_open_v2 failed\n");
+        return 1;
+    }
     for (int r = 0; r < runs; ++r) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "sqlite3_open_v2 failed\n");
-            return 1;
-        }
         QElapsedTimer t;
         t.start();
         const char* next = kReadAll;
@@ -183,10 +225,10 @@ int main(int argc, char** argv)
             sqlite3_finalize(statement);
         }
         typed.push_back(double(t.nsecsElapsed()) / 1e6);
-        sqlite3_close(db);
         if (sum == 0)
             return 1;
     }
+    sqlite3_close(db);
 
     bench::NowhereAdapter adapter;
     TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
@@ -211,12 +253,13 @@ int main(int argc, char** argv)
     }
 
     std::printf("%-44s %10s\n", "", "median ms");
-    std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows (floor)", bench::median(cli));
+    std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows", bench::median(cli));
     std::printf("%-44s %10.1f\n", "QSqlQuery reading the same rows in process", bench::median(bare));
-    std::printf("%-44s %10.1f\n", "SQLite's statements, typed values, in process", bench::median(typed));
-    const double readyRatio = bench::median(ready) / std::max(bench::median(cli), 1e-9);
-    std::printf("%-44s %10.1f   (%.2fx the CLI, goal <= 1.5x; resident set +%.1f MiB)\n",
-                "devices model + group tree ready", bench::median(ready), readyRatio, double(rssGrowth) / 1024.0);
+    std::printf("%-44s %10.1f\n", "SQLite's statements, typed values (floor)", bench::median(typed));
+    const double readyRatio = bench::median(ready) / std::max(bench::median(typed), 1e-9);
+    std::printf("%-44s %10.1f   (%.2fx the typed read, goal <= 1.5x; %.2fx the CLI; resident set +%.1f MiB)\n",
+                "devices model + group tree ready", bench::median(ready), readyRatio,
+                bench::median(ready) / std::max(bench::median(cli), 1e-9), double(rssGrowth) / 1024.0);
 
     Model_ServiceLocator locator;
     locator.createServices();
@@ -291,7 +334,16 @@ int main(int argc, char** argv)
             return 1;
         f.write(script.toUtf8());
     }
-    std::vector<double> cliSaves, saves;
+    std::vector<qint64> channelIds;
+    for (const TQGroupChannel* c : std::as_const(all))
+        channelIds.push_back(c->ID);
+    std::vector<double> cliSaves, typedSaves, saves;
+    sqlite3* writer = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3_open_v2 failed\n");
+        return 1;
+    }
+    sqlite3_busy_timeout(writer, 10000);
     for (int r = 0; r < runs; ++r) {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
@@ -304,10 +356,15 @@ int main(int argc, char** argv)
         }
         cliSaves.push_back(double(w.nsecsElapsed()) / 1e6);
         w.restart();
+        if (!typedSaveRows(writer, channelIds))
+            return 1;
+        typedSaves.push_back(double(w.nsecsElapsed()) / 1e6);
+        w.restart();
         model->saveLocalRecordSche();
         model->saveAlarmconfig();
         saves.push_back(double(w.nsecsElapsed()) / 1e6);
     }
+    sqlite3_close(writer);
     QList<TQLocalRecordSchedule*> rows;
     for (const TQGroupChannel* c : std::as_const(all)) {
         auto* s = new TQLocalRecordSchedule;
@@ -334,14 +391,14 @@ int main(int argc, char** argv)
     qDeleteAll(rows);
     for (TQGroupChannel* c : std::as_const(all))
         c->m_recordStrategy = nullptr;
+    const double saveRatio = bench::median(saves) / std::max(bench::median(typedSaves), 1e-9);
     std::printf("%-44s %10.1f\n", "sqlite3 CLI: both saves in transactions", bench::median(cliSaves));
-    std::printf("%-44s %10.1f   (%.2fx, aim <= 1.5x)\n", "the model's two saves", bench::median(saves),
-                bench::median(saves) / bench::median(cliSaves));
+    std::printf("%-44s %10.1f\n", "SQLite's statements: the same rows (floor)", bench::median(typedSaves));
+    std::printf("%-44s %10.1f   (%.2fx, goal <= 1.5x)\n", "the model's two saves", bench::median(saves), saveRatio);
     std::printf("%-44s %10.2f\n", "hash of the schedule rows", bench::median(hashed));
-    const double saveRatio = bench::median(saves) / bench::median(cliSaves);
     const double assignRatio = bench::median(assigned) / bench::median(hashed);
-    std::printf("%-44s %10.2f   (%.2fx, aim <= 3x)\n", "every channel takes its schedule row", bench::median(assigned),
-                assignRatio);
+    std::printf("%-44s %10.2f   (%.2fx, goal <= 3x)\n", "every channel takes its schedule row",
+                bench::median(assigned), assignRatio);
     std::printf("verdict: models ready %s, saves %s, schedule rows %s\n", readyRatio <= 1.5 ? "met" : "NOT met",
                 saveRatio <= 1.5 ? "met" : "NOT met", assignRatio <= 3.0 ? "met" : "NOT met");
     return 0;

@@ -12,9 +12,11 @@
 // decoder, the same access units in the same mix) with their ratio, frames
 // dropped, input-to-render latency, and the peak memory of each 1080p
 // instance measured in a run of the 1080p instances alone. The two sides take
-// turns, R rounds (5) of S/R seconds each, so that a change in the machine's
-// load during the run weighs on both alike; CPU and pictures are summed over
-// the rounds, and the spread of the rounds is shown.
+// turns, R rounds (5, at least 5) of S/R seconds each, so that a change in the
+// machine's load during the run weighs on both alike; each pair of rounds
+// gives a ratio, judged on their median (goal: at most 1.05), with the
+// rounds' spread shown. Drops are this process's own: every picture fed must
+// be shown; beside them, how long its threads waited for a processor.
 // Paused: N live instances (64) with views, paused; the CPU each thread of
 // the process takes over a few seconds, against the goal that none is busy.
 #include "FrameSource.h"
@@ -53,8 +55,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kGoalCpu = 1.05;
-// No picture dropped, judged only on a machine this quiet (1-minute load).
-constexpr double kQuietLoad = 8.0;
+constexpr int kMinRounds = 5;
 constexpr double kGoalMiB = 40.0;
 // A thread of a paused wall is busy when it spins, taking more of a core
 // than this, or polls, waking more often than the black picture of a paused
@@ -135,6 +136,25 @@ std::map<int, ThreadUse> threadUse()
     }
     closedir(dir);
     return out;
+}
+
+// Milliseconds the threads of this process have waited for a processor
+// while runnable (the second field of each thread's schedstat).
+double waitedForProcessorMs()
+{
+    double ns = 0;
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir)
+        return 0;
+    while (dirent* e = readdir(dir)) {
+        if (std::atoi(e->d_name) <= 0)
+            continue;
+        unsigned long long run = 0, wait = 0;
+        if (std::ifstream(std::string("/proc/self/task/") + e->d_name + "/schedstat") >> run >> wait)
+            ns += double(wait);
+    }
+    closedir(dir);
+    return ns / 1e6;
 }
 
 // A clip's frames built once: whole frames for the SDK, padded payloads for
@@ -254,9 +274,13 @@ public:
     {
         const long before = shownSoFar();
         const double cpu0 = cpuSeconds();
+        const double waited0 = waitedForProcessorMs();
+        const Clock::time_point t0 = Clock::now();
         feedAtRealTime(m_streams.size(), m_next, count, [&](size_t i, long k) { deliver(i, k); });
         std::this_thread::sleep_for(std::chrono::milliseconds(m_cushion + 300));
         const double cpu = cpuSeconds() - cpu0;
+        waitedMs += waitedForProcessorMs() - waited0;
+        roundSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         m_next += count;
         *shown = shownSoFar() - before;
         return cpu;
@@ -264,6 +288,8 @@ public:
 
     long dropped = 0; // over the whole run, which ends with every picture out
     std::vector<double> latencyMs;
+    double waitedMs = 0;     // this process's threads waiting for a processor in the rounds
+    double roundSeconds = 0; // the rounds' wall time
 
     // Stops and destroys every instance, counting drops and latencies.
     void finish()
@@ -458,7 +484,7 @@ int main(int argc, char** argv)
         if (a == "--seconds")
             seconds = std::atof(argv[i + 1]);
         else if (a == "--rounds")
-            rounds = std::max(1, std::atoi(argv[i + 1]));
+            rounds = std::max(kMinRounds, std::atoi(argv[i + 1]));
         else if (a == "--hd")
             hd = std::atoi(argv[i + 1]);
         else if (a == "--cif")
@@ -499,7 +525,8 @@ int main(int argc, char** argv)
 
     // 1. Memory: the 1080p instances alone.
     double perHdMiB = 0;
-    if (only.empty() && hd > 0) {
+    const bool memoryRun = only.empty() && hd > 0;
+    if (memoryRun) {
         const long baseKb = statusKb("VmRSS:");
         resetPeakRss();
         LiveSide mem(std::vector<const Clip*>(size_t(hd), &hdClip), 3, cushion);
@@ -540,29 +567,39 @@ int main(int argc, char** argv)
 
     const double sdkPer = sdkCost.perPicture();
     const double refPer = refCost.perPicture();
-    const double ratio = refPer > 0 ? sdkPer / refPer : 0;
+    std::vector<double> roundRatios;
+    for (size_t r = 0; r < sdkCost.roundMs.size() && r < refCost.roundMs.size(); ++r)
+        roundRatios.push_back(sdkCost.roundMs[r] / refCost.roundMs[r]);
+    const double ratio = percentile(roundRatios, 0.5);
     if (sdk || ref) {
         std::printf("live: %d x 1080p + %d x CIF, %d rounds of %.1f s each side at 25 fps, cushion %d ms\n",
                     hd, cif, rounds, double(perRound) / kFps, cushion);
         std::printf("  frames in %ld a side, pictures shown %ld, libavcodec %ld; dropped %ld in all\n",
                     perRound * rounds * long(all.size()), sdkCost.pictures, refCost.pictures,
                     live ? live->dropped : 0L);
-        std::printf("  CPU per picture: SDK %.3f ms, libavcodec %.3f ms, ratio %.3f (goal <= %.2f)\n",
-                    sdkPer * 1e3, refPer * 1e3, ratio, kGoalCpu);
+        std::printf("  CPU per picture over all rounds: SDK %.3f ms, libavcodec %.3f ms, ratio %.3f\n", sdkPer * 1e3,
+                    refPer * 1e3, refPer > 0 ? sdkPer / refPer : 0);
+        if (sdk && ref)
+            std::printf("  ratio, median of the %zu rounds' ratios: %.3f (goal <= %.2f); rounds %.3f-%.3f\n",
+                        roundRatios.size(), ratio, kGoalCpu, minOf(roundRatios), maxOf(roundRatios));
         std::printf("  rounds: SDK %.3f-%.3f ms, libavcodec %.3f-%.3f ms\n", minOf(sdkCost.roundMs),
                     maxOf(sdkCost.roundMs), minOf(refCost.roundMs), maxOf(refCost.roundMs));
+        if (live)
+            std::printf("  this process's threads waited for a processor %.0f ms a second of the SDK's rounds\n",
+                        live->roundSeconds > 0 ? live->waitedMs / live->roundSeconds : 0);
         if (live)
             std::printf("  latency input->render: median %.1f ms, 95th %.1f ms, max %.1f ms%s\n",
                         percentile(live->latencyMs, 0.5), percentile(live->latencyMs, 0.95),
                         percentile(live->latencyMs, 1.0),
                         live->latencyMs.empty() ? " (no stream without drops)" : "");
-        if (only.empty())
+        if (memoryRun)
             std::printf("  peak memory per 1080p instance: %.1f MiB (goal <= %.0f)\n", perHdMiB, kGoalMiB);
     }
 
     // 3. Paused instances.
     PausedResult p;
-    if (pause && paused > 0) {
+    const bool pausedRun = pause && paused > 0;
+    if (pausedRun) {
         p = runPaused(paused, pausedSeconds);
         std::printf("paused: %d instances, %.0f s: busiest thread %.2f %% of a core, all %d threads "
                     "%.2f %%; most wake-ups %.0f a second; black picture %.1f times a second per view\n"
@@ -573,14 +610,10 @@ int main(int argc, char** argv)
 
     double loadAvg[1] = {0};
     getloadavg(loadAvg, 1);
-    if (only.empty())
-        std::printf("verdict: CPU per picture %s, drops %s (load %.1f), memory %s, paused %s\n",
-                    ratio <= kGoalCpu ? "met" : "NOT met",
-                    loadAvg[0] > kQuietLoad ? "not judged above load 8" : live->dropped == 0 ? "met" : "NOT met",
-                    loadAvg[0], perHdMiB <= kGoalMiB ? "met" : "NOT met",
-                    p.met() ? "met" : "NOT met");
-    else if (only == "paused")
-        std::printf("verdict: paused %s\n", p.met() ? "met" : "NOT met");
+    auto verdict = [](bool run, bool met) { return !run ? "not run" : met ? "met" : "NOT met"; };
+    std::printf("verdict: CPU per picture %s, drops %s, memory %s, paused %s (load %.1f)\n",
+                verdict(sdk && ref, ratio <= kGoalCpu), verdict(bool(live), live && live->dropped == 0),
+                verdict(memoryRun, perHdMiB <= kGoalMiB), verdict(pausedRun, p.met()), loadAvg[0]);
     TQSetRenderFactory(nullptr);
     TQPlayDeinitPlayLib();
     return 0;

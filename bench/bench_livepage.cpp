@@ -12,8 +12,10 @@
 //    1080p main streams; the difference to the empty wall per tile, and per
 //    tile beyond the first (what the first tile brings once: the window's
 //    video surface with the OpenGL driver, which on a software rasteriser
-//    is large, the decoder library, the pool threads), with a verdict on
-//    each reading. Each split into the C library's heaps, other
+//    is large, the decoder library, the pool threads). Goals: a CIF tile
+//    adds at most 3 MiB beyond the once-per-wall part, and that part is at
+//    most 48 MiB (on a software OpenGL, printed with its libraries); a
+//    1080p tile at most 24 MiB, the once-per-wall part spread over 16. Each split into the C library's heaps, other
 //    private mappings, stacks, shared memory and mapped files; beside it,
 //    one tile's picture pipeline: a play instance playing the same clips
 //    in this process, its pools and decoder counted, and the view's part
@@ -145,7 +147,9 @@ struct WallRow {
     const char* what;
     bench::MemoryMap one;
     bench::MemoryMap sixteen;
-    double goalMiB; // client RSS per tile
+    double goalMiB;     // client RSS per tile
+    bool beyondOnce;    // the goal is per tile beyond the once-per-wall part
+    double onceGoalMiB; // the once-per-wall part's own goal, 0 for none
 };
 
 double mib(long kb)
@@ -191,8 +195,10 @@ void printOnceFiles(const bench::MemoryMap& one, const bench::MemoryMap& empty, 
         std::printf("    files: %-30s %5.1f\n", name.constData(), mib(kb));
 }
 
-void printMemory(int seconds, const bench::MemoryMap& empty, const QList<WallRow>& rows)
+// Whether every goal of the rows was met.
+bool printMemory(int seconds, const bench::MemoryMap& empty, const QList<WallRow>& rows)
 {
+    bool met = true;
     std::printf("client memory after %d s (MiB)      RSS   peak  heaps  blocks stacks shared  files\n",
                 seconds);
     printMap("empty live view (reference)", empty);
@@ -210,16 +216,29 @@ void printMemory(int seconds, const bench::MemoryMap& empty, const QList<WallRow
         // window's one surface with the OpenGL driver and the decoder
         // library, which a wall pays once however many tiles it shows. Both
         // readings are given; the first spreads that over the 16 tiles.
-        auto verdict = [&](const char* how, const bench::MemoryMap& m) {
-            std::printf("  => %s: %.1f MiB per tile %s, goal <= %.0f: %s\n", r.what, mib(m.rss), how, r.goalMiB,
-                        mib(m.rss) <= r.goalMiB ? "met" : "NOT met");
+        auto reading = [&](const char* how, const bench::MemoryMap& m, bool judged, double goal) {
+            if (!judged) {
+                std::printf("     %s: %.1f MiB per tile %s (information)\n", r.what, mib(m.rss), how);
+                return;
+            }
+            const bool ok = mib(m.rss) <= goal;
+            met = met && ok;
+            std::printf("  => %s: %.1f MiB per tile %s, goal <= %.0f: %s\n", r.what, mib(m.rss), how, goal,
+                        ok ? "met" : "NOT met");
         };
-        verdict("with the once-per-wall part spread over 16", tile);
-        verdict("beyond the once-per-wall part", further);
+        reading("with the once-per-wall part spread over 16", tile, !r.beyondOnce, r.goalMiB);
+        reading("beyond the once-per-wall part", further, r.beyondOnce, r.goalMiB);
+        if (r.onceGoalMiB > 0) {
+            const bool ok = mib(once.rss) <= r.onceGoalMiB;
+            met = met && ok;
+            std::printf("  => %s: the once-per-wall part %.1f MiB (libraries above), goal <= %.0f: %s\n", r.what,
+                        mib(once.rss), r.onceGoalMiB, ok ? "met" : "NOT met");
+        }
     }
     std::printf("heaps: the C library's heaps (small and middle blocks); blocks: other private "
                 "mappings (large blocks, the GL driver's); stacks: threads; shared: X images, "
                 "GPU; files: code and data of the libraries\n");
+    return met;
 }
 
 // One tile's picture pipeline: the play instance counted in this process,
@@ -313,11 +332,14 @@ int main(int argc, char** argv)
     const bench::MemoryMap cif = memoryAfter(sim, 16, 1, seconds);
     const bench::MemoryMap full1 = memoryAfter(sim, 1, 0, seconds);
     const bench::MemoryMap full = memoryAfter(sim, 16, 0, seconds);
-    printMemory(seconds, empty, {{"CIF sub streams", cif1, cif, 3.0}, {"1080p main streams", full1, full, 24.0}});
+    const bool memoryMet = printMemory(
+        seconds, empty,
+        {{"CIF sub streams", cif1, cif, 3.0, true, 48.0}, {"1080p main streams", full1, full, 24.0, false, 0}});
     if (!qEnvironmentVariableIsSet("TQ_FIXTURES"))
         qputenv("TQ_FIXTURES", TQ_DEFAULT_FIXTURES);
     TQPlayInitPlayLib(nullptr, 0, nullptr);
     printDesign(384, 288); // 16 cells of the 1536 x 1152 window the screen gives the client
     TQPlayDeinitPlayLib();
+    std::printf("\nverdict: memory per tile %s\n", memoryMet ? "met" : "NOT met");
     return 0;
 }

@@ -20,6 +20,9 @@
 // and what decoding alone needs at each size (CPU per CIF picture, measured
 // first), so a shortfall can be told apart from a machine too small.
 //
+// Then a wall of 16 tiles with every stream paused: nothing new comes, so
+// the window's video surface should draw nothing (passes a second: 0).
+//
 // First, "Stop all" as an operator repeats it: one wall of 16 tiles opened,
 // played and stopped eleven times in the same window. The first wall brings
 // what a process loads once (the decoder library, the GL driver's state,
@@ -29,7 +32,7 @@
 //
 // Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview [--pages]
 // (--pages: the page turns alone; --tiles 16, 64 or 128: that wall alone;
-// --stopall: the repeated "Stop all" alone)
+// --stopall: the repeated "Stop all" alone; --paused: the paused wall alone)
 #include <FreedMemory.h>
 #include <LiveRights.h>
 #include <PreviewVideo.h>
@@ -42,6 +45,7 @@
 
 #include "DecodeCost.h"
 #include "DecodedPictures.h"
+#include "EventWait.h"
 
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
@@ -129,21 +133,11 @@ double heapInUseMiB()
     return double(m.uordblks + m.hblkhd) / 1048576.0;
 }
 
-// The client's event loop, which also deletes what was handed to
-// deleteLater (the stopped streams' views): processEvents() alone, called
-// outside any event loop, never does.
-void spinEvents(int maxMs)
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
+// The client's event loop for ms, which also deletes what was handed to
+// deleteLater (the stopped streams' views).
 void runEvents(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        spinEvents(50);
+    bench::runEventsFor(ms);
 }
 
 // Pictures the tiles' views have drawn on screen.
@@ -183,8 +177,7 @@ Result measure(const std::function<long()>& shown, int tiles, const QString& sim
     ping.start(10);
     QElapsedTimer run;
     run.start();
-    while (run.elapsed() < MeasureMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    runEvents(MeasureMs);
     ping.stop();
     const double seconds = run.nsecsElapsed() / 1e9;
     Result r;
@@ -386,10 +379,7 @@ Result runReference(int tiles, const std::vector<std::vector<uint8_t>>& pictures
     });
     window.show();
     frames.start(5);
-    QElapsedTimer warm;
-    warm.start();
-    while (warm.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    runEvents(1000);
     return measure([&] { return painted; }, tiles);
 }
 
@@ -471,11 +461,7 @@ long threadPageFaults()
 // back when the last has ended: read once they are idle.
 double rssAfterStop(int givenBackBefore)
 {
-    QElapsedTimer wait;
-    wait.start();
-    while (FreedMemory::givenBack() == givenBackBefore && wait.elapsed() < 20000)
-        spinEvents(20);
-    if (FreedMemory::givenBack() == givenBackBefore)
+    if (!bench::waitUntil([&] { return FreedMemory::givenBack() != givenBackBefore; }, 20000, 20))
         std::printf("  (the stopped streams' memory was not handed back within 20 s)\n");
     return rssMiB();
 }
@@ -491,7 +477,7 @@ double median3(double a, double b, double c)
 // Eleven walls of 16 tiles opened and stopped in one window. The baseline is
 // the median after the first three (the first brings what a process loads
 // once), the end the median after the last three.
-void runStopAll(const QList<TQGroupChannel*>& channels)
+bool runStopAll(const QList<TQGroupChannel*>& channels)
 {
     constexpr int Tiles = 16;
     constexpr int Walls = 10;
@@ -523,6 +509,77 @@ void runStopAll(const QList<TQGroupChannel*>& channels)
     std::printf("  => after %d walls %+.1f MiB against the baseline (%+.2f per wall), goal within +-%.0f: %s\n\n",
                 Walls, end - baseline, (end - baseline) / Walls, GoalMiB,
                 std::abs(end - baseline) <= GoalMiB ? "met" : "NOT met");
+    return std::abs(end - baseline) <= GoalMiB;
+}
+
+// Counts the passes of a window's video surface: one paint event each.
+class PassCounter : public QObject
+{
+public:
+    long passes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++passes;
+        return false;
+    }
+};
+
+// The play library's pause (its play mode 49): the instance keeps its view
+// and shows no new picture.
+constexpr int PausedMode = 49;
+
+// A wall of 16 tiles playing, then every stream paused: the passes of the
+// window's video surface a second while paused. Whether it met its goal.
+bool runPaused(const QList<TQGroupChannel*>& channels)
+{
+    constexpr int Tiles = 16;
+    TQVideoScreen wall;
+    wall.resize(WallSize);
+    wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(layoutFor(Tiles)));
+    wall.show();
+    wall.openChannels(channels.mid(0, Tiles));
+    const QList<PreviewVideoFrame*> cells = wall.cells().mid(0, Tiles);
+    bench::waitUntil(
+        [&] {
+            for (PreviewVideoFrame* cell : cells)
+                if (TQPlayQtViewPicturesShown(cell->tile()->surface()) == 0)
+                    return false;
+            return true;
+        },
+        20000, 20);
+    PassCounter counter;
+    for (QOpenGLWidget* surface : wall.findChildren<QOpenGLWidget*>(Qt::FindDirectChildrenOnly))
+        surface->installEventFilter(&counter);
+    runEvents(1000);
+    const long playingBefore = counter.passes;
+    QElapsedTimer clock;
+    clock.start();
+    runEvents(2000);
+    const double playing = (counter.passes - playingBefore) / (clock.nsecsElapsed() / 1e9);
+    int paused = 0;
+    for (PreviewVideoFrame* cell : cells) {
+        PreviewVideo* tile = cell->tile();
+        paused += QTQAdapterSetPlayMode(tile->adapterHandle(), tile->playHandle(), PausedMode, 0, 0, 0) == 0;
+    }
+    runEvents(1000); // the pause's last picture drawn
+    const long before = counter.passes;
+    const double cpu0 = processCpuSeconds();
+    clock.restart();
+    runEvents(5000);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double passes = (counter.passes - before) / seconds;
+    const double cpu = 100.0 * (processCpuSeconds() - cpu0) / seconds;
+    std::printf("paused wall, %d tiles (%d paused): surface passes a second %.1f while playing, %.2f paused "
+                "(goal 0); the client's CPU paused %.1f %%\n",
+                Tiles, paused, playing, passes, cpu);
+    wall.stopAllPreview();
+    runEvents(500);
+    const bool met = paused == Tiles && passes < 0.5;
+    std::printf("  => a paused wall draws %s\n\n", met ? "nothing: met" : "NOT nothing: NOT met");
+    return met;
 }
 
 void print(const char* what, int tiles, const Result& r)
@@ -546,6 +603,7 @@ int main(int argc, char** argv)
     TQAppSettings::instance()->bool_support_128_channel = true;
     QLoggingCategory::setFilterRules(QStringLiteral("tq.liveview.map=false"));
     InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
+    bench::printIdleCost();
 
     Simulator sim;
     if (!sim.start()) {
@@ -563,14 +621,14 @@ int main(int argc, char** argv)
     auto* groupDevice = new TQGroupDevice(device, 0, &group);
     group.toList()->append(groupDevice);
     groupDevice->cerateGroupChannels(128, groupDevice);
-    QElapsedTimer wait;
-    wait.start();
-    while (device->devStatus() != TQDevice::DEV_ONLINE && wait.elapsed() < 20000) {
-        if (device->devStatus() == TQDevice::DEV_OFFLINE)
-            device->login();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    }
-    if (device->devStatus() != TQDevice::DEV_ONLINE) {
+    const bool online = bench::waitUntil(
+        [&] {
+            if (device->devStatus() == TQDevice::DEV_OFFLINE)
+                device->login();
+            return device->devStatus() == TQDevice::DEV_ONLINE;
+        },
+        20000, 100);
+    if (!online) {
         std::fprintf(stderr, "the simulated device did not log in\n");
         return 1;
     }
@@ -608,8 +666,19 @@ int main(int argc, char** argv)
                               ? args.value(args.indexOf(QStringLiteral("--tiles")) + 1).toInt()
                               : 0;
     const bool stopAllOnly = args.contains(QStringLiteral("--stopall"));
+    const bool pausedOnly = args.contains(QStringLiteral("--paused"));
+    if (pausedOnly) {
+        const bool met = runPaused(channels);
+        TQSeam<LiveRights>::remove(&rights);
+        device->logout(false);
+        QTQAdapterRelease();
+        std::printf("verdict: paused wall %s\n", met ? "met" : "NOT met");
+        return 0;
+    }
+    // Each part's verdict: -1 not run, 0 NOT met, 1 met.
+    int stopAllMet = -1, wallsMet = -1, pausedMet = -1, paintMet = -1, tilesShownMet = -1;
     if (!pagesOnly && (!onlyTiles || stopAllOnly))
-        runStopAll(channels);
+        stopAllMet = runStopAll(channels);
     if (!pagesOnly && !stopAllOnly)
         std::printf("%-9s %5s %12s %10s %8s %12s %12s\n", "program", "tiles", "shown/s", "not shown", "CPU %",
                     "p95 late ms", "simulator %");
@@ -639,6 +708,7 @@ int main(int argc, char** argv)
             const double ratio = reference.shownPerSecond > 0 ? live.shownPerSecond / reference.shownPerSecond : 0;
             std::printf("  => the wall shows %.2f x the reference's pictures, goal at least 0.9: %s\n", ratio,
                         ratio >= 0.9 ? "met" : "NOT met");
+            wallsMet = (wallsMet != 0) && ratio >= 0.9;
             m.playing = rssMiB();
             wall.stopAllPreview();
             runEvents(500);
@@ -654,6 +724,8 @@ int main(int argc, char** argv)
         std::printf("%4d tiles %7.1f %8.1f %9.2f %15.1f %18.1f\n", m.tiles, m.before, m.playing,
                     (m.playing - m.before) / m.tiles, m.stopped, m.trimmed);
     std::printf("\n");
+    if (!pagesOnly && !stopAllOnly && !onlyTiles)
+        pausedMet = runPaused(channels);
 
     // Page turns: 128 channels open, 64 cells a page.
     if (!onlyTiles && !stopAllOnly) {
@@ -662,10 +734,7 @@ int main(int argc, char** argv)
         wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(16));
         wall.show();
         wall.openChannels(channels);
-        QElapsedTimer warm;
-        warm.start();
-        while (warm.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        runEvents(2000);
         // The turn itself (grid, cells shown and hidden, the two stream
         // switches), then the first paint of the new page, then the time
         // until every tile of the page has shown a picture and the longest
@@ -690,18 +759,20 @@ int main(int argc, char** argv)
             paints.push_back((clock.nsecsElapsed() - t) / 1e6);
             paintCpu.push_back(threadCpuMs() - cpu);
             paintFaults.push_back(double(threadPageFaults() - faults));
+            // Looked at every 5 ms from the event loop; a stall is a look
+            // that came late by more than that.
             double stall = 0;
+            qint64 lastLook = clock.nsecsElapsed();
             auto pageShown = [&] {
+                const qint64 now = clock.nsecsElapsed();
+                stall = std::max(stall, (now - lastLook) / 1e6 - 5.0);
+                lastLook = now;
                 for (int k = wall.pageStart(); k < wall.pageStart() + 64 && k < wall.cells().size(); ++k)
                     if (TQPlayQtViewPicturesShown(wall.cells().at(k)->tile()->surface()) <= before[size_t(k)])
                         return false;
                 return true;
             };
-            while (!pageShown() && clock.nsecsElapsed() - start < 3000000000LL) {
-                t = clock.nsecsElapsed();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                stall = std::max(stall, (clock.nsecsElapsed() - t) / 1e6);
-            }
+            bench::waitUntil(pageShown, int(3000 - (clock.nsecsElapsed() - start) / 1000000), 5);
             allShown.push_back((clock.nsecsElapsed() - start) / 1e6);
             stalls.push_back(stall);
             runEvents(300);
@@ -721,12 +792,19 @@ int main(int argc, char** argv)
                     turn.first, turn.second, paint.first, paint.second, shown.first, shown.second, stall.first,
                     stall.second, turnOwn.first, turnOwn.second, paintOwn.first, paintOwn.second, faults.first,
                     faults.second);
-        const bool paintMet = paint.second < 100, shownMet = shown.second <= 500;
+        paintMet = paint.second < 100;
+        tilesShownMet = shown.second <= 500;
+        const bool shownMet = tilesShownMet;
         std::printf("  => first paint after a turn %.1f ms at most, goal under 100: %s; every tile of the page "
                     "shown within %.1f ms, goal 500: %s\n",
                     paint.second, paintMet ? "met" : "NOT met", shown.second, shownMet ? "met" : "NOT met");
         wall.stopAllPreview();
     }
+    auto verdict = [](int v) { return v < 0 ? "not run" : v ? "met" : "NOT met"; };
+    std::printf("verdict: \"Stop all\" %s, walls %s, paused wall %s, first paint after a turn %s, every tile of "
+                "the page shown %s\n",
+                verdict(stopAllMet), verdict(wallsMet), verdict(pausedMet), verdict(paintMet),
+                verdict(tilesShownMet));
     TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
     QTQAdapterRelease();

@@ -186,6 +186,7 @@ int main(int argc, char** argv)
     std::printf("40 thumbnails of 1080p PNG: first visit %.1f ms, cached %.1f ms, QImageReader %.1f ms; "
                 "first visit / reader = %.2f (goal <= 1.2)\n",
                 median(first) * 1000, median(cached) * 1000, median(reader) * 1000, median(first) / median(reader));
+    const bool thumbnailsMet = median(first) / median(reader) <= 1.2;
 
     const QStringList files = makeFiles(dir + QStringLiteral("/files"), mib);
     const double total = double(kFiles) * mib;
@@ -199,6 +200,8 @@ int main(int argc, char** argv)
     std::printf("Save As of %d files, %.0f MiB: copy dialog %.0f MiB/s, cp %.0f MiB/s; dialog / cp = %.2f "
                 "(goal >= 0.9)\n",
                 kFiles, total, oursRate, cpRate, oursRate / cpRate);
+    std::printf("verdict: thumbnails %s, Save As %s\n", thumbnailsMet ? "met" : "NOT met",
+                oursRate / cpRate >= 0.9 ? "met" : "NOT met");
     QDir(dir + QStringLiteral("/out-dialog")).removeRecursively();
     QDir(dir + QStringLiteral("/out-cp")).removeRecursively();
     return 0;

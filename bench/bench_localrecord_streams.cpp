@@ -3,9 +3,11 @@
 // with the floor, the same 64 streams opened and written by the same adapter
 // calls with no worker around them. Each phase measures this process's CPU
 // time over the same wall time once every file is being written; the goal
-// is worker / floor <= 1.2.
+// is worker / floor <= 1.2. The waits sleep in the event loop; their own
+// cost, with nothing to do, is printed first.
 //
 //   bench_localrecord_streams [--channels N] [--seconds S]
+#include "EventWait.h"
 #include "RecordWorkerFixture.h"
 
 #include <CXmlLanguage.h>
@@ -18,40 +20,21 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // CPU seconds this process spends while the event loop runs for `seconds`.
 double cpuOver(int seconds)
 {
-    const double before = cpuSeconds();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return cpuSeconds() - before;
+    const double before = bench::processCpuSecondsNow();
+    bench::runEventsFor(seconds * 1000);
+    return bench::processCpuSecondsNow() - before;
 }
 
 bool waitFor(const std::function<bool()>& done, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
+    return bench::waitUntil(done, ms, 50);
 }
 
 quint16 freePort()
@@ -77,6 +60,7 @@ int main(int argc, char** argv)
         else if (args.at(i) == "--seconds")
             seconds = args.at(i + 1).toInt();
     }
+    bench::printIdleCost();
     storageTestHome();
     // The texts the worker names its strategies with, as the program loads them.
     InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
@@ -203,6 +187,6 @@ int main(int argc, char** argv)
     std::printf("%-34s %7.2f CPU-s (%5.1f %% of a core)\n", "floor: the same adapter calls", floorCpu,
                 100.0 * floorCpu / seconds);
     const double ratio = workerCpu / floorCpu;
-    std::printf("worker / floor %.2f; goal <= 1.2: %s\n", ratio, ratio <= 1.2 ? "met" : "missed");
+    std::printf("worker / floor %.2f, goal <= 1.2\nverdict: recording worker %s\n", ratio, ratio <= 1.2 ? "met" : "NOT met");
     return 0;
 }

@@ -1,17 +1,26 @@
 // The logs at scale, side by side with a reference in one run:
 //
-// 1. Search: TQLog::getLogs over a log of 1,000,000 operation rows against
-//    the sqlite3 CLI running the same SELECT on the same file (output to
-//    /dev/null), and against a bare QSqlQuery walk of that SELECT. Three
-//    searches: everything (super user), an administrator's rows of one
-//    group, and one channel on one day. Beside them, the time the log list
-//    (TQLogsModel) takes to show its first page of rows.
+// 1. Search: TQLog::getLogs over a log of 100,000, 1,000,000 and 3,000,000
+//    operation rows (one every two seconds) against SQLite's own statement
+//    reading the same SELECT's rows in this process, each value taken as its
+//    type (the floor: any search must at least read what it finds); beside
+//    them a QSqlQuery walk of the SELECT, the sqlite3 CLI running it (output
+//    to /dev/null) and the time the log list (TQLogsModel) takes to show its
+//    first page. Three searches: everything (super user), an
+//    administrator's rows of one group, and one channel on one day (14,400
+//    rows at every size). Goals: each search at most 1.5 times the typed
+//    read, and the search of one channel's day, whose result does not grow
+//    with the log, at the largest size at most 1.5 times its time at the
+//    smallest.
 // 2. Writer: rows logged at 1,000 per second for S seconds through TQLog and
 //    the writer thread, against the same rate written one autocommitted
 //    INSERT at a time on a thread of its own. CPU of the writing thread per
-//    row, and the lag from the log call to the row being readable.
+//    row, and the lag from the log call to the row being readable. Goals:
+//    the writer's CPU per row at most a fifth of the reference's (it stores
+//    a second's rows in one transaction), and every row readable within 2 s
+//    (written once a second).
 //
-//   bench_log [--dir DIR] [--rows N] [--seconds S]
+//   bench_log [--dir DIR] [--rows N[,N...]] [--seconds S]
 //
 // --seconds 0 leaves the writer out (a search profiled alone).
 // DIR holds the database (default: a temporary folder); it should be on the
@@ -36,6 +45,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -47,6 +57,11 @@
 #include <vector>
 
 namespace {
+
+constexpr double kGoalAgainstTyped = 1.5;
+constexpr double kGoalGrowth = 1.5;
+constexpr double kGoalWriterCpu = 0.2;
+constexpr double kGoalLagMs = 2000;
 
 const char* const kPlaces[] = {
     "INSERT INTO TUser(ID, Name, Type, ParentUserID) VALUES(1, 'admin', 0, NULL)",
@@ -64,9 +79,10 @@ const char* const kPlaces[] = {
 };
 
 // One row every two seconds from 2026-01-01 on: 1,000,000 rows span 23
-// days. Users 1 to 4 in turn; channels 100, 101 and 200 in turn.
+// days. Users 1 to 4 in turn; channels 100, 101 and 200 in turn. Rows %1 to
+// %2 - 1, so a log grows by the same pattern.
 const char kFill[] =
-    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+    "WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %2) "
     "INSERT INTO TOperationLog(UserID, GroupID, GroupDeviceID, GroupChannelID, HappenTime, LogType, Content, Comment) "
     "SELECT 1 + i % 4, CASE i % 3 WHEN 2 THEN 2 ELSE 1 END, CASE i % 3 WHEN 2 THEN 20 ELSE 10 END, "
     "CASE i % 3 WHEN 0 THEN 100 WHEN 1 THEN 101 ELSE 200 END, "
@@ -81,15 +97,6 @@ double threadCpuSeconds(long tid)
     const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
-
-// CPU time of the child processes that have ended.
-double childrenCpu()
-{
-    rusage ru{};
-    getrusage(RUSAGE_CHILDREN, &ru);
-    return double(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6 + double(ru.ru_stime.tv_sec) +
-           ru.ru_stime.tv_usec / 1e6;
 }
 
 long currentTid()
@@ -136,6 +143,60 @@ private:
     TQLogCurrentUser m_who;
 };
 
+// A connection of the reference's own, open as long as the program's is.
+class TypedConnection
+{
+public:
+    explicit TypedConnection(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+    }
+    ~TypedConnection() { sqlite3_close(m_db); }
+    sqlite3* db() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// The statement's rows read through SQLite's own statement, each value
+// taken as its type; the rows found, -1 on failure.
+qsizetype typedRead(sqlite3* db, const TQLogQuery& q)
+{
+    if (!db)
+        return -1;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    qsizetype rows = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+        std::vector<QByteArray> texts; // kept alive while bound
+        for (int i = 0; i < q.values.size(); ++i) {
+            const QVariant& v = q.values.at(i);
+            if (v.typeId() == QMetaType::QString) {
+                texts.push_back(v.toString().toUtf8());
+                sqlite3_bind_text(st, i + 1, texts.back().constData(), int(texts.back().size()), SQLITE_STATIC);
+            } else {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            }
+        }
+        rows = 0;
+        quint64 sum = 0;
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c)
+                sum += sqlite3_column_type(st, c) == SQLITE_INTEGER ? quint64(sqlite3_column_int64(st, c))
+                                                                     : quint64(sqlite3_column_bytes(st, c));
+            ++rows;
+        }
+        if (sum == 0 && rows > 0)
+            rows = -1;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 struct Search
 {
     const char* name;
@@ -176,28 +237,43 @@ public:
     }
 };
 
-void benchSearch(const Fixture& fx, int rows)
+// Every search of one log size: its rows found, and whether each met its
+// goal against the typed read; the one-day search's time by size.
+struct SizeResult
 {
+    bool met = true;
+    double oneDayMs = 0;
+    qsizetype oneDayRows = 0;
+};
+
+SizeResult benchSearch(const Fixture& fx, int had, int rows)
+{
+    SizeResult result;
     QElapsedTimer t;
     t.start();
-    for (const char* s : kPlaces)
-        fx.exec(QString::fromLatin1(s));
-    if (!fx.exec(QString::fromLatin1(kFill).arg(rows)))
-        return;
-    std::printf("search: %d operation rows made in %.1f s\n\n", rows, t.elapsed() / 1000.0);
+    if (had == 0)
+        for (const char* s : kPlaces)
+            fx.exec(QString::fromLatin1(s));
+    if (!fx.exec(QString::fromLatin1(kFill).arg(had).arg(rows))) {
+        result.met = false;
+        return result;
+    }
+    std::printf("search: %d operation rows (%d made in %.1f s)\n", rows, rows - had, t.elapsed() / 1000.0);
     // On a busy machine the CPU times (of this thread, and of the sqlite3
-    // process) compare more fairly than the wall times.
-    std::printf("%-34s %9s %11s %11s %11s %8s %10s %10s %9s %13s\n", "search", "rows", "getLogs ms", "walk ms",
-                "sqlite3 ms", "ratio", "ours CPU", "CLI CPU", "CPU ratio", "list page ms");
+    // process) compare more fairly than the wall times. Each is the best of
+    // three.
+    std::printf("%-34s %9s %11s %11s %11s %8s %11s %11s %13s\n", "search", "rows", "getLogs ms", "typed ms",
+                "ratio", "goal", "walk ms", "sqlite3 ms", "list page ms");
 
     const QDateTime from(QDate(2026, 1, 1), QTime(0, 0));
     const QDateTime to(QDate(2026, 12, 31), QTime(23, 59, 59));
     const Search searches[] = {
         {"everything, super user", 1, true, TQLogNoId, TQLogNoId, TQLogNoId, from, to},
         {"administrator, group 1", 2, false, 1, TQLogNoId, TQLogNoId, from, to},
-        {"one channel, one day", 1, true, 1, 10, 101, QDateTime(QDate(2026, 1, 5), QTime(0, 0)),
-         QDateTime(QDate(2026, 1, 5), QTime(23, 59, 59))},
+        {"one channel, one day", 1, true, 1, 10, 101, QDateTime(QDate(2026, 1, 2), QTime(0, 0)),
+         QDateTime(QDate(2026, 1, 2), QTime(23, 59, 59))},
     };
+    const TypedConnection typedDb(fx.path());
     for (const Search& s : searches) {
         BenchLogUser who(TQLogCurrentUser{s.current, s.superUser});
         const TQLogQuery q = TQOperationLogTable().constructQueryString(TQLogNoId, s.group, s.groupDevice,
@@ -209,14 +285,19 @@ void benchSearch(const Fixture& fx, int rows)
             p.waitForFinished(-1);
         }
 
-        const double cpu0 = selfThreadCpu();
-        t.restart();
-        TQLogRows found =
-            TQLog::getLogs(TQLogNoId, s.group, s.groupDevice, s.channel, 0, s.start, s.end, LogMainOperation);
-        const double ours = t.nsecsElapsed() / 1e6;
-        const double oursCpu = (selfThreadCpu() - cpu0) * 1e3;
-        const qsizetype n = found.size();
-        found = {};
+        double ours = 1e30, typed = 1e30;
+        qsizetype n = 0, typedRows = 0;
+        for (int round = 0; round < 3; ++round) {
+            t.restart();
+            TQLogRows found =
+                TQLog::getLogs(TQLogNoId, s.group, s.groupDevice, s.channel, 0, s.start, s.end, LogMainOperation);
+            ours = std::min(ours, t.nsecsElapsed() / 1e6);
+            n = found.size();
+            found = {};
+            t.restart();
+            typedRows = typedRead(typedDb.db(), q);
+            typed = std::min(typed, t.nsecsElapsed() / 1e6);
+        }
 
         struct Walk : TQDataBase
         {
@@ -240,12 +321,10 @@ void benchSearch(const Fixture& fx, int rows)
 
         QProcess cli;
         cli.setStandardOutputFile(QProcess::nullDevice());
-        const double children0 = childrenCpu();
         t.restart();
         cli.start(QStringLiteral("sqlite3"), {fx.path(), literalSql(q)});
         cli.waitForFinished(-1);
         const double ref = t.nsecsElapsed() / 1e6;
-        const double refCpu = (childrenCpu() - children0) * 1e3;
 
         // What the log page shows first: the list's first page.
         TQLogsModel list;
@@ -254,13 +333,21 @@ void benchSearch(const Fixture& fx, int rows)
         const double firstPage = t.nsecsElapsed() / 1e6;
         if (list.rowCount() != std::min<qsizetype>(n, TQLogsModel::kPageRows))
             std::printf("  (the list's first page holds %d rows)\n", list.rowCount());
-        if (walked != n)
-            std::printf("  (walk found %lld rows)\n", static_cast<long long>(walked));
-        std::printf("%-34s %9lld %11.1f %11.1f %11.1f %8.2f %10.1f %10.1f %9.2f %13.1f\n", s.name,
-                    static_cast<long long>(n), ours, walk, ref, ours / ref, oursCpu, refCpu, oursCpu / refCpu,
-                    firstPage);
+        if (walked != n || typedRows != n)
+            std::printf("  (walk found %lld rows, the typed read %lld)\n", static_cast<long long>(walked),
+                        static_cast<long long>(typedRows));
+        const double ratio = ours / std::max(typed, 1e-6);
+        const bool met = ratio <= kGoalAgainstTyped && typedRows == n;
+        result.met = result.met && met;
+        std::printf("%-34s %9lld %11.1f %11.1f %8.2f %8s %11.1f %11.1f %13.1f\n", s.name, static_cast<long long>(n),
+                    ours, typed, ratio, met ? "met" : "NOT met", walk, ref, firstPage);
+        if (&s == &searches[2]) {
+            result.oneDayMs = ours;
+            result.oneDayRows = n;
+        }
     }
     std::printf("\n");
+    return result;
 }
 
 struct LagStats
@@ -347,8 +434,10 @@ void printWriterRow(const char* name, double cpu, qsizetype rows, double seconds
                 cpu * 100.0 / seconds, lag.mean, lag.p99, lag.max, static_cast<long long>(lag.seen));
 }
 
-void benchWriter(const Fixture& fx, int seconds)
+bool benchWriter(const Fixture& fx, int seconds)
 {
+    double oursCpu = 0, refCpu = 0;
+    LagStats oursLag;
     const int rate = 1000;
     const qsizetype total = qsizetype(rate) * seconds;
     fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
@@ -388,6 +477,8 @@ void benchWriter(const Fixture& fx, int seconds)
         const double cpu = threadCpuSeconds(tid) - cpu0;
         writer->flushAndStop();
         printWriterRow("batched writer thread", cpu, total, seconds, lag);
+        oursCpu = cpu;
+        oursLag = lag;
         std::printf("%-34s %12.1f %12.1f\n", "  log calls on the GUI thread", gui * 1e6 / double(total),
                     gui * 100.0 / seconds);
     }
@@ -430,7 +521,16 @@ void benchWriter(const Fixture& fx, int seconds)
         printWriterRow("one INSERT per row (autocommit)", cpu, total, wall, watch.finish());
         if (wall > seconds * 1.05)
             std::printf("  fell behind: %lld rows took %.1f s\n", static_cast<long long>(total), wall);
+        refCpu = cpu;
     }
+    const double ratio = oursCpu / std::max(refCpu, 1e-9);
+    const bool cpuMet = ratio <= kGoalWriterCpu;
+    const bool lagMet = oursLag.seen == total && oursLag.max <= kGoalLagMs;
+    std::printf("writer against one INSERT per row: CPU per row %.2fx (goal <= %.2fx): %s; every row readable "
+                "within %.0f ms (goal %.0f): %s\n",
+                ratio, kGoalWriterCpu, cpuMet ? "met" : "NOT met", oursLag.max, kGoalLagMs,
+                lagMet ? "met" : "NOT met");
+    return cpuMet && lagMet;
 }
 
 } // namespace
@@ -439,15 +539,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QString dir;
-    int rows = 1000000;
+    QList<int> sizes{100000, 1000000, 3000000};
     int seconds = 10;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--dir"))
             dir = args[i + 1];
-        else if (args[i] == QLatin1String("--rows"))
-            rows = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--seconds"))
+        else if (args[i] == QLatin1String("--rows")) {
+            sizes.clear();
+            for (const QString& n : args[i + 1].split(QLatin1Char(',')))
+                sizes << n.toInt();
+            std::sort(sizes.begin(), sizes.end());
+        } else if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toInt();
     }
     QTemporaryDir tmp;
@@ -455,8 +558,27 @@ int main(int argc, char** argv)
         dir = tmp.path();
     qputenv("QT_LOGGING_RULES", "default.debug=false");
     Fixture fx(dir);
-    benchSearch(fx, rows);
-    if (seconds > 0)
-        benchWriter(fx, seconds);
+    bool searchMet = true;
+    int had = 0;
+    std::vector<SizeResult> bySize;
+    for (const int rows : sizes) {
+        bySize.push_back(benchSearch(fx, had, rows));
+        searchMet = searchMet && bySize.back().met;
+        had = rows;
+    }
+    bool growthMet = true;
+    if (bySize.size() >= 2) {
+        const SizeResult& small = bySize.front();
+        const SizeResult& large = bySize.back();
+        const double growth = large.oneDayMs / std::max(small.oneDayMs, 1e-6);
+        growthMet = growth <= kGoalGrowth && small.oneDayRows == large.oneDayRows && large.oneDayRows > 0;
+        std::printf("one channel, one day (%lld rows): %.1f ms at %d rows, %.1f ms at %d rows: %.2fx (goal <= %.1fx)\n\n",
+                    static_cast<long long>(large.oneDayRows), small.oneDayMs, sizes.front(), large.oneDayMs,
+                    sizes.back(), growth, kGoalGrowth);
+    }
+    const bool writerMet = seconds > 0 ? benchWriter(fx, seconds) : false;
+    std::printf("verdict: searches against the typed read %s, search cost follows the result %s, writer %s\n",
+                searchMet ? "met" : "NOT met", bySize.size() < 2 ? "not run" : growthMet ? "met" : "NOT met",
+                seconds <= 0 ? "not run" : writerMet ? "met" : "NOT met");
     return 0;
 }

@@ -9,9 +9,9 @@
 // drop nothing more.
 //
 // Passes come at most once per refresh and draw every tile, so the CPU per
-// picture depends on how many pictures a pass brings: a pair of slices is
-// compared only where their pictures per pass match (within 5 %); the
-// others are shown and left out of the ratios.
+// picture of one slice moves with how many pictures its passes brought. The
+// verdict compares CPU per picture shown over whole rounds: every slice of
+// each side summed. The pairs' own ratios are shown beside as the spread.
 //
 // Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_overlay [pairs]
 #include <LiveAdapter.h>
@@ -22,6 +22,8 @@
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
 #include <TQPlayQtView.h>
+
+#include "EventWait.h"
 #include <VideoScreen.h>
 
 #include <CXmlLanguage.h>
@@ -59,10 +61,7 @@ constexpr int Fps = 25;
 constexpr int DefaultPairs = 24;
 constexpr int SettleMs = 250;
 constexpr int SliceMs = 1500;
-// Pictures per pass that differ by at most this share of the larger match.
-constexpr double PassMatch = 0.05;
-// Fewer pairs than this with matching pictures per pass judge nothing.
-constexpr int MinCompared = 3;
+constexpr double Goal = 1.05;
 
 double threadCpuSeconds()
 {
@@ -121,18 +120,9 @@ struct Slice
     double picturesPerPass() const { return passes ? double(pictures) / passes : 0; }
 };
 
-bool passesMatch(const Slice& a, const Slice& b)
-{
-    const double x = a.picturesPerPass(), y = b.picturesPerPass();
-    return x > 0 && y > 0 && std::fabs(x - y) <= PassMatch * std::max(x, y);
-}
-
 void spin(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    bench::runEventsFor(ms);
 }
 
 // What the tile registers for its overlay.
@@ -178,7 +168,7 @@ void print(const char* what, const Slice& s)
                 s.passes / s.seconds, s.picturesPerPass(), s.guiMsPerPicture(), s.processMsPerPicture());
 }
 
-// Median and the quartiles around it.
+// Median and the quartiles around it, of the pairs' ratios.
 struct Spread
 {
     double low = 0, median = 0, high = 0;
@@ -204,6 +194,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     *GlobalArg::settingConfigPath() = home.filePath(QStringLiteral("bench.ini"));
     InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
+    bench::printIdleCost();
     if (!qEnvironmentVariableIsSet("TQ_FIXTURES"))
         qputenv("TQ_FIXTURES", TQ_DEFAULT_FIXTURES);
 
@@ -238,16 +229,15 @@ int main(int argc, char** argv)
     group.toList()->append(groupDevice);
     groupDevice->cerateGroupChannels(Tiles, groupDevice);
     // Online, and the tripwires of the last channel in.
-    QElapsedTimer wait;
-    wait.start();
     QVector<_LINE_INFO_> lines;
     QVector<_PERIMETER_INFO_> perimeters;
-    while ((device->devStatus() != TQDevice::DEV_ONLINE || !device->GetPEAInfo(Tiles - 1, lines, perimeters))
-           && wait.elapsed() < 20000) {
-        if (device->devStatus() == TQDevice::DEV_OFFLINE)
-            device->login();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    }
+    bench::waitUntil(
+        [&] {
+            if (device->devStatus() == TQDevice::DEV_OFFLINE)
+                device->login();
+            return device->devStatus() == TQDevice::DEV_ONLINE && device->GetPEAInfo(Tiles - 1, lines, perimeters);
+        },
+        20000, 100);
     if (lines.size() != 8) {
         std::fprintf(stderr, "the simulated device did not log in with its tripwires\n");
         return 1;
@@ -278,8 +268,7 @@ int main(int argc, char** argv)
                 SliceMs / 1000.0);
     std::printf("%-12s %9s %9s %8s %9s %10s %10s\n", "slice", "shown/s", "not shown", "passes/s", "pic/pass",
                 "GUI ms/pic", "proc ms/pic");
-    Slice none, overlay, noneCompared, overlayCompared;
-    int compared = 0;
+    Slice none, overlay;
     std::vector<double> guiRatios, processRatios;
     for (int pair = 0; pair < Pairs; ++pair) {
         Slice a, b;
@@ -293,14 +282,6 @@ int main(int argc, char** argv)
         }
         none += a;
         overlay += b;
-        if (!passesMatch(a, b)) {
-            std::printf("  (pictures per pass %.2f against %.2f: not compared)\n", a.picturesPerPass(),
-                        b.picturesPerPass());
-            continue;
-        }
-        ++compared;
-        noneCompared += a;
-        overlayCompared += b;
         guiRatios.push_back(b.guiMsPerPicture() / a.guiMsPerPicture());
         processRatios.push_back(b.processMsPerPicture() / a.processMsPerPicture());
     }
@@ -310,14 +291,13 @@ int main(int argc, char** argv)
                 "pic/pass", "GUI ms/pic", "proc ms/pic");
     print("no overlay", none);
     print("8 tripwires", overlay);
-    std::printf("%-12s (%d of %d pairs, pictures per pass within %.0f %%)\n", "compared", compared, Pairs,
-                100 * PassMatch);
-    print("no overlay", noneCompared);
-    print("8 tripwires", overlayCompared);
+    const double guiRatio = overlay.guiMsPerPicture() / none.guiMsPerPicture();
+    const double processRatio = overlay.processMsPerPicture() / none.processMsPerPicture();
     const Spread gui = spread(guiRatios), process = spread(processRatios);
-    std::printf("overlay / none per picture shown, median of the compared pairs [quartiles]:\n"
-                "  GUI thread   %.3f x [%.3f, %.3f]\n  whole process %.3f x [%.3f, %.3f]\n",
-                gui.median, gui.low, gui.high, process.median, process.low, process.high);
+    std::printf("overlay / none per picture shown over all %d slices a side (the pairs' median [quartiles]):\n"
+                "  GUI thread    %.3f x (%.3f [%.3f, %.3f])\n  whole process %.3f x (%.3f [%.3f, %.3f])\n",
+                Pairs, guiRatio, gui.median, gui.low, gui.high, processRatio, process.median, process.low,
+                process.high);
     // Pictures a slice expects but does not show move by a few with the
     // moment a slice starts; more than half a percent of all expected is
     // what the overlay added.
@@ -326,13 +306,10 @@ int main(int argc, char** argv)
     const bool dropsOk = added <= expected / 200;
     std::printf("not shown: %ld with the overlay against %ld without (of %ld expected)\n", overlay.notShown(),
                 none.notShown(), expected);
-    const bool judged = compared >= MinCompared;
-    const bool ok = judged && gui.median <= 1.05 && dropsOk;
-    if (judged)
-        std::printf("verdict: %s (GUI CPU per picture shown at most 1.05 x, no added drops)\n", ok ? "met" : "NOT met");
-    else
-        std::printf("verdict: NOT judged (%d pairs with matching pictures per pass, %d needed)\n", compared,
-                    MinCompared);
+    const bool cpuOk = guiRatio <= Goal;
+    std::printf("verdict: GUI CPU per picture shown %s (goal at most %.2f x), drops %s (none added)\n",
+                cpuOk ? "met" : "NOT met", Goal, dropsOk ? "met" : "NOT met");
+    const bool ok = cpuOk && dropsOk;
     TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
     QTQAdapterRelease();

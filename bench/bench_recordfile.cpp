@@ -1,7 +1,7 @@
 // Record files at 1080p: our writers and readers against `ffmpeg -c copy`
 // remuxing the same stream to the same container, in one run.
 //
-//   bench_recordfile [--size-mb N] [--dir DIR] [--fixtures DIR]
+//   bench_recordfile [--size-mb N] [--dir DIR] [--fixtures DIR] [--rounds R]
 //
 // The input is the 1080p H.264 fixture repeated to N MiB (default 1024).
 // Our side writes the frames from memory through WriteFrame (per-frame
@@ -11,7 +11,12 @@
 // `-c copy -f null`. Both writes end with fsync, so that the disk is timed
 // and not the page cache; ffmpeg's times are less its start (the same
 // commands on a one-frame file). The private format has no ffmpeg
-// counterpart; it is compared with ffmpeg's copy to a raw stream file.
+// counterpart; it is compared with ffmpeg's copy to a raw stream file. The
+// two sides take turns, R rounds (3) per format, and each figure is the
+// median of its rounds. Goals: writing and reading each format at least 0.8
+// times ffmpeg's speed, and no frame's write taking as long as a frame
+// lasts (p99 and the longest under 40 ms at 25 frames a second: a recording
+// keeps up with its stream).
 #include "AnnexB.h"
 #include "BenchUtil.h"
 #include "FfmpegReference.h"
@@ -122,6 +127,7 @@ Result RunOurs(const std::string& path, const std::vector<tqtest::AccessUnit>& u
 int main(int argc, char** argv)
 {
     double sizeMb = 1024;
+    int rounds = 3;
     std::string dir = "/tmp";
     std::string fixtures = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -131,6 +137,8 @@ int main(int argc, char** argv)
             dir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--fixtures"))
             fixtures = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::max(1, std::atoi(argv[i + 1]));
     }
     const std::string clip = fixtures + "/h264_1080p.264";
     const std::vector<uint8_t> stream = tqtest::ReadFile(clip);
@@ -161,8 +169,8 @@ int main(int argc, char** argv)
         return 1;
     ::sync(); // the input's write-back must not land in the first format's time
     std::printf("input: %ld frames of 1080p H.264, %.0f MiB\n\n", repeats * long(units.size()), FileMiB(framed));
-    std::printf("%-8s %10s %10s %9s %9s %9s | %10s %10s\n", "format", "write MB/s", "read MB/s", "p50 us",
-                "p99 us", "max us", "ffmpeg w", "ffmpeg r");
+    std::printf("%-8s %10s %10s %9s %9s %9s | %10s %10s   %6s %6s\n", "format", "write MB/s", "read MB/s",
+                "p50 us", "p99 us", "max us", "ffmpeg w", "ffmpeg r", "w x", "r x");
 
     struct Format {
         const char* name;
@@ -172,11 +180,15 @@ int main(int argc, char** argv)
     };
     const Format formats[] = {{"private", "rf", "h264", "h264"}, {"avi", "avi", "avi", "avi"},
                               {"mp4", "mp4", "mp4", "mp4"}};
+    bool speedMet = true, latencyMet = true;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     for (const Format& f : formats) {
         const std::string ours = dir + "/bench_recordfile_ours." + f.ours;
         const std::string theirs = dir + "/bench_recordfile_ffmpeg." + f.ffmpegOut;
         const std::string theirsOne = dir + "/bench_recordfile_ffmpeg_one." + f.ffmpegOut;
-        const Result r = RunOurs(ours, units, repeats);
         const auto write = [&](const std::string& from, const std::string& to) {
             return "ffmpeg -v error -nostdin -y -i " + bench::Quoted(from) + " -c copy -f " + f.ffmpegMuxer + " " +
                    bench::Quoted(to);
@@ -184,27 +196,46 @@ int main(int argc, char** argv)
         const auto read = [](const std::string& from) {
             return "ffmpeg -v error -nostdin -i " + bench::Quoted(from) + " -c copy -f null - 2>/dev/null";
         };
-        const bench::ChildRun written = bench::RunChild(write(framed, theirs));
-        const auto s0 = Clock::now();
-        if (!bench::SyncFile(theirs))
-            std::fprintf(stderr, "%s: fsync failed\n", theirs.c_str());
-        const double synced = Seconds(s0, Clock::now());
-        const bench::ChildRun writeStart = bench::RunChild(write(oneFrame, theirsOne));
-        const double ffWrite = written.seconds + synced - writeStart.seconds;
-        const double ffRead = bench::RunLessStart(read(theirs), read(theirsOne)).seconds;
-        const double mib = r.mib;
-        const double ffMib = FileMiB(theirs);
-        std::remove(theirsOne.c_str());
-        std::printf("%-8s %10.0f %10.0f %9.1f %9.1f %9.0f | %10.0f %10.0f\n", f.name, mib / r.writeSeconds,
-                    mib / r.readSeconds, r.p50us, r.p99us, r.maxus, ffMib / ffWrite, ffMib / ffRead);
-        std::remove(ours.c_str());
-        std::remove(theirs.c_str());
-        ::sync();
+        std::vector<double> write_, read_, p50, p99, worst, ffWrite_, ffRead_;
+        for (int round = 0; round < rounds; ++round) {
+            const Result r = RunOurs(ours, units, repeats);
+            write_.push_back(r.mib / r.writeSeconds);
+            read_.push_back(r.mib / r.readSeconds);
+            p50.push_back(r.p50us);
+            p99.push_back(r.p99us);
+            worst.push_back(r.maxus);
+            std::remove(ours.c_str());
+            ::sync();
+            const bench::ChildRun written = bench::RunChild(write(framed, theirs));
+            const auto s0 = Clock::now();
+            if (!bench::SyncFile(theirs))
+                std::fprintf(stderr, "%s: fsync failed\n", theirs.c_str());
+            const double synced = Seconds(s0, Clock::now());
+            const bench::ChildRun writeStart = bench::RunChild(write(oneFrame, theirsOne));
+            const double ffWrite = written.seconds + synced - writeStart.seconds;
+            const double ffRead = bench::RunLessStart(read(theirs), read(theirsOne)).seconds;
+            const double ffMib = FileMiB(theirs);
+            ffWrite_.push_back(ffMib / ffWrite);
+            ffRead_.push_back(ffMib / ffRead);
+            std::remove(theirsOne.c_str());
+            std::remove(theirs.c_str());
+            ::sync();
+        }
+        const double w = median(write_), rd = median(read_), fw = median(ffWrite_), fr = median(ffRead_);
+        const double longest = *std::max_element(worst.begin(), worst.end());
+        std::printf("%-8s %10.0f %10.0f %9.1f %9.1f %9.0f | %10.0f %10.0f   %5.2fx %5.2fx\n", f.name, w, rd,
+                    median(p50), median(p99), longest, fw, fr, w / fw, rd / fr);
+        speedMet = speedMet && w >= 0.8 * fw && rd >= 0.8 * fr;
+        latencyMet = latencyMet && median(p99) < 40000 && longest < 40000;
     }
     std::remove(framed.c_str());
     std::remove(oneFrame.c_str());
     std::printf("\nMB/s of the file written (to the disk, fsync included) or read; ffmpeg columns: `ffmpeg -c "
                 "copy` from the framed stream to the same container (private: to a raw stream), and reading that "
-                "back, less ffmpeg's start.\n");
+                "back, less ffmpeg's start; medians of %d rounds.\n",
+                rounds);
+    std::printf("verdict: speed %s (at least 0.8x ffmpeg's, writing and reading), frame writes %s (p99 and "
+                "longest under 40 ms)\n",
+                speedMet ? "met" : "NOT met", latencyMet ? "met" : "NOT met");
     return 0;
 }

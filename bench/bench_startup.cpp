@@ -1,19 +1,24 @@
 // Start-up of the whole client, as the operator starts it, to its main window
-// (the log line the client writes when it shows the window): an installation
-// whose super user logs in by itself, one device of 16 channels on the device
-// simulator (in this process) placed in a group, and a saved live view of four
-// cells, as bench_livepage starts it.
+// painted (the log line the client writes once the window's first frame has
+// gone to the screen; beside it the line it writes when it shows the window):
+// an installation whose super user logs in by itself, one device of 16
+// channels on the device simulator (in this process) placed in a group, and a
+// saved live view of four cells, as bench_livepage starts it.
 //
-// 1. Time: the median of several start-ups against the goal, with the
-//    machine's load, which the time depends on.
+// 1. Time: the median of several start-ups to the first painted frame
+//    against the goal, with the machine's load, which the time depends on.
 // 2. Instructions (--instructions): the client once under callgrind, its
 //    count from the process's start to the main window shown, which does not
 //    depend on the load. The profile is dumped when the window has shown (on
 //    entering the update check that follows it) and can be kept for
 //    callgrind_annotate (--profile FILE).
+// 3. Profile (--perf FILE): the client once under `perf record` (processor
+//    time, call graphs) until its main window has painted; for machines
+//    whose processor valgrind cannot run.
 //
 // Needs an X server:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_startup [--runs 7] [--instructions [--profile FILE]]
+//       [--perf FILE]
 #include "LiveInstall.h"
 
 #include <DevSim.h>
@@ -35,6 +40,7 @@ namespace {
 constexpr int Channels = 16;
 constexpr double GoalMs = 400;
 const QByteArray kShown("main window shown");
+const QByteArray kPainted("main window painted");
 
 double median(QList<double> v)
 {
@@ -58,27 +64,39 @@ void prepare(LiveInstall& install, devsim::DevSim& sim)
     install.saveWall(1, {ids.at(15), ids.at(14), ids.at(13), ids.at(12)}, {0, 1, 2, 3});
 }
 
-// Milliseconds from the start of the process to the main window shown; -1
-// when it did not show within the deadline.
-double startOnce(devsim::DevSim& sim)
+struct StartTimes
+{
+    double shown = -1;   // ms from the start of the process to the window shown
+    double painted = -1; // to its first frame painted; -1 when not within the deadline
+};
+
+StartTimes startOnce(devsim::DevSim& sim, const QStringList& prefix = {})
 {
     LiveInstall install;
     prepare(install, sim);
     QElapsedTimer clock;
     clock.start();
-    QProcess* client = install.start(true);
+    QProcess* client = install.start(true, prefix);
     QByteArray log;
-    double shown = -1;
+    StartTimes t;
     while (clock.elapsed() < 60000 && client->state() != QProcess::NotRunning) {
-        client->waitForReadyRead(5);
+        client->waitForReadyRead(100);
         log += client->readAllStandardError();
-        if (log.contains(kShown)) {
-            shown = double(clock.nsecsElapsed()) / 1e6;
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        if (t.shown < 0 && log.contains(kShown))
+            t.shown = now;
+        if (log.contains(kPainted)) {
+            t.painted = now;
             break;
         }
     }
+    // A profiler ends by a signal it can answer: it writes its profile then.
+    if (!prefix.isEmpty()) {
+        client->terminate();
+        client->waitForFinished(60000);
+    }
     install.stop();
-    return shown;
+    return t;
 }
 
 // The callgrind total of a dump file (its "totals:" line, the last one it
@@ -141,7 +159,8 @@ int main(int argc, char** argv)
     const QCommandLineOption instructionsOption("instructions",
                                                 "Count the instructions to the main window under callgrind instead.");
     const QCommandLineOption profileOption("profile", "Keep the callgrind profile in this file.", "file");
-    parser.addOptions({runsOption, instructionsOption, profileOption});
+    const QCommandLineOption perfOption("perf", "Run the client once under perf record into this file.", "file");
+    parser.addOptions({runsOption, instructionsOption, profileOption, perfOption});
     parser.process(app);
 
     if (qgetenv("TQ_BUILD_DIR").isEmpty()) {
@@ -173,17 +192,37 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const int runs = qMax(1, parser.value(runsOption).toInt());
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = startOnce(sim);
-        std::printf("start %d: main window %.0f ms\n", i + 1, ms);
-        if (ms >= 0)
-            times << ms;
+    if (parser.isSet(perfOption)) {
+        const QString perf = QStandardPaths::findExecutable(QStringLiteral("perf"));
+        if (perf.isEmpty()) {
+            std::fprintf(stderr, "perf not found\n");
+            return 1;
+        }
+        const StartTimes t = startOnce(sim, {perf, QStringLiteral("record"), QStringLiteral("-e"), QStringLiteral("cpu-clock"),
+                                             QStringLiteral("-F"), QStringLiteral("2000"), QStringLiteral("--call-graph"),
+                                             QStringLiteral("dwarf,16384"),
+                                             QStringLiteral("-o"), parser.value(perfOption), QStringLiteral("--")});
+        std::printf("under perf: main window shown %.0f ms, painted %.0f ms; profile in %s\n", t.shown, t.painted,
+                    qPrintable(parser.value(perfOption)));
+        return t.painted >= 0 ? 0 : 1;
     }
-    const double m = median(times);
+
+    const int runs = qMax(1, parser.value(runsOption).toInt());
+    QList<double> painted, shown;
+    for (int i = 0; i < runs; ++i) {
+        const StartTimes t = startOnce(sim);
+        std::printf("start %d: main window shown %.0f ms, painted %.0f ms\n", i + 1, t.shown, t.painted);
+        if (t.painted >= 0) {
+            painted << t.painted;
+            shown << t.shown;
+        }
+    }
+    const double m = median(painted);
+    const bool met = painted.size() == runs && m <= GoalMs;
     std::printf("load after the runs: %s\n", qPrintable(load()));
-    std::printf("=> start-up to the main window, median of %lld: %.0f ms, goal <= %.0f ms: %s\n",
-                qlonglong(times.size()), m, GoalMs, times.size() == runs && m <= GoalMs ? "met" : "NOT met");
+    std::printf("=> start-up to the main window painted, median of %lld: %.0f ms (shown at %.0f ms), goal <= %.0f "
+                "ms: %s\n",
+                qlonglong(painted.size()), m, median(shown), GoalMs, met ? "met" : "NOT met");
+    std::printf("verdict: start-up %s\n", met ? "met" : "NOT met");
     return 0;
 }

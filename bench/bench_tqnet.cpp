@@ -1,12 +1,18 @@
 // The network SDK's hot paths side by side with references on the same input:
 //  - the bit scrambler: the literal elimination over a circle of allocated
 //    nodes, against the SDK's cached elimination order (cold and warm);
+//    goal: warm at least 10 times faster at every size, the same output;
 //  - a request/reply round trip on one device connection to the simulator,
-//    one requester and ten at once, against a bare loopback ping-pong.
+//    one requester and ten at once, against a plain client (one socket, one
+//    blocking read for the answer) asking the same simulated device the same
+//    request; goal: one requester's median at most 2 times the plain
+//    client's (the SDK hands each answer from its connection's reading
+//    thread to the caller). A bare loopback ping-pong is shown beside.
 #include "DevConnection.h"
 #include "DevSim.h"
 #include "LoopbackSocket.h"
 #include "MsgBuf.h"
+#include "RawClient.h"
 #include "TQNet.h"
 #include "YSFCodec.h"
 #include "protocol_constants.h"
@@ -78,8 +84,12 @@ double TimePerCall(int reps, F&& f)
     return Micros(Clock::now() - t0) / reps;
 }
 
-void BenchScrambler()
+constexpr double kGoalScramblerSpeedUp = 10;
+constexpr double kGoalRoundTrip = 2;
+
+bool BenchScrambler()
 {
+    bool fast = true;
     printf("scrambler, microseconds per call (start %u, step %u)\n", tqproto::kScrambleStart,
            tqproto::kScrambleStep);
     printf("%10s %14s %14s %14s %10s\n", "bytes", "literal list", "SDK cold", "SDK warm", "speed-up");
@@ -96,13 +106,17 @@ void BenchScrambler()
         tqnet::ScrambleEncode(b.data(), len);
         const double warm = TimePerCall(reps * 4, [&] { tqnet::ScrambleEncode(b.data(), len); });
         printf("%10u %14.2f %14.2f %14.2f %9.0fx\n", len, literal, cold, warm, literal / warm);
+        fast = fast && literal / warm >= kGoalScramblerSpeedUp;
     }
     std::vector<uint8_t> x(4096), y(4096);
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = y[i] = uint8_t(i);
     LiteralEncode(x.data(), 4096, tqproto::kScrambleStart, tqproto::kScrambleStep);
     tqnet::ScrambleEncode(y.data(), 4096);
-    printf("outputs agree: %s\n\n", x == y ? "yes" : "NO");
+    printf("outputs agree: %s\n", x == y ? "yes" : "NO");
+    printf("goal: warm at least %.0fx faster than the literal list at every size, the same output\n\n",
+           kGoalScramblerSpeedUp);
+    return fast && x == y;
 }
 
 struct Percentiles {
@@ -174,7 +188,26 @@ Percentiles RoundTrips(DevConnection* conn, int threads, int perThread, bool* al
     return Summarise(all);
 }
 
-void BenchRoundTrip()
+// The same request asked by a plain client on a connection of its own: the
+// simulator's part of a round trip, and the socket's.
+Percentiles RawRoundTrips(uint16_t port, int count, bool* ok)
+{
+    rawclient::RawClient c;
+    rawclient::Msg reply;
+    *ok = c.login(port, "admin", "sim-pass", reply);
+    std::vector<double> lat;
+    for (int i = 0; *ok && i < count; ++i) {
+        const auto t0 = Clock::now();
+        *ok = c.send(2000, 0, uint32_t(100 + i)) && c.recvType(2000, reply, 5000);
+        lat.push_back(Micros(Clock::now() - t0));
+    }
+    if (lat.empty())
+        lat.push_back(0);
+    return Summarise(lat);
+}
+
+// Whether the round trip met its goal; false when it could not run.
+bool BenchRoundTrip()
 {
     devsim::DevSim sim;
     auto cfg = devsim::MakeTestDevice("admin", "sim-pass");
@@ -183,7 +216,7 @@ void BenchRoundTrip()
     std::string error;
     if (!sim.start(&error)) {
         printf("simulator: %s\n", error.c_str());
-        return;
+        return false;
     }
     Status st;
     static char host[] = "127.0.0.1";
@@ -203,26 +236,33 @@ void BenchRoundTrip()
     if (!st.in) {
         printf("no login\n");
         TQNetConnectionStop(&conn);
-        return;
+        return false;
     }
 
     printf("request/reply round trip, microseconds\n");
     printf("%-36s %10s %10s\n", "", "p50", "p99");
     const Percentiles bare = BareLoopback(5000);
-    printf("%-36s %10.1f %10.1f\n", "bare loopback ping-pong (reference)", bare.p50, bare.p99);
-    bool ok1 = false, ok10 = false;
+    printf("%-36s %10.1f %10.1f\n", "bare loopback ping-pong", bare.p50, bare.p99);
+    bool okRaw = false, ok1 = false, ok10 = false;
+    const Percentiles raw = RawRoundTrips(sim.device(0).port(), 2000, &okRaw);
+    printf("%-36s %10.1f %10.1f%s\n", "plain client, same request (reference)", raw.p50, raw.p99,
+           okRaw ? "" : "  (failures)");
     const Percentiles one = RoundTrips(conn, 1, 2000, &ok1);
     printf("%-36s %10.1f %10.1f%s\n", "SDK transaction, 1 requester", one.p50, one.p99, ok1 ? "" : "  (failures)");
     const Percentiles ten = RoundTrips(conn, 10, 500, &ok10);
     printf("%-36s %10.1f %10.1f%s\n", "SDK transaction, 10 requesters", ten.p50, ten.p99, ok10 ? "" : "  (failures)");
     TQNetConnectionStop(&conn);
+    const double ratio = one.p50 / std::max(raw.p50, 1e-9);
+    printf("goal: one requester's median at most %.0fx the plain client's: %.2fx\n", kGoalRoundTrip, ratio);
+    return okRaw && ok1 && ok10 && ratio <= kGoalRoundTrip;
 }
 
 } // namespace
 
 int main()
 {
-    BenchScrambler();
-    BenchRoundTrip();
+    const bool scrambler = BenchScrambler();
+    const bool roundTrip = BenchRoundTrip();
+    printf("verdict: scrambler %s, round trip %s\n", scrambler ? "met" : "NOT met", roundTrip ? "met" : "NOT met");
     return 0;
 }

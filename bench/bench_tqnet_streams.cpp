@@ -3,15 +3,16 @@
 //  - 64 and 128 streams at 4 Mbit/s and 25 frames a second: client CPU per
 //    Mbit/s of the SDK (packs joined into frames, handed to a callback)
 //    against a null client (one thread per socket reading into a buffer);
-//    goal: at most 1.2 times the null client;
+//    goal: at most 1.2 times the null client, the median of the rounds'
+//    ratios at each count;
 //  - one stream of 1 MiB frames sent as fast as the socket takes them:
 //    the SDK's throughput against raw loopback TCP; goal: at least 0.8 times.
 // The streams come from a small device in a child process, so that only the
 // client's CPU is measured here. Beside the CPU: the client's wake-ups
 // (voluntary context switches) a second. The two clients take turns, five
 // rounds each, so that a change in the machine's load during the run weighs
-// on both alike; CPU and bytes are summed over the rounds, and the spread of
-// the rounds' ratios is shown.
+// on both alike; each pair of rounds gives a ratio, judged on their median,
+// with their spread and the ratio of the sums shown.
 //
 //   bench_tqnet_streams [SECONDS a side, 10] [COUNT | large]
 #include "LoopbackSocket.h"
@@ -340,23 +341,24 @@ int main(int argc, char** argv)
     bool streamsMet = true;
     for (int streams : counts) {
         Measure ref{}, sdk{};
-        double low = 1e9, high = 0;
+        std::vector<double> ratios;
         for (int r = 0; r < kRounds; ++r) {
             const Measure a = NullClient(port, streams, false, seconds / kRounds);
             const Measure b = SdkClient(port, streams, false, seconds / kRounds);
-            const double roundRatio = b.CpuPerMbit() / a.CpuPerMbit();
-            low = std::min(low, roundRatio);
-            high = std::max(high, roundRatio);
+            ratios.push_back(b.CpuPerMbit() / a.CpuPerMbit());
             ref += a;
             sdk += b;
         }
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios[ratios.size() / 2];
         printf("%3d streams, null client     %12.1f %12.3f %14.4f %10.0f\n", streams, ref.MbitPerSec(),
                ref.cpu, ref.CpuPerMbit() * 1e3, double(ref.switches) / ref.seconds);
         const double ratio = sdk.CpuPerMbit() / ref.CpuPerMbit();
-        streamsMet = streamsMet && ratio <= 1.2;
-        printf("%3d streams, SDK             %12.1f %12.3f %14.4f %10.0f %8.2f  (goal <= 1.20)\n", streams,
+        streamsMet = streamsMet && median <= 1.2;
+        printf("%3d streams, SDK             %12.1f %12.3f %14.4f %10.0f %8.2f  (of the sums)\n", streams,
                sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, double(sdk.switches) / sdk.seconds, ratio);
-        printf("%3d streams, rounds' ratios  %.2f-%.2f\n", streams, low, high);
+        printf("%3d streams, rounds' ratios  median %.2f (goal <= 1.20), %.2f-%.2f\n", streams, median,
+               ratios.front(), ratios.back());
     }
     double throughput = 0;
     if (onlyCount <= 0) {

@@ -8,11 +8,12 @@
 //    against a bare QTreeWidget filled with the same checkable items and
 //    expanded. Target: at most 2x.
 // 2. Save of a new user with a right row per channel and device, against
-//    the sqlite3 CLI running the same row writes (the user, its base
-//    rights, then per channel and device a look-up and an insert) in one
-//    transaction, process start included. Target: at most 1.5x, the time
-//    of hashing the password (a slow salted hash, measured on its own) left
-//    out.
+//    SQLite's statements in this process making the same row writes (the
+//    user, its base rights, then per channel and device a look-up and an
+//    insert, each statement prepared once and its values bound by type) in
+//    the same transactions. Target: at most 1.5x, the time of hashing the
+//    password (a slow salted hash, measured on its own) left out. The
+//    sqlite3 CLI running the same writes is shown beside.
 //
 //   bench_userdialog [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
 #include "GroupTreeFill.h"
@@ -43,6 +44,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +106,52 @@ QString saveScript(qint64 userId, int devices, int channelRows)
     }
     sql += QStringLiteral("COMMIT;\n");
     return sql;
+}
+
+// The same writes through SQLite's statements on a connection of their own.
+bool typedSave(sqlite3* db, qint64 userId, int devices, int channelRows)
+{
+    auto exec = [db](const QString& sql) {
+        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    // Per row a look-up of the right and its insert, both prepared once.
+    auto rights = [db](const char* lookUp, const char* insert, qint64 user, int rows) {
+        sqlite3_stmt* find = nullptr;
+        sqlite3_stmt* add = nullptr;
+        bool ok = sqlite3_prepare_v2(db, lookUp, -1, &find, nullptr) == SQLITE_OK &&
+                  sqlite3_prepare_v2(db, insert, -1, &add, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (int row = 1; ok && row <= rows; ++row) {
+            sqlite3_bind_int64(find, 1, user);
+            sqlite3_bind_int(find, 2, row);
+            while (sqlite3_step(find) == SQLITE_ROW) {
+            }
+            sqlite3_reset(find);
+            sqlite3_bind_int64(add, 1, user);
+            sqlite3_bind_int(add, 2, row);
+            ok = sqlite3_step(add) == SQLITE_DONE;
+            sqlite3_reset(add);
+        }
+        sqlite3_finalize(find);
+        sqlite3_finalize(add);
+        return ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    const bool ok =
+        exec(QStringLiteral("BEGIN; INSERT INTO TUser(ID, Name, Password, Type, ParentUserID, LoginTimes, "
+                            "LastLoginTime) VALUES(%1, 'typed%1', 'x', 2, 2, 0, ''); UPDATE TUser SET DeviceOP = 0, "
+                            "GroupOP = 0, LogOP = 1, EmapOP = 1, LocalRecordSchuOP = 0, AlarmConfig = 1, GetReportOP "
+                            "= 0 WHERE ID = %1; COMMIT;")
+                 .arg(userId)) &&
+        rights("SELECT UserID FROM TChannelRight WHERE UserID = ? AND GroupChannelID = ?",
+               "INSERT INTO TChannelRight(UserID, GroupChannelID, LiveView, PTZControl, Capture, Record, Playback, "
+               "DownloadRecord, RemoteRecord, LocalPlayBack) VALUES(?, ?, 1, 1, 1, 1, 1, 1, 1, 1)",
+               userId, channelRows) &&
+        rights("SELECT UserID FROM TDeviceRight WHERE UserID = ? AND DeviceID = ?",
+               "INSERT INTO TDeviceRight(UserID, DeviceID, DeviceConfig, Dualtalk) VALUES(?, ?, 1, 1)", userId,
+               devices);
+    if (!ok)
+        std::fprintf(stderr, "typed save: %s\n", sqlite3_errmsg(db));
+    return ok;
 }
 
 } // namespace
@@ -175,7 +224,13 @@ int main(int argc, char** argv)
     }
 
     // 2. Saving.
-    std::vector<double> cli, saved;
+    std::vector<double> cli, typed, saved;
+    sqlite3* writer = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3_open_v2 failed\n");
+        return 1;
+    }
+    sqlite3_busy_timeout(writer, 10000);
     for (int r = 0; r < runs; ++r) {
         // Below the ids the program gives its own new users (the largest plus one).
         const QString script = saveScript(100000 - r, devices, devices * channels);
@@ -191,6 +246,10 @@ int main(int argc, char** argv)
             return 1;
         }
         cli.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        if (!typedSave(writer, 90000 - r, devices, devices * channels))
+            return 1;
+        typed.push_back(double(t.nsecsElapsed()) / 1e6);
 
         Widget_Account_Add dialog(nullptr);
         Ui_Widget_Account_Add* ui = dialog.form();
@@ -202,6 +261,7 @@ int main(int argc, char** argv)
         saved.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
+    sqlite3_close(writer);
     // The new user's password is stored as a slow salted hash, which the
     // CLI's row writes have no part of: its time is measured on its own.
     std::vector<double> hashed;
@@ -212,13 +272,14 @@ int main(int argc, char** argv)
         hashed.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double openRatio = bench::median(opened) / std::max(bench::median(bare), 1e-9);
-    const double saveRatio = bench::median(saved) / std::max(bench::median(cli), 1e-9);
-    const double rowsRatio = (bench::median(saved) - bench::median(hashed)) / std::max(bench::median(cli), 1e-9);
+    const double saveRatio = bench::median(saved) / std::max(bench::median(typed), 1e-9);
+    const double rowsRatio = (bench::median(saved) - bench::median(hashed)) / std::max(bench::median(typed), 1e-9);
     std::printf("%-52s %10s\n", "", "median ms");
     std::printf("%-52s %10.1f\n", "bare QTreeWidget, same checkable items, expanded", bench::median(bare));
     std::printf("%-52s %10.1f   (%.2fx, target 2x)\n", "user dialog opened as the administrator", bench::median(opened),
                 openRatio);
-    std::printf("%-52s %10.1f\n", "sqlite3 CLI, the same writes in one transaction", bench::median(cli));
+    std::printf("%-52s %10.1f\n", "sqlite3 CLI, the same writes", bench::median(cli));
+    std::printf("%-52s %10.1f\n", "SQLite's statements, the same writes (floor)", bench::median(typed));
     std::printf("%-52s %10.1f   (%.2fx)\n", "Save of a new user with every right row", bench::median(saved),
                 saveRatio);
     std::printf("%-52s %10.1f\n", "  of which the password's salted hash", bench::median(hashed));

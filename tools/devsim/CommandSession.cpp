@@ -70,6 +70,7 @@ Message CommandSession::report(uint16_t type, uint16_t kind, const Bytes& body)
 
 void CommandSession::schedule(int delayMs, const Message& m)
 {
+    m_heldDelayMs = std::max(m_heldDelayMs, delayMs);
     m_pending.push_back(
         Pending{std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), m});
 }
@@ -216,6 +217,7 @@ void CommandSession::run(const Message& first)
 
 void CommandSession::handle(const Message& m)
 {
+    const auto arrived = std::chrono::steady_clock::now();
     Json::Value entry = RequestDescriber::describe(m, m_device.index(), "command");
     const uint16_t type = m.head.type;
     const FaultSettings f = m_device.faults().settings();
@@ -240,6 +242,7 @@ void CommandSession::handle(const Message& m)
     // the entry sees the device's new state, and before what answers it
     // goes, so that a client that has its answer finds the request logged.
     m_holding = true;
+    m_heldDelayMs = 0;
     switch (type) {
     case 211:
     case 216:
@@ -315,6 +318,13 @@ void CommandSession::handle(const Message& m)
         }
         break;
     }
+    // The device's own time for the request, from its arrival to its
+    // answer's going out (a fault's delay included): what a client's timing
+    // leaves out to tell its own part.
+    entry["answerUs"] = Json::Int64(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - arrived)
+                                        .count() +
+                                    int64_t(m_heldDelayMs) * 1000);
     m_device.log().add(entry);
     m_holding = false;
     std::vector<Message> held;

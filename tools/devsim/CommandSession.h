@@ -78,6 +78,8 @@ private:
     // The session's own thread only (reports from other threads go at once).
     bool m_holding = false;
     std::vector<Message> m_held;
+    // The longest delay a fault gave an answer of the request being handled.
+    int m_heldDelayMs = 0;
 };
 
 } // namespace devsim

@@ -2,7 +2,9 @@
 // events of their own): what tests assert on and what the console binary
 // prints. Fields: "device" (index), "conn" (command, stream, talk, udp,
 // search, or the side connection's name), "type", "subtype", "seq", "size",
-// "scrambled", "fields" (decoded body), "t" (ms since the log began).
+// "scrambled", "fields" (decoded body), "t" (ms since the log began); a
+// request the command session answers also "answerUs" (the device's time from
+// its arrival to its answer's going out, a fault's delay included).
 #pragma once
 
 #include <json/json.h>

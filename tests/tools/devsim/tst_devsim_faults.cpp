@@ -190,6 +190,18 @@ private slots:
         QVERIFY(c.recv(r, 5000));
         QCOMPARE(r.seq, 40u);
         QCOMPARE(r.ack, uint16_t(0));
+        // The log gives the device's own time for each answer, the delay
+        // included: a client's timing can leave it out.
+        const auto answered = m_sim->log().find(devsim::RequestLog::ofType(211, 511));
+        QVERIFY(!answered.empty());
+        QVERIFY2(answered.back()["answerUs"].asInt64() >= 300000, answered.back().toStyledString().c_str());
+        faults().setReplyDelay(211, 0);
+        QVERIFY(c.send(211, 511, 42));
+        QVERIFY(c.recv(r, 5000));
+        const auto prompt = m_sim->log().find(devsim::RequestLog::ofType(211, 511));
+        QVERIFY(prompt.size() == answered.size() + 1);
+        QVERIFY(prompt.back().isMember("answerUs"));
+        QVERIFY2(prompt.back()["answerUs"].asInt64() < 300000, prompt.back().toStyledString().c_str());
     }
 
     void wrongSequenceAndSubtype_data()
