@@ -3,6 +3,8 @@
 
 #include <TQSqlRows.h>
 
+#include <QMutex>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -31,12 +33,52 @@ size_t qHash(const PlaceKey& k, size_t seed = 0)
     return qHashMulti(seed, k.ids[0], k.ids[1], k.ids[2], k.ids[3]);
 }
 
+// The log tables of each database file this process has given their
+// search indexes.
+QMutex s_indexedLock;
+QSet<QString> s_indexed;
+
 } // namespace
 
 TQLogTable::TQLogTable(const char* table, bool placeColumns)
     : m_table(QString::fromLatin1(table))
     , m_placeColumns(placeColumns)
 {
+    ensureSearchIndexes();
+}
+
+void TQLogTable::ensureSearchIndexes()
+{
+    const QString file = m_db.databaseName();
+    const QString key = file + QLatin1Char('/') + m_table;
+    {
+        QMutexLocker lock(&s_indexedLock);
+        if (file.isEmpty() || s_indexed.contains(key))
+            return;
+    }
+    // Files made by older versions index each place column alone: a search
+    // of one place over a day then reads every row of that place the log
+    // ever kept and sorts them. Once a file has the indexes of place and
+    // time, those are left out (each would cost every row written).
+    if (file == databasePath()) {
+        const QString name = QStringLiteral("Idx") + m_table.mid(1);
+        QStringList columns{QStringLiteral("UserID")};
+        if (m_placeColumns)
+            columns << QStringLiteral("GroupID") << QStringLiteral("GroupDeviceID") << QStringLiteral("GroupChannelID");
+        const QStringList shortNames{QStringLiteral("User"), QStringLiteral("Group"), QStringLiteral("GroupDevice"),
+                                     QStringLiteral("Channel")};
+        bool made = true;
+        for (int i = 0; i < columns.size(); ++i)
+            made = probe(QStringLiteral("CREATE INDEX IF NOT EXISTS %1%2Time ON %3 (%4, HappenTime)")
+                             .arg(name, shortNames.at(i), m_table, columns.at(i))) && made;
+        made = probe(QStringLiteral("CREATE INDEX IF NOT EXISTS %1Time ON %2 (HappenTime)").arg(name, m_table)) && made;
+        if (!made)
+            return;
+        for (int i = 0; i < columns.size(); ++i)
+            probe(QStringLiteral("DROP INDEX IF EXISTS %1%2").arg(name, shortNames.at(i)));
+    }
+    QMutexLocker lock(&s_indexedLock);
+    s_indexed.insert(key);
 }
 
 int TQLogTable::judgeQueryTypeFromParams(qint64 userId)
@@ -88,15 +130,15 @@ TQLogQuery TQLogTable::constructQueryString(qint64 userId, qint64 groupId, qint6
     if (level == 6)
         return q;
 
-    // A page is the newest rows after a point: walking the time index
-    // finds them without sorting. The unary plus keeps the planner off the
-    // indexes of the other columns, with which it would sort every matching
-    // row again for each page.
+    // A page is the newest rows after a point: walking an index of place
+    // and time, or of time alone, finds them without sorting. The unary
+    // plus keeps the planner off a lookup of several users, with which it
+    // would sort every matching row again for each page.
     const bool paged = page && page->limit > 0;
     const QString x = paged ? QStringLiteral("+") : QString();
     QStringList where;
     if (judgeQueryTypeFromParams(userId) == 2) {
-        where << x + QStringLiteral("UserID = ?");
+        where << QStringLiteral("UserID = ?");
         q.values << userId;
     } else {
         // Below a super user, a user sees its own rows and those of the
@@ -108,15 +150,15 @@ TQLogQuery TQLogTable::constructQueryString(qint64 userId, qint64 groupId, qint6
         }
     }
     if (level >= TQLogStruct::LevelGroup) {
-        where << x + QStringLiteral("GroupID = ?");
+        where << QStringLiteral("GroupID = ?");
         q.values << groupId;
     }
     if (level >= TQLogStruct::LevelGroupDevice) {
-        where << x + QStringLiteral("GroupDeviceID = ?");
+        where << QStringLiteral("GroupDeviceID = ?");
         q.values << groupDeviceId;
     }
     if (level >= TQLogStruct::LevelGroupChannel) {
-        where << x + QStringLiteral("GroupChannelID = ?");
+        where << QStringLiteral("GroupChannelID = ?");
         q.values << groupChannelId;
     }
     if (subType >= 0) {

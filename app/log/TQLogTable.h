@@ -98,6 +98,9 @@ protected:
     static QVariant idValue(qint64 id);
 
 private:
+    // Gives an older file the indexes a search goes by, once per process.
+    void ensureSearchIndexes();
+
     QString m_table;
     bool m_placeColumns;
 };

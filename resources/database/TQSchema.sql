@@ -237,17 +237,22 @@ CREATE INDEX IF NOT EXISTS IdxDeviceRightUser ON TDeviceRight (UserID, DeviceID)
 CREATE INDEX IF NOT EXISTS IdxDeviceRightDevice ON TDeviceRight (DeviceID);
 CREATE INDEX IF NOT EXISTS IdxChannelRightUser ON TChannelRight (UserID, GroupChannelID);
 CREATE INDEX IF NOT EXISTS IdxChannelRightChannel ON TChannelRight (GroupChannelID);
-CREATE INDEX IF NOT EXISTS IdxSystemLogUser ON TSystemLog (UserID);
+-- A log search names a user or a place and a span of time: each of these
+-- indexes finds a place's rows of the span, newest first, without reading
+-- the rest of the table, so a search costs what it finds however long the
+-- log has grown. The same list is made in older files as a log table is
+-- first opened (TQLogTable).
+CREATE INDEX IF NOT EXISTS IdxSystemLogUserTime ON TSystemLog (UserID, HappenTime);
 CREATE INDEX IF NOT EXISTS IdxSystemLogTime ON TSystemLog (HappenTime);
-CREATE INDEX IF NOT EXISTS IdxOperationLogUser ON TOperationLog (UserID);
-CREATE INDEX IF NOT EXISTS IdxOperationLogGroup ON TOperationLog (GroupID);
-CREATE INDEX IF NOT EXISTS IdxOperationLogGroupDevice ON TOperationLog (GroupDeviceID);
-CREATE INDEX IF NOT EXISTS IdxOperationLogChannel ON TOperationLog (GroupChannelID);
+CREATE INDEX IF NOT EXISTS IdxOperationLogUserTime ON TOperationLog (UserID, HappenTime);
+CREATE INDEX IF NOT EXISTS IdxOperationLogGroupTime ON TOperationLog (GroupID, HappenTime);
+CREATE INDEX IF NOT EXISTS IdxOperationLogGroupDeviceTime ON TOperationLog (GroupDeviceID, HappenTime);
+CREATE INDEX IF NOT EXISTS IdxOperationLogChannelTime ON TOperationLog (GroupChannelID, HappenTime);
 CREATE INDEX IF NOT EXISTS IdxOperationLogTime ON TOperationLog (HappenTime);
-CREATE INDEX IF NOT EXISTS IdxAlarmLogUser ON TAlarmLog (UserID);
-CREATE INDEX IF NOT EXISTS IdxAlarmLogGroup ON TAlarmLog (GroupID);
-CREATE INDEX IF NOT EXISTS IdxAlarmLogGroupDevice ON TAlarmLog (GroupDeviceID);
-CREATE INDEX IF NOT EXISTS IdxAlarmLogChannel ON TAlarmLog (GroupChannelID);
+CREATE INDEX IF NOT EXISTS IdxAlarmLogUserTime ON TAlarmLog (UserID, HappenTime);
+CREATE INDEX IF NOT EXISTS IdxAlarmLogGroupTime ON TAlarmLog (GroupID, HappenTime);
+CREATE INDEX IF NOT EXISTS IdxAlarmLogGroupDeviceTime ON TAlarmLog (GroupDeviceID, HappenTime);
+CREATE INDEX IF NOT EXISTS IdxAlarmLogChannelTime ON TAlarmLog (GroupChannelID, HappenTime);
 CREATE INDEX IF NOT EXISTS IdxAlarmLogTime ON TAlarmLog (HappenTime);
 CREATE INDEX IF NOT EXISTS IdxAlarmConfigStrategy ON TAlarmConfig (StrategyID);
 CREATE INDEX IF NOT EXISTS IdxEmapObjectMap ON TEmapObject (EmapID);

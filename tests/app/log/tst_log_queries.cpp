@@ -1,10 +1,16 @@
 // Log searches against a fixture database: whose rows a user sees, the place
 // and sub-type filters alone and combined, inclusive time bounds, the order
-// of the result, and the fixed filter lists.
+// of the result, the fixed filter lists, and that a search goes by an index
+// of its place and time (in a new file and in one made by an older version).
 #include "LogTestDb.h"
 
 #include <LogTypeInfo.h>
+#include <TQAlarmLogTable.h>
 #include <TQLog.h>
+#include <TQOperationLogTable.h>
+#include <TQSystemLogTable.h>
+
+#include <QSqlError>
 
 #include <QtTest>
 
@@ -79,6 +85,9 @@ private slots:
     void systemLogIgnoresPlaceFilters();
     void deletingPlacesAndUsersTakesTheirRows();
     void filterLists();
+    void searchGoesByPlaceAndTime_data();
+    void searchGoesByPlaceAndTime();
+    void olderFileGetsTheSearchIndexes();
 
 private:
     static QStringList names(const TQLogRows& rows);
@@ -233,6 +242,143 @@ void TestLogQueries::filterLists()
     QCOMPARE(TQLog::getSubTypeLevel(LogMainAlarm, 12), 0);
 
     QCOMPARE(TQLog::getLogMainTypeList(), (QStringList{"Alarm Log", "Operation Log", "System Log"}));
+}
+
+void TestLogQueries::searchGoesByPlaceAndTime_data()
+{
+    QTest::addColumn<int>("mainType");
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<bool>("paged");
+    QTest::addColumn<bool>("sortAllowed");
+
+    auto f = [](auto change) {
+        Filter x;
+        change(x);
+        return x;
+    };
+    const Filter channel = f([](Filter& x) { x.group = 1, x.groupDevice = 10, x.channel = 101; });
+    const Filter device = f([](Filter& x) { x.group = 1, x.groupDevice = 10; });
+    const Filter group = f([](Filter& x) { x.group = 1; });
+    const Filter user = f([](Filter& x) { x.user = 3; });
+    const Filter administrator = f([](Filter& x) { x.current = 2, x.superUser = false; });
+    for (const bool paged : {false, true}) {
+        const char* how = paged ? "page" : "whole";
+        for (const int main : {int(LogMainOperation), int(LogMainAlarm)}) {
+            const char* table = main == LogMainOperation ? "operation" : "alarm";
+            QTest::addRow("%s, one channel, %s", table, how) << main << channel << paged << false;
+            QTest::addRow("%s, one group device, %s", table, how) << main << device << paged << false;
+            QTest::addRow("%s, one group, %s", table, how) << main << group << paged << false;
+            QTest::addRow("%s, one user, %s", table, how) << main << user << paged << false;
+            QTest::addRow("%s, everything, %s", table, how) << main << Filter() << paged << false;
+            // The rows of several users come from as many ranges, which the
+            // whole result sorts once; a page walks the time index instead.
+            QTest::addRow("%s, an administrator's users, %s", table, how) << main << administrator << paged << !paged;
+            QTest::addRow("%s, an administrator's users in a group, %s", table, how)
+                << main << f([](Filter& x) { x.current = 2, x.superUser = false, x.group = 1; }) << paged << false;
+        }
+        QTest::addRow("system, one user, %s", how) << int(LogMainSystem) << user << paged << false;
+        QTest::addRow("system, everything, %s", how) << int(LogMainSystem) << Filter() << paged << false;
+    }
+}
+
+// The plan SQLite makes of the search's statement: every row of the search
+// found through an index that bounds the time (its cost follows the rows
+// found, not the rows kept), and no second sort of them where one index
+// gives the order.
+void TestLogQueries::searchGoesByPlaceAndTime()
+{
+    QFETCH(int, mainType);
+    QFETCH(Filter, filter);
+    QFETCH(bool, paged);
+    QFETCH(bool, sortAllowed);
+    LogTestDb::setCurrentUser(filter.current, filter.superUser);
+    TQLogCursor page;
+    page.limit = 1000;
+    auto build = [&](const TQLogTable& table) {
+        return table.constructQueryString(filter.user, filter.group, filter.groupDevice, filter.channel, -1,
+                                          filter.start, filter.end, paged ? &page : nullptr);
+    };
+    const TQLogQuery q = mainType == LogMainOperation ? build(TQOperationLogTable())
+                         : mainType == LogMainAlarm   ? build(TQAlarmLogTable())
+                                                      : build(TQSystemLogTable());
+    QVERIFY(!q.isEmpty());
+    QString plan;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        db.setDatabaseName(m_db->dbPath());
+        QVERIFY(db.open());
+        QSqlQuery explain(db);
+        QVERIFY(explain.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql));
+        for (const QVariant& v : q.values)
+            explain.addBindValue(v);
+        QVERIFY2(explain.exec(), qPrintable(explain.lastError().text()));
+        while (explain.next())
+            plan += explain.value(3).toString() + QLatin1Char('\n');
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+    static const QRegularExpression timeBound(QStringLiteral("^SEARCH T\\w+Log USING .*INDEX .*HappenTime[<>]"),
+                                              QRegularExpression::MultilineOption);
+    QVERIFY2(timeBound.match(plan).hasMatch(), qPrintable(q.sql + QLatin1Char('\n') + plan));
+    if (!sortAllowed)
+        QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(q.sql + QLatin1Char('\n') + plan));
+}
+
+// A file of an older version indexes each place column alone: the first
+// gateway of a log table gives it the indexes of place and time and drops
+// those, and its searches then find the same rows.
+void TestLogQueries::olderFileGetsTheSearchIndexes()
+{
+    m_db.reset(); // one fixture at a time: each points the program at its file
+    LogTestDb older;
+    QStringList oldIndexes;
+    for (const char* table : {"Operation", "Alarm"})
+        for (const char* suffix : {"User", "Group", "GroupDevice", "Channel"})
+            oldIndexes << QStringLiteral("Idx%1Log%2").arg(QLatin1String(table), QLatin1String(suffix));
+    oldIndexes << QStringLiteral("IdxSystemLogUser");
+    auto indexes = [&older] {
+        QStringList names;
+        for (const QVariant& v : older.column(QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'T%Log' ORDER BY name")))
+            names << v.toString();
+        return names;
+    };
+    QStringList remake;
+    for (const QString& name : indexes())
+        remake << QStringLiteral("DROP INDEX %1").arg(name);
+    const QStringList columns{"UserID", "GroupID", "GroupDeviceID", "GroupChannelID"};
+    for (const QString& name : std::as_const(oldIndexes)) {
+        const QString table = QStringLiteral("T") + name.mid(3, name.indexOf(QLatin1String("Log")));
+        const QString column = name.endsWith(QLatin1String("GroupDevice")) ? columns[2]
+                               : name.endsWith(QLatin1String("Group"))     ? columns[1]
+                               : name.endsWith(QLatin1String("Channel"))   ? columns[3]
+                                                                           : columns[0];
+        remake << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, column);
+    }
+    for (const char* table : {"TSystemLog", "TOperationLog", "TAlarmLog"})
+        remake << QStringLiteral("CREATE INDEX Idx%1Time ON %2 (HappenTime)").arg(QLatin1String(table + 1), QLatin1String(table));
+    QVERIFY(older.exec(remake));
+    QVERIFY(older.addPlaces());
+    QStringList rows;
+    for (const char* r : kRows)
+        rows << QString::fromLatin1(r);
+    QVERIFY(older.exec(rows));
+    QCOMPARE(indexes().size(), oldIndexes.size() + 3);
+
+    LogTestDb::setCurrentUser(1, true);
+    const Filter x;
+    QCOMPARE(names(TQLog::getLogs(TQLogNoId, 1, 10, 100, 0, x.start, x.end, LogMainOperation)), QStringList{"o1"});
+    QCOMPARE(names(TQLog::getLogs(TQLogNoId, 1, 10, 100, 0, x.start, x.end, LogMainAlarm)), QStringList{"a1"});
+    QCOMPARE(names(TQLog::getLogs(3, TQLogNoId, TQLogNoId, TQLogNoId, 0, x.start, x.end, LogMainSystem)),
+             QStringList{"s2"});
+    const QStringList now = indexes();
+    for (const QString& name : std::as_const(oldIndexes))
+        QVERIFY2(!now.contains(name), qPrintable(name));
+    for (const char* name : {"IdxOperationLogUserTime", "IdxOperationLogGroupTime", "IdxOperationLogGroupDeviceTime",
+                             "IdxOperationLogChannelTime", "IdxOperationLogTime", "IdxAlarmLogUserTime",
+                             "IdxAlarmLogGroupTime", "IdxAlarmLogGroupDeviceTime", "IdxAlarmLogChannelTime",
+                             "IdxAlarmLogTime", "IdxSystemLogUserTime", "IdxSystemLogTime"})
+        QVERIFY2(now.contains(QLatin1String(name)), qPrintable(now.join(QLatin1Char(' '))));
+    QCOMPARE(now.size(), 12);
 }
 
 QTEST_GUILESS_MAIN(TestLogQueries)
