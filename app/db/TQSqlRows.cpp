@@ -21,26 +21,50 @@ TQSqlRows::~TQSqlRows()
     sqlite3_finalize(m_statement);
 }
 
-bool TQSqlRows::exec(const QString& sql, const QVariantList& values)
+bool TQSqlRows::prepare(const QString& sql)
 {
     if (!m_db)
         return false;
     if (m_statement && sql == m_sql) {
         sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
-    } else {
+        return true;
+    }
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_sql.clear();
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK) {
+        warn();
         sqlite3_finalize(m_statement);
         m_statement = nullptr;
-        m_sql.clear();
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_statement, nullptr) != SQLITE_OK) {
-            warn();
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
-            return false;
-        }
-        m_sql = sql;
+        return false;
     }
+    m_sql = sql;
+    return true;
+}
+
+bool TQSqlRows::bind(int position, qint64 value)
+{
+    return m_statement && sqlite3_bind_int64(m_statement, position, value) == SQLITE_OK;
+}
+
+bool TQSqlRows::step()
+{
+    if (!m_statement)
+        return false;
+    const int rc = sqlite3_step(m_statement);
+    sqlite3_reset(m_statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+        return true;
+    warn();
+    return false;
+}
+
+bool TQSqlRows::exec(const QString& sql, const QVariantList& values)
+{
+    if (!prepare(sql))
+        return false;
     for (int i = 0; i < values.size(); ++i)
         if (!bind(i + 1, values.at(i))) {
             warn();

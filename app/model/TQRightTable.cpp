@@ -1,5 +1,7 @@
 #include "TQRightTable.h"
 
+#include <TQSqlRows.h>
+
 namespace {
 
 QVariantList flagValues(const QList<bool>& flags)
@@ -19,6 +21,10 @@ QString assignments(const QStringList& columns)
 }
 
 } // namespace
+
+TQRightTable::TQRightTable() = default;
+
+TQRightTable::~TQRightTable() = default;
 
 bool TQRightTable::framed(const std::function<bool()>& write)
 {
@@ -79,30 +85,40 @@ bool TQRightTable::narrowChildren(const Layout& l, qint64 userId, const QVariant
     return true;
 }
 
-QSqlQuery& TQRightTable::lookup()
+TQRightTable::Upsert& TQRightTable::upsertFor(const Layout& l, const QString& keyColumn)
 {
-    if (!m_lookupReady) {
-        m_lookup = secondQuery();
-        m_lookupReady = true;
-    }
-    return m_lookup;
+    if (m_upsert && m_upsert->layout == &l)
+        return *m_upsert;
+    m_upsert = std::make_unique<Upsert>();
+    m_upsert->layout = &l;
+    m_upsert->find = QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow);
+    QStringList marks;
+    for (int i = 0; i < l.flags.size() + 2; ++i)
+        marks << QStringLiteral("?");
+    m_upsert->insert = QStringLiteral("INSERT INTO %1(UserID, %2, %3)VALUES(%4)")
+                           .arg(l.table, keyColumn, l.flags.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    m_upsert->finder = std::make_unique<TQSqlRows>(m_db);
+    m_upsert->inserter = std::make_unique<TQSqlRows>(m_db);
+    return *m_upsert;
 }
 
 bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64 userId, qint64 key,
                                const QList<bool>& flags)
 {
-    QSqlQuery& q = lookup();
-    if (!run(q, QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow), {userId, key}))
+    Upsert& u = upsertFor(l, keyColumn);
+    TQSqlRows& find = *u.finder;
+    if (!find.prepare(u.find) || !find.bind(1, userId) || !find.bind(2, key))
         return false;
-    const bool exists = q.next();
-    q.finish();
+    // next() ends the read at once, found or not.
+    const bool exists = find.next();
+    if (exists)
+        find.step();
     if (!exists) {
-        QStringList marks;
-        for (int i = 0; i < l.flags.size() + 2; ++i)
-            marks << QStringLiteral("?");
-        return run(QStringLiteral("INSERT INTO %1(UserID, %2, %3)VALUES(%4)")
-                       .arg(l.table, keyColumn, l.flags.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   QVariantList{userId, key} + flagValues(flags));
+        TQSqlRows& insert = *u.inserter;
+        bool ok = insert.prepare(u.insert) && insert.bind(1, userId) && insert.bind(2, key);
+        for (int i = 0; ok && i < flags.size(); ++i)
+            ok = insert.bind(3 + i, flags.at(i) ? 1 : 0);
+        return ok && insert.step();
     }
     return updateFlags(l, userId, {key}, flags) && narrowChildren(l, userId, {key}, flags);
 }

@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class TQSqlRows;
 
 class TQRightTable : public TQDataBase
 {
@@ -22,6 +25,9 @@ public:
         QStringList flags;
         QString userRow;
     };
+
+    TQRightTable();
+    ~TQRightTable();
 
 protected:
     // "BEGIN IMMEDIATE", then write; "END" when it succeeded, else
@@ -46,10 +52,18 @@ protected:
                      const QList<bool>& flags);
 
 private:
-    // The look-up of upsertRight on a query of its own, so that the look-up
-    // and the insert each stay compiled over a user's thousands of rows.
-    QSqlQuery& lookup();
+    // The look-up and the insert of upsertRight, each on a statement of its
+    // own that stays compiled over a user's thousands of rows and is bound
+    // with integers: a right is written per channel, some 16,000 at a Save.
+    struct Upsert
+    {
+        const Layout* layout = nullptr;
+        QString find;
+        QString insert;
+        std::unique_ptr<TQSqlRows> finder;
+        std::unique_ptr<TQSqlRows> inserter;
+    };
+    Upsert& upsertFor(const Layout& layout, const QString& keyColumn);
 
-    QSqlQuery m_lookup;
-    bool m_lookupReady = false;
+    std::unique_ptr<Upsert> m_upsert;
 };
