@@ -288,15 +288,22 @@ bool GroupView::saveDrapResult(const QModelIndex& source, const QModelIndex& row
     return true;
 }
 
+// Each fold and unfold of a laid-out tree moves every row below it, which
+// over all groups or devices grows with the square of the tree. With a
+// layout pending the view only notes each row's state, and lays the tree
+// out once at the end.
 void GroupView::scrollAllGroupItem()
 {
+    scheduleDelayedItemsLayout();
     for (const QModelIndex& group : m_model->getAllGroupIndexs())
         if (isExpanded(group))
             collapse(group);
+    executeDelayedItemsLayout();
 }
 
 void GroupView::scrollAllDevitem()
 {
+    scheduleDelayedItemsLayout();
     for (const QModelIndex& device : m_model->getAllDeviceIndexs()) {
         const QModelIndex group = device.parent();
         if (!isExpanded(group))
@@ -304,6 +311,7 @@ void GroupView::scrollAllDevitem()
         if (isExpanded(device))
             collapse(device);
     }
+    executeDelayedItemsLayout();
 }
 
 QModelIndex GroupView::referenceRow(const QModelIndex& source, const QModelIndex& under, int y) const
