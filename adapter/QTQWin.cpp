@@ -49,9 +49,10 @@ void QTQWin::InstallViews()
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
-    // The views need OpenGL. The application's shared context, when it made
-    // one, already says whether it works; a probe of our own costs as much
-    // again (tens of milliseconds on a software rasteriser) at every start.
+    // The views need OpenGL. The probe loads the driver (tens of
+    // milliseconds on a software rasteriser), which the first view would do
+    // anyway: it runs before the first view, never at the SDK's start, so
+    // that no window waits for it.
     const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
     bool works = shared && shared->isValid();
     if (!shared) {
@@ -76,7 +77,6 @@ bool QTQWin::InitLib()
         return false;
     }
     g_TQInited = 0;
-    InstallViews();
     return true;
 }
 

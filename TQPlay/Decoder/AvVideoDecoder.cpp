@@ -1,10 +1,6 @@
 #include "AvVideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "FFmpegLibrary.h"
 
 #include <climits>
 #include <cstring>
@@ -17,7 +13,8 @@ namespace {
 class HeldFrame : public CHeldPicture {
 public:
     explicit HeldFrame(AVFrame* frame) : m_frame(frame) {}
-    ~HeldFrame() override { av_frame_free(&m_frame); }
+    // A frame exists only once the library was opened.
+    ~HeldFrame() override { FFmpegLibrary::get()->av_frame_free(&m_frame); }
 
 private:
     AVFrame* m_frame;
@@ -33,12 +30,15 @@ AvVideoDecoder::~AvVideoDecoder()
 bool AvVideoDecoder::open(bool hevc)
 {
     close();
-    const AVCodec* codec = avcodec_find_decoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+    m_av = FFmpegLibrary::get();
+    if (!m_av)
+        return false;
+    const AVCodec* codec = m_av->avcodec_find_decoder(hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
     if (!codec)
         return false;
-    m_ctx = avcodec_alloc_context3(codec);
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
+    m_ctx = m_av->avcodec_alloc_context3(codec);
+    m_frame = m_av->av_frame_alloc();
+    m_packet = m_av->av_packet_alloc();
     if (!m_ctx || !m_frame || !m_packet) {
         close();
         return false;
@@ -46,7 +46,7 @@ bool AvVideoDecoder::open(bool hevc)
     // Live video: decode on the calling work item, one picture out per frame in.
     m_ctx->thread_count = 1;
     m_ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
-    if (avcodec_open2(m_ctx, codec, nullptr) < 0) {
+    if (m_av->avcodec_open2(m_ctx, codec, nullptr) < 0) {
         close();
         return false;
     }
@@ -55,12 +55,15 @@ bool AvVideoDecoder::open(bool hevc)
 
 void AvVideoDecoder::close()
 {
-    avcodec_free_context(&m_ctx);
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
-    av_buffer_unref(&m_input);
-    av_frame_free(&m_converted);
-    sws_freeContext(m_sws);
+    // Nothing was made before the library was opened.
+    if (m_av) {
+        m_av->avcodec_free_context(&m_ctx);
+        m_av->av_frame_free(&m_frame);
+        m_av->av_packet_free(&m_packet);
+        m_av->av_buffer_unref(&m_input);
+        m_av->av_frame_free(&m_converted);
+        m_av->sws_freeContext(m_sws);
+    }
     m_sws = nullptr;
     m_width = m_height = 0;
 }
@@ -75,19 +78,19 @@ AvVideoDecoder::Result AvVideoDecoder::decode(const unsigned char* data, int siz
     // is reference-counted so that libavcodec takes it without a second copy,
     // and it is reused once the decoder has let go of it.
     const int need = size + AV_INPUT_BUFFER_PADDING_SIZE;
-    if (!m_input || m_input->size < size_t(need) || !av_buffer_is_writable(m_input)) {
-        av_buffer_unref(&m_input);
+    if (!m_input || m_input->size < size_t(need) || !m_av->av_buffer_is_writable(m_input)) {
+        m_av->av_buffer_unref(&m_input);
         // Grow in steps so a stream whose key frames creep up in size does
         // not reallocate at each one.
-        m_input = av_buffer_alloc(size_t(need) + size_t(need) / 4);
+        m_input = m_av->av_buffer_alloc(size_t(need) + size_t(need) / 4);
         if (!m_input)
             return Result::Error;
     }
     std::memcpy(m_input->data, data, size_t(size));
     std::memset(m_input->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
 
-    av_packet_unref(m_packet);
-    m_packet->buf = av_buffer_ref(m_input);
+    m_av->av_packet_unref(m_packet);
+    m_packet->buf = m_av->av_buffer_ref(m_input);
     if (!m_packet->buf)
         return Result::Error;
     m_packet->data = m_input->data;
@@ -96,19 +99,19 @@ AvVideoDecoder::Result AvVideoDecoder::decode(const unsigned char* data, int siz
     m_packet->dts = AV_NOPTS_VALUE;
     m_packet->pos = -1;
 
-    int rc = avcodec_send_packet(m_ctx, m_packet);
+    int rc = m_av->avcodec_send_packet(m_ctx, m_packet);
     if (rc == AVERROR(EAGAIN)) {
         // A picture is still waiting: take it out first, then hand the packet in.
-        av_frame_unref(m_frame);
-        avcodec_receive_frame(m_ctx, m_frame);
-        rc = avcodec_send_packet(m_ctx, m_packet);
+        m_av->av_frame_unref(m_frame);
+        m_av->avcodec_receive_frame(m_ctx, m_frame);
+        rc = m_av->avcodec_send_packet(m_ctx, m_packet);
     }
-    av_packet_unref(m_packet);
+    m_av->av_packet_unref(m_packet);
     if (rc < 0)
         return Result::Error;
 
-    av_frame_unref(m_frame);
-    rc = avcodec_receive_frame(m_ctx, m_frame);
+    m_av->av_frame_unref(m_frame);
+    rc = m_av->avcodec_receive_frame(m_ctx, m_frame);
     if (rc == AVERROR(EAGAIN))
         return Result::NeedMore;
     if (rc < 0)
@@ -120,13 +123,13 @@ CHeldPictureRef AvVideoDecoder::hold() const
 {
     if (!m_frame || !m_frame->buf[0] || m_plane[0] != m_frame->data[0])
         return nullptr;
-    AVFrame* ref = av_frame_clone(m_frame);
+    AVFrame* ref = m_av->av_frame_clone(m_frame);
     if (!ref)
         return nullptr;
     try {
         return std::make_shared<const HeldFrame>(ref);
     } catch (const std::bad_alloc&) {
-        av_frame_free(&ref);
+        m_av->av_frame_free(&ref);
         return nullptr;
     }
 }
@@ -145,24 +148,24 @@ bool AvVideoDecoder::takePicture()
         // Other layouts (4:2:2, 10-bit) are converted once into our own frame.
         if (!m_converted || m_converted->width != m_frame->width ||
             m_converted->height != m_frame->height) {
-            av_frame_free(&m_converted);
-            m_converted = av_frame_alloc();
+            m_av->av_frame_free(&m_converted);
+            m_converted = m_av->av_frame_alloc();
             if (!m_converted)
                 return false;
             m_converted->format = AV_PIX_FMT_YUV420P;
             m_converted->width = m_frame->width;
             m_converted->height = m_frame->height;
-            if (av_frame_get_buffer(m_converted, 32) < 0) {
-                av_frame_free(&m_converted);
+            if (m_av->av_frame_get_buffer(m_converted, 32) < 0) {
+                m_av->av_frame_free(&m_converted);
                 return false;
             }
         }
-        m_sws = sws_getCachedContext(m_sws, m_frame->width, m_frame->height, fmt, m_frame->width,
+        m_sws = m_av->sws_getCachedContext(m_sws, m_frame->width, m_frame->height, fmt, m_frame->width,
                                      m_frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                      nullptr, nullptr);
         if (!m_sws)
             return false;
-        sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, m_frame->height,
+        m_av->sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, m_frame->height,
                   m_converted->data, m_converted->linesize);
         for (int i = 0; i < 3; ++i) {
             m_plane[i] = m_converted->data[i];

@@ -16,6 +16,8 @@ struct SwsContext;
 
 namespace tqplay_internal {
 
+struct FFmpegLibrary;
+
 class AvVideoDecoder {
 public:
     enum class Result { Picture, NeedMore, Error };
@@ -45,6 +47,7 @@ public:
 private:
     bool takePicture();
 
+    const FFmpegLibrary* m_av = nullptr; // set by the first open()
     AVCodecContext* m_ctx = nullptr;
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;

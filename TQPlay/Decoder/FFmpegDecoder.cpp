@@ -1,9 +1,9 @@
 #include "FFmpegDecoder.h"
 
-CFFmpegDecoder::CFFmpegDecoder()
-{
-    Init_();
-}
+// Opened at the first frame, on the thread that decodes: the first opening
+// in the process loads the decoding libraries, which no caller that merely
+// makes a play instance (the GUI thread, for a tile) should wait for.
+CFFmpegDecoder::CFFmpegDecoder() = default;
 
 CFFmpegDecoder::~CFFmpegDecoder()
 {

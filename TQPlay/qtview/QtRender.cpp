@@ -188,16 +188,20 @@ CBaseRender* CQtRender::Create(void* host)
     return r;
 }
 
+namespace {
+bool g_prepared = false;
+}
+
 void TQPlayQtViewPrepareApplication()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    g_prepared = true;
 }
 
 void TQPlayQtViewInstall()
 {
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+    if (!g_prepared)
         qWarning("TQPlay: call TQPlayQtViewPrepareApplication() before the application object is made");
     TQSetRenderFactory(&CQtRender::Create);
 }

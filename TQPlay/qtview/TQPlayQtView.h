@@ -15,13 +15,16 @@
 
 class QWidget;
 
-// Settings that must be made before the QApplication exists. Views share GL
-// resources across top-level windows (without that, moving a tile's widget
-// to another window loses them). On X11 the window image stays in the
-// process's own memory instead of shared memory segments: a window that
-// shows its video through OpenGL gains nothing from them, and Qt fills a
-// whole fresh segment at every flush, thousands of page faults per paint of
-// a large wall. A QT_XCB_NO_MITSHM already set in the environment is kept.
+// Settings that must be made before the QApplication exists. On X11 the
+// window image stays in the process's own memory instead of shared memory
+// segments: a window that shows its video through OpenGL gains nothing from
+// them, and Qt fills a whole fresh segment at every flush, thousands of page
+// faults per paint of a large wall. A QT_XCB_NO_MITSHM already set in the
+// environment is kept. OpenGL contexts are not shared between windows: each
+// window's surface keeps its own textures, uploads a view's pictures anew
+// when the view comes to it and starts again with a new context when it is
+// moved; a shared context would be made with the application, loading the
+// OpenGL driver before any window shows.
 void TQPlayQtViewPrepareApplication();
 
 // Makes the play SDK draw into Qt widgets from now on. Call on the GUI thread

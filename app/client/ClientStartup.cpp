@@ -5,7 +5,6 @@
 #include <AlarmServices.h>
 #include <AnalysisPages.h>
 #include <AppStartup.h>
-#include <CAppUpdate.h>
 #include <CSingleApp.h>
 #include <CXmlLanguage.h>
 #include <DatabaseFileCheck.h>
@@ -56,8 +55,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
@@ -80,6 +82,57 @@ void tellOperator(const QString& text)
         return;
     QMessageBox::warning(nullptr, *GlobalArg::programName(), text);
 }
+
+// Tells when a shown window's first frame has gone to the screen: the window
+// system's first expose of it (or the first update it asks for once
+// exposed) paints and flushes the whole window in that one event, and the
+// frame counts as painted at the next turn of the event loop, after it.
+// Work given to then() runs from the event loop once the frame is painted.
+class FirstFrame : public QObject
+{
+public:
+    explicit FirstFrame(QWindow* window)
+        : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    void then(std::function<void()> work)
+    {
+        m_work = std::move(work);
+        if (m_painted)
+            QTimer::singleShot(0, this, [this] { runWork(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) &&
+            m_window->isExposed()) {
+            m_window->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_painted = true;
+                qCInfo(lcStartup) << "main window painted";
+                runWork();
+            });
+        }
+        return false;
+    }
+
+private:
+    void runWork()
+    {
+        if (!m_work)
+            return;
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        work();
+    }
+
+    QWindow* m_window;
+    bool m_painted = false;
+    std::function<void()> m_work;
+};
 
 } // namespace
 
@@ -232,7 +285,6 @@ std::unique_ptr<Client> start(CSingleApp& app, int& rc)
         return nullptr;
     }
     SdkLifecycle::start();
-    CAppUpdate::initTransport();
     Model_ServiceLocator& locator = parts->locator;
     locator.init();
 
@@ -277,17 +329,22 @@ std::unique_ptr<Client> start(CSingleApp& app, int& rc)
     window->setWindowIcon(QIcon(*GlobalArg::windowIconPath()));
     window->setWindowTitle(*GlobalArg::programName());
     window->show();
+    auto* firstFrame = new FirstFrame(window->windowHandle());
     app.activationWindow = window;
     qCInfo(lcStartup) << "main window shown";
-    window->CheckForFtpUpgrade();
-    if (settings->bool_support_company_Qelu || settings->bool_support_company_Tivok)
-        window->CheckSoftwareUpdate();
-
-    const TQUser* user = Model_ServiceLocator::getCurUser();
-    if (user && user->Type == TQUser::SuperUser && user->LoginTimes == 1)
-        window->showWizard();
     splash->finish(window);
     delete splash;
+    // What the first window does not show waits for its first frame: the
+    // firmware-upgrade pop-up's switch, the self-update check and the
+    // first-run wizard (a dialog of its own over the window).
+    firstFrame->then([window, settings] {
+        window->CheckForFtpUpgrade();
+        if (settings->bool_support_company_Qelu || settings->bool_support_company_Tivok)
+            window->CheckSoftwareUpdate();
+        const TQUser* user = Model_ServiceLocator::getCurUser();
+        if (user && user->Type == TQUser::SuperUser && user->LoginTimes == 1)
+            window->showWizard();
+    });
     return std::make_unique<Client>(std::move(parts));
 }
 

@@ -1,6 +1,7 @@
 #include "CAppUpdate.h"
 
 #include "AppUpdateRules.h"
+#include "CurlLibrary.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -13,9 +14,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <mutex>
 
 Q_LOGGING_CATEGORY(lcUpdate, "tq.update", QtWarningMsg)
 
@@ -62,17 +60,9 @@ CAppUpdate* CAppUpdate::GetInstance()
     return instance;
 }
 
-void CAppUpdate::initTransport()
-{
-    static std::once_flag once;
-    // Never cleaned up: a worker may be in a transfer until the process ends.
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 CAppUpdate::CAppUpdate(QObject* parent)
     : QObject(parent)
 {
-    initTransport();
     connect(this, &CAppUpdate::compareVersionRequest, this, &CAppUpdate::compareVersionResponse);
 }
 
@@ -223,8 +213,12 @@ bool CAppUpdate::transfer(const QString& url, QIODevice* sink, const char* comma
 {
     if (m_cancelled)
         return false;
+    // Opened on the worker's thread at its first transfer.
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (!lib)
+        return false;
     if (!m_curl)
-        m_curl = curl_easy_init();
+        m_curl = lib->curl_easy_init();
     CURL* curl = static_cast<CURL*>(m_curl);
     if (!curl)
         return false;
@@ -233,32 +227,36 @@ bool CAppUpdate::transfer(const QString& url, QIODevice* sink, const char* comma
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     // Same handle every time: its cached connection keeps the session.
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib->curl_easy_reset(curl);
+    const auto set = lib->curl_easy_setopt;
+    // Each option takes the type its kind says: a pointer, a long, a
+    // function; the library reads the variadic argument as that type.
+    set(curl, CURLOPT_URL, address.constData());
+    set(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     // The account goes only here, never into an address or the log.
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeCall);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressCall);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    set(curl, CURLOPT_USERNAME, user.constData());
+    set(curl, CURLOPT_PASSWORD, password.constData());
+    set(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    set(curl, CURLOPT_WRITEFUNCTION, writeCall);
+    set(curl, CURLOPT_WRITEDATA, sink);
+    set(curl, CURLOPT_NOPROGRESS, 0L);
+    set(curl, CURLOPT_XFERINFOFUNCTION, progressCall);
+    set(curl, CURLOPT_XFERINFODATA, this);
+    set(curl, CURLOPT_ERRORBUFFER, error);
     // A dead server ends as a failed command instead of a wait for ever.
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    set(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    set(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    set(curl, CURLOPT_NOSIGNAL, 1L);
     if (command)
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+        set(curl, CURLOPT_CUSTOMREQUEST, command);
+    const CURLcode code = lib->curl_easy_perform(curl);
+    set(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     if (code == CURLE_OK)
         return true;
     qCDebug(lcUpdate).noquote() << failurePrefix(code, step == Listing)
-                                << (error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(code)));
+                                << (error[0] ? QString::fromUtf8(error)
+                                             : QString::fromUtf8(lib->curl_easy_strerror(code)));
     return false;
 }
 
@@ -282,7 +280,8 @@ bool CAppUpdate::installerVerified(const QString& path) const
 void CAppUpdate::stop()
 {
     if (m_curl) {
-        curl_easy_cleanup(static_cast<CURL*>(m_curl));
+        // A handle exists only once the library was opened.
+        CurlLibrary::get()->curl_easy_cleanup(static_cast<CURL*>(m_curl));
         m_curl = nullptr;
     }
     if (!m_file.isEmpty()) {

@@ -24,10 +24,6 @@ class CAppUpdate : public QObject
 public:
     // The process's worker, made on the first call.
     static CAppUpdate* GetInstance();
-    // Readies the transfer library once per process; the start-up calls it
-    // before any thread could.
-    static void initTransport();
-
     explicit CAppUpdate(QObject* parent = nullptr);
     ~CAppUpdate() override;
 

@@ -208,17 +208,26 @@ void Window_Main::Init()
     m_statusAutoHide = false;
     m_statusCollapsed = true;
     m_liveViewRestored = false;
+    // The picture viewer and the local video player are made when first
+    // opened: nothing of them shows with the window.
+    TQLogWriter* writer = TQLogWriter::instance();
+    writer->startThread();
+    connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
+    TQSeam<ShellRecorders>::each([this](ShellRecorders& r) { r.mainWindowStarting(this); });
+}
+
+Dialog_Base* Window_Main::pictureDialog()
+{
+    if (m_pictureDialog || m_pictureDialogAsked)
+        return m_pictureDialog;
+    m_pictureDialogAsked = true;
     Widget_DialogBase* viewer = TQSeam<ShellDialogs>::first([](ShellDialogs& d) { return d.makePictureViewer(); });
     if (viewer) {
         m_pictureDialog = new Dialog_Base(viewer, LoadStringFromID(1317));
         fixFrameSize(m_pictureDialog, QSize(800, 600));
         m_pictureDialog->hide();
     }
-    localVideoPlayer();
-    TQLogWriter* writer = TQLogWriter::instance();
-    writer->startThread();
-    connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
-    TQSeam<ShellRecorders>::each([this](ShellRecorders& r) { r.mainWindowStarting(this); });
+    return m_pictureDialog;
 }
 
 Dialog_Base* Window_Main::localVideoPlayer()
@@ -731,8 +740,8 @@ void Window_Main::btnAlarmSoundClicked(bool bopen)
 
 void Window_Main::openPictureResponse()
 {
-    if (m_pictureDialog)
-        m_pictureDialog->showInFront(this);
+    if (Dialog_Base* viewer = pictureDialog())
+        viewer->showInFront(this);
 }
 
 void Window_Main::openVideoResponse()

@@ -46,8 +46,9 @@ public:
     TqDockWidget* alarmDock() const { return m_alarmDock; }
     Widget_StatusBar* statusBar() const { return m_statusBar; }
     Widget_StatusWidget* statusWidget() const { return m_statusWidget; }
-    // The picture viewer's frame (null when no subsystem offers a viewer).
-    Dialog_Base* pictureDialog() const { return m_pictureDialog; }
+    // The picture viewer's frame, made at the first use (null when no
+    // subsystem offers a viewer).
+    Dialog_Base* pictureDialog();
 
     // Shows the local video player; a non-empty file is loaded and played
     // from time (microseconds since 1970).
@@ -174,6 +175,7 @@ private:
     bool m_statusAutoHide = false;
     bool m_statusCollapsed = true;
     Dialog_Base* m_pictureDialog = nullptr;
+    bool m_pictureDialogAsked = false;
     bool m_askBeforeClose = true;
     bool m_liveViewRestored = false;
     // The single-instance pages by object name; a pointer is not cleared when

@@ -318,11 +318,13 @@ void TstDecoders::codecByteSwitchRecreatesContext()
     const std::vector<std::string> ref265 = reference(kCif265.name);
     CFFmpegDecoder d;
     QCOMPARE(d.codecKind(), 2);
-    QVERIFY(d.isOpen());
+    // Made without its libraries: the first frame opens it.
+    QVERIFY(!d.isOpen());
     const auto& frames = src.frames();
     for (size_t i = 0; i < frames.size(); ++i) {
         const Out o = decodeOne(d, Backend::FFmpeg, frames[i]);
         QVERIFY2(o.rc == 0, qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(o.rc)));
+        QVERIFY(d.isOpen());
         if (i < 25) {
             QCOMPARE(d.codecKind(), 2);
             QCOMPARE(o.md5, ref264[i]);

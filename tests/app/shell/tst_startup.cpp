@@ -294,6 +294,9 @@ void TestStartup::loginRoads()
     QCOMPARE(p->state(), QProcess::Running);
     const QString out = install.output(p);
     if (reported == "main window shown") {
+        // What waits for the window's first frame (the wizard, the update
+        // checks) is told that it came.
+        QVERIFY2(install.reported(p, "main window painted"), qPrintable(install.output(p)));
         QVERIFY(!out.contains("dialog"));
         QCOMPARE(install.scalar(install.db(), "SELECT LoginTimes FROM TUser WHERE Name = 'alice'").toInt(), 1);
     } else if (!superUsers.isEmpty()) {
