@@ -3,13 +3,9 @@
 #include "DeviceDialogs.h"
 #include "DevicePasswordChange.h"
 #include "Widget_Device_Add.h"
-#include "Widget_Device_Item_TitleBar.h"
 #include "Widget_Device_Items.h"
-#include "ui_Widget_Device_Item.h"
-#include "ui_Widget_Device_Item_TitleBar.h"
 
 #include <CXmlLanguage.h>
-#include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <TQCurUserRight.h>
@@ -18,15 +14,11 @@
 #include <TQDevicesModel.h>
 #include <TQGroupChannel.h>
 #include <TQSeam.h>
-#include <TQUsersModel.h>
 #include <TQVirtualChannel.h>
-#include <TqItemDelegate.h>
 
-#include <QHash>
-#include <QListWidget>
-#include <QPainter>
 #include <QPointer>
-#include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,23 +37,6 @@ bool mayConfigure(TQDevice* device)
 {
     TQCurUserRight* r = rights();
     return device && r && r->isPermissionDevConfig(device);
-}
-
-// An icon by name, made once: an icon made from its file decodes the
-// picture, and a large system has some 16,000 rows, whose icons change with
-// every status report, and three buttons a device. GUI thread only.
-QIcon namedIcon(const QString& name)
-{
-    static QHash<QString, QIcon> made;
-    auto it = made.find(name);
-    if (it == made.end())
-        it = made.insert(name, QIcon(Model_IconProvider::GetByName(name)));
-    return *it;
-}
-
-QIcon rowIcon(bool connected)
-{
-    return namedIcon(connected ? QStringLiteral("channel") : QStringLiteral("channel-disconnect"));
 }
 
 // A member's row: text 1489, then the real device's name and the channel
@@ -83,79 +58,99 @@ bool Widget_Device_Item::channelConnected(const TQDevice* device, int channel, s
     return device->devStatus() == TQDevice::DEV_ONLINE;
 }
 
-Widget_Device_Item::Widget_Device_Item(TQDevice* device, QObject* owner, QWidget* parent)
-    : QWidget(parent)
-    , m_device(device)
+Widget_Device_Item::Widget_Device_Item(TQDevice* device, Widget_Device_Items* owner)
+    : m_device(device)
     , m_deviceId(device ? device->ID : -1)
-    , m_owner(qobject_cast<Widget_Device_Items*>(owner))
-    , m_ui(new Ui_Widget_Device_Item)
+    , m_owner(owner)
 {
-    m_titleBar = new Widget_Device_Item_TitleBar(owner, this);
-    m_ui->setupUi(this);
-    m_ui->verticalLayout->insertWidget(0, m_titleBar);
-    m_ui->verticalLayout->setContentsMargins(2, 2, 2, 2);
-
-    m_modify = m_titleBar->form()->M_pModity;
-    m_delete = m_titleBar->form()->M_pDelete;
-    m_remote = m_titleBar->form()->m_pControl;
-    m_name = m_titleBar->form()->m_pName;
-    m_remote->setEnabled(false);
-    m_delete->setIcon(namedIcon(QStringLiteral("delete")));
-    m_modify->setIcon(namedIcon(QStringLiteral("modify")));
-    m_remote->setIcon(namedIcon(QStringLiteral("control")));
-
-    m_channelList = new QListWidget(this);
-    m_channelList->setItemDelegate(new TqItemDelegate(m_channelList));
-    m_channelList->setObjectName(QStringLiteral("realDevChannelList"));
-    m_channelList->setIconSize(QSize(25, 25));
-    m_channelList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-
     updateItem(m_device, true);
-    m_channelList->setFixedHeight(int(m_device ? m_device->ChannelNum : 0) * RowHeight);
-    m_ui->verticalLayout->insertWidget(1, m_channelList);
-    updateNameLabel();
-
-    // Collapsed: only the title bar shows.
-    m_channelList->QWidget::hide();
-    setFixedHeight(m_titleBar->height());
     devMngForImportDev();
-
-    if (TQUsersModel* users = Model_ServiceLocator::getUsers())
-        connect(users, &TQUsersModel::curUserChangeSingal, this, &Widget_Device_Item::curuserChangeRes);
-    connect(m_delete, &QPushButton::clicked, this, &Widget_Device_Item::deleteDevice);
-    connect(m_modify, &QPushButton::clicked, this, &Widget_Device_Item::modifyDevice);
-    connect(m_remote, &QPushButton::clicked, this, &Widget_Device_Item::deviceRemoteConfig);
-    connect(m_channelList, &QListWidget::itemClicked, m_titleBar, &Widget_Device_Item_TitleBar::itemClickedResponse);
-    if (m_device)
-        connect(m_device, &TQModel_Base::destroyedRequest, this, &Widget_Device_Item::deviceDestroyed);
+    if (m_device && m_owner)
+        m_destroyed = QObject::connect(m_device, &TQModel_Base::destroyedRequest, m_owner, [this] {
+            // Nothing may read the device from here on; the list lets the
+            // item go.
+            const TQDevice* gone = m_device;
+            m_device = nullptr;
+            QObject::disconnect(m_login);
+            m_owner->forgetItem(this, gone);
+        });
 }
 
 Widget_Device_Item::~Widget_Device_Item()
 {
-    delete m_ui;
+    QObject::disconnect(m_destroyed);
+    QObject::disconnect(m_login);
 }
 
-void Widget_Device_Item::deviceDestroyed()
+bool Widget_Device_Item::isExpanded() const
 {
-    // Nothing may read the device from here on; the list lets the item go.
-    const TQDevice* gone = m_device;
-    m_device = nullptr;
+    return m_owner && m_owner->isItemExpanded(this);
+}
+
+void Widget_Device_Item::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    changed();
+}
+
+void Widget_Device_Item::changed()
+{
     if (m_owner)
-        m_owner->forgetItem(this, gone);
+        m_owner->itemChanged(this);
 }
 
-void Widget_Device_Item::setRow(int row, bool create, const QString& text, bool connected)
+QString Widget_Device_Item::rowText(int row) const
 {
-    QListWidgetItem* r = create ? nullptr : m_channelList->item(row);
-    const bool made = !r;
-    if (made)
-        r = new QListWidgetItem;
-    r->setIcon(rowIcon(connected));
-    r->setText(text);
-    r->setSizeHint(QSize(RowHeight, RowHeight));
-    r->setData(Qt::UserRole, connected);
-    if (made)
-        m_channelList->insertItem(row, r);
+    if (!m_device || row < 0 || row >= rowCount())
+        return QString();
+    if (m_device->IsVirtualDevice) {
+        const TQVirtualChannel* m = m_device->GetVirtualChInfo(row);
+        return memberText(m ? m->RealDevice : nullptr, m ? m->ChannelNo : row);
+    }
+    // A device with a zero channel counts it as its last channel.
+    const int number = m_device->hasZeroChannel() && row == rowCount() - 1 ? 0 : row + 1;
+    return LoadStringFromID(1489) + QString::number(number);
+}
+
+QString Widget_Device_Item::nameText() const
+{
+    return m_device ? m_device->Name + QLatin1Char('(') + QString::number(m_device->ChannelNum) + QLatin1Char(')')
+                    : QString();
+}
+
+QString Widget_Device_Item::toolTip() const
+{
+    const TQDevice* d = m_device;
+    if (!d)
+        return QString();
+    QStringList lines;
+    if (!d->Address.isEmpty()) {
+        lines << LoadStringFromID(969) + QLatin1Char(':') + d->Address
+              << LoadStringFromID(949) + QString::number(d->Port);
+    } else {
+        lines << LoadStringFromID(969) + QLatin1Char(':') + d->Name;
+    }
+    lines << LoadStringFromID(165) + d->lastMessage();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Widget_Device_Item::setRowState(int row, bool connected)
+{
+    m_connected.setBit(row, connected);
+}
+
+void Widget_Device_Item::setStateIcon(const TQDevice* device)
+{
+    if (!device)
+        return;
+    if (device->devStatus() == TQDevice::DEV_ONLINE)
+        m_stateIcon = QStringLiteral("device");
+    else if (device->devStatus() == TQDevice::DEV_CONNECTING)
+        m_stateIcon = QStringLiteral("device-offline");
+    else
+        m_stateIcon = QStringLiteral("device-logout");
 }
 
 void Widget_Device_Item::updateItem(TQDevice* device, bool create)
@@ -163,6 +158,13 @@ void Widget_Device_Item::updateItem(TQDevice* device, bool create)
     if (!device)
         return;
     const int count = int(device->ChannelNum);
+    if (create || count != rowCount()) {
+        if (m_owner)
+            m_owner->rowsAboutToChange(this, count);
+        m_connected = QBitArray(count);
+        if (m_owner)
+            m_owner->rowsChanged(this);
+    }
     if (device->IsVirtualDevice) {
         const QList<TQVirtualChannel*> members = device->GetVirtualChsList();
         int connected = 0;
@@ -172,65 +174,34 @@ void Widget_Device_Item::updateItem(TQDevice* device, bool create)
             const int channel = m ? m->ChannelNo : i;
             const bool on = channelConnected(real, channel, {DeviceKind::IpChannelRecorder});
             connected += on ? 1 : 0;
-            setRow(i, create, memberText(real, channel), on);
+            setRowState(i, on);
         }
         if (connected > 0)
             device->setDevStatus(TQDevice::DEV_ONLINE);
     } else {
-        for (int i = 0; i < count; ++i) {
-            const bool on = channelConnected(device, i, {DeviceKind::IpChannelRecorder, DeviceKind::AnalogIpRecorder});
-            // A device with a zero channel counts it as its last channel.
-            const int number = device->hasZeroChannel() && i == count - 1 ? 0 : i + 1;
-            setRow(i, create, LoadStringFromID(1489) + QString::number(number), on);
-        }
+        for (int i = 0; i < count; ++i)
+            setRowState(i, channelConnected(device, i, {DeviceKind::IpChannelRecorder, DeviceKind::AnalogIpRecorder}));
     }
-    updateNameLabel();
-    m_titleBar->setDevStateIcon(device);
-}
-
-void Widget_Device_Item::updateNameLabel()
-{
-    if (m_device)
-        m_name->setText(m_device->Name + QLatin1Char('(') + QString::number(m_device->ChannelNum) + QLatin1Char(')'));
+    setStateIcon(device);
+    changed();
 }
 
 void Widget_Device_Item::updateItem()
 {
     if (!m_device)
         return;
-    m_titleBar->setDevStateIcon(m_device);
-    const int count = int(m_device->ChannelNum);
-    if (count == 0 || count == m_channelList->count()) {
-        updateItem(m_device, false);
-        return;
-    }
-    const int h = height();
-    const int l = m_channelList->height();
-    const int t = m_titleBar->height();
-    m_channelList->QWidget::hide();
-    m_channelList->clear();
-    m_channelList->setIconSize(QSize(25, 25));
-    updateItem(m_device, true);
-    m_channelList->setFixedHeight(count * RowHeight);
-    m_ui->verticalLayout->insertWidget(1, m_channelList);
-    updateNameLabel();
-    if (h < l + t) {
-        setFixedHeight(t);
-        m_expanded = false;
-    } else {
-        setFixedHeight(t + m_channelList->height());
-        m_expanded = true;
-        m_channelList->QWidget::show();
-    }
+    setStateIcon(m_device);
+    // A changed channel count makes the rows anew; the item stays expanded
+    // or collapsed as it was.
+    updateItem(m_device, false);
 }
 
 QList<TQGroupChannel*> Widget_Device_Item::getCurrentGroupChannel() const
 {
     QList<TQGroupChannel*> channels;
-    if (!m_device)
+    if (!m_device || !m_owner)
         return channels;
-    for (QListWidgetItem* r : m_channelList->selectedItems()) {
-        const int row = m_channelList->row(r);
+    for (const int row : m_owner->selectedRows(this)) {
         auto* c = new TQGroupChannel(nullptr);
         if (m_device->IsVirtualDevice) {
             TQVirtualChannel* m = m_device->GetVirtualChInfo(row);
@@ -253,97 +224,79 @@ QList<TQGroupChannel*> Widget_Device_Item::getCurrentGroupChannel() const
     return channels;
 }
 
-void Widget_Device_Item::setCurrentItemSelect(int channel)
+void Widget_Device_Item::setCurrentItemSelect(int)
 {
-    m_titleBar->setSelectedColor(channel);
-}
-
-void Widget_Device_Item::setDefautColor()
-{
-    m_titleBar->setSelected(false);
+    if (m_owner)
+        m_owner->selectExclusively(this);
 }
 
 void Widget_Device_Item::setChannelListItemUnChecked()
 {
-    m_channelList->clearSelection();
-    m_channelList->setCurrentRow(-1);
+    if (m_owner)
+        m_owner->clearRows(this);
 }
 
 void Widget_Device_Item::setRemoteByRule()
 {
-    m_remote->setEnabled(m_device && !m_device->IsVirtualDevice && m_device->devStatus() == TQDevice::DEV_ONLINE
-                         && mayConfigure(m_device));
+    const bool on = m_device && !m_device->IsVirtualDevice && m_device->devStatus() == TQDevice::DEV_ONLINE
+                    && mayConfigure(m_device);
+    if (on != m_remoteEnabled) {
+        m_remoteEnabled = on;
+        changed();
+    }
 }
 
 void Widget_Device_Item::devMngForImportDev()
 {
     const bool operate = mayOperate();
-    m_modify->setEnabled(operate);
-    m_delete->setEnabled(operate);
+    m_modifyEnabled = operate;
+    m_deleteEnabled = operate;
+    m_remoteEnabled = false;
+    setRemoteByRule();
+    changed();
+}
+
+void Widget_Device_Item::entered()
+{
     setRemoteByRule();
 }
 
-void Widget_Device_Item::curuserChangeRes()
+void Widget_Device_Item::left()
 {
-    devMngForImportDev();
-}
-
-bool Widget_Device_Item::event(QEvent* event)
-{
-    if (event->type() == QEvent::Enter)
-        setRemoteByRule();
-    else if (event->type() == QEvent::Leave && m_device)
-        disconnect(m_device, &TQDevice::loginSuccessful, this, &Widget_Device_Item::deviceLoginStatus);
-    return QWidget::event(event);
-}
-
-void Widget_Device_Item::paintEvent(QPaintEvent*)
-{
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QObject::disconnect(m_login);
 }
 
 void Widget_Device_Item::deviceLoginStatus(bool ok)
 {
     if (!m_device || m_device->IsVirtualDevice)
         return;
-    m_remote->setEnabled(ok && mayConfigure(m_device));
+    m_remoteEnabled = ok && mayConfigure(m_device);
+    changed();
 }
 
 void Widget_Device_Item::followLogin()
 {
-    connect(m_device, &TQDevice::loginSuccessful, this, &Widget_Device_Item::deviceLoginStatus, Qt::UniqueConnection);
+    if (!m_device || !m_owner || m_login)
+        return;
+    m_login = QObject::connect(m_device, &TQDevice::loginSuccessful, m_owner, [this](bool ok) { deviceLoginStatus(ok); });
 }
 
 void Widget_Device_Item::show()
 {
-    const int h = height(), t = m_titleBar->height(), l = m_channelList->height();
-    if (h < t + l)
-        setFixedHeight(h + l);
-    m_channelList->QWidget::show();
-    m_expanded = true;
+    if (m_owner)
+        m_owner->setItemExpanded(this, true);
 }
 
 void Widget_Device_Item::hide()
 {
-    const int h = height(), t = m_titleBar->height(), l = m_channelList->height();
-    if (h >= t + l)
-        setFixedHeight(h - l);
-    m_channelList->QWidget::hide();
-    m_expanded = false;
+    if (m_owner)
+        m_owner->setItemExpanded(this, false);
 }
 
 void Widget_Device_Item::showDevice()
 {
-    const int h = height(), t = m_titleBar->height(), l = m_channelList->height();
-    if (m_expanded && h >= t + l)
-        setFixedHeight(h - l);
-    else if (!m_expanded && h < t + l)
-        setFixedHeight(h + l);
-    m_channelList->setVisible(m_channelList->isHidden());
-    m_expanded = !m_expanded;
+    if (m_owner)
+        m_owner->setItemExpanded(this, !isExpanded());
 }
 
 void Widget_Device_Item::deleteDevice()
@@ -351,21 +304,23 @@ void Widget_Device_Item::deleteDevice()
     if (!m_device || !mayOperate())
         return;
     TQDevice* device = m_device;
+    Widget_Device_Items* owner = m_owner;
     if (device->IsVirtualDevice) {
-        emit deleteVirtualDeviceRequest(device);
+        // Queued: this item goes with the device, after the click is done.
+        if (owner)
+            QMetaObject::invokeMethod(
+                owner, [owner, device] { owner->deleteVirtualDeviceResponse(device); }, Qt::QueuedConnection);
         return;
     }
     // Each question runs a modal loop in which the device or this item may
     // go; after it only what is still there is used.
-    QPointer<Widget_Device_Item> self(this);
-    if (!DeviceDialogs::confirm(LoadStringFromID(978), LoadStringFromID(979)) || !self || !m_device)
+    QPointer<TQDevice> alive(device);
+    if (!DeviceDialogs::confirm(LoadStringFromID(978), LoadStringFromID(979)) || !alive)
         return;
-    if (DeviceDialogs::inUse(device)
-        && (!DeviceDialogs::confirm(LoadStringFromID(982), LoadStringFromID(1630)) || !self || !m_device))
+    if (DeviceDialogs::inUse(device) && (!DeviceDialogs::confirm(LoadStringFromID(982), LoadStringFromID(1630)) || !alive))
         return;
-    Widget_Device_Items* owner = m_owner;
-    // The list lets this item go (later: its button is still delivering the
-    // click); from here on only the kept pointers are used.
+    // The list lets this item go (later: the click is still being
+    // delivered); from here on only the kept pointers are used.
     if (owner)
         owner->deleteDeviceResponse(device);
     Model_ServiceLocator::getDevices()->deleteDevices(QList<TQDevice*>{device}, true);
@@ -376,28 +331,34 @@ void Widget_Device_Item::modifyDevice()
     if (!m_device || !mayOperate())
         return;
     if (m_device->IsVirtualDevice) {
-        emit modifyVirtualDeviceRequest();
+        if (m_owner)
+            emit m_owner->modifyVirtualDevRequest();
         return;
     }
-    const TQDevice::STATUS before = m_device->devStatus();
-    auto* content = new Widget_Device_Add(m_device, nullptr, Widget_Device_Add::SingleDevice);
+    TQDevice* device = m_device;
+    const TQDevice::STATUS before = device->devStatus();
+    auto* content = new Widget_Device_Add(device, nullptr, Widget_Device_Add::SingleDevice);
     content->setDefaultFouce();
-    QPointer<Widget_Device_Item> self(this);
+    QPointer<TQDevice> alive(device);
+    Widget_Device_Items* owner = m_owner;
     QObject* result = nullptr;
     const int code = DeviceDialogs::run(content, LoadStringFromID(983), &result);
     auto* copy = qobject_cast<TQDevice*>(result);
-    if (code != ResultAccepted || !copy || !self || !m_device) {
+    // The item may have left the list meanwhile: it is looked up again.
+    Widget_Device_Item* self = owner && alive ? owner->holdsItemOf(this, device) : nullptr;
+    if (code != ResultAccepted || !copy || !self) {
         delete copy;
         return;
     }
-    if (!mayConfigure(m_device)) {
-        m_remote->setEnabled(false);
-    } else if (before != TQDevice::DEV_ONLINE || copy->User != m_device->User || copy->Password != m_device->Password) {
-        m_remote->setEnabled(false);
+    if (!mayConfigure(device)) {
+        m_remoteEnabled = false;
+    } else if (before != TQDevice::DEV_ONLINE || copy->User != device->User || copy->Password != device->Password) {
+        m_remoteEnabled = false;
         followLogin();
     } else {
-        m_remote->setEnabled(true);
+        m_remoteEnabled = true;
     }
+    changed();
     Model_ServiceLocator::getDevices()->modifyDevice(*copy);
     delete copy;
 }
@@ -450,18 +411,16 @@ void Widget_Device_Item::updateVirtualDeviceIcon(TQDevice* real)
         if (m->RealDevice == real) {
             const bool on = channelConnected(real, m->ChannelNo, {DeviceKind::IpChannelRecorder});
             connected += on ? 1 : 0;
-            if (QListWidgetItem* r = m_channelList->item(i)) {
-                r->setIcon(rowIcon(on));
-                r->setData(Qt::UserRole, on);
-                r->setText(memberText(real, m->ChannelNo));
-            }
+            if (i < rowCount())
+                setRowState(i, on);
         } else if (connected == 0) {
             connected = channelConnected(m->RealDevice, m->ChannelNo, {DeviceKind::IpChannelRecorder}) ? 1 : 0;
         }
     }
     if (!members.isEmpty())
         m_device->setDevStatus(connected > 0 ? TQDevice::DEV_ONLINE : TQDevice::DEV_OFFLINE);
-    m_titleBar->setDevStateIcon(m_device);
+    setStateIcon(m_device);
+    changed();
 }
 
 bool Widget_Device_Item::deleteVirtualChannels(const QList<TQDevice*>& devices, const QList<qint64>& ids)

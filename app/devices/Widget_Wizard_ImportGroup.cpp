@@ -360,7 +360,7 @@ void Widget_Wizard_ImportGroup::import()
     const QList<Widget_Device_Item*> items = m_pDeviceListItem->items();
     for (int i = 0; i < items.size(); ++i) {
         Widget_Device_Item* item = items[i];
-        if (!m_pDeviceListItem->items().contains(item))
+        if (!m_pDeviceListItem->holds(item))
             continue;
         TQDevice* device = item->getDevice();
         if (!device || !target.isValid()) {
@@ -396,7 +396,7 @@ void Widget_Wizard_ImportGroup::importAll()
     }
     const QList<Widget_Device_Item*> items = m_pDeviceListItem->items();
     for (Widget_Device_Item* item : items) {
-        TQDevice* device = m_pDeviceListItem->items().contains(item) ? item->getDevice() : nullptr;
+        TQDevice* device = m_pDeviceListItem->holds(item) ? item->getDevice() : nullptr;
         if (!device || !target.isValid()) {
             Msg() << LoadStringFromID(1210);
             return;

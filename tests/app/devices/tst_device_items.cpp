@@ -2,19 +2,18 @@
 // D2 with two channels, D3 with one, on a fake adapter): rows and icons of
 // real and virtual devices, selection by clicks, expanding, sorting, and
 // items leaving when their devices are deleted, from the item or elsewhere.
+// Clicks go to the list's viewport where it draws a title bar, a button or
+// a row.
 #include "DevicePageSupport.h"
 #include "UserRightsEnv.h"
-
-#include "ui_Widget_Device_Item_TitleBar.h"
 
 #include <TQDevicesModel.h>
 #include <TQVirtualChannel.h>
 #include <Widget_Device_Item.h>
-#include <Widget_Device_Item_TitleBar.h>
 #include <Widget_Device_Items.h>
 
-#include <QListWidget>
-#include <QPointer>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -22,8 +21,8 @@ namespace {
 QStringList rowTexts(const Widget_Device_Item* item)
 {
     QStringList out;
-    for (int i = 0; i < item->channelList()->count(); ++i)
-        out << item->channelList()->item(i)->text();
+    for (int i = 0; i < item->rowCount(); ++i)
+        out << item->rowText(i);
     return out;
 }
 
@@ -31,14 +30,44 @@ QStringList rowTexts(const Widget_Device_Item* item)
 QString rowStates(const Widget_Device_Item* item)
 {
     QString out;
-    for (int i = 0; i < item->channelList()->count(); ++i)
-        out += item->channelList()->item(i)->data(Qt::UserRole).toBool() ? '+' : '-';
+    for (int i = 0; i < item->rowCount(); ++i)
+        out += item->rowConnected(i) ? '+' : '-';
     return out;
 }
 
 QString stateIcon(const Widget_Device_Item* item)
 {
-    return item->titleBar()->form()->m_pInfo->property("stateIcon").toString();
+    return item->stateIcon();
+}
+
+// The list shown on screen at a size that holds every item.
+bool shown(Widget_Device_Items& items)
+{
+    items.resize(400, 400);
+    items.show();
+    return QTest::qWaitForWindowExposed(&items);
+}
+
+void clickTitle(Widget_Device_Items& items, const Widget_Device_Item* item,
+                Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(items.viewport(), button, modifiers, items.titleRect(item).center());
+}
+
+void clickRow(Widget_Device_Items& items, const Widget_Device_Item* item, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(items.viewport(), Qt::LeftButton, modifiers, items.rowRect(item, row).center());
+}
+
+// Over the title bar, the buttons show; one of them clicked.
+void clickButton(Widget_Device_Items& items, const Widget_Device_Item* item, Widget_Device_Items::Button button)
+{
+    const QPoint over = items.titleRect(item).center();
+    QMouseEvent move(QEvent::MouseMove, over, items.viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(items.viewport(), &move);
+    QVERIFY(!items.buttonRect(item, button).isEmpty());
+    QTest::mouseClick(items.viewport(), Qt::LeftButton, {}, items.buttonRect(item, button).center());
 }
 
 QStringList itemNames(const Widget_Device_Items& items)
@@ -89,8 +118,7 @@ void TestDeviceItems::realRowsAndState()
     Widget_Device_Item* item = items.items().first();
     const QString ch = LoadStringFromID(1489);
     QCOMPARE(rowTexts(item), QStringList({ch + "1", ch + "2"}));
-    QCOMPARE(item->nameLabel()->text(), QStringLiteral("D1(2)"));
-    QCOMPARE(item->channelList()->height(), 40);
+    QCOMPARE(item->nameText(), QStringLiteral("D1(2)"));
     // Logging in: connecting, then online.
     QCOMPARE(rowStates(item), QStringLiteral("--"));
     QCOMPARE(stateIcon(item), QStringLiteral("device-offline"));
@@ -98,7 +126,7 @@ void TestDeviceItems::realRowsAndState()
     item->updateItem();
     QCOMPARE(rowStates(item), QStringLiteral("++"));
     QCOMPARE(stateIcon(item), QStringLiteral("device"));
-    QCOMPARE(item->titleBar()->toolTip().split('\n'),
+    QCOMPARE(item->toolTip().split('\n'),
              QStringList({LoadStringFromID(969) + ":127.0.0.1", LoadStringFromID(949) + "6001", LoadStringFromID(165)}));
     d1->logout(false);
     item->updateItem();
@@ -108,7 +136,7 @@ void TestDeviceItems::realRowsAndState()
     d1->ChannelNum = 3;
     item->updateItem();
     QCOMPARE(rowTexts(item), QStringList({ch + "1", ch + "2", ch + "3"}));
-    QCOMPARE(item->nameLabel()->text(), QStringLiteral("D1(3)"));
+    QCOMPARE(item->nameText(), QStringLiteral("D1(3)"));
     QCOMPARE(items.getDeviceIDs(), QList<qint64>({env.deviceIds["D1"], env.deviceIds["D3"]}));
 }
 
@@ -141,8 +169,8 @@ void TestDeviceItems::virtualRows()
     QCOMPARE(rowStates(item), QStringLiteral("+--"));
     // One member connected: the virtual device counts as online.
     QCOMPARE(int(v.devStatus()), 0);
-    QVERIFY(!item->remoteButton()->isEnabled());
-    QCOMPARE(item->titleBar()->toolTip().split('\n'),
+    QVERIFY(!item->remoteEnabled());
+    QCOMPARE(item->toolTip().split('\n'),
              QStringList({LoadStringFromID(969) + ":V", LoadStringFromID(165)}));
 
     // Its real device falls: the virtual device is offline.
@@ -153,8 +181,10 @@ void TestDeviceItems::virtualRows()
     QCOMPARE(stateIcon(item), QStringLiteral("device-logout"));
 
     // Rows 0 and 2 chosen for import: the members' channels, each marked.
-    item->channelList()->item(0)->setSelected(true);
-    item->channelList()->item(2)->setSelected(true);
+    QVERIFY(shown(items));
+    item->show();
+    clickRow(items, item, 0);
+    clickRow(items, item, 2, Qt::ControlModifier);
     QList<TQGroupChannel*> chosen = item->getCurrentGroupChannel();
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(int(chosen[0]->NO), 1);
@@ -174,41 +204,55 @@ void TestDeviceItems::clicksSelect()
     Widget_Device_Items items;
     items.addItems(devices()->toDeviceList());
     const QList<Widget_Device_Item*> all = items.items();
-    items.resize(400, 400);
-    items.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&items));
+    QVERIFY(shown(items));
 
-    QTest::mouseClick(all[0]->titleBar(), Qt::LeftButton, Qt::ControlModifier);
-    QTest::mouseClick(all[1]->titleBar(), Qt::LeftButton, Qt::ControlModifier);
+    clickTitle(items, all[0], Qt::LeftButton, Qt::ControlModifier);
+    clickTitle(items, all[1], Qt::LeftButton, Qt::ControlModifier);
     QCOMPARE(checked(items), QStringLiteral("110"));
-    QVERIFY(all[0]->titleBar()->isSelected() && all[1]->titleBar()->isSelected());
+    QVERIFY(all[0]->isSelected() && all[1]->isSelected());
     QCOMPARE(items.getCurrentItem(), all[1]);
     // Another button does nothing.
-    QTest::mouseClick(all[2]->titleBar(), Qt::RightButton);
+    clickTitle(items, all[2], Qt::RightButton);
     QCOMPARE(checked(items), QStringLiteral("110"));
 
-    all[0]->channelList()->item(1)->setSelected(true);
-    QTest::mouseClick(all[2]->titleBar(), Qt::LeftButton);
+    // A plain click on a third: it alone, every other device's rows
+    // unselected.
+    all[0]->show();
+    clickRow(items, all[0], 1, Qt::ControlModifier);
+    QCOMPARE(items.selectedRows(all[0]), QList<int>({1}));
+    clickTitle(items, all[2]);
     QCOMPARE(checked(items), QStringLiteral("001"));
-    QVERIFY(!all[0]->titleBar()->isSelected());
-    QVERIFY(all[0]->channelList()->selectedItems().isEmpty());
+    QVERIFY(!all[0]->isSelected());
+    QVERIFY(items.selectedRows(all[0]).isEmpty());
     QCOMPARE(items.getCurrentItem(), all[2]);
 
     // A channel row: its device becomes current; the previous one's choice
     // goes unless Control is held.
-    all[2]->titleBar()->itemClickedResponse(nullptr);
-    all[0]->titleBar()->itemClickedResponse(all[0]->channelList()->item(0));
+    clickRow(items, all[0], 0);
     QCOMPARE(checked(items), QStringLiteral("100"));
-    QVERIFY(!all[2]->titleBar()->isSelected());
+    QVERIFY(!all[2]->isSelected());
     QCOMPARE(items.getCurrentItem(), all[0]);
+    all[1]->show();
+    clickRow(items, all[1], 1, Qt::ControlModifier);
+    QCOMPARE(checked(items), QStringLiteral("110"));
+    QCOMPARE(items.selectedRows(all[0]), QList<int>({0}));
+    QCOMPARE(items.getCurrentItem(), all[1]);
+    // Shift reaches within one device only: from another device's row it
+    // takes the row alone.
+    clickRow(items, all[0], 1, Qt::ShiftModifier);
+    QCOMPARE(items.selectedRows(all[0]), QList<int>({1}));
+    QVERIFY(items.selectedRows(all[1]).isEmpty());
 
     // The group tree points at a device: it alone is chosen.
     items.itemSelectedFromDev(deviceNamed(QStringLiteral("D2")), -1);
     QCOMPARE(checked(items), QStringLiteral("010"));
 
-    // A double click toggles the channel list.
-    QTest::mouseDClick(all[1]->titleBar(), Qt::LeftButton);
-    QVERIFY(all[1]->isExpanded());
+    // A double click toggles the channel rows.
+    all[2]->hide();
+    QTest::mouseDClick(items.viewport(), Qt::LeftButton, {}, items.titleRect(all[2]).center());
+    QVERIFY(all[2]->isExpanded());
+    QTest::mouseDClick(items.viewport(), Qt::LeftButton, {}, items.titleRect(all[2]).center());
+    QVERIFY(!all[2]->isExpanded());
 }
 
 void TestDeviceItems::expandAndCollapse()
@@ -218,22 +262,28 @@ void TestDeviceItems::expandAndCollapse()
     Widget_Device_Items items;
     items.addItem(deviceNamed(QStringLiteral("D1")));
     Widget_Device_Item* item = items.items().first();
-    const int bar = item->titleBar()->height();
-    QCOMPARE(item->height(), bar);
+    QVERIFY(shown(items));
+    // The title bar, and the rows below it only while expanded.
+    QCOMPARE(items.titleRect(item).height(), Widget_Device_Items::TitleHeight);
+    auto rowsShown = [&] {
+        return items.rowRect(item, 0).height() == 20 && items.rowRect(item, 1).top() == items.rowRect(item, 0).bottom() + 1
+               && items.rowRect(item, 0).top() > items.titleRect(item).bottom();
+    };
+    QVERIFY(!rowsShown());
     item->hide();
-    QCOMPARE(item->height(), bar);
+    QVERIFY(!rowsShown());
     item->show();
-    QCOMPARE(item->height(), bar + 40);
+    QVERIFY(rowsShown());
     QVERIFY(item->isExpanded());
     item->show();
-    QCOMPARE(item->height(), bar + 40);
+    QVERIFY(rowsShown());
     item->hide();
-    QCOMPARE(item->height(), bar);
+    QVERIFY(!rowsShown());
     QVERIFY(!item->isExpanded());
     item->showDevice();
-    QCOMPARE(item->height(), bar + 40);
+    QVERIFY(rowsShown());
     item->showDevice();
-    QCOMPARE(item->height(), bar);
+    QVERIFY(!rowsShown());
     items.showAllDevice();
     QVERIFY(item->isExpanded());
     items.hideAllDevice();
@@ -274,17 +324,18 @@ void TestDeviceItems::deleteFromTheItem()
     Widget_Device_Items items;
     items.addItems(devices()->toDeviceList());
     QCOMPARE(itemNames(items), QStringList({"D1", "D2", "D3", "V"}));
-    QPointer<Widget_Device_Item> item = items.items().first();
+    Widget_Device_Item* item = items.items().first();
     items.setCurrentItem(item);
+    QVERIFY(shown(items));
 
     // Cancel keeps everything.
     NextModal no([](Dialog_Base* frame) { answerBox(frame, false); });
-    QTest::mouseClick(item->deleteButton(), Qt::LeftButton);
+    clickButton(items, item, Widget_Device_Items::Button::Delete);
     QCOMPARE(no.title, LoadStringFromID(979));
     QCOMPARE(items.items().size(), 4);
 
     NextModal yes([](Dialog_Base* frame) { answerBox(frame, true); });
-    QTest::mouseClick(item->deleteButton(), Qt::LeftButton);
+    clickButton(items, item, Widget_Device_Items::Button::Delete);
     QCOMPARE(yes.title, LoadStringFromID(979));
     QCOMPARE(itemNames(items), QStringList({"D2", "D3", "V"}));
     QVERIFY(!items.getCurrentItem());
@@ -293,8 +344,7 @@ void TestDeviceItems::deleteFromTheItem()
     QCOMPARE(v->ChannelNum, 1u);
     QCOMPARE(rowTexts(items.items()[2]).size(), 1);
     QCOMPARE(env.scalar(QStringLiteral("SELECT COUNT(*) FROM TVirtualChannel")).toInt(), 1);
-    // The item goes once its click is over.
-    QTRY_VERIFY(item.isNull());
+    QVERIFY(!items.holds(item));
 }
 
 void TestDeviceItems::deletedElsewhere()
@@ -312,7 +362,7 @@ void TestDeviceItems::deletedElsewhere()
             items.deleteItems(list);
     });
     items.addItems(devices()->toDeviceList());
-    QPointer<Widget_Device_Item> first = items.items().first();
+    const Widget_Device_Item* first = items.items().first();
 
     // The announced devices are freed before the list hears of them.
     devices()->deleteDevices(QList<TQDevice*>{d1}, true);
@@ -321,13 +371,13 @@ void TestDeviceItems::deletedElsewhere()
     QVERIFY(both);
     QCOMPARE(both->ChannelNum, 1u);
     QVERIFY(!deviceNamed(QStringLiteral("Only D1")));
-    QTRY_VERIFY(first.isNull());
+    QVERIFY(!items.holds(first));
 
     // A device destroyed without an announcement takes its item along.
-    QPointer<Widget_Device_Item> d3 = items.items()[1];
+    const Widget_Device_Item* d3 = items.items()[1];
     devices()->deleteDevices(QList<TQDevice*>{deviceNamed(QStringLiteral("D3"))}, false);
     QCOMPARE(itemNames(items), QStringList({"D2", "Both"}));
-    QTRY_VERIFY(d3.isNull());
+    QVERIFY(!items.holds(d3));
 }
 
 void TestDeviceItems::virtualEditorResult()
@@ -360,7 +410,7 @@ void TestDeviceItems::virtualEditorResult()
     QCOMPARE(result, QList<TQDevice*>({refused, edited}));
     QCOMPARE(itemNames(items), QStringList({"D1", "D2", "D3", "V1", "V2"}));
     QCOMPARE(stored->ChannelNum, 2u);
-    QCOMPARE(items.items()[3]->channelList()->count(), 2);
+    QCOMPARE(items.items()[3]->rowCount(), 2);
     qDeleteAll(result);
     QCOMPARE(env.scalar(QStringLiteral("SELECT COUNT(*) FROM TVirtualChannel")).toInt(), 3);
 }

@@ -233,12 +233,16 @@ void TestImportPage::importChecked()
     QCOMPARE(page.deviceItems()->items().size(), 3);
     // Channel rows chosen on an unchecked item make no channel objects (the
     // address sanitizer build would report them).
-    itemOf(page, "D2")->channelList()->item(0)->setSelected(true);
+    Widget_Device_Items* items = page.deviceItems();
+    auto select = [items](const Widget_Device_Item* item, int row) {
+        items->selectionModel()->select(items->rowIndex(item, row), QItemSelectionModel::Select);
+    };
+    select(itemOf(page, "D2"), 0);
     for (const QString& c : checked) {
         Widget_Device_Item* item = itemOf(page, c.section(':', 0, 0));
         item->setDevChecked(true);
         for (const QString& row : c.section(':', 1).split(',', Qt::SkipEmptyParts))
-            item->channelList()->item(row.toInt())->setSelected(true);
+            select(item, row.toInt());
     }
     if (target.contains('/'))
         setTarget(page, groups()->index(0, 0, groups()->index(0, 0, groupIndex("G1"))));
