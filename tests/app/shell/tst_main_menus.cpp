@@ -221,9 +221,12 @@ void TestMainMenus::localPlayer()
     FakeViewers viewers;
     TQSeamPart<ShellDialogs> part(&viewers);
     Window_Main main;
-    QVERIFY(viewers.player);
+    // Nothing of the player is made with the window: it is made when first
+    // opened.
+    QVERIFY(!viewers.player);
     QAction* openVideo = main.menus()[0]->actions()[1];
     openVideo->trigger();
+    QVERIFY(viewers.player);
     QVERIFY(Window_Main::localVideoPlayer()->isVisible());
     QVERIFY(viewers.player->loaded.isEmpty());
 
