@@ -23,8 +23,32 @@
 #     includes at its end (#include "<name>.moc"), as under AUTOMOC.
 # moc writes an empty file for a file that declares no meta-object, so a
 # class that becomes a QObject later needs no new configure run.
-# AUTOUIC stays where a source includes a ui_*.h header, and goes off
-# elsewhere, so that no target runs autogen only to find nothing.
+# AUTOUIC stays where a listed file includes a ui_*.h header, itself or
+# through a header of its own folder that it includes (a test's fixture), and
+# goes off elsewhere, so that no target runs autogen only to find nothing.
+
+# Whether `file`, or a header beside it that it includes by a quoted name,
+# includes a ui_*.h header.
+function(tq_includes_ui file result)
+  set(found FALSE)
+  get_filename_component(folder "${file}" DIRECTORY)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "include[ \t]*[\"<]ui_")
+      set(found TRUE)
+      break()
+    endif()
+    if(line MATCHES "include[ \t]*\"([^\"]+)\"" AND EXISTS "${folder}/${CMAKE_MATCH_1}"
+       AND NOT IS_DIRECTORY "${folder}/${CMAKE_MATCH_1}")
+      file(STRINGS "${folder}/${CMAKE_MATCH_1}" ui REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]ui_" LIMIT_COUNT 1)
+      if(ui)
+        set(found TRUE)
+        break()
+      endif()
+    endif()
+  endforeach()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
 
 function(tq_moc_target target)
   get_target_property(sources ${target} SOURCES)
@@ -52,13 +76,16 @@ function(tq_moc_target target)
           list(APPEND files "${header}")
         endif()
       endforeach()
-      file(STRINGS "${source}" ui REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]ui_" LIMIT_COUNT 1)
-      if(ui)
-        set(uses_ui TRUE)
-      endif()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES files)
+  foreach(file IN LISTS files)
+    tq_includes_ui("${file}" ui)
+    if(ui)
+      set(uses_ui TRUE)
+      break()
+    endif()
+  endforeach()
 
   set(gen "${bindir}/${target}_moc")
   set(headers_moc)
