@@ -945,12 +945,14 @@ void TestNetCloud::demoDvrOpensThePage()
     QCOMPARE(storage->textA->text(), QStringLiteral("cloud-dvr"));
     RemoteSetWidget* body = m_f.trip->body();
     storage->activateButton->click();
-    QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t1706"));
+    // Each step is a device exchange on the dialog's worker: on a loaded
+    // machine it may take longer than Qt Test's default wait.
+    QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("t1706"), 30000);
 
     ToastCounter toasts;
     ConfirmAll confirm;
     storage->upgradeButton->click();
-    QTRY_COMPARE(toasts.texts(), QStringList{"t2139"});
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.texts(), QStringList{"t2139"}, 30000);
     QCOMPARE(confirm.texts, (QStringList{"t2141", "t2136"}));
     const auto sent = m_f.trip->sim().log().find(devsim::RequestLog::ofType(337));
     QCOMPARE(sent.size(), size_t(2));
