@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -345,6 +346,14 @@ void Widget_MainView_PTZ::initPresetTable()
     t->setColumnWidth(0, 56);
     t->setColumnWidth(1, 129);
     hideTableChrome(t);
+    // The mark column's title is longer than the 129 pixels a mark needs:
+    // the column takes the rest of the table, and the table is never
+    // narrower than the two titles (in the style sheet's font) need.
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->ensurePolished();
+    t->horizontalHeader()->ensurePolished();
+    const int markWidth = qMax(129, t->horizontalHeader()->sectionSizeHint(1));
+    t->setMinimumWidth(56 + markWidth + 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width());
     for (int row = 0; row < kPresets; ++row) {
         const QString number = row < 9 ? tr("0") + QString::number(row + 1) : QString::number(row + 1);
         t->setItem(row, 0, new QTableWidgetItem(number));

@@ -65,8 +65,12 @@ Widget_local_record_RunningInfo::Widget_local_record_RunningInfo(QWidget* parent
     m_pTableInfo->setModel(m_model);
     m_pTableInfo->setItemDelegate(QTableDiskDelegate::getInstance());
 
+    // The box sits over the title of column 0, 7 pixels from the header's
+    // top; the header keeps as much room below it, or the style's shorter
+    // header cuts the box off.
     m_headerBox = new QCheckBox(m_pTableDisk->horizontalHeader());
     m_headerBox->setGeometry(10, 7, 16, 16);
+    m_pTableDisk->horizontalHeader()->setMinimumHeight(7 + 16 + 7);
     OnDiskItemCheckeChanged(0, 0);
 
     CreateConnection();
