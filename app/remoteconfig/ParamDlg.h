@@ -55,6 +55,19 @@ public:
     // the operator sees: its index, this page's own when it holds none.
     virtual int shownPageIndex() const { return m_pageIndex; }
 
+    // A page whose Save acts on the device instead of storing settings (the
+    // factory defaults restore) answers false: Save All passes it by and its
+    // edits offer no Save All, so a tick left there is never carried out by
+    // another page's button; only its own Save, asked for there, does it.
+    virtual bool savedWithAll() const { return true; }
+    // What the status line says once the page's Save ended with `result`,
+    // when the page words it itself; "" leaves the dialog's own words.
+    virtual QString saveOutcome(int result) const
+    {
+        Q_UNUSED(result);
+        return QString();
+    }
+
     // Live previews (none in the base).
     virtual bool hasPreview() const { return false; }
     virtual bool previewRunning() const { return false; }

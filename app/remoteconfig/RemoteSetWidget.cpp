@@ -646,6 +646,6 @@ void RemoteSetWidget::customEvent(QEvent* event)
 {
     if (event->type() != Status::SaveEnableEvent)
         return;
-    setSaveButtons(true, true);
+    setSaveButtons(true, saveAllOffered());
     showTestAnswers();
 }

@@ -174,6 +174,11 @@ private:
     void setSaveButtons(bool save, bool saveAll);
     void setStatus(const QString& text);
     bool adminModeEdition() const;
+    // A page Save All would write has edits.
+    bool saveAllPending() const;
+    // Save All after an edit or a test's answer: refused only when every
+    // page with edits is one Save All passes by.
+    bool saveAllOffered() const;
 
     void connectRemoteTests(int index);
     // Announces a test, starts it and reports a refusal at once.
@@ -224,4 +229,5 @@ private:
     QString m_statusInWait;        // the text the wait put up
     bool m_reshowAfterWait = false; // the device logged in again meanwhile
     int m_savedIndex = -1;         // the page the last Save wrote
+    QString m_saveOutcome;         // its own words for that Save, if any
 };

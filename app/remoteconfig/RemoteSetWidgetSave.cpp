@@ -75,11 +75,13 @@ void RemoteSetWidget::paramSetSlot()
         return;
     }
     const QString waitText = LoadStringFromID(613) + ' ' + pageName + ',' + LoadStringFromID(652);
-    runPageOp(current, PageOp::Save, waitText, [this, index](int result) {
+    runPageOp(current, PageOp::Save, waitText, [this, index, current](int result) {
         saveResult = result;
+        const QString outcome = current->saveOutcome(result);
         if (saveResult == 0) {
             saveDone = true;
             m_savedIndex = index;
+            m_saveOutcome = outcome;
             setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651) + ','
                       + LoadStringFromID(652));
             saveTimer->start(SaveTimerMs);
@@ -87,8 +89,8 @@ void RemoteSetWidget::paramSetSlot()
             saveDone = true;
         } else {
             saveDone = false;
-            setSaveButtons(true, true);
-            setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650));
+            setSaveButtons(true, saveAllOffered());
+            setStatus(outcome.isEmpty() ? LoadStringFromID(613) + ' ' + LoadStringFromID(650) : outcome);
         }
     });
 }
@@ -101,8 +103,8 @@ void RemoteSetWidget::saveTimeGet()
     // The page that was saved, which need not be the one shown now: the
     // operator may have moved on to another page with edits during the wait.
     Status::setUpdated(m_savedIndex, false);
-    setSaveButtons(false, Status::anyUpdate());
-    setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(649));
+    setSaveButtons(false, saveAllPending());
+    setStatus(m_saveOutcome.isEmpty() ? LoadStringFromID(613) + ' ' + LoadStringFromID(649) : m_saveOutcome);
 }
 
 void RemoteSetWidget::allParamSetSlot()
@@ -111,7 +113,7 @@ void RemoteSetWidget::allParamSetSlot()
         return;
     setSaveButtons(false, false);
     for (int i = 0; i < PageCount; ++i) {
-        if (!Status::updated(i) || !pageDlgs[i])
+        if (!Status::updated(i) || !pageDlgs[i] || !pageDlgs[i]->savedWithAll())
             continue;
         if (!pageDlgs[i]->HaveParametersRight()) {
             setStatus(LoadStringFromID(1482));
@@ -135,7 +137,7 @@ void RemoteSetWidget::allParamSetSlot()
     for (int i = 0; i < PageCount; ++i)
         // A page whose last query failed keeps its mark: its controls do not
         // hold the device's values.
-        if (Status::updated(i) && pageDlgs[i] && !needQuery[i])
+        if (Status::updated(i) && pageDlgs[i] && pageDlgs[i]->savedWithAll() && !needQuery[i])
             indices.append(i);
     saveNext(indices);
 }
@@ -158,9 +160,10 @@ void RemoteSetWidget::saveNext(QVector<int> indices)
 void RemoteSetWidget::saveAllTimeGet()
 {
     saveAllTimer->stop();
-    if (!Status::anyUpdate()) {
+    if (!saveAllPending()) {
         setStatus(LoadStringFromID(614) + ' ' + LoadStringFromID(649));
-        setSaveButtons(false, false);
+        // The page shown may be one Save All passed by, its edits kept.
+        setSaveButtons(Status::updated(currentIndex()), false);
         return;
     }
     setStatus(LoadStringFromID(614) + ' ' + LoadStringFromID(650));
@@ -206,11 +209,24 @@ void RemoteSetWidget::brush()
             needQuery[index] = false;
             setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(649));
             m_saveButton->setEnabled(false);
-            if (!Status::anyUpdate())
+            if (!saveAllPending())
                 m_saveAllButton->setEnabled(false);
         }
         m_refreshButton->setEnabled(true);
     });
+}
+
+bool RemoteSetWidget::saveAllPending() const
+{
+    for (int i = 0; i < PageCount; ++i)
+        if (Status::updated(i) && pageDlgs[i] && pageDlgs[i]->savedWithAll())
+            return true;
+    return false;
+}
+
+bool RemoteSetWidget::saveAllOffered() const
+{
+    return !Status::anyUpdate() || saveAllPending();
 }
 
 void RemoteSetWidget::defaultParameter()

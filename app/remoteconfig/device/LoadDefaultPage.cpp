@@ -1,11 +1,13 @@
 #include "LoadDefaultPage.h"
 
 #include <CXmlLanguage.h>
+#include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
 #include <TQAppSettings.h>
+#include <Widget_ConfirmBox.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -113,6 +115,62 @@ void LoadDefaultPage::recordsShown()
 {
     if (!LoadDefaultRules::categoryShown(2, device()))
         categoryBoxes[1]->hide();
+}
+
+void LoadDefaultPage::startQuery(Done done)
+{
+    // There is nothing to read: Refresh starts the page afresh.
+    clearTicks();
+    RecordPage::startQuery(std::move(done));
+}
+
+QStringList LoadDefaultPage::restoredNames() const
+{
+    // A hidden box ticked by select-all counts: its byte goes all the same.
+    QStringList names;
+    for (CheckBox* box : categoryBoxes)
+        if (box->isChecked())
+            names.append(box->text());
+    return names;
+}
+
+bool LoadDefaultPage::confirmed(const QString& names) const
+{
+    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(4910).arg(names)), LoadStringFromID(244));
+    box.activateWindow();
+    return box.exec() == ResultYes;
+}
+
+int LoadDefaultPage::checkBeforeSave()
+{
+    m_restoring = restoredNames();
+    // With no category ticked the record goes all the same and nothing is
+    // lost: no question then.
+    m_declined = !m_restoring.isEmpty() && !confirmed(m_restoring.join(QStringLiteral(", ")));
+    return m_declined ? 1 : 0;
+}
+
+void LoadDefaultPage::saved(int result)
+{
+    if (result == 0)
+        clearTicks();
+}
+
+QString LoadDefaultPage::saveOutcome(int result) const
+{
+    if (m_declined)
+        return LoadStringFromID(4913);
+    if (result != 0)
+        return QString();
+    return m_restoring.isEmpty() ? LoadStringFromID(4912)
+                                 : LoadStringFromID(4911).arg(m_restoring.join(QStringLiteral(", ")));
+}
+
+void LoadDefaultPage::clearTicks()
+{
+    for (CheckBox* box : categoryBoxes)
+        box->setChecked(false);
+    selectAllBox->setChecked(false);
 }
 
 void LoadDefaultPage::selectAll()

@@ -2,6 +2,11 @@
 // record of parameter 521 on Save (nothing is read from the device), and on
 // recorders with IP channels in edition Tavol the restore of chosen IP
 // cameras' defaults (device-side test 330, whose answer the page ignores).
+//
+// A Save here wipes settings on the device, so only the page's own Save
+// does it, after the operator confirmed the categories named: Save All
+// passes the page by. The ticks go once restored and on Refresh, so that
+// nothing left ticked is restored by a later Save.
 #pragma once
 
 #include "LoadDefaultRules.h"
@@ -26,6 +31,9 @@ public:
     explicit LoadDefaultPage(QWidget* parent);
     ~LoadDefaultPage() override;
     void OnInitDlg() override;
+    void startQuery(Done done) override;
+    bool savedWithAll() const override { return false; }
+    QString saveOutcome(int result) const override;
 
     CheckBox* selectAllBox;
     QVector<CheckBox*> categoryBoxes; // categories 1 to 8
@@ -42,11 +50,19 @@ public slots:
 protected:
     void recordsShown() override;
     bool offersDefaults() const override { return false; }
+    int checkBeforeSave() override;
+    void saved(int result) override;
     void customEvent(QEvent* event) override;
 
 private:
     LoadDefaultRules::Device device() const;
+    // The names of the categories the boxes restore now.
+    QStringList restoredNames() const;
+    bool confirmed(const QString& names) const;
+    void clearTicks();
 
     ParamRecords& m_defaults;
     bool m_restoreSent = false;
+    QStringList m_restoring; // the categories of the Save under way
+    bool m_declined = false; // the operator said no to it
 };

@@ -64,6 +64,8 @@ public:
         return setResult;
     }
     void OnInitDlg() override { ++inits; }
+    bool savedWithAll() const override { return withAll; }
+    QString saveOutcome(int result) const override { return result == 0 ? savedWords : failedWords; }
     bool hasPreview() const override { return withPreview; }
     bool previewRunning() const override { return running; }
     void startPreview() override
@@ -82,6 +84,8 @@ public:
     int queryResult = 0;
     int setResult = 0;
     int queries = 0, defaults = 0, saves = 0, inits = 0;
+    bool withAll = true;
+    QString savedWords, failedWords; // the page's own words after a Save
     bool withPreview = false, running = false;
     int previewStarts = 0, previewStops = 0;
     int* stopsSeen = nullptr; // counts the stops also past the page's end

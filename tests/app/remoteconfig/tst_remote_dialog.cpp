@@ -126,6 +126,9 @@ private slots:
     void save();
     void saveAll();
     void saveAllWithoutTheRight();
+    void saveAllPassesByAPageThatActsOnTheDevice();
+    void pageWordsItsOwnSave_data();
+    void pageWordsItsOwnSave();
     void refresh();
     void defaults();
     void passwordRefusal_data();
@@ -501,6 +504,60 @@ void TestRemoteDialog::saveAll()
     QTRY_COMPARE(status(), QStringLiteral("t614 t649"));
     QVERIFY(!body->saveButton()->isEnabled());
     QVERIFY(!body->saveAllButton()->isEnabled());
+}
+
+// A page whose Save acts on the device (a factory reset) is left to its own
+// Save: its edits offer no Save All, and Save All elsewhere does not save it.
+void TestRemoteDialog::saveAllPassesByAPageThatActsOnTheDevice()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    show(17);
+    page(17)->withAll = false;
+    edit(17);
+    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(!body->saveAllButton()->isEnabled());
+    show(6);
+    edit(6);
+    QVERIFY(body->saveAllButton()->isEnabled());
+    body->saveAllButton()->click();
+    QCOMPARE(page(6)->saves, 1);
+    QCOMPARE(page(17)->saves, 0);
+    // Its edits are still there, and are no failure of Save All.
+    QTRY_COMPARE(status(), QStringLiteral("t614 t649"));
+    QVERIFY(Status::updated(17));
+    QVERIFY(!body->saveAllButton()->isEnabled());
+    show(17);
+    QVERIFY(body->saveButton()->isEnabled());
+    body->saveButton()->click();
+    QCOMPARE(page(17)->saves, 1);
+}
+
+void TestRemoteDialog::pageWordsItsOwnSave_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("atOnce");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("saved") << 0 << "t613 NetworkPage t651,t652" << "restored: Display.";
+    QTest::newRow("failed or declined") << 1 << "nothing restored." << "nothing restored.";
+}
+
+void TestRemoteDialog::pageWordsItsOwnSave()
+{
+    QFETCH(int, result);
+    QFETCH(QString, atOnce);
+    QFETCH(QString, after);
+    m_dialog = open(dvr());
+    show(6);
+    page(6)->setResult = result;
+    page(6)->savedWords = QStringLiteral("restored: Display.");
+    page(6)->failedWords = QStringLiteral("nothing restored.");
+    edit(6);
+    m_dialog->body()->saveButton()->click();
+    QCOMPARE(status(), atOnce);
+    QTRY_COMPARE(status(), after);
+    QCOMPARE(m_dialog->body()->saveButton()->isEnabled(), result != 0);
 }
 
 void TestRemoteDialog::saveAllWithoutTheRight()

@@ -1,9 +1,12 @@
 // The factory defaults page: which boxes a device gets and the camera mask
 // as tables; against simulated devices, the record written whole from the
-// boxes (select-all with its hidden category), the IP camera restore on a
-// recorder of edition Tavol with its right check, and the restore withdrawn
-// when the page goes.
+// boxes (select-all with its hidden category) once the operator confirmed
+// the categories named, nothing sent when declined, the ticks cleared after
+// a restore and on Refresh, Save All not offered for them, the IP camera
+// restore on a recorder of edition Tavol with its right check, and the
+// restore withdrawn when the page goes.
 #include <DevicePages.h>
+#include <ShellQuestionAnswer.h>
 #include <LoadDefaultPage.h>
 #include <LoadDefaultRules.h>
 #include <PageRoundTrip.h>
@@ -68,6 +71,8 @@ private slots:
     void recordWrittenWholeFromTheBoxes_data();
     void recordWrittenWholeFromTheBoxes();
     void sevenVisibleTicksLeaveSelectAllClear();
+    void declinedRestoreSendsNothing();
+    void ticksOfferNoSaveAllAndGoOnRefresh();
     void cameraBoxHidesOnIpcInfo0();
     void recorderRestoresTheTickedCameras();
     void restoreNeedsTheParameterRight();
@@ -76,7 +81,10 @@ private slots:
 private:
     LoadDefaultPage* open(const QString& preset, std::function<void(devsim::DeviceConfig&)> configure = {},
                           std::function<void(TQDevice&)> before = {});
-    bool save(QString* why);
+    // Presses Save; a ticked category brings the question, answered with
+    // `answer` (0 Yes, 1 Cancel), its text in asked. Waits for the status
+    // line's last word on the Save.
+    bool save(QString* why, int answer = 0, QString* asked = nullptr);
     QByteArray lastWrite() const;
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
@@ -176,7 +184,7 @@ LoadDefaultPage* TestDeviceDefaults::open(const QString& preset, std::function<v
     return qobject_cast<LoadDefaultPage*>(m_trip->body()->page(kDefaults));
 }
 
-bool TestDeviceDefaults::save(QString* why)
+bool TestDeviceDefaults::save(QString* why, int answer, QString* asked)
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
@@ -185,15 +193,38 @@ bool TestDeviceDefaults::save(QString* why)
         *why = QStringLiteral("Save is not offered");
         return false;
     }
+    auto* page = qobject_cast<LoadDefaultPage*>(body->page(kDefaults));
+    bool ticked = false;
+    for (CheckBox* box : page->categoryBoxes)
+        ticked = ticked || box->isChecked();
+    static QString unread;
+    if (ticked)
+        answerNextQuestion(answer, asked ? asked : &unread);
     const size_t before = m_trip->sim().params().writes().size();
     body->saveButton()->click();
     if (!QTest::qWaitFor([body] { return !body->waiting(); }, kAnswerMs)) {
         *why = QStringLiteral("the save did not end");
         return false;
     }
-    if (m_trip->sim().params().writes().size() != before + 1) {
-        *why = QStringLiteral("no write: %1").arg(body->statusLabel()->text());
+    const size_t wanted = before + (answer == 0 ? 1 : 0);
+    if (m_trip->sim().params().writes().size() != wanted) {
+        *why = QStringLiteral("%1 writes, not %2: %3")
+                   .arg(m_trip->sim().params().writes().size() - before)
+                   .arg(wanted - before)
+                   .arg(body->statusLabel()->text());
         return false;
+    }
+    if (answer == 0) {
+        // "Sent", then the page's own words once the dialog's wait is over.
+        const QString sent = QStringLiteral("t613 %1 t651,t652").arg(page->pageName());
+        if (body->statusLabel()->text() != sent) {
+            *why = QStringLiteral("after the write: %1").arg(body->statusLabel()->text());
+            return false;
+        }
+        if (!QTest::qWaitFor([body, sent] { return body->statusLabel()->text() != sent; }, kAnswerMs)) {
+            *why = QStringLiteral("the status line stayed at %1").arg(sent);
+            return false;
+        }
     }
     return true;
 }
@@ -212,26 +243,29 @@ void TestDeviceDefaults::recordWrittenWholeFromTheBoxes_data()
     QTest::addColumn<QString>("preset");
     QTest::addColumn<Ticks>("ticks");
     QTest::addColumn<QByteArray>("record");
+    // The categories the question names and the status line reports: every
+    // one whose byte goes as 1, a hidden one too.
+    QTest::addColumn<QString>("named");
     QTest::newRow("dvr, two categories") << "dvr" << Ticks([](LoadDefaultPage* p) {
         pagetest::click(p->categoryBoxes[0]);
         pagetest::click(p->categoryBoxes[4]);
-    }) << categories({1, 5});
+    }) << categories({1, 5}) << "t246, t250";
     QTest::newRow("nvr, two categories") << "nvr" << Ticks([](LoadDefaultPage* p) {
         pagetest::click(p->categoryBoxes[2]);
         pagetest::click(p->categoryBoxes[6]);
-    }) << categories({3, 7});
+    }) << categories({3, 7}) << "t248, t252";
     QTest::newRow("none ticked still writes the record") << "dvr" << Ticks([](LoadDefaultPage* p) {
         pagetest::click(p->categoryBoxes[3]);
         pagetest::click(p->categoryBoxes[3]);
-    }) << categories({});
+    }) << categories({}) << "";
     QTest::newRow("select-all sets the hidden category 8") << "dvr" << Ticks([](LoadDefaultPage* p) {
         QVERIFY(p->categoryBoxes[7]->isHidden());
         pagetest::click(p->selectAllBox);
-    }) << categories({1, 2, 3, 4, 5, 6, 7, 8});
+    }) << categories({1, 2, 3, 4, 5, 6, 7, 8}) << "t246, t247, t248, t249, t250, t251, t252, t2164";
     QTest::newRow("ipc with the image category") << "ipc" << Ticks([](LoadDefaultPage* p) {
         QVERIFY(!p->categoryBoxes[7]->isHidden());
         pagetest::click(p->categoryBoxes[7]);
-    }) << categories({8});
+    }) << categories({8}) << "t2164";
 }
 
 void TestDeviceDefaults::recordWrittenWholeFromTheBoxes()
@@ -239,13 +273,23 @@ void TestDeviceDefaults::recordWrittenWholeFromTheBoxes()
     QFETCH(QString, preset);
     QFETCH(Ticks, ticks);
     QFETCH(QByteArray, record);
+    QFETCH(QString, named);
     LoadDefaultPage* page = open(preset);
     QVERIFY(page);
     ticks(page);
-    QString why;
-    QVERIFY2(save(&why), qPrintable(why));
+    QString why, asked;
+    QVERIFY2(save(&why, 0, &asked), qPrintable(why));
     QCOMPARE(lastWrite().toHex(' '), record.toHex(' '));
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 %1 t651,t652").arg(page->pageName()));
+    // Asked only when something is restored; an untouched Save says that
+    // nothing was.
+    QCOMPARE(asked, named.isEmpty() ? QString() : QStringLiteral("t4910 ") + named);
+    QCOMPARE(m_trip->body()->statusLabel()->text(),
+             named.isEmpty() ? QStringLiteral("t4912") : QStringLiteral("t4911 ") + named);
+    // Nothing stays ticked for a later Save to restore again.
+    for (CheckBox* box : page->categoryBoxes)
+        QVERIFY(!box->isChecked());
+    QVERIFY(!page->selectAllBox->isChecked());
+    QVERIFY(!m_trip->body()->saveButton()->isEnabled());
     // The simulator logs what was asked for.
     const auto logged = m_trip->sim().log().find(devsim::RequestLog::ofType(216, 521));
     QVERIFY(!logged.empty());
@@ -271,15 +315,53 @@ void TestDeviceDefaults::sevenVisibleTicksLeaveSelectAllClear()
     QCOMPARE(lastWrite().toHex(' '), categories({1, 2, 3, 4, 5, 6, 7}).toHex(' '));
 }
 
+void TestDeviceDefaults::declinedRestoreSendsNothing()
+{
+    LoadDefaultPage* page = open(QStringLiteral("dvr"));
+    QVERIFY(page);
+    pagetest::click(page->categoryBoxes[3]);
+    QString why, asked;
+    QVERIFY2(save(&why, 1, &asked), qPrintable(why));
+    QCOMPARE(asked, QStringLiteral("t4910 t249"));
+    QCOMPARE(m_trip->sim().log().count(devsim::RequestLog::ofType(216, 521)), size_t(0));
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t4913"));
+    // The ticks stay for the operator to change or save again.
+    QVERIFY(page->categoryBoxes[3]->isChecked());
+    QVERIFY(m_trip->body()->saveButton()->isEnabled());
+    QVERIFY2(save(&why, 0, &asked), qPrintable(why));
+    QCOMPARE(lastWrite().toHex(' '), categories({4}).toHex(' '));
+}
+
+void TestDeviceDefaults::ticksOfferNoSaveAllAndGoOnRefresh()
+{
+    LoadDefaultPage* page = open(QStringLiteral("nvr"));
+    QVERIFY(page);
+    RemoteSetWidget* body = m_trip->body();
+    pagetest::click(page->selectAllBox);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(!body->saveAllButton()->isEnabled());
+    body->refreshButton()->click();
+    QVERIFY(QTest::qWaitFor([body] { return !body->waiting(); }, kAnswerMs));
+    for (CheckBox* box : page->categoryBoxes)
+        QVERIFY(!box->isChecked());
+    QVERIFY(!page->selectAllBox->isChecked());
+    QVERIFY(!body->saveButton()->isEnabled());
+    QCOMPARE(m_trip->sim().log().count(devsim::RequestLog::ofType(216, 521)), size_t(0));
+}
+
 void TestDeviceDefaults::cameraBoxHidesOnIpcInfo0()
 {
     LoadDefaultPage* page = open(QStringLiteral("ipc"), {}, [](TQDevice& d) { d.m_sdcardPageShow = 0; });
     QVERIFY(page);
     QVERIFY(page->categoryBoxes[1]->isHidden());
     pagetest::click(page->selectAllBox);
-    QString why;
-    QVERIFY2(save(&why), qPrintable(why));
+    QString why, asked;
+    QVERIFY2(save(&why, 0, &asked), qPrintable(why));
     QCOMPARE(lastWrite().toHex(' '), categories({1, 2, 3, 4, 5, 6, 7, 8}).toHex(' '));
+    // The hidden category is restored too, so the question names it.
+    QVERIFY2(asked.contains(QStringLiteral("t247")), qPrintable(asked));
 }
 
 namespace {

@@ -126,13 +126,16 @@ devsim::Bytes fromBytes(const QByteArray& b)
 
 namespace {
 
-// The toolkit's refusals and notices carry what they name: their texts show
-// their arguments, "t4850 <name> <low> <high>".
+// The toolkit's refusals and notices, and the factory defaults page's
+// question and its report of a restore, carry what they name: their texts show their
+// arguments, "t4850 <name> <low> <high>".
 QMap<int, QString> kitTexts()
 {
     QMap<int, QString> texts;
     for (int n = 4850; n <= 4860; ++n)
         texts[n] = QStringLiteral("t%1 %2").arg(n).arg(QStringLiteral("%1 %2 %3 %4"));
+    for (int n = 4910; n <= 4911; ++n)
+        texts[n] = QStringLiteral("t%1 %2").arg(n).arg(QStringLiteral("%1"));
     return texts;
 }
 
