@@ -203,24 +203,34 @@ void TestRemoteDefaultsOperatorGl::leftoverTickIsNotRestoredBySaveAll()
 
 // The page's own Save asks first, naming what it restores; "Cancel" sends
 // nothing, "Yes" restores and says so, and the ticks go afterwards and on
-// Refresh.
+// Refresh. A Save with no category ticked sends the record unasked and says
+// that nothing was restored.
 void TestRemoteDefaultsOperatorGl::ownSaveAsksAndReportsTheRestore()
 {
     const size_t restoresBefore = writesOf(m_nvr, kDefaults).size();
-    size_t restoresDeclined = 0;
+    size_t restoresUntouched = 0, restoresDeclined = 0;
     QString declinedQuestion, question;
     const bool opened = inConfiguration(QStringLiteral("Demo NVR"), [&] {
         QVERIFY(openPage(QStringLiteral("Advanced"), QStringLiteral("Factory defaults")));
         QCheckBox* display = checkBox(QStringLiteral("Display"));
         QCheckBox* alarm = checkBox(QStringLiteral("Alarm"));
         QVERIFY(display && alarm);
-        QVERIFY(tick(display));
-        QVERIFY(tick(alarm));
         QPushButton* save = button(QStringLiteral("Save"));
         QVERIFY(save);
-        QVERIFY(op.waitUntil([save] { return save->isEnabled(); }, 5000));
 
+        // The first question the page asks is the one about Display and
+        // Alarm below: the untouched Save asks none.
         op.inNextModal([&] { QVERIFY(op.answerQuestion(QStringLiteral("Cancel"), &declinedQuestion)); });
+        QVERIFY(tick(display));
+        QVERIFY(tick(display));
+        QVERIFY(op.waitUntil([save] { return save->isEnabled(); }, 5000));
+        QVERIFY(op.click(save));
+        QVERIFY(statusSays(QStringLiteral("No category was ticked: nothing was restored.")));
+        restoresUntouched = writesOf(m_nvr, kDefaults).size();
+
+        QVERIFY(tick(display));
+        QVERIFY(tick(alarm));
+        QVERIFY(op.waitUntil([save] { return save->isEnabled(); }, 5000));
         QVERIFY(op.click(save));
         QVERIFY(statusSays(QStringLiteral("Nothing was restored.")));
         restoresDeclined = writesOf(m_nvr, kDefaults).size();
@@ -241,11 +251,13 @@ void TestRemoteDefaultsOperatorGl::ownSaveAsksAndReportsTheRestore()
         QVERIFY(op.waitUntil([system] { return !system->isChecked(); }, kAnswerMs));
     });
     QVERIFY(opened);
-    QCOMPARE(restoresDeclined, restoresBefore);
+    QCOMPARE(restoresUntouched, restoresBefore + 1);
+    QCOMPARE(restoresDeclined, restoresUntouched);
     QVERIFY2(declinedQuestion.contains(QStringLiteral("Display, Alarm")), qPrintable(declinedQuestion));
     QVERIFY2(question.contains(QStringLiteral("Display, Alarm")), qPrintable(question));
     const auto restores = writesOf(m_nvr, kDefaults);
-    QCOMPARE(restores.size(), restoresBefore + 1);
+    QCOMPARE(restores.size(), restoresBefore + 2);
+    QCOMPARE(categoryBytes(restores[restoresBefore]).toHex(' '), QByteArray("00 00 00 00 00 00 00 00"));
     QCOMPARE(categoryBytes(restores.back()).toHex(' '), QByteArray("01 00 00 01 00 00 00 00"));
 }
 
