@@ -81,8 +81,12 @@ bool TestRemoteDefaultsOperatorGl::inConfiguration(const QString& device, const 
 {
     bool shown = false;
     op.inNextModal([&] {
-        shown = true;
         QWidget* dialog = QApplication::activeModalWidget();
+        // Shown is not yet on the screen: the window manager maps and
+        // places it first.
+        QString why;
+        shown = op.waitUntil([&] { return dialog && op.inFront(dialog, &why); }, kAnswerMs);
+        QVERIFY2(shown, qPrintable(why));
         steps();
         if (dialog && dialog->isVisible())
             op.closeWindow(dialog);
@@ -263,6 +267,11 @@ void TestRemoteDefaultsOperatorGl::ownSaveAsksAndReportsTheRestore()
 
 int main(int argc, char** argv)
 {
-    return tqtest::runOperatorTest<TestRemoteDefaultsOperatorGl>(argc, argv, tqtest::OperatorSetup());
+    tqtest::OperatorSetup setup;
+    // A bare X server: what is tested here does not depend on stacking, and
+    // the window manager's placement of the dialog may leave it elsewhere on
+    // the screen than where the client put it.
+    setup.windowManager = false;
+    return tqtest::runOperatorTest<TestRemoteDefaultsOperatorGl>(argc, argv, setup);
 }
 #include "tst_remote_defaults_operator_gl.moc"
