@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -21,6 +22,24 @@ int busyPoolThreads()
 {
     return tq::sl_pool_thread_count() - tq::sl_pool_idle_count();
 }
+
+// Runs its steps when the test leaves its scope, also by a failed check:
+// a thread still joinable at that point would end the whole run.
+class OnExit {
+public:
+    explicit OnExit(std::function<void()> steps) : m_steps(std::move(steps)) {}
+    ~OnExit() { m_steps(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    std::function<void()> m_steps;
+};
+
+// The decoder slower than the stream, under a sanitizer on a loaded
+// machine, takes its time over the first pictures: the waits below end as
+// soon as their condition holds.
+constexpr int kSlowWaitMs = 60000;
 
 } // namespace
 
@@ -131,8 +150,13 @@ void TestLiveThreads::slowDecoderNeitherBlocksNorHoldsTheStop()
             }
         }
     });
-    QTRY_VERIFY_WITH_TIMEOUT(fed.load() > 2000, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(r->count() >= 5, 10000); // pictures keep coming
+    OnExit joinFeeder([&] {
+        stop = true;
+        if (feeder.joinable())
+            feeder.join();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(fed.load() > 2000, kSlowWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(r->count() >= 5, kSlowWaitMs); // pictures keep coming
     QVERIFY(TQPlayGetCurPlayedTime(h) != 0);
 
     const auto t0 = Clock::now();
@@ -187,9 +211,15 @@ void TestLiveThreads::streamsShareFewDecodingThreadsInTurn()
             }
         });
     }
+    OnExit joinFeeders([&] {
+        stop = true;
+        for (std::thread& t : feeders)
+            if (t.joinable())
+                t.join();
+    });
     for (int i = 0; i < kStreams; ++i)
         QTRY_VERIFY2_WITH_TIMEOUT(r[i]->count() >= 3, qPrintable(QString("stream %1").arg(i)),
-                                  20000);
+                                  kSlowWaitMs);
     QVERIFY(tq::sl_decode_thread_count() <= 2);
     stop = true;
     for (std::thread& t : feeders)
@@ -255,7 +285,12 @@ void TestLiveThreads::stopWaitsForDecodingStillQueued()
         TQPlayStopPlay(h);
         TQPlayDestroyPlayInstance(h);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(stopping.load(), 5000);
+    OnExit joinStopper([&] {
+        hold.open.Set();
+        if (stopper.joinable())
+            stopper.join();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(stopping.load(), kSlowWaitMs);
     hold.open.Set();
     stopper.join();
 
