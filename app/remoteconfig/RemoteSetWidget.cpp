@@ -465,7 +465,9 @@ void RemoteSetWidget::showQueryResult(int index)
         queryResult = 2;
     } else if (queryResult == 1) {
         setStatus(LoadStringFromID(648) + ' ' + caption + ' ' + LoadStringFromID(650));
-    } else if (queryResult == 2) {
+    } else if (queryResult == 2 || queryResult == -2) {
+        // Shown again, or a page that reads nothing: no other page's result
+        // stays in the line.
         setStatus(QString());
     }
 }

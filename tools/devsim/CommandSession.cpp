@@ -2,6 +2,7 @@
 
 #include "LoginReply.h"
 #include "RequestDescriber.h"
+#include "SearchLog.h"
 #include "SimDevice.h"
 #include "UserList.h"
 
@@ -344,6 +345,14 @@ void CommandSession::handleParam(const Message& m, Json::Value& entry)
         m_device.takeUserList(before, store.current(paramType));
     if (out.stored && m.head.type == 216 && paramType == 601)
         m_device.takeZeroChannel(store.current(paramType));
+    // A log search condition: the device searches its log at once, and the
+    // result area holds what it found until the next condition.
+    if (out.stored && m.head.type == 216 && paramType == searchlog::ConditionType && store.has(searchlog::ResultType)) {
+        ParamSeed result = store.current(searchlog::ResultType);
+        result.block = searchlog::ResultArea(
+            searchlog::Found(searchlog::DemoEntries(), store.current(searchlog::ConditionType).block));
+        store.set(result);
+    }
     if (out.silent)
         return;
     Message r = MakeReply(m, out.ack, std::move(out.body), m_scrambled);

@@ -2,6 +2,7 @@
 
 #include "ChannelWordItems.h"
 #include "ClockRecord.h"
+#include "SearchLog.h"
 #include "UserList.h"
 #include "ZeroChannel.h"
 
@@ -465,23 +466,22 @@ const std::vector<SeedRow> kRows = {
          r.u8(5, r.factory ? 0 : 1);
      }},
     // The device log search of IP-channel recorders and cameras: the last
-    // condition (all of 1 May 2024, type 0) and its result of three entries,
-    // each a time and a text.
-    {580, kNvr | kCameras, 56, 0, NoItems,
+    // condition (all of the first logged day, type 0) and the entries of
+    // the device's log it found, each its info text and then its time.
+    {searchlog::ConditionType, kNvr | kCameras, searchlog::ConditionSize, 0, NoItems,
      [](SeedRecord& r) {
-         const uint32_t fields[] = {124, 5, 1, 0, 0, 0, 124, 5, 1, 23, 59, 59, 0};
-         for (size_t i = 0; i < 13; ++i)
-             r.u32(4 + 4 * i, fields[i]);
+         const Bytes condition = searchlog::FirstCondition();
+         for (size_t at = 4; at < condition.size(); at += 4)
+             r.u32(at, GetU32(condition.data() + at));
      }},
-    {324, kNvr | kCameras, 19208, 0, NoItems,
+    {searchlog::ResultType, kNvr | kCameras, searchlog::ResultSize, 0, NoItems,
      [](SeedRecord& r) {
          if (r.factory)
              return;
-         const char* const entries[][2] = {
-             {"2024-05-01 08:00:00", "Power on"}, {"2024-05-01 08:05:12", "Login admin"}, {"2024-05-01 09:30:00", "Motion"}};
-         for (size_t i = 0; i < 3; ++i) {
-             r.text(8 + 64 * i, 32, entries[i][0]);
-             r.text(40 + 64 * i, 32, entries[i][1]);
+         const auto found = searchlog::Found(searchlog::DemoEntries(), searchlog::FirstCondition());
+         for (size_t i = 0; i < found.size(); ++i) {
+             r.text(8 + 64 * i, searchlog::TextSize, found[i].first);
+             r.text(40 + 64 * i, searchlog::TextSize, found[i].second);
          }
      }},
     // Reboot schedule: automatic reboot on, weekly on the third weekday at

@@ -1,10 +1,13 @@
 #include "DevLog.h"
 
 #include "DevLogForm.h"
+#include "DevLogRules.h"
 #include "DevLogSearch.h"
 
 #include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
 #include <RemoteSetWidget.h>
+#include <Status.h>
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -64,10 +67,36 @@ void DevLog::OnInitDlg()
 
 void DevLog::OnBtnSearchClicked()
 {
-    // The dialog's Save: its right check, this page's write and the
-    // status line as for any save.
+    // The write needs the right to change parameters, as a Save does; but a
+    // search reports what it found, not that something was saved.
+    if (!HaveParametersRight()) {
+        showStatus(LoadStringFromID(1482));
+        return;
+    }
+    if (DevLogRules::spanRefused(startDate->date(), startTime->time(), endDate->date(), endTime->time())) {
+        Msg() << DevLogRules::spanRefusal();
+        showStatus(DevLogRules::spanRefusal());
+        return;
+    }
+    recordsStored();
+    // The condition goes to the device, which searches its log; the result
+    // area then holds what it found. A failed write reads nothing.
+    exchange({{&m_condition, Step::Write}, {&m_result, Step::Query}}, [this](int result) {
+        int found = -1;
+        if (result == 0) {
+            InitTableWidget();
+            found = table->rowCount();
+            // The span is searched: nothing of it waits for Save All.
+            Status::setUpdated(pageIndex(), false);
+        }
+        showStatus(DevLogRules::searchStatus(found, [](int n) { return LoadStringFromID(n); }));
+    });
+}
+
+void DevLog::showStatus(const QString& text)
+{
     if (m_body)
-        m_body->paramSetSlot();
+        m_body->statusLabel()->setText(text);
 }
 
 void DevLog::recordsStored()

@@ -1,7 +1,9 @@
 // The device log page of recorders with IP channels and of cameras other
-// than the 0406 family: a log type and a span written as the search
-// condition (parameter 580) by the dialog's Save, then the result area
-// (parameter 324) read into the table.
+// than the 0406 family: Search writes a log type and a span as the search
+// condition (parameter 580), then reads the result area (parameter 324)
+// into the table and says in the status line what was found. A span whose
+// start lies after its end is refused; Save All writes the condition as a
+// Save would.
 #pragma once
 
 #include <ChangeControls.h>
@@ -37,6 +39,7 @@ protected:
 
 private:
     void InitTableWidget();
+    void showStatus(const QString& text);
 
     RemoteSetWidget* m_body;
     ParamRecords& m_condition;

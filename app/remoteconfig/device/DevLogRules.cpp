@@ -70,6 +70,27 @@ QByteArray queryRecord(const QByteArray& start, const QByteArray& end, int mainT
     return r;
 }
 
+bool spanRefused(const QDate& startDate, const QTime& startTime, const QDate& endDate, const QTime& endTime)
+{
+    return packedValue(packedTime(startDate, startTime)) > packedValue(packedTime(endDate, endTime));
+}
+
+QString spanRefusal()
+{
+    return QStringLiteral("The end time must be greater than the start time.");
+}
+
+QString searchStatus(int entries, const std::function<QString(int)>& text)
+{
+    if (entries < 0)
+        return text(4921);
+    if (entries == 0)
+        return text(4920);
+    if (entries == MostEntries)
+        return QStringLiteral("Log'count > 4000,only show front of 4000 records.");
+    return QStringLiteral("Query Log Success");
+}
+
 QVector<int> mainTypeTexts(bool camera)
 {
     QVector<int> t{1840, 1841, 1842, 1843, 1844, 1845};

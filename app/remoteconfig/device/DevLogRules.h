@@ -24,6 +24,16 @@ QByteArray packedTime(const QDate& date, const QTime& time);
 quint64 packedValue(const QByteArray& packed);
 QByteArray queryRecord(const QByteArray& start, const QByteArray& end, int mainType, int subType);
 
+// A span whose start lies after its end is refused before anything goes to
+// the device; an end equal to the start is a span of one second.
+bool spanRefused(const QDate& startDate, const QTime& startTime, const QDate& endDate, const QTime& endTime);
+// The refusal, naming the end time.
+QString spanRefusal();
+
+// What the status line says once a search has its answer: the entries it
+// found, or -1 when the device did not answer it.
+QString searchStatus(int entries, const std::function<QString(int)>& text);
+
 // The main list's texts (the last one all types) and the sub list's texts
 // of a main type (without its final all item).
 QVector<int> mainTypeTexts(bool camera);

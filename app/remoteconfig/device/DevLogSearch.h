@@ -16,7 +16,8 @@ constexpr int ResultSize = 19208;
 constexpr int ResultEntries = 300;
 
 // The condition record: both times as year - 1900, month, day, hour,
-// minute, second, then the log type; a start after the end goes as it is.
+// minute, second, then the log type (the page refuses a start after the end
+// before it builds one).
 QByteArray condition(const QDate& startDate, const QTime& startTime, const QDate& endDate, const QTime& endTime,
                      int type);
 // The entries' two texts, up to the first entry whose first text is empty.

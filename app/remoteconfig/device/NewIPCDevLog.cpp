@@ -43,9 +43,6 @@ QTableWidgetItem* devLogCell(const QString& text)
     return item;
 }
 
-const char* const kDevLogSuccess = "Query Log Success";
-const char* const kDevLogMore = "Log'count > 4000,only show front of 4000 records.";
-
 } // namespace
 
 // The page's two buttons as the dialog body drives them.
@@ -172,8 +169,11 @@ int NewIPCDevLog::OnBtnSearchClicked()
     const int sub = subType->currentIndex() == subType->count() - 1 ? DevLogRules::AllTypes : subType->currentIndex();
     const QByteArray start = DevLogRules::packedTime(startDate->date(), startTime->time());
     const QByteArray end = DevLogRules::packedTime(endDate->date(), endTime->time());
-    if (DevLogRules::packedValue(start) > DevLogRules::packedValue(end)) {
-        Msg() << QStringLiteral("The end time must be greater than the start time.");
+    if (DevLogRules::spanRefused(startDate->date(), startTime->time(), endDate->date(), endTime->time())) {
+        // Nothing is searched: the status line says why, not that a search runs.
+        Msg() << DevLogRules::spanRefusal();
+        if (m_body)
+            m_body->statusLabel()->setText(DevLogRules::spanRefusal());
         return -1;
     }
     const QByteArray query = DevLogRules::queryRecord(start, end, main, sub);
@@ -227,10 +227,11 @@ void NewIPCDevLog::customEvent(QEvent* event)
         const QByteArray bytes(answer->data(), int(answer->length()));
         InitTableWidget(&bytes);
     } else {
-        // No log data (none sent, or more than an answer may carry).
+        // No log data (none sent, or more than an answer may carry): the
+        // device found nothing it could send.
         InitTableWidget(nullptr);
         if (m_body)
-            m_body->statusLabel()->setText(QString::fromLatin1(kDevLogSuccess));
+            m_body->statusLabel()->setText(DevLogRules::searchStatus(0, [](int n) { return LoadStringFromID(n); }));
     }
 }
 
@@ -240,10 +241,10 @@ void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
         table->clearContents();
         return;
     }
-    const int count = int(RecordBytes::read(*answer, 0, 4));
+    // The entries the answer holds, not more than its length carries.
+    const int count = DevLogRules::entryCount(*answer);
     if (m_body)
-        m_body->statusLabel()->setText(
-            QString::fromLatin1(count == DevLogRules::MostEntries ? kDevLogMore : kDevLogSuccess));
+        m_body->statusLabel()->setText(DevLogRules::searchStatus(count, [](int n) { return LoadStringFromID(n); }));
     const QString folder = reportFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(

@@ -6,8 +6,12 @@
 #include "DevSim.h"
 #include "PresetSeeds.h"
 #include "RawClient.h"
+#include "SearchLog.h"
 
 #include <QtTest>
+
+#include <array>
+#include <cstring>
 
 using namespace rawclient;
 
@@ -121,6 +125,28 @@ private:
     uint32_t m_seq = 100;
 };
 
+// A log search condition: start and end as (year, month, day, hour, minute,
+// second), and the log type.
+Bytes LogCondition(std::array<int, 6> start, std::array<int, 6> end, int type)
+{
+    Bytes c(devsim::searchlog::ConditionSize, 0);
+    Put32(c, 0, uint32_t(c.size()));
+    start[0] -= 1900;
+    end[0] -= 1900;
+    for (size_t i = 0; i < 6; ++i) {
+        Put32(c, 4 + 4 * i, uint32_t(start[i]));
+        Put32(c, 28 + 4 * i, uint32_t(end[i]));
+    }
+    Put32(c, 52, uint32_t(type));
+    return c;
+}
+
+std::string AreaText(const Bytes& area, size_t at)
+{
+    const char* p = reinterpret_cast<const char*>(area.data() + at);
+    return std::string(p, strnlen(p, devsim::searchlog::TextSize));
+}
+
 devsim::DeviceConfig Config()
 {
     devsim::DeviceConfig c = devsim::MakeTestDevice(kUser, kPass, 4);
@@ -145,6 +171,9 @@ private slots:
     void userListWrittenBackKeepsThePassword_data();
     void userListWrittenBackKeepsThePassword();
     void userListRecordsHoldTheirFields();
+    void logSearchFindsItsSpanAndType_data();
+    void logSearchFindsItsSpanAndType();
+    void logSearchResultFollowsTheCondition();
 };
 
 void TestDevSimParams::writesAreCheckedAgainstTheRecords_data()
@@ -539,6 +568,73 @@ void TestDevSimParams::userListRecordsHoldTheirFields()
     QCOMPARE(int(u[60]), 1);
     QCOMPARE(int(u[63]), 0);                              // no PTZ right
     QCOMPARE(std::string(reinterpret_cast<const char*>(u.data()) + 80), std::string("demo1234"));
+}
+
+void TestDevSimParams::logSearchFindsItsSpanAndType_data()
+{
+    using Found = std::vector<std::pair<std::string, std::string>>;
+    QTest::addColumn<Bytes>("condition");
+    QTest::addColumn<Found>("found");
+    QTest::newRow("a whole day, system") << LogCondition({2024, 5, 1, 0, 0, 0}, {2024, 5, 1, 23, 59, 59}, 0)
+                                         << Found{{"Power on", "2024-05-01 08:00:00"}, {"Clock synchronised", "2024-05-01 12:00:00"}};
+    QTest::newRow("start and end on an entry's second take it")
+        << LogCondition({2024, 5, 1, 8, 5, 12}, {2024, 5, 1, 8, 5, 12}, 1) << Found{{"Login admin", "2024-05-01 08:05:12"}};
+    QTest::newRow("a second before and after leave it out")
+        << LogCondition({2024, 5, 1, 8, 5, 13}, {2024, 5, 1, 9, 29, 59}, 1) << Found{};
+    QTest::newRow("over midnight") << LogCondition({2024, 5, 1, 12, 0, 1}, {2024, 5, 2, 8, 0, 0}, 0)
+                                   << Found{{"Power on", "2024-05-02 07:59:58"}};
+    QTest::newRow("another year") << LogCondition({2025, 5, 1, 0, 0, 0}, {2025, 5, 1, 23, 59, 59}, 0) << Found{};
+    QTest::newRow("a start after the end finds nothing")
+        << LogCondition({2024, 5, 2, 0, 0, 0}, {2024, 5, 1, 0, 0, 0}, 0) << Found{};
+    QTest::newRow("a type without entries") << LogCondition({2024, 1, 1, 0, 0, 0}, {2024, 12, 31, 23, 59, 59}, 4)
+                                            << Found{};
+}
+
+void TestDevSimParams::logSearchFindsItsSpanAndType()
+{
+    using Found = std::vector<std::pair<std::string, std::string>>;
+    QFETCH(Bytes, condition);
+    QFETCH(Found, found);
+    QCOMPARE(devsim::searchlog::Found(devsim::searchlog::DemoEntries(), condition), found);
+    // A log longer than the area keeps its first 300 entries.
+    std::vector<devsim::searchlog::Entry> many(400, devsim::searchlog::Entry{2024, 5, 1, 10, 0, 0, 2, "Motion"});
+    const Bytes area = devsim::searchlog::ResultArea(
+        devsim::searchlog::Found(many, LogCondition({2024, 5, 1, 0, 0, 0}, {2024, 5, 1, 23, 59, 59}, 2)));
+    QCOMPARE(area.size(), devsim::searchlog::ResultSize);
+    QCOMPARE(AreaText(area, 8 + 64 * 299), std::string("Motion"));
+    QCOMPARE(AreaText(area, 40 + 64 * 299), std::string("2024-05-01 10:00:00"));
+}
+
+// The result area holds what the last condition found: the device searches
+// when the condition is written, never by what reads the area.
+void TestDevSimParams::logSearchResultFollowsTheCondition()
+{
+    devsim::DeviceConfig config = devsim::MakeTestDevice(kUser, kPass);
+    QVERIFY(devsim::ApplyPreset("camera", config));
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    Records result;
+    QVERIFY(d.ask(c, 211, 324, {}, r));
+    QVERIFY(ParseReply(r.body, result));
+    QCOMPARE(result.block.size(), devsim::searchlog::ResultSize);
+    QCOMPARE(AreaText(result.block, 8), std::string("Power on"));
+    QCOMPARE(AreaText(result.block, 40), std::string("2024-05-01 08:00:00"));
+
+    QVERIFY(d.ask(c, 216, 580, WriteBody(LogCondition({2024, 5, 1, 9, 0, 0}, {2024, 5, 1, 23, 59, 59}, 2), {}), r));
+    QCOMPARE(int(r.ack), 0);
+    QVERIFY(d.ask(c, 211, 324, {}, r));
+    QVERIFY(ParseReply(r.body, result));
+    QCOMPARE(AreaText(result.block, 8), std::string("Motion"));
+    QCOMPARE(AreaText(result.block, 40), std::string("2024-05-01 09:30:00"));
+    QCOMPARE(AreaText(result.block, 8 + 64), std::string());
+
+    QVERIFY(d.ask(c, 216, 580, WriteBody(LogCondition({2026, 12, 16, 0, 0, 0}, {2026, 12, 16, 23, 59, 59}, 0), {}), r));
+    QVERIFY(d.ask(c, 211, 324, {}, r));
+    QVERIFY(ParseReply(r.body, result));
+    QCOMPARE(result.block, devsim::searchlog::ResultArea({}));
 }
 
 QTEST_MAIN(TestDevSimParams)

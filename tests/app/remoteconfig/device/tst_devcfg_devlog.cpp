@@ -1,9 +1,9 @@
 // The device log query page: packed times, the query record, the type
 // lists, the detail codes and how answers read (never past their length)
 // as tables; against simulated devices, searches that fill the table and
-// write a report file, the refused span, the 4000-entry note, an answer too
-// long to carry, a refused query, device text shown as text, and the
-// report folder opened as a local file.
+// write a report file or say that nothing was found, the refused span, the
+// 4000-entry note, an answer too long to carry, a refused query, device text
+// shown as text, and the report folder opened as a local file.
 #include <DevLogRules.h>
 #include <DevicePages.h>
 #include <NewIPCDevLog.h>
@@ -97,6 +97,10 @@ private slots:
     void detailCodes();
     void entries_data();
     void entries();
+    void spanRule_data();
+    void spanRule();
+    void searchStatus_data();
+    void searchStatus();
 
     void searchFillsTableAndReport();
     void spanRefusedOrEqual();
@@ -235,6 +239,49 @@ void TestDeviceLog::entries()
     QCOMPARE(got, details);
 }
 
+void TestDeviceLog::spanRule_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("end equal to the start") << kLogDay << kLogDay << false;
+    QTest::newRow("start one second after the end") << kLogDay.addSecs(1) << kLogDay << true;
+    QTest::newRow("start the next day at midnight")
+        << QDateTime(QDate(2024, 5, 2), QTime(0, 0)) << QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)) << true;
+    QTest::newRow("a later hour of an earlier day")
+        << QDateTime(QDate(2024, 4, 30), QTime(23, 0)) << QDateTime(QDate(2024, 5, 1), QTime(1, 0)) << false;
+    QTest::newRow("over the new year")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) << QDateTime(QDate(2025, 1, 1), QTime(0, 0)) << false;
+    QTest::newRow("December before January of the same year")
+        << QDateTime(QDate(2024, 12, 1), QTime(0, 0)) << QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)) << true;
+}
+
+void TestDeviceLog::spanRule()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(bool, refused);
+    QCOMPARE(DevLogRules::spanRefused(start.date(), start.time(), end.date(), end.time()), refused);
+}
+
+void TestDeviceLog::searchStatus_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("not answered") << -1 << "t4921";
+    QTest::newRow("nothing found") << 0 << "t4920";
+    QTest::newRow("one entry") << 1 << "Query Log Success";
+    QTest::newRow("a full result area") << 300 << "Query Log Success";
+    QTest::newRow("4000 entries: the device holds more") << 4000 << "Log'count > 4000,only show front of 4000 records.";
+}
+
+void TestDeviceLog::searchStatus()
+{
+    QFETCH(int, entries);
+    QFETCH(QString, status);
+    QCOMPARE(DevLogRules::searchStatus(entries, logText), status);
+}
+
 NewIPCDevLog* TestDeviceLog::open(const QString& preset, std::function<void(devsim::DeviceConfig&)> configure)
 {
     TQAppSettings::instance()->fileReport.setValue(m_dir.filePath(QStringLiteral("log reports")));
@@ -244,6 +291,8 @@ NewIPCDevLog* TestDeviceLog::open(const QString& preset, std::function<void(devs
         qWarning() << why;
         return nullptr;
     }
+    // What another page's read left in the status line.
+    m_trip->body()->statusLabel()->setText(QStringLiteral("t648 t636 t649"));
     m_trip->body()->pageButton(kDevLog)->click();
     QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs);
     auto* page = qobject_cast<NewIPCDevLog*>(m_trip->body()->page(kDevLog));
@@ -270,6 +319,8 @@ void TestDeviceLog::searchFillsTableAndReport()
                                logBytes(logEntry(kLogDay.addDays(2), 3, 1))};
     });
     QVERIFY(page);
+    // The page reads nothing: the line keeps no other page's result.
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QString());
     QCOMPARE(page->mainType->count(), 7);
     QVERIFY(page->subType->isHidden());
     QVERIFY(page->folderButton->isHidden());
@@ -291,6 +342,13 @@ void TestDeviceLog::searchFillsTableAndReport()
     QFile again(report);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), QByteArray("1 : 2024-05-01 10:01:00--t2165\r\n"));
+    // A day without entries: an empty table, and the line says so.
+    pagetest::choose(page->mainType, 6);
+    page->startDate->setDate(kLogDay.date().addDays(1));
+    page->endDate->setDate(kLogDay.date().addDays(1));
+    QVERIFY(search(page));
+    QTRY_COMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t4920"));
+    QCOMPARE(page->table->rowCount(), 0);
 }
 
 void TestDeviceLog::spanRefusedOrEqual()
@@ -303,7 +361,8 @@ void TestDeviceLog::spanRefusedOrEqual()
     page->startDate->setDate(QDate(2024, 5, 2));
     page->startTime->setTime(QTime(0, 0, 0));
     page->endTime->setTime(QTime(23, 59, 59));
-    QCOMPARE(page->OnBtnSearchClicked(), -1);
+    page->searchButton->click();
+    QTRY_COMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("The end time must be greater than the start time."));
     QTest::qWait(100);
     QCOMPARE(m_trip->sim().log().find(devsim::RequestLog::ofType(328)).size(), size_t(1));
 }
@@ -351,7 +410,7 @@ void TestDeviceLog::answerTooLongIsNoData()
     QVERIFY(search(page));
     // A megabyte travels and is checked before the status shows: on a busy
     // machine, and under a sanitizer, that takes longer than QTRY's 5 s.
-    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("Query Log Success"), kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("t4920"), kAnswerMs);
     QCOMPARE(page->table->rowCount(), 0);
     QVERIFY(page->isEnabled());
 }

@@ -1,8 +1,11 @@
 // The device log page of IP-channel recorders and other cameras: the search
 // condition and the result area as tables; against simulated devices, the
-// page the dialog makes for each device, the result read when shown, and a
-// Search that writes the condition built from zero and reads the result
-// again, refused without the parameter right.
+// page the dialog makes for each device, the result read when shown (its
+// info text under Info, its time under Time), a Search that writes the
+// condition built from zero, reads what the device found and says it (or
+// that nothing was found, or that the search failed), a start after the end
+// refused before anything is sent, and a Search refused without the
+// parameter right.
 #include <DevLog.h>
 #include <DevLogSearch.h>
 #include <DevicePages.h>
@@ -11,6 +14,7 @@
 
 #include <RemoteConfigDialogBase.h>
 #include <RemoteSetWidget.h>
+#include <Status.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,6 +53,8 @@ private slots:
     void pageByDevice_data();
     void pageByDevice();
     void searchWritesAndReads();
+    void startAfterTheEndIsRefused();
+    void failedSearchSaysSo();
     void searchNeedsTheParameterRight();
 
 private:
@@ -141,27 +147,74 @@ void TestDeviceLogArea::searchWritesAndReads()
     QVERIFY(start(QStringLiteral("camera")));
     auto* page = qobject_cast<DevLog*>(m_trip->body()->page(kDevLogPage));
     QVERIFY(page);
-    // The device's result, read when the page was shown.
-    QCOMPARE(page->table->rowCount(), 3);
-    QCOMPARE(page->table->item(0, 1)->text(), QStringLiteral("2024-05-01 08:00:00"));
+    // The device's result, read when the page was shown: the info text
+    // under Info, the time under Time.
+    QCOMPARE(page->table->horizontalHeaderItem(1)->text(), QStringLiteral("t1980"));
+    QCOMPARE(page->table->horizontalHeaderItem(2)->text(), QStringLiteral("t1981"));
+    QCOMPARE(page->table->rowCount(), 2);
+    QCOMPARE(page->table->item(0, 1)->text(), QStringLiteral("Power on"));
+    QCOMPARE(page->table->item(0, 2)->text(), QStringLiteral("2024-05-01 08:00:00"));
     const size_t reads = m_trip->sim().log().find(devsim::RequestLog::ofType(211, 324)).size();
-    page->startDate->setDate(QDate(2024, 12, 31));
-    page->startTime->setTime(QTime(1, 2, 3));
-    page->endDate->setDate(QDate(2024, 1, 1));
+    page->startDate->setDate(QDate(2024, 5, 1));
+    page->startTime->setTime(QTime(9, 0, 0));
+    page->endDate->setDate(QDate(2024, 5, 1));
     pagetest::choose(page->logType, 2);
     page->searchButton->click();
-    QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs));
-    QTRY_COMPARE(m_trip->sim().log().find(devsim::RequestLog::ofType(211, 324)).size(), reads + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("Query Log Success"), kAnswerMs);
+    QCOMPARE(m_trip->sim().log().find(devsim::RequestLog::ofType(211, 324)).size(), reads + 1);
     const auto writes = m_trip->sim().params().writes();
     QVERIFY(!writes.empty());
     QCOMPARE(writes.back().paramType, uint16_t(580));
     const QByteArray written(reinterpret_cast<const char*>(writes.back().block.data()), int(writes.back().block.size()));
-    QCOMPARE(written.toHex(), DevLogSearch::condition(QDate(2024, 12, 31), QTime(1, 2, 3), QDate(2024, 1, 1),
+    QCOMPARE(written.toHex(), DevLogSearch::condition(QDate(2024, 5, 1), QTime(9, 0, 0), QDate(2024, 5, 1),
                                                       QTime(23, 59, 59), 2)
                                   .toHex());
-    // The search ends as any save does: saved, then, after the save's
-    // pause, success.
-    QTRY_COMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 t649"));
+    // The device answers the span and type it was asked for.
+    QCOMPARE(page->table->rowCount(), 1);
+    QCOMPARE(page->table->item(0, 1)->text(), QStringLiteral("Motion"));
+    QCOMPARE(page->table->item(0, 2)->text(), QStringLiteral("2024-05-01 09:30:00"));
+    QVERIFY(!Status::updated(kDevLogPage));
+
+    // A day without entries: an empty table, and the line says so.
+    page->startDate->setDate(QDate(2024, 5, 3));
+    page->endDate->setDate(QDate(2024, 5, 3));
+    page->searchButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("t4920"), kAnswerMs);
+    QCOMPARE(page->table->rowCount(), 0);
+}
+
+void TestDeviceLogArea::startAfterTheEndIsRefused()
+{
+    QVERIFY(start(QStringLiteral("camera")));
+    auto* page = qobject_cast<DevLog*>(m_trip->body()->page(kDevLogPage));
+    QVERIFY(page);
+    page->startDate->setDate(QDate(2024, 12, 31));
+    page->startTime->setTime(QTime(1, 2, 3));
+    page->endDate->setDate(QDate(2024, 1, 1));
+    page->searchButton->click();
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("The end time must be greater than the start time."));
+    QTest::qWait(100);
+    QVERIFY(m_trip->sim().params().writes().empty());
+    QCOMPARE(page->table->rowCount(), 2);
+}
+
+void TestDeviceLogArea::failedSearchSaysSo()
+{
+    QVERIFY(start(QStringLiteral("camera"), [](devsim::DeviceConfig& c) {
+        devsim::ParamScript refusal;
+        refusal.paramType = 580;
+        refusal.answers.resize(1);
+        refusal.answers[0].ack = 1;
+        c.paramScripts.push_back(refusal);
+    }));
+    auto* page = qobject_cast<DevLog*>(m_trip->body()->page(kDevLogPage));
+    QVERIFY(page);
+    const size_t reads = m_trip->sim().log().find(devsim::RequestLog::ofType(211, 324)).size();
+    page->searchButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("t4921"), kAnswerMs);
+    // Nothing is read after a refused condition; the table stays.
+    QCOMPARE(m_trip->sim().log().find(devsim::RequestLog::ofType(211, 324)).size(), reads);
+    QCOMPARE(page->table->rowCount(), 2);
 }
 
 void TestDeviceLogArea::searchNeedsTheParameterRight()
