@@ -17,6 +17,8 @@
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
 
+#include <QLabel>
+
 namespace DevicePages {
 
 void install()
@@ -39,7 +41,13 @@ void install()
     RemotePageRegistry::add(QStringLiteral("MaintainPage"),
                             [](const RemotePageContext& c) { return new MaintainPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("PIZPage"), [](const RemotePageContext& c) { return new PIZPage(c.body); });
-    RemotePageRegistry::add(QStringLiteral("IPCamera"), [](const RemotePageContext& c) { return new IPCamera(c.body); });
+    RemotePageRegistry::add(QStringLiteral("IPCamera"), [](const RemotePageContext& c) {
+        auto* page = new IPCamera(c.body);
+        // Its own writes (Delete) end outside the dialog's Save: their
+        // outcome goes to the dialog's status line all the same.
+        QObject::connect(page, &IPCamera::statusReport, c.body->statusLabel(), &QLabel::setText);
+        return page;
+    });
 }
 
 } // namespace DevicePages

@@ -4,6 +4,7 @@
 #include <Dialog_Base.h>
 #include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <TypedInput.h>
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ enum FirmwareStatus {
     FirmwareVersionError = 395,
     FirmwareUpgrading = 396,
 };
+// "%1: choose a firmware file first."
+constexpr int kNoFile = 4940;
 } // namespace
 
 int FirmwareUpdatePage::upgradeKind(quint32 capability, int deviceClass)
@@ -119,8 +122,17 @@ void FirmwareUpdatePage::showfiledialog()
 void FirmwareUpdatePage::clickedButtonStart()
 {
     const QString path = pathEdit->text();
-    if (path.isEmpty() || m_upgrade)
+    if (m_upgrade)
         return;
+    if (path.isEmpty()) {
+        // No request goes out; the status field says what is missing.
+        progress->hide();
+        statusEdit->setFixedWidth(360);
+        statusEdit->setText(LoadStringFromID(kNoFile).arg(TypedInput::fieldName(LoadStringFromID(113))));
+        statusEdit->show();
+        pathEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const QByteArray file = path.toUtf8();
     QTQNetRemoteUpgradeParam request{};
     request.path = file.constData();
@@ -152,6 +164,8 @@ void FirmwareUpdatePage::release()
     m_upgrade = nullptr;
     m_upgradeConnection = nullptr;
     progress->setValue(0);
+    // Stop has nothing left to stop.
+    stopButton->setEnabled(false);
 }
 
 void FirmwareUpdatePage::clickedButtonStop()

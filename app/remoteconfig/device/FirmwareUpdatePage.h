@@ -1,7 +1,8 @@
 // The firmware page: sends a ".sw" file from the computer to the device
 // (the adapter's upgrade transfer, on a connection and task of its own) and
-// shows how the transfer goes from the statuses it posts back. No record:
-// the dialog hides Refresh, Save and Save All on this page.
+// shows how the transfer goes from the statuses it posts back. Stop is
+// enabled exactly while a transfer is held. No record: the dialog hides
+// Refresh, Save and Save All on this page.
 #pragma once
 
 #include <ParamDlg.h>

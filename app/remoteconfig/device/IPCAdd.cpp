@@ -6,11 +6,17 @@
 
 #include <CXmlLanguage.h>
 #include <ParamRecords.h>
+#include <TypedInput.h>
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+// "%1 must not be empty."
+constexpr int kEmptyField = 4941;
+} // namespace
 
 IPCAdd::IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& customNames, QWidget* parent)
     : Widget_DialogBase(parent),
@@ -43,14 +49,30 @@ IPCAdd::IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& cu
 
 void IPCAdd::OnClickOk()
 {
-    // No address, a text that is no address (it would go out empty) or no
-    // user: the dialog stays open.
-    if (!IpcRules::isIpv4(m_pEditIP->text()) || m_pEditName->text().isEmpty())
+    // A text that is no address would go out empty, a port beyond 16 bits
+    // or of letters as another number, and a camera without its user is
+    // never added: the dialog stays open and says which field it refuses.
+    if (!IpcRules::isIpv4(m_pEditIP->text())) {
+        TypedInput::refuse(m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
         return;
+    }
+    quint32 port = 0;
+    if (!m_pEditPort->text().trimmed().isEmpty()) {
+        const std::optional<qint64> typed = TypedInput::wholeNumber(m_pEditPort->text());
+        if (!typed || *typed > 65535) {
+            TypedInput::refuse(m_pEditPort, TypedInput::outOfRange(LoadStringFromID(176), 0, 65535));
+            return;
+        }
+        port = quint32(*typed);
+    }
+    if (m_pEditName->text().isEmpty()) {
+        TypedInput::refuse(m_pEditName, LoadStringFromID(kEmptyField).arg(TypedInput::fieldName(LoadStringFromID(45))));
+        return;
+    }
     QByteArray r = ParamRecords::emptyRecord(IpcRules::Field::Size);
     IpcRules::setText(r, IpcRules::Field::Address, IpcRules::Field::AddressWidth, IpcRules::normalised(m_pEditIP->text()));
     RecordBytes::write(r, IpcRules::Field::Netmask, 4, IpcRules::netmaskOf(m_pNetmask->text()));
-    RecordBytes::write(r, IpcRules::Field::Port, 4, m_pEditPort->text().toUInt());
+    RecordBytes::write(r, IpcRules::Field::Port, 4, port);
     if (m_pComProtocol->currentIndex() >= 0)
         RecordBytes::write(r, IpcRules::Field::Protocol, 1, m_pComProtocol->currentData().toUInt());
     IpcRules::setText(r, IpcRules::Field::User, IpcRules::Field::TextWidth, m_pEditName->text());

@@ -1,7 +1,8 @@
 // The manual add dialog: one camera entered by hand for a free channel. OK
 // hands back a new 448-byte record (address, netmask, port, protocol, user
 // and password; all else zero) with result 1 once the address is four
-// dotted numbers and the user name is not empty.
+// dotted numbers, the port (when given) a number of 0 to 65535 and the user
+// name not empty; other input is refused in a box naming its field.
 #pragma once
 
 #include <Widget_DialogBase.h>

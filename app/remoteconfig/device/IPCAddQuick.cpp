@@ -25,6 +25,8 @@
 namespace {
 
 constexpr quint32 kQuickAddSearchType = 310;
+// "The recorder found no camera on its network."
+constexpr int kNothingFound = 4942;
 
 // The found cameras, appended by the SDK's list callback on the worker.
 struct QuickAddFound
@@ -177,6 +179,9 @@ void IPCAddQuick::Refresh()
                 m_results = QVector<QByteArray>(found->items.begin(), found->items.end());
                 InitTableWidget();
                 Status::btnIsEnable = true;
+                // An empty table alone reads as a search still running.
+                if (m_results.isEmpty())
+                    Msg() << LoadStringFromID(kNothingFound);
             }
             setEnabled(*result == 0);
             for (QPushButton* b : {m_pSearchBtn, m_pAddBtn, m_pCancelBtn})

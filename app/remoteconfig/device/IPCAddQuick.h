@@ -1,7 +1,8 @@
 // The quick add dialog: the cameras a recorder finds on its own network
 // (message 310), listed; the checked ones are added to free channels with
 // one user and password in one write of parameter 530. The search and the
-// write run on the dialog's exchange with the device, off the GUI thread.
+// write run on the dialog's exchange with the device, off the GUI thread; a
+// search that finds nothing says so.
 #pragma once
 
 #include <Widget_DialogBase.h>

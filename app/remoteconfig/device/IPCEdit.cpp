@@ -6,6 +6,7 @@
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
 #include <ParamRecords.h>
+#include <TypedInput.h>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -100,9 +101,11 @@ void IPCEdit::OnClickOk()
 {
     const QString typed = m_pEditIP->text();
     // A text that is no address would store an empty one and lose the
-    // camera: the dialog stays open, as for an empty field.
-    if (!IpcRules::isIpv4(typed))
+    // camera: the dialog stays open and says why.
+    if (!IpcRules::isIpv4(typed)) {
+        TypedInput::refuse(m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
         return;
+    }
     if (IpcRules::addressTaken(typed, m_list, m_ownEntry)) {
         Msg() << LoadStringFromID(1768);
         return;

@@ -2,7 +2,7 @@
 // user, password and, in edition BOMRIK, its protocol) edited on a copy of
 // its 448-byte record. OK hands the record back with result 1 unless the
 // address is refused: another channel's address typed differently, or a
-// text that is no address, keep the dialog open.
+// text that is no address, keep the dialog open with a message saying why.
 #pragma once
 
 #include "IpcRules.h"

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kIpcColumns = 13;
+// "Tick the channels to delete first."
+constexpr int kNothingTicked = 4943;
 
 QTableWidgetItem* ipcCameraCell(const QString& value)
 {
@@ -279,7 +281,7 @@ void IPCamera::remove(int row)
     RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
     RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
     RecordBytes::write(stored, IpcRules::Field::InUse, 1, 0);
-    writeRecords({stored});
+    writeRecords({stored}, [this](int result) { reportRemoval(result); });
 }
 
 void IPCamera::add(int row)
@@ -350,8 +352,16 @@ void IPCamera::OnDeleteClicked()
             records.append(r);
         }
     }
-    if (!records.isEmpty())
-        writeRecords(records);
+    if (records.isEmpty()) {
+        emit statusReport(LoadStringFromID(kNothingTicked));
+        return;
+    }
+    writeRecords(records, [this](int result) { reportRemoval(result); });
+}
+
+void IPCamera::reportRemoval(int result)
+{
+    emit statusReport(LoadStringFromID(1629) + QLatin1Char(' ') + LoadStringFromID(result == 0 ? 649 : 650));
 }
 
 void IPCamera::OnQuickAddClicked()
@@ -423,19 +433,25 @@ void IPCamera::readProtocols(std::function<void(const QStringList& names)> next)
     });
 }
 
-void IPCamera::writeRecords(const QVector<QByteArray>& records)
+void IPCamera::writeRecords(const QVector<QByteArray>& records, std::function<void(int result)> reported)
 {
     m_busy = true;
     m_write.clearItems();
     for (const QByteArray& r : records)
         *m_write.append() = r;
-    exchange({{&m_write, Step::Write}}, [this](int result) {
+    exchange({{&m_write, Step::Write}}, [this, reported](int result) {
         if (result != 0) {
             // The list keeps the edited record; the table stays as it was.
+            if (reported)
+                reported(result);
             end(result);
             return;
         }
-        startQuery([this](int) { end(0); });
+        startQuery([this, reported](int) {
+            if (reported)
+                reported(0);
+            end(0);
+        });
     });
 }
 

@@ -3,7 +3,8 @@
 // to a free channel by hand, edited or taken out by the row icons, checked
 // rows taken out by Delete, and cameras the recorder finds added by Quick
 // add. Every change is one write of parameter 530 (the changed channels'
-// 448-byte records) followed by a fresh read; the dialog offers no Save.
+// 448-byte records) followed by a fresh read; the dialog offers no Save, so
+// what a removal came to is said in the dialog's status line.
 #pragma once
 
 #include <RecordPage.h>
@@ -39,6 +40,8 @@ signals:
     void tableRequest(IPCamera::OPERATION_FLAG flag, int row);
     // An operation ended: its write's result, or 1 when it wrote nothing.
     void operationEnded(int result);
+    // What a removal came to, for the dialog's status line.
+    void statusReport(const QString& text);
 
 public slots:
     void OnCellClicked(int row, int column);
@@ -63,8 +66,11 @@ private:
     void edit(int row);
     void add(int row);
     void remove(int row);
-    // Writes the records and reads the list again when the device took them.
-    void writeRecords(const QVector<QByteArray>& records);
+    // Writes the records and reads the list again when the device took them;
+    // then reported (when given) hears the write's result.
+    void writeRecords(const QVector<QByteArray>& records, std::function<void(int result)> reported = {});
+    // The status line's word on a removal's write.
+    void reportRemoval(int result);
     void end(int result);
     bool locked(int row) const;
 

@@ -163,6 +163,8 @@ void TestDeviceFirmware::packageSentWhole()
     QVERIFY(page->stopButton->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(page->statusEdit->text(), QStringLiteral("t121"), kAnswerMs);
     QVERIFY(!page->transferring());
+    // Nothing left to stop.
+    QVERIFY(!page->stopButton->isEnabled());
     QVERIFY(page->progress->isHidden());
     QVERIFY(!page->statusEdit->isHidden());
 }
@@ -188,6 +190,7 @@ void TestDeviceFirmware::refusals()
     page->startButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(page->statusEdit->text(), shown, kAnswerMs);
     QVERIFY(!page->transferring());
+    QVERIFY(!page->stopButton->isEnabled());
 }
 
 void TestDeviceFirmware::unshownStatusHoldsUntilStop()
@@ -205,6 +208,7 @@ void TestDeviceFirmware::unshownStatusHoldsUntilStop()
     QCOMPARE(page->statusEdit->text(), QString());
     page->stopButton->click();
     QVERIFY(!page->transferring());
+    QVERIFY(!page->stopButton->isEnabled());
     QCOMPARE(page->progress->value(), 0);
 }
 
@@ -215,9 +219,14 @@ void TestDeviceFirmware::startIsIgnoredWhileHeldOrEmpty()
         c.upgrade.bytesPerSecond = 512 * 1024;
     });
     QVERIFY(page);
-    // No file: nothing starts.
+    // No file: nothing starts, and the status field names what is missing.
     page->startButton->click();
     QVERIFY(!page->transferring());
+    QCOMPARE(transferRequests(m_trip->sim()), 0);
+    QCOMPARE(page->statusEdit->text(), QStringLiteral("t4940"));
+    QVERIFY(!page->statusEdit->isHidden());
+    QVERIFY(page->progress->isHidden());
+    QVERIFY(!page->stopButton->isEnabled());
     typePath(page, storeFirmware(m_dir, QStringLiteral("slow.sw"), firmwareimage::SealedImage(1, 3u << 20, 6)));
     page->startButton->click();
     QVERIFY(page->transferring());

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -173,6 +174,7 @@ private slots:
     void deleteTwoCheckedRowsInOneWrite();
     void addLandsInTheStore();
     void quickAddOfTwoFoundCameras();
+    void quickAddFindingNothingSaysSo();
     void deleteOnARecorderOf36Channels();
     void class6CapacityRefusesTheAdd();
     void poeRowsAreLocked();
@@ -545,14 +547,18 @@ void TestIpcPage::addDialogRecord_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("user");
-    QTest::addColumn<bool>("handed");
+    QTest::addColumn<QString>("refusal"); // the box's message; "" when handed back
     QTest::addColumn<QString>("stored");
     QTest::addColumn<quint32>("storedPort");
-    QTest::newRow("zeros dropped, port 8000") << "010.000.000.005" << "8000" << "admin" << true << "10.0.0.5" << 8000u;
-    QTest::newRow("empty port is 0") << "1.2.3.4" << "" << "admin" << true << "1.2.3.4" << 0u;
-    QTest::newRow("no user: stays open") << "1.2.3.4" << "80" << "" << false << "" << 0u;
-    QTest::newRow("no address: stays open") << "" << "80" << "admin" << false << "" << 0u;
-    QTest::newRow("a host name: stays open") << "camera.local" << "80" << "admin" << false << "" << 0u;
+    QTest::newRow("zeros dropped, port 8000") << "010.000.000.005" << "8000" << "admin" << "" << "10.0.0.5" << 8000u;
+    QTest::newRow("empty port is 0") << "1.2.3.4" << "" << "admin" << "" << "1.2.3.4" << 0u;
+    QTest::newRow("port 65535") << "1.2.3.4" << "65535" << "admin" << "" << "1.2.3.4" << 65535u;
+    QTest::newRow("no user: stays open") << "1.2.3.4" << "80" << "" << "t4941" << "" << 0u;
+    QTest::newRow("no address: stays open") << "" << "80" << "admin" << "t4901" << "" << 0u;
+    QTest::newRow("a host name: stays open") << "camera.local" << "80" << "admin" << "t4901" << "" << 0u;
+    QTest::newRow("octet 300: stays open") << "192.168.1.300" << "80" << "admin" << "t4901" << "" << 0u;
+    QTest::newRow("port 65536: stays open") << "1.2.3.4" << "65536" << "admin" << "t4900" << "" << 0u;
+    QTest::newRow("port of letters: stays open") << "1.2.3.4" << "8o" << "admin" << "t4900" << "" << 0u;
 }
 
 void TestIpcPage::addDialogRecord()
@@ -560,9 +566,10 @@ void TestIpcPage::addDialogRecord()
     QFETCH(QString, address);
     QFETCH(QString, port);
     QFETCH(QString, user);
-    QFETCH(bool, handed);
+    QFETCH(QString, refusal);
     QFETCH(QString, stored);
     QFETCH(quint32, storedPort);
+    const bool handed = refusal.isEmpty();
     IPCAdd dialog(0x15, true, {QStringLiteral("A"), QStringLiteral("B")});
     QCOMPARE(dialog.m_pComProtocol->count(), 5);
     dialog.m_pEditIP->setText(address);
@@ -571,10 +578,20 @@ void TestIpcPage::addDialogRecord()
     dialog.m_pEditPwd->setText(QStringLiteral("secret"));
     dialog.m_pComProtocol->setCurrentIndex(4);
     QSignalSpy done(&dialog, &IPCAdd::doneRequest);
+    bool asked = false;
+    QString message;
+    if (!handed)
+        onNextDialog<Widget_ConfirmBox>([&message](Widget_ConfirmBox* box) {
+            message = box->messageLabel()->text();
+            box->yesButton()->click();
+        }, &asked);
     dialog.m_pBtnOK->click();
     QCOMPARE(done.size(), handed ? 1 : 0);
-    if (!handed)
+    if (!handed) {
+        QVERIFY(asked);
+        QCOMPARE(message, refusal);
         return;
+    }
     std::unique_ptr<QObject> holder(done.front().at(1).value<QObject*>());
     const QByteArray r = qobject_cast<IpcRecordHolder*>(holder.get())->record;
     QByteArray expected = ParamRecords::emptyRecord(Field::Size);
@@ -668,6 +685,13 @@ void TestIpcPage::deleteTwoCheckedRowsInOneWrite()
     QVERIFY(!page->configured()[2]);
     QCOMPARE(page->table->item(0, 2)->data(Qt::UserRole).toString(), QStringLiteral("ipc_add"));
     QCOMPARE(page->table->item(0, 0)->checkState(), Qt::Unchecked);
+    // The dialog's status line says what came of it; with nothing ticked,
+    // Delete writes nothing and says why.
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t1629 t649"));
+    const size_t before = m_trip->sim().params().writes().size();
+    page->deleteButton->click();
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t4943"));
+    QCOMPARE(m_trip->sim().params().writes().size(), before);
 }
 
 void TestIpcPage::addLandsInTheStore()
@@ -738,6 +762,30 @@ void TestIpcPage::quickAddOfTwoFoundCameras()
     QCOMPARE(page->table->item(3, 5)->text(), QStringLiteral("192.168.0.12"));
     QVERIFY(page->configured()[1]);
     QVERIFY(!page->configured()[4]);
+}
+
+void TestIpcPage::quickAddFindingNothingSaysSo()
+{
+    IPCamera* page = start(QStringLiteral("nvr"), ipChannels(QStringLiteral("u---"), 7650, [](devsim::DeviceConfig& c) {
+        c.cameraSearch.clear();
+    }));
+    QVERIFY(page);
+    ToastCounter toasts;
+    bool ran = false;
+    int searchResult = -1;
+    onNextDialog<IPCAddQuick>([&searchResult](IPCAddQuick* d) {
+        QSignalSpy searched(d, &IPCAddQuick::searched);
+        if (searched.wait(kAnswerMs))
+            searchResult = searched.front().at(0).toInt();
+        d->m_pCancelBtn->click();
+    }, &ran);
+    // Cancel ends the operation within the click.
+    QSignalSpy ended(page, &IPCamera::operationEnded);
+    page->quickAddButton->click();
+    QVERIFY(ended.size() == 1 || ended.wait(kAnswerMs));
+    QVERIFY(ran);
+    QCOMPARE(searchResult, 0);
+    QCOMPARE(toasts.texts(), QStringList{QStringLiteral("t4942")});
 }
 
 void TestIpcPage::deleteOnARecorderOf36Channels()

@@ -1,0 +1,205 @@
+// The IP channel and firmware pages as the operator uses them: the real
+// client on the demo devices, a device's configuration dialog opened from
+// its menu in the live view's channel tree, its page buttons, dialogs and answers read where
+// the operator reads them (the lists, the boxes, the toasts, the dialog's
+// status line and the page's status field).
+#include <OperatorClient.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QtTest>
+
+#include <functional>
+
+class TestRemoteIpcOperatorGl : public QObject
+{
+    Q_OBJECT
+    tqtest::OperatorClient& op = tqtest::OperatorClient::get();
+
+    // Opens the configuration dialog of the device, runs steps in it and
+    // closes it.
+    void inConfiguration(const QString& device, const std::function<void()>& steps);
+    // The row of the IP channel table showing the text, within the wait
+    // for the device's answer.
+    bool rowShown(const QString& text);
+
+private slots:
+    void initTestCase();
+    void ipChannelsOfTheHybrid();
+    void firmwareOfTheNvr();
+};
+
+void TestRemoteIpcOperatorGl::inConfiguration(const QString& device, const std::function<void()>& steps)
+{
+    // The demo DVR's firmware offer may come again with a new login.
+    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 1000))
+        QVERIFY(op.closeWindow(firmware));
+    // The device's menu in the channel tree; its entry is enabled once the
+    // device has logged in.
+    QMenu* menu = nullptr;
+    QAction* entry = nullptr;
+    const bool offered = op.waitUntil(
+        [&] {
+            if (menu && menu->isVisible())
+                op.key(Qt::Key_Escape);
+            QPoint middle;
+            QAbstractItemView* tree = op.itemView(device, &middle, 5000);
+            if (!tree || !op.click(tree->viewport(), middle, Qt::RightButton))
+                return false;
+            menu = nullptr;
+            entry = nullptr;
+            op.waitUntil(
+                [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                            for (QAction* a : m->actions())
+                                if (a->isVisible() && a->text() == QStringLiteral("Remote configuration")) {
+                                    menu = m;
+                                    entry = a;
+                                }
+                    return entry != nullptr;
+                },
+                5000);
+            return entry && entry->isEnabled();
+        },
+        30000);
+    QVERIFY(offered);
+    // The dialog runs modally: the steps run in its loop once it shows.
+    bool ran = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        QWidget* dialog = op.windowTitled(QStringLiteral("Remote configuration"), 0);
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        ran = true;
+        steps();
+        QVERIFY(op.closeWindow(dialog));
+    });
+    poll->start(100);
+    QVERIFY(op.click(menu, menu->actionGeometry(entry).center()));
+    QVERIFY(op.waitUntil([&] { return ran && !op.windowTitled(QStringLiteral("Remote configuration"), 0); }, 60000));
+}
+
+bool TestRemoteIpcOperatorGl::rowShown(const QString& text)
+{
+    QPoint middle;
+    return op.itemView(text, &middle, 30000) != nullptr;
+}
+
+void TestRemoteIpcOperatorGl::initTestCase()
+{
+    // The demo DVR offers a firmware over FTP once it has logged in.
+    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
+        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.openPage(QStringLiteral("Live View")));
+    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+}
+
+// The hybrid's IP channels 5 to 8 are rows 1 to 4: 1 and 2 connected, 3 in
+// use (127.0.0.3), 4 free; the recorder's search finds no camera.
+void TestRemoteIpcOperatorGl::ipChannelsOfTheHybrid()
+{
+    inConfiguration(QStringLiteral("Demo Hybrid"), [this] {
+        QVERIFY(op.clickText(QStringLiteral("IP channels")));
+        QVERIFY(rowShown(QStringLiteral("Channel4")));
+
+        // Delete: with nothing ticked, then with the third row ticked (a
+        // click on a row ticks it); the status line says what came of it,
+        // and the row is free again.
+        QVERIFY(op.clickText(QStringLiteral("Delete")));
+        QVERIFY(op.findText(QStringLiteral("Tick the channels to delete first."), 5000));
+        QVERIFY(rowShown(QStringLiteral("127.0.0.3")));
+        QVERIFY(op.clickItem(QStringLiteral("Channel3")));
+        QVERIFY(op.clickText(QStringLiteral("Delete")));
+        QVERIFY(op.findText(QStringLiteral("Delete succeeded."), 30000));
+        QPoint at;
+        QVERIFY(!op.itemView(QStringLiteral("127.0.0.3"), &at, 500));
+
+        // Quick add: a search that finds nothing says so.
+        op.clearToasts();
+        bool told = false;
+        bool searched = false;
+        op.inNextModal([&] {
+            told = op.waitForToast(QStringLiteral("The recorder found no camera on its network."), 30000);
+            searched = true;
+            QVERIFY(op.clickText(QStringLiteral("Cancel")));
+        });
+        // The dialog opens once the recorder's analog channels are read.
+        QVERIFY(op.clickText(QStringLiteral("Quick Add")));
+        QVERIFY(op.waitUntil([&] { return searched && !op.windowTitled(QStringLiteral("Quick Add"), 0); }, 60000));
+        QVERIFY2(told, qPrintable(op.toasts().join(QLatin1Char('|'))));
+
+        // "+" of the free row: the protocols the recorder offers, its own
+        // and its custom ones, in the list the protocol field opens; an
+        // address that is none is refused by name and the dialog stays.
+        QStringList offered;
+        QString asked;
+        bool stillOpen = false;
+        bool added = false;
+        op.inNextModal([&] {
+            auto* protocol = qobject_cast<QComboBox*>(op.fieldLabelled(QStringLiteral("Protocol")));
+            QVERIFY(protocol);
+            QVERIFY(op.click(protocol));
+            for (const QString& name : {QStringLiteral("Private"), QStringLiteral("Protocol 2"), QStringLiteral("ONVIF"),
+                                        QStringLiteral("Vendor A"), QStringLiteral("Lab cam")}) {
+                // The page's table behind names protocols too: only the
+                // open list counts.
+                QPoint shown;
+                if (op.itemView(name, &shown, 3000) == protocol->view())
+                    offered << name;
+            }
+            QVERIFY(op.key(Qt::Key_Escape));
+            QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("IP Address")), QStringLiteral("192.168.1.300")));
+            QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("User Name")), QStringLiteral("admin")));
+            op.inNextModal([&] { QVERIFY(op.answerQuestion(QStringLiteral("Yes"), &asked)); });
+            QVERIFY(op.clickText(QStringLiteral("OK")));
+            stillOpen = op.findText(QStringLiteral("IP Address"), 2000) != nullptr;
+            added = true;
+            QVERIFY(op.clickText(QStringLiteral("Cancel")));
+        });
+        // The add icon sits in the column right of the channel's name.
+        QVERIFY(op.clickItem(QStringLiteral("Channel4"), QPoint(30 + 40, 0)));
+        // It opens once the analog channels and custom protocols are read.
+        QVERIFY(op.waitUntil([&] { return added && !op.windowTitled(QStringLiteral("IP Camera"), 0); }, 60000));
+        QCOMPARE(offered, (QStringList{QStringLiteral("Private"), QStringLiteral("Protocol 2"), QStringLiteral("ONVIF"),
+                                       QStringLiteral("Vendor A"), QStringLiteral("Lab cam")}));
+        QVERIFY2(asked.startsWith(QStringLiteral("IP Address: enter four numbers from 0 to 255")), qPrintable(asked));
+        QVERIFY(stillOpen);
+    });
+}
+
+// The firmware page: Start without a file says what is missing; after the
+// device took the file Stop has nothing to stop.
+void TestRemoteIpcOperatorGl::firmwareOfTheNvr()
+{
+    inConfiguration(QStringLiteral("Demo NVR"), [this] {
+        // Its button lies in the Advanced section.
+        QVERIFY(op.clickText(QStringLiteral("Advanced")));
+        QVERIFY(op.clickText(QStringLiteral("Firmware upgrade")));
+        QVERIFY(op.clickText(QStringLiteral("Start")));
+        QVERIFY(op.findText(QStringLiteral("File: choose a firmware file first."), 5000));
+        QWidget* stop = op.findText(QStringLiteral("Stop"));
+        QVERIFY(stop);
+        QVERIFY(!stop->isEnabled());
+
+        const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/firmware/Demo NVR.sw");
+        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("File")), file));
+        QVERIFY(op.clickText(QStringLiteral("Start")));
+        QVERIFY(op.findText(QStringLiteral("The upgrade succeeded. The device restarts."), 60000));
+        QVERIFY(!stop->isEnabled());
+    });
+}
+
+int main(int argc, char** argv)
+{
+    tqtest::OperatorSetup setup;
+    setup.firmwareFiles = true;
+    return tqtest::runOperatorTest<TestRemoteIpcOperatorGl>(argc, argv, setup);
+}
+#include "tst_remote_ipc_operator_gl.moc"
