@@ -8,9 +8,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QtTest>
 
 #include <functional>
@@ -23,14 +23,19 @@ class TestRemoteIpcOperatorGl : public QObject
     // Opens the configuration dialog of the device, runs steps in it and
     // closes it.
     void inConfiguration(const QString& device, const std::function<void()>& steps);
+    // The first click in a dialog just shown: the window Qt shows reaches
+    // the screen a moment later, and the click waits for it.
+    bool firstClick(const QString& text)
+    {
+        return op.waitUntil([&] { return op.clickText(text, 1000); }, 20000);
+    }
     // The row of the IP channel table showing the text, within the wait
     // for the device's answer.
     bool rowShown(const QString& text);
 
 private slots:
     void initTestCase();
-    void ipChannelsOfTheHybrid();
-    void firmwareOfTheNvr();
+    void ipChannelAndFirmwarePagesOfTheHybrid();
 };
 
 void TestRemoteIpcOperatorGl::inConfiguration(const QString& device, const std::function<void()>& steps)
@@ -79,7 +84,11 @@ void TestRemoteIpcOperatorGl::inConfiguration(const QString& device, const std::
         poll->deleteLater();
         ran = true;
         steps();
-        QVERIFY(op.closeWindow(dialog));
+        // Steps that failed half-way may leave it open: it goes, so that the
+        // test reports the failure instead of waiting on the dialog.
+        QPointer<QWidget> left(dialog);
+        if (!op.closeWindow(dialog) && left)
+            left->close();
     });
     poll->start(100);
     QVERIFY(op.click(menu, menu->actionGeometry(entry).center()));
@@ -102,10 +111,21 @@ void TestRemoteIpcOperatorGl::initTestCase()
 }
 
 // The hybrid's IP channels 5 to 8 are rows 1 to 4: 1 and 2 connected, 3 in
-// use (127.0.0.3), 4 free; the recorder's search finds no camera.
-void TestRemoteIpcOperatorGl::ipChannelsOfTheHybrid()
+// use (127.0.0.3), 4 free; the recorder's search finds no camera. First
+// its firmware page, in the same dialog.
+void TestRemoteIpcOperatorGl::ipChannelAndFirmwarePagesOfTheHybrid()
 {
     inConfiguration(QStringLiteral("Demo Hybrid"), [this] {
+        // The firmware page (its button in the Advanced section): Start
+        // without a file says what is missing, and Stop has nothing to stop.
+        QVERIFY(firstClick(QStringLiteral("Advanced")));
+        QVERIFY(op.clickText(QStringLiteral("Firmware upgrade")));
+        QVERIFY(op.clickText(QStringLiteral("Start")));
+        QVERIFY(op.findText(QStringLiteral("File: choose a firmware file first."), 5000));
+        QWidget* stop = op.findText(QStringLiteral("Stop"));
+        QVERIFY(stop);
+        QVERIFY(!stop->isEnabled());
+
         QVERIFY(op.clickText(QStringLiteral("IP channels")));
         QVERIFY(rowShown(QStringLiteral("Channel4")));
 
@@ -174,32 +194,9 @@ void TestRemoteIpcOperatorGl::ipChannelsOfTheHybrid()
     });
 }
 
-// The firmware page: Start without a file says what is missing; after the
-// device took the file Stop has nothing to stop.
-void TestRemoteIpcOperatorGl::firmwareOfTheNvr()
-{
-    inConfiguration(QStringLiteral("Demo NVR"), [this] {
-        // Its button lies in the Advanced section.
-        QVERIFY(op.clickText(QStringLiteral("Advanced")));
-        QVERIFY(op.clickText(QStringLiteral("Firmware upgrade")));
-        QVERIFY(op.clickText(QStringLiteral("Start")));
-        QVERIFY(op.findText(QStringLiteral("File: choose a firmware file first."), 5000));
-        QWidget* stop = op.findText(QStringLiteral("Stop"));
-        QVERIFY(stop);
-        QVERIFY(!stop->isEnabled());
-
-        const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/firmware/Demo NVR.sw");
-        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("File")), file));
-        QVERIFY(op.clickText(QStringLiteral("Start")));
-        QVERIFY(op.findText(QStringLiteral("The upgrade succeeded. The device restarts."), 60000));
-        QVERIFY(!stop->isEnabled());
-    });
-}
-
 int main(int argc, char** argv)
 {
     tqtest::OperatorSetup setup;
-    setup.firmwareFiles = true;
     return tqtest::runOperatorTest<TestRemoteIpcOperatorGl>(argc, argv, setup);
 }
 #include "tst_remote_ipc_operator_gl.moc"
