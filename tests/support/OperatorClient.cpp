@@ -580,7 +580,9 @@ QWindow* reachable(QWidget* widget, QPoint& at)
     // A modal window shown elsewhere on the screen takes no click away, but
     // the window under it ignores the click: the operator's press does
     // nothing there.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top) {
+    // A pop-up (a combo box's list, a menu) opened from the modal window is
+    // its own window yet takes the input.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top && top->windowType() != Qt::Popup) {
         const bool blocked = modal->windowModality() == Qt::ApplicationModal ? !modal->isAncestorOf(top)
                                                                               : top->isAncestorOf(modal);
         if (blocked) {

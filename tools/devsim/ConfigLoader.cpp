@@ -275,6 +275,7 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         !r.num(p, "byte244", pr.byte244) || !r.num(p, "byte247", pr.byte247) ||
         !r.num(p, "byte417", pr.byte417) || !r.num(p, "byte418", pr.byte418) ||
         !r.num(p, "replyLength", pr.replyLength) || !r.num(p, "maxUsers", pr.maxUsers) ||
+        !r.num(p, "userSlots", pr.userSlots) ||
         !r.num(p, "maxStreams", pr.maxStreams) || !r.text(p, "mac", pr.mac) ||
         !r.text(p, "id", pr.deviceId) || !r.text(p, "version", pr.version) ||
         !r.text(p, "typeText", pr.typeText) || !r.num(p, "webPort", pr.webPort) ||

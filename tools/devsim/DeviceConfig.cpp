@@ -105,6 +105,9 @@ bool ApplyPreset(const std::string& name, DeviceConfig& config)
     p.pokes[kAlarmInputs] = name == "ipc" ? 0 : name == "camera" ? 1 : 4;
     p.pokes[kAlarmOutputs] = name == "camera" ? 1 : 0;
     p.administrator = 1;
+    // A recorder or camera keeps seven account records whatever number of
+    // them is in use.
+    p.userSlots = 7;
     p.pokes[kNoMobilePage] = 0;
     p.pokes[kAnalysisVariant] = 0;
     p.pokes[kAnalysisFlags] = 0;

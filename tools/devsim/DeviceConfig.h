@@ -40,6 +40,10 @@ struct DeviceProfile {
     size_t replyLength = 1232;   // bytes sent; above 1232 the rest is the trailing part
     std::map<size_t, uint8_t> pokes; // any other byte, by offset
     uint16_t maxUsers = 0;       // logged-in sessions at once; 0 = no limit
+    // Account records the device keeps (parameter 505): the accounts first,
+    // then unused slots, disabled, that a users page fills; 0 = one record
+    // per account.
+    uint8_t userSlots = 0;
     uint16_t maxStreams = 0;     // live streams at once; 0 = no limit
     // Mode of the device's messages: 0 as the client's login request was
     // sent, 1 always plain, 2 always scrambled.

@@ -58,6 +58,14 @@ void ParamStore::set(const ParamSeed& seed)
     m_replaced.insert(seed.paramType);
 }
 
+void ParamStore::update(uint16_t paramType, const std::function<void(ParamSeed&)>& change)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_current.find(paramType);
+    if (it != m_current.end())
+        change(it->second);
+}
+
 bool ParamStore::has(uint16_t paramType) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

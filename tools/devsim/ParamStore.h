@@ -4,6 +4,8 @@
 // are the device's; a script can answer a type's requests in turn.
 #pragma once
 
+#include <functional>
+
 #include "DeviceConfig.h"
 
 #include <json/json.h>
@@ -40,6 +42,9 @@ public:
     // test's records of its own shape), while the factory records stay.
     void set(const ParamSeed& seed);
     bool has(uint16_t paramType) const;
+    // The device's own change of a current record (one area following
+    // another); nothing when the device has no such area.
+    void update(uint16_t paramType, const std::function<void(ParamSeed&)>& change);
     ParamSeed current(uint16_t paramType) const;
 
     // Answers the type's next requests (queries and writes alike) in turn

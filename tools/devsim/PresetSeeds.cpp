@@ -261,11 +261,16 @@ const std::vector<SeedRow> kRows = {
          r.text(292, 48, "plugin 1.4");
          r.text(340, 212, "DEMO-" + std::to_string(r.device.profile.channels) + "-0042");
      }},
-    // The user accounts, one record per account of the configuration.
+    // The user accounts, one record per account of the configuration, then
+    // the device's unused slots.
     {UserList::ParamType, kEveryDevice, UserList::BlockSize, UserList::RecordSize, PerAccount,
      [](SeedRecord& r) {
-         if (!r.isBlock)
+         if (r.isBlock)
+             return;
+         if (r.index < r.device.accounts.size())
              UserList::fill(r.bytes.data(), r.device.accounts[r.index], r.device.profile.channels);
+         else
+             UserList::fillUnused(r.bytes.data(), r.index);
      }},
     // The main stream of the older recorders (their one-resolution kind):
     // header with 960H mode 0; per channel its channel word, bitrate code 10
@@ -486,8 +491,9 @@ const std::vector<SeedRow> kRows = {
      }},
     // Reboot schedule: automatic reboot on, weekly on the third weekday at
     // 03:30:15 (the factory record: off, every day at 00:00), the restart
-    // user offered with "admin" and "guest" in slots 0 and 2 and guest
-    // chosen; the cameras show the hour in 12-hour form.
+    // user offered with the device's accounts in their slots (the users
+    // list's records; a write of that list changes them) and the
+    // administrator chosen; the cameras show the hour in 12-hour form.
     {525, kRecorders | kCameras, 272, 0, NoItems,
      [](SeedRecord& r) {
          if (r.factory)
@@ -498,12 +504,15 @@ const std::vector<SeedRow> kRows = {
          r.u8(8, 1);
          r.u8(9, 1);
          r.u8(10, 2);
-         r.u8(11, 3);
-         r.u8(12, 0x05);
+         r.u8(11, 1);
          r.u8(13, 1);
          r.u8(14, r.device.profile.deviceClass == 4 ? 1 : 0);
-         r.text(16, 32, "admin");
-         r.text(16 + 64, 32, "guest");
+         uint8_t slots = 0;
+         for (size_t i = 0; i < r.device.accounts.size() && i < 8; ++i) {
+             slots |= uint8_t(1u << i);
+             r.text(16 + 32 * i, 32, r.device.accounts[i].user);
+         }
+         r.u8(12, slots);
      }},
     // Sub streams of the older recorders: channel word, bitrate code 4,
     // switch on, frame-rate code 5 (PAL's five of the one-resolution
@@ -1261,7 +1270,7 @@ uint32_t PerIpChannel(const DeviceConfig& d)
 
 uint32_t PerAccount(const DeviceConfig& d)
 {
-    return uint32_t(d.accounts.size());
+    return UserList::count(d);
 }
 
 unsigned PresetSeeds::kindOf(const std::string& preset)

@@ -32,6 +32,10 @@ namespace {
 // refused like a client without the right to open them.
 constexpr uint16_t kAckBadUserKey = 408;
 constexpr uint16_t kAckRefused = 1;
+// The reboot schedule (parameter 525): the chosen restart user (slot + 1),
+// the slots in use and their names, 32 bytes each.
+constexpr uint16_t kMaintainParam = 525;
+constexpr size_t kMaintainChosen = 11, kMaintainSlots = 12, kMaintainNames = 16;
 constexpr uint16_t kAckTooManyStreams = 65;
 
 bool IsLoginType(uint16_t t)
@@ -765,6 +769,21 @@ void SimDevice::takeUserList(const ParamSeed& before, const ParamSeed& after)
             continue;
         setAccountPassword(i, now);
     }
+    // The reboot schedule offers the accounts in use as its restart users.
+    const uint8_t inUse = UserList::inUse(after.items);
+    m_params.update(kMaintainParam, [&](ParamSeed& maintain) {
+        Bytes& r = maintain.block;
+        if (r.size() < kMaintainNames + 32 * 8)
+            return;
+        r[kMaintainSlots] = inUse;
+        for (size_t i = 0; i < 8; ++i) {
+            const std::string name = inUse & (1u << i) ? UserList::name(after.items[i]) : std::string();
+            PutText(r.data() + kMaintainNames + 32 * i, 32, name);
+        }
+        const uint8_t chosen = r[kMaintainChosen];
+        if (chosen > 0 && !(inUse & (1u << (chosen - 1))))
+            r[kMaintainChosen] = 0;
+    });
 }
 
 void SimDevice::takeZeroChannel(const ParamSeed& written)

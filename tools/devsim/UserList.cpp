@@ -1,6 +1,8 @@
 #include "UserList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace devsim {
 
@@ -42,6 +44,30 @@ void UserList::fill(uint8_t* r, const Account& a, unsigned channels)
     }
     PutText(r + kLongPassword, kLongPasswordField, a.password);
     PutText(r + kLongConfirm, kLongPasswordField, a.password);
+}
+
+void UserList::fillUnused(uint8_t* r, unsigned slot)
+{
+    PutText(r + kUser, kUserField, "user" + std::to_string(slot));
+}
+
+uint32_t UserList::count(const DeviceConfig& device)
+{
+    return uint32_t(std::max<size_t>(device.accounts.size(), device.profile.userSlots));
+}
+
+uint8_t UserList::inUse(const std::vector<Bytes>& records)
+{
+    uint8_t bits = 0;
+    for (size_t i = 0; i < records.size() && i < 8; ++i)
+        if (records[i].size() > kUserOn && records[i][kUserOn] == 1 && !name(records[i]).empty())
+            bits |= uint8_t(1u << i);
+    return bits;
+}
+
+std::string UserList::name(const Bytes& record)
+{
+    return record.size() >= kUser + kUserField ? GetText(record.data() + kUser, kUserField) : std::string();
 }
 
 std::string UserList::password(const Bytes& record, bool longPasswords)

@@ -23,6 +23,16 @@ public:
     // Fills a zeroed record (size word set) for an account of a device with
     // `channels` channels.
     static void fill(uint8_t* record, const Account& account, unsigned channels);
+    // Fills a zeroed record (size word set) for unused slot `slot` (from 1):
+    // named "user<slot>", disabled, without password or rights.
+    static void fillUnused(uint8_t* record, unsigned slot);
+    // The records a device keeps: its accounts, then unused slots up to the
+    // profile's count.
+    static uint32_t count(const DeviceConfig& device);
+    // The accounts a record list holds in use: bit i for record i (of the
+    // first 8) that is enabled and named.
+    static uint8_t inUse(const std::vector<Bytes>& records);
+    static std::string name(const Bytes& record);
     // The password a record holds: the long one on devices with long
     // passwords, else the up to 8 bytes of the short one.
     static std::string password(const Bytes& record, bool longPasswords);

@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -174,6 +175,7 @@ private slots:
     void logSearchFindsItsSpanAndType_data();
     void logSearchFindsItsSpanAndType();
     void logSearchResultFollowsTheCondition();
+    void freeSlotsAndRestartUsers();
 };
 
 void TestDevSimParams::writesAreCheckedAgainstTheRecords_data()
@@ -510,7 +512,7 @@ void TestDevSimParams::userListWrittenBackKeepsThePassword()
     QVERIFY(d.ask(c, 211, 505, {}, r));
     Records users;
     QVERIFY(ParseReply(r.body, users));
-    QCOMPARE(users.items.size(), size_t(2));
+    QCOMPARE(users.items.size(), size_t(7)); // the two accounts, then free slots
     if (account >= 0) {
         Bytes& rec = users.items[size_t(account)];
         const size_t at = longField ? 80 : 8, field = longField ? 32 : 8;
@@ -635,6 +637,74 @@ void TestDevSimParams::logSearchResultFollowsTheCondition()
     QVERIFY(d.ask(c, 211, 324, {}, r));
     QVERIFY(ParseReply(r.body, result));
     QCOMPARE(result.block, devsim::searchlog::ResultArea({}));
+}
+
+// A recorder sends all seven account records, the unused ones named and
+// disabled; its reboot schedule offers the accounts in use as restart users
+// and follows the user list when it is written: a slot taken is offered, an
+// account switched off is not, nor chosen any longer.
+void TestDevSimParams::freeSlotsAndRestartUsers()
+{
+    devsim::DeviceConfig config = devsim::MakeTestDevice(kUser, kPass);
+    QVERIFY(devsim::ApplyPreset("nvr", config));
+    devsim::Account guest;
+    guest.user = "guest";
+    guest.password = "guest-pw";
+    config.accounts.push_back(guest);
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    QVERIFY(d.ask(c, 211, 505, {}, r));
+    Records users;
+    QVERIFY(ParseReply(r.body, users));
+    QCOMPARE(users.items.size(), size_t(7));
+    const auto name = [](const Bytes& rec, size_t at, size_t field) {
+        return std::string(reinterpret_cast<const char*>(rec.data()) + at, strnlen(reinterpret_cast<const char*>(rec.data()) + at, field));
+    };
+    QCOMPARE(name(users.items[1], 24, 10), std::string("guest"));
+    for (size_t i = 2; i < 7; ++i) {
+        const Bytes& slot = users.items[i];
+        QCOMPARE(Get32(slot.data()), 272u);
+        QCOMPARE(name(slot, 24, 10), "user" + std::to_string(i));
+        QCOMPARE(int(slot[34]), 0); // no password
+        QCOMPARE(int(slot[35]), 0); // disabled
+        QCOMPARE(name(slot, 8, 8), std::string());
+        QCOMPARE(Get32(slot.data() + 40), 0u);
+    }
+
+    QVERIFY(d.ask(c, 211, 525, {}, r));
+    Records maintain;
+    QVERIFY(ParseReply(r.body, maintain));
+    Bytes schedule = maintain.block;
+    QCOMPARE(int(schedule[12]), 0x03);
+    QCOMPARE(int(schedule[11]), 1); // the administrator
+    QCOMPARE(name(schedule, 16, 32), std::string("admin"));
+    QCOMPARE(name(schedule, 48, 32), std::string("guest"));
+    for (size_t i = 2; i < 8; ++i)
+        QCOMPARE(name(schedule, 16 + 32 * i, 32), std::string());
+    // The guest chosen to restart.
+    schedule[11] = 2;
+    QVERIFY(d.ask(c, 216, 525, WriteBody(schedule, {}), r));
+    QCOMPARE(int(r.ack), 0);
+
+    // Slot 3 taken by "carol", the guest switched off.
+    Bytes& carol = users.items[3];
+    std::fill(carol.begin() + 24, carol.begin() + 34, 0);
+    std::copy_n("carol", 5, carol.begin() + 24);
+    carol[35] = 1;
+    users.items[1][35] = 0;
+    QVERIFY(d.ask(c, 216, 505, WriteBody(Record(4, 0), users.items), r));
+    QCOMPARE(int(r.ack), 0);
+    QVERIFY(d.ask(c, 211, 525, {}, r));
+    QVERIFY(ParseReply(r.body, maintain));
+    QCOMPARE(int(maintain.block[12]), 0x09);
+    QCOMPARE(name(maintain.block, 16, 32), std::string("admin"));
+    QCOMPARE(name(maintain.block, 48, 32), std::string());
+    QCOMPARE(name(maintain.block, 16 + 96, 32), std::string("carol"));
+    QCOMPARE(int(maintain.block[11]), 0);
+    QCOMPARE(maintain.block.size(), size_t(272));
 }
 
 QTEST_MAIN(TestDevSimParams)

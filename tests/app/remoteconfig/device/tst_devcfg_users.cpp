@@ -135,6 +135,8 @@ private slots:
     void otherLogins_data();
     void otherLogins();
     void loginAfterASave();
+    void newAccountInAFreeSlot_data();
+    void newAccountInAFreeSlot();
 
 private:
     UsersPage* show(const QString& preset, int accounts = 7, quint32 seed = kSeed,
@@ -598,6 +600,89 @@ void TestDeviceUsers::loginAfterASave()
     again.login();
     QVERIFY(QTest::qWaitFor([&again] { return again.devStatus() == TQDevice::DEV_ONLINE; }, kAnswerMs));
     again.logout(false);
+}
+
+// The simulated recorder's own records: a free slot becomes an account with
+// a password that matches its confirmation, which is written and read back
+// switched on. A password the dialog refuses keeps its switch when the
+// operator answers Yes; Cancel resets the entry to no password (switch off,
+// fields empty), which the next Save writes as such: that is the dialog's
+// answer to Cancel, not the device's doing.
+void TestDeviceUsers::newAccountInAFreeSlot_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("answer"); // to the dialog's refusal: 1 Yes, 0 Cancel, -1 none comes
+    QTest::addColumn<int>("switchAfter");
+    QTest::addColumn<QString>("written"); // the record's password after a second Save, "-" nothing
+    QTest::newRow("matching, of the recorder's length") << "abc123" << -1 << 1 << "abc123";
+    QTest::newRow("too short, refusal answered Yes") << "abc" << 1 << 1 << "-";
+    QTest::newRow("too short, refusal cancelled") << "abc" << 0 << 0 << "";
+}
+
+void TestDeviceUsers::newAccountInAFreeSlot()
+{
+    QFETCH(QString, password);
+    QFETCH(int, answer);
+    QFETCH(int, switchAfter);
+    QFETCH(QString, written);
+
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("dvr"));
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    m_trip->body()->pageButton(kUsers)->click();
+    QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs));
+    auto* page = qobject_cast<UsersPage*>(m_trip->body()->page(kUsers));
+    QVERIFY(page);
+    QCOMPARE(page->accountList->count(), 7);
+    QCOMPARE(page->accountList->item(1)->text(), QStringLiteral("user1"));
+    page->accountList->setCurrentRow(1);
+    QCOMPARE(page->passwordChoice->currentIndex(), 0);
+    pagetest::type(page->name, "alice");
+    pagetest::choose(page->userChoice, 1);
+    pagetest::choose(page->passwordChoice, 1);
+    pagetest::type(page->password, password);
+    pagetest::type(page->confirmation, password);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+
+    const size_t writes = m_trip->sim().params().writes().size();
+    bool answered = false;
+    if (answer >= 0)
+        answerNextBox([answer](Dialog_Base* frame) {
+            auto* box = qobject_cast<Widget_ConfirmBox*>(frame->getMainWidget());
+            QVERIFY(box);
+            (answer == 1 ? box->yesButton() : box->cancelButton())->click();
+        }, &answered);
+    m_trip->body()->saveButton()->click();
+    QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs));
+    QCOMPARE(answered, answer >= 0);
+    QCOMPARE(page->passwordChoice->currentIndex(), switchAfter);
+    if (answer == 0) {
+        QCOMPARE(page->password->text(), QString());
+        QCOMPARE(page->confirmation->text(), QString());
+        // The operator saves again: the entry as the answer left it.
+        QCOMPARE(m_trip->sim().params().writes().size(), writes);
+        m_trip->body()->saveButton()->click();
+        QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs));
+    }
+    if (written == QLatin1String("-")) {
+        QCOMPARE(m_trip->sim().params().writes().size(), writes);
+        return;
+    }
+    QCOMPARE(m_trip->sim().params().writes().size(), writes + 1);
+    const QByteArray alice = toBytes(m_trip->sim().params().writes().back().items[1]);
+    QCOMPARE(alice.mid(24, 6), QByteArray("alice\0", 6));
+    QCOMPARE(int(alice[34]), switchAfter);
+    QCOMPARE(int(alice[35]), 1);
+    QCOMPARE(alice.mid(8, 8), written.toLatin1().leftJustified(8, '\0'));
+
+    // Read back from the device, the account shows what was saved.
+    m_trip->body()->refreshButton()->click();
+    QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs));
+    QCOMPARE(page->accountList->item(1)->text(), QStringLiteral("alice"));
+    page->accountList->setCurrentRow(1);
+    QCOMPARE(page->passwordChoice->currentIndex(), switchAfter);
+    QCOMPARE(page->password->text(), written);
 }
 
 QTEST_MAIN(TestDeviceUsers)

@@ -1,0 +1,344 @@
+// The configuration dialog of the demo devices as the operator uses it, in
+// an edition that offers a recorder's reboot and the disk format: a
+// recorder rebooted, a disk formatted through its question, a user added
+// on a recorder of IP cameras in one of its free slots (and a password too
+// short for it refused), and the restart users of the reboot schedule,
+// which are the device's own accounts.
+#include <OperatorClient.h>
+
+#include <CheckCurrentPassword.h>
+#include <ParamStore.h>
+#include <SimDevice.h>
+#include <Widget_Check_Password.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kAnswerMs = 30000;
+const QString kDevicePassword = QStringLiteral("demo1234");
+
+// Runs `steps` once a modal window holding a W is shown, inside that
+// window's event loop (the verb that opened it is held up until it ends).
+template <class W>
+void whenShown(std::function<void(W*)> steps)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, [poll, steps = std::move(steps)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        W* content = modal && modal->isVisible() ? modal->findChild<W*>() : nullptr;
+        if (!content)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        steps(content);
+    });
+    poll->start();
+}
+
+// The device's password asked again before a reboot or a format.
+void answerDevicePassword()
+{
+    whenShown<Widget_Check_Password>([](Widget_Check_Password* asked) {
+        tqtest::OperatorClient& op = tqtest::OperatorClient::get();
+        op.typeInto(asked->passwordEdit(), kDevicePassword);
+        op.click(asked->okButton());
+    });
+}
+
+// The account records of a simulated device as it holds them now.
+std::vector<devsim::Bytes> accountsOf(devsim::SimDevice* device)
+{
+    return device->params().current(505).items;
+}
+
+QString textAt(const devsim::Bytes& record, size_t at, size_t field)
+{
+    if (record.size() < at + field)
+        return QString();
+    const char* p = reinterpret_cast<const char*>(record.data() + at);
+    return QString::fromLatin1(p, int(qstrnlen(p, uint(field))));
+}
+
+} // namespace
+
+class TestRemoteMaintainOperatorGl : public QObject
+{
+    Q_OBJECT
+    tqtest::OperatorClient& op = tqtest::OperatorClient::get();
+
+    // Opens the configuration dialog of the device from its item in the
+    // live view's tree and runs `steps` in it; the dialog is closed after.
+    bool inConfiguration(const QString& device, std::function<void()> steps);
+    // Shows a page of the dialog by its button, opening its section first.
+    bool showPage(const QString& section, const QString& page);
+    // The rows of the list a combo box drops down, as the operator reads it.
+    QStringList dropDownRows(QWidget* combo);
+    // Chooses an entry of the combo box labelled `label`.
+    bool choose(const QString& label, const QString& entry);
+
+private slots:
+    void initTestCase();
+    void recorderReboots();
+    void diskFormatted();
+    void userAddedOnARecorder();
+    void restartUsersAreTheDevicesAccounts();
+};
+
+bool TestRemoteMaintainOperatorGl::inConfiguration(const QString& device, std::function<void()> steps)
+{
+    bool ran = false;
+    op.inNextModal([&] {
+        ran = true;
+        steps();
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog)
+            op.closeWindow(dialog);
+    });
+    // The entry is offered once the device is logged in.
+    QPoint middle;
+    QAbstractItemView* tree = op.itemView(device, &middle, kAnswerMs);
+    if (!tree)
+        return false;
+    QPointer<QMenu> menu;
+    QAction* entry = nullptr;
+    const bool offered = op.waitUntil(
+        [&] {
+            if (menu && menu->isVisible())
+                op.key(Qt::Key_Escape);
+            op.click(tree->viewport(), middle, Qt::RightButton);
+            return op.waitUntil(
+                [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        auto* m = qobject_cast<QMenu*>(w);
+                        if (!m || !m->isVisible())
+                            continue;
+                        for (QAction* a : m->actions())
+                            if (a->isVisible() && a->isEnabled() && a->text() == QLatin1String("Remote configuration")) {
+                                menu = m;
+                                entry = a;
+                                return true;
+                            }
+                    }
+                    return false;
+                },
+                1000);
+        },
+        kAnswerMs);
+    if (!offered) {
+        qWarning() << device << "offers no configuration";
+        return false;
+    }
+    op.click(menu, menu->actionGeometry(entry).center());
+    return ran;
+}
+
+bool TestRemoteMaintainOperatorGl::showPage(const QString& section, const QString& page)
+{
+    for (QWidget* w : op.widgetsWithText(page))
+        if (qobject_cast<QPushButton*>(w))
+            return op.click(w);
+    if (!op.clickText(section))
+        return false;
+    QWidget* button = nullptr;
+    op.waitUntil(
+        [&] {
+            for (QWidget* w : op.widgetsWithText(page))
+                if (qobject_cast<QPushButton*>(w))
+                    button = w;
+            return button != nullptr;
+        },
+        5000);
+    return button && op.click(button);
+}
+
+QStringList TestRemoteMaintainOperatorGl::dropDownRows(QWidget* combo)
+{
+    QStringList rows;
+    auto* box = qobject_cast<QComboBox*>(combo);
+    if (!box || !op.click(box))
+        return rows;
+    op.waitUntil([box] { return box->view()->isVisible(); }, 5000);
+    QAbstractItemView* view = box->view();
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        rows << view->model()->index(r, 0).data().toString();
+    op.key(Qt::Key_Escape);
+    op.waitUntil([box] { return !box->view()->isVisible(); }, 5000);
+    return rows;
+}
+
+bool TestRemoteMaintainOperatorGl::choose(const QString& label, const QString& entry)
+{
+    QWidget* field = op.fieldLabelled(label);
+    auto* box = qobject_cast<QComboBox*>(field);
+    if (!box) {
+        qWarning() << label << "labels" << field;
+        return false;
+    }
+    if (!op.click(box))
+        return false;
+    if (!op.waitUntil([box] { return box->view()->isVisible(); }, 5000)) {
+        qWarning() << label << "drops down no list";
+        return false;
+    }
+    QAbstractItemView* view = box->view();
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        if (view->model()->index(r, 0).data().toString() == entry)
+            return op.click(view->viewport(), view->visualRect(view->model()->index(r, 0)).center())
+                   && op.waitUntil([box, entry] { return box->currentText() == entry; }, 5000);
+    qWarning() << label << "offers no" << entry;
+    return false;
+}
+
+void TestRemoteMaintainOperatorGl::initTestCase()
+{
+    // The demo recorder announces a firmware on its FTP source once it has
+    // logged in; its window goes away as the operator sends it away.
+    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
+        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.openPage(QStringLiteral("Live View")));
+    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+}
+
+// The recorder's maintenance page offers its reboot; the device's password
+// and the question come first, and the status line tells the outcome.
+void TestRemoteMaintainOperatorGl::recorderReboots()
+{
+    QString asked;
+    bool restarting = false;
+    QVERIFY(inConfiguration(QStringLiteral("Demo DVR"), [&] {
+        QVERIFY(showPage(QStringLiteral("Advanced"), QStringLiteral("Maintenance")));
+        QWidget* reboot = op.findText(QStringLiteral("Reboot"), kAnswerMs);
+        QVERIFY(reboot);
+        answerDevicePassword();
+        whenShown<Widget_ConfirmBox>([&](Widget_ConfirmBox*) { op.answerQuestion(QStringLiteral("Yes"), &asked); });
+        QVERIFY(op.click(reboot));
+        restarting = op.findText(QStringLiteral("The device is restarting."), kAnswerMs, true) != nullptr;
+    }));
+    QCOMPARE(asked, QStringLiteral("The device will reboot. Continue?"));
+    QVERIFY(restarting);
+}
+
+// A disk of the recorder picked, the format asked for and confirmed: the
+// device reports its progress and the status line its end.
+void TestRemoteMaintainOperatorGl::diskFormatted()
+{
+    QString asked;
+    bool formatted = false;
+    QVERIFY(inConfiguration(QStringLiteral("Demo DVR"), [&] {
+        QVERIFY(showPage(QStringLiteral("Device"), QStringLiteral("Disks")));
+        QTableWidget* disks = nullptr;
+        QVERIFY(op.waitUntil(
+            [&] {
+                for (QTableWidget* t : QApplication::activeModalWidget()->findChildren<QTableWidget*>())
+                    if (t->isVisible() && t->rowCount() > 0)
+                        disks = t;
+                return disks != nullptr;
+            },
+            kAnswerMs));
+        const QRect first = disks->visualRect(disks->model()->index(0, 1));
+        QVERIFY(op.click(disks->viewport(), first.center()));
+        QWidget* format = op.findText(QStringLiteral("Format"), 5000);
+        QVERIFY(format);
+        answerDevicePassword();
+        whenShown<Widget_ConfirmBox>([&](Widget_ConfirmBox*) { op.answerQuestion(QStringLiteral("Yes"), &asked); });
+        QVERIFY(op.click(format));
+        formatted = op.findText(QStringLiteral("The disk was formatted."), kAnswerMs, true) != nullptr;
+    }));
+    QCOMPARE(asked, QStringLiteral("Formatting erases every recording on the chosen disks. Continue?"));
+    QVERIFY(formatted);
+}
+
+// A recorder of IP cameras sends its free account slots: one of them becomes
+// a user with a password of the recorder's length, which the device then
+// holds; a password too short is refused before anything is sent.
+void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
+{
+    devsim::SimDevice* nvr = op.device(QStringLiteral("Demo NVR"));
+    QVERIFY(nvr);
+    QString refusal;
+    size_t writesBeforeShort = 0, writesAfterShort = 0;
+    QVERIFY(inConfiguration(QStringLiteral("Demo NVR"), [&] {
+        QVERIFY(showPage(QStringLiteral("System"), QStringLiteral("Users")));
+        QVERIFY(op.clickItem(QStringLiteral("user1")));
+        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("User Name")), QStringLiteral("alice")));
+        QVERIFY(choose(QStringLiteral("User Enable"), QStringLiteral("On")));
+        QVERIFY(choose(QStringLiteral("Password Enable"), QStringLiteral("On")));
+        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Password")), QStringLiteral("alice123")));
+        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Confirm")), QStringLiteral("alice123")));
+        // Changing an account asks for the administrator's password.
+        whenShown<CheckCurrentPassword>([](CheckCurrentPassword* asked) {
+            tqtest::OperatorClient& o = tqtest::OperatorClient::get();
+            o.typeInto(asked->passwordEdit(), kDevicePassword);
+            o.click(asked->okButton());
+        });
+        QVERIFY(op.clickText(QStringLiteral("Save")));
+        QVERIFY(op.waitUntil(
+            [&] {
+                const auto users = accountsOf(nvr);
+                return users.size() > 1 && textAt(users[1], 24, 10) == QLatin1String("alice");
+            },
+            kAnswerMs));
+
+        // Three characters: the recorder wants eight.
+        writesBeforeShort = nvr->params().writes().size();
+        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Password")), QStringLiteral("abc")));
+        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Confirm")), QStringLiteral("abc")));
+        whenShown<Widget_ConfirmBox>([&](Widget_ConfirmBox*) { op.answerQuestion(QStringLiteral("Yes"), &refusal); });
+        QVERIFY(op.clickText(QStringLiteral("Save")));
+        QVERIFY(op.waitUntil([&] { return !refusal.isEmpty(); }, kAnswerMs));
+        writesAfterShort = nvr->params().writes().size();
+    }));
+    const auto users = accountsOf(nvr);
+    QVERIFY(users.size() >= 7);
+    QCOMPARE(textAt(users[1], 24, 10), QStringLiteral("alice"));
+    QCOMPARE(int(users[1][34]), 1); // password on
+    QCOMPARE(int(users[1][35]), 1); // user on
+    QCOMPARE(textAt(users[1], 8, 8), QStringLiteral("alice123"));
+    QCOMPARE(textAt(users[0], 8, 8), kDevicePassword);
+    QCOMPARE(refusal, QStringLiteral("The password must have 8 characters."));
+    QCOMPARE(writesAfterShort, writesBeforeShort);
+}
+
+// The reboot schedule's restart users are the accounts the device has (the
+// administrator and the user added above), nobody else.
+void TestRemoteMaintainOperatorGl::restartUsersAreTheDevicesAccounts()
+{
+    QStringList offered;
+    QVERIFY(inConfiguration(QStringLiteral("Demo NVR"), [&] {
+        QVERIFY(showPage(QStringLiteral("Advanced"), QStringLiteral("Maintenance")));
+        QWidget* restartUser = op.fieldLabelled(QStringLiteral("Restart User"), kAnswerMs);
+        QVERIFY(restartUser);
+        offered = dropDownRows(restartUser);
+    }));
+    QStringList expected{QStringLiteral("None")};
+    for (const devsim::Bytes& account : accountsOf(op.device(QStringLiteral("Demo NVR"))))
+        if (account.size() > 35 && account[35] == 1)
+            expected << textAt(account, 24, 10);
+    QCOMPARE(offered, expected);
+    QVERIFY(offered.contains(QStringLiteral("admin")));
+    QVERIFY(!offered.contains(QStringLiteral("guest")));
+}
+
+int main(int argc, char** argv)
+{
+    tqtest::OperatorSetup setup;
+    // An edition that offers the recorders' reboot and the disk format.
+    setup.settings << qMakePair(QStringLiteral("function-customize/company_name"), QStringLiteral("ZUBRAVENK"));
+    return tqtest::runOperatorTest<TestRemoteMaintainOperatorGl>(argc, argv, setup);
+}
+#include "tst_remote_maintain_operator_gl.moc"
