@@ -101,6 +101,20 @@ private slots:
 
 bool TestRemoteMaintainOperatorGl::inConfiguration(const QString& device, std::function<void()> steps)
 {
+    // The dialog opened before is gone first: a new one opened while the
+    // last is still being taken down does not come to the screen.
+    const auto dialogLeft = [] {
+        if (QApplication::activeModalWidget())
+            return true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->findChild<QWidget*>(QStringLiteral("remotesetWidget")))
+                return true;
+        return false;
+    };
+    if (!op.waitUntil([&] { return !dialogLeft(); }, kAnswerMs)) {
+        qWarning() << "a configuration dialog stays";
+        return false;
+    }
     bool ran = false;
     op.inNextModal([&] {
         ran = true;
@@ -149,20 +163,34 @@ bool TestRemoteMaintainOperatorGl::inConfiguration(const QString& device, std::f
 
 bool TestRemoteMaintainOperatorGl::showPage(const QString& section, const QString& page)
 {
-    for (QWidget* w : op.widgetsWithText(page))
-        if (qobject_cast<QPushButton*>(w))
-            return op.click(w);
-    if (!op.clickText(section))
-        return false;
+    // A button the pointer reaches (a dialog closed before may leave
+    // buttons of the same texts that are no longer on the screen).
+    const auto reached = [](QWidget* w) {
+        QWidget* hit = QApplication::widgetAt(w->mapToGlobal(w->rect().center()));
+        return qobject_cast<QPushButton*>(w) && (hit == w || w->isAncestorOf(hit));
+    };
+    const auto pageButton = [&]() -> QWidget* {
+        for (QWidget* w : op.widgetsWithText(page))
+            if (reached(w))
+                return w;
+        return nullptr;
+    };
+    // The section's pages are listed once its header is pressed.
     QWidget* button = nullptr;
+    bool opened = false;
     op.waitUntil(
         [&] {
-            for (QWidget* w : op.widgetsWithText(page))
-                if (qobject_cast<QPushButton*>(w))
-                    button = w;
-            return button != nullptr;
+            if ((button = pageButton()) != nullptr)
+                return true;
+            if (!opened)
+                for (QWidget* w : op.widgetsWithText(section))
+                    if (!opened && reached(w))
+                        opened = op.click(w);
+            return false;
         },
-        5000);
+        kAnswerMs);
+    if (!button)
+        qWarning() << "no page" << page << "in" << section << (opened ? "(opened)" : "(not found)");
     return button && op.click(button);
 }
 
