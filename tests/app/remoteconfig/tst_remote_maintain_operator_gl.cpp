@@ -365,6 +365,9 @@ void TestRemoteMaintainOperatorGl::restartUsersAreTheDevicesAccounts()
 int main(int argc, char** argv)
 {
     tqtest::OperatorSetup setup;
+    // The dialogs are placed where they are shown: a window manager may put
+    // a dialog opened again elsewhere than its own geometry says for a while.
+    setup.windowManager = false;
     // An edition that offers the recorders' reboot and the disk format.
     setup.settings << qMakePair(QStringLiteral("function-customize/company_name"), QStringLiteral("ZUBRAVENK"));
     return tqtest::runOperatorTest<TestRemoteMaintainOperatorGl>(argc, argv, setup);
