@@ -67,6 +67,8 @@ public:
     // The same with a transaction the caller owns, so that another thread
     // can wake its wait (MsgTransaction::Wake) before the reply comes.
     bool Transaction(MsgTransaction& t, const void* body, unsigned ms);
+    // What the calling thread's last Transaction came to; clears it.
+    static TQNetRequestResult TakeLastRequest();
     // Sends a request without waiting; false while not logged in.
     bool SendReq(const MsgHeadWrap& head, const void* body);
     // A request header with a new sequence number and the session's mode.

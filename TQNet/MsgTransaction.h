@@ -21,6 +21,7 @@ public:
     int Wait(unsigned ms) { return m_event.Wait(ms); }
     void Wake() { m_event.Set(); }
     const MsgHeadWrap& Request() const { return m_request; }
+    const MsgBuf& Reply() const { return m_reply; }
 
 private:
     MsgHeadWrap m_request;

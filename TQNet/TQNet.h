@@ -536,6 +536,25 @@ typedef struct TQNetPushParam {
 bool TQNetInit(void);
 void TQNetRelease(void);
 uint32_t TQNetGetLastError(void);
+
+/* What the calling thread's last request-and-answer exchange with a device
+   came to, so that a caller whose request failed can say why. Reading it
+   clears it (to TQNetRequestNone): a caller reads once before its request
+   and once after, and a failure that sent nothing reads as none. */
+typedef enum TQNetRequestOutcome {
+    TQNetRequestNone = 0,      /* no request since the last reading */
+    TQNetRequestAnswered = 1,  /* the device answered; ackFlag is its code (0: accepted) */
+    TQNetRequestNotSent = 2,   /* the session was not logged in */
+    TQNetRequestTimedOut = 3,  /* sent, and no answer within the time-out */
+    TQNetRequestLost = 4       /* sent, and the session ended while waiting */
+} TQNetRequestOutcome;
+
+typedef struct TQNetRequestResult {
+    uint32_t outcome; /* TQNetRequestOutcome */
+    uint32_t ackFlag;
+} TQNetRequestResult;
+
+TQNetRequestResult TQNetTakeLastRequest(void);
 void TQNetSetEncription(int on);
 
 /* ---- LAN search --------------------------------------------------------- */

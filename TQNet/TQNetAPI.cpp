@@ -24,6 +24,11 @@ uint32_t TQNetGetLastError(void)
     return (e & 0xE1010000u) ? e : 0u;
 }
 
+TQNetRequestResult TQNetTakeLastRequest(void)
+{
+    return DevConnection::TakeLastRequest();
+}
+
 void TQNetSetEncription(int on)
 {
     tqnet::SetScrambleSwitch(on);

@@ -94,6 +94,10 @@ int QTQAdapterQueryDefaultParamEx(void* handle, const TQNetQueryParamParamEx* pa
 int QTQAdapterQueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param);
 int QTQAdapterSetParam(void* handle, const TQNetSetParamParam* param);
 int QTQAdapterSetParamEx(void* handle, const TQNetSetParamParamEx* param);
+// What the calling thread's last request of the calls above came to (the
+// device's answer and its code, no answer in time, the session gone), for
+// a caller that says why one failed; reading it clears it.
+TQNetRequestResult QTQAdapterTakeLastRequest();
 // A device-side test; its answer comes as event 1010 and ends the test (a
 // type-309 answer whose third byte is 1 announces more parts). A newer test
 // of a type takes the answer of an older one; a refused request leaves

@@ -133,6 +133,11 @@ int QTQAdapterSetParamEx(void* handle, const TQNetSetParamParamEx* param)
     });
 }
 
+TQNetRequestResult QTQAdapterTakeLastRequest()
+{
+    return QTQSdk().TQNetTakeLastRequest();
+}
+
 int QTQAdapterRemoteTest(void* handle, const QTQNetRemoteTestParam* param)
 {
     return OnConnection(handle, param, [&](QTQosAdapter* a, void* c) {

@@ -48,6 +48,7 @@ const QTQSdkTable kReal = {
     &::TQNetSetNewDevInfo,
     &::TQNetHttpReqDevStart,
     &::TQNetHttpReqDevStop,
+    &::TQNetTakeLastRequest,
 
     &::TQPlayInitPlayLib,
     &::TQPlayDeinitPlayLib,

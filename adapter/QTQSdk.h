@@ -58,6 +58,7 @@ struct QTQSdkTable {
     bool (*TQNetSetNewDevInfo)(const _NewNetMDevInfoReq_* req);
     CIDConnection* (*TQNetHttpReqDevStart)(const TQNetHttpReqEx* req);
     void (*TQNetHttpReqDevStop)(CIDConnection** handle);
+    TQNetRequestResult (*TQNetTakeLastRequest)();
 
     // Play SDK.
     int (*TQPlayInitPlayLib)(void* unused, int drawType, const char* path);

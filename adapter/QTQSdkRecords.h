@@ -144,6 +144,20 @@ typedef struct TQNetSetParamParamEx {
     uint8_t build;
 } TQNetSetParamParamEx;
 
+// What a request to a device came to (QTQAdapterTakeLastRequest).
+typedef enum TQNetRequestOutcome {
+    TQNetRequestNone = 0,     /* no request since the last reading */
+    TQNetRequestAnswered = 1, /* answered; ackFlag is the device's code (0: accepted) */
+    TQNetRequestNotSent = 2,  /* the session was not logged in */
+    TQNetRequestTimedOut = 3, /* no answer within the time-out */
+    TQNetRequestLost = 4      /* the session ended while waiting */
+} TQNetRequestOutcome;
+
+typedef struct TQNetRequestResult {
+    uint32_t outcome; /* TQNetRequestOutcome */
+    uint32_t ackFlag;
+} TQNetRequestResult;
+
 #endif
 
 #if !defined(TQPLAY_H) || defined(QTQ_SDK_RECORDS_CHECK)

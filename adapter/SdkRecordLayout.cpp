@@ -102,6 +102,12 @@ SAME_FIELD(TQNetSetParamParamEx, list);
 SAME_FIELD(TQNetSetParamParamEx, listCount);
 SAME_FIELD(TQNetSetParamParamEx, build);
 
+SAME_SIZE(TQNetRequestResult);
+SAME_FIELD(TQNetRequestResult, outcome);
+SAME_FIELD(TQNetRequestResult, ackFlag);
+static_assert(int(mirror::TQNetRequestLost) == int(::TQNetRequestLost), "TQNetRequestOutcome");
+static_assert(int(mirror::TQNetRequestTimedOut) == int(::TQNetRequestTimedOut), "TQNetRequestOutcome");
+
 SAME_SIZE(__osd_info_t);
 SAME_FIELD(__osd_info_t, fontSize);
 SAME_FIELD(__osd_info_t, red);

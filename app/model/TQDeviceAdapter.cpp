@@ -78,3 +78,18 @@ bool TQDeviceAdapter::SetNewDevInfo(const _NewNetMDevInfoReq_* request)
 {
     return QTQAdapterSetNewDevInfo(request) == 1;
 }
+
+TQRequestOutcome TQDeviceAdapter::TakeLastRequest()
+{
+    const TQNetRequestResult r = QTQAdapterTakeLastRequest();
+    TQRequestOutcome o;
+    switch (r.outcome) {
+    case TQNetRequestAnswered: o.kind = TQRequestOutcome::Answered; break;
+    case TQNetRequestNotSent: o.kind = TQRequestOutcome::NotSent; break;
+    case TQNetRequestTimedOut: o.kind = TQRequestOutcome::TimedOut; break;
+    case TQNetRequestLost: o.kind = TQRequestOutcome::Lost; break;
+    default: o.kind = TQRequestOutcome::None; break;
+    }
+    o.ack = r.ackFlag;
+    return o;
+}

@@ -16,6 +16,21 @@ struct QTQUserParam;
 struct _NewNetMDevInfoReq_;
 struct _TQ_DUALTALk_;
 
+// What the calling thread's last request to a device came to, so that a
+// failure can say why.
+struct TQRequestOutcome
+{
+    enum Kind {
+        None,     // no request since the last reading
+        Answered, // ack is the device's code: 0 accepted, else its refusal
+        NotSent,  // the session was not logged in
+        TimedOut, // no answer within the time-out
+        Lost,     // the session ended while the request waited
+    };
+    Kind kind = None;
+    unsigned ack = 0;
+};
+
 class TQDeviceAdapter
 {
 public:
@@ -50,6 +65,9 @@ public:
     // list items to the record's callback (a recorder's camera search);
     // blocks up to the SDK's 30 s. 0 on success, 1 on failure.
     virtual int QueryTemporaryParam(void* handle, const TQNetQueryTemporaryParamParam* param);
+    // What the calling thread's last request of the calls above came to;
+    // reading it clears it, so a caller reads it before a request too.
+    virtual TQRequestOutcome TakeLastRequest();
 
     // The one LAN search of the process: answers arrive as events 1001 to
     // the record's receiver, then one without data. 1 when a search is

@@ -52,16 +52,22 @@ void PageExchange::Shared::work(const std::shared_ptr<Shared>& self)
             job = std::move(self->jobs.front());
             self->jobs.pop_front();
         }
+        TQRequestOutcome outcome;
+        outcome.kind = TQRequestOutcome::NotSent;
         if (self->adapter) {
             TQDeviceCallGate::Call call(self->gate);
+            // What an earlier job left is not this one's.
+            self->adapter->TakeLastRequest();
             job.work(call.handle(), *self->adapter);
+            if (call.handle())
+                outcome = self->adapter->TakeLastRequest();
         }
         std::lock_guard<std::mutex> lock(self->mutex);
         if (self->owner) {
             PageExchange* owner = self->owner;
             // Dropped by Qt with the owner if it goes before delivery.
             QMetaObject::invokeMethod(
-                owner, [owner, id = job.id] { owner->finish(id); }, Qt::QueuedConnection);
+                owner, [owner, id = job.id, outcome] { owner->finish(id, outcome); }, Qt::QueuedConnection);
         }
     }
 }
@@ -121,11 +127,12 @@ int PageExchange::runningWorkers()
     return g_workers.load();
 }
 
-void PageExchange::finish(quint64 id)
+void PageExchange::finish(quint64 id, TQRequestOutcome outcome)
 {
     auto it = m_endings.find(id);
     if (it == m_endings.end())
         return;
+    m_lastOutcome = outcome;
     Ending ending = std::move(it->second);
     m_endings.erase(it);
     if (--m_pending == 0)

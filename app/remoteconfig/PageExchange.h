@@ -20,6 +20,8 @@
 
 #include "ParamRecords.h"
 
+#include <TQDeviceAdapter.h>
+
 #include <QObject>
 #include <QPointer>
 
@@ -27,7 +29,6 @@
 #include <map>
 #include <memory>
 
-class TQDeviceAdapter;
 class TQDeviceCallGate;
 
 class PageExchange : public QObject
@@ -49,6 +50,12 @@ public:
     // that fails ends the run (those after it come back not run, result 1).
     void run(QObject* asker, const QVector<ParamRequest>& requests, std::function<void(const Replies&)> done);
 
+    // What the last device request of the last exchange that ended came to
+    // (for an exchange without a session: not sent), so that a failure can
+    // say why; none until an exchange ends after clearOutcome().
+    TQRequestOutcome lastOutcome() const { return m_lastOutcome; }
+    void clearOutcome() { m_lastOutcome = {}; }
+
     // An exchange was asked for and has not ended yet.
     bool busy() const { return m_pending > 0; }
     // Worker threads of all exchanges that have not ended, also those whose
@@ -67,10 +74,11 @@ private:
         QPointer<QObject> asker;
         std::function<void()> done;
     };
-    void finish(quint64 id);
+    void finish(quint64 id, TQRequestOutcome outcome);
 
     std::shared_ptr<Shared> m_shared;
     std::map<quint64, Ending> m_endings;
     quint64 m_nextId = 1;
     int m_pending = 0;
+    TQRequestOutcome m_lastOutcome;
 };

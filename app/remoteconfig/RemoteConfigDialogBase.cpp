@@ -1,13 +1,18 @@
 #include "RemoteConfigDialogBase.h"
 
 #include "RemoteSetWidget.h"
+#include "Status.h"
 
 #include <CXmlLanguage.h>
+#include <Dialog_Base.h>
 #include <Dialog_TitleBar.h>
 #include <GlobalArg.h>
 #include <TQDevice.h>
+#include <Widget_ConfirmBox.h>
 
 #include <QIcon>
+#include <QKeyEvent>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 
 RemoteConfigDialogBase::RemoteConfigDialogBase(TQDevice* device, QWidget* parent)
@@ -25,6 +30,15 @@ RemoteConfigDialogBase::RemoteConfigDialogBase(TQDevice* device, QWidget* parent
     m_body->setDevice(device);
     m_body->listWidgetInit();
     m_body->openFirstPage();
+
+    // The pages' live pictures are OpenGL surfaces. A window that is already
+    // shown when its first such surface comes is made anew, and the window
+    // manager places the new window where it likes (a corner of the
+    // screen). Made with a surface of that kind from the start, the dialog
+    // stays where it is whichever page the operator opens.
+    auto* surfaceKind = new QOpenGLWidget(this);
+    surfaceKind->setFixedSize(0, 0);
+    surfaceKind->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,4 +67,19 @@ void RemoteConfigDialogBase::done(int result)
     m_body->stopPreview();
     m_body->stopTest();
     QDialog::done(result);
+}
+
+void RemoteConfigDialogBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (Status::anyUpdate()) {
+        Dialog_Base question(new Widget_ConfirmBox(LoadStringFromID(4954), nullptr, false), LoadStringFromID(1633));
+        if (question.exec() != 0)
+            return;
+    }
+    doCloseDialog();
 }

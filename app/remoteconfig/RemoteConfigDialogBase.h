@@ -24,6 +24,11 @@ public:
     // from code) stops the pages' previews and tests first.
     void done(int result) override;
 
+protected:
+    // Escape with edits not saved asks before the dialog goes; without any
+    // it closes the dialog as the close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 public slots:
     void moveWindow(QPoint offset);
     void doCloseDialog();

@@ -4,6 +4,7 @@
 #include "ListTreeWidget.h"
 #include "PageExchange.h"
 #include "ParamDlg.h"
+#include "RemoteFailure.h"
 #include "RemotePageRegistry.h"
 #include "Status.h"
 
@@ -128,13 +129,18 @@ void RemoteSetWidget::buildToolbar(QWidget* toolbar)
     const bool narrow = m_settings && m_settings->bool_support_company_Brelvane;
     const int wide = narrow ? 90 : 120;
     m_statusLabel->setTextFormat(Qt::PlainText);
+    // A failure says why, which takes more than the line's width: it wraps
+    // onto a second line, which the bar's margins make room for.
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int statusHeight = std::max(23, 2 * m_statusLabel->fontMetrics().lineSpacing() + 2);
     m_refreshButton->setText(LoadStringFromID(612));
     m_saveButton->setText(LoadStringFromID(613));
     m_saveAllButton->setText(LoadStringFromID(614));
     m_defaultButton->setText(LoadStringFromID(871));
     m_saveButton->setEnabled(false);
     m_saveAllButton->setEnabled(false);
-    QWidget* statusBox = boxed(toolbar, m_statusLabel, 300, 23);
+    QWidget* statusBox = boxed(toolbar, m_statusLabel, 300, statusHeight);
     m_defaultBox = boxed(toolbar, m_defaultButton, 90, 23);
     m_refreshBox = boxed(toolbar, m_refreshButton, wide, 23);
     m_saveAllBox = boxed(toolbar, m_saveAllButton, wide, 23);
@@ -142,6 +148,9 @@ void RemoteSetWidget::buildToolbar(QWidget* toolbar)
     m_defaultBox->hide();
 
     auto* bar = new QHBoxLayout(toolbar);
+    const QMargins margins = bar->contentsMargins();
+    const int vertical = std::max(0, (23 + margins.top() + margins.bottom() - statusHeight) / 2);
+    bar->setContentsMargins(margins.left(), vertical, margins.right(), vertical);
     bar->addSpacing(10);
     bar->addWidget(statusBox);
     bar->addStretch();
@@ -464,7 +473,7 @@ void RemoteSetWidget::showQueryResult(int index)
         setStatus(LoadStringFromID(648) + ' ' + caption + ' ' + LoadStringFromID(649));
         queryResult = 2;
     } else if (queryResult == 1) {
-        setStatus(LoadStringFromID(648) + ' ' + caption + ' ' + LoadStringFromID(650));
+        setStatus(failureText(LoadStringFromID(648) + ' ' + caption, page(index)));
     } else if (queryResult == 2 || queryResult == -2) {
         // Shown again, or a page that reads nothing: no other page's result
         // stays in the line.
@@ -501,7 +510,7 @@ void RemoteSetWidget::clickButton(int index)
 
 QString RemoteSetWidget::queryWaitText(int index) const
 {
-    return LoadStringFromID(648) + ' ' + pageButtons[index]->text() + ',' + LoadStringFromID(652);
+    return LoadStringFromID(648) + ' ' + pageButtons[index]->text() + QStringLiteral(", ") + LoadStringFromID(652);
 }
 
 void RemoteSetWidget::queryShown(int index, ParamDlg* shown)
@@ -564,10 +573,10 @@ void RemoteSetWidget::deviceConnectStatus(bool online)
     m_serverInfo->handle = handle;
     for (ParamDlg* p : findChildren<ParamDlg*>())
         p->devHandle = handle;
-    if (!online) {
-        m_refreshButton->setEnabled(false);
+    // Refresh stays: a read while the session is gone fails at once and says
+    // so, and the operator tries again without waiting for the next login.
+    if (!online)
         return;
-    }
     m_refreshButton->setEnabled(true);
     if (QWidget* current = pageStack->currentWidget())
         current->setEnabled(true);
@@ -583,10 +592,15 @@ void RemoteSetWidget::runPageOp(ParamDlg* page, PageOp op, const QString& waitTe
 {
     ++m_ops;
     m_waitText = waitText;
+    m_lastOutcome = {};
+    if (m_exchange)
+        m_exchange->clearOutcome();
     QPointer<RemoteSetWidget> self(this);
     ParamDlg::Done done = [self, then](int result) {
         if (!self)
             return;
+        // A page that answered without its device leaves none.
+        self->m_lastOutcome = self->m_exchange ? self->m_exchange->lastOutcome() : TQRequestOutcome{};
         // Its steps may start the next action (Save All, a page shown again).
         --self->m_ops;
         then(result);
@@ -637,6 +651,11 @@ void RemoteSetWidget::setSaveButtons(bool save, bool saveAll)
 {
     m_saveButton->setEnabled(save);
     m_saveAllButton->setEnabled(saveAll);
+}
+
+QString RemoteSetWidget::failureText(const QString& action, ParamDlg* failed) const
+{
+    return RemoteFailure::text(action, m_lastOutcome, failed && failed->HaveParametersRight());
 }
 
 void RemoteSetWidget::setStatus(const QString& text)

@@ -23,6 +23,8 @@
 
 #include <Widget_DialogBase.h>
 
+#include <TQDeviceAdapter.h>
+
 #include <QPointer>
 #include <QVector>
 
@@ -230,4 +232,11 @@ private:
     bool m_reshowAfterWait = false; // the device logged in again meanwhile
     int m_savedIndex = -1;         // the page the last Save wrote
     QString m_saveOutcome;         // its own words for that Save, if any
+    // What the device's exchange of the last action came to, and of the
+    // last page Save All could not write: why they failed.
+    TQRequestOutcome m_lastOutcome;
+    TQRequestOutcome m_saveAllOutcome;
+    bool m_saveAllRight = true;
+    // The action's failure as the status line says it.
+    QString failureText(const QString& action, ParamDlg* page) const;
 };

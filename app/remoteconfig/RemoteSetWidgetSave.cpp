@@ -5,6 +5,7 @@
 #include "DevicePasswordRules.h"
 #include "DeviceUsersForm.h"
 #include "ParamDlg.h"
+#include "RemoteFailure.h"
 #include "Status.h"
 
 #include <CXmlLanguage.h>
@@ -74,7 +75,7 @@ void RemoteSetWidget::paramSetSlot()
         setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650));
         return;
     }
-    const QString waitText = LoadStringFromID(613) + ' ' + pageName + ',' + LoadStringFromID(652);
+    const QString waitText = LoadStringFromID(613) + ' ' + pageName + QStringLiteral(", ") + LoadStringFromID(652);
     runPageOp(current, PageOp::Save, waitText, [this, index, current](int result) {
         saveResult = result;
         const QString outcome = current->saveOutcome(result);
@@ -82,15 +83,15 @@ void RemoteSetWidget::paramSetSlot()
             saveDone = true;
             m_savedIndex = index;
             m_saveOutcome = outcome;
-            setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651) + ','
-                      + LoadStringFromID(652));
+            setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651)
+                      + QStringLiteral(", ") + LoadStringFromID(652));
             saveTimer->start(SaveTimerMs);
         } else if (saveResult == -1) {
             saveDone = true;
         } else {
             saveDone = false;
             setSaveButtons(true, saveAllOffered());
-            setStatus(outcome.isEmpty() ? LoadStringFromID(613) + ' ' + LoadStringFromID(650) : outcome);
+            setStatus(outcome.isEmpty() ? failureText(LoadStringFromID(613), page(index)) : outcome);
         }
     });
 }
@@ -132,7 +133,9 @@ void RemoteSetWidget::allParamSetSlot()
             return;
         }
     }
-    setStatus(LoadStringFromID(614) + ',' + LoadStringFromID(652));
+    setStatus(LoadStringFromID(614) + QStringLiteral(", ") + LoadStringFromID(652));
+    m_saveAllOutcome = {};
+    m_saveAllRight = true;
     QVector<int> indices;
     for (int i = 0; i < PageCount; ++i)
         // A page whose last query failed keeps its mark: its controls do not
@@ -149,10 +152,14 @@ void RemoteSetWidget::saveNext(QVector<int> indices)
         return;
     }
     const int index = indices.takeFirst();
-    runPageOp(pageDlgs[index], PageOp::Save, LoadStringFromID(614) + ',' + LoadStringFromID(652),
+    runPageOp(pageDlgs[index], PageOp::Save, LoadStringFromID(614) + QStringLiteral(", ") + LoadStringFromID(652),
               [this, index, indices](int result) {
-                  if (result == 0)
+                  if (result == 0) {
                       Status::setUpdated(index, false);
+                  } else if (m_lastOutcome.kind != TQRequestOutcome::None) {
+                      m_saveAllOutcome = m_lastOutcome;
+                      m_saveAllRight = pageDlgs[index]->HaveParametersRight();
+                  }
                   saveNext(indices);
               });
 }
@@ -166,7 +173,7 @@ void RemoteSetWidget::saveAllTimeGet()
         setSaveButtons(Status::updated(currentIndex()), false);
         return;
     }
-    setStatus(LoadStringFromID(614) + ' ' + LoadStringFromID(650));
+    setStatus(RemoteFailure::text(LoadStringFromID(614), m_saveAllOutcome, m_saveAllRight));
     setSaveButtons(Status::updated(currentIndex()), true);
 }
 
@@ -192,7 +199,7 @@ void RemoteSetWidget::brush()
     const bool users = index == kUsers;
     if (!users)
         Status::btnIsEnable = false;
-    const QString waitText = LoadStringFromID(612) + ' ' + current->pageName() + ',' + LoadStringFromID(652);
+    const QString waitText = LoadStringFromID(612) + ' ' + current->pageName() + QStringLiteral(", ") + LoadStringFromID(652);
     runPageOp(current, PageOp::Query, waitText, [this, index, current, users](int result) {
         if (users) {
             if (auto* form = dynamic_cast<DeviceUsersForm*>(current))
@@ -203,7 +210,7 @@ void RemoteSetWidget::brush()
         pageName = current->pageName();
         if (result != 0) {
             needQuery[index] = true;
-            setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(650));
+            setStatus(failureText(LoadStringFromID(612) + ' ' + pageName, current));
         } else {
             Status::setUpdated(index, false);
             needQuery[index] = false;
@@ -234,7 +241,7 @@ void RemoteSetWidget::defaultParameter()
     if (waiting())
         return;
     if (ParamDlg* current = page(currentIndex()))
-        runPageOp(current, PageOp::QueryDefault, LoadStringFromID(871) + ',' + LoadStringFromID(652),
+        runPageOp(current, PageOp::QueryDefault, LoadStringFromID(871) + QStringLiteral(", ") + LoadStringFromID(652),
                   [](int) {});
 }
 

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <thread>
+
 #include <functional>
 #include <memory>
 
@@ -145,6 +147,8 @@ private slots:
     void parseTemporary();
     void queryAndSet_atSimulator();
     void refusedQuery_callsNothing();
+    void requestOutcome_saysWhy_data();
+    void requestOutcome_saysWhy();
     void exCapacity_smallerThanItems();
     void temporaryAndControl_atSimulator();
 };
@@ -350,6 +354,89 @@ void TestParams::refusedQuery_callsNothing()
     QVERIFY(!TQNetSetParam(s.conn, &w));
     QVERIFY(!TQNetQueryParam(nullptr, &q));
     QVERIFY(!TQNetQueryParam(s.conn, nullptr));
+}
+
+void TestParams::requestOutcome_saysWhy_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<uint32_t>("outcome");
+    QTest::addColumn<uint32_t>("ack");
+    QTest::newRow("read answered") << "answers" << false << uint32_t(TQNetRequestAnswered) << 0u;
+    QTest::newRow("read refused") << "refuses 7" << false << uint32_t(TQNetRequestAnswered) << 7u;
+    QTest::newRow("write refused") << "refuses 7" << true << uint32_t(TQNetRequestAnswered) << 7u;
+    QTest::newRow("read unanswered") << "silent" << false << uint32_t(TQNetRequestTimedOut) << 0u;
+    QTest::newRow("write unanswered") << "silent" << true << uint32_t(TQNetRequestTimedOut) << 0u;
+    QTest::newRow("session ends while waiting") << "drops while waiting" << false << uint32_t(TQNetRequestLost)
+                                                << 0u;
+    QTest::newRow("session already ended") << "dropped" << true << uint32_t(TQNetRequestNotSent) << 0u;
+}
+
+// A caller whose request failed learns why on its own thread, once.
+void TestParams::requestOutcome_saysWhy()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, write);
+    QFETCH(uint32_t, outcome);
+    QFETCH(uint32_t, ack);
+    devsim::DevSim sim;
+    auto cfg = devsim::MakeTestDevice("admin", "sim-pass");
+    if (device == "refuses 7") {
+        cfg.faults.refuse[211] = 7;
+        cfg.faults.refuse[216] = 7;
+    }
+    devsim::ParamSeed seed;
+    seed.paramType = 300;
+    seed.block = Record(20, 0x5A);
+    cfg.params.push_back(seed);
+    TestSession s;
+    QVERIFY(StartSim(sim, cfg, s));
+    if (device == "silent" || device == "drops while waiting")
+        sim.device(0).faults().setSilent(true);
+    if (device == "dropped") {
+        sim.device(0).dropConnections();
+        QVERIFY(s.rec.WaitFor(TQNetMsgConnectClosed, 5000));
+    }
+    // What an earlier request of this thread left goes first.
+    TQNetTakeLastRequest();
+
+    Collected c;
+    c.size = 20;
+    Bytes block = Record(20, 0x77);
+    TQNetQueryParamParam q{};
+    q.paramType = 300;
+    q.paramSize = 20;
+    q.paramCallback = &Collected::OnBlock;
+    q.userParam = &c;
+    q.timeoutMs = 1500;
+    TQNetSetParamParam w{};
+    w.paramType = 300;
+    w.param = block.data();
+    w.timeoutMs = 1500;
+    if (device == "drops while waiting") {
+        q.timeoutMs = 20000;
+        std::thread dropper([&] {
+            QThread::msleep(300);
+            sim.device(0).dropConnections();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!TQNetQueryParam(s.conn, &q));
+        dropper.join();
+        QVERIFY2(waited.elapsed() < 15000, "the ended session did not end the wait");
+    } else {
+        const bool ok = write ? TQNetSetParam(s.conn, &w) : TQNetQueryParam(s.conn, &q);
+        QCOMPARE(ok, outcome == TQNetRequestAnswered && ack == 0);
+    }
+    const TQNetRequestResult r = TQNetTakeLastRequest();
+    QCOMPARE(r.outcome, outcome);
+    QCOMPARE(r.ackFlag, ack);
+    // Read once: a second reading finds nothing.
+    QCOMPARE(TQNetTakeLastRequest().outcome, uint32_t(TQNetRequestNone));
+    // Another thread's requests are not this thread's.
+    uint32_t other = 99;
+    std::thread([&] { other = TQNetTakeLastRequest().outcome; }).join();
+    QCOMPARE(other, uint32_t(TQNetRequestNone));
 }
 
 void TestParams::exCapacity_smallerThanItems()

@@ -47,6 +47,7 @@ SdkSpy* SdkSpy::current = nullptr;
     X(TQNetSetNewDevInfo) \
     X(TQNetHttpReqDevStart) \
     X(TQNetHttpReqDevStop) \
+    X(TQNetTakeLastRequest) \
     X(TQPlayInitPlayLib) \
     X(TQPlayDeinitPlayLib) \
     X(TQPlayClearFlag) \

@@ -218,8 +218,9 @@ void TestRemoteDevsim::lostSessionAndNewHandle()
     devsim::SimDevice& sim = m_sim->device(0);
     QVERIFY(sim.setReachable(false));
     sim.dropConnections();
-    QTRY_VERIFY_WITH_TIMEOUT(!body->refreshButton()->isEnabled(), 15000);
-    QVERIFY(!body->page(6)->devHandle);
+    QTRY_VERIFY_WITH_TIMEOUT(!body->page(6)->devHandle, 15000);
+    // Refresh stays for the operator to try again.
+    QVERIFY(body->refreshButton()->isEnabled());
 
     // The session logs in again by itself, or a new one replaces it.
     QVERIFY(sim.setReachable(true));

@@ -442,7 +442,7 @@ void TestRemoteDialog::save_data()
     QTest::addColumn<QString>("atOnce");
     QTest::addColumn<bool>("enabledAtOnce");
     QTest::addColumn<bool>("flagStays");
-    QTest::newRow("saved") << 0 << true << "t613 NetworkPage t651,t652" << false << false;
+    QTest::newRow("saved") << 0 << true << "t613 NetworkPage t651, t652" << false << false;
     QTest::newRow("handled by the page") << -1 << true << "t648 t622 t649" << false << true;
     QTest::newRow("failed") << 1 << true << "t613 t650" << true << true;
     QTest::newRow("no parameter right") << 0 << false << "t1482" << true << true;
@@ -488,7 +488,7 @@ void TestRemoteDialog::saveAll()
     edit(6);
     edit(17);
     body->saveAllButton()->click();
-    QCOMPARE(status(), QStringLiteral("t614,t652"));
+    QCOMPARE(status(), QStringLiteral("t614, t652"));
     QCOMPARE(page(6)->saves, 1);
     QCOMPARE(page(17)->saves, 1);
     QVERIFY(!body->saveAllButton()->isEnabled());
@@ -672,7 +672,7 @@ void TestRemoteDialog::newSessionNewHandle()
     QCOMPARE(page(6)->devHandle, first);
 
     body->deviceConnectStatus(false);
-    QVERIFY(!body->refreshButton()->isEnabled());
+    QVERIFY(body->refreshButton()->isEnabled());
     QVERIFY(!page(6)->devHandle);
 
     m_device->logout(false);

@@ -316,7 +316,7 @@ void TestRemoteExchange::dialogWaitsForItsFirstPage()
     RemoteSetWidget* body = m_dialog->body();
     QTRY_COMPARE(m_adapter->entered(), 1);
     QVERIFY(body->waiting());
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 t615,t652"));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t648 t615, t652"));
     QVERIFY(!body->refreshButton()->isEnabled());
     QVERIFY(!body->pageButton(6)->isEnabled());
 
@@ -351,13 +351,13 @@ void TestRemoteExchange::noSecondSaveWhileSaving()
     const int before = m_adapter->entered();
     body->saveButton()->click();
     QTRY_COMPARE(m_adapter->entered(), before + 1);
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example,t652"));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example, t652"));
     body->paramSetSlot();
     body->saveButton()->click();
     m_adapter->let();
     QTRY_VERIFY(!body->waiting());
     QCOMPARE(m_adapter->entered(), before + 1);
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example t651,t652"));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example t651, t652"));
 }
 
 void TestRemoteExchange::closingTheDialogDuringAWait()

@@ -154,7 +154,7 @@ void TestRemoteParams::queryAndSaveAWholeLargeRecord()
     QCoreApplication::postEvent(body, new QEvent(Status::SaveEnableEvent));
     QCoreApplication::sendPostedEvents();
     body->saveButton()->click();
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Record t651,t652"));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Record t651, t652"));
     const std::vector<devsim::ParamStore::Write> writes = m_sim->device(0).params().writes();
     QCOMPARE(writes.size(), size_t(1));
     QCOMPARE(writes[0].paramType, uint16_t(kCertificates));

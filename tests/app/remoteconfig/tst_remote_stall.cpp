@@ -95,7 +95,7 @@ void TestRemoteStall::logoutWhileASaveWaits()
     QCoreApplication::sendPostedEvents();
     body->saveButton()->click();
     QVERIFY(body->waiting());
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example,t652"));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example, t652"));
 
     // Nothing more goes to the device while it waits.
     body->saveButton()->click();
@@ -116,7 +116,7 @@ void TestRemoteStall::logoutWhileASaveWaits()
     const auto writes = m_trip->sim().params().writes();
     QCOMPARE(writes.size(), size_t(1));
     QCOMPARE(writes[0].paramType, uint16_t(paramTypeNumber(ExamplePage::Type)));
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example t651,t652"));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Example t651, t652"));
     QCOMPARE(m_trip->onlyChanged(page->enabled), QString());
 }
 
@@ -128,7 +128,7 @@ void TestRemoteStall::dialogClosedWhileARefreshWaits()
     m_trip->sim().faults().setReplyDelay(211, StallMs);
     body->refreshButton()->click();
     QVERIFY(body->waiting());
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t612 Example,t652"));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t612 Example, t652"));
 
     // The close goes at once; the late answer comes to nobody.
     QElapsedTimer closing;
