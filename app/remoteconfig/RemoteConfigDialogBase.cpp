@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QVBoxLayout>
 
@@ -36,9 +37,17 @@ RemoteConfigDialogBase::RemoteConfigDialogBase(TQDevice* device, QWidget* parent
     // manager places the new window where it likes (a corner of the
     // screen). Made with a surface of that kind from the start, the dialog
     // stays where it is whichever page the operator opens.
-    auto* surfaceKind = new QOpenGLWidget(this);
-    surfaceKind->setFixedSize(0, 0);
-    surfaceKind->hide();
+    // Where the screen offers no OpenGL (an offscreen run), there are no
+    // pictures either, and a window of that surface could not be drawn.
+    static const bool openGl = [] {
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    if (openGl) {
+        auto* surfaceKind = new QOpenGLWidget(this);
+        surfaceKind->setFixedSize(0, 0);
+        surfaceKind->hide();
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

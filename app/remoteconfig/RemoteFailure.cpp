@@ -26,19 +26,15 @@ Reason reason(const TQRequestOutcome& outcome, bool parameterRight)
 
 QString text(const QString& action, const TQRequestOutcome& outcome, bool parameterRight)
 {
+    QString why;
     switch (reason(outcome, parameterRight)) {
-    case Reason::NoAnswer:
-        return LoadStringFromID(4950).arg(action);
-    case Reason::Refused:
-        return LoadStringFromID(4951).arg(action).arg(outcome.ack);
-    case Reason::NoRight:
-        return LoadStringFromID(4952).arg(action);
-    case Reason::ConnectionLost:
-        return LoadStringFromID(4953).arg(action);
-    case Reason::Unknown:
-        break;
+    case Reason::NoAnswer: why = LoadStringFromID(4950); break;
+    case Reason::Refused: why = LoadStringFromID(4951).arg(outcome.ack); break;
+    case Reason::NoRight: why = LoadStringFromID(4952); break;
+    case Reason::ConnectionLost: why = LoadStringFromID(4953); break;
+    case Reason::Unknown: why = LoadStringFromID(650); break;
     }
-    return action + QLatin1Char(' ') + LoadStringFromID(650);
+    return action + QLatin1Char(' ') + why;
 }
 
 } // namespace RemoteFailure

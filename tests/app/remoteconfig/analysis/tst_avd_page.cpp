@@ -417,7 +417,7 @@ void TestAvdPage::hiddenButtonOpensTheDevicesRecords()
     QVERIFY(m_trip->saveOffered());
     body->saveButton()->click();
     QVERIFY(m_trip->settled());
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 %1 t651,t652").arg(p->pageName()));
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 %1 t651, t652").arg(p->pageName()));
     const devsim::ParamSeed after = m_trip->sim().params().current(567);
     QCOMPARE(int(after.items.at(1).at(9)), 5);
     QCOMPARE(after.items.at(1).at(24), uint8_t(p->head.check1469->isChecked() ? 1 : 0));

@@ -552,7 +552,7 @@ void TestDeviceGeneral::syncSavesThePageWithTheComputersTime()
     QCOMPARE(w.mid(10, 5), QByteArray() + char(7) + char(9) + char(13) + char(14) + char(15));
     QCOMPARE(int(w[57]), 20);
     QCOMPARE(int(w[82]), 1);
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 %1 t651,t652").arg(page->pageName()));
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 %1 t651, t652").arg(page->pageName()));
 }
 
 void TestDeviceGeneral::serverNameCutOnACharacter()

@@ -590,7 +590,7 @@ void TestDeviceUsers::loginAfterASave()
     m_trip->body()->saveButton()->click();
     QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs));
     QCOMPARE(m_trip->sim().params().writes().size(), writes + 1);
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 %1 t651,t652").arg(page->pageName()));
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 %1 t651, t652").arg(page->pageName()));
     // The same password still opens the device.
     TQDevice again;
     again.Address = QStringLiteral("127.0.0.1");

@@ -452,7 +452,7 @@ void TestDisplayPages::throughTheDialog()
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
     QVERIFY(m_trip->settled());
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
+    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t4951")), qPrintable(body->statusLabel()->text()));
     QVERIFY(body->needsQuery(index));
     m_trip->sim().faults().setRefusal(211, 0);
     body->pageButton(index)->click();

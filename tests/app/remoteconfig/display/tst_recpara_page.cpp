@@ -435,7 +435,7 @@ void TestRecParaPage::failedRefreshKeepsTheRecords()
     m_trip->sim().faults().setRefusal(211, 1);
     m_trip->body()->refreshButton()->click();
     QVERIFY(m_trip->settled());
-    QVERIFY(m_trip->body()->statusLabel()->text().endsWith(QStringLiteral("t650")));
+    QVERIFY(m_trip->body()->statusLabel()->text().endsWith(QStringLiteral("t4951")));
     const int before = writesOf(m_trip->sim());
     m_trip->body()->saveAllButton()->click();
     QVERIFY(m_trip->settled());

@@ -858,7 +858,7 @@ void TestNetEmail::refusedReadAndDefaults()
     m_f.trip->sim().faults().setRefusal(211, 1);
     QString why;
     QVERIFY(!m_f.trip->refresh(kEmail, &why));
-    QVERIFY(body->statusLabel()->text().endsWith(QLatin1String("t650")));
+    QVERIFY(body->statusLabel()->text().endsWith(QLatin1String("t4951")));
     QVERIFY(!holder->emailPage()->isEnabled());
     QVERIFY(!holder->schedulePage()->isEnabled());
     m_f.trip->sim().faults().setRefusal(211, 0);

@@ -327,7 +327,7 @@ void TestNetPages::throughTheDialog()
     m_f.trip->sim().faults().setRefusal(216, 1);
     QString why;
     QVERIFY(!m_f.trip->save(&why));
-    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t650")), qPrintable(body->statusLabel()->text()));
+    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t4951")), qPrintable(body->statusLabel()->text()));
     m_f.trip->sim().faults().setRefusal(216, 0);
 }
 

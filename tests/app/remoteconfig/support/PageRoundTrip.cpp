@@ -414,7 +414,7 @@ QString PageRoundTrip::refuseRefresh()
     b->refreshButton()->click();
     if (!settled())
         return QStringLiteral("the refused refresh did not end");
-    if (!b->statusLabel()->text().endsWith(QStringLiteral("t650")))
+    if (!b->statusLabel()->text().endsWith(QStringLiteral("t4951")))
         return QStringLiteral("the refused refresh showed \"%1\"").arg(b->statusLabel()->text());
     return {};
 }
@@ -549,7 +549,7 @@ bool PageRoundTrip::save(QString* why)
         *why = QStringLiteral("the save did not end");
         return false;
     }
-    const QString saved = QStringLiteral("t613 %1 t651,t652").arg(m_page->pageName());
+    const QString saved = QStringLiteral("t613 %1 t651, t652").arg(m_page->pageName());
     if (body()->statusLabel()->text() != saved) {
         *why = QStringLiteral("the save ended with \"%1\"").arg(body()->statusLabel()->text());
         return false;
