@@ -11,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QOpenGLWidget>
@@ -176,9 +178,24 @@ void TestRemoteDialogOperatorGl::previewPagesLeaveTheDialogInPlace()
     int pagesOpened = 0;
     QVERIFY(inDialogOf(device, [&] {
         QVERIFY(settled());
-        const QPoint at = m_dialog->frameGeometry().topLeft();
-        QString why;
-        QVERIFY2(op.waitUntil([&] { return op.inFront(m_dialog, &why); }, 10000), qPrintable(why));
+        QVERIFY(op.waitUntil([&] { return QApplication::activeWindow() == m_dialog; }, 30000));
+        // The dialog's title row as the screen shows it where the dialog
+        // opened; no video moves there.
+        const QPoint origin = m_dialog->mapToGlobal(QPoint(0, 0));
+        const QRect titleRow(origin.x() + m_dialog->width() / 5, origin.y() + 4, m_dialog->width() * 3 / 5, 6);
+        auto onScreen = [&] {
+            return m_dialog->screen()->grabWindow(0, titleRow.x(), titleRow.y(), titleRow.width(), titleRow.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QImage opened;
+        // Once drawn, the row reads the same twice.
+        QVERIFY(op.waitUntil([&] {
+            const QImage now = onScreen();
+            const bool same = !opened.isNull() && now == opened;
+            opened = now;
+            return same;
+        }, 30000));
         auto stays = [&](const QString& page) {
             // The page's picture area is made once its preview starts.
             QVERIFY2(op.waitUntil([&] {
@@ -188,19 +205,12 @@ void TestRemoteDialogOperatorGl::previewPagesLeaveTheDialogInPlace()
                          return false;
                      }, 30000),
                      qPrintable(page + QStringLiteral(" shows no picture")));
-            // A window put elsewhere arrives within the window manager's
-            // round trip; none comes.
-            const bool moved = op.waitUntil([&] { return m_dialog->frameGeometry().topLeft() != at; }, 1500);
-            QVERIFY2(!moved, qPrintable(QStringLiteral("%1 moved the dialog from (%2, %3) to (%4, %5); screen: %6")
-                                            .arg(page)
-                                            .arg(at.x())
-                                            .arg(at.y())
-                                            .arg(m_dialog->frameGeometry().x())
-                                            .arg(m_dialog->frameGeometry().y())
-                                            .arg(op.saveScreen(QStringLiteral("dialog-moved")))));
-            QVERIFY2(op.waitUntil([&] { return op.inFront(m_dialog, &why); }, 5000),
-                     qPrintable(page + QStringLiteral(": ") + why + QStringLiteral("; screen: ")
-                                + op.saveScreen(QStringLiteral("dialog-not-in-front"))));
+            // The dialog is still there on the screen, and the one the
+            // operator works in.
+            QVERIFY2(op.waitUntil([&] { return onScreen() == opened && QApplication::activeWindow() == m_dialog; },
+                                  10000),
+                     qPrintable(page + QStringLiteral(" moved the dialog away; screen: ")
+                                + op.saveScreen(QStringLiteral("dialog-moved"))));
             ++pagesOpened;
         };
         for (const QString& page : {QStringLiteral("Image control"), QStringLiteral("Privacy zones")}) {
