@@ -303,7 +303,7 @@ void TestRemoteDialogOperatorGl::refusedSaveNamesTheCode()
 // all; the information page has no Save, the firmware page none of the three.
 void TestRemoteDialogOperatorGl::toolbarOfTheInformationPages()
 {
-    QVERIFY(inDialogOf(QStringLiteral("Demo DVR"), [&] {
+    QVERIFY(inDialogOf(QStringLiteral("Demo Camera"), [&] {
         QVERIFY(settled());
         QVERIFY(shows(QStringLiteral("Save")) && shows(kSaveAll) && shows(QStringLiteral("Refresh")));
         QVERIFY(clickInDialog(QStringLiteral("Display")));
