@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <vector>
+
 namespace {
 
 const QString kSaveAll = QStringLiteral("Save all");
@@ -353,8 +355,28 @@ void TestRemoteDialogOperatorGl::escapeWithUnsavedEditsAsks()
     }));
 }
 
+// The dialog's place is checked under the window manager, which is what
+// moved it. The other checks click into the dialog a second and third time,
+// where under openbox the dialog is now and then drawn elsewhere than the
+// client reads its place: they run on a bare X server (ctest's second entry,
+// TQ_OPERATOR_PART=bare), as the other configuration operator tests do.
 int main(int argc, char** argv)
 {
-    return tqtest::runOperatorTest<TestRemoteDialogOperatorGl>(argc, argv, tqtest::OperatorSetup());
+    const bool bare = qEnvironmentVariable("TQ_OPERATOR_PART") == QLatin1String("bare");
+    tqtest::OperatorSetup setup;
+    setup.windowManager = !bare;
+    std::vector<char*> args(argv, argv + argc);
+    static char placement[] = "previewPagesLeaveTheDialogInPlace";
+    static char silent[] = "silentDeviceSaysWhyAndReadsAgain";
+    static char refused[] = "refusedSaveNamesTheCode";
+    static char toolbar[] = "toolbarOfTheInformationPages";
+    static char escape[] = "escapeWithUnsavedEditsAsks";
+    if (argc == 1) {
+        if (bare)
+            args.insert(args.end(), {silent, refused, toolbar, escape});
+        else
+            args.push_back(placement);
+    }
+    return tqtest::runOperatorTest<TestRemoteDialogOperatorGl>(int(args.size()), args.data(), setup);
 }
 #include "tst_remote_dialog_operator_gl.moc"
