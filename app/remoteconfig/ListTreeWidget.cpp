@@ -5,6 +5,7 @@
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,14 +57,32 @@ void ListTreeWidget::setButtonAndWidgetvisable(int section, bool visible)
 
 void ListTreeWidget::listButtonSetFont(const QFont& font)
 {
-    for (QPushButton* b : sectionButtons)
+    for (QPushButton* b : sectionButtons) {
         b->setFont(font);
+        fitCaption(b);
+    }
 }
 
 void ListTreeWidget::listButtonSetIcon(const QSize& size)
 {
-    for (QPushButton* b : sectionButtons)
+    for (QPushButton* b : sectionButtons) {
         b->setIconSize(size);
+        fitCaption(b);
+    }
+}
+
+void ListTreeWidget::fitCaption(QPushButton* header) const
+{
+    // The tree is as narrow as the dialog leaves it: a caption too long for
+    // the header ("Intelligent analysis") takes a smaller font instead of
+    // losing its end. The style draws a few pixels of frame and spacing.
+    if (maximumWidth() >= QWIDGETSIZE_MAX)
+        return;
+    const int room = maximumWidth() - (header->icon().isNull() ? 0 : header->iconSize().width()) - 12;
+    QFont font = header->font();
+    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(header->text()) > room)
+        font.setPointSize(font.pointSize() - 1);
+    header->setFont(font);
 }
 
 void ListTreeWidget::listButtonSetFixedHeight(int height)

@@ -24,6 +24,9 @@ public:
     void listButtonSetObjectName(const QString& name);
     void listWidgetSetObjectName(const QString& name);
     void listWidgetSetFixedSize(int section, int width, int height);
+    // The header's font made small enough for its caption beside its icon
+    // within the tree's fixed width.
+    void fitCaption(QPushButton* header) const;
 
     QPushButton* sectionButtons[Sections];
     QWidget* sectionLists[Sections];

@@ -17,7 +17,6 @@ namespace {
 const QColor kKindColours[6] = {{0, 150, 30}, {180, 150, 0}, {200, 0, 0}, {0, 102, 178}, {0, 0, 128}, {106, 90, 205}};
 const QColor kDarkScale(100, 100, 100, 200);
 const QColor kLightScale(100, 100, 100, 80);
-const QColor kFrameScale(72, 72, 72, 200);
 } // namespace
 
 QColor ScheduleBoard::kindColour(int kind)
@@ -219,7 +218,9 @@ void ScheduleFrame::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(kFrameScale);
+    // The hours and days in the text colour of the ground they are drawn
+    // on: a fixed grey vanished into the dark dialog.
+    painter.setPen(palette().color(QPalette::WindowText));
     for (int i = 0; i <= ScheduleBoard::HalfHours; ++i) {
         const int x = int(i * m_cellWidth + Margin);
         if (i % 4 != 0) {

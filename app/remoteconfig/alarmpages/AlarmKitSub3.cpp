@@ -104,7 +104,7 @@ void AlarmKitSub3::setChannels(int count)
     channels->setStartIndex(0);
     channels->setDragButtonCount(count);
     channels->setDragButtonSize(30, 20);
-    channels->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 147, 220);}"));
+    channels->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 147, 220); color: black;}"));
     channels->setStartIndex(0);
     for (int i = WordChannels; i < count; ++i)
         channels->cell(i)->setEnabled(false);

@@ -62,7 +62,7 @@ void shapeOutputRow(RecScheduleBox* row, int count)
     row->setStartIndex(1);
     row->setDragButtonCount(count);
     row->setDragButtonSize(30, 20);
-    row->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 147, 220);}"));
+    row->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 147, 220); color: black;}"));
 }
 
 } // namespace AlarmLinkage

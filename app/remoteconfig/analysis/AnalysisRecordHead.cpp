@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kHeadCheckedStyle = ":checked {background-color: rgb(0, 147, 220);}";
+const char* const kHeadCheckedStyle = ":checked {background-color: rgb(0, 147, 220); color: black;}";
 
 QLabel* headCaption(QWidget* parent, int text)
 {

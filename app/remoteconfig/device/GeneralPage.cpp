@@ -83,6 +83,11 @@ void addTexts(QComboBox* list, std::initializer_list<int> texts)
         list->addItem(LoadStringFromID(t));
 }
 
+QString userDefinedText()
+{
+    return QStringLiteral("User defined");
+}
+
 const TQAppSettings* settings()
 {
     return Model_ServiceLocator::getSettings();
@@ -155,25 +160,36 @@ GeneralPage::GeneralPage(QWidget* parent)
     ntpGroup->setChecked(false);
     serverName->setFixedWidth(180);
     serverName->hide();
-    timeZone->setFixedWidth(300);
+    // As wide as its longest zone: at 300 the London zone lost its end.
+    timeZone->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    amPm->setFixedWidth(40);
 
-    auto* form = new QFormLayout;
+    // The clock and its formats beside the device's display settings: in one
+    // column the page is taller than the dialog, and the daylight saving
+    // rows below were squeezed until their labels overlapped.
+    auto* clockForm = new QFormLayout;
     auto* dateColumn = new QVBoxLayout;
     dateColumn->addWidget(dateEdit);
     dateColumn->addWidget(persianDate);
-    form->addRow(LoadStringFromID(128), dateColumn);
+    clockForm->addRow(LoadStringFromID(128), dateColumn);
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(clock);
     timeRow->addWidget(amPm);
     timeRow->addWidget(syncButton);
-    form->addRow(LoadStringFromID(129), timeRow);
-    form->addRow(LoadStringFromID(131), dateFormat);
-    form->addRow(LoadStringFromID(132), timeFormat);
-    form->addRow(m_label133, language);
-    form->addRow(m_label134, flag);
-    form->addRow(m_label135, list135);
-    form->addRow(m_label154, list154);
-    form->addRow(m_label1823, list1823);
+    clockForm->addRow(LoadStringFromID(129), timeRow);
+    clockForm->addRow(LoadStringFromID(131), dateFormat);
+    clockForm->addRow(LoadStringFromID(132), timeFormat);
+    auto* displayForm = new QFormLayout;
+    displayForm->addRow(m_label133, language);
+    displayForm->addRow(m_label134, flag);
+    displayForm->addRow(m_label135, list135);
+    displayForm->addRow(m_label154, list154);
+    displayForm->addRow(m_label1823, list1823);
+    auto* form = new QHBoxLayout;
+    form->addLayout(clockForm);
+    form->addSpacing(20);
+    form->addLayout(displayForm);
+    form->addStretch();
 
     auto* week = new QGridLayout(weekGroup);
     week->addWidget(new QLabel(LoadStringFromID(140), weekGroup), 0, 0);
@@ -236,7 +252,10 @@ bool GeneralPage::tivok() const
 
 GeneralRules::Ntp GeneralPage::ntp() const
 {
-    return {tivok(), pServerInfo && (pServerInfo->rsp.byte(LoginReplyField::Flags418) & kUserDefinedNtp)};
+    // A device that sends a server of its own uses one, whatever its login
+    // reply says: its name is shown, not lost behind an empty list.
+    return {tivok(),
+            m_ownServer || (pServerInfo && (pServerInfo->rsp.byte(LoginReplyField::Flags418) & kUserDefinedNtp))};
 }
 
 bool GeneralPage::classThree() const
@@ -302,7 +321,16 @@ void GeneralPage::bindRecord()
     binder().check(ntpGroup, F::block(m_general, 56));
     binder().custom(
         ntpServer, F::block(m_general, 52),
-        [this](const QByteArray& r) { ntpServer->setCurrentIndex(GeneralRules::serverIndex(RecordBytes::u8(r, 52), ntp())); },
+        [this](const QByteArray& r) {
+            const int id = RecordBytes::u8(r, 52);
+            if (!tivok() && id == GeneralRules::UserDefinedServer && !m_ownServer) {
+                const bool offered = ntp().userDefined;
+                m_ownServer = true;
+                if (!offered)
+                    ntpServer->addItem(userDefinedText());
+            }
+            ntpServer->setCurrentIndex(GeneralRules::serverIndex(id, ntp()));
+        },
         [this](QByteArray& r) {
             // No entry (an id the list lacks) keeps the id read.
             if (ntpServer->currentIndex() >= 0)
@@ -458,7 +486,7 @@ void GeneralPage::OnInitDlg()
     OnCbnSelchangeDateformat();
 
     for (const QString& host : GeneralRules::serverHosts(ntp()))
-        ntpServer->addItem(host.isEmpty() ? QStringLiteral("User defined") : host);
+        ntpServer->addItem(host.isEmpty() ? userDefinedText() : host);
     ntpServer->setCurrentIndex(0);
     for (const char* zone : kTimeZones)
         timeZone->addItem(QString::fromLatin1(zone));
@@ -524,6 +552,8 @@ void GeneralPage::timeAdd()
 {
     QSignalBlocker block(clock);
     clock->setTime(clock->time().addSecs(1));
+    // The tick is no edit, but it crosses noon and midnight.
+    showAmPm();
 }
 
 void GeneralPage::OnTimeChanged(const QDate& date)
@@ -547,9 +577,15 @@ void GeneralPage::OnCbnSelchangeTimeformat()
         amPm->hide();
         return;
     }
-    amPm->setText(LoadStringFromID(clock->time().hour() < 13 ? 1485 : 1486));
+    showAmPm();
     amPm->show();
     clock->setDisplayFormat(QStringLiteral("hh:mm:ss a"));
+}
+
+void GeneralPage::showAmPm()
+{
+    // Noon is 12 pm: the field says what the clock beside it says.
+    amPm->setText(LoadStringFromID(clock->time().hour() < 12 ? 1485 : 1486));
 }
 
 void GeneralPage::OnCbnSelchangeDateformat()

@@ -89,6 +89,7 @@ private:
     GeneralRules::Ntp ntp() const;
     bool classThree() const;
     bool formatsInRecord() const;
+    void showAmPm();
 
     ParamRecords& m_general;
     QTimer* m_ticker;
@@ -98,6 +99,7 @@ private:
     QLabel* m_label154;
     QLabel* m_label1823;
     bool m_older = false;
+    bool m_ownServer = false; // the device sent a server name of its own
     bool m_firstClockChange = false;
     int m_changeTime = 0;
 };

@@ -139,7 +139,7 @@ UsersPage::UsersPage(QWidget* parent)
         rows[k]->setDragButtonSize(30, 20);
         rows[k]->setFirstButtonText(LoadStringFromID(682));
         rows[k]->setFirstButtonWidth(30);
-        rows[k]->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 147, 220);}"));
+        rows[k]->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 147, 220); color: black;}"));
         channelRows->addWidget(rowBoxes[k], k, 0);
         channelRows->addWidget(rows[k], k, 1);
         connect(rowBoxes[k], &QCheckBox::clicked, this, &UsersPage::UpdateCtrlsState);

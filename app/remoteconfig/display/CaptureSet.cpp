@@ -1,6 +1,7 @@
 #include "CaptureSet.h"
 
 #include <CXmlLanguage.h>
+#include <LabelWidth.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@ using F = RecordBinder;
 QHBoxLayout* settingRow(int text, QComboBox* choice, QWidget* parent)
 {
     auto* l = new QLabel(LoadStringFromID(text), parent);
-    l->setFixedSize(120, 23);
+    l->setFixedSize(std::max(120, LabelWidth::of(l)), 23);
     choice->setFixedSize(150, 23);
     auto* r = new QHBoxLayout;
     r->setContentsMargins(0, 0, 0, 0);

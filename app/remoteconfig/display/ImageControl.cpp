@@ -3,6 +3,7 @@
 #include "PreviewChannelRules.h"
 
 #include <CXmlLanguage.h>
+#include <LabelWidth.h>
 #include <Model_ServiceLocator.h>
 #include <PreviewStreamRule.h>
 #include <RemoteSetWidget.h>
@@ -142,6 +143,7 @@ ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
                         {1955, defogMode, nullptr},
                         {1807, defogStrength, value(defogStrength, 50)}};
     int at = 0;
+    QList<QLabel*> rowLabels;
     for (const Row& r : rows) {
         if (r.text == -1) {
             column->addLayout(flips, at++, 0, 1, 3);
@@ -152,6 +154,7 @@ ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
             continue;
         }
         QLabel* l = label(r.text);
+        rowLabels.append(l);
         column->addWidget(l, at, 0);
         column->addWidget(r.control, at, 1);
         if (r.value)
@@ -163,6 +166,9 @@ ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
     }
     auto* irisLabel = new QLabel(QStringLiteral("Auto Iris"), this);
     irisLabel->setFixedSize(110, 23);
+    rowLabels.append(irisLabel);
+    // One column as wide as its longest label ("3D noise reduction").
+    LabelWidth::share(rowLabels, 110);
     m_rows[iris] = {irisLabel, iris};
     auto* irisRow = new QHBoxLayout;
     irisRow->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "LensShade.h"
 
 #include <CXmlLanguage.h>
+#include <LabelWidth.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ using F = RecordBinder;
 QHBoxLayout* row(int text, QComboBox* choice, QWidget* parent)
 {
     auto* l = new QLabel(LoadStringFromID(text), parent);
-    l->setFixedWidth(100);
+    l->setFixedWidth(std::max(100, LabelWidth::of(l)));
     choice->setFixedSize(180, 23);
     auto* r = new QHBoxLayout;
     r->setContentsMargins(0, 0, 0, 0);

@@ -41,7 +41,8 @@ PrivacyZonePage::PrivacyZonePage(QWidget* parent)
     channels->setFixedSize(132, 23);
     copyButton->setFixedSize(140, 23);
     privacySwitch->setText(LoadStringFromID(426));
-    privacySwitch->setFixedSize(120, 32);
+    privacySwitch->ensurePolished();
+    privacySwitch->setFixedSize(std::max(120, privacySwitch->sizeHint().width()), 32);
     clearButton->setFixedSize(140, 23);
     previewArea->setFixedSize(550, 400);
     ChannelPreview::dressSurface(previewArea);

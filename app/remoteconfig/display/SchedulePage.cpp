@@ -67,8 +67,10 @@ SchedulePage::SchedulePage(QWidget* parent)
     auto* group = new QGroupBox(LoadStringFromID(679), this);
     const QColor colours[3] = {QColor(0, 170, 0), QColor(255, 255, 0), QColor(255, 0, 0)};
     const int legendTexts[3] = {681, 683, 684};
-    const char* sheets[3] = {":checked {background-color: green;}", ":checked {background-color:  rgb(255, 255, 0);}",
-                             ":checked {background-color: rgb(255, 0, 0);}"};
+    // Each chosen hour's digits in the colour that reads on its ground.
+    const char* sheets[3] = {":checked {background-color: green; color: white;}",
+                             ":checked {background-color: rgb(255, 255, 0); color: black;}",
+                             ":checked {background-color: rgb(255, 0, 0); color: black;}"};
     for (int r = 0; r < 3; ++r) {
         m_legends[r] = scheduleLegend(group, colours[r], legendTexts[r]);
         rows[r] = new RecScheduleBox(group, 1, false);

@@ -66,7 +66,7 @@ CloudStoragePage::CloudStoragePage(QWidget* parent)
     channels->setFirstButtonText(LoadStringFromID(38));
     channels->setFirstButtonWidth(28);
     channels->setDragButtonSize(24, 23);
-    channels->setStyleSheet(QStringLiteral(":checked {background-color: green;}"));
+    channels->setStyleSheet(QStringLiteral(":checked {background-color: rgb(0, 100, 0); color: white;}"));
     channels->setStartIndex(1);
 
     m_grid->setContentsMargins(40, 0, 0, 0);

@@ -73,10 +73,13 @@ EmailSchedulePage::EmailSchedulePage(QWidget* parent)
         const char* qeluSheet;
     };
     const Kind kinds[3] = {
-        {QColor(0, 170, 0), 64, ":checked {background-color: green;}", ":checked {background-color: yellow;}"},
-        {QColor(255, 255, 0), 63, ":checked {background-color: yellow;}", ":checked {background-color: red;}"},
-        {QColor(255, 0, 0), 66, ":checked {background-color: rgb(255, 0, 0);}",
-         ":checked {background-color: rgb(255, 187, 0);}"},
+        // Each chosen hour's digits in the colour that reads on its ground.
+        {QColor(0, 170, 0), 64, ":checked {background-color: green; color: white;}",
+         ":checked {background-color: yellow; color: black;}"},
+        {QColor(255, 255, 0), 63, ":checked {background-color: yellow; color: black;}",
+         ":checked {background-color: red; color: black;}"},
+        {QColor(255, 0, 0), 66, ":checked {background-color: rgb(255, 0, 0); color: black;}",
+         ":checked {background-color: rgb(255, 187, 0); color: black;}"},
     };
     auto* inside = new QVBoxLayout(group);
     inside->setContentsMargins(6, 6, 6, 6);

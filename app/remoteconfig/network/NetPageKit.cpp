@@ -3,12 +3,15 @@
 #include <ChangeControls.h>
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
+#include <LabelWidth.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QLabel* NetPageKit::label(QWidget* parent, int text, int width, int height)
 {
@@ -20,13 +23,22 @@ QLabel* NetPageKit::label(QWidget* parent, int text, int width, int height)
 void NetPageKit::addRows(QVBoxLayout* page, QWidget* parent, std::initializer_list<Row> rows, int labelWidth,
                          int controlWidth)
 {
+    // The labels share one width, the widest text's where it passes the
+    // page's: a long label ("Recording on Start:") is not cut.
+    QVector<QLabel*> labels;
+    for (const Row& r : rows) {
+        labels.append(label(parent, r.text, labelWidth, 23));
+        labelWidth = std::max(labelWidth, LabelWidth::of(labels.back()));
+    }
     bool first = true;
+    int k = 0;
     for (const Row& r : rows) {
         r.control->setFixedSize(controlWidth, 23);
+        labels[k]->setFixedWidth(labelWidth);
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         row->addSpacing(10);
-        row->addWidget(label(parent, r.text, labelWidth, 23));
+        row->addWidget(labels[k++]);
         row->addSpacing(10);
         row->addWidget(r.control);
         row->addStretch();

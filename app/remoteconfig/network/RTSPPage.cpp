@@ -45,6 +45,8 @@ RTSPPage::RTSPPage(QWidget* parent)
     across->addSpacing(40);
     across->addLayout(grid);
     across->addStretch();
+    // The instruction wraps within the page: one line of it is wider.
+    hint->setWordWrap(true);
     auto* hintRow = new QHBoxLayout;
     hintRow->addSpacing(40);
     hintRow->addWidget(hint);

@@ -134,6 +134,9 @@ private slots:
     void serverNameCutOnACharacter();
     void userDefinedServerByCapability_data();
     void userDefinedServerByCapability();
+    void publicServerWithoutTheCapability();
+    void amPmFollowsTheClock_data();
+    void amPmFollowsTheClock();
     void yearsBefore2000AreNotSent();
 
 private:
@@ -583,7 +586,9 @@ void TestDeviceGeneral::userDefinedServerByCapability_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("nameShown");
     QTest::newRow("with the capability") << 0x80 << 3 << true;
-    QTest::newRow("without it") << 0 << -1 << false;
+    // A device that sends a server of its own uses one: its name is shown
+    // whatever its login reply announced.
+    QTest::newRow("without it") << 0 << 3 << true;
 }
 
 void TestDeviceGeneral::userDefinedServerByCapability()
@@ -595,13 +600,54 @@ void TestDeviceGeneral::userDefinedServerByCapability()
         QStringLiteral("dvr"), false, kSeed, [byte418](devsim::DeviceConfig& c) { c.profile.byte418 = uint8_t(byte418); },
         [](QByteArray& r) { r[52] = char(255); });
     QVERIFY(page);
-    QCOMPARE(page->ntpServer->count(), byte418 ? 4 : 3);
+    QCOMPARE(page->ntpServer->count(), 4);
     QCOMPARE(page->ntpServer->currentIndex(), index);
     QCOMPARE(page->serverName->isVisibleTo(page), nameShown);
+    QCOMPARE(page->serverName->text(), RecordBytes::text(m_trip->seededBlock(ParamType::General), 88, 64));
     pagetest::choose(page->timeZone, 4);
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(quint8(m_trip->sim().params().writes().back().block[52]), quint8(255));
+}
+
+// A public server on a device without the capability: the list offers no
+// "User defined" and the name's field stays hidden.
+void TestDeviceGeneral::publicServerWithoutTheCapability()
+{
+    GeneralPage* page = show(QStringLiteral("dvr"), false, kSeed,
+                             [](devsim::DeviceConfig& c) { c.profile.byte418 = 0; });
+    QVERIFY(page);
+    QCOMPARE(page->ntpServer->count(), 3);
+    QCOMPARE(page->ntpServer->currentIndex(), 1);
+    QVERIFY(!page->serverName->isVisibleTo(page));
+}
+
+void TestDeviceGeneral::amPmFollowsTheClock_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("midnight") << QTime(0, 0, 0) << 0 << "t1485";
+    QTest::newRow("a second before noon") << QTime(11, 59, 59) << 0 << "t1485";
+    QTest::newRow("noon") << QTime(12, 0, 0) << 0 << "t1486";
+    QTest::newRow("half past noon") << QTime(12, 30, 3) << 0 << "t1486";
+    QTest::newRow("the tick into noon") << QTime(11, 59, 59) << 1 << "t1486";
+    QTest::newRow("the tick into midnight") << QTime(23, 59, 59) << 1 << "t1485";
+}
+
+void TestDeviceGeneral::amPmFollowsTheClock()
+{
+    QFETCH(QTime, time);
+    QFETCH(int, ticks);
+    QFETCH(QString, shown);
+    GeneralPage* page = show(QStringLiteral("dvr"), false);
+    QVERIFY(page);
+    pagetest::choose(page->timeFormat, 1);
+    setTime(page->clock, time);
+    for (int t = 0; t < ticks; ++t)
+        page->timeAdd();
+    QVERIFY(page->amPm->isVisibleTo(page));
+    QCOMPARE(page->amPm->text(), shown);
 }
 
 void TestDeviceGeneral::yearsBefore2000AreNotSent()
