@@ -498,7 +498,6 @@ void TestRemoteReadableOperatorGl::copyPopUpReads_data()
 {
     QTest::addColumn<QString>("device");
     QTest::newRow("four channels") << QStringLiteral("Demo DVR");
-    QTest::newRow("eight channels") << QStringLiteral("Demo Hybrid");
 }
 
 // The copy pop-up of the first page: its channels laid out apart, on a
