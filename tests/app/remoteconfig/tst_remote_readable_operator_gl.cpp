@@ -390,7 +390,8 @@ QList<QPushButton*> TestRemoteReadableOperatorGl::pageButtons(QWidget* dialog)
             continue;
         if (!tree->sectionLists[s]->isVisible()) {
             area->ensureWidgetVisible(header); // the operator scrolls the list
-            op.click(header);
+            // Until the dialog stands in front, its window is not clicked.
+            op.waitUntil([&] { return op.click(header); }, 15000);
         }
         for (QPushButton* b : tree->sectionLists[s]->findChildren<QPushButton*>())
             if (b->isVisibleTo(tree))
@@ -403,7 +404,7 @@ bool TestRemoteReadableOperatorGl::openPage(QWidget* dialog, QPushButton* button
 {
     auto* tree = childOf<ListTreeWidget>(dialog);
     childOf<QScrollArea>(dialog)->ensureWidgetVisible(button);
-    if (!op.click(button))
+    if (!op.waitUntil([&] { return op.click(button); }, 15000))
         return false;
     return op.waitUntil([tree] { return tree->isEnabled(); }, kAnswerMs);
 }
@@ -512,7 +513,7 @@ void TestRemoteReadableOperatorGl::copyPopUpReads()
             if (shown(b) && b->text() == QStringLiteral("Copy"))
                 copy = b;
         QVERIFY(copy);
-        QVERIFY(op.click(copy));
+        QVERIFY(op.waitUntil([&] { return op.click(copy); }, 15000));
         QVERIFY(op.waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
         QWidget* popUp = QApplication::activePopupWidget();
         problems = problemsOf(popUp, op);
