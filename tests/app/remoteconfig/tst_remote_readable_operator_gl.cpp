@@ -525,7 +525,11 @@ void TestRemoteReadableOperatorGl::copyPopUpReads()
 
 int main(int argc, char** argv)
 {
+    // On a bare X server, as the other configuration operator tests: under
+    // openbox a dialog opened again is now and then drawn elsewhere than the
+    // client reads its place, and the walk's clicks miss it.
     tqtest::OperatorSetup setup;
+    setup.windowManager = false;
     return tqtest::runOperatorTest<TestRemoteReadableOperatorGl>(argc, argv, setup);
 }
 #include "tst_remote_readable_operator_gl.moc"
