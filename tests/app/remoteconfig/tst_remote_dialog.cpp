@@ -539,7 +539,7 @@ void TestRemoteDialog::pageWordsItsOwnSave_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("atOnce");
     QTest::addColumn<QString>("after");
-    QTest::newRow("saved") << 0 << "t613 NetworkPage t651,t652" << "restored: Display.";
+    QTest::newRow("saved") << 0 << "t613 NetworkPage t651, t652" << "restored: Display.";
     QTest::newRow("failed or declined") << 1 << "nothing restored." << "nothing restored.";
 }
 

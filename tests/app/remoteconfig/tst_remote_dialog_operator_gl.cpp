@@ -377,6 +377,8 @@ int main(int argc, char** argv)
         else
             args.push_back(placement);
     }
-    return tqtest::runOperatorTest<TestRemoteDialogOperatorGl>(int(args.size()), args.data(), setup);
+    const int count = int(args.size());
+    args.push_back(nullptr); // argv ends with a null, as the client's start reads it
+    return tqtest::runOperatorTest<TestRemoteDialogOperatorGl>(count, args.data(), setup);
 }
 #include "tst_remote_dialog_operator_gl.moc"

@@ -216,7 +216,7 @@ bool TestDeviceDefaults::save(QString* why, int answer, QString* asked)
     }
     if (answer == 0) {
         // "Sent", then the page's own words once the dialog's wait is over.
-        const QString sent = QStringLiteral("t613 %1 t651,t652").arg(page->pageName());
+        const QString sent = QStringLiteral("t613 %1 t651, t652").arg(page->pageName());
         if (body->statusLabel()->text() != sent) {
             *why = QStringLiteral("after the write: %1").arg(body->statusLabel()->text());
             return false;
