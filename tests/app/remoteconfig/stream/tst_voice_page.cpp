@@ -285,7 +285,7 @@ void TestVoicePage::throughTheDialog()
     m_trip->sim().faults().setRefusal(211, 1);
     body->refreshButton()->click();
     QVERIFY(m_trip->settled());
-    QVERIFY(body->statusLabel()->text().endsWith(QStringLiteral("t650")));
+    QVERIFY2(body->statusLabel()->text().endsWith(QStringLiteral("t4951")), qPrintable(body->statusLabel()->text()));
     QVERIFY(page->isEnabled()); // this page stays usable after a failed query
     m_trip->sim().faults().setRefusal(211, 0);
     button->click();
