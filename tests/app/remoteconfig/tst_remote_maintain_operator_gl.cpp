@@ -321,6 +321,11 @@ void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
                 return users.size() > 1 && textAt(users[1], 24, 10) == QLatin1String("alice");
             },
             kAnswerMs));
+        // The device holds the account before the client has its answer:
+        // the next Save waits until the dialog has ended this one.
+        QWidget* save = op.findText(QStringLiteral("Save"));
+        QVERIFY(save);
+        QVERIFY(op.waitUntil([&] { return !save->isEnabled(); }, kAnswerMs));
 
         // Three characters: the recorder wants eight.
         writesBeforeShort = nvr->params().writes().size();
