@@ -182,7 +182,11 @@ void TestDeviceGeneral::persianDates_data()
     QTest::newRow("the end of a leap year") << QDate(2016, 12, 31) << "1395/10/11";
     QTest::newRow("after a leap year") << QDate(2017, 1, 1) << "1395/10/12";
     QTest::newRow("2000 by the 400 rule") << QDate(2000, 1, 1) << "1378/10/11";
-    QTest::newRow("new year by the equinox, 2029") << QDate(2029, 3, 20) << "1408/1/1";
+    // The devices' fixed rule, not the equinox: 1408 begins on 21 March 2029,
+    // a day after the official calendar, and 1407 ends with a 30th Esfand.
+    QTest::newRow("the eve of 1407's last day") << QDate(2029, 3, 19) << "1407/12/29";
+    QTest::newRow("the 30th Esfand after a leap year") << QDate(2029, 3, 20) << "1407/12/30";
+    QTest::newRow("new year 1408 on the 80th day") << QDate(2029, 3, 21) << "1408/1/1";
 }
 
 void TestDeviceGeneral::persianDates()
