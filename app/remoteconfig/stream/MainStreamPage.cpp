@@ -150,6 +150,7 @@ void MainStreamPage::OnInitDlg()
     if (!pServerInfo)
         return;
     m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    keepEditsUnmarked(m_d.classNibble == 3);
     m_bitrateLabel->setText(LoadStringFromID(m_d.tivok || m_d.qelu ? 266 : 258));
     rebuildChannelRows();
 
@@ -486,14 +487,14 @@ void MainStreamPage::copyTo(const QVector<int>& targets)
 
 int MainStreamPage::checkBeforeSave()
 {
-    if (!m_main.loaded())
-        return 0; // the base refuses to write what never arrived
+    // Records read again by a Save over the budget go back as they came;
+    // records that never arrived the base refuses to write.
+    if (m_sendingBack || !m_main.loaded())
+        return 0;
     storeShown();
-    // A refused budget writes nothing: what the device holds stays, and the
-    // page shows it again.
     if (!framesWithinBudget()) {
-        reload();
-        return 1;
+        m_overBudget = true;
+        return -1;
     }
     const int value = modeValue();
     QByteArray& header = m_main.block();
@@ -503,9 +504,41 @@ int MainStreamPage::checkBeforeSave()
         RecordBytes::write(header, kMode, 1, quint32(value));
         showRecords();
         if (!framesWithinBudget()) {
-            reload();
-            return 1;
+            m_overBudget = true;
+            return -1;
         }
     }
     return 0;
+}
+
+void MainStreamPage::startSave(Done done)
+{
+    m_overBudget = false;
+    RecordPage::startSave([this, done](int result) {
+        if (result != -1 || !m_overBudget) {
+            done(result);
+            return;
+        }
+        // Over the budget, after the message: the device's records replace
+        // every edit, and the write sends those back, so the device never
+        // takes frames it cannot record.
+        startQuery([this, done](int queried) {
+            if (queried != 0) {
+                done(queried);
+                return;
+            }
+            m_sendingBack = true;
+            RecordPage::startSave([this, done](int written) {
+                m_sendingBack = false;
+                done(written);
+            });
+        });
+    });
+}
+
+QString MainStreamPage::saveOutcome(int result) const
+{
+    // The write went through, but with the device's own values: the
+    // operator's edits were not saved.
+    return result == 0 && m_overBudget ? LoadStringFromID(4975) : QString();
 }

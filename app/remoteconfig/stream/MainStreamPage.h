@@ -8,7 +8,8 @@
 // change rebuilding the next (mode -> resolution -> frame rate -> bitrate);
 // which entries they offer and which codes they store are MainStreamChoices.
 // Before a Save, and before another channel is shown, the frames of every
-// channel are held against the device's frame budget.
+// channel are held against the device's frame budget; over it, the device's
+// records are read again, and a Save then writes them back as they came.
 #pragma once
 
 #include "MainStreamChoices.h"
@@ -30,6 +31,8 @@ public:
     void OnInitDlg() override;
     void startQuery(Done done) override;
     void startQueryDefault(Done done) override;
+    void startSave(Done done) override;
+    QString saveOutcome(int result) const override;
 
     const StreamDeviceFacts& device() const { return m_d; }
     ParamRecords& records() { return m_main; }
@@ -86,6 +89,8 @@ private:
     StreamDeviceFacts m_d;
     bool m_listMode = false;
     bool m_fresh = false; // records arrived: the mode follows the header
+    bool m_overBudget = false;   // the last Save found the frames over the budget
+    bool m_sendingBack = false;  // a Save writes the records it read again
     QLabel* m_modeLabel;
     QLabel* m_bitrateLabel;
     QGroupBox* m_group;

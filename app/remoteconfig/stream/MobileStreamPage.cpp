@@ -69,6 +69,7 @@ void MobileStreamPage::OnInitDlg()
     if (!pServerInfo)
         return;
     m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    keepEditsUnmarked(m_d.classNibble == 3);
     if (m_d.classNibble == 3)
         resolution->addItem(LoadStringFromID(321));
     m_form->setRowVisible(kMobileResolutionRow, m_d.classNibble == 3);

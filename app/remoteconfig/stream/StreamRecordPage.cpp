@@ -2,6 +2,9 @@
 
 #include "StreamRecordCopy.h"
 
+#include <Status.h>
+
+#include <QEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -44,4 +47,14 @@ QVector<int> StreamRecordPage::bytesAt(const ParamRecords& records, int offset)
     for (const QByteArray& r : records.items())
         bytes << RecordBytes::u8(r, offset);
     return bytes;
+}
+
+void StreamRecordPage::customEvent(QEvent* event)
+{
+    if (event->type() == Status::PageEditedEvent && m_editsUnmarked) {
+        Status::setUpdated(pageIndex(), false);
+        Status::postSaveEnable(this);
+        return;
+    }
+    RecordPage::customEvent(event);
 }

@@ -30,4 +30,14 @@ protected:
     void keepChannelRecords(ParamRecords& records, int tableSize);
     // The byte at offset of every record, in channel order.
     static QVector<int> bytesAt(const ParamRecords& records, int offset);
+
+    // On a network recorder the dialog's index of the main and the mobile
+    // stream page is its newer page of that stream: an edit of the older
+    // page there still offers Save, but sets the index's mark to 0, so that
+    // Save All and a page switch pass the index by.
+    void keepEditsUnmarked(bool on) { m_editsUnmarked = on; }
+    void customEvent(QEvent* event) override;
+
+private:
+    bool m_editsUnmarked = false;
 };

@@ -20,6 +20,7 @@
 #include <CopyWidget.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
+#include <Status.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QApplication>
@@ -125,6 +126,22 @@ void answerNextBox(QString* asked)
     });
 }
 
+// Stands where a page's dialog body is and counts the SaveEnableEvents the
+// page sends it.
+class BodyStandIn : public QWidget
+{
+public:
+    BodyStandIn() { setObjectName(QStringLiteral("remotesetWidget")); }
+    int saveEnables = 0;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == Status::SaveEnableEvent)
+            ++saveEnables;
+    }
+};
+
 bool settled(RemoteSetWidget* body)
 {
     QCoreApplication::sendPostedEvents();
@@ -146,7 +163,7 @@ private slots:
     void mainOneResolutionRecorder();
     void olderRecordersSaveBothPages_data();
     void olderRecordersSaveBothPages();
-    void mainBudgetRefusedWritesNothing();
+    void mainOverBudgetSendsTheDeviceValuesBack();
     void mainCopyKeepsChannelWordAndAudio_data();
     void mainCopyKeepsChannelWordAndAudio();
     void mainModeChangeRestoresEveryChannel();
@@ -159,6 +176,8 @@ private slots:
     void subCopyAboveTheMaximumReloads();
     void subHybridListsAnalogChannels();
 
+    void editsMarkTheOlderPagesIndex_data();
+    void editsMarkTheOlderPagesIndex();
     void tabsHoldTheThreePages();
     void mobileCopyLeavingTwoFastChannelsReloads();
     void demoRecorderShowsFullLists();
@@ -356,10 +375,11 @@ void TestStreamPages::olderRecordersSaveBothPages()
     QVERIFY(edited(sub->switchBox, 526));
 }
 
-void TestStreamPages::mainBudgetRefusedWritesNothing()
+void TestStreamPages::mainOverBudgetSendsTheDeviceValuesBack()
 {
-    // A budget of 100 against 4 x 25 (960*576) + 20 (CIF): the message, a
-    // reload, and nothing written.
+    // A budget of 100 against 4 x 25 (960*576) + 20 (CIF): the message, the
+    // records read again, and the write sends them as the device holds them
+    // now, the operator's edit gone; the status line says it was not saved.
     const Configure budget = [](devsim::DeviceConfig& c) {
         recorderOfType(8)(c);
         poke16(c, 0xA4, 100);
@@ -372,6 +392,12 @@ void TestStreamPages::mainBudgetRefusedWritesNothing()
         }
     });
     QVERIFY(page);
+    // The device changed a level since the page read its records.
+    devsim::ParamSeed held = m_trip->sim().params().current(507);
+    held.items[3][17] = uint8_t((held.items[3][17] + 1) % 7);
+    m_trip->sim().params().set(held);
+    auto& log = m_trip->sim().log();
+    const size_t queries = log.count(devsim::RequestLog::ofType(211, 507));
     const int audio = page->audio->currentIndex();
     const size_t before = writesOf(507);
     pagetest::choose(page->audio, 1 - audio);
@@ -382,10 +408,16 @@ void TestStreamPages::mainBudgetRefusedWritesNothing()
     body()->saveButton()->click();
     QVERIFY(settled(body()));
     QCOMPARE(asked, QStringLiteral("t283100\nt284-20"));
-    QCOMPARE(writesOf(507), before);
-    QCOMPARE(body()->statusLabel()->text(), QStringLiteral("t613 t650"));
-    // The device's values are shown again.
+    QCOMPARE(log.count(devsim::RequestLog::ofType(211, 507)), queries + 1);
+    QCOMPARE(writesOf(507), before + 1);
+    QByteArray block;
+    lastWrite(507, 0, &block);
+    QCOMPARE(block, pagetest::toBytes(held.block));
+    for (int n = 0; n < 4; ++n)
+        QCOMPARE(lastWrite(507, n).toHex(' '), pagetest::toBytes(held.items[size_t(n)]).toHex(' '));
     QCOMPARE(page->audio->currentIndex(), audio);
+    QTRY_COMPARE_WITH_TIMEOUT(body()->statusLabel()->text(), QStringLiteral("t4975"), kAnswerMs);
+    QVERIFY(!body()->saveButton()->isEnabled());
 }
 
 void TestStreamPages::mainCopyKeepsChannelWordAndAudio_data()
@@ -624,6 +656,49 @@ void TestStreamPages::subHybridListsAnalogChannels()
 }
 
 // ---- the stream tabs page and the mobile stream page -------------------------------------------
+
+void TestStreamPages::editsMarkTheOlderPagesIndex_data()
+{
+    QTest::addColumn<bool>("mobile");
+    QTest::addColumn<quint32>("high");
+    QTest::addColumn<bool>("markedBefore");
+    QTest::addColumn<bool>("marked");
+    // On a network recorder (class 3) the indices are its newer pages': an
+    // edit offers Save but leaves the index's mark at 0, even one set before.
+    QTest::newRow("main, class 0") << false << 0x54510000u << false << true;
+    QTest::newRow("main, class 1") << false << 0x54510100u << false << true;
+    QTest::newRow("main, network recorder") << false << 0x54510300u << false << false;
+    QTest::newRow("main, network recorder, marked before") << false << 0x54510300u << true << false;
+    QTest::newRow("mobile, class 0") << true << 0x54510000u << false << true;
+    QTest::newRow("mobile, camera") << true << 0x54510400u << false << true;
+    QTest::newRow("mobile, network recorder") << true << 0x54510300u << false << false;
+    QTest::newRow("mobile, network recorder, marked before") << true << 0x54510300u << true << false;
+}
+
+void TestStreamPages::editsMarkTheOlderPagesIndex()
+{
+    QFETCH(bool, mobile);
+    QFETCH(quint32, high);
+    QFETCH(bool, markedBefore);
+    QFETCH(bool, marked);
+    _SERVER_INFO_ info;
+    info.rsp = replyOf(deviceReply(high, 0x00040100, 4));
+    BodyStandIn body;
+    ParamDlg* page = mobile ? static_cast<ParamDlg*>(new MobileStreamPage(&body)) : new MainStreamPage(&body);
+    const int index = mobile ? 9 : kMain;
+    page->setPageIndex(index);
+    page->channelCount = 4;
+    page->SetServerInfo(&info);
+    page->OnInitDlg();
+    Status::clearAll();
+    Status::setUpdated(index, markedBefore);
+    QCoreApplication::postEvent(page, new QEvent(Status::PageEditedEvent));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(Status::updated(index), marked);
+    QCOMPARE(body.saveEnables, 1);
+    Status::clearAll();
+}
 
 void TestStreamPages::tabsHoldTheThreePages()
 {
