@@ -88,9 +88,6 @@ HDDPage::HDDPage(QWidget* parent)
     table->setColumnCount(6);
     table->setFixedHeight(450);
     table->verticalHeader()->hide();
-    // Each column at least as wide as its title ("Last message:" is longer
-    // than a default column); column 4 takes what is left.
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
