@@ -117,6 +117,13 @@ CopyWidget::CopyWidget(QWidget* parent, int count, int mode, unsigned long long 
     outer->setSpacing(0);
     outer->addSpacing(1);
     outer->addWidget(centralWidget);
+    // The pop-up's width suits short item names; longer ones (eight
+    // "Channel" names in four columns, a language with a longer word) widen
+    // it instead of losing their ends. The style sheet's font comes with
+    // the polish.
+    ensurePolished();
+    if (const int wanted = sizeHint().width(); wanted > width())
+        setFixedWidth(wanted);
 
     std::fill(std::begin(copyMask), std::end(copyMask), 0u);
     connect(cancelButton, &QPushButton::clicked, this, &CopyWidget::cancelButtonReject);

@@ -1016,6 +1016,104 @@ bool OperatorClient::answerQuestion(const QString& buttonText, QString* asked, i
     return click(button);
 }
 
+namespace {
+
+// A shown configuration dialog: a window holding the dialog's body.
+QWidget* configurationDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QWidget*>(QStringLiteral("remotesetWidget")))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+bool OperatorClient::inConfiguration(const QString& device, const std::function<void(QWidget*)>& steps, int withinMs)
+{
+    // The dialog opened before is gone first: a new one opened while the
+    // last is still being taken down does not come to the screen.
+    if (!waitUntil([] { return !configurationDialog() && !QApplication::activeModalWidget(); }, withinMs)) {
+        complain(QStringLiteral("a configuration dialog or another modal window stays open"));
+        return false;
+    }
+    // The firmware offer a recorder's login brings up may lie over the tree.
+    if (QWidget* firmware = windowTitled(QStringLiteral("Firmware Upgrade"), 0))
+        closeWindow(firmware);
+
+    // The dialog runs its own event loop, which holds up the click that
+    // opened it: the steps run from that loop once the dialog is shown.
+    QPointer<QWidget> dialog;
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->findChild<QWidget*>(QStringLiteral("remotesetWidget")))
+            return;
+        poll.stop();
+        dialog = modal;
+        // Shown is not yet on the screen: the window is mapped (and placed
+        // by a window manager) first, and a click before that goes nowhere.
+        QString why;
+        if (!waitUntil([&] { return dialog && inFront(dialog, &why); }, withinMs))
+            complain(QStringLiteral("the configuration dialog is not in front: %1").arg(why));
+        ran = true;
+        if (dialog)
+            steps(dialog);
+        // Steps that failed half-way may leave it open: it goes, so that the
+        // test reports the failure instead of waiting on the dialog.
+        if (dialog && dialog->isVisible() && !closeWindow(dialog) && dialog && dialog->isVisible())
+            dialog->close();
+    });
+
+    // The device's menu; its entry is enabled once the device is logged in.
+    QPointer<QMenu> menu;
+    QAction* entry = nullptr;
+    const bool offered = waitUntil(
+        [&] {
+            if (menu && menu->isVisible())
+                key(Qt::Key_Escape);
+            menu = nullptr;
+            entry = nullptr;
+            QPoint middle;
+            QAbstractItemView* tree = itemView(device, &middle, 1000);
+            if (!tree || !click(tree->viewport(), middle, Qt::RightButton))
+                return false;
+            waitUntil(
+                [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                            for (QAction* a : m->actions())
+                                if (a->isVisible() && a->text().remove(QLatin1Char('&')) == QLatin1String("Remote configuration")) {
+                                    menu = m;
+                                    entry = a;
+                                    return true;
+                                }
+                    return false;
+                },
+                3000);
+            return menu && entry && entry->isEnabled();
+        },
+        withinMs);
+    if (!offered) {
+        complain(QStringLiteral("the menu of %1 offers no Remote configuration").arg(device));
+        if (menu && menu->isVisible())
+            key(Qt::Key_Escape);
+        return false;
+    }
+    poll.start();
+    if (!click(menu, menu->actionGeometry(entry).center()))
+        return false;
+    // The entry may open the dialog from the event loop after the click.
+    if (!waitUntil([&] { return ran && (!dialog || !dialog->isVisible()); }, 2 * withinMs)) {
+        complain(ran ? QStringLiteral("the configuration dialog of %1 did not end").arg(device)
+                     : QStringLiteral("no configuration dialog of %1 opened").arg(device));
+        return false;
+    }
+    return true;
+}
+
 // ---- Eyes -------------------------------------------------------------------------------
 
 QStringList OperatorClient::toasts() const

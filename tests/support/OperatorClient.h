@@ -170,6 +170,16 @@ public:
     // Presses the button of the next modal question (Widget_ConfirmBox and
     // dialogs) that shows `buttonText`; the question's text in `asked`.
     bool answerQuestion(const QString& buttonText, QString* asked = nullptr, int withinMs = 10000);
+    // Opens the configuration dialog of `device` as the operator does: the
+    // device's item in a visible tree (the live view's channel tree, its
+    // group opened), the right button, "Remote configuration" (offered once
+    // the device is logged in, so asked for again until then). The dialog
+    // runs modally: `steps` run inside it once it stands in front (the
+    // dialog is their argument); a dialog the steps leave open is closed
+    // after them. True once the steps ran and the dialog has ended.
+    //   QVERIFY(op.inConfiguration("Demo NVR", [&](QWidget* dialog) { ... }));
+    bool inConfiguration(const QString& device, const std::function<void(QWidget* dialog)>& steps,
+                         int withinMs = 30000);
 
     // ---- Eyes -----------------------------------------------------------------
     // Every toast shown since the start (or the last clearToasts()).

@@ -1,6 +1,7 @@
 // The channels an alarm has recorded (alarm inputs, motion): a box per
 // channel in rows of eight, five rows for 40 channels and the rows below
-// them for larger recorders, and an "all channels" box over them that sets
+// them for larger recorders (fewer to a row where eight boxes' names do not
+// fit the group's width), and an "all channels" box over them that sets
 // every shown box and is checked while each of them is. Only the device's
 // channels are shown, at most 64.
 #pragma once
@@ -34,7 +35,16 @@ public:
     // Checks the all box while every shown box is checked (not with none).
     void reflect();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Lays the boxes in rows of `columns`.
+    void arrange(int columns);
+
+    QGroupBox* m_group;
+    int m_margin;
+    int m_columns = 0;
     CheckBox* m_all;
     QVector<CheckBox*> m_boxes;
     int m_count = 0;

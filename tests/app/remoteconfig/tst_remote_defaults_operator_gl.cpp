@@ -5,11 +5,7 @@
 // simulator's parameter writes, what the client said from its status line.
 #include <OperatorClient.h>
 
-#include <QAbstractItemView>
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -50,9 +46,6 @@ private slots:
     void ownSaveAsksAndReportsTheRestore();
 
 private:
-    // Opens the device's configuration dialog from the live view's device
-    // menu; `steps` run while it is shown, and the dialog is closed after.
-    bool inConfiguration(const QString& device, const std::function<void()>& steps);
     // The visible check box showing `text` (a section of the dialog's tree
     // may show the same word), once it takes input.
     QCheckBox* checkBox(const QString& text);
@@ -75,54 +68,6 @@ void TestRemoteDefaultsOperatorGl::initTestCase()
     QVERIFY(m_nvr);
     QVERIFY(op.openPage(QStringLiteral("Live View")));
     QVERIFY(op.expandItem(QStringLiteral("Demo")));
-}
-
-bool TestRemoteDefaultsOperatorGl::inConfiguration(const QString& device, const std::function<void()>& steps)
-{
-    bool shown = false;
-    op.inNextModal([&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        // Shown is not yet on the screen: the window manager maps and
-        // places it first.
-        QString why;
-        shown = op.waitUntil([&] { return dialog && op.inFront(dialog, &why); }, kAnswerMs);
-        QVERIFY2(shown, qPrintable(why));
-        steps();
-        if (dialog && dialog->isVisible())
-            op.closeWindow(dialog);
-    });
-    // The entry is offered once the device is logged in.
-    QMenu* menu = nullptr;
-    QAction* entry = nullptr;
-    const bool offered = op.waitUntil(
-        [&] {
-            if (menu && menu->isVisible())
-                menu->close();
-            menu = nullptr;
-            QPoint middle;
-            QAbstractItemView* view = op.itemView(device, &middle, 1000);
-            if (!view || !op.click(view->viewport(), middle, Qt::RightButton))
-                return false;
-            op.waitUntil(
-                [&] {
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
-                            for (QAction* a : m->actions())
-                                if (a->isVisible() && a->text() == QLatin1String("Remote configuration")) {
-                                    menu = m;
-                                    entry = a;
-                                    return true;
-                                }
-                    return false;
-                },
-                3000);
-            return menu && entry->isEnabled();
-        },
-        kAnswerMs);
-    if (!offered)
-        return false;
-    op.click(menu, menu->actionGeometry(entry).center());
-    return shown;
 }
 
 QCheckBox* TestRemoteDefaultsOperatorGl::checkBox(const QString& text)
@@ -174,7 +119,10 @@ void TestRemoteDefaultsOperatorGl::leftoverTickIsNotRestoredBySaveAll()
     const size_t restoresBefore = writesOf(m_nvr, kDefaults).size();
     const size_t eventsBefore = writesOf(m_nvr, kEvents).size();
     bool saveAllForTheTick = true;
-    const bool opened = inConfiguration(QStringLiteral("Demo NVR"), [&] {
+    const bool opened = op.inConfiguration(QStringLiteral("Demo NVR"), [&](QWidget* dialog) {
+        // Shown is not yet on the screen: the dialog must stand in front.
+        QString why;
+        QVERIFY2(op.inFront(dialog, &why), qPrintable(why));
         QVERIFY(openPage(QStringLiteral("Advanced"), QStringLiteral("Factory defaults")));
         QCheckBox* alarm = checkBox(QStringLiteral("Alarm"));
         QVERIFY(alarm);
@@ -214,7 +162,10 @@ void TestRemoteDefaultsOperatorGl::ownSaveAsksAndReportsTheRestore()
     const size_t restoresBefore = writesOf(m_nvr, kDefaults).size();
     size_t restoresUntouched = 0, restoresDeclined = 0;
     QString declinedQuestion, question;
-    const bool opened = inConfiguration(QStringLiteral("Demo NVR"), [&] {
+    const bool opened = op.inConfiguration(QStringLiteral("Demo NVR"), [&](QWidget* dialog) {
+        // Shown is not yet on the screen: the dialog must stand in front.
+        QString why;
+        QVERIFY2(op.inFront(dialog, &why), qPrintable(why));
         QVERIFY(openPage(QStringLiteral("Advanced"), QStringLiteral("Factory defaults")));
         QCheckBox* display = checkBox(QStringLiteral("Display"));
         QCheckBox* alarm = checkBox(QStringLiteral("Alarm"));

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QLabel>
-#include <QMenu>
 #include <QOpenGLWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -86,43 +85,15 @@ class TestRemoteDialogOperatorGl : public QObject
     // has ended (the steps close it).
     bool inDialogOf(const QString& device, const std::function<void()>& steps)
     {
-        QPoint middle;
-        QAbstractItemView* tree = op.itemView(device, &middle);
-        if (!tree || !op.click(tree->viewport(), middle, Qt::RightButton))
-            return false;
-        QMenu* menu = nullptr;
-        QAction* entry = nullptr;
-        op.waitUntil(
-            [&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
-                        for (QAction* a : m->actions())
-                            if (a->isVisible() && a->text() == QLatin1String("Remote configuration")) {
-                                menu = m;
-                                entry = a;
-                            }
-                return entry && entry->isEnabled();
+        const bool ended = op.inConfiguration(
+            device,
+            [&](QWidget* dialog) {
+                m_dialog = dialog;
+                steps();
             },
             60000);
-        if (!entry || !entry->isEnabled()) {
-            qWarning("the menu of %s offers no Remote configuration", qPrintable(device));
-            op.key(Qt::Key_Escape);
-            return false;
-        }
-        bool ran = false;
-        op.inNextModal([&] {
-            m_dialog = QApplication::activeModalWidget();
-            ran = true;
-            // The operator acts once the dialog is there in front.
-            QString why;
-            if (!op.waitUntil([&] { return op.inFront(m_dialog, &why); }, 15000))
-                qWarning("the dialog is not in front: %s", qPrintable(why));
-            steps();
-        });
-        const bool clicked = op.click(menu, menu->actionGeometry(entry).center());
-        const bool ended = op.waitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 30000);
         m_dialog = nullptr;
-        return clicked && ran && ended;
+        return ended;
     }
     // An edit on the main stream page: the channel's audio switched.
     bool editAudio()

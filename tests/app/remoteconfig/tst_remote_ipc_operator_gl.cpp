@@ -5,11 +5,6 @@
 // status line and the page's status field).
 #include <OperatorClient.h>
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QMenu>
-#include <QPointer>
-#include <QTimer>
 #include <QComboBox>
 #include <QtTest>
 
@@ -20,9 +15,6 @@ class TestRemoteIpcOperatorGl : public QObject
     Q_OBJECT
     tqtest::OperatorClient& op = tqtest::OperatorClient::get();
 
-    // Opens the configuration dialog of the device, runs steps in it and
-    // closes it.
-    void inConfiguration(const QString& device, const std::function<void()>& steps);
     // The first click in a dialog just shown: the window Qt shows reaches
     // the screen a moment later, and the click waits for it.
     bool firstClick(const QString& text)
@@ -37,63 +29,6 @@ private slots:
     void initTestCase();
     void ipChannelAndFirmwarePagesOfTheHybrid();
 };
-
-void TestRemoteIpcOperatorGl::inConfiguration(const QString& device, const std::function<void()>& steps)
-{
-    // The demo DVR's firmware offer may come again with a new login.
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 1000))
-        QVERIFY(op.closeWindow(firmware));
-    // The device's menu in the channel tree; its entry is enabled once the
-    // device has logged in.
-    QMenu* menu = nullptr;
-    QAction* entry = nullptr;
-    const bool offered = op.waitUntil(
-        [&] {
-            if (menu && menu->isVisible())
-                op.key(Qt::Key_Escape);
-            QPoint middle;
-            QAbstractItemView* tree = op.itemView(device, &middle, 5000);
-            if (!tree || !op.click(tree->viewport(), middle, Qt::RightButton))
-                return false;
-            menu = nullptr;
-            entry = nullptr;
-            op.waitUntil(
-                [&] {
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
-                            for (QAction* a : m->actions())
-                                if (a->isVisible() && a->text() == QStringLiteral("Remote configuration")) {
-                                    menu = m;
-                                    entry = a;
-                                }
-                    return entry != nullptr;
-                },
-                5000);
-            return entry && entry->isEnabled();
-        },
-        30000);
-    QVERIFY(offered);
-    // The dialog runs modally: the steps run in its loop once it shows.
-    bool ran = false;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        QWidget* dialog = op.windowTitled(QStringLiteral("Remote configuration"), 0);
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        ran = true;
-        steps();
-        // Steps that failed half-way may leave it open: it goes, so that the
-        // test reports the failure instead of waiting on the dialog.
-        QPointer<QWidget> left(dialog);
-        if (!op.closeWindow(dialog) && left)
-            left->close();
-    });
-    poll->start(100);
-    QVERIFY(op.click(menu, menu->actionGeometry(entry).center()));
-    QVERIFY(op.waitUntil([&] { return ran && !op.windowTitled(QStringLiteral("Remote configuration"), 0); }, 60000));
-}
 
 bool TestRemoteIpcOperatorGl::rowShown(const QString& text)
 {
@@ -115,7 +50,7 @@ void TestRemoteIpcOperatorGl::initTestCase()
 // its firmware page, in the same dialog.
 void TestRemoteIpcOperatorGl::ipChannelAndFirmwarePagesOfTheHybrid()
 {
-    inConfiguration(QStringLiteral("Demo Hybrid"), [this] {
+    QVERIFY(op.inConfiguration(QStringLiteral("Demo Hybrid"), [this](QWidget*) {
         // The firmware page (its button in the Advanced section): Start
         // without a file says what is missing, and Stop has nothing to stop.
         QVERIFY(firstClick(QStringLiteral("Advanced")));
@@ -191,7 +126,7 @@ void TestRemoteIpcOperatorGl::ipChannelAndFirmwarePagesOfTheHybrid()
                                        QStringLiteral("Vendor A"), QStringLiteral("Lab cam")}));
         QVERIFY2(asked.startsWith(QStringLiteral("IP Address: enter four numbers from 0 to 255")), qPrintable(asked));
         QVERIFY(stillOpen);
-    });
+    }));
 }
 
 int main(int argc, char** argv)

@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -81,9 +79,6 @@ class TestRemoteMaintainOperatorGl : public QObject
     Q_OBJECT
     tqtest::OperatorClient& op = tqtest::OperatorClient::get();
 
-    // Opens the configuration dialog of the device from its item in the
-    // live view's tree and runs `steps` in it; the dialog is closed after.
-    bool inConfiguration(const QString& device, std::function<void()> steps);
     // Shows a page of the dialog by its button, opening its section first.
     bool showPage(const QString& section, const QString& page);
     // The rows of the list a combo box drops down, as the operator reads it.
@@ -98,68 +93,6 @@ private slots:
     void userAddedOnARecorder();
     void restartUsersAreTheDevicesAccounts();
 };
-
-bool TestRemoteMaintainOperatorGl::inConfiguration(const QString& device, std::function<void()> steps)
-{
-    // The dialog opened before is gone first: a new one opened while the
-    // last is still being taken down does not come to the screen.
-    const auto dialogLeft = [] {
-        if (QApplication::activeModalWidget())
-            return true;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->findChild<QWidget*>(QStringLiteral("remotesetWidget")))
-                return true;
-        return false;
-    };
-    if (!op.waitUntil([&] { return !dialogLeft(); }, kAnswerMs)) {
-        qWarning() << "a configuration dialog stays";
-        return false;
-    }
-    bool ran = false;
-    op.inNextModal([&] {
-        ran = true;
-        steps();
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog)
-            op.closeWindow(dialog);
-    });
-    // The entry is offered once the device is logged in.
-    QPoint middle;
-    QAbstractItemView* tree = op.itemView(device, &middle, kAnswerMs);
-    if (!tree)
-        return false;
-    QPointer<QMenu> menu;
-    QAction* entry = nullptr;
-    const bool offered = op.waitUntil(
-        [&] {
-            if (menu && menu->isVisible())
-                op.key(Qt::Key_Escape);
-            op.click(tree->viewport(), middle, Qt::RightButton);
-            return op.waitUntil(
-                [&] {
-                    for (QWidget* w : QApplication::topLevelWidgets()) {
-                        auto* m = qobject_cast<QMenu*>(w);
-                        if (!m || !m->isVisible())
-                            continue;
-                        for (QAction* a : m->actions())
-                            if (a->isVisible() && a->isEnabled() && a->text() == QLatin1String("Remote configuration")) {
-                                menu = m;
-                                entry = a;
-                                return true;
-                            }
-                    }
-                    return false;
-                },
-                1000);
-        },
-        kAnswerMs);
-    if (!offered) {
-        qWarning() << device << "offers no configuration";
-        return false;
-    }
-    op.click(menu, menu->actionGeometry(entry).center());
-    return ran;
-}
 
 bool TestRemoteMaintainOperatorGl::showPage(const QString& section, const QString& page)
 {
@@ -248,7 +181,7 @@ void TestRemoteMaintainOperatorGl::recorderReboots()
 {
     QString asked;
     bool restarting = false;
-    QVERIFY(inConfiguration(QStringLiteral("Demo DVR"), [&] {
+    QVERIFY(op.inConfiguration(QStringLiteral("Demo DVR"), [&](QWidget*) {
         QVERIFY(showPage(QStringLiteral("Advanced"), QStringLiteral("Maintenance")));
         QWidget* reboot = op.findText(QStringLiteral("Reboot"), kAnswerMs);
         QVERIFY(reboot);
@@ -267,7 +200,7 @@ void TestRemoteMaintainOperatorGl::diskFormatted()
 {
     QString asked;
     bool formatted = false;
-    QVERIFY(inConfiguration(QStringLiteral("Demo DVR"), [&] {
+    QVERIFY(op.inConfiguration(QStringLiteral("Demo DVR"), [&](QWidget*) {
         QVERIFY(showPage(QStringLiteral("Device"), QStringLiteral("Disks")));
         QTableWidget* disks = nullptr;
         QVERIFY(op.waitUntil(
@@ -300,7 +233,7 @@ void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
     QVERIFY(nvr);
     QString refusal;
     size_t writesBeforeShort = 0, writesAfterShort = 0;
-    QVERIFY(inConfiguration(QStringLiteral("Demo NVR"), [&] {
+    QVERIFY(op.inConfiguration(QStringLiteral("Demo NVR"), [&](QWidget*) {
         QVERIFY(showPage(QStringLiteral("System"), QStringLiteral("Users")));
         QVERIFY(op.clickItem(QStringLiteral("user1")));
         QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("User Name")), QStringLiteral("alice")));
@@ -352,7 +285,7 @@ void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
 void TestRemoteMaintainOperatorGl::restartUsersAreTheDevicesAccounts()
 {
     QStringList offered;
-    QVERIFY(inConfiguration(QStringLiteral("Demo NVR"), [&] {
+    QVERIFY(op.inConfiguration(QStringLiteral("Demo NVR"), [&](QWidget*) {
         QVERIFY(showPage(QStringLiteral("Advanced"), QStringLiteral("Maintenance")));
         QWidget* restartUser = op.fieldLabelled(QStringLiteral("Restart User"), kAnswerMs);
         QVERIFY(restartUser);

@@ -155,6 +155,7 @@ void TestRemoteWidgets::copyGrid_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("firstLabel");
 
+    // The least sizes; the names of the test catalogue widen some.
     const QSize small(300, 160), wide(280, 160), tall(280, 320);
     QTest::newRow("1") << 1 << 1 << 1 << 1 << small << "t14871";
     QTest::newRow("4") << 4 << 4 << 2 << 2 << small << "t14871";
@@ -187,7 +188,17 @@ void TestRemoteWidgets::copyGrid()
     QCOMPARE(dialog.objectName(), QStringLiteral("copyWidget"));
     QVERIFY(dialog.windowFlags() & Qt::Popup);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("t39"));
-    QCOMPARE(dialog.size(), size);
+    // The given size at least; wider where the item names need it, each
+    // box as wide as its name.
+    QCOMPARE(dialog.height(), size.height());
+    QVERIFY2(dialog.width() >= size.width(), qPrintable(QString::number(dialog.width())));
+    dialog.layout()->activate();
+    for (int k = 0; k < boxes; ++k)
+        QVERIFY2(dialog.channelBoxes[k]->width() >= dialog.channelBoxes[k]->sizeHint().width(),
+                 qPrintable(QStringLiteral("box %1: %2 of %3")
+                                .arg(k + 1)
+                                .arg(dialog.channelBoxes[k]->width())
+                                .arg(dialog.channelBoxes[k]->sizeHint().width())));
     QCOMPARE(dialog.itemCount, boxes);
     auto* grid = qobject_cast<QGridLayout*>(dialog.groupBox->layout());
     QVERIFY(grid);
