@@ -201,6 +201,7 @@ private slots:
     void floorRules();
     void applicationFoldersStandOnOneFloor();
     void applicationIncludesFollowTheLinks();
+    void configurationReachesDevicesThroughTheCallGate();
 };
 
 void TestLayers::shippedCodeStaysInItsLayer_data()
@@ -382,6 +383,41 @@ void TestLayers::applicationIncludesFollowTheLinks()
             const QString other = headerLibrary.value(QFileInfo(name).fileName());
             if (!other.isEmpty() && other != lib && !reaches.value(lib).contains(other))
                 wrong << QStringLiteral("%1 (%2): %3 of %4").arg(kRoot.relativeFilePath(file), lib, name, other);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// The configuration dialog's device calls (queries, saves, device-side
+// tests, commands, upgrades, the log) go through the page toolkit's exchange
+// or the call gate's detached run, both of which hand the work the device's
+// TQDeviceAdapter on a worker: no source of the dialog calls the adapter's
+// free functions itself. What may stay is named here with its file: the
+// play instance's drawing, which never reaches the device, and the start and
+// stop of a page's preview stream, which runs as a session of its own beside
+// the connection's requests.
+void TestLayers::configurationReachesDevicesThroughTheCallGate()
+{
+    static const QRegularExpression call(QStringLiteral("\\bQTQAdapter(\\w+)\\s*\\("));
+    static const QRegularExpression comment(QStringLiteral("//[^\\n]*"));
+    const QSet<QString> allowed{
+        QStringLiteral("PreviewAdapter.cpp:PlayRegisterDrawFun"),
+        QStringLiteral("PreviewAdapter.cpp:PlayNSynchroRePaint"),
+        QStringLiteral("PreviewAdapter.cpp:GetCurPlayedTime"),
+        QStringLiteral("PreviewAdapter.cpp:SetOsdString"),
+        QStringLiteral("PreviewAdapter.cpp:RemoveOsdstring"),
+        QStringLiteral("PreviewAdapter.cpp:StartPreview"),
+        QStringLiteral("PreviewAdapter.cpp:StopPreview"),
+    };
+    const QStringList files = filesBelow(QStringLiteral("app/remoteconfig"), {"*.cpp", "*.h"});
+    QVERIFY(files.size() > 50);
+    QStringList wrong;
+    for (const QString& file : files) {
+        const QString text = textOf(file).remove(comment);
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            if (!allowed.contains(QFileInfo(file).fileName() + QLatin1Char(':') + name))
+                wrong << kRoot.relativeFilePath(file) + ": calls QTQAdapter" + name;
         }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));

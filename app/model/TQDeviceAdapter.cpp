@@ -64,6 +64,36 @@ int TQDeviceAdapter::QueryTemporaryParam(void* handle, const TQNetQueryTemporary
     return QTQAdapterQueryTemporaryParam(handle, param);
 }
 
+int TQDeviceAdapter::RemoteTest(void* handle, const QTQNetRemoteTestParam* param)
+{
+    return QTQAdapterRemoteTest(handle, param);
+}
+
+void TQDeviceAdapter::RemoteTestStop(void* handle, int type)
+{
+    QTQAdapterRemoteTestStop(handle, type);
+}
+
+bool TQDeviceAdapter::GetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type)
+{
+    return QTQAdapterGetRemoteTestNotify(handle, user, receiver, type);
+}
+
+void* TQDeviceAdapter::StartRemoteUpgrade(void* handle, const QTQNetRemoteUpgradeParam* param)
+{
+    return QTQAdapterStartRemoteUpgrade(handle, param);
+}
+
+void TQDeviceAdapter::StopRemoteUpgrade(void* handle, void** upgrade)
+{
+    QTQAdapterStopRemoteUpgrade(handle, upgrade);
+}
+
+int TQDeviceAdapter::QueryLog(void* handle, QTQNetQueryLogParam* param)
+{
+    return QTQAdapterQueryLog(handle, param);
+}
+
 int TQDeviceAdapter::SearchDev(int kind, const QTQUserParam* param)
 {
     return QTQAdapterSearchDev(kind, param);

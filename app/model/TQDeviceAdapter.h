@@ -15,6 +15,10 @@ struct TQNetSetParamParam;
 struct QTQUserParam;
 struct _NewNetMDevInfoReq_;
 struct _TQ_DUALTALk_;
+struct QTQNetRemoteTestParam;
+struct QTQNetRemoteUpgradeParam;
+struct QTQNetQueryLogParam;
+class QObject;
 
 // What the calling thread's last request to a device came to, so that a
 // failure can say why.
@@ -68,6 +72,24 @@ public:
     // What the calling thread's last request of the calls above came to;
     // reading it clears it, so a caller reads it before a request too.
     virtual TQRequestOutcome TakeLastRequest();
+
+    // A device-side test: the answer comes as event 1010 to the receiver,
+    // which the adapter holds guarded. 0 when the request went out.
+    virtual int RemoteTest(void* handle, const QTQNetRemoteTestParam* param);
+    // Forgets the receiver of a test of the type: its answer reaches nobody.
+    virtual void RemoteTestStop(void* handle, int type);
+    // Binds a receiver to a test of the type still waiting without one
+    // (its page went); true when bound.
+    virtual bool GetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type);
+    // A firmware transfer on a connection and task of its own, statuses as
+    // events 1007; null when it could not start.
+    virtual void* StartRemoteUpgrade(void* handle, const QTQNetRemoteUpgradeParam* param);
+    // Closes the transfer and waits for its task to end: never on the GUI
+    // thread. Clears *upgrade.
+    virtual void StopRemoteUpgrade(void* handle, void** upgrade);
+    // The device log: the answers are posted to the receiver before the call
+    // returns. 1 on success, 0 on failure.
+    virtual int QueryLog(void* handle, QTQNetQueryLogParam* param);
 
     // The one LAN search of the process: answers arrive as events 1001 to
     // the record's receiver, then one without data. 1 when a search is

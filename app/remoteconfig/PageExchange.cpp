@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -24,6 +25,7 @@ struct PageExchange::Shared
     {
         quint64 id;
         Work work;
+        bool toEnd = false; // runs even once the exchange went; reports nothing
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -44,7 +46,8 @@ void PageExchange::Shared::work(const std::shared_ptr<Shared>& self)
         {
             std::unique_lock<std::mutex> lock(self->mutex);
             self->wake.wait(lock, [&] { return self->closed || !self->jobs.empty(); });
-            if (self->closed) {
+            // Once closed, only the jobs that must reach the device are left.
+            if (self->jobs.empty()) {
                 self->running = false;
                 --g_workers;
                 return;
@@ -63,7 +66,7 @@ void PageExchange::Shared::work(const std::shared_ptr<Shared>& self)
                 outcome = self->adapter->TakeLastRequest();
         }
         std::lock_guard<std::mutex> lock(self->mutex);
-        if (self->owner) {
+        if (self->owner && !job.toEnd) {
             PageExchange* owner = self->owner;
             // Dropped by Qt with the owner if it goes before delivery.
             QMetaObject::invokeMethod(
@@ -85,7 +88,8 @@ PageExchange::~PageExchange()
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_shared->owner = nullptr;
     m_shared->closed = true;
-    m_shared->jobs.clear();
+    auto& jobs = m_shared->jobs;
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [](const Shared::Job& j) { return !j.toEnd; }), jobs.end());
     m_shared->wake.notify_all();
 }
 
@@ -95,8 +99,26 @@ void PageExchange::run(QObject* asker, Work work, std::function<void()> done)
     m_endings[id] = Ending{asker, std::move(done)};
     if (m_pending++ == 0)
         emit busyChanged(true);
+    queue(id, std::move(work), false);
+}
+
+void PageExchange::runAside(QObject* asker, Work work, std::function<void()> done)
+{
+    const quint64 id = m_nextId++;
+    m_endings[id] = Ending{asker, std::move(done), false};
+    queue(id, std::move(work), false);
+}
+
+void PageExchange::runToEnd(Work work)
+{
+    // No ending: the dialog does not wait for it, nor hear of it.
+    queue(0, std::move(work), true);
+}
+
+void PageExchange::queue(quint64 id, Work work, bool toEnd)
+{
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    m_shared->jobs.push_back({id, std::move(work)});
+    m_shared->jobs.push_back({id, std::move(work), toEnd});
     if (!m_shared->running) {
         // Detached: a call under way must not hold up the dialog's end.
         m_shared->running = true;
@@ -122,6 +144,25 @@ void PageExchange::run(QObject* asker, const QVector<ParamRequest>& requests,
         [replies, done] { done(*replies); });
 }
 
+PageExchange::Detached PageExchange::detached() const
+{
+    return Detached(m_shared->gate, m_shared->adapter);
+}
+
+void PageExchange::Detached::run(Work work) const
+{
+    if (!valid() || !work)
+        return;
+    ++g_workers;
+    std::thread([gate = m_gate, adapter = m_adapter, work = std::move(work)] {
+        {
+            TQDeviceCallGate::Call call(gate);
+            work(call.handle(), *adapter);
+        }
+        --g_workers;
+    }).detach();
+}
+
 int PageExchange::runningWorkers()
 {
     return g_workers.load();
@@ -132,9 +173,14 @@ void PageExchange::finish(quint64 id, TQRequestOutcome outcome)
     auto it = m_endings.find(id);
     if (it == m_endings.end())
         return;
-    m_lastOutcome = outcome;
     Ending ending = std::move(it->second);
     m_endings.erase(it);
+    if (!ending.counted) {
+        if (ending.asker && ending.done)
+            ending.done();
+        return;
+    }
+    m_lastOutcome = outcome;
     if (--m_pending == 0)
         emit busyChanged(false);
     if (ending.asker && ending.done)

@@ -46,6 +46,40 @@ public:
 
     // Runs work, then done on this object's thread while asker lives.
     void run(QObject* asker, Work work, std::function<void()> done);
+    // As run(), but the dialog does not wait for it: busy() stays as it is.
+    // For a device-side test's request, which only hands the request over
+    // and whose start the status line already announces.
+    void runAside(QObject* asker, Work work, std::function<void()> done);
+
+    // Runs work after the exchanges asked before it, also when the dialog
+    // goes first (those still waiting then are dropped, this one is not);
+    // nothing comes back and nobody waits for it (busy() stays as it is).
+    // For a command without an answer, or an ending the device must hear,
+    // such as withdrawing a page from a test's answer.
+    void runToEnd(Work work);
+
+    // Runs work inside the gate on a thread of its own that nobody waits
+    // for and that reports nothing: an ending that outlives the dialog (a
+    // firmware transfer's stop, whose task takes a while to end), or a
+    // command for a device outside any dialog. Copies freely; without a gate
+    // or an adapter it runs nothing.
+    class Detached
+    {
+    public:
+        Detached() = default;
+        Detached(std::shared_ptr<TQDeviceCallGate> gate, TQDeviceAdapter* adapter)
+            : m_gate(std::move(gate)), m_adapter(adapter)
+        {
+        }
+        void run(Work work) const;
+        bool valid() const { return m_gate && m_adapter; }
+
+    private:
+        std::shared_ptr<TQDeviceCallGate> m_gate;
+        TQDeviceAdapter* m_adapter = nullptr;
+    };
+    Detached detached() const;
+
     // Runs the requests in order, all in one call of the gate; the first
     // that fails ends the run (those after it come back not run, result 1).
     void run(QObject* asker, const QVector<ParamRequest>& requests, std::function<void(const Replies&)> done);
@@ -73,8 +107,10 @@ private:
     {
         QPointer<QObject> asker;
         std::function<void()> done;
+        bool counted = true; // the dialog waits for it
     };
     void finish(quint64 id, TQRequestOutcome outcome);
+    void queue(quint64 id, Work work, bool toEnd);
 
     std::shared_ptr<Shared> m_shared;
     std::map<quint64, Ending> m_endings;

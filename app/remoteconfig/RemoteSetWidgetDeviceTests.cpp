@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QDebug>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -200,13 +201,18 @@ void RemoteSetWidget::startTest(RemoteTestKind kind, int startText, int refusalT
     if (kind == Kind::DdnsTest && role->button())
         role->button()->setEnabled(false);
     setStatus(text(startText));
-    if (role->start() != 1)
-        return; // the answer comes later
-    setStatus(text(refusalText));
-    enable(role->carrier());
-    if (kind == Kind::DdnsTest && role->button())
-        role->button()->setEnabled(true);
-    role->answer().pending = false;
+    QPointer<RemoteSetWidget> self(this);
+    role->start([self, role, kind, refusalText](int result) {
+        // The answer comes later; a refusal is the page's, which still lives
+        // when this runs.
+        if (!self || result != 1)
+            return;
+        self->setStatus(text(refusalText));
+        enable(role->carrier());
+        if (kind == Kind::DdnsTest && role->button())
+            role->button()->setEnabled(true);
+        role->answer().pending = false;
+    });
 }
 
 void RemoteSetWidget::email_testing() { startTest(Kind::EmailTest, 657, 658); }
@@ -219,7 +225,7 @@ void RemoteSetWidget::OnBtnClickedButtonCloudEmailTest() { startTest(Kind::Cloud
 void RemoteSetWidget::email_cancel()
 {
     if (RemoteTestRole* role = remoteTest(Kind::EmailCancel))
-        role->start();
+        role->start([](int) {});
 }
 
 void RemoteSetWidget::OnBtnClickedUpgradeCheck()
@@ -228,13 +234,16 @@ void RemoteSetWidget::OnBtnClickedUpgradeCheck()
     if (!role)
         return;
     setStatus(text(2135));
-    // A request that could not go out leaves nothing to wait for: reads
-    // must not stay refused.
-    if (role->start() != 1)
-        return;
-    setStatus(text(658));
-    enable(role->carrier());
-    role->answer().pending = false;
+    QPointer<RemoteSetWidget> self(this);
+    role->start([self, role](int result) {
+        // A request that could not go out leaves nothing to wait for: reads
+        // must not stay refused.
+        if (!self || result != 1)
+            return;
+        self->setStatus(text(658));
+        enable(role->carrier());
+        role->answer().pending = false;
+    });
 }
 
 void RemoteSetWidget::IPCQueryDevLog()
@@ -243,13 +252,13 @@ void RemoteSetWidget::IPCQueryDevLog()
     if (!role)
         return;
     setStatus(QString::fromLatin1(kQueryingLog));
-    role->start();
+    role->start([](int) {});
 }
 
 void RemoteSetWidget::DevLogToFile()
 {
     if (RemoteTestRole* role = remoteTest(Kind::DevLogToFile))
-        role->start();
+        role->start([](int) {});
 }
 
 void RemoteSetWidget::startDeviceAction(RemoteTestKind kind, int sentText, int refusedText, int declinedText)
@@ -258,26 +267,31 @@ void RemoteSetWidget::startDeviceAction(RemoteTestKind kind, int sentText, int r
     if (!role)
         return;
     // The page asks for the password and a confirmation before it sends.
-    const int result = role->start();
-    setStatus(text(303));
-    switch (result) {
-    case 0:
-        setStatus(text(sentText));
-        enable(role->carrier());
-        role->answer().pending = true;
-        break;
-    case 1:
-        setStatus(text(refusedText));
-        enable(role->carrier());
-        role->answer().pending = false;
-        break;
-    case 2:
-        setStatus(text(declinedText));
-        enable(role->carrier());
-        break;
-    default:
-        break;
-    }
+    QPointer<RemoteSetWidget> self(this);
+    role->start([self, role, sentText, refusedText, declinedText](int result) {
+        if (!self)
+            return;
+        self->setStatus(text(303));
+        switch (result) {
+        case 0:
+            // The page set pending as it sent; an answer that came before
+            // this report has cleared it already.
+            self->setStatus(text(sentText));
+            enable(role->carrier());
+            break;
+        case 1:
+            self->setStatus(text(refusedText));
+            enable(role->carrier());
+            role->answer().pending = false;
+            break;
+        case 2:
+            self->setStatus(text(declinedText));
+            enable(role->carrier());
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void RemoteSetWidget::Instant_Reboot() { startDeviceAction(Kind::Reboot, 306, 305, 307); }

@@ -19,11 +19,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
-// What a page keeps of one test. The page sets pending when it starts the
-// test, running once the request went out, and the answer fields when the
+// What a page keeps of one test. The page sets pending and running when it
+// sends the request (clearing running again if it could not go out), and
+// the answer fields when the
 // answer arrives (every answer sets type and length: a page's edit posts
 // SaveEnableEvent too, and an answer without them reads as "none yet"); its
 // stop clears running. The body clears pending when the start is refused
@@ -72,9 +75,16 @@ public:
     // The page (or inner page) the body enables again after a refusal or an
     // answer.
     virtual QWidget* carrier() const = 0;
-    // 0 the request went out; 1 the page refused (it said why) or it could
-    // not be sent; 2 the operator declined a password or confirmation.
-    virtual int start() = 0;
+    // What became of a start: 0 the request went out; 1 the page refused
+    // (it said why) or it could not be sent; 2 the operator declined a
+    // password or confirmation.
+    using Started = std::function<void(int result)>;
+    // Asks its questions, then sends the request through the page's
+    // exchange: started follows on the GUI thread, at once for a refusal or
+    // a decline, else once the worker handed the request over (never when
+    // the page went meanwhile). The page is the answer's receiver from the
+    // moment it sends: running is set then, and cleared if it failed.
+    virtual void start(Started started) = 0;
     // Withdraws the page as receiver of the answer and clears running.
     virtual void stop() = 0;
     virtual RemoteTestAnswer& answer() = 0;

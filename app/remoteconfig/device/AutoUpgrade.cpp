@@ -1,7 +1,7 @@
 #include "AutoUpgrade.h"
 
 #include <Dialog_Base.h>
-#include <QTQAdapter.h>
+#include <PageExchange.h>
 #include <TQDevice.h>
 #include <TQDeviceHub.h>
 #include <TQSeam.h>
@@ -79,8 +79,11 @@ void AutoUpgrade::OnDetectBtnClicked()
     if (m_device)
         m_device->m_ftpUpgradeDialog = this;
     // The answer comes as the device's report 610, not as a reply.
-    if (devHandle)
-        QTQAdapterSimpleCmd(devHandle, FirmwareCheckSubtype, FirmwareCheckType, nullptr, 0);
+    if (PageExchange* exchange = pServerInfo ? pServerInfo->exchange : nullptr)
+        exchange->runToEnd([](void* handle, TQDeviceAdapter& adapter) {
+            if (handle)
+                adapter.SimpleCmd(handle, FirmwareCheckSubtype, FirmwareCheckType, nullptr, 0);
+        });
 }
 
 void AutoUpgrade::updateDialog(int answer)

@@ -2,8 +2,8 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
-#include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <QTQAdapterRecords.h>
 #include <TypedInput.h>
 
 #include <QFileDialog>
@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <mutex>
 
 namespace {
 // Statuses of the transfer (QFileEvent).
@@ -28,6 +30,16 @@ enum FirmwareStatus {
 // "%1: choose a firmware file first."
 constexpr int kNoFile = 4940;
 } // namespace
+
+// What the page and the worker that starts a transfer share: the page may
+// let go of the transfer (Stop, a final status, its own end) before the
+// start has returned, and the worker then stops what it started.
+struct FirmwareUpdatePage::Transfer
+{
+    std::mutex mutex;
+    void* upgrade = nullptr;
+    bool abandoned = false;
+};
 
 int FirmwareUpdatePage::upgradeKind(quint32 capability, int deviceClass)
 {
@@ -122,7 +134,7 @@ void FirmwareUpdatePage::showfiledialog()
 void FirmwareUpdatePage::clickedButtonStart()
 {
     const QString path = pathEdit->text();
-    if (m_upgrade)
+    if (m_transfer)
         return;
     if (path.isEmpty()) {
         // No request goes out; the status field says what is missing.
@@ -133,36 +145,80 @@ void FirmwareUpdatePage::clickedButtonStart()
         pathEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const QByteArray file = path.toUtf8();
-    QTQNetRemoteUpgradeParam request{};
-    request.path = file.constData();
-    request.kind = uint32_t(upgradeKind(facts().capability, deviceClass));
-    request.channelMask = 0;
-    request.user = this;
-    request.receiver = this;
     statusEdit->hide();
     progress->setValue(0);
     progress->show();
-    // The transfer runs on a task of its own; starting it only hands the
-    // request over.
-    m_upgrade = devHandle ? QTQAdapterStartRemoteUpgrade(devHandle, &request) : nullptr;
-    if (!m_upgrade)
+    PageExchange* exchange = pServerInfo ? pServerInfo->exchange : nullptr;
+    if (!exchange)
         return;
-    m_upgradeConnection = devHandle;
-    progress->hide();
-    statusEdit->clear();
-    statusEdit->show();
-    stopButton->setEnabled(true);
+    const QByteArray file = path.toUtf8();
+    const auto kind = uint32_t(upgradeKind(facts().capability, deviceClass));
+    void* user = this;
+    QObject* receiver = this;
+    auto transfer = std::make_shared<Transfer>();
+    m_transfer = transfer;
+    m_ender = exchange->detached();
+    // The transfer runs on a task of its own; starting it hands the request
+    // over on the dialog's worker.
+    exchange->run(
+        this,
+        [transfer, file, kind, user, receiver](void* handle, TQDeviceAdapter& adapter) {
+            if (!handle)
+                return;
+            QTQNetRemoteUpgradeParam request{};
+            request.path = file.constData();
+            request.kind = kind;
+            request.channelMask = 0;
+            request.user = user;
+            request.receiver = receiver;
+            void* upgrade = adapter.StartRemoteUpgrade(handle, &request);
+            std::unique_lock<std::mutex> lock(transfer->mutex);
+            if (!transfer->abandoned) {
+                transfer->upgrade = upgrade;
+                return;
+            }
+            lock.unlock();
+            if (upgrade)
+                adapter.StopRemoteUpgrade(handle, &upgrade);
+        },
+        [this, transfer] {
+            if (transfer != m_transfer)
+                return; // let go meanwhile
+            bool started;
+            {
+                std::lock_guard<std::mutex> lock(transfer->mutex);
+                started = transfer->upgrade != nullptr;
+            }
+            if (!started) {
+                m_transfer.reset();
+                return;
+            }
+            m_held = true;
+            progress->hide();
+            statusEdit->clear();
+            statusEdit->show();
+            stopButton->setEnabled(true);
+        });
 }
 
 void FirmwareUpdatePage::release()
 {
-    if (!m_upgrade)
+    if (!m_transfer)
         return;
-    // Closes the transfer's socket and waits for its task to end.
-    QTQAdapterStopRemoteUpgrade(m_upgradeConnection, &m_upgrade);
-    m_upgrade = nullptr;
-    m_upgradeConnection = nullptr;
+    void* upgrade = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_transfer->mutex);
+        m_transfer->abandoned = true;
+        std::swap(upgrade, m_transfer->upgrade);
+    }
+    m_transfer.reset();
+    m_held = false;
+    // Closes the transfer's socket and waits for its task to end: off the
+    // GUI thread, and to the end also when the page or the dialog goes.
+    if (upgrade)
+        m_ender.run([upgrade](void* handle, TQDeviceAdapter& adapter) mutable {
+            adapter.StopRemoteUpgrade(handle, &upgrade);
+        });
     progress->setValue(0);
     // Stop has nothing left to stop.
     stopButton->setEnabled(false);

@@ -5,7 +5,10 @@
 // Refresh, Save and Save All on this page.
 #pragma once
 
+#include <PageExchange.h>
 #include <ParamDlg.h>
+
+#include <memory>
 
 class QLineEdit;
 class QProgressBar;
@@ -26,7 +29,8 @@ public:
     int QueryDefaultParam() override { return 0; }
     int SetParam() override { return 1; }
 
-    bool transferring() const { return m_upgrade != nullptr; }
+    // A transfer is held: it started and has not been stopped.
+    bool transferring() const { return m_held; }
     QString filePath() const { return m_path; }
 
     QLineEdit* pathEdit;
@@ -46,11 +50,16 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    struct Transfer;
+
     void release();
     void showFinal(int text);
 
     QString m_path;
-    void* m_upgrade = nullptr;
-    // The handle the transfer was started on: stopping goes to the same one.
-    void* m_upgradeConnection = nullptr;
+    // The transfer starting or held; null when none.
+    std::shared_ptr<Transfer> m_transfer;
+    bool m_held = false;
+    // Where the transfer's stop runs: it waits for the transfer's task, and
+    // the page may be gone by then.
+    PageExchange::Detached m_ender;
 };

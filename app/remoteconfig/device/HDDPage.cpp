@@ -3,8 +3,8 @@
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <Model_ServiceLocator.h>
-#include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <RemoteTestCall.h>
 #include <Status.h>
 #include <TQAppSettings.h>
 #include <Widget_Check_Password.h>
@@ -45,7 +45,7 @@ public:
     explicit Format(HDDPage* page) : m_page(page) {}
     QAbstractButton* button() const override { return m_page->formatButton; }
     QWidget* carrier() const override { return m_page; }
-    int start() override { return m_page->OnBtnFormatHDD(); }
+    void start(Started started) override { m_page->OnBtnFormatHDD(std::move(started)); }
     void stop() override { m_page->stopTest(); }
     RemoteTestAnswer& answer() override { return m_page->m_answer; }
 
@@ -110,7 +110,7 @@ HDDPage::HDDPage(QWidget* parent)
 
 HDDPage::~HDDPage()
 {
-    // Late replies of a format go to the receiver the adapter was given.
+    // A format still under way forgets the page as its answer's receiver.
     stopTest();
     delete m_format;
 }
@@ -243,7 +243,7 @@ RemoteTestRole* HDDPage::remoteTest(RemoteTestKind kind)
     return kind == RemoteTestKind::Format ? m_format : nullptr;
 }
 
-int HDDPage::OnBtnFormatHDD()
+void HDDPage::OnBtnFormatHDD(RemoteTestRole::Started started)
 {
     const QString password = pServerInfo ? pServerInfo->password : QString();
     if (!password.isEmpty()) {
@@ -253,34 +253,45 @@ int HDDPage::OnBtnFormatHDD()
         frame.raise();
         frame.activateWindow();
         check->setDefaultFouce();
-        if (frame.exec() != ResultAccepted)
-            return 2;
+        if (frame.exec() != ResultAccepted) {
+            started(2);
+            return;
+        }
     }
     const quint32 mask = HddRules::formatMask(m_numbering, pickedDisks());
-    if (mask == 0)
-        return 2;
+    if (mask == 0) {
+        started(2);
+        return;
+    }
     Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(2193)), QString());
-    if (box.exec() != ResultYes)
-        return 2;
+    if (box.exec() != ResultYes) {
+        started(2);
+        return;
+    }
 
     m_answer = RemoteTestAnswer();
     m_answer.pending = true;
-    QByteArray request = HddRules::formatRequest(mask);
-    QTQNetRemoteTestParam p{quint16(FormatType), request.data(), quint32(request.size()), FormatTimeoutMs, this, this};
-    const bool sent = devHandle && QTQAdapterRemoteTest(devHandle, &p) == 0;
+    // The page is the receiver from the moment the worker sends: the first
+    // progress may come before the worker's return does.
+    m_answer.running = true;
     m_requested = true;
-    m_answer.running = sent;
-    if (!sent)
-        return 1;
-    progressLabel->show();
-    progress->show();
-    return 0;
+    RemoteTestCall::send(this, FormatType, HddRules::formatRequest(mask), FormatTimeoutMs,
+                         [this, started](bool sent) {
+                             if (!sent) {
+                                 m_answer.running = false;
+                                 started(1);
+                                 return;
+                             }
+                             progressLabel->show();
+                             progress->show();
+                             started(0);
+                         });
 }
 
 void HDDPage::stopTest()
 {
-    if (m_requested && devHandle)
-        QTQAdapterRemoteTestStop(devHandle, FormatType);
+    if (m_requested)
+        RemoteTestCall::stop(this, {FormatType});
     m_answer.running = false;
     progressLabel->hide();
     progress->hide();

@@ -29,8 +29,9 @@ public:
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
     RemoteTestAnswer& answer() { return m_answer; }
 
-    // 0 the format went out, 1 it could not, 2 declined or nothing picked.
-    int OnBtnFormatHDD();
+    // started: 0 the format went out, 1 it could not, 2 declined or nothing
+    // picked.
+    void OnBtnFormatHDD(RemoteTestRole::Started started);
     void stopTest();
     bool numberingMode() const { return m_numbering; }
     // The disk numbers picked, by table row.

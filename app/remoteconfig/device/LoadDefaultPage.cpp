@@ -4,8 +4,8 @@
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
-#include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <RemoteTestCall.h>
 #include <TQAppSettings.h>
 #include <Widget_ConfirmBox.h>
 
@@ -76,10 +76,9 @@ LoadDefaultPage::LoadDefaultPage(QWidget* parent)
 
 LoadDefaultPage::~LoadDefaultPage()
 {
-    // The adapter posts the answer to the receiver it was given: withdraw
-    // the page, or a late answer would reach it after it is gone.
+    // Withdraw the page from a restore's answer still to come.
     if (m_restoreSent)
-        QTQAdapterRemoteTestStop(devHandle, RestoreTestType);
+        RemoteTestCall::stop(this, {RestoreTestType});
 }
 
 LoadDefaultRules::Device LoadDefaultPage::device() const
@@ -207,9 +206,8 @@ void LoadDefaultPage::setIPCDefault()
             ticked.append(n);
     QByteArray request(RestoreRequestSize, '\0');
     qToLittleEndian<quint32>(LoadDefaultRules::cameraMask(ticked), request.data() + 4);
-    QTQNetRemoteTestParam p{quint16(RestoreTestType), request.data(), quint32(request.size()), RestoreTimeoutMs, this,
-                            this};
-    m_restoreSent = QTQAdapterRemoteTest(devHandle, &p) == 0 || m_restoreSent;
+    RemoteTestCall::send(this, RestoreTestType, request, RestoreTimeoutMs,
+                         [this](bool sent) { m_restoreSent = sent || m_restoreSent; });
 }
 
 void LoadDefaultPage::customEvent(QEvent* event)

@@ -3,8 +3,8 @@
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <Model_ServiceLocator.h>
-#include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <RemoteTestCall.h>
 #include <Status.h>
 #include <TQAppSettings.h>
 #include <TQDeviceKind.h>
@@ -44,7 +44,13 @@ public:
     Reboot(MaintainPage* page, QPushButton* button, bool cameras) : m_page(page), m_button(button), m_cameras(cameras) {}
     QAbstractButton* button() const override { return m_button; }
     QWidget* carrier() const override { return m_page; }
-    int start() override { return m_cameras ? m_page->OnBtnInstantRebootIPC() : m_page->OnBtnInstantReboot(); }
+    void start(Started started) override
+    {
+        if (m_cameras)
+            m_page->OnBtnInstantRebootIPC(std::move(started));
+        else
+            m_page->OnBtnInstantReboot(std::move(started));
+    }
     void stop() override { m_page->InstantRebootStop(); }
     RemoteTestAnswer& answer() override { return m_page->m_answer; }
 
@@ -180,8 +186,7 @@ MaintainPage::MaintainPage(QWidget* parent)
 
 MaintainPage::~MaintainPage()
 {
-    // The adapter posts answers to the receiver it was given: withdraw the
-    // page from every reboot it started, not only the last.
+    // Withdraw the page from every reboot it started, not only the last.
     InstantRebootStop();
     delete m_reboot;
     delete m_rebootIpc;
@@ -348,18 +353,30 @@ void MaintainPage::startQueryDefault(Done done)
 
 void MaintainPage::queried(int result, const Done& done)
 {
-    // A dialog opened again while a reboot of the device still waits in the
-    // adapter takes its answer over and waits for it.
-    if (result == 0 && devHandle && QTQAdapterGetRemoteTestNotify(devHandle, this, this, RebootType)) {
-        if (!m_listening.contains(RebootType))
-            m_listening.append(RebootType);
-        m_lastType = RebootType;
-        m_answer = RemoteTestAnswer();
-        m_answer.pending = true;
-        m_answer.running = true;
-        setEnabled(false);
+    if (result != 0) {
+        done(result);
+        return;
     }
-    done(result);
+    // A dialog opened again while a reboot of the device still waits in the
+    // adapter takes its answer over and waits for it; until the worker says
+    // whether one waited, the page waits too.
+    const RemoteTestAnswer before = m_answer;
+    m_answer = RemoteTestAnswer();
+    m_answer.pending = true;
+    m_answer.running = true;
+    RemoteTestCall::attach(this, RebootType, [this, before, done](bool attached) {
+        if (attached) {
+            if (!m_listening.contains(RebootType))
+                m_listening.append(RebootType);
+            m_lastType = RebootType;
+            // Unless its answer overtook the worker's report.
+            if (m_answer.running)
+                setEnabled(false);
+        } else if (m_answer.running && m_answer.none()) {
+            m_answer = before;
+        }
+        done(0);
+    });
 }
 
 RemoteTestRole* MaintainPage::remoteTest(RemoteTestKind kind)
@@ -389,46 +406,52 @@ bool MaintainPage::confirmed()
     return box.exec() == ResultYes;
 }
 
-int MaintainPage::send(int type, const QByteArray& request, unsigned timeoutMs)
+void MaintainPage::send(int type, const QByteArray& request, unsigned timeoutMs, RemoteTestRole::Started started)
 {
     m_answer = RemoteTestAnswer();
     m_answer.pending = true;
-    m_lastType = type;
-    QByteArray data = request;
-    QTQNetRemoteTestParam p{quint16(type), data.isEmpty() ? nullptr : data.data(), quint32(data.size()), timeoutMs,
-                            this, this};
-    const bool sent = devHandle && QTQAdapterRemoteTest(devHandle, &p) == 0;
+    // The page is the receiver from the moment the worker sends.
     m_answer.running = true;
+    m_lastType = type;
     if (!m_listening.contains(type))
         m_listening.append(type);
-    return sent ? 0 : 1;
+    RemoteTestCall::send(this, quint16(type), request, timeoutMs, [this, started](bool sent) {
+        if (!sent)
+            m_answer.running = false;
+        started(sent ? 0 : 1);
+    });
 }
 
-int MaintainPage::OnBtnInstantReboot()
+void MaintainPage::OnBtnInstantReboot(RemoteTestRole::Started started)
 {
-    if (!confirmed())
-        return 2;
-    return send(RebootType, QByteArray(), 0);
+    if (!confirmed()) {
+        started(2);
+        return;
+    }
+    send(RebootType, QByteArray(), 0, std::move(started));
 }
 
-int MaintainPage::OnBtnInstantRebootIPC()
+void MaintainPage::OnBtnInstantRebootIPC(RemoteTestRole::Started started)
 {
     QVector<int> ticked;
     for (int n = 1; n <= channelCount && n <= MaintainRules::CameraBoxes; ++n)
         if (channelBoxes[n - 1]->isChecked())
             ticked.append(n);
-    if (ticked.isEmpty())
-        return 1;
-    if (!confirmed())
-        return 2;
-    return send(RebootIpcType, MaintainRules::rebootIpcRequest(MaintainRules::cameraMask(ticked)), RebootIpcTimeoutMs);
+    if (ticked.isEmpty()) {
+        started(1);
+        return;
+    }
+    if (!confirmed()) {
+        started(2);
+        return;
+    }
+    send(RebootIpcType, MaintainRules::rebootIpcRequest(MaintainRules::cameraMask(ticked)), RebootIpcTimeoutMs,
+         std::move(started));
 }
 
 void MaintainPage::InstantRebootStop()
 {
-    if (devHandle)
-        for (int type : qAsConst(m_listening))
-            QTQAdapterRemoteTestStop(devHandle, type);
+    RemoteTestCall::stop(this, m_listening);
     m_listening.clear();
     m_answer.running = false;
 }

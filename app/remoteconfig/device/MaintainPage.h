@@ -35,9 +35,10 @@ public:
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
     RemoteTestAnswer& answer() { return m_answer; }
 
-    // 0 the reboot went out, 1 it could not, 2 the operator declined.
-    int OnBtnInstantReboot();
-    int OnBtnInstantRebootIPC();
+    // started: 0 the reboot went out, 1 it could not, 2 the operator
+    // declined.
+    void OnBtnInstantReboot(RemoteTestRole::Started started);
+    void OnBtnInstantRebootIPC(RemoteTestRole::Started started);
     // Withdraws the page from the answers of every reboot it started.
     void InstantRebootStop();
 
@@ -73,7 +74,7 @@ private:
     // The password again and a confirmation; false when the operator
     // declined.
     bool confirmed();
-    int send(int type, const QByteArray& request, unsigned timeoutMs);
+    void send(int type, const QByteArray& request, unsigned timeoutMs, RemoteTestRole::Started started);
 
     ParamRecords& m_maintain;
     RemoteTestAnswer m_answer;

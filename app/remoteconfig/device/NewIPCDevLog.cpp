@@ -7,8 +7,8 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <PageExchange.h>
-#include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <QTQAdapterRecords.h>
 #include <RemoteSetWidget.h>
 #include <TQAppSettings.h>
 #include <TQClock.h>
@@ -52,13 +52,15 @@ public:
     Action(NewIPCDevLog* page, QPushButton* button, bool search) : m_page(page), m_button(button), m_search(search) {}
     QAbstractButton* button() const override { return m_button; }
     QWidget* carrier() const override { return m_page; }
-    int start() override
+    // The search reports once it was asked for: its answers fill the page.
+    void start(Started started) override
     {
         if (!m_search) {
             m_page->OnBtnLogClicked();
-            return 0;
+            started(0);
+            return;
         }
-        return m_page->OnBtnSearchClicked();
+        started(m_page->OnBtnSearchClicked());
     }
     void stop() override {}
     RemoteTestAnswer& answer() override { return m_page->m_answer; }
@@ -189,10 +191,10 @@ int NewIPCDevLog::OnBtnSearchClicked()
     QPointer<QObject> receiver(this);
     exchange->run(
         this,
-        [query, result, receiver](void* handle, TQDeviceAdapter&) {
+        [query, result, receiver](void* handle, TQDeviceAdapter& adapter) {
             QByteArray record = query;
             QTQNetQueryLogParam p{record.data(), 0, receiver.data()};
-            *result = handle && receiver ? QTQAdapterQueryLog(handle, &p) : 0;
+            *result = handle && receiver ? adapter.QueryLog(handle, &p) : 0;
         },
         [this, result] {
             if (*result == 0)

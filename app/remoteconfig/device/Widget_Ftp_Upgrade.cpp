@@ -3,7 +3,7 @@
 #include <CXmlLanguage.h>
 #include <DevFtpUpgradeWindow.h>
 #include <Dialog_Base.h>
-#include <QTQAdapter.h>
+#include <PageExchange.h>
 #include <ShellFirmwareUpgrade.h>
 #include <TQDevice.h>
 #include <TQSeam.h>
@@ -224,10 +224,16 @@ void Widget_Ftp_Upgrade::OnClickBtnStart()
             }
         }
     }
-    // The command has no answer: the device reports its upgrade (203).
+    // The command has no answer: the device reports its upgrade (203). It
+    // goes inside the device's call gate, off the GUI thread, with the
+    // handle the gate holds then (null once the device logged out).
     for (const QPointer<TQDevice>& device : starting)
-        if (device && device->devStatus() == TQDevice::DEV_ONLINE && device->devConnection())
-            QTQAdapterSimpleCmd(device->devConnection(), 0, kFtpUpgradeStartCommand, nullptr, 0);
+        if (device && device->devStatus() == TQDevice::DEV_ONLINE)
+            PageExchange::Detached(device->callGate(), device->adapter())
+                .run([](void* handle, TQDeviceAdapter& adapter) {
+                    if (handle)
+                        adapter.SimpleCmd(handle, 0, kFtpUpgradeStartCommand, nullptr, 0);
+                });
     startButton->setEnabled(true);
 }
 

@@ -41,8 +41,9 @@ CloudEmailPage::CloudEmailPage(QWidget* parent)
       receiver(new LineEdit(this, 35)),
       testButton(new QPushButton(LoadStringFromID(20), this)),
       returnButton(new QPushButton(LoadStringFromID(21), this)),
-      m_test(std::make_unique<NetTestRole>(this, CloudRules::EmailTestType, testButton,
-                                           [this] { return OnBtnCloudEmailTest(); })),
+      m_test(std::make_unique<NetTestRole>(
+          this, CloudRules::EmailTestType, testButton,
+          [this](RemoteTestRole::Started started) { OnBtnCloudEmailTest(std::move(started)); })),
       m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("pageWidget"));
@@ -184,23 +185,26 @@ QByteArray CloudEmailPage::testRequest() const
                                         password->text());
 }
 
-int CloudEmailPage::OnBtnCloudEmailTest()
+void CloudEmailPage::OnBtnCloudEmailTest(RemoteTestRole::Started started)
 {
     if (enable->currentIndex() != BuiltInService) {
         if (port->text().isEmpty()) {
             Msg() << LoadStringFromID(23);
-            return 1;
+            started(1);
+            return;
         }
         if (server->text().isEmpty()) {
             Msg() << LoadStringFromID(24);
-            return 1;
+            started(1);
+            return;
         }
     }
     if (sender->text().isEmpty()) {
         Msg() << LoadStringFromID(25);
-        return 1;
+        started(1);
+        return;
     }
-    return m_test->send(testRequest(), TestTimeoutMs);
+    m_test->send(testRequest(), TestTimeoutMs, std::move(started));
 }
 
 void CloudEmailPage::CloudEmailStopTest()

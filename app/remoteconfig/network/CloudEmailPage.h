@@ -38,9 +38,9 @@ public:
     void setOtherReceiver(std::function<QString()> receiver) { m_otherReceiver = std::move(receiver); }
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
-    // 0 the test went out; 1 a field it needs is empty (a toast says which)
+    // started: 0 the test went out; 1 a field it needs is empty (a toast says which)
     // or it could not be sent.
-    int OnBtnCloudEmailTest();
+    void OnBtnCloudEmailTest(RemoteTestRole::Started started);
     void CloudEmailStopTest();
     // The request the test sends now.
     QByteArray testRequest() const;

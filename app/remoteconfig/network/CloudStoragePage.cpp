@@ -56,8 +56,9 @@ CloudStoragePage::CloudStoragePage(QWidget* parent)
       emailButton(new QPushButton(LoadStringFromID(37), this)),
       upgradeButton(new QPushButton(LoadStringFromID(2142), this)),
       m_test(std::make_unique<CloudStorageTest>(
-          this, activateButton, [this] { return OnBtnCloudStorageTest(); }, upgradeButton,
-          [this] { return OnBtnUpgradeCloudStorage(); })),
+          this, activateButton,
+          [this](RemoteTestRole::Started started) { OnBtnCloudStorageTest(std::move(started)); }, upgradeButton,
+          [this](RemoteTestRole::Started started) { OnBtnUpgradeCloudStorage(std::move(started)); })),
       m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("pageWidget"));
@@ -244,7 +245,8 @@ void CloudStoragePage::startQuery(Done done)
         return;
     }
     CloudStorageTest* test = m_test.get();
-    RecordPage::startQuery(NetTestRole::afterRead(this, [test] { return test->attach(); }, std::move(done)));
+    RecordPage::startQuery(NetTestRole::afterRead(
+        this, [test](NetTestRole::Attached attached) { test->attach(std::move(attached)); }, std::move(done)));
 }
 
 RemoteTestRole* CloudStoragePage::remoteTest(RemoteTestKind kind)
@@ -256,9 +258,9 @@ RemoteTestRole* CloudStoragePage::remoteTest(RemoteTestKind kind)
     return nullptr;
 }
 
-int CloudStoragePage::OnBtnCloudStorageTest()
+void CloudStoragePage::OnBtnCloudStorageTest(RemoteTestRole::Started started)
 {
-    return m_test->send(CloudRules::ActivateType, QByteArray(), TestTimeoutMs);
+    m_test->send(CloudRules::ActivateType, QByteArray(), TestTimeoutMs, std::move(started));
 }
 
 bool CloudStoragePage::confirmUpgrade(int text)
@@ -270,11 +272,13 @@ bool CloudStoragePage::confirmUpgrade(int text)
     return box.exec() == 1;
 }
 
-int CloudStoragePage::OnBtnUpgradeCloudStorage()
+void CloudStoragePage::OnBtnUpgradeCloudStorage(RemoteTestRole::Started started)
 {
-    if (!confirmUpgrade(2141))
-        return 2;
-    return m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(1), TestTimeoutMs);
+    if (!confirmUpgrade(2141)) {
+        started(2);
+        return;
+    }
+    m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(1), TestTimeoutMs, std::move(started));
 }
 
 void CloudStoragePage::SendUpgradeRequest()
@@ -282,7 +286,11 @@ void CloudStoragePage::SendUpgradeRequest()
     if (!confirmUpgrade(2136))
         return;
     // Not sent: the answer stays empty and the dialog says none came.
-    m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(2), TestTimeoutMs);
+    QPointer<CloudStoragePage> self(this);
+    m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(2), TestTimeoutMs, [self](int sent) {
+        if (self && sent != 0)
+            Status::postSaveEnable(self);
+    });
 }
 
 void CloudStoragePage::CloudStorageStopTest()

@@ -36,11 +36,11 @@ public:
     void startQuery(Done done) override;
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
-    // 0 the activation test went out, 1 it could not be sent.
-    int OnBtnCloudStorageTest();
-    // Asks, then sends the first upgrade request: 0 sent, 1 not sent, 2 the
-    // operator declined.
-    int OnBtnUpgradeCloudStorage();
+    // started: 0 the activation test went out, 1 it could not be sent.
+    void OnBtnCloudStorageTest(RemoteTestRole::Started started);
+    // Asks, then sends the first upgrade request; started: 0 sent, 1 not
+    // sent, 2 the operator declined.
+    void OnBtnUpgradeCloudStorage(RemoteTestRole::Started started);
     // Asks, then sends the second upgrade request (after the device said an
     // upgrade is due).
     void SendUpgradeRequest();

@@ -4,8 +4,8 @@
 #include "NetTestRole.h"
 
 #include <ParamDlg.h>
-#include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <RemoteTestCall.h>
 
 class CloudStorageTest::Upgrade : public RemoteTestRole
 {
@@ -16,7 +16,13 @@ public:
     }
     QAbstractButton* button() const override { return m_button; }
     QWidget* carrier() const override { return m_shared.carrier(); }
-    int start() override { return m_start ? m_start() : 1; }
+    void start(Started started) override
+    {
+        if (m_start)
+            m_start(std::move(started));
+        else
+            started(1);
+    }
     void stop() override { m_shared.stop(); }
     RemoteTestAnswer& answer() override { return m_shared.answer(); }
 
@@ -48,48 +54,74 @@ RemoteTestRole* CloudStorageTest::upgradeRole()
     return m_upgrade;
 }
 
-void CloudStorageTest::stop()
+void CloudStorageTest::start(Started started)
 {
-    if (m_page->devHandle) {
-        if (m_waitsActivate)
-            QTQAdapterRemoteTestStop(m_page->devHandle, CloudRules::ActivateType);
-        if (m_waitsUpgrade)
-            QTQAdapterRemoteTestStop(m_page->devHandle, CloudRules::UpgradeType);
-    }
-    m_waitsActivate = m_waitsUpgrade = false;
-    m_answer.running = false;
+    if (m_start)
+        m_start(std::move(started));
+    else
+        started(1);
 }
 
-int CloudStorageTest::send(quint16 type, const QByteArray& request, quint32 timeoutMs)
+void CloudStorageTest::stop()
+{
+    QVector<int> types;
+    if (m_waitsActivate)
+        types.append(CloudRules::ActivateType);
+    if (m_waitsUpgrade)
+        types.append(CloudRules::UpgradeType);
+    RemoteTestCall::stop(m_page, types);
+    m_waitsActivate = m_waitsUpgrade = false;
+    m_answer.running = false;
+    // The withdrawal reaches the adapter on the worker; an answer posted
+    // before it did is not this page's any more.
+    m_withdrawn = true;
+}
+
+void CloudStorageTest::send(quint16 type, const QByteArray& request, quint32 timeoutMs, Started started)
 {
     m_answer = RemoteTestAnswer();
     m_answer.pending = true;
-    if (!m_page->devHandle)
-        return 1;
-    QByteArray body = request;
-    QTQNetRemoteTestParam p{type, body.isEmpty() ? nullptr : body.data(), quint32(body.size()), timeoutMs, m_page,
-                            m_page};
-    if (QTQAdapterRemoteTest(m_page->devHandle, &p) != 0)
-        return 1;
-    (type == CloudRules::UpgradeType ? m_waitsUpgrade : m_waitsActivate) = true;
+    // The page is the receiver from the moment the worker sends: an answer
+    // may come before the worker's return does.
+    bool& waits = type == CloudRules::UpgradeType ? m_waitsUpgrade : m_waitsActivate;
+    waits = true;
     m_answer.running = true;
-    return 0;
+    m_withdrawn = false;
+    RemoteTestCall::send(m_page, type, request, timeoutMs, [this, type, started](bool sent) {
+        if (!sent) {
+            (type == CloudRules::UpgradeType ? m_waitsUpgrade : m_waitsActivate) = false;
+            m_answer.running = m_waitsActivate || m_waitsUpgrade;
+        }
+        if (started)
+            started(sent ? 0 : 1);
+    });
 }
 
-bool CloudStorageTest::attach()
+void CloudStorageTest::attach(std::function<void(bool)> done)
 {
-    if (!m_page->devHandle ||
-        !QTQAdapterGetRemoteTestNotify(m_page->devHandle, m_page, m_page, CloudRules::ActivateType))
-        return false;
+    // Until the worker says whether an activation waited, the page waits
+    // for its answer.
+    const RemoteTestAnswer before = m_answer;
+    const bool waited = m_waitsActivate;
     m_answer = RemoteTestAnswer();
     m_answer.pending = true;
     m_answer.running = true;
     m_waitsActivate = true;
-    return true;
+    m_withdrawn = false;
+    RemoteTestCall::attach(m_page, CloudRules::ActivateType, [this, before, waited, done](bool attached) {
+        // An answer that came meanwhile stays, and ends the wait.
+        if (!attached && m_answer.running && m_answer.none()) {
+            m_answer = before;
+            m_waitsActivate = waited;
+        }
+        done(attached && m_answer.running);
+    });
 }
 
 bool CloudStorageTest::take(const QAlaramEvent& event)
 {
+    if (m_withdrawn)
+        return false;
     const bool data = event.data() && event.length() > 0;
     const quint16 type = event.code();
     if (data ? type != CloudRules::ActivateType && type != CloudRules::UpgradeType

@@ -4,10 +4,10 @@
 // status (an upgrade answer shows nothing there; the page shows its own
 // messages). The upgrade's role is a view onto this one.
 //
-// The adapter keeps a raw pointer to the receiver: every request sent (or a
-// pending activation taken over after a read) is remembered until its
-// answer or the connection's end arrives, and stop() withdraws the page
-// from each, so that no answer is posted to a page that is gone.
+// Every request sent (or a pending activation taken over after a read) is
+// remembered until its answer or the connection's end arrives, and stop()
+// withdraws the page from each. The calls go through the dialog's exchange
+// (RemoteTestCall).
 #pragma once
 
 #include <RemoteTestRole.h>
@@ -22,8 +22,9 @@ class QAlaramEvent;
 class CloudStorageTest : public RemoteTestRole
 {
 public:
-    // The page's own start: 0 sent, 1 not sent, 2 the operator declined.
-    using Starter = std::function<int()>;
+    // The page's own start; started: 0 sent, 1 not sent, 2 the operator
+    // declined.
+    using Starter = std::function<void(Started started)>;
 
     // An activation answer too short to carry its code: shown as an
     // unknown result, never as success.
@@ -35,18 +36,20 @@ public:
 
     QAbstractButton* button() const override { return m_button; }
     QWidget* carrier() const override;
-    int start() override { return m_start ? m_start() : 1; }
+    void start(Started started) override;
     void stop() override;
     RemoteTestAnswer& answer() override { return m_answer; }
 
     RemoteTestRole* upgradeRole();
 
     // Sends a request of type 321 or 337 with the page as receiver: pending
-    // from before the call, running once it went out. 0 sent, 1 not.
-    int send(quint16 type, const QByteArray& request, quint32 timeoutMs);
+    // and running from then on, running cleared again when it did not go
+    // out; then started(0 sent, 1 not) when given.
+    void send(quint16 type, const QByteArray& request, quint32 timeoutMs, Started started);
     // After a read: the page takes over an activation still waiting on the
-    // device's connection; true when one was.
-    bool attach();
+    // device's connection; done(true) when one was and its answer has not
+    // come yet.
+    void attach(std::function<void(bool attached)> done);
     // An answer event for the page: true when it was one of these two (its
     // type, or an answer without data while one runs).
     bool take(const QAlaramEvent& event);
@@ -65,6 +68,7 @@ private:
     RemoteTestAnswer m_answer;
     bool m_waitsActivate = false;
     bool m_waitsUpgrade = false;
+    bool m_withdrawn = false; // stopped: answers still on their way are not taken
     int m_stage = 0;
     quint32 m_status = 0;
     Upgrade* m_upgrade;

@@ -55,8 +55,10 @@ DDNSPage::DDNSPage(QWidget* parent)
       registration(new LineEdit(this, 36)),
       m_ddns(addRecords(ParamType::Ddns, ParamRecords::blockOnly(DdnsRules::RecordSize))),
       m_users(addRecords(ParamType::UserInfo, ParamRecords::list(kDdnsUserSize, kDdnsUserHeader))),
-      m_test(std::make_unique<NetTestRole>(this, TestType, testButton, [this] { return OnBtnDDNSTest(); })),
-      m_getId(std::make_unique<NetTestRole>(this, GetIdType, getButton, [this] { return OnGetButtonClicked(); }))
+      m_test(std::make_unique<NetTestRole>(this, TestType, testButton,
+                                           [this](RemoteTestRole::Started started) { OnBtnDDNSTest(std::move(started)); })),
+      m_getId(std::make_unique<NetTestRole>(
+          this, GetIdType, getButton, [this](RemoteTestRole::Started started) { OnGetButtonClicked(std::move(started)); }))
 {
     setObjectName(QStringLiteral("pageWidget"));
     infoLabel->setText(LoadStringFromID(41));
@@ -335,14 +337,23 @@ void DDNSPage::storeHost(QByteArray& r) const
     RecordBytes::writeText(r, 4, 36, DdnsRules::idMode(id) ? idText : hostText);
 }
 
-void DDNSPage::attachPendingTests()
+void DDNSPage::attachPendingTests(std::function<void()> then)
 {
-    if (ddnsSettings().bool_support_company_Tivok)
+    if (ddnsSettings().bool_support_company_Tivok) {
+        then();
         return;
-    const bool test = m_test->attach();
-    const bool getId = m_getId->attach();
-    if (test || getId)
-        setEnabled(false);
+    }
+    // Either test taken over makes the page wait for its answer.
+    QPointer<DDNSPage> self(this);
+    m_test->attach([self, then](bool test) {
+        if (!self)
+            return;
+        self->m_getId->attach([self, then, test](bool getId) {
+            if (self && (test || getId))
+                self->setEnabled(false);
+            then();
+        });
+    });
 }
 
 void DDNSPage::startQuery(Done done)
@@ -354,8 +365,9 @@ void DDNSPage::startQuery(Done done)
     QPointer<DDNSPage> self(this);
     RecordPage::startQuery([self, done](int result) {
         if (self && result == 0)
-            self->attachPendingTests();
-        done(result);
+            self->attachPendingTests([done] { done(0); });
+        else
+            done(result);
     });
 }
 
@@ -377,19 +389,20 @@ RemoteTestRole* DDNSPage::remoteTest(RemoteTestKind kind)
     return nullptr;
 }
 
-int DDNSPage::OnBtnDDNSTest()
+void DDNSPage::OnBtnDDNSTest(RemoteTestRole::Started started)
 {
     const QString shown = suffix->text().isEmpty() ? host->text() : host->text() + suffix->text();
-    return m_test->send(DdnsRules::testRequest(provider(), shown, user->text(), password->text(),
-                                               login->isVisibleTo(this) ? login->currentIndex() : 0,
-                                               group->isChecked()),
-                        kDdnsTestTimeoutMs);
+    m_test->send(DdnsRules::testRequest(provider(), shown, user->text(), password->text(),
+                                        login->isVisibleTo(this) ? login->currentIndex() : 0, group->isChecked()),
+                 kDdnsTestTimeoutMs, std::move(started));
 }
 
-int DDNSPage::OnGetButtonClicked()
+void DDNSPage::OnGetButtonClicked(RemoteTestRole::Started started)
 {
-    if (!m_readId.isEmpty())
-        return m_getId->send(QByteArray(), kDdnsGetIdTimeoutMs);
+    if (!m_readId.isEmpty()) {
+        m_getId->send(QByteArray(), kDdnsGetIdTimeoutMs, std::move(started));
+        return;
+    }
     // The device gives an ID only once its first user has a password: the
     // users are read first, off the GUI thread.
     m_getId->answer() = RemoteTestAnswer();
@@ -402,7 +415,7 @@ int DDNSPage::OnGetButtonClicked()
         if (self)
             self->getIdAfterUsers(result);
     });
-    return 0;
+    started(0);
 }
 
 void DDNSPage::getIdAfterUsers(int result)
@@ -417,11 +430,19 @@ void DDNSPage::getIdAfterUsers(int result)
     // Only whether the first user has a password is kept.
     m_users.clearItems();
     if (!empty) {
-        if (m_getId->send(QByteArray(), kDdnsGetIdTimeoutMs) == 0)
-            return;
-    } else {
-        Msg() << LoadStringFromID(1777);
+        QPointer<DDNSPage> self(this);
+        m_getId->send(QByteArray(), kDdnsGetIdTimeoutMs, [self](int sent) {
+            if (self && sent != 0)
+                self->getIdNotGiven();
+        });
+        return;
     }
+    Msg() << LoadStringFromID(1777);
+    getIdNotGiven();
+}
+
+void DDNSPage::getIdNotGiven()
+{
     // Not sent: the dialog reports the ID as not given.
     RemoteTestAnswer& a = m_getId->answer();
     a.running = false;
@@ -455,7 +476,8 @@ int DDNSPage::checkBeforeSave()
     // The edition that saves only a tested setting: Save tests first, and
     // the dialog saves again once the answer allows it.
     if (ddnsSettings().bool_support_company_TRIVEL && !m_test->answer().saveAfterTest) {
-        OnBtnDDNSTest();
+        // Its outcome is the test's answer, or none when it did not go out.
+        OnBtnDDNSTest([](int) {});
         return -1;
     }
     m_test->answer().saveAfterTest = false;

@@ -14,6 +14,7 @@
 #include <RecordPage.h>
 #include <RemoteTestRole.h>
 
+#include <functional>
 #include <memory>
 
 class NetTestRole;
@@ -34,9 +35,10 @@ public:
     void startQueryDefault(Done done) override;
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
-    int OnBtnDDNSTest();
-    // 0 the request went out, or the users are being read first; 1 not.
-    int OnGetButtonClicked();
+    void OnBtnDDNSTest(RemoteTestRole::Started started);
+    // started: 0 the request went out, or the users are being read first;
+    // 1 not.
+    void OnGetButtonClicked(RemoteTestRole::Started started);
     void DDNSStopTest();
     void DDNSStopGet();
 
@@ -80,8 +82,10 @@ private:
     void showProviders(const QByteArray& record);
     void showDeviceId(const QByteArray& record);
     void storeHost(QByteArray& record) const;
-    void attachPendingTests();
+    // Takes over the tests a closed dialog left waiting, then then().
+    void attachPendingTests(std::function<void()> then);
     void getIdAfterUsers(int result);
+    void getIdNotGiven();
     bool fixedList() const;
 
     ParamRecords& m_ddns;

@@ -61,7 +61,7 @@ public:
     explicit CancelRole(EmailPage* page) : m_page(page) {}
     QAbstractButton* button() const override { return m_page->cancelButton; }
     QWidget* carrier() const override { return m_page; }
-    int start() override { return m_page->OnBtnCancel(); }
+    void start(Started started) override { m_page->OnBtnCancel(std::move(started)); }
     void stop() override {}
     RemoteTestAnswer& answer() override { return m_answer; }
 
@@ -200,8 +200,9 @@ void EmailPage::OnInitDlg()
 {
     const RemoteDeviceFacts device = facts();
     m_new = pServerInfo && EmailRules::newSettings(pServerInfo->rsp.byte(LoginReplyField::EmailFlags));
-    m_test = std::make_unique<NetTestRole>(this, EmailRules::testType(m_new), testButton,
-                                           [this] { return OnBtnEMailTest(); });
+    m_test = std::make_unique<NetTestRole>(
+        this, EmailRules::testType(m_new), testButton,
+        [this](RemoteTestRole::Started started) { OnBtnEMailTest(std::move(started)); });
     const EmailRules::Editions editions = emailPageEditions();
 
     if (m_new) {
@@ -346,14 +347,17 @@ int EmailPage::checkBeforeSave()
     return m_typed.refused(binder()) ? 1 : 0;
 }
 
-int EmailPage::OnBtnEMailTest()
+void EmailPage::OnBtnEMailTest(RemoteTestRole::Started started)
 {
-    if (!m_test)
-        return 1;
+    if (!m_test) {
+        started(1);
+        return;
+    }
     if (const int refusal = EmailRules::testRefusal(enable->currentIndex(), port->text(), server->text(),
                                                     sender->text())) {
         Msg() << LoadStringFromID(refusal);
-        return 1;
+        started(1);
+        return;
     }
     EmailRules::Test t;
     t.encryption = std::max(encryption->currentIndex(), 0);
@@ -363,7 +367,7 @@ int EmailPage::OnBtnEMailTest()
     t.receiver = receiver1->text();
     t.password = password->text();
     t.user = user->text();
-    return m_test->send(EmailRules::testRequest(t), EmailRules::TestTimeoutMs);
+    m_test->send(EmailRules::testRequest(t), EmailRules::TestTimeoutMs, std::move(started));
 }
 
 void EmailPage::emailStopTest()

@@ -35,11 +35,11 @@ public:
     void startQueryDefault(Done done) override;
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
-    // 0 the test went out; 1 a field it needs is empty (the page said
-    // which) or it could not be sent.
-    int OnBtnEMailTest();
-    // The Cancel button stops nothing on the device: 1.
-    int OnBtnCancel() { return 1; }
+    // started: 0 the test went out; 1 a field it needs is empty (the page
+    // said which) or it could not be sent.
+    void OnBtnEMailTest(RemoteTestRole::Started started);
+    // The Cancel button stops nothing on the device: started(1).
+    void OnBtnCancel(RemoteTestRole::Started started) { started(1); }
     void emailStopTest();
 
     bool newSettings() const { return m_new; }

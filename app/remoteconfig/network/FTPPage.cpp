@@ -28,7 +28,7 @@ FTPPage::FTPPage(QWidget* parent)
       testButton(new QPushButton(LoadStringFromID(1468), this)),
       flag(new CheckBox(this)),
       secondFlag(new CheckBox(this)),
-      m_test(std::make_unique<NetTestRole>(this, TestType, testButton, [this] { return OnBtnFtpTest(); })),
+      m_test(std::make_unique<NetTestRole>(this, TestType, testButton, [this](RemoteTestRole::Started started) { OnBtnFtpTest(std::move(started)); })),
       m_numberUnit(NetPageKit::label(this, 1466, 20, 23))
 {
     setObjectName(QStringLiteral("pageWidget"));
@@ -163,13 +163,15 @@ RemoteTestRole* FTPPage::remoteTest(RemoteTestKind kind)
     return kind == RemoteTestKind::FtpTest && !m_camera ? m_test.get() : nullptr;
 }
 
-int FTPPage::OnBtnFtpTest()
+void FTPPage::OnBtnFtpTest(RemoteTestRole::Started started)
 {
-    if (FtpRules::testRefusal(server->text(), user->text(), password->text()) != FtpRules::Accepted)
-        return 1;
-    return m_test->send(FtpRules::testRequest(server->text(), DecimalText::value(port->text()).value_or(0), user->text(),
-                                              password->text()),
-                        TestTimeoutMs);
+    if (FtpRules::testRefusal(server->text(), user->text(), password->text()) != FtpRules::Accepted) {
+        started(1);
+        return;
+    }
+    m_test->send(FtpRules::testRequest(server->text(), DecimalText::value(port->text()).value_or(0), user->text(),
+                                       password->text()),
+                 TestTimeoutMs, std::move(started));
 }
 
 void FTPPage::FTPStopTest()

@@ -31,9 +31,9 @@ public:
     void startQuery(Done done) override;
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
-    // 0 the test went out; 1 a field is empty, the credentials are longer
+    // started: 0 the test went out; 1 a field is empty, the credentials are longer
     // than the test carries, or it could not be sent.
-    int OnBtnFtpTest();
+    void OnBtnFtpTest(RemoteTestRole::Started started);
     void FTPStopTest();
 
     bool cameraVariant() const { return m_camera; }

@@ -1,8 +1,8 @@
 #include "NetTestRole.h"
 
 #include <ParamDlg.h>
-#include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
+#include <RemoteTestCall.h>
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -17,55 +17,83 @@ QWidget* NetTestRole::carrier() const
     return m_page;
 }
 
+void NetTestRole::start(Started started)
+{
+    if (!m_start) {
+        started(1);
+        return;
+    }
+    m_start(std::move(started));
+}
+
 void NetTestRole::stop()
 {
-    if (m_answer.running && m_page->devHandle)
-        QTQAdapterRemoteTestStop(m_page->devHandle, m_type);
+    if (m_answer.running)
+        RemoteTestCall::stop(m_page, {m_type});
     m_answer.running = false;
+    // The withdrawal reaches the adapter on the worker; an answer posted
+    // before it did is not this page's any more.
+    m_withdrawn = true;
 }
 
-int NetTestRole::send(QByteArray request, quint32 timeoutMs)
+void NetTestRole::send(QByteArray request, quint32 timeoutMs, Started started)
 {
     m_answer = RemoteTestAnswer();
     m_answer.pending = true;
-    if (!m_page->devHandle)
-        return 1;
-    QTQNetRemoteTestParam p{m_type, request.isEmpty() ? nullptr : request.data(), quint32(request.size()), timeoutMs,
-                            m_page, m_page};
-    if (QTQAdapterRemoteTest(m_page->devHandle, &p) != 0)
-        return 1;
+    // The page is the receiver from the moment the worker sends: an answer
+    // may come before the worker's return does.
     m_answer.running = true;
-    return 0;
+    m_withdrawn = false;
+    RemoteTestCall::send(m_page, m_type, std::move(request), timeoutMs, [this, started](bool sent) {
+        if (!sent)
+            m_answer.running = false;
+        started(sent ? 0 : 1);
+    });
 }
 
-bool NetTestRole::attach()
+void NetTestRole::attach(Attached done)
 {
-    if (!m_page->devHandle || !QTQAdapterGetRemoteTestNotify(m_page->devHandle, m_page, m_page, m_type))
-        return false;
+    // A test a closed dialog left waiting: until the worker says whether
+    // there was one, the page waits for its answer.
+    const RemoteTestAnswer before = m_answer;
     m_answer = RemoteTestAnswer();
     m_answer.pending = true;
     m_answer.running = true;
-    return true;
+    m_withdrawn = false;
+    RemoteTestCall::attach(m_page, m_type, [this, before, done](bool attached) {
+        // An answer that came meanwhile stays, and ends the wait.
+        if (!attached && m_answer.running && m_answer.none())
+            m_answer = before;
+        done(attached && m_answer.running);
+    });
 }
 
 std::function<void(int)> NetTestRole::afterRead(std::function<void(int)> done)
 {
-    return afterRead(m_page, [this] { return attach(); }, std::move(done));
+    return afterRead(m_page, [this](Attached attached) { attach(std::move(attached)); }, std::move(done));
 }
 
-std::function<void(int)> NetTestRole::afterRead(ParamDlg* page, std::function<bool()> attach,
+std::function<void(int)> NetTestRole::afterRead(ParamDlg* page, std::function<void(Attached)> attach,
                                                 std::function<void(int)> done)
 {
     QPointer<ParamDlg> alive(page);
     return [alive, attach = std::move(attach), done = std::move(done)](int result) {
-        if (alive && result == 0 && attach())
-            alive->setEnabled(false);
-        done(result);
+        if (!alive || result != 0) {
+            done(result);
+            return;
+        }
+        attach([alive, done](bool attached) {
+            if (alive && attached)
+                alive->setEnabled(false);
+            done(0);
+        });
     };
 }
 
 bool NetTestRole::take(const QAlaramEvent& event)
 {
+    if (m_withdrawn)
+        return false;
     const bool data = event.data() && event.length() > 0;
     if (data ? event.code() != m_type : !m_answer.running)
         return false;

@@ -5,9 +5,10 @@
 // reads the answer within the bytes the device sent and withdraws the page
 // when the dialog closes.
 //
-// The adapter keeps a raw pointer to the receiver, so every way the page
-// becomes one (a start, or a query finding a test pending) sets running,
-// and the body's stop withdraws it before the page goes.
+// Every way the page becomes the answer's receiver (a start, or a query
+// finding a test pending) sets running, and the body's stop withdraws it
+// before the page goes. The calls go through the dialog's exchange
+// (RemoteTestCall): a start reports once the worker handed the request over.
 #pragma once
 
 #include <RemoteTestRole.h>
@@ -25,26 +26,29 @@ public:
     // How an answer's bytes read: code and text (and, for a few tests, what
     // the page keeps besides).
     using Reader = std::function<void(const QByteArray& data, RemoteTestAnswer& answer)>;
-    // The page's own start: 0 sent, 1 refused or not sent.
-    using Starter = std::function<int()>;
+    // The page's own start: it refuses (started(1)) or sends.
+    using Starter = std::function<void(Started started)>;
 
     NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start);
 
     QAbstractButton* button() const override { return m_button; }
     QWidget* carrier() const override;
-    int start() override { return m_start ? m_start() : 1; }
+    void start(Started started) override;
     void stop() override;
     RemoteTestAnswer& answer() override { return m_answer; }
 
     quint16 type() const { return m_type; }
     void setReader(Reader reader) { m_reader = std::move(reader); }
 
-    // Sends the request with the page as receiver; pending from before the
-    // call, running once the page is the receiver. 0 sent, 1 not.
-    int send(QByteArray request, quint32 timeoutMs);
+    // Sends the request with the page as receiver: pending and running from
+    // then on, running cleared again when it did not go out; then
+    // started(0 sent, 1 not).
+    void send(QByteArray request, quint32 timeoutMs, Started started);
     // After a read: the page becomes the receiver of a test of this type
-    // still waiting on the device's connection; true when one was.
-    bool attach();
+    // still waiting on the device's connection; done(true) when one was and
+    // its answer has not come yet.
+    using Attached = std::function<void(bool attached)>;
+    void attach(Attached done);
     // What a page's read calls when it ends: once the read succeeded, the
     // page takes over a test of this type still waiting (a dialog closed
     // while it waited leaves it in the adapter) and waits for its answer
@@ -52,10 +56,11 @@ public:
     std::function<void(int)> afterRead(std::function<void(int)> done);
     // The same for a page's other role: attach is asked only while the page
     // (which owns the role) is there.
-    static std::function<void(int)> afterRead(ParamDlg* page, std::function<bool()> attach,
+    static std::function<void(int)> afterRead(ParamDlg* page, std::function<void(Attached)> attach,
                                               std::function<void(int)> done);
     // An answer event for this page (1010): true when it was this role's
-    // (its type, or an answer without data while the role runs).
+    // (its type, or an answer without data while the role runs); none is
+    // once the role was stopped, until it sends or attaches again.
     bool take(const QAlaramEvent& event);
 
     // Code and text as most answers carry them: a u32 code in bytes 0-3
@@ -72,4 +77,5 @@ private:
     Starter m_start;
     Reader m_reader;
     RemoteTestAnswer m_answer;
+    bool m_withdrawn = false; // stopped: answers still on their way are not taken
 };

@@ -115,22 +115,6 @@ int VideoStreamSet::shownPageIndex() const
     return index < 0 ? pageIndex() : index;
 }
 
-int VideoStreamSet::QueryParam()
-{
-    if (!m_body)
-        return -1;
-    ParamDlg* page = currentPage();
-    return page ? page->QueryParam() : 1;
-}
-
-int VideoStreamSet::SetParam()
-{
-    if (!m_body)
-        return -1;
-    ParamDlg* page = currentPage();
-    return page ? page->SetParam() : 1;
-}
-
 void VideoStreamSet::forward(Done done, void (ParamDlg::*op)(Done))
 {
     if (!m_body) {

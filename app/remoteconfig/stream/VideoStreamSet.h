@@ -29,9 +29,11 @@ public:
     VideoStreamSet(QWidget* parent, RemoteSetWidget* body);
 
     void OnInitDlg() override;
-    int QueryParam() override;
+    // The tabs' pages are on the toolkit: they answer only through the
+    // start forms, which this page passes on; its plain forms do nothing.
+    int QueryParam() override { return 1; }
     int QueryDefaultParam() override { return 0; }
-    int SetParam() override;
+    int SetParam() override { return 1; }
     void startQuery(Done done) override;
     void startSave(Done done) override;
     int shownPageIndex() const override;

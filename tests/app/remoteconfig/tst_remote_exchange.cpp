@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <memory>
@@ -142,6 +144,9 @@ private slots:
     void exchangeGoesWhileTheDeviceAnswers();
     void handleOfTheMoment();
     void withoutADeviceNothingIsAsked();
+    void endingsReachTheDeviceAfterTheExchangeWent();
+    void asideTheDialogDoesNotWait();
+    void detachedRunsInsideTheGate();
 
     void dialogWaitsForItsFirstPage();
     void noSecondSaveWhileSaving();
@@ -307,6 +312,105 @@ void TestRemoteExchange::openDialog()
     m_device->login();
     FakeDeviceAdapter::postStatus(m_device.get(), 101);
     m_dialog = std::make_unique<RemoteConfigDialogBase>(m_device.get());
+}
+
+void TestRemoteExchange::endingsReachTheDeviceAfterTheExchangeWent()
+{
+    // A withdrawal asked for as the dialog goes runs after what was asked
+    // before it, also once the exchange is gone; ordinary work waiting
+    // behind the call under way is dropped.
+    auto gate = std::make_shared<TQDeviceCallGate>();
+    gate->open(handle(0x10));
+    auto* exchange = new PageExchange(gate, m_adapter);
+    Asker asker;
+    QStringList ran;
+    std::mutex ranMutex;
+    auto note = [&](const char* what) {
+        return [&ran, &ranMutex, what](void* h, TQDeviceAdapter&) {
+            std::lock_guard<std::mutex> lock(ranMutex);
+            ran << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(quintptr(h), 0, 16);
+        };
+    };
+    m_adapter->hold();
+    exchange->run(&asker, {query()}, [&asker](const PageExchange::Replies&) { ++asker.answers; });
+    exchange->run(&asker, note("dropped"), [&asker] { ++asker.answers; });
+    exchange->runToEnd(note("ending"));
+    QSignalSpy busy(exchange, &PageExchange::busyChanged);
+    exchange->runToEnd(note("second ending"));
+    QCOMPARE(busy.size(), 0); // nobody waits for an ending
+    QTRY_COMPARE(m_adapter->entered(), 1);
+    delete exchange;
+    m_adapter->let();
+    QTRY_COMPARE(PageExchange::runningWorkers(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(asker.answers, 0);
+    std::lock_guard<std::mutex> lock(ranMutex);
+    QCOMPARE(ran, (QStringList{"ending 10", "second ending 10"}));
+}
+
+void TestRemoteExchange::asideTheDialogDoesNotWait()
+{
+    // A test's request: in order with the rest, answered while its asker
+    // lives, and the dialog is not made to wait for it.
+    auto gate = std::make_shared<TQDeviceCallGate>();
+    gate->open(handle(0x10));
+    PageExchange exchange(gate, m_adapter);
+    QSignalSpy busy(&exchange, &PageExchange::busyChanged);
+    Asker asker;
+    auto* gone = new Asker;
+    QStringList order;
+    m_adapter->hold();
+    exchange.run(&asker, {query()}, [&](const PageExchange::Replies&) { order << QStringLiteral("query"); });
+    exchange.runAside(&asker, [](void*, TQDeviceAdapter&) {}, [&] { order << QStringLiteral("aside"); });
+    exchange.runAside(gone, [](void*, TQDeviceAdapter&) {}, [gone] { ++gone->answers; });
+    delete gone;
+    QCOMPARE(busy.size(), 1);
+    m_adapter->let();
+    QTRY_COMPARE(order, (QStringList{"query", "aside"}));
+    QCOMPARE(busy.size(), 2);
+    QVERIFY(!exchange.busy());
+
+    // Alone, it changes nothing of the dialog's wait.
+    exchange.runAside(&asker, [](void*, TQDeviceAdapter&) {}, [&] { order << QStringLiteral("alone"); });
+    QVERIFY(!exchange.busy());
+    QTRY_COMPARE(order.size(), 3);
+    QCOMPARE(busy.size(), 2);
+}
+
+void TestRemoteExchange::detachedRunsInsideTheGate()
+{
+    // Work that outlives its dialog (a transfer's stop) gets the handle of
+    // the moment, and a logout waits for it as for any call.
+    auto gate = std::make_shared<TQDeviceCallGate>();
+    gate->open(handle(0x10));
+    PageExchange::Detached detached;
+    {
+        PageExchange exchange(gate, m_adapter);
+        detached = exchange.detached();
+    }
+    QVERIFY(detached.valid());
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    std::atomic<quintptr> seen{0};
+    detached.run([&seen, released](void* h, TQDeviceAdapter&) {
+        seen = quintptr(h);
+        released.wait();
+    });
+    QTRY_COMPARE(quintptr(seen), quintptr(0x10));
+    auto logout = std::async(std::launch::async, [gate] { gate->closeAndWait(); });
+    QVERIFY(logout.wait_for(std::chrono::milliseconds(200)) == std::future_status::timeout);
+    release->set_value();
+    QVERIFY(logout.wait_for(std::chrono::seconds(30)) == std::future_status::ready);
+    QTRY_COMPARE(PageExchange::runningWorkers(), 0);
+
+    // Logged out: the work runs with no handle.
+    seen = 1;
+    detached.run([&seen](void* h, TQDeviceAdapter&) { seen = quintptr(h); });
+    QTRY_COMPARE(quintptr(seen), quintptr(0));
+    QTRY_COMPARE(PageExchange::runningWorkers(), 0);
+    // Without a device nothing runs.
+    PageExchange::Detached none;
+    QVERIFY(!none.valid());
 }
 
 void TestRemoteExchange::dialogWaitsForItsFirstPage()

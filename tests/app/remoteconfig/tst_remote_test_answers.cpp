@@ -42,7 +42,7 @@ public:
     RemoteTestRole* remoteTest(RemoteTestKind k) override { return k == kind ? this : nullptr; }
     QAbstractButton* button() const override { return push; }
     QWidget* carrier() const override { return const_cast<AnsweringPage*>(this); }
-    int start() override
+    void start(Started started) override
     {
         m_answer.pending = true;
         QByteArray request(308, '\0');
@@ -50,7 +50,7 @@ public:
         const int result = QTQAdapterRemoteTest(devHandle, &p);
         if (result == 0)
             m_answer.running = true;
-        return result;
+        started(result);
     }
     void stop() override
     {

@@ -50,7 +50,7 @@ public:
     }
     QAbstractButton* button() const override { return push; }
     QWidget* carrier() const override { return page; }
-    int start() override
+    void start(Started started) override
     {
         g_log << QStringLiteral("start %1").arg(kindName(kind));
         // Pages hold still while a test they report runs.
@@ -62,7 +62,7 @@ public:
             answer().pending = true;
         if (result == 0)
             answer().running = true;
-        return result;
+        started(result);
     }
     void stop() override
     {

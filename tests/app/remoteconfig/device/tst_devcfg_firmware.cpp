@@ -148,7 +148,11 @@ void TestDeviceFirmware::packageSentWhole()
     QFETCH(QString, preset);
     QFETCH(quint32, capability);
     QFETCH(int, kind);
-    FirmwareUpdatePage* page = open(preset, [capability](devsim::DeviceConfig& c) { c.profile.capability |= capability; });
+    FirmwareUpdatePage* page = open(preset, [capability](devsim::DeviceConfig& c) {
+        c.profile.capability |= capability;
+        // Slow enough that the held transfer can be seen before it ends.
+        c.upgrade.bytesPerSecond = 2000;
+    });
     QVERIFY(page);
     RemoteSetWidget* body = m_trip->body();
     QVERIFY(!body->saveButton()->isVisibleTo(body));
@@ -159,7 +163,8 @@ void TestDeviceFirmware::packageSentWhole()
     // with success.
     typePath(page, storeFirmware(m_dir, QStringLiteral("fw%1.sw").arg(kind), file));
     page->startButton->click();
-    QVERIFY(page->transferring());
+    // The transfer starts on the dialog's worker.
+    QTRY_VERIFY_WITH_TIMEOUT(page->transferring(), kAnswerMs);
     QVERIFY(page->stopButton->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(page->statusEdit->text(), QStringLiteral("t121"), kAnswerMs);
     QVERIFY(!page->transferring());
@@ -201,7 +206,7 @@ void TestDeviceFirmware::unshownStatusHoldsUntilStop()
     QVERIFY(page);
     typePath(page, storeFirmware(m_dir, QStringLiteral("same.sw"), firmwareimage::SealedImage(1, 8000, 5)));
     page->startButton->click();
-    QVERIFY(page->transferring());
+    QTRY_VERIFY_WITH_TIMEOUT(page->transferring(), kAnswerMs);
     QVERIFY(QTest::qWaitFor([this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(5139)) > 0; }, kAnswerMs));
     QTest::qWait(300);
     QVERIFY(page->transferring());
@@ -229,7 +234,7 @@ void TestDeviceFirmware::startIsIgnoredWhileHeldOrEmpty()
     QVERIFY(!page->stopButton->isEnabled());
     typePath(page, storeFirmware(m_dir, QStringLiteral("slow.sw"), firmwareimage::SealedImage(1, 3u << 20, 6)));
     page->startButton->click();
-    QVERIFY(page->transferring());
+    QTRY_VERIFY_WITH_TIMEOUT(page->transferring(), kAnswerMs);
     QVERIFY(QTest::qWaitFor([this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(5139)) > 0; }, kAnswerMs));
     // A second Start while the first runs is ignored.
     page->startButton->click();
@@ -239,7 +244,7 @@ void TestDeviceFirmware::startIsIgnoredWhileHeldOrEmpty()
     QVERIFY(!page->transferring());
     // After Stop, Start works again.
     page->startButton->click();
-    QVERIFY(page->transferring());
+    QTRY_VERIFY_WITH_TIMEOUT(page->transferring(), kAnswerMs);
     page->stopButton->click();
 }
 
@@ -315,7 +320,7 @@ void TestDeviceFirmware::pageGoingStopsItsTransfer()
     QVERIFY(page);
     typePath(page, storeFirmware(m_dir, QStringLiteral("gone.sw"), firmwareimage::SealedImage(1, 3u << 20, 7)));
     page->startButton->click();
-    QVERIFY(page->transferring());
+    QTRY_VERIFY_WITH_TIMEOUT(page->transferring(), kAnswerMs);
     QVERIFY(QTest::qWaitFor([this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(5139)) > 0; }, kAnswerMs));
     m_trip->closeDialog();
     // The transfer ended with its page: the device may take a new one at once.

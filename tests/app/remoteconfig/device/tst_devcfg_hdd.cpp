@@ -369,7 +369,8 @@ void TestDeviceHdd::formatRunsWithProgress()
     page->formatButton->click();
     QCOMPARE(asked, QStringLiteral("t2193"));
     RemoteSetWidget* body = m_trip->body();
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t2197"));
+    // The request goes out on the dialog's worker.
+    QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("t2197"), kAnswerMs);
     QVERIFY(!page->progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(page->progress->value(), 40, kAnswerMs);
     QCOMPARE(page->progressLabel->text(), QStringLiteral("No:4"));

@@ -478,7 +478,9 @@ void TestDeviceMaintain::deviceRebootAsksAndWaitsForItsAnswer()
     QString asked;
     clickReboot(page->rebootButton, QStringLiteral("sim-pass"), 0, &asked);
     QCOMPARE(asked, QStringLiteral("t304"));
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t306"));
+    // The request goes out on the dialog's worker.
+    QVERIFY(page->answer().pending);
+    QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("t306"), kAnswerMs);
     QVERIFY(page->answer().pending);
     QTRY_COMPARE(m_trip->sim().log().find(devsim::RequestLog::ofType(MaintainPage::RebootType)).size(), size_t(1));
 
@@ -526,7 +528,7 @@ void TestDeviceMaintain::answerWithoutDataEndsTheWait()
     MaintainPage* page = open(QStringLiteral("ipc"));
     QVERIFY(page);
     clickReboot(page->rebootButton, QStringLiteral("sim-pass"), 0);
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t306"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("t306"), kAnswerMs);
     QTRY_VERIFY_WITH_TIMEOUT(!page->answer().pending, kAnswerMs);
     QCOMPARE(page->answer().type, quint16(MaintainPage::RebootType));
     QCOMPARE(page->answer().length, 0);
@@ -556,7 +558,7 @@ void TestDeviceMaintain::camerasRebootByTheirMask()
     page->channelBoxes[0]->setChecked(true);
     page->channelBoxes[2]->setChecked(true);
     clickReboot(page->rebootIpcButton, QStringLiteral("sim-pass"), 0);
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t306"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_trip->body()->statusLabel()->text(), QStringLiteral("t306"), kAnswerMs);
     QTRY_COMPARE(rebootMasks(m_trip->sim()), QList<quint32>{0x5u});
     // The device's answer ends the wait.
     QTRY_VERIFY_WITH_TIMEOUT(!page->answer().pending, kAnswerMs);
@@ -582,9 +584,14 @@ void TestDeviceMaintain::stopWithdrawsBothReboots()
     QVERIFY(!page->answer().running);
     void* handle = m_trip->device()->devConnection();
     QObject other;
-    // An entry without receiver takes a new one: both were withdrawn.
-    QVERIFY(QTQAdapterGetRemoteTestNotify(handle, &other, &other, MaintainPage::RebootType));
-    QVERIFY(QTQAdapterGetRemoteTestNotify(handle, &other, &other, MaintainPage::RebootIpcType));
+    // An entry without receiver takes a new one: both were withdrawn (on
+    // the dialog's worker, after the requests). Taking one binds it: each is
+    // asked until it is taken, once.
+    auto taken = [&](int type) {
+        return QTest::qWaitFor([&] { return QTQAdapterGetRemoteTestNotify(handle, &other, &other, type); }, kAnswerMs);
+    };
+    QVERIFY(taken(MaintainPage::RebootType));
+    QVERIFY(taken(MaintainPage::RebootIpcType));
     QTQAdapterRemoteTestStop(handle, MaintainPage::RebootType);
     QTQAdapterRemoteTestStop(handle, MaintainPage::RebootIpcType);
 }

@@ -22,6 +22,8 @@
 #include <ParamType.h>
 #include <QTQAdapterEvents.h>
 #include <RecScheduleBox.h>
+#include <TQDevice.h>
+#include <TQDeviceCallGate.h>
 #include <TQSeam.h>
 #include <UrlOpener.h>
 
@@ -757,15 +759,18 @@ void TestNetCloud::upgradeNotSent()
     auto* storage = qobject_cast<CloudStoragePage*>(m_f.open(kCloud));
     QVERIFY(storage);
     RemoteSetWidget* body = m_f.trip->body();
-    // The connection is gone: the request cannot go out.
-    void* handle = storage->devHandle;
-    storage->devHandle = nullptr;
+    // The session is closing: the dialog's worker finds no connection and
+    // the request cannot go out.
+    const std::shared_ptr<TQDeviceCallGate> gate = m_f.trip->device()->callGate();
+    void* handle = m_f.trip->device()->devConnection();
+    gate->closeAndWait();
     ConfirmAll confirm;
     storage->upgradeButton->click();
     QCOMPARE(confirm.texts, QStringList{"t2141"});
-    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t658"));
+    QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t658"));
     QVERIFY(!storage->tests().answer().pending);
-    storage->devHandle = handle;
+    QVERIFY(!storage->tests().answer().running);
+    gate->open(handle);
     // Reads are not refused afterwards.
     body->refreshButton()->click();
     QVERIFY(m_f.trip->settled());

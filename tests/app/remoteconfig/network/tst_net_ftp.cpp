@@ -14,16 +14,61 @@
 #include <ChangeControls.h>
 #include <ParamType.h>
 #include <QTQAdapterEvents.h>
-
+#include <QTQAdapterRecords.h>
+#include <TQDeviceAdapter.h>
+#include <TQSeam.h>
+#include <PageExchange.h>
 
 #include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using namespace nettest;
 
 namespace {
 
+// The real adapter, except that a device-side test's request waits until
+// the test lets it go (at most 30 s): the send of a device whose socket is
+// full takes that long.
+class SlowTestAdapter : public TQDeviceAdapter
+{
+public:
+    int RemoteTest(void* handle, const QTQNetRemoteTestParam* param) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_entered;
+            m_wake.wait_for(lock, std::chrono::seconds(30), [this] { return m_open; });
+        }
+        return TQDeviceAdapter::RemoteTest(handle, param);
+    }
+    int entered() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_entered;
+    }
+    void let()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_wake.notify_all();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_open = false;
+    int m_entered = 0;
+};
+
+
 constexpr quint32 kFtpSeed = 7114;
 constexpr int kFtp = 14;
+// How long a device exchange may take on a loaded machine.
+constexpr int kAnswerMs = 30000;
 
 QByteArray ftpHex(const char* hex)
 {
@@ -101,6 +146,7 @@ private slots:
     void testAnswerShows_data();
     void testAnswerShows();
     void editWhileTheTestWaits();
+    void slowSendLeavesTheDialogTurning();
     void testLife_data();
     void testLife();
     void demoDevicesOpenThePage_data();
@@ -432,6 +478,51 @@ void TestNetFtp::editWhileTheTestWaits()
     QTRY_COMPARE(body->statusLabel()->text(), QStringLiteral("t1756"));
     QVERIFY(!a.pending);
     QVERIFY(!a.running);
+}
+
+void TestNetFtp::slowSendLeavesTheDialogTurning()
+{
+    // The request goes out on the dialog's worker: while the device takes
+    // it, the dialog keeps turning and the status line keeps saying what
+    // runs; the answer shows once it came.
+    SlowTestAdapter adapter;
+    TQSeamPart<TQDeviceAdapter> part(&adapter);
+    // The device goes before the adapter it was made with, however the
+    // test ends.
+    struct Ending
+    {
+        SlowTestAdapter& adapter;
+        Fixture& f;
+        ~Ending()
+        {
+            adapter.let();
+            f.trip.reset();
+            QTest::qWaitFor([] { return PageExchange::runningWorkers() == 0; }, 35000);
+        }
+    } ending{adapter, m_f};
+    QVERIFY(m_f.begin("dvr"));
+    HeldAnswer held(m_f.trip->sim(), FTPPage::TestType, ftpHex("000000004f4b00"));
+    RemoteSetWidget* body = m_f.trip->body();
+    auto* page = qobject_cast<FTPPage*>(m_f.open(kFtp));
+    QVERIFY(page);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(10);
+    page->testButton->click();
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t663"));
+    QTRY_COMPARE_WITH_TIMEOUT(adapter.entered(), 1, kAnswerMs);
+    const int before = ticks;
+    QTRY_VERIFY(ticks >= before + 5);
+    QCOMPARE(body->statusLabel()->text(), QStringLiteral("t663"));
+    QVERIFY(!body->waiting());
+    RemoteTestAnswer& a = page->remoteTest(RemoteTestKind::FtpTest)->answer();
+    QVERIFY(a.pending && a.running);
+    adapter.let();
+    QTRY_VERIFY_WITH_TIMEOUT(held.held(), kAnswerMs);
+    QVERIFY(held.release());
+    QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("t1756"), kAnswerMs);
+    QVERIFY(!a.pending && !a.running);
 }
 
 void TestNetFtp::testLife_data()
