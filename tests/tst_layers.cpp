@@ -186,6 +186,36 @@ AppLibraries parseGraph(const QString& text)
 const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QStringLiteral("adapter"),
                            QStringLiteral("app")};
 
+// The application classes whose member definitions still lie in several
+// sources: a class spread that way hides its size and its many concerns
+// behind files that each look small. The way out is a class per concern;
+// the list only shrinks.
+const QStringList kSpreadClasses{
+    QStringLiteral("DevMsgDistributor"), QStringLiteral("FileSearch"),     QStringLiteral("Model_Alarms"),
+    QStringLiteral("PreviewVideo"),      QStringLiteral("RemoteSetWidget"), QStringLiteral("TQDevicesModel"),
+    QStringLiteral("TQEditEmapWidget"),  QStringLiteral("TQGroupsModel"),   QStringLiteral("TQVideoScreen"),
+    QStringLiteral("Widget_MainView"),   QStringLiteral("Widget_Playback"),
+};
+
+// The classes each source defines members of: "Class::member(" with the
+// declaration starting the line (bodies are indented, so calls inside them
+// do not count), the innermost class for a nested one.
+QHash<QString, QStringList> sourcesByClass(const QStringList& sources)
+{
+    static const QRegularExpression definition(
+        QStringLiteral("^[A-Za-z_][\\w:<>,*& \\t]*?\\b([A-Z]\\w*)::(~?\\w+|operator\\S+)\\s*\\("),
+        QRegularExpression::MultilineOption);
+    QHash<QString, QStringList> out;
+    for (const QString& file : sources) {
+        QSet<QString> classes;
+        for (auto m = definition.globalMatch(textOf(file)); m.hasNext();)
+            classes << m.next().captured(1);
+        for (const QString& c : classes)
+            out[c] << kRoot.relativeFilePath(file);
+    }
+    return out;
+}
+
 } // namespace
 
 class TestLayers : public QObject
@@ -202,6 +232,7 @@ private slots:
     void applicationFoldersStandOnOneFloor();
     void applicationIncludesFollowTheLinks();
     void configurationReachesDevicesThroughTheCallGate();
+    void applicationClassesLiveInOneSource();
 };
 
 void TestLayers::shippedCodeStaysInItsLayer_data()
@@ -420,6 +451,26 @@ void TestLayers::configurationReachesDevicesThroughTheCallGate()
                 wrong << kRoot.relativeFilePath(file) + ": calls QTQAdapter" + name;
         }
     }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// Each application class defines its members in one source; the classes
+// still spread over several are listed, and one that no longer is leaves
+// the list, so that it cannot spread again unseen.
+void TestLayers::applicationClassesLiveInOneSource()
+{
+    const QHash<QString, QStringList> sources = sourcesByClass(filesBelow(QStringLiteral("app"), {"*.cpp"}));
+    QVERIFY(sources.value(QStringLiteral("TQDevice")).contains(QStringLiteral("app/model/TQDevice.cpp")));
+    QStringList wrong;
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        const bool spread = it.value().size() > 1;
+        if (spread && !kSpreadClasses.contains(it.key()))
+            wrong << QStringLiteral("%1 is defined in %2").arg(it.key(), it.value().join(QLatin1String(", ")));
+    }
+    for (const QString& listed : kSpreadClasses)
+        if (sources.value(listed).size() <= 1)
+            wrong << QStringLiteral("%1 lies in one source now: take it off the list").arg(listed);
+    wrong.sort();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 

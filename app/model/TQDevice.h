@@ -1,15 +1,19 @@
-// One stored device: a row of TDevice held in memory, and the device's
-// network session. A real device logs in through the SDK adapter, follows the
-// connection status (0 online, 1 offline, 2 connecting), keeps the login
-// reply with the remote rights and capabilities read from it, subscribes to
-// alarm reports and turns them into per-channel state; a virtual device has
-// no session and holds member channels of real devices instead. Everything
-// runs on the GUI thread, except readers of the analysis data.
+// One stored device: a row of TDevice held in memory, and the owner of the
+// parts that serve it: a real device's network session (TQDeviceSession),
+// its reports and channel state (TQDeviceReports) and its analysis geometry
+// (TQDeviceAnalysis); a virtual device has no session and holds member
+// channels of real devices instead (TQDeviceVirtualChannels). The device
+// answers for its parts under the names the rest of the client uses.
+// Everything runs on the GUI thread, except readers of the analysis data and
+// the two-way talk record.
 #pragma once
 
 #include "TQAlarmReport.h"
 #include "TQDeviceAnalysis.h"
 #include "TQDeviceCallGate.h"
+#include "TQDeviceReports.h"
+#include "TQDeviceSession.h"
+#include "TQDeviceVirtualChannels.h"
 #include "TQInAnalysisRecords.h"
 #include "TQLoginReply.h"
 #include "TQModel_Base.h"
@@ -34,19 +38,6 @@ class TQMediaPortRequest;
 class TQVirtualChannel;
 struct _TQ_DUALTALk_;
 
-// One channel's state as the device last reported it (bytes 8 to 55 of a
-// record of report 611).
-struct DevChnInfo
-{
-    static constexpr int Size = 48;
-    static constexpr int ConnectState = 28; // 2 = connected
-    static constexpr int VideoLoss = 33;    // nonzero = video lost
-    static constexpr int Byte38 = 38;       // from report 190
-    static constexpr int Word40 = 40;       // u32 from report 190
-    static constexpr int Capability = 44;   // u32 channel capability bits
-    unsigned char bytes[Size];
-};
-
 class TQDevice : public TQModel_Base
 {
     Q_OBJECT
@@ -63,8 +54,8 @@ public:
         int autoReconnect = 1;
     };
 
-    static constexpr int LastRecordSize = 32;
-    static constexpr int ChannelInfoReportSize = 896; // reports 610 and 614
+    static constexpr int LastRecordSize = TQDeviceReports::LastRecordSize;
+    static constexpr int ChannelInfoReportSize = TQDeviceReports::ChannelInfoReportSize;
     static constexpr int AlarmSoundChannels = 64;
 
     explicit TQDevice(TQModel_Base* parent = nullptr);
@@ -93,82 +84,99 @@ public:
 
     // --- the adapter the session uses: the seam's one when the device was
     // made (tests add a fake before they make devices)
-    TQDeviceAdapter* adapter() const { return m_adapter; }
+    TQDeviceAdapter* adapter() const { return m_session.adapter(); }
 
-    // --- login and status
-    void login();
-    void* loginRemoteDevice(TQdevLogInParameter& parameter);
-    void logout(bool flag);
-    void logoutRemoteDevice(void* handle);
-    void setDevStatus(STATUS status);
-    STATUS devStatus() const { return m_status; }
-    void* devConnection() const { return m_handle; }
+    // --- login and status: the device's TQDeviceSession
+    void login() { m_session.login(); }
+    void* loginRemoteDevice(TQdevLogInParameter& parameter)
+    {
+        return m_session.connect(parameter.receiver, parameter.user, parameter.alarmSubscribe,
+                                 parameter.autoReconnect);
+    }
+    void logout(bool flag) { m_session.logout(flag); }
+    void logoutRemoteDevice(void* handle) { m_session.logoutRemote(handle); }
+    void setDevStatus(STATUS status) { m_session.setStatus(status); }
+    STATUS devStatus() const { return STATUS(m_session.status()); }
+    void* devConnection() const { return m_session.handle(); }
     // Whether this object's login() started the session it holds.
-    bool ownsSession() const { return m_ownsSession; }
+    bool ownsSession() const { return m_session.ownsSession(); }
     // For round trips on a worker thread: the handle while the session
     // lasts; a logout waits for the calls inside it.
-    std::shared_ptr<TQDeviceCallGate> callGate() const { return m_callGate; }
+    std::shared_ptr<TQDeviceCallGate> callGate() const { return m_session.callGate(); }
     // The 40-byte remote-right block of the last login reply.
-    const unsigned char* devRemoteRight() const { return m_remoteRight; }
-    int getDevinfo(void* handle, LoginRsp* reply);
-    static void DeviceFlagOff(TQDevice* device);
-    void correctChannelNum();
+    const unsigned char* devRemoteRight() const { return m_session.remoteRight(); }
+    int getDevinfo(void* handle, LoginRsp* reply) { return m_session.getDevinfo(handle, reply); }
+    static void DeviceFlagOff(TQDevice* device)
+    {
+        if (device)
+            device->m_session.flagOff();
+    }
+    void correctChannelNum() { m_session.correctChannelNum(); }
     void updateChlNum();
-    void getCGIInfo();
-    const TQLoginReply& loginReply() const { return m_loginRsp; }
-    int devKind() const { return m_devKind; }
-    bool hasZeroChannel() const { return m_hasZeroChannel; }
+    void getCGIInfo() { m_session.getCGIInfo(); }
+    const TQLoginReply& loginReply() const { return m_session.loginReply(); }
+    int devKind() const { return m_session.devKind(); }
+    bool hasZeroChannel() const { return m_session.hasZeroChannel(); }
     // A saved switch of the zero channel; the caller changes the channel
     // count with it and stores the device (updateChlNum).
-    void setHasZeroChannel(bool on) { m_hasZeroChannel = on; }
-    const QString& lastMessage() const { return m_lastMessage; }
+    void setHasZeroChannel(bool on) { m_session.setHasZeroChannel(on); }
+    const QString& lastMessage() const { return m_session.lastMessage(); }
     // The next connection failure of this login is told (the device was
     // just added by hand); a login the device answers ends it.
-    void tellIfUnreachable();
+    void tellIfUnreachable() { m_session.tellIfUnreachable(); }
 
-    // --- reports and channel state
-    void sendChstatusReq(signed char force);
-    void saveVideolossState(int channel, int value);
-    void subscribeAlarmRequest();
-    void cancelAlarmSubscribeRequest();
-    int alarmSubscriberCount() const { return m_alarmSubscribers; }
+    // --- reports and channel state: the device's TQDeviceReports
+    void sendChstatusReq(signed char force) { m_reports.sendChstatusReq(force); }
+    void saveVideolossState(int channel, int value) { m_reports.saveVideolossState(channel, value); }
+    void subscribeAlarmRequest() { m_reports.subscribe(); }
+    void cancelAlarmSubscribeRequest() { m_reports.cancelSubscribe(); }
+    int alarmSubscriberCount() const { return m_reports.subscriberCount(); }
     // The channel records of an alarm report (189, 191, 192), in the form
     // this device's login reply announces.
-    QList<TQAlarmReport::Record> alarmRecords(const QAlaramEvent& event) const;
+    QList<TQAlarmReport::Record> alarmRecords(const QAlaramEvent& event) const
+    {
+        return m_reports.alarmRecords(event);
+    }
     // Per-channel state; null, 0 or false for a channel without a record.
-    bool hasChannelInfo() const { return m_chnInfoCount > 0; }
+    bool hasChannelInfo() const { return m_reports.hasChannelInfo(); }
     // Whether the notice that the channels are ready is still to come after
     // a login.
-    bool channelsNoticePending() const;
-    int channelInfoCount() const { return m_chnInfoCount; }
-    const DevChnInfo* channelInfo(int channel) const;
-    int channelConnectState(int channel) const;
-    bool channelVideoLoss(int channel) const;
-    quint32 channelCapability(int channel) const;
-    const QByteArray& lastRecords() const { return m_lastRecords; }
+    bool channelsNoticePending() const { return m_session.channelsNoticePending(); }
+    int channelInfoCount() const { return m_reports.channelInfoCount(); }
+    const DevChnInfo* channelInfo(int channel) const { return m_reports.channelInfo(channel); }
+    int channelConnectState(int channel) const { return m_reports.channelConnectState(channel); }
+    bool channelVideoLoss(int channel) const { return m_reports.channelVideoLoss(channel); }
+    quint32 channelCapability(int channel) const { return m_reports.channelCapability(channel); }
+    const QByteArray& lastRecords() const { return m_reports.lastRecords(); }
 
-    // --- virtual devices
-    void Init();
-    int ImportVirtualDevice(TQDevice* real, int channel, int, quint64& mask);
-    TQVirtualChannel* GetVirtualChInfo(int position) const;
-    TQVirtualChannel* GetVirtualChInfo(quint64 rowId) const;
-    void GetVirtualChInfo(int position, QString& name, int& channel) const;
-    QList<TQVirtualChannel*> GetVirtualChsList() const { return m_virtualChs; }
-    void SetVirtualChDelFlag(int position, bool flag);
-    void DeleteVirtualDevice(int position);
-    void DelVirtualChannels();
-    void AddVirtualChannels(TQDevice* edited);
-    void RemoveChannelForCheck();
-    void UpdateVirtualChID();
-    void ModifyVirtualDevName();
-    void logoutVirtualChannel(quint64 memberId, bool flag);
+    // --- virtual devices: the device's TQDeviceVirtualChannels
+    void Init() { m_virtual.load(); }
+    int ImportVirtualDevice(TQDevice* real, int channel, int, quint64& mask)
+    {
+        return m_virtual.import(real, channel, mask);
+    }
+    TQVirtualChannel* GetVirtualChInfo(int position) const { return m_virtual.at(position); }
+    TQVirtualChannel* GetVirtualChInfo(quint64 rowId) const { return m_virtual.byRowId(rowId); }
+    void GetVirtualChInfo(int position, QString& name, int& channel) const
+    {
+        m_virtual.describe(position, name, channel);
+    }
+    QList<TQVirtualChannel*> GetVirtualChsList() const { return m_virtual.list(); }
+    void SetVirtualChDelFlag(int position, bool flag) { m_virtual.setDelFlag(position, flag); }
+    void DeleteVirtualDevice(int position) { m_virtual.removeAt(position); }
+    void DelVirtualChannels() { m_virtual.deleteMarked(); }
+    void AddVirtualChannels(TQDevice* edited) { m_virtual.addFrom(edited); }
+    void RemoveChannelForCheck() { m_virtual.removeNew(); }
+    void UpdateVirtualChID() { m_virtual.renumber(); }
+    void ModifyVirtualDevName() { m_virtual.renameDevice(); }
+    void logoutVirtualChannel(quint64 memberId, bool) { m_virtual.logoutMember(memberId); }
     // Forgets a handle taken from another device (an owner's session ends
     // only by its logout).
-    void ClearConnectAndFlag();
-    static void SetBit(quint64& mask, int n);
-    static void ClrBit(quint64& mask, int n);
-    static bool GetBit(quint64 mask, int n);
-    static int BitCount(quint64 mask);
+    void ClearConnectAndFlag() { m_session.forgetBorrowedHandle(); }
+    static void SetBit(quint64& mask, int n) { TQDeviceVirtualChannels::SetBit(mask, n); }
+    static void ClrBit(quint64& mask, int n) { TQDeviceVirtualChannels::ClrBit(mask, n); }
+    static bool GetBit(quint64 mask, int n) { return TQDeviceVirtualChannels::GetBit(mask, n); }
+    static int BitCount(quint64 mask) { return TQDeviceVirtualChannels::BitCount(mask); }
 
     // --- intelligent-analysis data (readers may be on any thread): the
     // device's TQDeviceAnalysis, over its ChannelNum channels
@@ -219,12 +227,12 @@ public:
     // the owner). The live view starts a talk on a worker thread inside
     // the call gate and hands the record over before it leaves the gate, so
     // a logout after it finds the record; any thread may call these.
-    _TQ_DUALTALk_* dualtalk() const { return m_curDualtalk.load(); }
+    _TQ_DUALTALk_* dualtalk() const { return m_session.dualtalk(); }
     // Holds the record unless one is held already: false then, and the
     // caller stops its own.
-    bool holdDualtalk(_TQ_DUALTALk_* talk);
+    bool holdDualtalk(_TQ_DUALTALk_* talk) { return m_session.holdDualtalk(talk); }
     // Takes the record out (null when none is held); the caller stops it.
-    _TQ_DUALTALk_* takeDualtalk() { return m_curDualtalk.exchange(nullptr); }
+    _TQ_DUALTALk_* takeDualtalk() { return m_session.takeDualtalk(); }
 
     // Session state that other subsystems read and write.
     QByteArray m_httpReply; // GetJsonDate
@@ -252,57 +260,19 @@ signals:
     void devVideolossState(int channel, bool lost);
 
 public slots:
-    void LoginTimeOut();
-    void replyFinished(QNetworkReply* reply);
+    void LoginTimeOut() { m_session.channelsSettled(); }
+    void replyFinished(QNetworkReply* reply) { m_session.onDevicePageReply(reply); }
     void GetJsonDate(QNetworkReply* reply);
-    void P2PRelaySetOffline();
-    void stateChange(TQDevice::DEV_LOGIN_STATE_E state);
+    void P2PRelaySetOffline() { m_session.relayOffline(); }
+    void stateChange(TQDevice::DEV_LOGIN_STATE_E state) { m_loginState = state; }
 
 protected:
     void customEvent(QEvent* event) override;
 
 private:
-    void onConnectStatus(int code);
-    void onLoginSuccess();
-    void refuseLogin(int text);
-    void connectionFailed();
-    void refuseNoRight();
-    void startSession();
-    void showMessage(const QString& text);
-    TQDeviceHub* hub() const;
-
-    void onReport(QAlaramEvent* event);
-    void onChannelState(const char* data, int length);
-    void onAllChannelState(const char* data, int length);
-    void onLastRecords(const char* data, int length);
-    void onChannelInformation(const char* data, int length);
-    void onFtpUpgrade(const char* data, int length);
-    void allocChannelInfo(int count);
-    void releaseChannelInfo();
-    DevChnInfo* channelInfoFor(int channel);
-
-    TQDeviceAdapter* m_adapter;
-    TQLoginReply m_loginRsp;
-    QByteArray m_lastRecords;
-    std::unique_ptr<DevChnInfo[]> m_chnInfo;
-    int m_chnInfoCount = 0;
-    int m_devKind = 0;
-    bool m_hasZeroChannel = false;
-    QString m_lastMessage;
-    STATUS m_status = DEV_OFFLINE;
-    void* m_handle = nullptr;
-    bool m_ownsSession = false;
-    std::atomic<_TQ_DUALTALk_*> m_curDualtalk{nullptr};
-    int m_alarmSubscribers = 0;
-    unsigned char m_remoteRight[TQLoginReply::RightSize] = {};
-    bool m_failNotice = false;
-    bool m_tellUnreachable = false;
-    int m_lastUpgradeProgress = -1;
-    QTimer* m_loginTimer;
-    TQMediaPortRequest* m_mediaPort = nullptr;
-    std::shared_ptr<TQDeviceCallGate> m_callGate = std::make_shared<TQDeviceCallGate>();
-
-    QList<TQVirtualChannel*> m_virtualChs;
-
+    // The reports come first: the session keeps a reference to them.
+    TQDeviceReports m_reports{*this};
+    TQDeviceSession m_session{*this, m_reports};
+    TQDeviceVirtualChannels m_virtual{*this};
     TQDeviceAnalysis m_analysis;
 };

@@ -1,11 +1,7 @@
-// The device session's reports: alarms, channel state, last records,
-// channel information and FTP upgrade progress. Report bytes come from the
-// network, so every field is read from a copy of the layout's size (zero
-// beyond the report's end) or after a bounds check.
-#include "TQDevice.h"
+#include "TQDeviceReports.h"
 
 #include "TQChannelStateReport.h"
-
+#include "TQDevice.h"
 #include "TQDeviceAdapter.h"
 #include "TQDeviceHub.h"
 #include "TQDeviceKind.h"
@@ -15,6 +11,7 @@
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQSeam.h>
 
 #include <TQLogging.h>
 #include <QTQAdapter.h>
@@ -36,9 +33,36 @@ quint32 u32At(const unsigned char* p, int offset)
     return qFromLittleEndian<quint32>(p + offset);
 }
 
+TQDeviceHub* reportsHub()
+{
+    return &TQSeam<TQDeviceHub>::one();
+}
+
+TQAppSettings* reportsSettings()
+{
+    return Model_ServiceLocator::getSettings();
+}
+
 } // namespace
 
-void TQDevice::allocChannelInfo(int count)
+void TQDeviceReports::copyFrom(const TQDeviceReports& other)
+{
+    m_subscribers = other.m_subscribers;
+    m_lastUpgradeProgress = -1;
+    if (!m_chnInfo || !DeviceKind::keepsChannelRecords(m_device.devKind()))
+        return;
+    if (!other.m_chnInfo) {
+        releaseChannelInfo();
+        return;
+    }
+    if (m_chnInfoCount != other.m_chnInfoCount)
+        allocChannelInfo(other.m_chnInfoCount);
+    std::memcpy(m_chnInfo.get(), other.m_chnInfo.get(), size_t(m_chnInfoCount) * sizeof(DevChnInfo));
+}
+
+// ---- channel records --------------------------------------------------------
+
+void TQDeviceReports::allocChannelInfo(int count)
 {
     releaseChannelInfo();
     if (count <= 0)
@@ -48,66 +72,82 @@ void TQDevice::allocChannelInfo(int count)
     m_chnInfoCount = count;
 }
 
-void TQDevice::releaseChannelInfo()
+void TQDeviceReports::releaseChannelInfo()
 {
     m_chnInfo.reset();
     m_chnInfoCount = 0;
 }
 
-DevChnInfo* TQDevice::channelInfoFor(int channel)
+DevChnInfo* TQDeviceReports::channelInfoFor(int channel)
 {
-    if (!m_chnInfo || channel < 0 || channel >= m_chnInfoCount || quint32(channel) >= ChannelNum)
+    if (!m_chnInfo || channel < 0 || channel >= m_chnInfoCount || quint32(channel) >= m_device.ChannelNum)
         return nullptr;
     return &m_chnInfo[channel];
 }
 
-const DevChnInfo* TQDevice::channelInfo(int channel) const
+const DevChnInfo* TQDeviceReports::channelInfo(int channel) const
 {
-    return const_cast<TQDevice*>(this)->channelInfoFor(channel);
+    return const_cast<TQDeviceReports*>(this)->channelInfoFor(channel);
 }
 
-int TQDevice::channelConnectState(int channel) const
+int TQDeviceReports::channelConnectState(int channel) const
 {
     const DevChnInfo* c = channelInfo(channel);
     return c ? c->bytes[DevChnInfo::ConnectState] : 0;
 }
 
-bool TQDevice::channelVideoLoss(int channel) const
+bool TQDeviceReports::channelVideoLoss(int channel) const
 {
     const DevChnInfo* c = channelInfo(channel);
     return c && c->bytes[DevChnInfo::VideoLoss] != 0;
 }
 
-quint32 TQDevice::channelCapability(int channel) const
+quint32 TQDeviceReports::channelCapability(int channel) const
 {
     const DevChnInfo* c = channelInfo(channel);
     return c ? u32At(c->bytes, DevChnInfo::Capability) : 0;
 }
 
-void TQDevice::saveVideolossState(int channel, int value)
+void TQDeviceReports::saveVideolossState(int channel, int value)
 {
     if (DevChnInfo* c = channelInfoFor(channel))
         c->bytes[DevChnInfo::VideoLoss] = static_cast<unsigned char>(value);
 }
 
-QList<TQAlarmReport::Record> TQDevice::alarmRecords(const QAlaramEvent& event) const
+void TQDeviceReports::clearConnectStates()
 {
-    return TQAlarmReport::split(event.code(), event.data(), int(event.length()),
-                                m_loginRsp.longReports(), m_loginRsp.channelCount());
+    if (!m_chnInfo)
+        return;
+    for (int i = 0; i < m_chnInfoCount; ++i)
+        m_chnInfo[i].bytes[DevChnInfo::ConnectState] = 0;
 }
 
-void TQDevice::onReport(QAlaramEvent* event)
+void TQDeviceReports::resetLastRecords(int channelCount)
+{
+    m_lastRecords = QByteArray(channelCount * LastRecordSize, '\0');
+}
+
+QList<TQAlarmReport::Record> TQDeviceReports::alarmRecords(const QAlaramEvent& event) const
+{
+    const TQLoginReply& reply = m_device.loginReply();
+    return TQAlarmReport::split(event.code(), event.data(), int(event.length()), reply.longReports(),
+                                reply.channelCount());
+}
+
+// ---- the reports ------------------------------------------------------------
+
+void TQDeviceReports::onReport(QAlaramEvent* event)
 {
     const char* data = event->data();
     const int length = data ? int(event->length()) : 0;
     switch (event->code()) {
     case 189:
         sendChstatusReq(0);
-        hub()->distributeAlarm(this, event, nullptr);
+        reportsHub()->distributeAlarm(&m_device, event, nullptr);
         break;
     case 191:
     case 192:
-        hub()->distributeAlarm(this, event, nullptr);
+        reportsHub()->distributeAlarm(&m_device, event, nullptr);
         break;
     case 190:
         onChannelState(data, length);
@@ -116,17 +156,17 @@ void TQDevice::onReport(QAlaramEvent* event)
         onFtpUpgrade(data, length);
         break;
     case 205:
-        SetPeaInfo(reinterpret_cast<const SolePEAAlarmRpt*>(data),
-                   length / int(sizeof(SolePEAAlarmRpt)));
-        hub()->UpdateInAnalysisStatus(this, 566);
+        m_device.SetPeaInfo(reinterpret_cast<const SolePEAAlarmRpt*>(data),
+                            length / int(sizeof(SolePEAAlarmRpt)));
+        reportsHub()->UpdateInAnalysisStatus(&m_device, 566);
         break;
     case 206:
-        SetOscInfo(reinterpret_cast<const SoleGoodsLostMsg*>(data),
-                   length / int(sizeof(SoleGoodsLostMsg)));
-        hub()->UpdateInAnalysisStatus(this, 568);
+        m_device.SetOscInfo(reinterpret_cast<const SoleGoodsLostMsg*>(data),
+                            length / int(sizeof(SoleGoodsLostMsg)));
+        reportsHub()->UpdateInAnalysisStatus(&m_device, 568);
         break;
     case 213:
-        hub()->distributeHddAlarm(this, event);
+        reportsHub()->distributeHddAlarm(&m_device, event);
         break;
     case 610:
     case 614:
@@ -143,11 +183,11 @@ void TQDevice::onReport(QAlaramEvent* event)
     }
 }
 
-void TQDevice::onChannelState(const char* data, int length)
+void TQDeviceReports::onChannelState(const char* data, int length)
 {
     const TQChannelStateReport::OneChannel r =
-        TQChannelStateReport::one(data, length, m_loginRsp.longReports());
-    if (r.index >= ChannelNum)
+        TQChannelStateReport::one(data, length, m_device.loginReply().longReports());
+    if (r.index >= m_device.ChannelNum)
         return;
     DevChnInfo* c = channelInfoFor(int(r.index));
     if (!c)
@@ -158,16 +198,17 @@ void TQDevice::onChannelState(const char* data, int length)
     c->bytes[DevChnInfo::Byte38] = r.byte38;
 
     qCDebug(lcDevHub) << "ch:" << r.index << " state:" << r.state;
-    hub()->updateNvrChStatus(this, int(r.index), int(r.state));
-    hub()->updataDevModelDevState(this, false);
+    reportsHub()->updateNvrChStatus(&m_device, int(r.index), int(r.state));
+    reportsHub()->updataDevModelDevState(&m_device, false);
 }
 
-void TQDevice::onAllChannelState(const char* data, int length)
+void TQDeviceReports::onAllChannelState(const char* data, int length)
 {
     if (!m_chnInfo)
         return;
+    const quint32 channelCount = m_device.ChannelNum;
     const QList<TQChannelStateReport::Record> records = TQChannelStateReport::all(
-        data, length, int(std::min<quint32>(ChannelNum, quint32(m_chnInfoCount))));
+        data, length, int(std::min<quint32>(channelCount, quint32(m_chnInfoCount))));
     for (int i = 0; i < records.size(); ++i) {
         DevChnInfo& c = m_chnInfo[i];
         const unsigned char oldLoss = c.bytes[DevChnInfo::VideoLoss];
@@ -176,58 +217,58 @@ void TQDevice::onAllChannelState(const char* data, int length)
         if (coversLoss && c.bytes[DevChnInfo::ConnectState] == 2) {
             const unsigned char newLoss = c.bytes[DevChnInfo::VideoLoss];
             if (oldLoss != newLoss)
-                emit devVideolossState(i, newLoss != 0);
+                emit m_device.devVideolossState(i, newLoss != 0);
         }
     }
 
     unsigned int mask[StatusMaskWords] = {};
     const int channels = std::min(m_chnInfoCount, StatusMaskWords * 32);
-    for (int i = 0; i < channels && quint32(i) < ChannelNum; ++i)
+    for (int i = 0; i < channels && quint32(i) < channelCount; ++i)
         if (m_chnInfo[i].bytes[DevChnInfo::ConnectState] == 2)
             mask[i / 32] |= 1u << (i % 32);
-    hub()->updateNvrDevStatus(this, mask);
-    hub()->updataDevModelDevState(this, false);
+    reportsHub()->updateNvrDevStatus(&m_device, mask);
+    reportsHub()->updataDevModelDevState(&m_device, false);
 }
 
-void TQDevice::onLastRecords(const char* data, int length)
+void TQDeviceReports::onLastRecords(const char* data, int length)
 {
     if (data && length > 0 && !m_lastRecords.isEmpty()) {
-        const int n = std::min({length, int(ChannelNum) * LastRecordSize, int(m_lastRecords.size())});
+        const int n = std::min({length, int(m_device.ChannelNum) * LastRecordSize, int(m_lastRecords.size())});
         std::memcpy(m_lastRecords.data(), data, size_t(n));
     }
-    hub()->LastRecordReport();
+    reportsHub()->LastRecordReport();
 }
 
-void TQDevice::onChannelInformation(const char* data, int length)
+void TQDeviceReports::onChannelInformation(const char* data, int length)
 {
     unsigned char buf[ChannelInfoReportSize] = {};
     const int n = data && length > 0 ? std::min(length, ChannelInfoReportSize) : 0;
     if (n > 0)
         std::memcpy(buf, data, size_t(n));
-    TQAppSettings* s = Model_ServiceLocator::getSettings();
+    TQAppSettings* s = reportsSettings();
 
-    if (m_ftpUpgradeCapable) {
+    if (m_device.m_ftpUpgradeCapable) {
         const unsigned char command = buf[332];
         if (s->bool_support_company_Brelvane) {
-            if (m_ftpUpgradeDialog)
-                m_ftpUpgradeDialog->updateDialog(command);
+            if (m_device.m_ftpUpgradeDialog)
+                m_device.m_ftpUpgradeDialog->updateDialog(command);
         } else if (command == 5) {
             m_lastUpgradeProgress = -1;
-            hub()->InstantFtpUpgrade(this);
+            reportsHub()->InstantFtpUpgrade(&m_device);
         } else if (command == 1) {
             m_lastUpgradeProgress = -1;
-            hub()->StartFtpUpgrade(this);
+            reportsHub()->StartFtpUpgrade(&m_device);
         }
     }
     if (!s->bool_support_company_Brelvane && !s->bool_support_company_pekro)
-        hub()->InitOsdIPCPreview(buf, n, this);
+        reportsHub()->InitOsdIPCPreview(buf, n, &m_device);
     if (s->bool_support_company_VUPO || s->bool_support_company_QJ)
-        hub()->RecordStatusReport(buf, n, this);
+        reportsHub()->RecordStatusReport(buf, n, &m_device);
 }
 
-void TQDevice::onFtpUpgrade(const char* data, int length)
+void TQDeviceReports::onFtpUpgrade(const char* data, int length)
 {
-    if (!m_ftpUpgradeCapable)
+    if (!m_device.m_ftpUpgradeCapable)
         return;
     unsigned char buf[4] = {};
     if (data && length > 0)
@@ -236,78 +277,82 @@ void TQDevice::onFtpUpgrade(const char* data, int length)
     const unsigned char state = buf[1];
     if (state == 1) {
         if (progress != m_lastUpgradeProgress) {
-            hub()->UpdateFtpUpgradeStatus(this, 1, progress, false);
+            reportsHub()->UpdateFtpUpgradeStatus(&m_device, 1, progress, false);
             m_lastUpgradeProgress = progress;
         }
     } else if (state == 0 || state == 2 || state == 3) {
-        hub()->UpdateFtpUpgradeStatus(this, state, progress, false);
+        reportsHub()->UpdateFtpUpgradeStatus(&m_device, state, progress, false);
     }
 }
 
-void TQDevice::sendChstatusReq(signed char force)
-{
-    if (!m_handle)
-        return;
-    TQAppSettings* s = Model_ServiceLocator::getSettings();
-    const unsigned char b240 = m_loginRsp.byte(240);
-    const bool low244is1 = (m_loginRsp.byte(244) & 0x0F) == 1;
-    bool want = m_devKind != DeviceKind::Recorder
-                && m_loginRsp.analogChannelCount() == m_loginRsp.channelCount();
+// ---- requests ---------------------------------------------------------------
 
-    if (m_devKind != DeviceKind::IpCamera && (m_devKind == DeviceKind::IpChannelRecorder || low244is1)) {
+void TQDeviceReports::sendChstatusReq(signed char force)
+{
+    void* handle = m_device.devConnection();
+    if (!handle)
+        return;
+    TQAppSettings* s = reportsSettings();
+    const TQLoginReply& reply = m_device.loginReply();
+    const int kind = m_device.devKind();
+    const unsigned char b240 = reply.byte(240);
+    const bool low244is1 = (reply.byte(244) & 0x0F) == 1;
+    bool want = kind != DeviceKind::Recorder && reply.analogChannelCount() == reply.channelCount();
+
+    if (kind != DeviceKind::IpCamera && (kind == DeviceKind::IpChannelRecorder || low244is1)) {
         if (force)
-            m_adapter->SimpleCmd(m_handle, 611, 890, nullptr, 0);
+            m_device.adapter()->SimpleCmd(handle, 611, 890, nullptr, 0);
         want = true;
         if (!force && low244is1 && (s->bool_support_company_pekro || s->bool_support_company_Brelvane))
             return;
     }
 
     int code = 610;
-    if (m_devKind != DeviceKind::IpChannelRecorder)
+    if (kind != DeviceKind::IpChannelRecorder)
         code = (b240 & 0x02) ? 614 : 610;
-    if (m_devKind == DeviceKind::IpCamera
+    if (kind == DeviceKind::IpCamera
         || ((b240 & 0x01)
             && (s->bool_support_company_Qelu || s->bool_support_company_Tivok
                 || s->bool_support_company_TosVark))
         || s->bool_support_company_RUSVO || s->bool_support_company_Telvora)
         want = true;
 
-    if (force && m_loginRsp.forcedStatusUses611())
-        m_adapter->SimpleCmd(m_handle, 611, 890, nullptr, 0);
+    if (force && reply.forcedStatusUses611())
+        m_device.adapter()->SimpleCmd(handle, 611, 890, nullptr, 0);
     else if (want)
-        m_adapter->SimpleCmd(m_handle, code, 890, nullptr, 0);
+        m_device.adapter()->SimpleCmd(handle, code, 890, nullptr, 0);
 }
 
-void TQDevice::subscribeAlarmRequest()
+void TQDeviceReports::subscribe()
 {
-    if (IsVirtualDevice) {
-        for (TQVirtualChannel* m : qAsConst(m_virtualChs)) {
+    if (m_device.IsVirtualDevice) {
+        for (TQVirtualChannel* m : m_device.GetVirtualChsList()) {
             if (!m->RealDevice)
                 continue;
             m->RealDevice->subscribeAlarmRequest();
-            ++m_alarmSubscribers;
+            ++m_subscribers;
         }
         return;
     }
-    if (m_alarmSubscribers++ == 0 && m_status == DEV_ONLINE)
-        m_adapter->AlarmSubscribe(m_handle, 1);
+    if (m_subscribers++ == 0 && m_device.devStatus() == TQDevice::DEV_ONLINE)
+        m_device.adapter()->AlarmSubscribe(m_device.devConnection(), 1);
 }
 
-void TQDevice::cancelAlarmSubscribeRequest()
+void TQDeviceReports::cancelSubscribe()
 {
-    if (m_alarmSubscribers < 1) {
+    if (m_subscribers < 1) {
         qCDebug(lcDevHub) << LoadStringFromID(438);
         return;
     }
-    if (IsVirtualDevice) {
-        for (TQVirtualChannel* m : qAsConst(m_virtualChs)) {
+    if (m_device.IsVirtualDevice) {
+        for (TQVirtualChannel* m : m_device.GetVirtualChsList()) {
             if (!m->RealDevice)
                 continue;
             m->RealDevice->cancelAlarmSubscribeRequest();
-            --m_alarmSubscribers;
+            --m_subscribers;
         }
         return;
     }
-    if (m_alarmSubscribers-- == 1 && m_status == DEV_ONLINE)
-        m_adapter->AlarmSubscribe(m_handle, 0);
+    if (m_subscribers-- == 1 && m_device.devStatus() == TQDevice::DEV_ONLINE)
+        m_device.adapter()->AlarmSubscribe(m_device.devConnection(), 0);
 }

@@ -238,26 +238,16 @@ bool TQGroupsModel::IsAnalogChannel(const TQGroupChannel* channel, const LoginRs
     return channel && channel->NO < analogCount;
 }
 
-void TQGroupsModel::saveRecordScheAndAlarmconfig()
+bool TQGroupsModel::hasChannel(const TQGroupChannel* channel) const
 {
-    using Hooks = TQSeam<TQGroupTreeHooks>;
-    TQLocalRecordScheduleTable schedules;
-    TQChannelAlarmStrategyTable strategies;
-    for (const TQGroup* group : std::as_const(m_groups)) {
-        for (const TQGroupDevice* device : group->devices()) {
-            for (const TQGroupChannel* channel : device->m_channels) {
-                if (channel->m_recordStrategy) {
-                    const TQLocalRecordStrategy* strategy = channel->m_recordStrategy;
-                    const quint64 id = Hooks::first([strategy](TQGroupTreeHooks& h) { return h.recordStrategyId(strategy); });
-                    if (id)
-                        schedules.saveLocalRecordSchedule(quint64(channel->ID), id, channel->IsChecked, channel->IsStart);
-                }
-                if (channel->m_alarmStrategyID != -1)
-                    strategies.saveChannelAlarmStrategy(quint64(channel->ID), quint64(channel->m_alarmStrategyID));
-            }
-        }
-    }
-    Hooks::each([](TQGroupTreeHooks& h) { h.destroyRecordStrategies(); });
+    if (!channel)
+        return false;
+    for (const TQGroup* group : std::as_const(m_groups))
+        for (const TQGroupDevice* device : group->devices())
+            for (const TQGroupChannel* c : device->m_channels)
+                if (c == channel)
+                    return true;
+    return false;
 }
 
 void TQGroupsModel::updataOrderNum()

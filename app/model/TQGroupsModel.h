@@ -4,6 +4,8 @@
 // view reads its own facet of a row through its own data role.
 #pragma once
 
+#include "TQGroupTreeStrategies.h"
+
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QIcon>
@@ -121,33 +123,35 @@ public:
     void* objectPointFromIndex(const QModelIndex& index) const;
     QModelIndex indexFromObjectPoint(void* object) const;
 
-    void saveRecordScheAndAlarmconfig();
+    void saveRecordScheAndAlarmconfig() { m_strategies.saveAtClose(); }
 
-    // Local-record assignments. The strategies belong to local recording;
-    // the tree only points at them and reaches their channel lists through
-    // the hooks. The recording worker walks those lists under the
-    // record-schedule manager's mutex, which callers of the first and last
-    // hold.
+    // Local-record and alarm strategy assignments: the tree's
+    // TQGroupTreeStrategies. The recording worker walks the strategies'
+    // channel lists under the record-schedule manager's mutex, which callers
+    // of the first and last hold.
     //
     // Each channel takes the strategy and the two flags of the first
     // schedule row of its id, and joins that strategy's channel list.
-    void initTreeForRecordStategyIDs(const QList<TQLocalRecordSchedule*>& schedules);
+    void initTreeForRecordStategyIDs(const QList<TQLocalRecordSchedule*>& schedules)
+    {
+        m_strategies.initRecordStrategies(schedules);
+    }
     // Makes the strategy the one the record-schedule tree shows and
     // recomputes the marks of group devices and groups (none, some, all of
     // their channels on it).
     void updateTreeForRecordStategyID(TQLocalRecordStrategy* strategy);
     // Channels of the strategy are left without one; their list in the
     // strategy is not touched.
-    void delTreeForRecordStategyID(TQLocalRecordStrategy* strategy);
+    void delTreeForRecordStategyID(TQLocalRecordStrategy* strategy) { m_strategies.forgetRecordStrategy(strategy); }
     // The alarm strategy the alarm-configuration tree shows, and the marks
     // recomputed from it.
     void updateTreeForAlarmStategyID(quint64 id);
     // Channels of the strategy are left without one (marked as taken off).
-    void delTreeForAlarmStategyID(quint64 id);
+    void delTreeForAlarmStategyID(quint64 id) { m_strategies.forgetAlarmStrategy(id); }
     // The record schedules and the alarm strategies of every channel, each
     // table rewritten in one transaction (the pages' Save).
-    void saveLocalRecordSche();
-    void saveAlarmconfig();
+    void saveLocalRecordSche() { m_strategies.saveRecordSchedules(); }
+    void saveAlarmconfig() { m_strategies.saveAlarmStrategies(); }
 
     // --- moving items (the device-management tree's drops)
     // 1 a placed device or a channel moved; -2 invalid target; -1 anything
@@ -238,9 +242,6 @@ private:
     bool setAlarmMark(TQModel_Base* object, int value);
     int recordMark(const TQGroupChannel* channel) const;
     int alarmMark(const TQGroupChannel* channel) const;
-    void attachRecordStrategy(TQGroupChannel* channel);
-    void detachRecordStrategy(TQGroupChannel* channel);
-    void setAlarmStrategy(TQGroupChannel* channel, bool on);
     void repaintChannels(TQGroupDevice* device);
     int moveGroup(TQGroup* group, const QModelIndex& target, bool above);
     int moveGroupDevice(TQGroupDevice* device, const QModelIndex& target, bool above);
@@ -278,6 +279,7 @@ public:
 
 private:
     QList<TQGroup*> m_groups; // owned
+    TQGroupTreeStrategies m_strategies{m_groups};
     QIcon m_groupIcon;
     QIcon m_deviceIcon, m_deviceOfflineIcon, m_deviceLogoutIcon;
     QIcon m_channelDisconnectIcon, m_channelIcon, m_channelPreviewIcon, m_channelOfflineOnPreviewIcon;

@@ -2,28 +2,22 @@
 // ticking a channel, a placed device or a group puts its channels on the
 // selected strategy or takes them off, and the marks of placed devices and
 // groups follow (none, some, all channels on it).
-#include "TQChannelAlarmStrategyTable.h"
 #include "TQCurUserRight.h"
 #include "TQDevice.h"
 #include "TQDeviceSessionHooks.h"
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
 #include "TQGroupDevice.h"
-#include "TQGroupTreeHooks.h"
 #include "TQGroupsModel.h"
-#include "TQLocalRecordScheduleTable.h"
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
-#include <TQAutoTransaction.h>
 #include <TQSeam.h>
 
 #include <QMutexLocker>
 
 namespace {
-
-using Hooks = TQSeam<TQGroupTreeHooks>;
 
 QMutex* scheduleMutex()
 {
@@ -52,47 +46,6 @@ int TQGroupsModel::alarmMark(const TQGroupChannel* channel) const
     return channel->m_alarmStrategyID != -1 && quint64(channel->m_alarmStrategyID) == m_curAlarmStrategyID ? 2 : 0;
 }
 
-// Called with the record-schedule manager's mutex held: the recording
-// worker walks the strategies' channel lists under it.
-void TQGroupsModel::attachRecordStrategy(TQGroupChannel* channel)
-{
-    if (TQLocalRecordStrategy* old = channel->m_recordStrategy) {
-        Hooks::each([&](TQGroupTreeHooks& h) {
-            h.stopRecordForChannel(channel);
-            h.removeFromRecordStrategy(old, channel);
-        });
-    }
-    Hooks::each([channel](TQGroupTreeHooks& h) { h.InsertNewRow(channel, 2); });
-    channel->m_recordStrategy = m_curRecordStrategy;
-    if (TQLocalRecordStrategy* strategy = m_curRecordStrategy)
-        Hooks::each([&](TQGroupTreeHooks& h) { h.addToRecordStrategy(strategy, channel); });
-}
-
-void TQGroupsModel::detachRecordStrategy(TQGroupChannel* channel)
-{
-    TQLocalRecordStrategy* old = channel->m_recordStrategy;
-    if (!old)
-        return;
-    Hooks::each([channel](TQGroupTreeHooks& h) { h.stopRecordForDelChannel(channel); });
-    Hooks::each([&](TQGroupTreeHooks& h) { h.removeFromRecordStrategy(old, channel); });
-    channel->m_recordStrategy = nullptr;
-}
-
-void TQGroupsModel::setAlarmStrategy(TQGroupChannel* channel, bool on)
-{
-    if (on) {
-        channel->m_alarmStrategyID = qint64(m_curAlarmStrategyID);
-        channel->m_alarmStrategyChange = 1;
-        return;
-    }
-    channel->m_alarmStrategyChange = -1;
-    channel->m_alarmStrategyID = -1;
-    // A channel that lost its device (a member channel gone) has no sound
-    // switch to reset.
-    if (channel->m_device && channel->NO < TQDevice::AlarmSoundChannels)
-        channel->m_device->m_alarmSoundSwitch[channel->NO] = 0;
-}
-
 void TQGroupsModel::repaintChannels(TQGroupDevice* device)
 {
     const QList<TQGroupChannel*>& channels = device->m_channels;
@@ -117,9 +70,9 @@ bool TQGroupsModel::setRecordMark(TQModel_Base* object, int value)
     case TQModel_Base::ChannelType: {
         auto* channel = static_cast<TQGroupChannel*>(object);
         if (value == 0)
-            detachRecordStrategy(channel);
+            TQGroupTreeStrategies::detachRecordStrategy(channel);
         else if (value == 2)
-            attachRecordStrategy(channel);
+            TQGroupTreeStrategies::attachRecordStrategy(channel, m_curRecordStrategy);
         release();
         updateChannelState(channel->getGroupDev(), true);
         return true;
@@ -128,7 +81,10 @@ bool TQGroupsModel::setRecordMark(TQModel_Base* object, int value)
         auto* device = static_cast<TQGroupDevice*>(object);
         device->m_recordCheckState = value == 2 ? 2 : 0;
         for (TQGroupChannel* channel : std::as_const(device->m_channels))
-            value == 2 ? attachRecordStrategy(channel) : detachRecordStrategy(channel);
+            if (value == 2)
+                TQGroupTreeStrategies::attachRecordStrategy(channel, m_curRecordStrategy);
+            else
+                TQGroupTreeStrategies::detachRecordStrategy(channel);
         release();
         const QModelIndex row = indexFromObject(device);
         emit dataChanged(row, row);
@@ -143,9 +99,9 @@ bool TQGroupsModel::setRecordMark(TQModel_Base* object, int value)
             device->m_recordCheckState = value;
             for (TQGroupChannel* channel : std::as_const(device->m_channels)) {
                 if (value != 2)
-                    detachRecordStrategy(channel);
+                    TQGroupTreeStrategies::detachRecordStrategy(channel);
                 else if (channel->m_recordStrategy != m_curRecordStrategy)
-                    attachRecordStrategy(channel);
+                    TQGroupTreeStrategies::attachRecordStrategy(channel, m_curRecordStrategy);
             }
         }
         release();
@@ -171,7 +127,7 @@ bool TQGroupsModel::setAlarmMark(TQModel_Base* object, int value)
     case TQModel_Base::ChannelType: {
         auto* channel = static_cast<TQGroupChannel*>(object);
         if (value == 0 || value == 2)
-            setAlarmStrategy(channel, value == 2);
+            TQGroupTreeStrategies::setAlarmStrategy(channel, m_curAlarmStrategyID, value == 2);
         if (channel->getGroupDev())
             updateChannelState(channel->getGroupDev(), false);
         return true;
@@ -182,7 +138,7 @@ bool TQGroupsModel::setAlarmMark(TQModel_Base* object, int value)
         const QModelIndex row = indexFromObject(device);
         emit dataChanged(row, row);
         for (TQGroupChannel* channel : std::as_const(device->m_channels))
-            setAlarmStrategy(channel, value == 2);
+            TQGroupTreeStrategies::setAlarmStrategy(channel, m_curAlarmStrategyID, value == 2);
         repaintChannels(device);
         updateChannelState(device->getGroup(), false);
         return true;
@@ -196,7 +152,7 @@ bool TQGroupsModel::setAlarmMark(TQModel_Base* object, int value)
             emit dataChanged(row, row);
             for (TQGroupChannel* channel : std::as_const(device->m_channels))
                 if (value == 0 || value == 2)
-                    setAlarmStrategy(channel, value == 2);
+                    TQGroupTreeStrategies::setAlarmStrategy(channel, m_curAlarmStrategyID, value == 2);
             repaintChannels(device);
         }
         const QModelIndex row = indexFromObject(group);
@@ -227,43 +183,35 @@ void TQGroupsModel::updateTreeForAlarmStategyID(quint64 id)
     }
 }
 
-void TQGroupsModel::delTreeForAlarmStategyID(quint64 id)
+void TQGroupsModel::updateTreeForRecordStategyID(TQLocalRecordStrategy* strategy)
 {
-    if (id == quint64(-1))
-        return;
-    for (const TQGroup* group : std::as_const(m_groups))
-        for (const TQGroupDevice* device : group->devices())
-            for (TQGroupChannel* channel : device->m_channels)
-                if (channel->m_alarmStrategyID != -1 && quint64(channel->m_alarmStrategyID) == id) {
-                    channel->m_alarmStrategyID = -1;
-                    channel->m_alarmStrategyChange = -1;
-                }
-}
-
-void TQGroupsModel::saveLocalRecordSche()
-{
-    TQAutoTransaction transaction;
-    TQLocalRecordScheduleTable schedules;
-    schedules.delAllLocalRecordSchedules();
-    for (const TQGroup* group : std::as_const(m_groups))
-        for (const TQGroupDevice* device : group->devices())
-            for (const TQGroupChannel* channel : device->m_channels) {
-                const TQLocalRecordStrategy* strategy = channel->m_recordStrategy;
-                if (!strategy)
-                    continue;
-                const quint64 id = Hooks::first([strategy](TQGroupTreeHooks& h) { return h.recordStrategyId(strategy); });
-                schedules.saveLocalRecordSchedule(quint64(channel->ID), id, channel->IsChecked, channel->IsStart);
-            }
-}
-
-void TQGroupsModel::saveAlarmconfig()
-{
-    TQAutoTransaction transaction;
-    TQChannelAlarmStrategyTable strategies;
-    strategies.delAllChannelAlarmStrategys();
-    for (const TQGroup* group : std::as_const(m_groups))
-        for (const TQGroupDevice* device : group->devices())
-            for (const TQGroupChannel* channel : device->m_channels)
-                if (channel->m_alarmStrategyID != -1)
-                    strategies.saveChannelAlarmStrategy(quint64(channel->ID), quint64(channel->m_alarmStrategyID));
+    m_curRecordStrategy = strategy;
+    for (int g = 0; g < m_groups.size(); ++g) {
+        TQGroup* group = m_groups.at(g);
+        const QList<TQGroupDevice*>& devices = group->devices();
+        int full = 0;
+        int some = 0;
+        for (int d = 0; d < devices.size(); ++d) {
+            TQGroupDevice* device = devices.at(d);
+            const QList<TQGroupChannel*>& channels = device->m_channels;
+            // No strategy holds no channel, so nothing shows as ticked.
+            int onIt = 0;
+            for (const TQGroupChannel* channel : channels)
+                if (strategy && channel->m_recordStrategy == strategy)
+                    ++onIt;
+            if (!channels.isEmpty())
+                emit dataChanged(createIndex(0, 0, channels.first()),
+                                 createIndex(int(channels.size()) - 1, 0, channels.last()));
+            device->m_recordCheckState = onIt == channels.size() ? 2 : onIt > 0 ? 1 : 0;
+            const QModelIndex deviceIndex = createIndex(d, 0, device);
+            emit dataChanged(deviceIndex, deviceIndex);
+            if (device->m_recordCheckState == 2)
+                ++full;
+            else if (device->m_recordCheckState == 1)
+                ++some;
+        }
+        group->m_recordCheckState = full == devices.size() && full != 0 ? 2 : (full || some) ? 1 : 0;
+        const QModelIndex groupIndex = createIndex(g, 0, group);
+        emit dataChanged(groupIndex, groupIndex);
+    }
 }

@@ -1,6 +1,7 @@
 #include "Window_Main.h"
 #include "CAppUpdate.h"
 #include "CAppUpdateProgress.h"
+#include "MainWindowWorkers.h"
 #include "PageCatalog.h"
 #include "ShellFirmwareUpgrade.h"
 #include "ShellRecorders.h"
@@ -19,16 +20,11 @@
 #include <CXmlLanguage.h>
 #include <DevMsgDistributor.h>
 #include <Dialog_Base.h>
-#include <GlobalArg.h>
 #include <Model_IconProvider.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQDevice.h>
 #include <TQDevicesModel.h>
-#include <TQGroup.h>
-#include <TQGroupDevice.h>
-#include <TQGroupsModel.h>
-#include <TQLogWriter.h>
 #include <TQSeam.h>
 #include <About.h>
 #include <About_MUDREK.h>
@@ -40,7 +36,6 @@
 #include <Widget_Account_Login.h>
 #include <Widget_ConfirmBox.h>
 #include <Widget_DialogBase.h>
-#include <Widget_Status.h>
 
 #include <TQLogging.h>
 #include <QApplication>
@@ -53,25 +48,10 @@
 #include <QMenuBar>
 #include <QFile>
 #include <QFileInfo>
-#include <QScreen>
 #include <QThread>
 #include <QUrl>
 
 namespace {
-
-// The view type of each page of the layout file, by object name.
-const char* const kViewTypes[] = {"controlpanel", "mainview", "playback", "import", "log",
-                                  "account", "device", "file", "emap", "localplayback",
-                                  "localrecordschedule", "alarmconfig", "deviceinfo"};
-
-int viewTypeOf(const QWidget* page)
-{
-    for (int i = 0; i < int(std::size(kViewTypes)); ++i) {
-        if (page->objectName() == QLatin1String(kViewTypes[i]))
-            return i;
-    }
-    return -1;
-}
 
 QPointer<Dialog_Base>& localVideoPlayerFrame()
 {
@@ -84,20 +64,16 @@ bool offersDialog(bool (ShellDialogs::*offers)() const)
     return TQSeam<ShellDialogs>::first([offers](ShellDialogs& d) { return (d.*offers)(); });
 }
 
-QList<TQGroup*> allGroups()
-{
-    TQGroupsModel* groups = Model_ServiceLocator::getGroups();
-    return groups ? groups->toList() : QList<TQGroup*>();
-}
-
 } // namespace
 
 Window_Main::Window_Main(QWidget* parent)
     : Window_Base(parent)
 {
-    Init();
+    // The picture viewer and the local video player are made when first
+    // opened: nothing of them shows with the window.
+    MainWindowWorkers::start(this);
     CreateWidget();
-    restoreWindowsStatus();
+    m_layout.restore();
     CreateConnection();
     if (!mainwindow)
         mainwindow = this;
@@ -201,19 +177,6 @@ void Window_Main::closeUpdateResponse()
     if (m_updater)
         m_updater->cancel();
     emit updateOrNotRequest(false);
-}
-
-void Window_Main::Init()
-{
-    m_statusAutoHide = false;
-    m_statusCollapsed = true;
-    m_liveViewRestored = false;
-    // The picture viewer and the local video player are made when first
-    // opened: nothing of them shows with the window.
-    TQLogWriter* writer = TQLogWriter::instance();
-    writer->startThread();
-    connect(this, &Window_Main::quitSig, writer, &TQLogWriter::wmQuit, Qt::BlockingQueuedConnection);
-    TQSeam<ShellRecorders>::each([this](ShellRecorders& r) { r.mainWindowStarting(this); });
 }
 
 Dialog_Base* Window_Main::pictureDialog()
@@ -368,168 +331,6 @@ void Window_Main::refreshMenuAvailability()
         action->setEnabled(offered());
 }
 
-void Window_Main::restoreAlarmSubscriptions(bool firstStart)
-{
-    if (firstStart) {
-        for (TQGroup* group : allGroups())
-            for (TQGroupDevice* device : *group->toList())
-                device->subScribeAlarm(true);
-        return;
-    }
-    const QList<QVariant> ids = Model_ServiceLocator::getSettings()->alarmSubscribedDevices.value();
-    for (const QVariant& id : ids) {
-        const qint64 wanted = id.toLongLong();
-        for (TQGroup* group : allGroups()) {
-            for (TQGroupDevice* device : *group->toList()) {
-                if (device->ID == wanted) {
-                    device->subScribeAlarm(true);
-                    break;
-                }
-            }
-        }
-    }
-}
-
-void Window_Main::restoreWindowsStatus()
-{
-    QList<WindowStatus> windows;
-    if (!GlobalArg::statusConfigPath()->isEmpty())
-        windows = Widget_Status().readWidgetsStatus();
-    if (windows.isEmpty()) {
-        // First start: the control panel alone, centred at 1024 x 768.
-        addTab(m_controlPanel, QIcon(Model_IconProvider::GetByName("controlpanel")), LoadStringFromID(1319));
-        if (QScreen* screen = this->screen()) {
-            const QSize desktop = screen->size();
-            move((desktop.width() - 1024) / 2, qMax(0, (desktop.height() - 768) / 2));
-        }
-        show1024768Response();
-        restoreAlarmSubscriptions(true);
-        return;
-    }
-    restoreAlarmSubscriptions(false);
-    const bool autoLive = Model_ServiceLocator::getSettings()->autoLive.value();
-
-    for (WindowStatus& saved : windows) {
-        WindowLayoutRules::sortByOrder(saved.view_status);
-        Window_Base* window = this;
-        if (!saved.isMainWindow) {
-            window = new Window_Base(nullptr);
-            window->setSubWindowFlag();
-        }
-        window->setGeometry(saved.windowGeometry);
-        switch (WindowLayoutRules::sizeFor(saved.windowGeometry, saved.isFullScreen)) {
-        case WindowLayoutRules::Size::FullScreen: window->showFullScreenResponse(); break;
-        case WindowLayoutRules::Size::Large1280x1024: window->show12801024Response(); break;
-        case WindowLayoutRules::Size::Normal1024x768: window->show1024768Response(); break;
-        }
-        window->show();
-
-        int current = 0;
-        for (int i = 0; i < saved.view_status.size(); ++i) {
-            if (saved.view_status.at(i).isCurView)
-                current = i;
-            if (saved.view_status.at(i).viewType == 1)
-                m_liveViewRestored = true;
-        }
-        if (!m_liveViewRestored && autoLive)
-            mainviewResponse();
-
-        for (const ViewStatus& view : saved.view_status) {
-            if (view.viewType == 0)
-                controlpanelResponse();
-            else
-                restorePage(view, window, saved.maxTabIndex);
-            window->tabBar()->setCurrentIndex(current);
-        }
-
-        if (autoLive) {
-            for (QWidget* page : pageRegister()) {
-                if (page->objectName() == QLatin1String("mainview"))
-                    PageCatalog::autoStart(page);
-            }
-        }
-    }
-}
-
-QWidget* Window_Main::restorePage(const ViewStatus& view, Window_Base* window, int maxTabIndex)
-{
-    if (view.viewType < 1 || view.viewType >= int(std::size(kViewTypes)))
-        return nullptr;
-    const QString name = QString::fromLatin1(kViewTypes[view.viewType]);
-    const PageCatalog::Entry* found = PageCatalog::find(name);
-    if (!found || !found->create)
-        return nullptr;
-    const PageCatalog::Entry kind = *found;
-    QWidget* page = kind.create(this);
-    if (!page)
-        return nullptr;
-    page->setObjectName(name);
-    PageCatalog::setHost(page, window);
-    registerPage(page);
-    if (kind.instanceLimit == 1)
-        m_singlePages.insert(name, page);
-
-    QString title = kind.title ? kind.title() : QString();
-    if (name == QLatin1String("alarmconfig"))
-        title = LoadStringFromID(1316);
-    else if (name == QLatin1String("deviceinfo"))
-        title = QStringLiteral("deviceinfo");
-    const QIcon icon(Model_IconProvider::GetByName(kind.icon));
-    if (view.order > maxTabIndex)
-        window->addActionToTabMenu(page, icon, title);
-    else
-        window->addTab(page, icon, title);
-    PageCatalog::restoreStatus(page, view);
-    return page;
-}
-
-void Window_Main::saveWindowsStatus()
-{
-    QList<QVariant> subscribed;
-    for (TQGroup* group : allGroups()) {
-        for (TQGroupDevice* device : *group->toList()) {
-            if (device->m_alarmSubscribed)
-                subscribed.append(QVariant(qlonglong(device->ID)));
-        }
-    }
-    Model_ServiceLocator::getSettings()->alarmSubscribedDevices.setValue(subscribed);
-
-    // The control panel is saved like a page.
-    registerPage(m_controlPanel);
-    const QList<QWidget*> pages = pageRegister();
-
-    QList<QWidget*> windows;
-    QList<WindowStatus> records;
-    for (QWidget* page : pages) {
-        QWidget* window = page->window();
-        if (windows.contains(window))
-            continue;
-        auto* base = qobject_cast<Window_Base*>(window);
-        WindowStatus record;
-        record.windowGeometry = window->normalGeometry();
-        record.isFullScreen = window->isFullScreen() || (base && base->isMaximized());
-        record.isCurWindow = window->isActiveWindow();
-        record.isMainWindow = !(base && base->isSubWindow());
-        record.maxTabIndex = base ? base->tabBar()->count() - 1 : 0;
-        windows.append(window);
-        records.append(record);
-        window->hide();
-    }
-    for (QWidget* page : pages) {
-        const int w = windows.indexOf(page->window());
-        auto* base = qobject_cast<Window_Base*>(windows.at(w));
-        ViewStatus view;
-        if (base) {
-            view.isCurView = base->tabBar()->pageAt(base->tabBar()->currentIndex()) == page;
-            view.order = base->tabWidget()->indexOf(page);
-        }
-        view.viewType = viewTypeOf(page);
-        PageCatalog::saveStatus(page, view);
-        records[w].view_status.append(view);
-    }
-    Widget_Status().saveWidgetsStatus(records);
-}
-
 void Window_Main::CreateConnection()
 {
     connect(this, &Window_Base::closeWindowRequest, this, &Window_Main::closeResponse);
@@ -557,69 +358,6 @@ void Window_Main::CreateConnection()
     connect(m_alarmDock, &TqDockWidget::hide, m_statusBar, &Widget_StatusBar::setAutoHide);
     // By name: the alarm is an opaque type on this layer.
     connect(m_statusWidget, SIGNAL(alarmInserted(Model_Alarm*)), m_statusBar, SLOT(doAlarmInserted(Model_Alarm*)));
-}
-
-QWidget* Window_Main::createPage(const PageCatalog::Entry& kind)
-{
-    QWidget* page = kind.create(this);
-    if (!page)
-        return nullptr;
-    page->setObjectName(kind.objectName);
-    PageCatalog::setHost(page, this);
-    registerPage(page);
-    return page;
-}
-
-void Window_Main::showPage(QWidget* page, const PageCatalog::Entry& kind)
-{
-    auto* host = qobject_cast<Window_Base*>(PageCatalog::host(page));
-    if (!host)
-        return;
-    host->addTab(page, QIcon(Model_IconProvider::GetByName(kind.icon)), kind.title ? kind.title() : QString());
-}
-
-QWidget* Window_Main::openPage(const QString& objectName)
-{
-    const PageCatalog::Entry* found = PageCatalog::find(objectName);
-    if (!found || !found->create)
-        return nullptr;
-    const PageCatalog::Entry kind = *found;
-
-    if (kind.instanceLimit == 1) {
-        QWidget* page = m_singlePages.value(objectName);
-        if (!page || !isRegistered(page)) {
-            page = createPage(kind);
-            if (!page)
-                return nullptr;
-            m_singlePages.insert(objectName, page);
-        }
-        showPage(page, kind);
-        return page;
-    }
-
-    // Pages of which several may exist: those in the main window are shown;
-    // without one there a new one is made, up to the kind's limit.
-    QList<QWidget*> existing;
-    QWidget* shownHere = nullptr;
-    for (QWidget* page : pageRegister()) {
-        if (page->objectName() != objectName)
-            continue;
-        existing << page;
-        if (PageCatalog::host(page) == this) {
-            showPage(page, kind);
-            shownHere = page;
-        }
-    }
-    if (shownHere)
-        return shownHere;
-    if (kind.instanceLimit == 0 || existing.size() < kind.instanceLimit) {
-        QWidget* page = createPage(kind);
-        if (page)
-            showPage(page, kind);
-        return page;
-    }
-    showPage(existing.first(), kind);
-    return existing.first();
 }
 
 void Window_Main::mainviewResponse() { openPage(QStringLiteral("mainview")); }

@@ -1,12 +1,13 @@
 // The process's main window: a Window_Base that holds the control panel as
-// a tab and opens every application page on request, in the window the page
-// lives in. It keeps the page register, starts the log writer's thread,
-// installs the windows' side of the device message hub, rebuilds the saved
-// windows and pages at start (on the first start only the control panel,
-// centred at 1024 x 768), and at its close asks, saves the layout and stops
-// everything in order.
+// a tab, the menus and the status dock, and opens every application page on
+// request (MainWindowPages). It starts the workers that live with it
+// (MainWindowWorkers), rebuilds the saved windows and pages at start and
+// saves them at its close (MainWindowLayout), and at its close asks, then
+// stops everything in order.
 #pragma once
 
+#include "MainWindowLayout.h"
+#include "MainWindowPages.h"
 #include "PageCatalog.h"
 #include "Window_Base.h"
 
@@ -65,16 +66,16 @@ public:
     // Opens or shows the page of that object name as its kind says (one
     // page, up to n pages, or one per main window); the page, or null when
     // no subsystem offers it.
-    QWidget* openPage(const QString& objectName);
+    QWidget* openPage(const QString& objectName) { return m_pages.open(objectName); }
 
     // Writes every window and page, with the alarm subscriptions, to the
     // layout file; hides every window that holds a page.
-    void saveWindowsStatus();
+    void saveWindowsStatus() { m_layout.save(); }
     // Cleared by the self-update once its installer is downloaded: the
     // close then asks nothing.
     void setAskBeforeClose(bool ask) { m_askBeforeClose = ask; }
     bool askBeforeClose() const { return m_askBeforeClose; }
-    bool liveViewRestored() const { return m_liveViewRestored; }
+    bool liveViewRestored() const { return m_layout.liveViewRestored(); }
 
     // Start-up hooks, after the window shows: the device firmware upgrade
     // window may open by itself from now on; the self-update looks for a
@@ -147,20 +148,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Init();
     void CreateWidget();
-    void restoreWindowsStatus();
     void CreateConnection();
     void CreateMenuBar();
     void refreshMenuAvailability();
     void runConfigurationFile(int filterText, int titleText);
     void runLocalSettings(int titleText);
-    QWidget* createPage(const PageCatalog::Entry& kind);
-    void showPage(QWidget* page, const PageCatalog::Entry& kind);
-    // A saved page rebuilt in window (its host), as a tab or in the overflow
-    // menu; null for a view type no subsystem offers.
-    QWidget* restorePage(const ViewStatus& view, Window_Base* window, int maxTabIndex);
-    void restoreAlarmSubscriptions(bool firstStart);
 
     QMenuBar* m_menuBar = nullptr;
     QList<QMenu*> m_menus;
@@ -177,10 +170,8 @@ private:
     Dialog_Base* m_pictureDialog = nullptr;
     bool m_pictureDialogAsked = false;
     bool m_askBeforeClose = true;
-    bool m_liveViewRestored = false;
-    // The single-instance pages by object name; a pointer is not cleared when
-    // its tab closes, so the register is asked first.
-    QHash<QString, QPointer<QWidget>> m_singlePages;
+    MainWindowPages m_pages{this};
+    MainWindowLayout m_layout{*this, m_pages};
     QPointer<CAppUpdate> m_updater;
     QPointer<Dialog_Base> m_updateProgress;
     bool m_updateCancelled = false;
