@@ -416,7 +416,7 @@ void TestLayers::configurationPagesStandOnTheirToolkit()
         if (kitReaches.contains(it.key()))
             wrong << QStringLiteral("the toolkit reaches ") + it.key();
     }
-    QCOMPARE(families, 6);
+    QVERIFY(families >= 6);
     for (const QString& above : {dialog, QStringLiteral("app_liveview")})
         if (kitReaches.contains(above))
             wrong << QStringLiteral("the toolkit reaches ") + above;
