@@ -3,8 +3,9 @@
 // application reaches the SDKs only through the adapter, no application
 // library links an SDK or a tool, each application folder stands on one
 // floor of the link graph (a library in a folder inside another library's
-// folder stands right on that library), and a source includes only headers
-// of its own library and of the libraries it links.
+// folder stands right on that library), a source includes only headers
+// of its own library and of the libraries it links, and the configuration
+// pages know the dialog only as their host.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -233,6 +234,8 @@ private slots:
     void applicationIncludesFollowTheLinks();
     void configurationReachesDevicesThroughTheCallGate();
     void applicationClassesLiveInOneSource();
+    void configurationPagesStandOnTheirToolkit();
+    void configurationPagesKnowOnlyTheirHost();
 };
 
 void TestLayers::shippedCodeStaysInItsLayer_data()
@@ -450,6 +453,70 @@ void TestLayers::configurationReachesDevicesThroughTheCallGate()
             if (!allowed.contains(QFileInfo(file).fileName() + QLatin1Char(':') + name))
                 wrong << kRoot.relativeFilePath(file) + ": calls QTQAdapter" + name;
         }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// The configuration pages' toolkit is the floor: each page family stands on
+// it, and the dialog stands on it beside them (it makes their pages by name,
+// so it needs no link to them). The toolkit reaches no family, not the
+// dialog and not the live view; no family reaches the dialog.
+void TestLayers::configurationPagesStandOnTheirToolkit()
+{
+    const AppLibraries libs = appLibraries();
+    const QString kit = QStringLiteral("app_remoteconfig");
+    const QString dialog = QStringLiteral("app_remoteconfig_dialog");
+    QCOMPARE(libs.folder.value(kit), QStringLiteral("app/remoteconfig"));
+    QCOMPARE(libs.folder.value(dialog), QStringLiteral("app/remoteconfig/dialog"));
+    const QSet<QString> kitReaches = reachedFrom(libs, kit);
+    QStringList wrong;
+    int families = 0;
+    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it) {
+        if (!it.value().startsWith(QLatin1String("app/remoteconfig/")) || it.key() == dialog)
+            continue;
+        ++families;
+        const QSet<QString> reaches = reachedFrom(libs, it.key());
+        if (!reaches.contains(kit))
+            wrong << it.key() + QStringLiteral(" does not stand on the toolkit");
+        if (reaches.contains(dialog))
+            wrong << it.key() + QStringLiteral(" reaches the dialog");
+        if (kitReaches.contains(it.key()))
+            wrong << QStringLiteral("the toolkit reaches ") + it.key();
+    }
+    QVERIFY(families >= 6);
+    for (const QString& above : {dialog, QStringLiteral("app_liveview")})
+        if (kitReaches.contains(above))
+            wrong << QStringLiteral("the toolkit reaches ") + above;
+    if (!reachedFrom(libs, dialog).contains(kit))
+        wrong << QStringLiteral("the dialog does not stand on the toolkit");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// The toolkit and the page families reach the configuration dialog through
+// the page host the toolkit declares: none names the dialog's classes, so no
+// page can call into the dialog, hold it or look for it among its parents.
+void TestLayers::configurationPagesKnowOnlyTheirHost()
+{
+    static const QRegularExpression dialogClass(QStringLiteral("\\b(RemoteSetWidget|RemoteConfigDialogBase)\\b"));
+    const AppLibraries libs = appLibraries();
+    const QDir kit(kRoot.filePath(QStringLiteral("app/remoteconfig")));
+    QStringList pages;
+    for (const QString& name : kit.entryList({"*.cpp", "*.h"}, QDir::Files))
+        pages << kit.filePath(name);
+    for (auto it = libs.folder.cbegin(); it != libs.folder.cend(); ++it)
+        if (it.value().startsWith(QLatin1String("app/remoteconfig/"))
+            && it.key() != QLatin1String("app_remoteconfig_dialog"))
+            pages += filesBelow(it.value(), {"*.cpp", "*.h"});
+    QVERIFY(pages.size() > 50);
+    QStringList wrong;
+    for (const QString& file : pages) {
+        const QStringList lines = textOf(file).split(QLatin1Char('\n'));
+        for (int n = 0; n < lines.size(); ++n)
+            if (dialogClass.match(lines[n]).hasMatch())
+                wrong << QStringLiteral("%1:%2: %3")
+                             .arg(kRoot.relativeFilePath(file))
+                             .arg(n + 1)
+                             .arg(lines[n].trimmed());
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }

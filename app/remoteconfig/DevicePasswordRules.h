@@ -1,7 +1,7 @@
 // The rules a device account's new password must pass before the users page
 // is saved. They depend on the device class, the edition and who is logged
 // in to the device; check() is a pure function of those inputs, and the
-// dialog body shows its verdict (RemoteSetWidget::getCheckPasswordInfo).
+// dialog body shows its verdict.
 #pragma once
 
 #include <QString>

@@ -20,12 +20,12 @@ ParamDlg::ParamDlg(QWidget* parent) : Widget_DialogBase(parent), infoLabel(new Q
 
 void ParamDlg::SetServerInfo(_SERVER_INFO_* info)
 {
-    pServerInfo = info;
+    m_serverInfo = info;
     if (!info)
         return;
-    deviceClass = info->rsp.deviceKind();
-    analysisVariant = info->rsp.byte(LoginReplyField::AnalysisVariant);
-    isIpc0406 = DeviceCode::highWord(info->rsp) == DeviceCode::Ipc0406 ? 1 : 0;
+    m_deviceClass = info->rsp.deviceKind();
+    m_analysisVariant = info->rsp.byte(LoginReplyField::AnalysisVariant);
+    m_isIpc0406 = DeviceCode::highWord(info->rsp) == DeviceCode::Ipc0406 ? 1 : 0;
 }
 
 bool ParamDlg::isHyDvr() const

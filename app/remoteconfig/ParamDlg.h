@@ -77,7 +77,9 @@ public:
     // Stores the record; a non-null one also sets deviceClass,
     // analysisVariant and isIpc0406 from its login reply.
     void SetServerInfo(_SERVER_INFO_* info);
-    void SetIPCInfo(int info) { ipcInfo = info; }
+    void SetIPCInfo(int info) { m_ipcInfo = info; }
+    // The device's channel count N, given before OnInitDlg().
+    void setChannelCount(int count) { m_channelCount = count; }
 
     // The recorder mixes analog and IP channels (class nibble 0, hybrid
     // nibble set, fewer analog channels than channels).
@@ -108,22 +110,34 @@ public:
     // The page's name in status messages: the heading up to the first ":".
     QString pageName() const;
 
-    QLabel* infoLabel;
-    _SERVER_INFO_* pServerInfo = nullptr;
-    int isIpc0406 = 0;
-    int channelCount = 0;
-    int deviceClass = 0;
-    int ipcInfo = 1;
-    unsigned char analysisVariant = 0;
-    quint64 channelMask = 0;
+    // The page's heading.
+    QLabel* const infoLabel;
+    // What the page was told of its device, for reading only: the setters
+    // above change them, so that no page or holder rewrites another's.
+    _SERVER_INFO_* const& pServerInfo = m_serverInfo;
+    const int& isIpc0406 = m_isIpc0406;
+    const int& channelCount = m_channelCount;
+    const int& deviceClass = m_deviceClass;
+    const int& ipcInfo = m_ipcInfo;
+    const unsigned char& analysisVariant = m_analysisVariant;
+    // The channels the page's channel list offers, a bit each.
+    const quint64& channelMask = m_channelMask;
     void* devHandle = nullptr;
 
 protected:
+    void setChannelMask(quint64 mask) { m_channelMask = mask; }
     // PageEditedEvent marks the page changed and tells the dialog body; a
     // page that handles events of its own passes the others on to this.
     void customEvent(QEvent* event) override;
 
 private:
+    _SERVER_INFO_* m_serverInfo = nullptr;
+    int m_isIpc0406 = 0;
+    int m_channelCount = 0;
+    int m_deviceClass = 0;
+    int m_ipcInfo = 1;
+    unsigned char m_analysisVariant = 0;
+    quint64 m_channelMask = 0;
     QPointer<TQDevice> m_ipChannels;
     int m_pageIndex = -1;
 };

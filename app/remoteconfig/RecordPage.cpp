@@ -322,7 +322,7 @@ void RecordPage::rebuildChannelRows()
             m_choice->addItem(r.text, r.channel);
         m_choice->setCurrentIndex(position);
     }
-    channelMask = ChannelRows::channelMask(m_rows);
+    setChannelMask(ChannelRows::channelMask(m_rows));
     if (position >= 0)
         m_shown = m_rows[position].channel;
     else if (m_rowOptions.firstInSet || !m_rows.isEmpty())

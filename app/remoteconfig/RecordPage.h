@@ -68,7 +68,7 @@
 // start forms and runs its inner pages' start forms one after another from
 // their continuations; an inner page gets the dialog's record with
 // SetServerInfo() (the record carries the exchange), and one that has an
-// index of its own is made with RemoteSetWidget::createHeldPage().
+// index of its own is made with PageHost::createHeldPage().
 //
 // Its family registers it in its install():
 //

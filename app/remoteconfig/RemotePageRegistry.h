@@ -10,23 +10,24 @@
 //   });
 //
 // The creator builds the page with the body as parent and does its own extra
-// wiring from the context (the device, the body's slots); the dialog then
-// prepares it (record, handle, channel count) and calls OnInitDlg().
+// wiring from the context (the device, the host's status line); the dialog
+// then prepares it (record, handle, channel count) and calls OnInitDlg().
 #pragma once
 
 #include <QString>
 
 #include <functional>
 
+class PageHost;
 class ParamDlg;
 class QWidget;
-class RemoteSetWidget;
 class TQDevice;
 struct _SERVER_INFO_;
 
 struct RemotePageContext
 {
-    RemoteSetWidget* body;  // the parent of the page
+    QWidget* body;          // the parent of the page
+    PageHost* host;         // what the page may ask of the dialog
     _SERVER_INFO_* info;    // the device information record
     int channelCount;       // N
     TQDevice* device;

@@ -8,7 +8,6 @@
 #include "NewIPCAlarmPage.h"
 
 #include <RemotePageRegistry.h>
-#include <RemoteSetWidget.h>
 
 namespace AlarmPages {
 

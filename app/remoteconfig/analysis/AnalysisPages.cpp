@@ -9,7 +9,6 @@
 #include "StationaryObject.h"
 
 #include <RemotePageRegistry.h>
-#include <RemoteSetWidget.h>
 
 namespace AnalysisPages {
 

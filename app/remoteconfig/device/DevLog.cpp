@@ -6,7 +6,7 @@
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
-#include <RemoteSetWidget.h>
+#include <PageHost.h>
 #include <Status.h>
 
 #include <QGridLayout>
@@ -16,7 +16,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-DevLog::DevLog(QWidget* parent, RemoteSetWidget* body)
+DevLog::DevLog(QWidget* parent, PageHost* host)
     : RecordPage(parent),
       logType(new ComboBox(this)),
       startDate(new DateEdit(this)),
@@ -25,7 +25,7 @@ DevLog::DevLog(QWidget* parent, RemoteSetWidget* body)
       endTime(new TimeEdit(this)),
       searchButton(new QPushButton(this)),
       table(new QTableWidget(this)),
-      m_body(body),
+      m_host(host),
       m_condition(addRecords(ParamType::DevLogSearch, ParamRecords::blockOnly(DevLogSearch::ConditionSize))),
       m_result(addRecords(ParamType::DevLogResult, ParamRecords::blockOnly(DevLogSearch::ResultSize)))
 {
@@ -95,8 +95,8 @@ void DevLog::OnBtnSearchClicked()
 
 void DevLog::showStatus(const QString& text)
 {
-    if (m_body)
-        m_body->statusLabel()->setText(text);
+    if (m_host)
+        m_host->showStatus(text);
 }
 
 void DevLog::recordsStored()

@@ -9,15 +9,15 @@
 #include <ChangeControls.h>
 #include <RecordPage.h>
 
+class PageHost;
 class QPushButton;
 class QTableWidget;
-class RemoteSetWidget;
 
 class DevLog : public RecordPage
 {
     Q_OBJECT
 public:
-    DevLog(QWidget* parent, RemoteSetWidget* body);
+    DevLog(QWidget* parent, PageHost* host);
     void OnInitDlg() override;
 
     ComboBox* logType;
@@ -41,7 +41,7 @@ private:
     void InitTableWidget();
     void showStatus(const QString& text);
 
-    RemoteSetWidget* m_body;
+    PageHost* m_host;
     ParamRecords& m_condition;
     ParamRecords& m_result;
 };

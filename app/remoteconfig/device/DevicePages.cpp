@@ -14,17 +14,17 @@
 #include "UsersPage.h"
 #include "Widget_Ftp_Upgrade.h"
 
+#include <PageHost.h>
 #include <RemotePageRegistry.h>
-#include <RemoteSetWidget.h>
 
-#include <QLabel>
+#include <QString>
 
 namespace DevicePages {
 
 void install()
 {
     RemotePageRegistry::add(QStringLiteral("GeneralPage"),
-                            [](const RemotePageContext& c) { return new GeneralPage(c.body); });
+                            [](const RemotePageContext& c) { return new GeneralPage(c.body, c.host); });
     RemotePageRegistry::add(QStringLiteral("InFoPage"), [](const RemotePageContext& c) { return new InFoPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("UsersPage"), [](const RemotePageContext& c) { return new UsersPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("LoadDefaultPage"),
@@ -32,9 +32,9 @@ void install()
     RemotePageRegistry::add(QStringLiteral("AutoUpgrade"),
                             [](const RemotePageContext& c) { return new AutoUpgrade(c.body, c.device); });
     Widget_Ftp_Upgrade::install();
-    RemotePageRegistry::add(QStringLiteral("DevLog"), [](const RemotePageContext& c) { return new DevLog(c.body, c.body); });
+    RemotePageRegistry::add(QStringLiteral("DevLog"), [](const RemotePageContext& c) { return new DevLog(c.body, c.host); });
     RemotePageRegistry::add(QStringLiteral("NewIPCDevLog"),
-                            [](const RemotePageContext& c) { return new NewIPCDevLog(c.body, c.body); });
+                            [](const RemotePageContext& c) { return new NewIPCDevLog(c.body, c.host); });
     RemotePageRegistry::add(QStringLiteral("FirmwareUpdatePage"),
                             [](const RemotePageContext& c) { return new FirmwareUpdatePage(c.body); });
     RemotePageRegistry::add(QStringLiteral("HDDPage"), [](const RemotePageContext& c) { return new HDDPage(c.body); });
@@ -45,7 +45,8 @@ void install()
         auto* page = new IPCamera(c.body);
         // Its own writes (Delete) end outside the dialog's Save: their
         // outcome goes to the dialog's status line all the same.
-        QObject::connect(page, &IPCamera::statusReport, c.body->statusLabel(), &QLabel::setText);
+        if (PageHost* host = c.host)
+            QObject::connect(page, &IPCamera::statusReport, page, [host](const QString& text) { host->showStatus(text); });
         return page;
     });
 }

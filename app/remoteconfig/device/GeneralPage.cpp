@@ -4,7 +4,7 @@
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
-#include <RemoteSetWidget.h>
+#include <PageHost.h>
 #include <TQAppSettings.h>
 #include <TQClock.h>
 #include <TQSeam.h>
@@ -95,7 +95,7 @@ const TQAppSettings* settings()
 
 } // namespace
 
-GeneralPage::GeneralPage(QWidget* parent)
+GeneralPage::GeneralPage(QWidget* parent, PageHost* host)
     : RecordPage(parent),
       dateEdit(new DateEdit(this)),
       clock(new TimeEdit(this)),
@@ -124,6 +124,7 @@ GeneralPage::GeneralPage(QWidget* parent)
       ntpServer(new ComboBox(ntpGroup)),
       serverName(new QLineEdit(ntpGroup)),
       timeZone(new ComboBox(ntpGroup)),
+      m_host(host),
       m_general(addRecords(ParamType::General, ParamRecords::blockOnly(CurrentSize))),
       m_ticker(new QTimer(this)),
       m_label133(new QLabel(LoadStringFromID(133), this)),
@@ -619,11 +620,8 @@ void GeneralPage::OnBnClickedButtonPc()
     }
     clock->setTime(now.time());
     // Saved as the dialog saves: the right is checked and the result shown.
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* body = qobject_cast<RemoteSetWidget*>(w)) {
-            body->paramSetSlot();
-            return;
-        }
+    if (m_host)
+        m_host->requestSave();
 }
 
 void GeneralPage::UserDefined(int index)

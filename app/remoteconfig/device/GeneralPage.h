@@ -12,6 +12,7 @@
 #include <ChangeControls.h>
 #include <RecordPage.h>
 
+class PageHost;
 class QGroupBox;
 class QLabel;
 class QTimer;
@@ -27,7 +28,8 @@ public:
     // switch it off and call timeAdd() themselves.
     static bool ticking;
 
-    explicit GeneralPage(QWidget* parent);
+    // host: the dialog whose Save the clock's synchronisation runs.
+    explicit GeneralPage(QWidget* parent, PageHost* host = nullptr);
     void OnInitDlg() override;
 
     bool olderRecord() const { return m_older; }
@@ -91,6 +93,7 @@ private:
     bool formatsInRecord() const;
     void showAmPm();
 
+    PageHost* m_host;
     ParamRecords& m_general;
     QTimer* m_ticker;
     QLabel* m_label133;

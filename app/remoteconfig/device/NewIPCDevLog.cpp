@@ -7,9 +7,9 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <PageExchange.h>
+#include <PageHost.h>
 #include <QTQAdapterEvents.h>
 #include <QTQAdapterRecords.h>
-#include <RemoteSetWidget.h>
 #include <TQAppSettings.h>
 #include <TQClock.h>
 #include <TQSeam.h>
@@ -71,7 +71,7 @@ private:
     bool m_search;
 };
 
-NewIPCDevLog::NewIPCDevLog(QWidget* parent, RemoteSetWidget* body)
+NewIPCDevLog::NewIPCDevLog(QWidget* parent, PageHost* body)
     : ParamDlg(parent),
       mainType(new ComboBox(this)),
       subLabel(new QLabel(this)),
@@ -175,7 +175,7 @@ int NewIPCDevLog::OnBtnSearchClicked()
         // Nothing is searched: the status line says why, not that a search runs.
         Msg() << DevLogRules::spanRefusal();
         if (m_body)
-            m_body->statusLabel()->setText(DevLogRules::spanRefusal());
+            m_body->showStatus(DevLogRules::spanRefusal());
         return -1;
     }
     const QByteArray query = DevLogRules::queryRecord(start, end, main, sub);
@@ -233,7 +233,7 @@ void NewIPCDevLog::customEvent(QEvent* event)
         // device found nothing it could send.
         InitTableWidget(nullptr);
         if (m_body)
-            m_body->statusLabel()->setText(DevLogRules::searchStatus(0, [](int n) { return LoadStringFromID(n); }));
+            m_body->showStatus(DevLogRules::searchStatus(0, [](int n) { return LoadStringFromID(n); }));
     }
 }
 
@@ -246,7 +246,7 @@ void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
     // The entries the answer holds, not more than its length carries.
     const int count = DevLogRules::entryCount(*answer);
     if (m_body)
-        m_body->statusLabel()->setText(DevLogRules::searchStatus(count, [](int n) { return LoadStringFromID(n); }));
+        m_body->showStatus(DevLogRules::searchStatus(count, [](int n) { return LoadStringFromID(n); }));
     const QString folder = reportFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(

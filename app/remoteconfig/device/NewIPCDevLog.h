@@ -10,13 +10,13 @@
 
 class QPushButton;
 class QTableWidget;
-class RemoteSetWidget;
+class PageHost;
 
 class NewIPCDevLog : public ParamDlg, public RemoteTestPage
 {
     Q_OBJECT
 public:
-    NewIPCDevLog(QWidget* parent, RemoteSetWidget* body);
+    NewIPCDevLog(QWidget* parent, PageHost* body);
     ~NewIPCDevLog() override;
     void OnInitDlg() override;
     // Nothing is read or saved: the dialog shows no read result for -2.
@@ -55,7 +55,7 @@ private:
     void InitTableWidget(const QByteArray* answer);
     QString reportFolder() const;
 
-    RemoteSetWidget* m_body;
+    PageHost* m_body;
     Action* m_search;
     Action* m_toFile;
     RemoteTestAnswer m_answer;

@@ -17,7 +17,6 @@
 
 #include <HeldPages.h>
 #include <RemotePageRegistry.h>
-#include <RemoteSetWidget.h>
 
 namespace DisplayPages {
 
@@ -40,7 +39,7 @@ void install()
                             [](const RemotePageContext& c) { return new NewNVRLivePage(c.body); });
     // The image page saves some choices at once through the dialog's Save.
     RemotePageRegistry::add(QStringLiteral("ImageControl"),
-                            [](const RemotePageContext& c) { return new ImageControl(c.body, c.body); });
+                            [](const RemotePageContext& c) { return new ImageControl(c.body, c.host); });
     RemotePageRegistry::add(QStringLiteral("PrivacyZonePage"),
                             [](const RemotePageContext& c) { return new PrivacyZonePage(c.body); });
     // The e-mail page of the newer families holds the week board in its

@@ -5,8 +5,8 @@
 #include <CXmlLanguage.h>
 #include <LabelWidth.h>
 #include <Model_ServiceLocator.h>
+#include <PageHost.h>
 #include <PreviewStreamRule.h>
-#include <RemoteSetWidget.h>
 #include <RubberWidget.h>
 #include <Slider.h>
 #include <TQAppSettings.h>
@@ -40,7 +40,7 @@ void imageControlFill(QComboBox* box, const QStringList& entries)
 }
 } // namespace
 
-ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
+ImageControl::ImageControl(QWidget* parent, PageHost* body)
     : RecordPage(parent),
       channels(new TqComboBox(this)),
       choice1800(new ComboBox(this)),
@@ -201,8 +201,8 @@ ImageControl::ImageControl(QWidget* parent, RemoteSetWidget* body)
         setRowShown(w, false);
 
     // The flips save at once; five mode choices do when their entry moves.
-    connect(lensFlip, &QCheckBox::clicked, this, [this] { if (m_body) m_body->paramSetSlot(); });
-    connect(angleFlip, &QCheckBox::clicked, this, [this] { if (m_body) m_body->paramSetSlot(); });
+    connect(lensFlip, &QCheckBox::clicked, this, [this] { if (m_body) m_body->requestSave(); });
+    connect(angleFlip, &QCheckBox::clicked, this, [this] { if (m_body) m_body->requestSave(); });
     ComboBox* immediate[] = {noiseMode, wdrMode, whiteBalance, defogMode, rotation};
     for (int k = 0; k < 5; ++k)
         connect(immediate[k], &QComboBox::currentIndexChanged, this, [this, k](int entry) { immediateChoice(k, entry); });
@@ -432,7 +432,7 @@ void ImageControl::immediateChoice(int which, int entry)
     const bool save = operatorChange && savesAtOnce(m_remembered[which], entry);
     m_remembered[which] = entry;
     if (save && m_body)
-        m_body->paramSetSlot();
+        m_body->requestSave();
 }
 
 void ImageControl::recordsShown()

@@ -23,7 +23,7 @@
 
 class QLabel;
 class TqComboBox;
-class RemoteSetWidget;
+class PageHost;
 class RubberWidget;
 class Slider;
 
@@ -36,7 +36,7 @@ public:
     enum class Form { PerChannel, Single587, Single583 };
 
     // body: the dialog whose Save the immediate saves run.
-    ImageControl(QWidget* parent, RemoteSetWidget* body);
+    ImageControl(QWidget* parent, PageHost* body);
     ~ImageControl() override;
     void OnInitDlg() override;
 
@@ -98,7 +98,7 @@ private:
     bool rotationOffered() const;
     bool editable() const;
 
-    RemoteSetWidget* m_body;
+    PageHost* m_body;
     Form m_form = Form::PerChannel;
     ParamRecords* m_records = nullptr;
     ChannelPreview m_preview;

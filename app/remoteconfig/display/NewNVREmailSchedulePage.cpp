@@ -19,7 +19,7 @@ NewNVREmailSchedulePage* NewNVREmailSchedulePage::make(ParamDlg* holder)
     auto* page = new NewNVREmailSchedulePage(holder, device.alarmInputs, holder->pServerInfo, device.variant);
     page->setPageIndex(holder->pageIndex() >= 0 ? holder->pageIndex() : EmailIndex);
     page->devHandle = holder->devHandle;
-    page->channelCount = holder->channelCount;
+    page->setChannelCount(holder->channelCount);
     page->SetServerInfo(holder->pServerInfo);
     page->OnInitDlg();
     page->backButton->show();

@@ -30,7 +30,7 @@ void CloudStorage_And_EmailPage::OnInitDlg()
     for (ParamDlg* inner : {static_cast<ParamDlg*>(m_storage), static_cast<ParamDlg*>(m_email)}) {
         inner->setPageIndex(index);
         inner->devHandle = devHandle;
-        inner->channelCount = channelCount;
+        inner->setChannelCount(channelCount);
         inner->SetServerInfo(pServerInfo);
         inner->OnInitDlg();
     }

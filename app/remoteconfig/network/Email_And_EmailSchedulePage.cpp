@@ -29,7 +29,7 @@ void Email_And_EmailSchedulePage::OnInitDlg()
     const auto prepare = [this](ParamDlg* inner) {
         inner->setPageIndex(pageIndex() >= 0 ? pageIndex() : Index);
         inner->devHandle = devHandle;
-        inner->channelCount = channelCount;
+        inner->setChannelCount(channelCount);
         inner->SetServerInfo(pServerInfo);
         inner->OnInitDlg();
     };

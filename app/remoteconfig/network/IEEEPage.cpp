@@ -4,7 +4,7 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
-#include <RemoteSetWidget.h>
+#include <PageHost.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,14 +19,14 @@ namespace {
 constexpr int kIeeeInstalled = 70, kIeeeDeleteOrder = 73, kIeeeInstallOrder = 74;
 } // namespace
 
-IEEEPage::IEEEPage(QWidget* parent, RemoteSetWidget* owner)
+IEEEPage::IEEEPage(QWidget* parent, PageHost* host)
     : RecordPage(parent),
       enable(new CheckBox(this)),
       version(new ComboBox(this)),
       user(new LineEdit(this, 1000)),
       password(new LineEdit(this, 1000)),
       m_ieee(addRecords(ParamType::Ieee8021x, ParamRecords::blockOnly(RecordSize))),
-      m_owner(owner)
+      m_host(host)
 {
     m_ieee.setRequest(ParamRecords::Request::AllChannels);
     enable->setText(LoadStringFromID(2151));
@@ -171,8 +171,8 @@ void IEEEPage::install(File file)
     QByteArray& r = m_ieee.block();
     r.replace(TextOffset, TextArea, text.leftJustified(TextArea, '\0'));
     RecordBytes::write(r, kIeeeInstallOrder, 1, quint32(file) + 1);
-    if (m_owner)
-        m_owner->paramSetSlot();
+    if (m_host)
+        m_host->requestSave();
 }
 
 void IEEEPage::remove(File file)
@@ -180,6 +180,6 @@ void IEEEPage::remove(File file)
     if (!m_ieee.loaded())
         return;
     RecordBytes::write(m_ieee.block(), kIeeeDeleteOrder, 1, quint32(file) + 1);
-    if (m_owner)
-        m_owner->paramSetSlot();
+    if (m_host)
+        m_host->requestSave();
 }

@@ -21,7 +21,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RemoteSetWidget;
+class PageHost;
 
 class IEEEPage : public RecordPage
 {
@@ -32,7 +32,7 @@ public:
     static constexpr int TextArea = 0x4C00;
     enum File { CaCertificate = 0, ClientCertificate = 1, PrivateKey = 2 };
 
-    IEEEPage(QWidget* parent, RemoteSetWidget* owner);
+    IEEEPage(QWidget* parent, PageHost* host);
     void OnInitDlg() override;
 
     CheckBox* enable;
@@ -63,6 +63,6 @@ protected:
 
 private:
     ParamRecords& m_ieee;
-    RemoteSetWidget* m_owner;
+    PageHost* m_host;
     QByteArray m_readText; // the file text area as the last read brought it
 };

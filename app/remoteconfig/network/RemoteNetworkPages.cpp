@@ -18,7 +18,6 @@
 #include "SystemID.h"
 
 #include <RemotePageRegistry.h>
-#include <RemoteSetWidget.h>
 
 namespace RemoteNetworkPages {
 
@@ -40,7 +39,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("GB28181"), [](const RemotePageContext& c) { return new GB28181(c.body); });
     // Its installs and deletes save at once through the dialog's own Save.
     RemotePageRegistry::add(QStringLiteral("IEEEPage"),
-                            [](const RemotePageContext& c) { return new IEEEPage(c.body, c.body); });
+                            [](const RemotePageContext& c) { return new IEEEPage(c.body, c.host); });
     RemotePageRegistry::add(QStringLiteral("FTPPage"), [](const RemotePageContext& c) { return new FTPPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("DDNSPage"), [](const RemotePageContext& c) { return new DDNSPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("Email_And_EmailSchedulePage"),

@@ -12,7 +12,6 @@
 #include "ZeroChannelPage.h"
 
 #include <RemotePageRegistry.h>
-#include <RemoteSetWidget.h>
 
 namespace StreamPages {
 
@@ -27,7 +26,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("MobileStreamPage"),
                             [](const RemotePageContext& c) { return new MobileStreamPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("VideoStreamSet"),
-                            [](const RemotePageContext& c) { return new VideoStreamSet(c.body, c.body); });
+                            [](const RemotePageContext& c) { return new VideoStreamSet(c.body, c.host); });
     RemotePageRegistry::add(QStringLiteral("NewNVRMainStreamPage"),
                             [](const RemotePageContext& c) { return new NewNVRMainStreamPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("NewNVRSubStreamPage"),

@@ -1,8 +1,8 @@
 #include "VideoStreamSet.h"
 
 #include <CXmlLanguage.h>
+#include <PageHost.h>
 #include <RemotePageCatalog.h>
-#include <RemoteSetWidget.h>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ QPushButton* tabButton(const char* text, QWidget* parent)
 
 } // namespace
 
-VideoStreamSet::VideoStreamSet(QWidget* parent, RemoteSetWidget* body)
+VideoStreamSet::VideoStreamSet(QWidget* parent, PageHost* body)
     : ParamDlg(parent),
       mainButton(tabButton("MainStream", this)),
       subButton(tabButton("SubStream", this)),
@@ -143,7 +143,7 @@ void VideoStreamSet::showTab(int index, int caption)
 {
     if (!m_body)
         return;
-    m_body->clickButton(index);
+    m_body->showPage(index);
     infoLabel->setText(LoadStringFromID(caption));
     if (ParamDlg* page = m_body->page(index); page && stack->indexOf(page) >= 0)
         stack->setCurrentWidget(page);

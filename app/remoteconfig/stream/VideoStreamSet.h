@@ -10,12 +10,10 @@
 
 #include <ParamDlg.h>
 
-#include <QPointer>
-
+class PageHost;
 class QFrame;
 class QPushButton;
 class QStackedWidget;
-class RemoteSetWidget;
 
 class VideoStreamSet : public ParamDlg
 {
@@ -26,7 +24,7 @@ public:
     static constexpr int MobileIndex = 9;
 
     // body: the configuration dialog's body (none: the page does nothing).
-    VideoStreamSet(QWidget* parent, RemoteSetWidget* body);
+    VideoStreamSet(QWidget* parent, PageHost* body);
 
     void OnInitDlg() override;
     // The tabs' pages are on the toolkit: they answer only through the
@@ -58,6 +56,6 @@ private:
     // Runs op on the shown tab's page: 1 without one, -1 without a dialog.
     void forward(Done done, void (ParamDlg::*op)(Done));
 
-    QPointer<RemoteSetWidget> m_body;
+    PageHost* m_body;
     QFrame* m_frame;
 };

@@ -73,7 +73,10 @@ const char* const kFakeClasses[] = {"LivePage",         "NewNVRLivePage",   "IPC
 class FakeHolder : public FakePage
 {
 public:
-    FakeHolder(RemoteSetWidget* body) : FakePage(body, QStringLiteral("Tabs: streams")), body(body), inner(new FakePage(this)) {}
+    FakeHolder(QWidget* parent, PageHost* host)
+        : FakePage(parent, QStringLiteral("Tabs: streams")), body(host), inner(new FakePage(this))
+    {
+    }
     void OnInitDlg() override
     {
         FakePage::OnInitDlg();
@@ -84,7 +87,7 @@ public:
     }
     int shownPageIndex() const override { return tabs.isEmpty() ? pageIndex() : tabs.value(tab)->pageIndex(); }
 
-    RemoteSetWidget* body;
+    PageHost* body;
     FakePage* inner;
     QList<ParamDlg*> tabs;
     int tab = 0;
@@ -187,7 +190,7 @@ void TestRemoteDialog::initTestCase()
         return new FakeUsersPage(c.body);
     });
     RemotePageRegistry::add(QStringLiteral("VideoStreamSet"), [](const RemotePageContext& c) {
-        return new FakeHolder(c.body);
+        return new FakeHolder(c.body, c.host);
     });
 }
 

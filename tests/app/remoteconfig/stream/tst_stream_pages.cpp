@@ -648,7 +648,7 @@ void TestStreamPages::subHybridListsAnalogChannels()
     _SERVER_INFO_ info;
     info.rsp = replyOf(b);
     SubStreamPage page(nullptr);
-    page.channelCount = 8;
+    page.setChannelCount(8);
     page.SetServerInfo(&info);
     page.OnInitDlg();
     QCOMPARE(page.channels->count(), 4);

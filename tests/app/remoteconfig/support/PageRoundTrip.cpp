@@ -299,8 +299,8 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
     // A page of the class, prepared as the dialog prepares its pages, so
     // that its binding table and its controls' lists are there to seed by;
     // it goes again before the dialog makes its own.
-    RemotePageContext context{dialogBody, dialogBody->serverInfo(), dialogBody->facts().channels, m_device.get(),
-                              index};
+    RemotePageContext context{dialogBody, dialogBody, dialogBody->serverInfo(), dialogBody->facts().channels,
+                              m_device.get(), index};
     std::unique_ptr<ParamDlg> made(RemotePageRegistry::create(pageClass, context));
     if (!made) {
         *why = QStringLiteral("no page class serves index %1 (%2)").arg(index).arg(pageClass);

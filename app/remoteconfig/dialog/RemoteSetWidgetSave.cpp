@@ -1,23 +1,19 @@
 // Save, Save All, Refresh and Default of the configuration dialog body, and
-// the password rules that guard saving the device users page.
+// the password check that guards saving the device users page.
 #include "RemoteSetWidget.h"
 
-#include "DevicePasswordRules.h"
+#include "DevicePasswordCheck.h"
 #include "DeviceUsersForm.h"
 #include "ParamDlg.h"
 #include "RemoteFailure.h"
 #include "Status.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <TQAppSettings.h>
-#include <Widget_ConfirmBox.h>
 
 #include <TQLogging.h>
-#include <QComboBox>
 #include <QDebug>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -272,57 +268,7 @@ bool RemoteSetWidget::getCheckPasswordInfo(int index, ParamDlg* checked)
     if (!users)
         return false;
 
-    DevicePasswordRules::Input in;
-    in.deviceClass = deviceClass;
-    in.hybrid = m_facts.hybrid;
-    in.analysisVariant = m_facts.variant;
-    if (m_settings) {
-        in.editions.tavol = m_settings->bool_support_company_Tavol;
-        in.editions.juq = m_settings->bool_support_company_JUQ;
-        in.editions.zyvcms = m_settings->bool_support_company_ZYVCMS;
-        in.editions.qj = m_settings->bool_support_company_QJ;
-        in.editions.brelvane = m_settings->bool_support_company_Brelvane;
-        in.editions.shared = m_settings->bool_support_company_neutral;
-    }
-    in.switchOn = users->passwordSwitch()->currentIndex() == 1;
-    in.accountName = users->accountName();
-    in.password = users->passwordField()->text();
-    in.confirmation = users->confirmationField()->text();
-    in.currentPassword = users->currentPasswordField()->text();
-    in.sessionUser = m_serverInfo->userName;
-    in.sessionPassword = m_serverInfo->password;
-    in.firstSwitchQueried = users->firstAccountSwitchQueried();
-    in.firstSwitchNow = users->firstAccountSwitchNow();
-
-    DevicePasswordRules::Verdict verdict = DevicePasswordRules::check(in);
-    if (verdict.rule == DevicePasswordRules::Rule::ClearAndGo) {
-        users->passwordField()->clear();
-        users->confirmationField()->clear();
-        users->passwordField()->setFocus();
-        setStatus(QString());
-        return false;
-    }
-    if (!verdict.refused()) {
-        setStatus(QString());
-        return false;
-    }
-
-    Dialog_Base box(new Widget_ConfirmBox(verdict.message, nullptr, false), LoadStringFromID(1631));
-    const bool yes = box.exec() == 0;
-    using DevicePasswordRules::Field;
-    if (yes) {
-        QLineEdit* focus = verdict.focus() == Field::Confirmation      ? users->confirmationField()
-                           : verdict.focus() == Field::CurrentPassword ? users->currentPasswordField()
-                                                                       : users->passwordField();
-        focus->setFocus();
-        setStatus(LoadStringFromID(794));
-    } else {
-        if (verdict.focus() != Field::CurrentPassword) {
-            users->passwordField()->clear();
-            users->confirmationField()->clear();
-        }
-        users->passwordSwitch()->setCurrentIndex(0);
-        setStatus(QString());
-    }
-    return true;
+    const DevicePasswordRules::Input in =
+        DevicePasswordCheck::inputOf(*users, deviceClass, m_facts.hybrid, m_facts.variant, m_settings, *m_serverInfo);
+    return DevicePasswordCheck::refuses(*users, in, [this](const QString& text) { setStatus(text); });
 }

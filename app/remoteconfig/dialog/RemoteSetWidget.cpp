@@ -323,7 +323,7 @@ bool RemoteSetWidget::makePage(int index)
     if (!needCreate[index])
         return true;
     Status::btnIsEnable = false;
-    RemotePageContext context{this, m_serverInfo, channelCount, m_device.data(), index};
+    RemotePageContext context{this, this, m_serverInfo, channelCount, m_device.data(), index};
     ParamDlg* made = RemotePageRegistry::create(RemotePageCatalog::pageClass(index, m_facts), context);
     if (!made)
         return false;
@@ -339,7 +339,7 @@ ParamDlg* RemoteSetWidget::createHeldPage(int index, const QString& pageClass, P
     if (index < 0 || index >= PageCount || !holder || !needCreate[index])
         return nullptr;
     Status::btnIsEnable = false;
-    RemotePageContext context{this, m_serverInfo, channelCount, m_device.data(), index};
+    RemotePageContext context{this, this, m_serverInfo, channelCount, m_device.data(), index};
     ParamDlg* made = RemotePageRegistry::create(pageClass, context);
     if (!made)
         return nullptr;
@@ -363,7 +363,7 @@ void RemoteSetWidget::preparePage(ParamDlg* page, int index)
 {
     page->setPageIndex(index);
     page->devHandle = m_serverInfo->handle;
-    page->channelCount = channelCount;
+    page->setChannelCount(channelCount);
     page->SetServerInfo(m_serverInfo);
     if (deviceClass == DeviceKind::IpChannelRecorder || m_facts.hybrid == 1)
         page->setIpChannels(m_device.data());

@@ -6,6 +6,7 @@
 // query the device on their first showing; a page whose query failed queries
 // again at its next showing. Save, Save All and Refresh act on the pages
 // through ParamDlg's start forms; their edits arrive as SaveEnableEvent.
+// The pages know the dialog only as their PageHost.
 //
 // The widgets live on the GUI thread, but no page waits for its device
 // there: the pages' exchanges run on the dialog's PageExchange. While one
@@ -16,6 +17,7 @@
 // answer run when it arrives.
 #pragma once
 
+#include "PageHost.h"
 #include "RemoteDeviceFacts.h"
 #include "RemotePageCatalog.h"
 #include "RemoteTestRole.h"
@@ -23,6 +25,7 @@
 
 #include <Widget_DialogBase.h>
 
+#include <TQDevice.h>
 #include <TQDeviceAdapter.h>
 
 #include <QPointer>
@@ -40,9 +43,8 @@ class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 class TQAppSettings;
-class TQDevice;
 
-class RemoteSetWidget : public Widget_DialogBase
+class RemoteSetWidget : public Widget_DialogBase, public PageHost
 {
     Q_OBJECT
 public:
@@ -57,7 +59,7 @@ public:
     void setDevice(TQDevice* device);
     TQDevice* device() const { return m_device; }
     _SERVER_INFO_* serverInfo() const { return m_serverInfo; }
-    const RemoteDeviceFacts& facts() const { return m_facts; }
+    const RemoteDeviceFacts& facts() const override { return m_facts; }
 
     // Builds the section tree for the device.
     void listWidgetInit();
@@ -73,8 +75,8 @@ public:
     // each under its own index: registered there, prepared as the dialog
     // prepares its pages, but shown by the holder, not the page stack. Null
     // when the index already has a page or no registered class serves it.
-    ParamDlg* createHeldPage(int index, const QString& pageClass, ParamDlg* holder);
-    ParamDlg* holderOf(int index) const;
+    ParamDlg* createHeldPage(int index, const QString& pageClass, ParamDlg* holder) override;
+    ParamDlg* holderOf(int index) const override;
     // A recorder with IP channels offers the page only when a connected
     // channel has the ability bits.
     bool CheckForAbility(int index, int bit, int bit2);
@@ -82,11 +84,16 @@ public:
     bool getCheckPasswordInfo(int index, ParamDlg* page);
     void setPushBotton(QPushButton* button, const QString& caption, QWidget* list, QVBoxLayout* layout);
 
-    ParamDlg* page(int index) const;
+    ParamDlg* page(int index) const override;
     QPushButton* pageButton(int index) const;
     // The index of the page the operator sees (inside a holder: the held
     // page shown there); -1 for none.
-    int currentIndex() const;
+    int currentIndex() const override;
+
+    // What the pages ask of the dialog: Save, the status line, another page.
+    void requestSave() override { paramSetSlot(); }
+    void showStatus(const QString& text) override { setStatus(text); }
+    void showPage(int index) override { clickButton(index); }
     // A page's exchange with the device runs, or an action waits for one.
     bool waiting() const;
     PageExchange* exchange() const { return m_exchange; }

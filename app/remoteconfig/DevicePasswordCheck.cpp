@@ -1,0 +1,79 @@
+#include "DevicePasswordCheck.h"
+
+#include "DeviceUsersForm.h"
+#include "ServerInfo.h"
+
+#include <CXmlLanguage.h>
+#include <Dialog_Base.h>
+#include <TQAppSettings.h>
+#include <Widget_ConfirmBox.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace DevicePasswordCheck {
+
+DevicePasswordRules::Input inputOf(const DeviceUsersForm& users, int deviceClass, int hybrid, int variant,
+                                   const TQAppSettings* settings, const _SERVER_INFO_& session)
+{
+    DevicePasswordRules::Input in;
+    in.deviceClass = deviceClass;
+    in.hybrid = hybrid;
+    in.analysisVariant = variant;
+    if (settings) {
+        in.editions.tavol = settings->bool_support_company_Tavol;
+        in.editions.juq = settings->bool_support_company_JUQ;
+        in.editions.zyvcms = settings->bool_support_company_ZYVCMS;
+        in.editions.qj = settings->bool_support_company_QJ;
+        in.editions.brelvane = settings->bool_support_company_Brelvane;
+        in.editions.shared = settings->bool_support_company_neutral;
+    }
+    in.switchOn = users.passwordSwitch()->currentIndex() == 1;
+    in.accountName = users.accountName();
+    in.password = users.passwordField()->text();
+    in.confirmation = users.confirmationField()->text();
+    in.currentPassword = users.currentPasswordField()->text();
+    in.sessionUser = session.userName;
+    in.sessionPassword = session.password;
+    in.firstSwitchQueried = users.firstAccountSwitchQueried();
+    in.firstSwitchNow = users.firstAccountSwitchNow();
+    return in;
+}
+
+bool refuses(DeviceUsersForm& users, const DevicePasswordRules::Input& in,
+             const std::function<void(const QString&)>& showStatus)
+{
+    const DevicePasswordRules::Verdict verdict = DevicePasswordRules::check(in);
+    if (verdict.rule == DevicePasswordRules::Rule::ClearAndGo) {
+        users.passwordField()->clear();
+        users.confirmationField()->clear();
+        users.passwordField()->setFocus();
+        showStatus(QString());
+        return false;
+    }
+    if (!verdict.refused()) {
+        showStatus(QString());
+        return false;
+    }
+
+    Dialog_Base box(new Widget_ConfirmBox(verdict.message, nullptr, false), LoadStringFromID(1631));
+    const bool yes = box.exec() == 0;
+    using DevicePasswordRules::Field;
+    if (yes) {
+        QLineEdit* focus = verdict.focus() == Field::Confirmation      ? users.confirmationField()
+                           : verdict.focus() == Field::CurrentPassword ? users.currentPasswordField()
+                                                                       : users.passwordField();
+        focus->setFocus();
+        showStatus(LoadStringFromID(794));
+    } else {
+        if (verdict.focus() != Field::CurrentPassword) {
+            users.passwordField()->clear();
+            users.confirmationField()->clear();
+        }
+        users.passwordSwitch()->setCurrentIndex(0);
+        showStatus(QString());
+    }
+    return true;
+}
+
+} // namespace DevicePasswordCheck
