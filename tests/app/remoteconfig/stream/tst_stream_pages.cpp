@@ -687,7 +687,7 @@ void TestStreamPages::editsMarkTheOlderPagesIndex()
     ParamDlg* page = mobile ? static_cast<ParamDlg*>(new MobileStreamPage(&body)) : new MainStreamPage(&body);
     const int index = mobile ? 9 : kMain;
     page->setPageIndex(index);
-    page->channelCount = 4;
+    page->setChannelCount(4);
     page->SetServerInfo(&info);
     page->OnInitDlg();
     Status::clearAll();
