@@ -156,7 +156,9 @@ void TestRemoteRandom::untouchedSaveOfRandomRecords()
                                      .arg(index)
                                      .arg(seed, 0, 16);
             const QString differs = trip.untouchedSave();
-            if (!differs.isEmpty() && shape == Shape::AsLaidOut)
+            const bool ended = !differs.startsWith(QStringLiteral("Save is not offered"))
+                               && !differs.startsWith(QStringLiteral("the save did not end"));
+            if (!differs.isEmpty() && (shape == Shape::AsLaidOut || !ended))
                 faults << page + QStringLiteral(": ") + differs;
             ++saved;
         }
