@@ -81,10 +81,16 @@ ParamReply writeRecords(const ParamRequest& r, void* handle, TQDeviceAdapter& ad
     // The channel takes the items one after another, each as long as the
     // first one's size word says: items of unlike sizes cannot go in one
     // list, and none is cut or padded to make them alike.
+    // The channel sends as many bytes of a record as its size word says: a
+    // record whose size word says more than it holds is not sent, as its
+    // end would be read from past it.
     QByteArray block = r.block;
+    if (!block.isEmpty() && (block.size() < 4 || RecordBytes::u32(block, 0) > quint32(block.size())))
+        return reply;
     QByteArray list;
     for (const QByteArray& item : r.items) {
-        if (item.size() < 4 || item.size() != r.items.first().size())
+        if (item.size() < 4 || item.size() != r.items.first().size()
+            || RecordBytes::u32(item, 0) > quint32(item.size()))
             return reply;
         list.append(item);
     }

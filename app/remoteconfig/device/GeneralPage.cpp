@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 bool GeneralPage::ticking = true;
 
 namespace {
@@ -546,7 +548,9 @@ void GeneralPage::recordsStored()
     for (int at = 0; at < r.size(); ++at)
         if (!owned(at))
             r[at] = '\0';
-    RecordBytes::write(r, 0, 4, CurrentSize);
+    // A record shorter than the layout goes back at the size it came, and
+    // its size word must say so.
+    RecordBytes::write(r, 0, 4, quint32(std::min(CurrentSize, std::max(m_general.blockCame(), 4))));
 }
 
 void GeneralPage::timeAdd()

@@ -124,6 +124,8 @@ private slots:
     void eachControlWritesItsOwnBytes();
     void valuesWithoutAnEntryStay();
     void currentRecordGoesBackRebuilt();
+    void shortCurrentRecordGoesBackAtItsSize_data();
+    void shortCurrentRecordGoesBackAtItsSize();
     void olderRecordOnARecorderOfIpChannels();
     void dstDateRule_data();
     void dstDateRule();
@@ -431,6 +433,34 @@ void TestDeviceGeneral::currentRecordGoesBackRebuilt()
         expected[at] = '\0';
     expected[57] = char(30);
     QCOMPARE(written.toHex(' '), expected.toHex(' '));
+}
+
+void TestDeviceGeneral::shortCurrentRecordGoesBackAtItsSize_data()
+{
+    QTest::addColumn<int>("size");
+    // Neither layout's size: past the time zone byte, one short of the
+    // server name, one short of the whole record.
+    QTest::newRow("80") << 80;
+    QTest::newRow("100") << 100;
+    QTest::newRow("159") << 159;
+}
+
+void TestDeviceGeneral::shortCurrentRecordGoesBackAtItsSize()
+{
+    // Its size word says what it holds: one saying the layout's 160 would
+    // have the channel send bytes from past the record.
+    QFETCH(int, size);
+    GeneralPage* page = show(QStringLiteral("dvr"), false, kSeed + 9, {}, [size](QByteArray& r) {
+        r.truncate(size);
+        RecordBytes::write(r, 0, 4, quint32(size));
+    });
+    QVERIFY(page);
+    pagetest::choose(page->timeZone, page->timeZone->currentIndex() == 30 ? 29 : 30);
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    const QByteArray written = toBytes(m_trip->sim().params().writes().back().block);
+    QCOMPARE(written.size(), size);
+    QCOMPARE(RecordBytes::u32(written, 0), quint32(size));
 }
 
 void TestDeviceGeneral::olderRecordOnARecorderOfIpChannels()

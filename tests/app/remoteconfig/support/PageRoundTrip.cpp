@@ -611,9 +611,10 @@ QVector<QPair<int, int>> PageRoundTrip::ruleRanges(ParamType type, RecordBinder:
         for (const RecordBinder::Binding& b : p->binder().bindings())
             if (b.rule() && b.field.records && b.field.records->type() == type && b.field.part == part)
                 ranges.append({b.field.offset, b.field.width});
-    for (const Forced& f : m_forced)
-        if (f.type == type && f.part == part)
-            ranges.append({f.offset, int(f.bytes.size())});
+    for (const std::vector<Forced>* list : {&m_forced, &m_rewritten})
+        for (const Forced& f : *list)
+            if (f.type == type && f.part == part)
+                ranges.append({f.offset, int(f.bytes.size())});
     return ranges;
 }
 
@@ -653,7 +654,10 @@ QString PageRoundTrip::untouchedSave()
             continue;
         }
         const QByteArray block = toBytes(written->second.block);
-        if (blockCame) {
+        const bool withoutBlock = std::find(m_withoutBlock.begin(), m_withoutBlock.end(), type) != m_withoutBlock.end();
+        if (blockCame && withoutBlock && block.size() <= 4) {
+            // The page's writes of this type never carry the block.
+        } else if (blockCame) {
             const QString d = differences(seeded.block, block, ruleRanges(type, RecordBinder::Part::Block));
             if (!d.isEmpty())
                 problems << name + QStringLiteral(" block: ") + d;

@@ -124,6 +124,16 @@ public:
         m_forced.push_back({type, part, offset, bytes});
     }
 
+    // Bytes the page's rules write from what its controls show on every
+    // store (a text field written back NUL-padded): an untouched Save may
+    // change them.
+    void rewrites(ParamType type, RecordBinder::Part part, int offset, int width)
+    {
+        m_rewritten.push_back({type, part, offset, QByteArray(width, '\0')});
+    }
+    // A type whose writes go without the parameter block the device sent.
+    void sentWithoutBlock(ParamType type) { m_withoutBlock.push_back(type); }
+
     // Seeds the page's records, shows page index and waits for its query;
     // null, with why, when it cannot.
     RecordPage* show(int index, quint32 seed, QString* why, Fix fix = {});
@@ -291,6 +301,8 @@ private:
         QByteArray bytes;
     };
     std::vector<Forced> m_forced;
+    std::vector<Forced> m_rewritten;
+    std::vector<ParamType> m_withoutBlock;
     std::map<ParamType, Seeded> m_seeded;
     size_t m_writesBefore = 0;
     bool m_waitForMediaPort = false;
