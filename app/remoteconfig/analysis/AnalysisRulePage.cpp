@@ -322,6 +322,25 @@ void AnalysisRulePage::saved(int result)
     m_editNotified = false;
 }
 
+QString AnalysisRulePage::saveOutcome(int result) const
+{
+    if (result != 0)
+        return QString();
+    // A switched-on rule with no area or line never raises an alarm: the
+    // device takes it, but the operator must not read that as a working rule.
+    int drawn = 0;
+    for (int r = 0; r < AnalysisRules::Rules; ++r)
+        if (m_editor->complete(r))
+            drawn |= 1 << r;
+    const QVector<int> idle = AnalysisRules::rulesThatCannotFire(head.enable->isChecked(), m_switches, drawn);
+    if (idle.isEmpty())
+        return QString();
+    QStringList numbers;
+    for (int r : idle)
+        numbers << QString::number(r + 1);
+    return LoadStringFromID(m_kind.undrawnNotice).arg(numbers.join(QStringLiteral(", ")));
+}
+
 void AnalysisRulePage::enableRuleLists()
 {
     const int r = ruleNumber->currentIndex();

@@ -86,12 +86,16 @@ public:
         std::function<std::unique_ptr<RuleEditor>()> makeEditor;
         int rulesAt = 0;
         int rulesBytes = 0;
+        // What a Save says of switched-on rules that have nothing drawn:
+        // the page's word for what a rule needs (an area, a line).
+        int undrawnNotice = 4990;
     };
 
     AnalysisRulePage(QWidget* parent, int channelCount, const Kind& kind);
     ~AnalysisRulePage() override;
     void OnInitDlg() override;
     void startQuery(Done done) override;
+    QString saveOutcome(int result) const override;
 
     bool hasPreview() const override { return true; }
     bool previewRunning() const override { return m_preview.running(); }

@@ -15,6 +15,7 @@ AnalysisRulePage::Kind lineCrossingKind()
     k.ruleTypes = 25;
     k.ruleBitItems = {QStringLiteral("A->B"), QStringLiteral("B->A"), QStringLiteral("A<-->B")};
     k.regions = false;
+    k.undrawnNotice = 4991;
     k.picture = &LineCrossing::picture;
     return k;
 }

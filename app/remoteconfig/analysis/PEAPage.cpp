@@ -20,6 +20,7 @@ AnalysisRulePage::Kind peaPageKind()
     k.ruleBitItems = {LoadStringFromID(1493), LoadStringFromID(1494)};
     k.ruleBitsWidth = 1;
     k.regions = false;
+    k.undrawnNotice = 4992;
     k.picture = &PEAPage::picture;
     k.deleteButton = false;
     k.copyCorner = PageCopy::Corner::TopRight;
