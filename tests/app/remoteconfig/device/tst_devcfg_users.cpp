@@ -3,8 +3,9 @@
 // stored, when the current password is asked for); against simulated
 // devices, one right of one account changed and every other account sent
 // back byte for byte, the channel rights of 16 and 40 channels, the camera's
-// preview box, an eighth account, the dialog's own password rule refusing a
-// Save, logins that are not the administrator, and a login after a save.
+// preview box, an eighth account, stored passwords the fields cannot show
+// going back as they came, the dialog's own password rule refusing a Save,
+// logins that are not the administrator, and a login after a save.
 #include <DevicePages.h>
 #include <PageRoundTrip.h>
 #include <UserRules.h>
