@@ -161,6 +161,8 @@ UsersPage::UsersPage(QWidget* parent)
     connect(userChoice, qOverload<int>(&QComboBox::currentIndexChanged), this, &UsersPage::OnCbnSelchangeComboUse);
     connect(passwordChoice, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &UsersPage::OnCbnSelchangeComboUsepsw);
+    for (QLineEdit* field : {static_cast<QLineEdit*>(password), static_cast<QLineEdit*>(confirmation)})
+        connect(field, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
 }
 
 void UsersPage::bindRecord()
@@ -169,7 +171,10 @@ void UsersPage::bindRecord()
     binder().choice(passwordChoice, F::item(m_users, kPasswordOn));
     binder().text(name, F::item(m_users, kName, kNameBytes));
     // The password shows in both fields; each goes to its own bytes, the
-    // long ones on devices that keep 32-byte passwords.
+    // long ones on devices that keep 32-byte passwords, and only once the
+    // operator has typed a password for the account or switched its password
+    // on or off: what a device stores there is its own, and bytes a field
+    // cannot show as they are would otherwise go back as something else.
     binder().custom(
         password, F::item(m_users, kShortPassword, kShortBytes),
         [this](const QByteArray& r) {
@@ -178,22 +183,22 @@ void UsersPage::bindRecord()
             confirmation->setText(shown);
         },
         [this](QByteArray& r) {
-            if (!longPasswords())
+            if (!longPasswords() && passwordEdited())
                 putPassword(r, kShortPassword, kShortBytes, password->text());
         });
     binder().custom(password, F::item(m_users, kLongPassword, kLongBytes), [](const QByteArray&) {},
                     [this](QByteArray& r) {
-                        if (longPasswords())
+                        if (longPasswords() && passwordEdited())
                             putPassword(r, kLongPassword, kLongBytes, password->text());
                     });
     binder().custom(confirmation, F::item(m_users, kShortConfirm, kShortBytes), [](const QByteArray&) {},
                     [this](QByteArray& r) {
-                        if (!longPasswords())
+                        if (!longPasswords() && passwordEdited())
                             putPassword(r, kShortConfirm, kShortBytes, confirmation->text());
                     });
     binder().custom(confirmation, F::item(m_users, kLongConfirm, kLongBytes), [](const QByteArray&) {},
                     [this](QByteArray& r) {
-                        if (longPasswords())
+                        if (longPasswords() && passwordEdited())
                             putPassword(r, kLongConfirm, kLongBytes, confirmation->text());
                     });
 
@@ -251,6 +256,11 @@ UserRules::Device UsersPage::device() const
         d.editions.shared = s->bool_support_company_neutral;
     }
     return d;
+}
+
+bool UsersPage::passwordEdited()
+{
+    return m_passwordTyped || binder().changed(passwordChoice);
 }
 
 bool UsersPage::longPasswords() const
@@ -437,6 +447,7 @@ void UsersPage::connectUserListSlot()
 
 void UsersPage::recordsShown()
 {
+    m_passwordTyped = false;
     oldPassword->clear();
     UpdateCtrlsState();
 }
@@ -613,14 +624,19 @@ bool UsersPage::normalCustomSaveParam()
         QByteArray& r = *m_users.item(n);
         if (!pServerInfo || fieldText(r, kName, kNameBytes + 1) != pServerInfo->userName)
             continue;
-        if (longPasswords()) {
-            putPassword(r, kLongPassword, kLongBytes, password->text());
-            putPassword(r, kLongConfirm, kLongBytes, confirmation->text());
-        } else {
-            putPassword(r, kShortPassword, kShortBytes, password->text());
-            putPassword(r, kShortConfirm, kShortBytes, confirmation->text());
+        // The stored password goes back as it came unless the login typed
+        // its own or switched it.
+        const bool switchNow = passwordChoice->currentIndex() == 1;
+        if (m_passwordTyped || switchNow != (RecordBytes::u8(r, kPasswordOn) != 0)) {
+            if (longPasswords()) {
+                putPassword(r, kLongPassword, kLongBytes, password->text());
+                putPassword(r, kLongConfirm, kLongBytes, confirmation->text());
+            } else {
+                putPassword(r, kShortPassword, kShortBytes, password->text());
+                putPassword(r, kShortConfirm, kShortBytes, confirmation->text());
+            }
         }
-        RecordBytes::write(r, kPasswordOn, 1, quint32(passwordChoice->currentIndex() == 1));
+        RecordBytes::write(r, kPasswordOn, 1, quint32(switchNow));
         return true;
     }
     // No account bears the login's name: nothing could be written.

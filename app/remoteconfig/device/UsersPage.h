@@ -86,6 +86,9 @@ private:
     UserRules::Device device() const;
     bool adminLogin() const { return ParamDlg::IsAdmin(); }
     bool longPasswords() const;
+    // The operator typed a password for the account shown, or switched its
+    // password on or off.
+    bool passwordEdited();
     QString recordPassword(const QByteArray& record) const;
     QStringList names() const;
     void EnableAllCtrls(bool on);
@@ -97,4 +100,5 @@ private:
     QVector<int> m_switches;     // byte 34 of the first seven accounts as received
     QString m_firstPassword;     // the first account's password as received
     bool m_listConnected = false;
+    bool m_passwordTyped = false; // typed into the password fields since the account was shown
 };

@@ -126,13 +126,10 @@ void TestRemoteRandom::untouchedSaveOfRandomRecords()
     for (const auto& [offset, width] : unused)
         trip.force(ParamType::General, RecordBinder::Part::Block, offset, zero.left(width));
     trip.force(ParamType::Ieee8021x, RecordBinder::Part::Block, 73, zero.left(2));
-    // The users page sends its accounts without their block, at most the
-    // seven it lists, and each account's password and its confirmation as
-    // the text its fields hold, NUL-padded.
+    // The users page sends its accounts without their block and at most the
+    // seven it lists; their passwords go back as they came.
     trip.sentWithoutBlock(ParamType::UserInfo);
     trip.setListCount(ParamType::UserInfo, 7);
-    trip.rewrites(ParamType::UserInfo, RecordBinder::Part::Item, 8, 16);
-    trip.rewrites(ParamType::UserInfo, RecordBinder::Part::Item, 80, 64);
     // The IP filter writes each entry's row bit, and its switch as 1 or 0.
     trip.rewrites(ParamType::IpFilter, RecordBinder::Part::Item, 4, 4);
     trip.rewrites(ParamType::IpFilter, RecordBinder::Part::Item, 12, 1);

@@ -3,8 +3,9 @@
 // stored, when the current password is asked for); against simulated
 // devices, one right of one account changed and every other account sent
 // back byte for byte, the channel rights of 16 and 40 channels, the camera's
-// preview box, an eighth account, the dialog's own password rule refusing a
-// Save, logins that are not the administrator, and a login after a save.
+// preview box, an eighth account, stored passwords the fields cannot show
+// going back as they came, the dialog's own password rule refusing a Save,
+// logins that are not the administrator, and a login after a save.
 #include <DevicePages.h>
 #include <PageRoundTrip.h>
 #include <UserRules.h>
@@ -131,6 +132,8 @@ private slots:
     void firstAccountHasNoRights();
     void cameraPreviewBox();
     void eighthAccountNotSentBack();
+    void storedPasswordBytesKept_data();
+    void storedPasswordBytesKept();
     void dialogRefusesAShortPassword();
     void otherLogins_data();
     void otherLogins();
@@ -496,6 +499,106 @@ void TestDeviceUsers::eighthAccountNotSentBack()
     QString why;
     QVERIFY2(m_trip->save(&why), qPrintable(why));
     QCOMPARE(onlyItemChanged(*m_trip, page, {page->rightBoxes[1]}, 7), QString());
+}
+
+enum class PasswordEdit { None, OtherAccount, Typed };
+Q_DECLARE_METATYPE(PasswordEdit)
+
+void TestDeviceUsers::storedPasswordBytesKept_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("longPasswords");
+    QTest::addColumn<PasswordEdit>("edit");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool longPasswords;
+    } passwords[] = {
+        {"not ASCII", QByteArray("\xE9t\xE9" "12\0\0\0", 8), false},
+        {"no terminator", QByteArray("pass\xA0\xB1\xC2\xD3", 8), false},
+        {"8 ASCII letters", QByteArray("abcd1234", 8), false},
+        {"empty, bytes after its end", QByteArray("\0junk\x7F\x01\x02", 8), false},
+        {"long, not ASCII, no terminator", QByteArray(32, '\xA5'), true},
+    };
+    const struct
+    {
+        const char* name;
+        PasswordEdit edit;
+    } edits[] = {
+        {"untouched Save", PasswordEdit::None},
+        {"another account edited", PasswordEdit::OtherAccount},
+        {"its password typed", PasswordEdit::Typed},
+    };
+    for (const auto& p : passwords)
+        for (const auto& e : edits)
+            QTest::addRow("%s, %s", p.name, e.name) << p.bytes << p.longPasswords << e.edit;
+}
+
+// What a device stores as an account's password is its own: bytes the
+// fields cannot show as they are go back as they came unless the operator
+// types a new password for that account.
+void TestDeviceUsers::storedPasswordBytesKept()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, longPasswords);
+    QFETCH(PasswordEdit, edit);
+    constexpr int kAccount = 2, kOther = 4;
+    const int password = longPasswords ? 80 : 8, confirmation = longPasswords ? 112 : 16;
+    const int width = stored.size();
+
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("dvr"), [longPasswords](devsim::DeviceConfig& c) {
+        if (longPasswords)
+            c.profile.capability |= UserRules::LongPasswords;
+    });
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    m_trip->setListCount(ParamType::UserInfo, 7);
+    m_trip->sentWithoutBlock(ParamType::UserInfo);
+    const auto fix = [&](ParamType type, RecordBinder::Part part, int n, QByteArray& r) {
+        validAccount(type, part, n, r);
+        if (type != ParamType::UserInfo || part != RecordBinder::Part::Item || n != kAccount)
+            return;
+        r.replace(password, width, stored);
+        r.replace(confirmation, width, stored);
+        r[34] = char(0); // its password switched off: no length rule applies
+    };
+    auto* page = m_trip->show<UsersPage>(kUsers, kSeed + 5, &why, fix);
+    QVERIFY2(page, qPrintable(why));
+    page->accountList->setCurrentRow(kAccount);
+    QCOMPARE(page->selectedRow(), kAccount);
+    const QByteArray seeded = m_trip->seededItem(ParamType::UserInfo, kAccount);
+    QCOMPARE(seeded.mid(password, width), stored);
+
+    switch (edit) {
+    case PasswordEdit::None:
+        QCOMPARE(m_trip->untouchedSave(), QString());
+        return;
+    case PasswordEdit::OtherAccount: {
+        page->accountList->setCurrentRow(kOther);
+        QCOMPARE(page->selectedRow(), kOther);
+        pagetest::click(page->rightBoxes[1]);
+        QVERIFY2(m_trip->save(&why), qPrintable(why));
+        QCOMPARE(m_trip->writtenItem(kAccount), seeded);
+        QVERIFY(m_trip->writtenItem(kOther) != m_trip->seededItem(ParamType::UserInfo, kOther));
+        return;
+    }
+    case PasswordEdit::Typed: {
+        pagetest::choose(page->passwordChoice, 1);
+        pagetest::type(page->password, "new12a");
+        pagetest::type(page->confirmation, "new12a");
+        QVERIFY2(m_trip->save(&why), qPrintable(why));
+        const QByteArray written = m_trip->writtenItem(kAccount);
+        const QByteArray typed = QByteArray("new12a").leftJustified(width, '\0');
+        QCOMPARE(written.mid(password, width), typed);
+        QCOMPARE(written.mid(confirmation, width), typed);
+        QCOMPARE(int(written[34]), 1);
+        // The fields of the other width are not the device's password.
+        const int other = longPasswords ? 8 : 80, otherWidth = longPasswords ? 8 : 32;
+        QCOMPARE(written.mid(other, otherWidth), seeded.mid(other, otherWidth));
+        return;
+    }
+    }
 }
 
 void TestDeviceUsers::dialogRefusesAShortPassword()
