@@ -163,6 +163,17 @@ void IPCamera::InitTableWidget()
         table->setItem(row, 11, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text104, IpcRules::Field::TextWidth)));
         table->setItem(row, 12, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text248, IpcRules::Field::TextWidth)));
     }
+    // The widths set up front are the least a column takes: a channel name,
+    // mask or device name the font draws wider widens its column (the table
+    // scrolls) instead of losing its end.
+    const int least[] = {32, 60, 80, 32, 50};
+    for (int c = 1; c < kIpcColumns; ++c) {
+        if (c >= 2 && c <= 4)
+            continue; // icons
+        const int floor = c < 5 ? least[c] : table->horizontalHeader()->defaultSectionSize();
+        table->resizeColumnToContents(c);
+        table->setColumnWidth(c, qMax(floor, table->columnWidth(c)));
+    }
 }
 
 void IPCamera::OnCellClicked(int row, int column)

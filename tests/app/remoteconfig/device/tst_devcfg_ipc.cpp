@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -633,6 +634,20 @@ void TestIpcPage::opensFirstWithTheSeededRows()
     QVERIFY(!page->table->item(3, 3));
     QVERIFY(!page->table->item(3, 5));
     QCOMPARE(page->table->item(3, 1)->text(), QStringLiteral("t14874"));
+    // Every text is drawn whole: a mask or name wider than its column's
+    // first width widens the column.
+    for (int row = 0; row < page->table->rowCount(); ++row) {
+        for (int c = 0; c < page->table->columnCount(); ++c) {
+            const QTableWidgetItem* cell = page->table->item(row, c);
+            if (!cell || cell->text().isEmpty())
+                continue;
+            const QFont font = cell->data(Qt::FontRole).isValid() ? cell->font() : page->table->font();
+            const int wide = QFontMetrics(font).horizontalAdvance(cell->text());
+            QVERIFY2(wide <= page->table->columnWidth(c),
+                     qPrintable(QStringLiteral("row %1 column %2: \"%3\" is %4 px in %5")
+                                    .arg(row).arg(c).arg(cell->text()).arg(wide).arg(page->table->columnWidth(c))));
+        }
+    }
 }
 
 void TestIpcPage::editMovesOnlyItsOwnBytes()
