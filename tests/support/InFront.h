@@ -77,7 +77,11 @@ inline bool shownInFront(QWidget* window, QString* why)
             ++same;
     }
     if (all == 0 || same * 10 < all * 9) {
-        *why = QStringLiteral("%1 of %2 pixels of the title row on the screen").arg(same).arg(all);
+        *why = QStringLiteral("%1 of %2 pixels of the title row on the screen at (%3, %4)")
+                   .arg(same)
+                   .arg(all)
+                   .arg(origin.x())
+                   .arg(origin.y());
         return false;
     }
     return true;

@@ -1057,7 +1057,8 @@ bool OperatorClient::inConfiguration(const QString& device, const std::function<
         // by a window manager) first, and a click before that goes nowhere.
         QString why;
         if (!waitUntil([&] { return dialog && inFront(dialog, &why); }, withinMs))
-            complain(QStringLiteral("the configuration dialog is not in front: %1").arg(why));
+            complain(QStringLiteral("the configuration dialog is not in front: %1 (screen: %2)")
+                         .arg(why, saveScreen(QStringLiteral("dialog-not-in-front"))));
         ran = true;
         if (dialog)
             steps(dialog);

@@ -10,10 +10,12 @@
 #include <TQDevice.h>
 #include <Widget_ConfirmBox.h>
 
+#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 RemoteConfigDialogBase::RemoteConfigDialogBase(TQDevice* device, QWidget* parent)
@@ -55,10 +57,30 @@ RemoteConfigDialogBase::RemoteConfigDialogBase(TQDevice* device, QWidget* parent
     layout->addWidget(m_titleBar);
     layout->addWidget(m_body);
 
+    placeOver(parent ? parent->window() : QApplication::activeWindow());
+
     if (device)
         connect(device, &TQDevice::loginSuccessful, m_body, &RemoteSetWidget::deviceConnectStatus);
     connect(m_titleBar, &Dialog_TitleBar::closeRequest, this, &RemoteConfigDialogBase::doCloseDialog);
     connect(m_titleBar, &Dialog_TitleBar::moveWindowRequest, this, &RemoteConfigDialogBase::moveWindow);
+}
+
+// Sized and placed before its window is made, in the middle of the window it
+// was opened from: the window is then made where it shows. Placed only once
+// shown, the window is made at the screen's corner and moved, and Qt learns
+// the move from the window manager; under load it at times never did, so
+// that it kept taking the window for one at the corner (what opens from the
+// dialog, its lists and menus, would open there).
+void RemoteConfigDialogBase::placeOver(const QWidget* over)
+{
+    adjustSize();
+    const QScreen* on = over ? over->screen() : screen();
+    const QRect room = on->availableGeometry();
+    QRect place(QPoint(), size());
+    place.moveCenter(over ? over->frameGeometry().center() : room.center());
+    place.moveLeft(qMax(room.left(), qMin(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(qMax(room.top(), qMin(place.top(), room.bottom() + 1 - place.height())));
+    move(place.topLeft());
 }
 
 void RemoteConfigDialogBase::moveWindow(QPoint offset)

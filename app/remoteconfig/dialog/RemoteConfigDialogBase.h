@@ -34,6 +34,8 @@ public slots:
     void doCloseDialog();
 
 private:
+    void placeOver(const QWidget* over);
+
     Dialog_TitleBar* m_titleBar;
     RemoteSetWidget* m_body;
     TQDevice* m_device;

@@ -139,10 +139,7 @@ void TestRemoteDialogOperatorGl::initTestCase()
 void TestRemoteDialogOperatorGl::previewPagesLeaveTheDialogInPlace_data()
 {
     QTest::addColumn<QString>("device");
-    // The recorder of analog channels is left out for now: under ctest a
-    // click into its dialog's section tree at times lands on no window of
-    // ours (see the branch's note).
-    for (const char* name : {"Demo NVR", "Demo Hybrid", "Demo Camera", "Demo IPC", "Demo Mobile DVR"})
+    for (const char* name : {"Demo DVR", "Demo NVR", "Demo Hybrid", "Demo Camera", "Demo IPC", "Demo Mobile DVR"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -327,26 +324,32 @@ void TestRemoteDialogOperatorGl::escapeWithUnsavedEditsAsks()
 }
 
 // The dialog's place is checked under the window manager, which is what
-// moved it. The other checks click into the dialog a second and third time,
-// where under openbox the dialog is now and then drawn elsewhere than the
-// client reads its place: they run on a bare X server (ctest's second entry,
-// TQ_OPERATOR_PART=bare), as the other configuration operator tests do.
+// moved it, one device a run (TQ_OPERATOR_PART names it; the NVR when
+// unset): under openbox a dialog opened again in the same client is now and
+// then drawn elsewhere than the client reads its place. The other checks
+// click into the dialog a second and third time: they run on a bare X
+// server (TQ_OPERATOR_PART=bare), as the other configuration operator tests
+// do. ctest has an entry for each.
 int main(int argc, char** argv)
 {
-    const bool bare = qEnvironmentVariable("TQ_OPERATOR_PART") == QLatin1String("bare");
+    const QString part = qEnvironmentVariable("TQ_OPERATOR_PART");
+    const bool bare = part == QLatin1String("bare");
     tqtest::OperatorSetup setup;
     setup.windowManager = !bare;
     std::vector<char*> args(argv, argv + argc);
-    static char placement[] = "previewPagesLeaveTheDialogInPlace";
     static char silent[] = "silentDeviceSaysWhyAndReadsAgain";
     static char refused[] = "refusedSaveNamesTheCode";
     static char toolbar[] = "toolbarOfTheInformationPages";
     static char escape[] = "escapeWithUnsavedEditsAsks";
+    static QByteArray placement;
     if (argc == 1) {
-        if (bare)
+        if (bare) {
             args.insert(args.end(), {silent, refused, toolbar, escape});
-        else
-            args.push_back(placement);
+        } else {
+            placement = QByteArrayLiteral("previewPagesLeaveTheDialogInPlace:")
+                        + (part.isEmpty() ? QStringLiteral("Demo NVR") : part).toUtf8();
+            args.push_back(placement.data());
+        }
     }
     const int count = int(args.size());
     args.push_back(nullptr); // argv ends with a null, as the client's start reads it
