@@ -2,11 +2,13 @@
 // an edition that offers a recorder's reboot and the disk format: a
 // recorder rebooted, a disk formatted through its question, a user added
 // on a recorder of IP cameras in one of its free slots (and a password too
-// short for it refused), and the restart users of the reboot schedule,
-// which are the device's own accounts.
+// short for it refused), the restart users of the reboot schedule, which
+// are the device's own accounts, and a firmware sent to a camera.
 #include <OperatorClient.h>
 
 #include <CheckCurrentPassword.h>
+#include <FirmwareImages.h>
+#include <FirmwareUpdatePage.h>
 #include <ParamStore.h>
 #include <SimDevice.h>
 #include <Widget_Check_Password.h>
@@ -15,9 +17,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -92,6 +96,7 @@ private slots:
     void diskFormatted();
     void userAddedOnARecorder();
     void restartUsersAreTheDevicesAccounts();
+    void firmwareUpgradeLeavesNothingToStop();
 };
 
 bool TestRemoteMaintainOperatorGl::showPage(const QString& section, const QString& page)
@@ -298,6 +303,52 @@ void TestRemoteMaintainOperatorGl::restartUsersAreTheDevicesAccounts()
     QCOMPARE(offered, expected);
     QVERIFY(offered.contains(QStringLiteral("admin")));
     QVERIFY(!offered.contains(QStringLiteral("guest")));
+}
+
+// A firmware file typed into the camera's firmware page and started: the
+// device takes it whole, the page says so, and with nothing left to send
+// Stop is off and Start on again.
+void TestRemoteMaintainOperatorGl::firmwareUpgradeLeavesNothingToStop()
+{
+    const QString camera = QStringLiteral("Demo IPC");
+    const devsim::DeviceProfile profile = op.device(camera)->profile();
+    const auto kind = uint32_t(FirmwareUpdatePage::upgradeKind(profile.capability, profile.deviceClass));
+    const firmwareimage::Bytes image = kind == 3 ? firmwareimage::SealedTable({3000, 5000}, {1, 2}, 3)
+                                                 : firmwareimage::SealedImage(kind, 8000, 9);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("camera.sw"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size())), qint64(image.size()));
+    file.close();
+
+    QString shown;
+    bool stopAfter = true, startAfter = false;
+    QVERIFY(op.inConfiguration(camera, [&](QWidget* dialog) {
+        QVERIFY(showPage(QStringLiteral("Advanced"), QStringLiteral("Firmware upgrade")));
+        FirmwareUpdatePage* page = nullptr;
+        QVERIFY(op.waitUntil(
+            [&] {
+                page = dialog->findChild<FirmwareUpdatePage*>();
+                return page && page->isVisible();
+            },
+            kAnswerMs));
+        QVERIFY(op.typeInto(page->pathEdit, path));
+        QVERIFY(op.click(page->startButton));
+        const bool ended = op.waitUntil(
+            [&] {
+                return page->statusEdit->isVisible() && !page->statusEdit->text().isEmpty() && !page->transferring();
+            },
+            kAnswerMs);
+        shown = page->statusEdit->text();
+        QVERIFY2(ended, qPrintable(shown));
+        stopAfter = page->stopButton->isEnabled();
+        startAfter = page->startButton->isEnabled();
+    }));
+    QCOMPARE(shown, QStringLiteral("The upgrade succeeded. The device restarts."));
+    QVERIFY(!stopAfter);
+    QVERIFY(startAfter);
 }
 
 int main(int argc, char** argv)
