@@ -3,6 +3,7 @@
 #include "QTQAdapter.h"
 
 #include "QTQAdapter_p.h"
+#include "QTQSdk.h"
 
 #include <cstring>
 
@@ -168,9 +169,16 @@ void* QTQAdapterStartRemoteUpgrade(void* handle, const QTQNetRemoteUpgradeParam*
 
 void QTQAdapterStopRemoteUpgrade(void* handle, void** upgrade)
 {
-    if (!AdapterOf(handle) || !upgrade || !*upgrade)
+    if (!upgrade || !*upgrade)
         return;
-    AdapterOf(handle)->StopRemoteUpgrade(upgrade);
+    if (QTQosAdapter* adapter = AdapterOf(handle)) {
+        adapter->StopRemoteUpgrade(upgrade);
+        return;
+    }
+    // The session the transfer started on has ended (the device logged out
+    // or went before the stop came): the transfer is stopped and freed all
+    // the same.
+    QTQSdk().TQNetStopRemoteUpgrade(upgrade);
 }
 
 int QTQAdapterSearchDev(int kind, const QTQUserParam* param)

@@ -5,6 +5,7 @@
 #include <DevicePages.h>
 #include <FirmwareImages.h>
 #include <FirmwareUpdatePage.h>
+#include <PageExchange.h>
 #include <PageRoundTrip.h>
 
 #include <QTQAdapterEvents.h>
@@ -78,6 +79,7 @@ private slots:
     void statusesShown();
     void chooserKeepsOrTakesThePath();
     void pageGoingStopsItsTransfer();
+    void stopAfterTheDeviceLoggedOut();
 
 private:
     FirmwareUpdatePage* open(const QString& preset, std::function<void(devsim::DeviceConfig&)> configure = {});
@@ -329,4 +331,22 @@ void TestDeviceFirmware::pageGoingStopsItsTransfer()
 }
 
 QTEST_MAIN(TestDeviceFirmware)
+// The device logs out while a transfer runs (its session ends); the
+// operator's Stop then still stops the transfer and frees it (the leak
+// check at the end of the run sees one that is not).
+void TestDeviceFirmware::stopAfterTheDeviceLoggedOut()
+{
+    FirmwareUpdatePage* page = open(QStringLiteral("dvr"), [](devsim::DeviceConfig& c) { c.upgrade.bytesPerSecond = 2000; });
+    QVERIFY(page);
+    typePath(page, storeFirmware(m_dir, QStringLiteral("gone.sw"), firmwareimage::SealedImage(1, 8000, 7)));
+    page->startButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page->transferring(), kAnswerMs);
+    m_trip->device()->logout(false);
+    const int workers = PageExchange::runningWorkers();
+    page->stopButton->click();
+    QVERIFY(!page->transferring());
+    // The stop's own thread comes and goes.
+    QVERIFY(QTest::qWaitFor([workers] { return PageExchange::runningWorkers() < workers + 1; }, 60000));
+}
+
 #include "tst_devcfg_firmware.moc"
