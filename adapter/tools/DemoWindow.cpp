@@ -139,6 +139,8 @@ void DemoWindow::report()
     std::printf("%6.1f s  showing %dx%d, stream time %.2f s\n", m_clock.elapsed() / 1000.0, width,
                 height, m_firstTime ? (time - m_firstTime) / 1e6 : 0.0);
     std::fflush(stdout);
+    if (m_options.untilShown && width > 0 && result() == 0)
+        close();
 }
 
 void DemoWindow::closeEvent(QCloseEvent* event)

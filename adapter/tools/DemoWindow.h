@@ -19,6 +19,7 @@ struct DemoOptions {
     uint8_t stream = 1; // 0 main, 1 sub
     uint32_t protocol = 0;
     int seconds = 0;    // 0: until the window closes
+    bool untilShown = false; // leave once a picture of the stream is shown
     QString snapshot;   // PNG of the window before leaving
 };
 

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     const QCommandLineOption udp("udp", "Receive the stream over UDP.");
     const QCommandLineOption seconds("seconds", "Leave after this many seconds.", "s", "0");
     const QCommandLineOption snapshot("snapshot", "Save the window as PNG before leaving.", "file");
-    parser.addOptions({host, port, user, password, channel, stream, udp, seconds, snapshot});
+    const QCommandLineOption untilShown("until-shown", "Leave once the stream's pictures are shown.");
+    parser.addOptions({host, port, user, password, channel, stream, udp, seconds, snapshot, untilShown});
     parser.process(app);
 
     DemoOptions o;
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     o.protocol = parser.isSet(udp) ? 1 : 0;
     o.seconds = parser.value(seconds).toInt();
     o.snapshot = parser.value(snapshot);
+    o.untilShown = parser.isSet(untilShown);
 
     int result = 1;
     {

@@ -23,8 +23,8 @@ void TestAdapterDemo::demo_logsInAndShowsTheStream()
     demo.setProcessChannelMode(QProcess::MergedChannels);
     demo.start(qEnvironmentVariable("TQ_BUILD_DIR") + "/bin/tqadapter_demo",
                {"--port", QString::number(sim.device(0).port()), "--password", "demo-pass",
-                "--channel", "2", "--stream", "sub", "--seconds", "3"});
-    QVERIFY2(demo.waitForFinished(30000), "the demo did not end");
+                "--channel", "2", "--stream", "sub", "--until-shown", "--seconds", "60"});
+    QVERIFY2(demo.waitForFinished(90000), "the demo did not end");
     const QByteArray out = demo.readAll();
     QVERIFY2(demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0, out.constData());
     QVERIFY2(out.contains("status 101 logged in"), out.constData());
