@@ -12,6 +12,7 @@
 #include <AnalysisPages.h>
 #include <DevicePages.h>
 #include <DisplayPages.h>
+#include <GeneralPage.h>
 #include <RemoteNetworkPages.h>
 #include <StreamPages.h>
 
@@ -73,6 +74,10 @@ private:
 void TestRemoteRandom::initTestCase()
 {
     m_environment = std::make_unique<pagetest::PageEnvironment>();
+    // The date and time page's clock ticks once a second on its own, and a
+    // tick between the read and the Save is a new time to write: the clock
+    // stands still here, as the page's own tests have it.
+    GeneralPage::ticking = false;
     AlarmPages::install();
     AnalysisPages::install();
     DevicePages::install();
