@@ -927,7 +927,11 @@ QWidget* OperatorClient::windowTitled(const QString& title, int withinMs) const
     waitUntil(
         [&] {
             for (QWidget* w : widgetsWithText(title)) {
-                // A title lies in the window's top row.
+                // A title lies in the window's top row; a tooltip or a popup
+                // naming the same thing is not the window.
+                const Qt::WindowType type = w->window()->windowType();
+                if (type == Qt::ToolTip || type == Qt::Popup)
+                    continue;
                 if (w->mapTo(w->window(), QPoint(0, 0)).y() < 40) {
                     found = w->window();
                     return true;

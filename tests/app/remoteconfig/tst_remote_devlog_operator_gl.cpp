@@ -8,6 +8,7 @@
 #include <OperatorClient.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDateEdit>
 #include <QTimeEdit>
 #include <QLabel>
@@ -63,7 +64,10 @@ class TestRemoteDevLogOperatorGl : public QObject
             ran = true;
             if (!steps())
                 op.saveScreen(QStringLiteral("devlog"));
-            op.closeWindow(dialog);
+            // The dialog's own loop holds this test until the dialog closes.
+            if (!op.closeWindow(dialog))
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
         });
         poll.start();
         // The button takes clicks once the device has logged in.
