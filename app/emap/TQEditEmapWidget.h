@@ -32,8 +32,6 @@ class TQEditEmapWidget : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr const char* DragFormat = "DragChannel_emap";
-
     explicit TQEditEmapWidget(QWidget* parent = nullptr);
     ~TQEditEmapWidget() override;
 

@@ -68,7 +68,7 @@ TQGroupChannel* TQEditEmapWidget::droppedChannel(const QMimeData* mime) const
     // Only a drag of this process carries a value; the channel is looked up
     // by its row ID, so one deleted while the drag ran is simply not found.
     const ChannelMime* own = ChannelMime::from(mime);
-    const qint64* id = own ? own->data(QLatin1String(DragFormat)) : nullptr;
+    const qint64* id = own ? own->data(QLatin1String(TQEmapTreeView::DragFormat)) : nullptr;
     return id ? EmapChannels::find(Model_ServiceLocator::getGroups(), int(*id)) : nullptr;
 }
 

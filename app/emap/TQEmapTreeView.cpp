@@ -1,7 +1,5 @@
 #include "TQEmapTreeView.h"
 
-#include "TQEditEmapWidget.h"
-
 #include <MimeData.h>
 #include <Model_IconProvider.h>
 #include <TQGroupChannel.h>
@@ -27,7 +25,7 @@ QMimeData* TQEmapTreeView::channelDragData(const QModelIndex& index) const
     if (m_shownOnMap && m_shownOnMap(int(channel->ID)))
         return nullptr;
     auto* mime = new MimeData<qint64>;
-    mime->setData(QLatin1String(TQEditEmapWidget::DragFormat), channel->ID);
+    mime->setData(QLatin1String(DragFormat), channel->ID);
     return mime;
 }
 

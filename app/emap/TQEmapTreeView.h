@@ -14,6 +14,10 @@ class TQEmapTreeView : public QTreeView
 {
     Q_OBJECT
 public:
+    // The format under which a drag from this tree carries a channel's row
+    // ID; the map canvas takes drops of it.
+    static constexpr const char* DragFormat = "DragChannel_emap";
+
     explicit TQEmapTreeView(QWidget* parent = nullptr);
 
     // Whether the open map already shows the channel of this ID; without

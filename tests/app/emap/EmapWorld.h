@@ -12,6 +12,7 @@
 #include <MimeData.h>
 #include <TQEMapsModel.h>
 #include <TQEditEmapWidget.h>
+#include <TQEmapTreeView.h>
 #include <TQPicLable.h>
 
 #include <QApplication>
@@ -62,7 +63,7 @@ public:
     static std::unique_ptr<QMimeData> dragOf(qint64 channelId)
     {
         auto mime = std::make_unique<MimeData<qint64>>();
-        mime->setData(QLatin1String(TQEditEmapWidget::DragFormat), channelId);
+        mime->setData(QLatin1String(TQEmapTreeView::DragFormat), channelId);
         return mime;
     }
 
