@@ -9,6 +9,7 @@
 #include "PlayInstance.h"
 #include "PlayMessageSink.h"
 #include "PlayPacing.h"
+#include "SyncMember.h"
 #include "Threadpool/tq_sync.h"
 
 #include <atomic>
@@ -22,7 +23,7 @@ class CBaseRecordFile;
 class CBaseRender;
 class CSyncPlay;
 
-class CNetStreamPlay : public CPlayInstance {
+class CNetStreamPlay : public CPlayInstance, public CSyncMember {
 public:
     CNetStreamPlay();
     ~CNetStreamPlay() override;
@@ -80,25 +81,17 @@ public:
     int StopLocalRecord(uint64_t& start, uint64_t& end) override;
     int SwitchRecordFile(const char* path, int value) override;
 
-    // ---- Link to a synchronised playback, which paces its members itself.
+    // ---- Member of a synchronised playback, which paces its members itself.
     // Set by the owner before it starts; the instance then announces its
     // first queued picture (or its end) instead of scheduling renders.
-    void SetSyncOwner(CSyncPlay* owner);
-    CSyncPlay* SyncOwner();
-    struct SyncHead {
-        uint64_t time; // frame time of the first queued picture; all ones: none (ended)
-        bool isI;
-    };
-    SyncHead Head();
-    // Set whenever a head or the end is announced.
-    tq_event& PictureReadyEvent() { return m_picReady; }
-    // Marks a render scheduled and hands it to the pool; false when one was
-    // already scheduled or the pool refused.
-    bool RenderForOwner();
-
-    // Gives every view the black picture unless a render is scheduled (a
-    // member leaving a synchronised playback).
-    void RenderWithBlack();
+    CSyncMember* AsSyncMember() override { return this; }
+    CPlayInstance& Player() override { return *this; }
+    void SetSyncOwner(CSyncPlay* owner) override;
+    CSyncPlay* SyncOwner() override;
+    SyncHead Head() override;
+    tq_event& PictureReadyEvent() override { return m_picReady; }
+    bool RenderForOwner() override;
+    void RenderWithBlack() override;
 
     // Headers of the frames waiting to be decoded, in order (an end marker
     // gives a header of zeros); with bytes, whole frames. For tests and
