@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class CSyncMember;
+
 class CPlayInstance {
 public:
     CPlayInstance() = default;
@@ -15,6 +17,9 @@ public:
     CPlayInstance& operator=(const CPlayInstance&) = delete;
 
     int Kind() const { return m_nKind; }
+    // The instance's side of a synchronised playback; null for an instance
+    // that has none.
+    virtual CSyncMember* AsSyncMember() { return nullptr; }
 
     virtual int AddPlayWnd(void* view, int index) { return -1; }
     virtual int DelPlayWnd(void* view) { return -1; }

@@ -1,7 +1,7 @@
 #include "SyncPlay.h"
 
-#include "NetStreamPlay.h"
 #include "PlayPacing.h"
+#include "SyncMember.h"
 #include "Threadpool/sl_task.h"
 
 #include <algorithm>
@@ -21,12 +21,12 @@ uint64_t NowUs()
     return tq::monotonic_ms() * 1000u;
 }
 
-bool Contains(const std::vector<CNetStreamPlay*>& v, const CNetStreamPlay* p)
+bool Contains(const std::vector<CSyncMember*>& v, const CSyncMember* p)
 {
     return std::find(v.begin(), v.end(), p) != v.end();
 }
 
-void Remove(std::vector<CNetStreamPlay*>& v, const CNetStreamPlay* p)
+void Remove(std::vector<CSyncMember*>& v, const CSyncMember* p)
 {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
 }
@@ -39,7 +39,7 @@ CSyncPlay::~CSyncPlay()
 {
     CSyncPlay::StopPlay();
     // Members that outlive the group pace themselves again.
-    std::vector<CNetStreamPlay*> linked;
+    std::vector<CSyncMember*> linked;
     {
         tq_lock_guard<tq_mutex> lock(m_mutex);
         linked = m_members;
@@ -47,7 +47,7 @@ CSyncPlay::~CSyncPlay()
         m_members.clear();
         m_former.clear();
     }
-    for (CNetStreamPlay* m : linked)
+    for (CSyncMember* m : linked)
         m->SetSyncOwner(nullptr);
 }
 
@@ -60,7 +60,9 @@ int CSyncPlay::AddSyncPlayInstance(unsigned long handle)
     auto* instance = reinterpret_cast<CPlayInstance*>(handle);
     if (instance->Kind() != TQPLAY_REMOTE_PLAYBACK && instance->Kind() != TQPLAY_LOCAL_FILE)
         return -1;
-    auto* member = static_cast<CNetStreamPlay*>(instance);
+    CSyncMember* member = instance->AsSyncMember();
+    if (!member)
+        return -1;
     if (m_bRunning.load())
         return -1;
     {
@@ -82,11 +84,11 @@ int CSyncPlay::DelSyncPlayInstance(unsigned long handle)
     if (m_bRunning.load())
         return -1; // the time line runs over a fixed set of members
     auto* instance = reinterpret_cast<CPlayInstance*>(handle);
-    CNetStreamPlay* member = nullptr;
+    CSyncMember* member = nullptr;
     {
         tq_lock_guard<tq_mutex> lock(m_mutex);
-        for (CNetStreamPlay* m : m_members)
-            if (static_cast<CPlayInstance*>(m) == instance)
+        for (CSyncMember* m : m_members)
+            if (&m->Player() == instance)
                 member = m;
         if (!member)
             return 0;
@@ -99,7 +101,7 @@ int CSyncPlay::DelSyncPlayInstance(unsigned long handle)
     return 0;
 }
 
-void CSyncPlay::ForgetMember(CNetStreamPlay* member)
+void CSyncPlay::ForgetMember(CSyncMember* member)
 {
     tq_lock_guard<tq_mutex> lock(m_mutex);
     Remove(m_members, member);
@@ -125,13 +127,13 @@ int CSyncPlay::StartPlay()
     m_bRunning = true;
     m_stopRequest.Reset();
     m_stopped.Reset();
-    for (CNetStreamPlay* m : m_lineMembers)
-        m->StartPlay();
+    for (CSyncMember* m : m_lineMembers)
+        m->Player().StartPlay();
     if (sl_task_add(&CSyncPlay::TimeLineWorkItem, this) != 0) {
         // Without a time line nothing would ever set the stopped event.
         m_bRunning = false;
-        for (CNetStreamPlay* m : m_lineMembers)
-            m->StopPlay();
+        for (CSyncMember* m : m_lineMembers)
+            m->Player().StopPlay();
         m_lineMembers.clear();
         return -1;
     }
@@ -143,11 +145,11 @@ int CSyncPlay::StopPlay()
     if (!m_bRunning.exchange(false))
         return 0;
     m_stopRequest.Set();
-    for (CNetStreamPlay* m : m_lineMembers)
+    for (CSyncMember* m : m_lineMembers)
         m->PictureReadyEvent().Set();
     m_stopped.Wait(tq::kWaitForever);
-    for (CNetStreamPlay* m : m_lineMembers)
-        m->StopPlay();
+    for (CSyncMember* m : m_lineMembers)
+        m->Player().StopPlay();
     m_lineMembers.clear();
     m_nPlayMode = TQ_MODE_NORMAL;
     m_nCurPlayedTime = 0;
@@ -159,8 +161,8 @@ int CSyncPlay::SetPlayMode(int mode, int)
     if (!m_bRunning.load() || mode == m_nPlayMode.load())
         return 0;
     m_nPlayMode = mode;
-    for (CNetStreamPlay* m : m_lineMembers)
-        m->SetPlayMode(mode, 0);
+    for (CSyncMember* m : m_lineMembers)
+        m->Player().SetPlayMode(mode, 0);
     return 0;
 }
 
@@ -197,11 +199,11 @@ long CSyncPlay::TimeLineWorkItem(void* self)
     return 0;
 }
 
-void CSyncPlay::HoldPictures(const std::vector<CNetStreamPlay*>& members)
+void CSyncPlay::HoldPictures(const std::vector<CSyncMember*>& members)
 {
     // A held member redraws its current picture at every render it is given.
     do {
-        for (CNetStreamPlay* m : members)
+        for (CSyncMember* m : members)
             m->RenderForOwner();
     } while (!SleepUnlessStopped(unsigned(TQ_HOLD_REDRAW_MS)) &&
              m_nPlayMode.load() == TQ_MODE_HOLD && m_bRunning.load());
@@ -209,13 +211,13 @@ void CSyncPlay::HoldPictures(const std::vector<CNetStreamPlay*>& members)
 
 void CSyncPlay::TimeLine()
 {
-    const std::vector<CNetStreamPlay*>& members = m_lineMembers;
+    const std::vector<CSyncMember*>& members = m_lineMembers;
     std::vector<uint8_t> prevWasI(members.size(), 0);
     TQSyncLineState line;
     while (m_bRunning.load()) {
         // Every member has announced a picture or its end (or a stop freed
         // the waits).
-        for (CNetStreamPlay* m : members)
+        for (CSyncMember* m : members)
             m->PictureReadyEvent().Wait(tq::kWaitForever);
         if (!m_bRunning.load())
             break;
@@ -231,9 +233,9 @@ void CSyncPlay::TimeLine()
         // is never chosen while another has a picture, and on equal times the
         // first member wins.
         size_t k = members.size();
-        CNetStreamPlay::SyncHead best{~uint64_t(0), false};
+        CSyncMember::SyncHead best{~uint64_t(0), false};
         for (size_t i = 0; i < members.size(); ++i) {
-            const CNetStreamPlay::SyncHead h = members[i]->Head();
+            const CSyncMember::SyncHead h = members[i]->Head();
             if (h.time < best.time) {
                 best = h;
                 k = i;
@@ -247,7 +249,7 @@ void CSyncPlay::TimeLine()
             continue;
         }
 
-        CNetStreamPlay* member = members[k];
+        CSyncMember* member = members[k];
         member->PictureReadyEvent().Reset();
         const int64_t wait = TQSyncLineStep(line, best.time, best.isI, prevWasI[k] != 0,
                                             m_nPlayMode.load(), NowUs());

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <vector>
 
-class CNetStreamPlay;
+class CSyncMember;
 
 class CSyncPlay : public CPlayInstance {
 public:
@@ -30,29 +30,30 @@ public:
     int DelSyncPlayInstance(unsigned long member) override;
 
     // A member being destroyed leaves the group.
-    void ForgetMember(CNetStreamPlay* member);
+    void ForgetMember(CSyncMember* member);
 
     size_t MemberCount();
 
 private:
     static long TimeLineWorkItem(void* self);
     void TimeLine();
-    void HoldPictures(const std::vector<CNetStreamPlay*>& members);
+    void HoldPictures(const std::vector<CSyncMember*>& members);
     // Sleeps up to ms; true when the group is being stopped.
     bool SleepUnlessStopped(unsigned ms);
 
-    tq_mutex m_mutex; // the member lists
-    std::vector<CNetStreamPlay*> m_members;
+    // The member lists; taken before a member's own locks (SyncOwner).
+    tq_mutex m_mutex;
+    std::vector<CSyncMember*> m_members;
     // Members removed while their owner link stays: they are unlinked when
     // the group goes away.
-    std::vector<CNetStreamPlay*> m_former;
+    std::vector<CSyncMember*> m_former;
     CPlayMessageSink m_messages;
 
     std::atomic<bool> m_bRunning{false};
     std::atomic<int> m_nPlayMode{1};
     std::atomic<uint64_t> m_nCurPlayedTime{0};
     // The members the time line runs over, fixed from start to stop.
-    std::vector<CNetStreamPlay*> m_lineMembers;
+    std::vector<CSyncMember*> m_lineMembers;
     // Set by StopPlay: ends every sleep of the time line at once.
     tq_event m_stopRequest{1, 0};
     tq_event m_stopped{0, 0};
