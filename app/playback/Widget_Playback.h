@@ -28,6 +28,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+class PlaybackAdapter;
 class PlaybackChannelTree;
 class TQDevice;
 class TQGroupChannel;
@@ -109,6 +110,8 @@ private slots:
     void memberRepositioned();
 
 private:
+    // The playback calls the group is steered through.
+    static PlaybackAdapter& adapter();
     void initFileType();
     void Init();
     void SetStyle();
