@@ -248,12 +248,8 @@ void DevConnection::Stop()
         m_stopEvent.Set();
         m_sock.KillSocket();
     }
-    {
-        // Wakes a task waiting for a tunnel that may never call back.
-        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
-        m_tunnelWaiting = false;
-        m_tunnelEvent.Set();
-    }
+    // Wakes a task waiting for a tunnel that may never call back.
+    m_tunnelAnswer.Cancel();
     if (m_taskStarted) {
         m_taskEnded.Wait(tq::kWaitForever);
         m_taskStarted = false;

@@ -13,6 +13,7 @@
 #include "SyncSocket.h"
 #include "TQNet.h"
 #include "TQNetLog.h"
+#include "TunnelAnswer.h"
 #include "Threadpool/tq_sync.h"
 
 #include <atomic>
@@ -228,16 +229,11 @@ private:
     uint32_t m_hashedCredentials = 0;
     std::atomic<unsigned> m_resolutions{0};
 
-    // The tunnel lookup: the connection task starts it and waits on the
-    // event; the kit's callback or a Stop sets it. The id is the task's
-    // while it runs and Stop's after it has ended.
+    // The tunnel lookup: the connection task starts it and waits for its
+    // answer; the kit's callback or a Stop ends the wait. The id is the
+    // task's while it runs and Stop's after it has ended.
     long m_pendingTunnel = 0;
-    tq_mutex m_tunnelMutex; // the fields below
-    tq_event m_tunnelEvent{0, 0};
-    bool m_tunnelWaiting = false;
-    bool m_tunnelArrived = false;
-    uint16_t m_tunnelPort = 0;
-    uint8_t m_tunnelResultKind = 0;
+    TunnelAnswer m_tunnelAnswer;
 
     // The live streams; taken before a stream's client mutex.
     tq_mutex m_previewMutex;

@@ -158,32 +158,18 @@ bool DevConnection::ResolveByTunnel()
     request.loginType = uint8_t(m_loginType);
     request.owner = this;
     request.callback = &DevConnection::P2PTunnelCallbackFunc;
-    {
-        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
-        if (Stopping())
-            return false;
-        m_tunnelArrived = false;
-        m_tunnelPort = 0;
-        m_tunnelResultKind = 0;
-        m_tunnelEvent.Reset();
-        m_tunnelWaiting = true;
-    }
+    if (!m_tunnelAnswer.Arm(m_stopEvent))
+        return false;
     m_pendingTunnel = tunnel->StartGetIPAndPort(&request);
     bool arrived = false;
     uint16_t port = 0;
     uint8_t kind = 0;
     // A tunnel that never calls back holds the task here until a Stop.
     while (m_pendingTunnel != 0 && !arrived && !Stopping()) {
-        m_tunnelEvent.Wait(tq::kWaitForever);
-        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
-        arrived = m_tunnelArrived;
-        port = m_tunnelPort;
-        kind = m_tunnelResultKind;
+        m_tunnelAnswer.Wait();
+        arrived = m_tunnelAnswer.Take(port, kind);
     }
-    {
-        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
-        m_tunnelWaiting = false;
-    }
+    m_tunnelAnswer.Disarm();
     if (!arrived || Stopping())
         return false;
     if (port == 0) {
@@ -202,12 +188,5 @@ void DevConnection::P2PTunnelCallbackFunc(uint16_t port, _P2P_INFO_* info)
         return;
     auto* self = static_cast<DevConnection*>(info->owner);
     TQNET_TRACE(ConnStatus, "tunnel kit answered port %d\n", int(port));
-    // Kept for the task even when it is not waiting yet: it looks at the
-    // result before it waits.
-    tq_lock_guard<tq_mutex> lock(self->m_tunnelMutex);
-    self->m_tunnelPort = port;
-    self->m_tunnelResultKind = info->kind;
-    self->m_tunnelArrived = true;
-    if (self->m_tunnelWaiting)
-        self->m_tunnelEvent.Set();
+    self->m_tunnelAnswer.Deliver(port, info->kind);
 }
