@@ -145,13 +145,26 @@ public:
     static bool isSpecialDomainName(std::string& server);
 
 private:
+    // Starting, stopping, the state and the status (DevConnection.cpp).
     bool CopyCommon(const char* host, uint32_t port, const char* user, const char* password,
                     uint64_t reserved1, uint64_t reserved2, void* userParam, uint8_t autoReconnect,
                     TQNetAlarmCallback alarmCb, uint8_t alarmSubscribe,
                     TQNetStatusCallback statusCb);
     bool Launch();
+    void ReportStatus(uint32_t code);
+    void SetState(State s);
+    void TraceStatus(tqnet::TraceCategory category, uint32_t code);
 
+    // The connection task and the command socket (DevConnectionTask.cpp).
     void Connection();
+    // Opens the command socket to host:port within the connect time-out; a
+    // Stop wakes it.
+    bool OpenSocket(const char* host, uint16_t port);
+    bool Connect();
+    void EndTransaction();
+    void CloseCommandSocket();
+
+    // Address resolution (DevConnectionResolve.cpp).
     bool GetIPAndPortFromID();
     bool ResolveByDdns();
     bool ResolveByDirectory();
@@ -159,25 +172,25 @@ private:
     void SetResolvedAddress(const std::string& host, uint16_t port);
     // The wrapper of the connection's tunnel kit, null for other login types.
     CP2PTunnel* Tunnel() const;
-    // Opens the command socket to host:port within the connect time-out; a
-    // Stop wakes it.
-    bool OpenSocket(const char* host, uint16_t port);
-    bool Connect();
+
+    // The login and the push exchange in its place (DevConnectionLogin.cpp).
     bool Login();
+    void SendPushParam();
+
+    // The online session: heartbeats, replies and reports
+    // (DevConnectionSession.cpp).
     void ServeSession();
-    void EndTransaction();
     void Dispatch(MsgBuf& msg);
     void ProcessAlarmReport(MsgBuf& msg);
-    void CloseCommandSocket();
-    void ReportStatus(uint32_t code);
-    void SetState(State s);
-    void TraceStatus(tqnet::TraceCategory category, uint32_t code);
+
+    // Record searches (DevConnectionRequests.cpp).
     bool QueryRecordCommon(uint32_t kind, const uint8_t* body, TQNetRecordDetailCallback detail,
                            TQNetRecordOutlineCallback outline, void* user, const char* name);
     uint32_t AsyncRecordRequest(uint32_t kind, const uint8_t* body,
                                 TQNetRecordDetailCallback first, TQNetRecordOutlineCallback second,
                                 void* user);
-    void SendPushParam();
+
+    // Live streams (DevConnectionLive.cpp).
     void StopAllPreviews();
 
     std::atomic<uint8_t> m_scrambleMode{0};
