@@ -42,10 +42,7 @@ bool DevConnection::CopyCommon(const char* host, uint32_t port, const char* user
     m_port = uint16_t(port);
     m_callerPort = uint16_t(port);
     m_tunnelKind = 0;
-    {
-        tq_lock_guard<tq_mutex> lock(m_sockMutex);
-        m_stopping = false;
-    }
+    m_command.Rearm();
 
     const char* u = user ? user : "";
     const char* p = password ? password : "";
@@ -168,12 +165,7 @@ void DevConnection::Stop()
     m_autoReconnect = false;
     if (m_taskStarted)
         SetState(State::Stopping);
-    {
-        tq_lock_guard<tq_mutex> lock(m_sockMutex);
-        m_stopping = true;
-        m_stopEvent.Set();
-        m_sock.KillSocket();
-    }
+    m_command.Stop(m_stopEvent);
     // Wakes a task waiting for a tunnel that may never call back.
     m_tunnelAnswer.Cancel();
     if (m_taskStarted) {

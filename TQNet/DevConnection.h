@@ -5,12 +5,12 @@
 // Other threads send requests and wait for their replies through it.
 #pragma once
 
+#include "CommandSocket.h"
 #include "DevSession.h"
 #include "MsgBuf.h"
 #include "MsgHeadWrap.h"
 #include "MsgTransactionQueue.h"
 #include "RemoteTest.h"
-#include "SyncSocket.h"
 #include "TQNet.h"
 #include "TQNetLog.h"
 #include "TunnelAnswer.h"
@@ -162,7 +162,6 @@ private:
     bool OpenSocket(const char* host, uint16_t port);
     bool Connect();
     void EndTransaction();
-    void CloseCommandSocket();
 
     // Address resolution (DevConnectionResolve.cpp).
     bool GetIPAndPortFromID();
@@ -220,12 +219,9 @@ private:
     bool m_loginWishSent = false; // connection task only
     TQNetStatusCallback m_statusCb = nullptr;
 
-    // The command socket. Senders hold m_sendMutex; m_sockMutex orders the
-    // creation, kill and close of the descriptor (taken after m_sendMutex).
-    SyncSocket m_sock;
-    tq_mutex m_sendMutex;
-    tq_mutex m_sockMutex;
-    bool m_stopping = false; // under m_sockMutex
+    // The command socket with its send lock and its socket lock (taken
+    // after the send lock); see CommandSocket.h.
+    CommandSocket m_command;
 
     tq_event m_loggedIn{1, 0};
     MsgTransactionQueue m_transactions;

@@ -109,12 +109,8 @@ bool DevConnection::Login()
     // The first message after the request is the reply: the device answers
     // a login before it sends anything else.
     MsgBuf reply;
-    bool sent;
-    {
-        tq_lock_guard<tq_mutex> lock(m_sendMutex);
-        sent = SendMsg(m_sock, head, body);
-    }
-    const bool received = sent && RecvMsg(m_sock, reply);
+    const bool sent = m_command.Send(head, body);
+    const bool received = sent && RecvMsg(m_command.Socket(), reply);
 
     uint32_t status = TQNetMsgLoginFail;
     bool refused = true;
@@ -152,20 +148,16 @@ bool DevConnection::Login()
     TraceStatus(TraceCategory::LoginStatus, status);
     if (refused && m_autoReconnect)
         m_stopEvent.Wait(kPauseAfterRefusalMs);
-    CloseCommandSocket();
+    m_command.Close();
     return false;
 }
 
 void DevConnection::SendPushParam()
 {
     const MsgHeadWrap head = MakeHead(kMsgPushParam, 0, uint32_t(m_pushData.size()));
-    bool sent;
-    {
-        tq_lock_guard<tq_mutex> lock(m_sendMutex);
-        sent = SendMsg(m_sock, head, m_pushData.data());
-    }
+    const bool sent = m_command.Send(head, m_pushData.data());
     std::unique_ptr<MsgBuf> reply(new MsgBuf);
-    const bool accepted = sent && RecvMsg(m_sock, *reply) && reply->Head().AckFlag == 0;
+    const bool accepted = sent && RecvMsg(m_command.Socket(), *reply) && reply->Head().AckFlag == 0;
     const uint32_t status = accepted ? TQNetMsgPushAccepted : TQNetMsgSendP2PInfoFailed;
     ReportStatus(status);
     if (tqnet::TQNetLog::Enabled(TraceCategory::LoginStatus)) {
@@ -176,7 +168,7 @@ void DevConnection::SendPushParam()
                                "dev(%s,%u) autoreconnect=%d %s\n", host.c_str(), unsigned(port),
                                m_autoReconnect.load() ? 1 : 0, "MsgInfo");
     }
-    CloseCommandSocket();
+    m_command.Close();
 }
 
 uint32_t DevConnection::UserKey()

@@ -86,11 +86,12 @@ bool DevConnection::ResolveByDdns()
         return false;
     TQNET_TRACE(ConnStatus, "ID %s: lookup at %s\n", m_deviceId.c_str(), m_idServer.c_str());
 
+    SyncSocket& sock = m_command.Socket();
     bool ok = false;
-    if (OpenSocket(m_idServer.c_str(), tqnet::kDdnsPort) && m_sock.Send(request.data(), request.size())) {
+    if (OpenSocket(m_idServer.c_str(), tqnet::kDdnsPort) && sock.Send(request.data(), request.size())) {
         std::vector<char> buf(kDdnsReplyMax);
         const timeval limit{kLookupReplyMs / 1000, 0};
-        const int n = m_sock.readHeadFlag(buf.data(), int(buf.size()), kDdnsEndMarker, &limit);
+        const int n = sock.readHeadFlag(buf.data(), int(buf.size()), kDdnsEndMarker, &limit);
         std::string host;
         uint16_t port = 0;
         if (n > 0 && tqnet::ParseDdnsReply(std::string(buf.data(), size_t(n)), host, port)) {
@@ -98,7 +99,7 @@ bool DevConnection::ResolveByDdns()
             ok = true;
         }
     }
-    CloseCommandSocket();
+    m_command.Close();
     TQNET_TRACE(ConnStatus, "ID %s: lookup %s\n", m_deviceId.c_str(), ok ? "found" : "failed");
     return ok;
 }
@@ -112,8 +113,9 @@ bool DevConnection::ResolveByDirectory()
     if (request.empty())
         return false;
 
+    SyncSocket& sock = m_command.Socket();
     bool ok = false;
-    if (OpenSocket(m_idServer.c_str(), tqnet::kDirectoryPort) && m_sock.Send(request.data(), request.size())) {
+    if (OpenSocket(m_idServer.c_str(), tqnet::kDirectoryPort) && sock.Send(request.data(), request.size())) {
         // The reply's two lines may come in pieces: read until both are in,
         // the server closes, the text fills its bound or the time is up.
         char buf[tqnet::kDirectoryReplyMax];
@@ -122,9 +124,9 @@ bool DevConnection::ResolveByDirectory()
         const uint64_t until = tq::monotonic_ms() + kLookupReplyMs;
         while (!tqnet::DirectoryReplyComplete(text) && have < int(sizeof buf)) {
             const uint64_t now = tq::monotonic_ms();
-            if (now >= until || !m_sock.Select(false, unsigned(until - now), nullptr))
+            if (now >= until || !sock.Select(false, unsigned(until - now), nullptr))
                 break;
-            const int n = m_sock.Recv(buf + have, int(sizeof buf) - have, 1);
+            const int n = sock.Recv(buf + have, int(sizeof buf) - have, 1);
             if (n <= 0)
                 break;
             have += n;
@@ -137,7 +139,7 @@ bool DevConnection::ResolveByDirectory()
             ok = true;
         }
     }
-    CloseCommandSocket();
+    m_command.Close();
     return ok;
 }
 

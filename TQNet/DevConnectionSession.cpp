@@ -63,6 +63,7 @@ void DevConnection::ServeSession()
 
     MsgBuf msg;
     MsgReader reader;
+    SyncSocket& sock = m_command.Socket(); // read on this task only
     uint64_t messageDeadline = 0; // of a message under way
     uint32_t lastHeartbeat = Now32();
     unsigned missed = 0;
@@ -85,26 +86,26 @@ void DevConnection::ServeSession()
         if (reader.InProgress()) {
             const uint64_t now = tq::monotonic_ms();
             if (now >= messageDeadline) {
-                TQNET_TRACE(NetErr, "sock=%d, message not whole within %u ms\n", m_sock.Fd(),
-                            m_sock.RecvTimeoutMs());
+                TQNET_TRACE(NetErr, "sock=%d, message not whole within %u ms\n", sock.Fd(),
+                            sock.RecvTimeoutMs());
                 break;
             }
             if (messageDeadline - now < wait)
                 wait = unsigned(messageDeadline - now);
         }
         int timedOut = 0;
-        if (!m_sock.Select(false, wait, &timedOut)) {
+        if (!sock.Select(false, wait, &timedOut)) {
             if (timedOut)
                 continue;
             break;
         }
         const bool began = !reader.InProgress();
-        const MsgReader::Result r = reader.ReadAvailable(m_sock, msg);
+        const MsgReader::Result r = reader.ReadAvailable(sock, msg);
         if (r == MsgReader::kFailed)
             break;
         if (r == MsgReader::kPartial) {
             if (began)
-                messageDeadline = tq::monotonic_ms() + m_sock.RecvTimeoutMs();
+                messageDeadline = tq::monotonic_ms() + sock.RecvTimeoutMs();
             continue;
         }
         missed = 0;

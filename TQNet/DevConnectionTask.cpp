@@ -82,7 +82,7 @@ void DevConnection::Connection()
         if (!m_autoReconnect)
             break;
     }
-    CloseCommandSocket();
+    m_command.Close();
     // A task that gave up goes idle; a Stop under way does that itself.
     if (m_state.load() != State::Stopping)
         SetState(State::Idle);
@@ -91,20 +91,8 @@ void DevConnection::Connection()
 
 bool DevConnection::OpenSocket(const char* host, uint16_t port)
 {
-    bool ok = m_sock.Socket(true, host, port)
-              && m_sock.SetTimeouts(kCommandSendTimeoutSec, kCommandRecvTimeoutSec);
-    if (ok) {
-        // Started under the socket lock: a Stop either comes first and is seen
-        // here, or finds a connect under way that its kill aborts.
-        tq_lock_guard<tq_mutex> lock(m_sockMutex);
-        ok = !m_stopping && m_sock.StartConnect();
-    }
-    ok = ok && m_sock.FinishConnect(kCommandConnectTimeoutMs);
-    if (ok) {
-        tq_lock_guard<tq_mutex> lock(m_sockMutex);
-        ok = !m_stopping;
-    }
-    return ok;
+    return m_command.Open(host, port, {kCommandConnectTimeoutMs, kCommandSendTimeoutSec,
+                                       kCommandRecvTimeoutSec});
 }
 
 bool DevConnection::Connect()
@@ -120,7 +108,7 @@ bool DevConnection::Connect()
     if (!OpenSocket(host.c_str(), port)) {
         ReportStatus(TQNetMsgConnectFail);
         TraceStatus(TraceCategory::ConnStatus, TQNetMsgConnectFail);
-        CloseCommandSocket();
+        m_command.Close();
         return false;
     }
     ReportStatus(TQNetMsgConnectSuccess);
@@ -131,11 +119,8 @@ bool DevConnection::Connect()
 void DevConnection::EndTransaction()
 {
     m_loggedIn.Reset();
-    {
-        // Wakes a sender blocked on the socket so that the send lock frees.
-        tq_lock_guard<tq_mutex> lock(m_sockMutex);
-        m_sock.KillSocket();
-    }
+    // Wakes a sender blocked on the socket so that the send lock frees.
+    m_command.Kill();
     m_transactions.Clear();
     {
         // The streams stay listed and open again after the next login.
@@ -143,13 +128,6 @@ void DevConnection::EndTransaction()
         for (DevPreview* s : m_previews)
             s->DevStopPreview();
     }
-    CloseCommandSocket();
+    m_command.Close();
     m_remoteTests.ClearAllMsgHead();
-}
-
-void DevConnection::CloseCommandSocket()
-{
-    tq_lock_guard<tq_mutex> send(m_sendMutex);
-    tq_lock_guard<tq_mutex> sock(m_sockMutex);
-    m_sock.Close();
 }

@@ -8,10 +8,7 @@
 
 bool DevConnection::SendReq(const MsgHeadWrap& head, const void* body)
 {
-    tq_lock_guard<tq_mutex> lock(m_sendMutex);
-    if (!IsLoggedIn())
-        return false;
-    return SendMsg(m_sock, head, body);
+    return m_command.SendWhileSet(m_loggedIn, head, body);
 }
 
 bool DevConnection::Transaction(const MsgHeadWrap& head, const void* body, MsgBuf& reply,
