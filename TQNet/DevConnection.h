@@ -5,14 +5,15 @@
 // Other threads send requests and wait for their replies through it.
 #pragma once
 
+#include "CommandSocket.h"
 #include "DevSession.h"
 #include "MsgBuf.h"
 #include "MsgHeadWrap.h"
 #include "MsgTransactionQueue.h"
 #include "RemoteTest.h"
-#include "SyncSocket.h"
 #include "TQNet.h"
 #include "TQNetLog.h"
+#include "TunnelAnswer.h"
 #include "Threadpool/tq_sync.h"
 
 #include <atomic>
@@ -144,13 +145,25 @@ public:
     static bool isSpecialDomainName(std::string& server);
 
 private:
+    // Starting, stopping, the state and the status (DevConnection.cpp).
     bool CopyCommon(const char* host, uint32_t port, const char* user, const char* password,
                     uint64_t reserved1, uint64_t reserved2, void* userParam, uint8_t autoReconnect,
                     TQNetAlarmCallback alarmCb, uint8_t alarmSubscribe,
                     TQNetStatusCallback statusCb);
     bool Launch();
+    void ReportStatus(uint32_t code);
+    void SetState(State s);
+    void TraceStatus(tqnet::TraceCategory category, uint32_t code);
 
+    // The connection task and the command socket (DevConnectionTask.cpp).
     void Connection();
+    // Opens the command socket to host:port within the connect time-out; a
+    // Stop wakes it.
+    bool OpenSocket(const char* host, uint16_t port);
+    bool Connect();
+    void EndTransaction();
+
+    // Address resolution (DevConnectionResolve.cpp).
     bool GetIPAndPortFromID();
     bool ResolveByDdns();
     bool ResolveByDirectory();
@@ -158,25 +171,25 @@ private:
     void SetResolvedAddress(const std::string& host, uint16_t port);
     // The wrapper of the connection's tunnel kit, null for other login types.
     CP2PTunnel* Tunnel() const;
-    // Opens the command socket to host:port within the connect time-out; a
-    // Stop wakes it.
-    bool OpenSocket(const char* host, uint16_t port);
-    bool Connect();
+
+    // The login and the push exchange in its place (DevConnectionLogin.cpp).
     bool Login();
+    void SendPushParam();
+
+    // The online session: heartbeats, replies and reports
+    // (DevConnectionSession.cpp).
     void ServeSession();
-    void EndTransaction();
     void Dispatch(MsgBuf& msg);
     void ProcessAlarmReport(MsgBuf& msg);
-    void CloseCommandSocket();
-    void ReportStatus(uint32_t code);
-    void SetState(State s);
-    void TraceStatus(tqnet::TraceCategory category, uint32_t code);
+
+    // Record searches (DevConnectionRequests.cpp).
     bool QueryRecordCommon(uint32_t kind, const uint8_t* body, TQNetRecordDetailCallback detail,
                            TQNetRecordOutlineCallback outline, void* user, const char* name);
     uint32_t AsyncRecordRequest(uint32_t kind, const uint8_t* body,
                                 TQNetRecordDetailCallback first, TQNetRecordOutlineCallback second,
                                 void* user);
-    void SendPushParam();
+
+    // Live streams (DevConnectionLive.cpp).
     void StopAllPreviews();
 
     std::atomic<uint8_t> m_scrambleMode{0};
@@ -206,12 +219,9 @@ private:
     bool m_loginWishSent = false; // connection task only
     TQNetStatusCallback m_statusCb = nullptr;
 
-    // The command socket. Senders hold m_sendMutex; m_sockMutex orders the
-    // creation, kill and close of the descriptor (taken after m_sendMutex).
-    SyncSocket m_sock;
-    tq_mutex m_sendMutex;
-    tq_mutex m_sockMutex;
-    bool m_stopping = false; // under m_sockMutex
+    // The command socket with its send lock and its socket lock (taken
+    // after the send lock); see CommandSocket.h.
+    CommandSocket m_command;
 
     tq_event m_loggedIn{1, 0};
     MsgTransactionQueue m_transactions;
@@ -228,16 +238,11 @@ private:
     uint32_t m_hashedCredentials = 0;
     std::atomic<unsigned> m_resolutions{0};
 
-    // The tunnel lookup: the connection task starts it and waits on the
-    // event; the kit's callback or a Stop sets it. The id is the task's
-    // while it runs and Stop's after it has ended.
+    // The tunnel lookup: the connection task starts it and waits for its
+    // answer; the kit's callback or a Stop ends the wait. The id is the
+    // task's while it runs and Stop's after it has ended.
     long m_pendingTunnel = 0;
-    tq_mutex m_tunnelMutex; // the fields below
-    tq_event m_tunnelEvent{0, 0};
-    bool m_tunnelWaiting = false;
-    bool m_tunnelArrived = false;
-    uint16_t m_tunnelPort = 0;
-    uint8_t m_tunnelResultKind = 0;
+    TunnelAnswer m_tunnelAnswer;
 
     // The live streams; taken before a stream's client mutex.
     tq_mutex m_previewMutex;

@@ -86,11 +86,12 @@ bool DevConnection::ResolveByDdns()
         return false;
     TQNET_TRACE(ConnStatus, "ID %s: lookup at %s\n", m_deviceId.c_str(), m_idServer.c_str());
 
+    SyncSocket& sock = m_command.Socket();
     bool ok = false;
-    if (OpenSocket(m_idServer.c_str(), tqnet::kDdnsPort) && m_sock.Send(request.data(), request.size())) {
+    if (OpenSocket(m_idServer.c_str(), tqnet::kDdnsPort) && sock.Send(request.data(), request.size())) {
         std::vector<char> buf(kDdnsReplyMax);
         const timeval limit{kLookupReplyMs / 1000, 0};
-        const int n = m_sock.readHeadFlag(buf.data(), int(buf.size()), kDdnsEndMarker, &limit);
+        const int n = sock.readHeadFlag(buf.data(), int(buf.size()), kDdnsEndMarker, &limit);
         std::string host;
         uint16_t port = 0;
         if (n > 0 && tqnet::ParseDdnsReply(std::string(buf.data(), size_t(n)), host, port)) {
@@ -98,7 +99,7 @@ bool DevConnection::ResolveByDdns()
             ok = true;
         }
     }
-    CloseCommandSocket();
+    m_command.Close();
     TQNET_TRACE(ConnStatus, "ID %s: lookup %s\n", m_deviceId.c_str(), ok ? "found" : "failed");
     return ok;
 }
@@ -112,8 +113,9 @@ bool DevConnection::ResolveByDirectory()
     if (request.empty())
         return false;
 
+    SyncSocket& sock = m_command.Socket();
     bool ok = false;
-    if (OpenSocket(m_idServer.c_str(), tqnet::kDirectoryPort) && m_sock.Send(request.data(), request.size())) {
+    if (OpenSocket(m_idServer.c_str(), tqnet::kDirectoryPort) && sock.Send(request.data(), request.size())) {
         // The reply's two lines may come in pieces: read until both are in,
         // the server closes, the text fills its bound or the time is up.
         char buf[tqnet::kDirectoryReplyMax];
@@ -122,9 +124,9 @@ bool DevConnection::ResolveByDirectory()
         const uint64_t until = tq::monotonic_ms() + kLookupReplyMs;
         while (!tqnet::DirectoryReplyComplete(text) && have < int(sizeof buf)) {
             const uint64_t now = tq::monotonic_ms();
-            if (now >= until || !m_sock.Select(false, unsigned(until - now), nullptr))
+            if (now >= until || !sock.Select(false, unsigned(until - now), nullptr))
                 break;
-            const int n = m_sock.Recv(buf + have, int(sizeof buf) - have, 1);
+            const int n = sock.Recv(buf + have, int(sizeof buf) - have, 1);
             if (n <= 0)
                 break;
             have += n;
@@ -137,7 +139,7 @@ bool DevConnection::ResolveByDirectory()
             ok = true;
         }
     }
-    CloseCommandSocket();
+    m_command.Close();
     return ok;
 }
 
@@ -158,32 +160,18 @@ bool DevConnection::ResolveByTunnel()
     request.loginType = uint8_t(m_loginType);
     request.owner = this;
     request.callback = &DevConnection::P2PTunnelCallbackFunc;
-    {
-        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
-        if (Stopping())
-            return false;
-        m_tunnelArrived = false;
-        m_tunnelPort = 0;
-        m_tunnelResultKind = 0;
-        m_tunnelEvent.Reset();
-        m_tunnelWaiting = true;
-    }
+    if (!m_tunnelAnswer.Arm(m_stopEvent))
+        return false;
     m_pendingTunnel = tunnel->StartGetIPAndPort(&request);
     bool arrived = false;
     uint16_t port = 0;
     uint8_t kind = 0;
     // A tunnel that never calls back holds the task here until a Stop.
     while (m_pendingTunnel != 0 && !arrived && !Stopping()) {
-        m_tunnelEvent.Wait(tq::kWaitForever);
-        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
-        arrived = m_tunnelArrived;
-        port = m_tunnelPort;
-        kind = m_tunnelResultKind;
+        m_tunnelAnswer.Wait();
+        arrived = m_tunnelAnswer.Take(port, kind);
     }
-    {
-        tq_lock_guard<tq_mutex> lock(m_tunnelMutex);
-        m_tunnelWaiting = false;
-    }
+    m_tunnelAnswer.Disarm();
     if (!arrived || Stopping())
         return false;
     if (port == 0) {
@@ -202,12 +190,5 @@ void DevConnection::P2PTunnelCallbackFunc(uint16_t port, _P2P_INFO_* info)
         return;
     auto* self = static_cast<DevConnection*>(info->owner);
     TQNET_TRACE(ConnStatus, "tunnel kit answered port %d\n", int(port));
-    // Kept for the task even when it is not waiting yet: it looks at the
-    // result before it waits.
-    tq_lock_guard<tq_mutex> lock(self->m_tunnelMutex);
-    self->m_tunnelPort = port;
-    self->m_tunnelResultKind = info->kind;
-    self->m_tunnelArrived = true;
-    if (self->m_tunnelWaiting)
-        self->m_tunnelEvent.Set();
+    self->m_tunnelAnswer.Deliver(port, info->kind);
 }
