@@ -1,5 +1,7 @@
 #include "ChangeControls.h"
 
+#include "ParamDlg.h"
+
 #include <CXmlLanguage.h>
 
 #include <QMouseEvent>
@@ -13,16 +15,16 @@ TimeEdit::TimeEdit(QWidget* parent) : QTimeEdit(parent)
 bool TimeEdit::event(QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
-        mouseTimeEditStatus = true;
+        m_focused = true;
     else if (event->type() == QEvent::FocusOut)
-        mouseTimeEditStatus = false;
+        m_focused = false;
     return QTimeEdit::event(event);
 }
 
 void TimeEdit::doTimeChanged()
 {
-    if (btnIsEnable && mouseTimeEditStatus)
-        postPageEdited(this);
+    if (m_focused)
+        ParamDlg::reportEdit(this);
 }
 
 DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
@@ -32,8 +34,7 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
 
 void DateEdit::doDateChange()
 {
-    if (btnIsEnable)
-        postPageEdited(this);
+    ParamDlg::reportEdit(this);
 }
 
 ComboBox::ComboBox(QWidget* parent) : TqComboBox(parent)
@@ -43,8 +44,8 @@ ComboBox::ComboBox(QWidget* parent) : TqComboBox(parent)
 
 void ComboBox::doCurrentIndexChanged(int)
 {
-    if (btnIsEnable && m_reports)
-        postPageEdited(this);
+    if (m_reports)
+        ParamDlg::reportEdit(this);
 }
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent)
@@ -55,16 +56,16 @@ CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent)
 bool CheckBox::event(QEvent* event)
 {
     if (event->type() == QEvent::Enter)
-        mouseCheckBoxStatus = true;
+        m_mouseOver = true;
     else if (event->type() == QEvent::Leave)
-        mouseCheckBoxStatus = false;
+        m_mouseOver = false;
     return QCheckBox::event(event);
 }
 
 void CheckBox::doClicked()
 {
-    if (btnIsEnable && mouseCheckBoxStatus)
-        postPageEdited(this);
+    if (m_mouseOver)
+        ParamDlg::reportEdit(this);
 }
 
 GroupBox::GroupBox(QWidget* parent) : QGroupBox(parent)
@@ -75,8 +76,7 @@ GroupBox::GroupBox(QWidget* parent) : QGroupBox(parent)
 
 void GroupBox::doGroupClicked()
 {
-    if (btnIsEnable)
-        postPageEdited(this);
+    ParamDlg::reportEdit(this);
 }
 
 PushButton::PushButton(QWidget* parent) : QPushButton(parent)
@@ -86,8 +86,7 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent)
 
 void PushButton::doClickPushButton()
 {
-    if (btnIsEnable)
-        postPageEdited(this);
+    ParamDlg::reportEdit(this);
 }
 
 LineEdit::LineEdit(QWidget* parent, int max) : QLineEdit(parent), m_max(max)
@@ -115,8 +114,7 @@ void LineEdit::doTextChanged()
         setText(value);
         setCursorPosition(cursor);
     }
-    if (btnIsEnable)
-        postPageEdited(this);
+    ParamDlg::reportEdit(this);
 }
 
 DragPushButton::DragPushButton(QWidget* parent) : QPushButton(parent)
@@ -128,9 +126,8 @@ DragPushButton::DragPushButton(QWidget* parent) : QPushButton(parent)
 void DragPushButton::mousePressEvent(QMouseEvent* event)
 {
     QPushButton::mousePressEvent(event);
-    Delivery delivery = btnIsEnable ? postPageEdited(this) : Delivery::NotFound;
-    if (delivery != Delivery::StoppedAtBody)
-        event->ignore();
+    ParamDlg::reportEdit(this);
+    event->ignore();
 }
 
 void DragPushButton::mouseReleaseEvent(QMouseEvent* event)

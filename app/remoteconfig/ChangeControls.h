@@ -1,12 +1,11 @@
 // The change-signalling controls of the configuration pages: each reports an
-// operator's edit to its page as PageEditedEvent (see Status). Controls that
-// watch a user-only signal (activated, clicked, textEdited) stay silent when a
-// page sets them from code; the time and date edits watch their changed
-// signals, which setters emit too, and rely on Status::btnIsEnable (and, for
-// the time edit, on keyboard focus) instead.
+// operator's edit to its page (ParamDlg::reportEdit), which counts it only
+// while the page's dialog listens to edits (DialogEdits). Controls that watch
+// a user-only signal (activated, clicked, textEdited) stay silent when a page
+// sets them from code; the time and date edits watch their changed signals,
+// which setters emit too, and rely on the dialog's listening (and, for the
+// time edit, on keyboard focus) instead.
 #pragma once
-
-#include "Status.h"
 
 #include <TqComboBox.h>
 
@@ -17,7 +16,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-class TimeEdit : public QTimeEdit, public Status
+class TimeEdit : public QTimeEdit
 {
     Q_OBJECT
 public:
@@ -25,9 +24,11 @@ public:
     bool event(QEvent* event) override;
 private slots:
     void doTimeChanged();
+private:
+    bool m_focused = false;
 };
 
-class DateEdit : public QDateEdit, public Status
+class DateEdit : public QDateEdit
 {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ private slots:
 // A list whose choice is an edit. One that only picks what the page shows
 // (a channel, a weekday, a rule's number) is no edit: the page's channel
 // choice turns reporting off (setReportsEdits(false)).
-class ComboBox : public TqComboBox, public Status
+class ComboBox : public TqComboBox
 {
     Q_OBJECT
 public:
@@ -55,7 +56,7 @@ private:
 // Space toggles the box as well as a click; only a change made with the mouse
 // over the box counts, so that keyboard focus wandering through a page does
 // not mark it edited.
-class CheckBox : public QCheckBox, public Status
+class CheckBox : public QCheckBox
 {
     Q_OBJECT
 public:
@@ -63,9 +64,11 @@ public:
     bool event(QEvent* event) override;
 private slots:
     void doClicked();
+private:
+    bool m_mouseOver = false;
 };
 
-class GroupBox : public QGroupBox, public Status
+class GroupBox : public QGroupBox
 {
     Q_OBJECT
 public:
@@ -74,7 +77,7 @@ private slots:
     void doGroupClicked();
 };
 
-class PushButton : public QPushButton, public Status
+class PushButton : public QPushButton
 {
     Q_OBJECT
 public:
@@ -86,7 +89,7 @@ private slots:
 // A text field of at most max bytes of UTF-8, the form the device stores. An
 // entry beyond it (typed or pasted) is cut back to the limit at the cursor,
 // with a tooltip saying the limit.
-class LineEdit : public QLineEdit, public Status
+class LineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
@@ -101,7 +104,7 @@ private:
 
 // A cell button of the schedule row: a press is an edit, and the mouse events
 // go on to the row below it so that dragging paints across cells.
-class DragPushButton : public QPushButton, public Status
+class DragPushButton : public QPushButton
 {
     Q_OBJECT
 public:

@@ -1,10 +1,9 @@
 #include "ParamDlg.h"
 
-#include "Status.h"
-
 #include <TQDevice.h>
 #include <TQDeviceKind.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QtEndian>
@@ -80,9 +79,11 @@ QString ParamDlg::pageName() const
 
 void ParamDlg::customEvent(QEvent* event)
 {
-    if (event->type() == Status::PageEditedEvent) {
-        Status::setUpdated(m_pageIndex, true);
-        Status::postSaveEnable(this);
+    if (event->type() == DialogEdits::PageEditedEvent) {
+        if (DialogEdits* e = edits()) {
+            e->setEdited(m_pageIndex, true);
+            e->postSaveEnable();
+        }
         return;
     }
     Widget_DialogBase::customEvent(event);
@@ -91,4 +92,56 @@ void ParamDlg::customEvent(QEvent* event)
 void ParamDlg::setIpChannels(TQDevice* device)
 {
     m_ipChannels = device;
+}
+
+DialogEdits* ParamDlg::edits() const
+{
+    if (m_edits)
+        return m_edits;
+    const ParamDlg* holder = pageOf(this);
+    return holder ? holder->edits() : nullptr;
+}
+
+void ParamDlg::listenToEdits()
+{
+    if (DialogEdits* e = edits())
+        e->setListening(true);
+}
+
+bool ParamDlg::listensToEdits() const
+{
+    const DialogEdits* e = edits();
+    return e && e->listening();
+}
+
+void ParamDlg::postSaveEnable() const
+{
+    if (const DialogEdits* e = edits())
+        e->postSaveEnable();
+}
+
+ParamDlg* ParamDlg::pageOf(const QObject* control)
+{
+    for (QObject* ancestor = control ? control->parent() : nullptr; ancestor; ancestor = ancestor->parent())
+        if (auto* page = qobject_cast<ParamDlg*>(ancestor))
+            return page;
+    return nullptr;
+}
+
+bool ParamDlg::reportEdit(QObject* control)
+{
+    ParamDlg* page = pageOf(control);
+    if (!page || !page->listensToEdits())
+        return false;
+    QCoreApplication::postEvent(page, new QEvent(DialogEdits::PageEditedEvent));
+    return true;
+}
+
+bool ParamDlg::postEdited(QObject* control)
+{
+    ParamDlg* page = pageOf(control);
+    if (!page)
+        return false;
+    QCoreApplication::postEvent(page, new QEvent(DialogEdits::PageEditedEvent));
+    return true;
 }

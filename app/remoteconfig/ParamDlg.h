@@ -9,8 +9,8 @@
 //
 // Results: 0 success; SetParam() returns -1 when the page handled the Save
 // itself and nothing is to be reported; anything else is a failure. A page
-// whose QueryParam() succeeded sets Status::btnIsEnable at its end, so that
-// the operator's edits count from then on. Pages with a live preview
+// whose QueryParam() succeeded calls listenToEdits() at its end, so that the
+// operator's edits count from then on. Pages with a live preview
 // override the preview operations; the dialog starts a preview only on a
 // page that queried successfully and stops it when another page is shown.
 //
@@ -22,6 +22,7 @@
 // never calls done). Their default runs the plain operation.
 #pragma once
 
+#include "DialogEdits.h"
 #include "PreviewStreamRule.h"
 #include "RemoteDeviceFacts.h"
 #include "ServerInfo.h"
@@ -107,6 +108,30 @@ public:
     int pageIndex() const { return m_pageIndex; }
     void setPageIndex(int index) { m_pageIndex = index; }
 
+    // The change state of the dialog that shows the page, handed over when
+    // the dialog prepares it; a page inside another that was not handed one
+    // shares its holder's. Null outside a dialog, where no edit counts.
+    DialogEdits* edits() const;
+    void setEdits(DialogEdits* edits) { m_edits = edits; }
+    // The operator's edits count from now on (the page was filled).
+    void listenToEdits();
+    // The operator's edits count now: the page is in a dialog that listens.
+    bool listensToEdits() const;
+    // Tells the dialog body that the page has edits or a test's answer.
+    void postSaveEnable() const;
+
+    // The page a control belongs to: its nearest ancestor that is a page (a
+    // page held by another is its controls' page, not its holder); null
+    // outside any page.
+    static ParamDlg* pageOf(const QObject* control);
+    // A control's change: an edit of its page when the page's dialog listens,
+    // posted to the page as PageEditedEvent. True when it was posted.
+    static bool reportEdit(QObject* control);
+    // An edit whatever the dialog listens to (a row the operator added, a
+    // slider moved under the pointer): PageEditedEvent posted to the
+    // control's page. True when the control is on a page.
+    static bool postEdited(QObject* control);
+
     // The page's name in status messages: the heading up to the first ":".
     QString pageName() const;
 
@@ -140,4 +165,5 @@ private:
     quint64 m_channelMask = 0;
     QPointer<TQDevice> m_ipChannels;
     int m_pageIndex = -1;
+    DialogEdits* m_edits = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "RecordBinder.h"
 
 #include "MaskCodec.h"
+#include "ParamDlg.h"
 #include "ParamRecords.h"
-#include "Status.h"
 #include "TextCodec.h"
 #include "WeekCellsCodec.h"
 
@@ -20,18 +20,6 @@
 #include <cstring>
 
 namespace {
-
-// Held clear while the controls are set, so that no control reports the
-// values of a record as an edit.
-class QuietControls
-{
-public:
-    QuietControls() : m_was(Status::btnIsEnable) { Status::btnIsEnable = false; }
-    ~QuietControls() { Status::btnIsEnable = m_was; }
-
-private:
-    bool m_was;
-};
 
 QString cleaned(QString text)
 {
@@ -294,9 +282,21 @@ void RecordBinder::show(int row)
     snapshot();
 }
 
+DialogEdits* RecordBinder::controlsEdits() const
+{
+    for (const Binding& b : m_bindings)
+        if (ParamDlg* page = ParamDlg::pageOf(b.control); page && page->edits())
+            return page->edits();
+    for (const auto& t : m_tables)
+        if (ParamDlg* page = ParamDlg::pageOf(t->widget()); page && page->edits())
+            return page->edits();
+    return nullptr;
+}
+
 void RecordBinder::setControls(int row)
 {
-    QuietControls quiet;
+    // No control reports the values of a record as an edit.
+    DialogEdits::Quiet quiet(controlsEdits());
     for (Binding& b : m_bindings) {
         QByteArray* record = bytes(b, row);
         if (!record || !b.holds())

@@ -22,7 +22,7 @@
 //
 // show(n) sets the controls through their setters, in table order, so that
 // rules wired to their change signals run; it posts no edit (the page's
-// Status::btnIsEnable is held clear meanwhile). Then snapshot() notes what
+// dialog's listening to edits is held clear meanwhile). Then snapshot() notes what
 // each control shows, and store(n) writes a row's field only when its
 // control no longer shows that: a control the operator (or a rule answering
 // the operator) did not change leaves the device's bytes as they came, also
@@ -57,6 +57,7 @@
 #include <memory>
 #include <vector>
 
+class DialogEdits;
 class ParamRecords;
 class QAbstractButton;
 class QAbstractSlider;
@@ -225,6 +226,9 @@ private:
     QByteArray* bytes(const Binding& b, int row) const;
     int came(const Binding& b, int row) const;
     QVariant controlValue(const Binding& b) const;
+    // The change state of the dialog the bound controls' page is in; null
+    // outside one.
+    DialogEdits* controlsEdits() const;
 
     std::deque<Binding> m_bindings;
     std::vector<std::shared_ptr<RecordTable>> m_tables;

@@ -2,7 +2,6 @@
 
 #include "ChangeControls.h"
 #include "PageExchange.h"
-#include "Status.h"
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
@@ -81,7 +80,7 @@ void RecordPage::queried(int result, bool defaults, const Done& done)
         rebuildChannelRows();
     showRecords();
     m_notice = sizeNotice();
-    Status::btnIsEnable = true;
+    listenToEdits();
     setEnabled(true);
     if (defaults && m_defaultsEdit)
         postEdited();
@@ -262,7 +261,7 @@ bool RecordPage::storeShown()
 
 void RecordPage::postEdited()
 {
-    QCoreApplication::postEvent(this, new QEvent(Status::PageEditedEvent));
+    QCoreApplication::postEvent(this, new QEvent(DialogEdits::PageEditedEvent));
 }
 
 // ---- the channel choice ----------------------------------------------------

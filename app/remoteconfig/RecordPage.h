@@ -8,8 +8,9 @@
 //            the dialog's worker; on success the channel rows are built
 //            again (the channel shown before stays shown while it is still
 //            in the channel set, else the first row), the shown row's bytes
-//            are shown, Status::btnIsEnable is set and the page enabled; a
-//            failure keeps the records as they were and disables the page.
+//            are shown, the operator's edits are listened to and the page
+//            enabled; a failure keeps the records as they were and disables
+//            the page.
 //   Default  the same with the device's factory records, the rows kept; on
 //            success the page marks itself edited (PageEditedEvent), unless
 //            its Part says otherwise (setDefaultsMarkEdited).

@@ -1,7 +1,7 @@
 #include "RecordTable.h"
 
 #include "ParamRecords.h"
-#include "Status.h"
+#include "ParamDlg.h"
 
 #include <CXmlLanguage.h>
 
@@ -121,8 +121,7 @@ RecordTable::RecordTable(QTableWidget* table, ParamRecords& records) : m_table(t
     // control does; the table's own filling does not (edits are not counted
     // while a page shows its records).
     QObject::connect(table, &QTableWidget::itemChanged, table, [table](QTableWidgetItem*) {
-        if (Status::btnIsEnable)
-            Status::postPageEdited(table);
+        ParamDlg::reportEdit(table);
     });
 }
 
@@ -274,7 +273,7 @@ int RecordTable::addRow()
         }
     }
     m_shown.append(values);
-    Status::postPageEdited(m_table);
+    ParamDlg::postEdited(m_table);
     return row;
 }
 
@@ -292,6 +291,6 @@ bool RecordTable::removeRow(int row)
     for (int& i : m_rowItems)
         if (i > item)
             --i;
-    Status::postPageEdited(m_table);
+    ParamDlg::postEdited(m_table);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "ScheduleBoard.h"
 
-#include "Status.h"
+#include "ParamDlg.h"
 
 #include <CXmlLanguage.h>
 
@@ -141,7 +141,7 @@ void ScheduleBoard::mouseMoveEvent(QMouseEvent* event)
     if (!m_data || !m_leftPressed)
         return;
     m_currentPoint = event->position().toPoint();
-    if (!m_reported && Status::btnIsEnable && Status::postPageEdited(this) == Status::Delivery::Posted)
+    if (!m_reported && ParamDlg::reportEdit(this))
         m_reported = true;
     update();
     event->accept();
@@ -158,8 +158,7 @@ void ScheduleBoard::mouseReleaseEvent(QMouseEvent* event)
     // A click without a move toggles its cell too; it is an edit like a drag
     // and is reported once under the same gate and latch, or Save would
     // never be offered for it.
-    if (!m_reported && std::memcmp(before.constData(), m_data, Bytes) != 0 && Status::btnIsEnable
-        && Status::postPageEdited(this) == Status::Delivery::Posted)
+    if (!m_reported && std::memcmp(before.constData(), m_data, Bytes) != 0 && ParamDlg::reportEdit(this))
         m_reported = true;
     if (m_releaseRearms)
         m_reported = false;

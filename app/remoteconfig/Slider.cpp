@@ -1,5 +1,7 @@
 #include "Slider.h"
 
+#include "ParamDlg.h"
+
 Slider::Slider(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent)
 {
     connect(this, &QSlider::valueChanged, this, &Slider::OnValueChanged);
@@ -19,7 +21,7 @@ bool Slider::event(QEvent* event)
 void Slider::OnValueChanged(int)
 {
     if (m_mouseOver)
-        Status::postPageEdited(this);
+        ParamDlg::postEdited(this);
 }
 
 SliderBar::SliderBar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent)
@@ -31,6 +33,5 @@ SliderBar::~SliderBar() = default;
 
 void SliderBar::OnValueChanged(int)
 {
-    if (btnIsEnable)
-        postPageEdited(this);
+    ParamDlg::reportEdit(this);
 }

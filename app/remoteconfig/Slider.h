@@ -1,11 +1,10 @@
 // The sliders of the configuration pages. A value change of Slider counts as
 // an edit of its page only while the pointer is over it, so that the
 // operator's moves mark the page changed and values set from a device
-// record normally do not. SliderBar gates on Status::btnIsEnable instead.
+// record normally do not. SliderBar counts only while its page's dialog listens to edits
+// (DialogEdits) instead.
 // Neither shows its value: a page that shows it keeps a label of its own.
 #pragma once
-
-#include "Status.h"
 
 #include <QSlider>
 
@@ -24,7 +23,7 @@ private:
     bool m_mouseOver = false;
 };
 
-class SliderBar : public QSlider, public Status
+class SliderBar : public QSlider
 {
     Q_OBJECT
 public:

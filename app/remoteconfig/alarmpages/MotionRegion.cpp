@@ -1,8 +1,8 @@
 #include "MotionRegion.h"
 
 #include <ParamRecords.h>
+#include <ParamDlg.h>
 #include <RubberWidget.h>
-#include <Status.h>
 
 #include <TQDeviceKind.h>
 
@@ -172,8 +172,7 @@ QRect MotionRegion::areaOnEditor(const QByteArray& r, int i) const
 
 void MotionRegion::edited()
 {
-    if (Status::btnIsEnable)
-        Status::postPageEdited(m_editor);
+    ParamDlg::reportEdit(m_editor);
 }
 
 bool MotionRegion::eventFilter(QObject* watched, QEvent* event)

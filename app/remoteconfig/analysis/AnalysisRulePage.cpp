@@ -7,7 +7,6 @@
 #include <Model_MsgHelper.h>
 #include <PreviewStreamRule.h>
 #include <RecScheduleBox.h>
-#include <Status.h>
 #include <TQDeviceKind.h>
 #include <TqComboBox.h>
 
@@ -439,7 +438,7 @@ bool AnalysisRulePage::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
         return false;
-    if (!Status::btnIsEnable || !head.enable->isChecked())
+    if (!listensToEdits() || !head.enable->isChecked())
         return false;
     const int r = ruleNumber->currentIndex();
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -7,7 +7,6 @@
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
 #include <PageHost.h>
-#include <Status.h>
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -87,7 +86,8 @@ void DevLog::OnBtnSearchClicked()
             InitTableWidget();
             found = table->rowCount();
             // The span is searched: nothing of it waits for Save All.
-            Status::setUpdated(pageIndex(), false);
+            if (DialogEdits* e = edits())
+                e->setEdited(pageIndex(), false);
         }
         showStatus(DevLogRules::searchStatus(found, [](int n) { return LoadStringFromID(n); }));
     });

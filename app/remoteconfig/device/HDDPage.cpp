@@ -5,7 +5,6 @@
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
-#include <Status.h>
 #include <TQAppSettings.h>
 #include <Widget_Check_Password.h>
 #include <Widget_ConfirmBox.h>
@@ -317,5 +316,5 @@ void HDDPage::customEvent(QEvent* event)
     m_answer.formatResult = r.state == HddRules::Reply::Finished ? 0 : 1;
     m_answer.type = FormatType;
     m_answer.length = int(reply->length());
-    Status::postSaveEnable(this);
+    postSaveEnable();
 }

@@ -8,7 +8,6 @@
 #include <ParamRecords.h>
 #include <QTQSdkRecords.h>
 #include <ServerInfo.h>
-#include <Status.h>
 #include <TQDeviceAdapter.h>
 
 #include <QHBoxLayout>
@@ -178,7 +177,6 @@ void IPCAddQuick::Refresh()
             if (*result == 0) {
                 m_results = QVector<QByteArray>(found->items.begin(), found->items.end());
                 InitTableWidget();
-                Status::btnIsEnable = true;
                 // An empty table alone reads as a search still running.
                 if (m_results.isEmpty())
                     Msg() << LoadStringFromID(kNothingFound);

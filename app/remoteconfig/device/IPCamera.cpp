@@ -394,6 +394,11 @@ void IPCamera::OnQuickAddClicked()
         Dialog_Base frame(new IPCAddQuick(nullptr, pServerInfo), LoadStringFromID(180));
         auto* dialog = static_cast<IPCAddQuick*>(frame.getMainWidget());
         dialog->getAvailableChMask(m_configured, channelCount, m_poe, m_analogCount);
+        // A search that answered leaves the page's edits listened to.
+        connect(dialog, &IPCAddQuick::searched, this, [this](int searched) {
+            if (searched == 0)
+                listenToEdits();
+        });
         const int result = frame.exec();
         delete frame.m_pResult;
         frame.m_pResult = nullptr;

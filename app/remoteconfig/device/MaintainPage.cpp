@@ -5,7 +5,6 @@
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
-#include <Status.h>
 #include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 #include <Widget_Check_Password.h>
@@ -480,5 +479,5 @@ void MaintainPage::customEvent(QEvent* event)
         m_answer.type = quint16(m_lastType);
         m_answer.length = 0;
     }
-    Status::postSaveEnable(this);
+    postSaveEnable();
 }

@@ -1,7 +1,6 @@
 #include "RemoteConfigDialogBase.h"
 
 #include "RemoteSetWidget.h"
-#include "Status.h"
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
@@ -107,7 +106,7 @@ void RemoteConfigDialogBase::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    if (Status::anyUpdate()) {
+    if (m_body->edits().anyEdited()) {
         Dialog_Base question(new Widget_ConfirmBox(LoadStringFromID(4954), nullptr, false), LoadStringFromID(1633));
         if (question.exec() != 0)
             return;

@@ -6,7 +6,6 @@
 #include "ParamDlg.h"
 #include "RemoteFailure.h"
 #include "RemotePageRegistry.h"
-#include "Status.h"
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
@@ -56,11 +55,11 @@ RemoteSetWidget::RemoteSetWidget(QWidget* parent)
       m_saveButton(new QPushButton),
       m_saveAllButton(new QPushButton),
       m_defaultButton(new QPushButton),
-      m_serverInfo(new _SERVER_INFO_)
+      m_serverInfo(new _SERVER_INFO_),
+      m_edits(this)
 {
     std::fill(std::begin(needQuery), std::end(needQuery), true);
     std::fill(std::begin(needCreate), std::end(needCreate), true);
-    Status::clearAll();
     setObjectName(QStringLiteral("remotesetWidget"));
     setFixedSize(866, 630);
 
@@ -322,7 +321,7 @@ bool RemoteSetWidget::makePage(int index)
 {
     if (!needCreate[index])
         return true;
-    Status::btnIsEnable = false;
+    m_edits.setListening(false);
     RemotePageContext context{this, this, m_serverInfo, channelCount, m_device.data(), index};
     ParamDlg* made = RemotePageRegistry::create(RemotePageCatalog::pageClass(index, m_facts), context);
     if (!made)
@@ -338,7 +337,7 @@ ParamDlg* RemoteSetWidget::createHeldPage(int index, const QString& pageClass, P
 {
     if (index < 0 || index >= PageCount || !holder || !needCreate[index])
         return nullptr;
-    Status::btnIsEnable = false;
+    m_edits.setListening(false);
     RemotePageContext context{this, this, m_serverInfo, channelCount, m_device.data(), index};
     ParamDlg* made = RemotePageRegistry::create(pageClass, context);
     if (!made)
@@ -362,6 +361,7 @@ void RemoteSetWidget::pageWidgetInit(ParamDlg* page, int index)
 void RemoteSetWidget::preparePage(ParamDlg* page, int index)
 {
     page->setPageIndex(index);
+    page->setEdits(&m_edits);
     page->devHandle = m_serverInfo->handle;
     page->setChannelCount(channelCount);
     page->SetServerInfo(m_serverInfo);
@@ -446,7 +446,7 @@ void RemoteSetWidget::firstPagePath(int index)
         rest();
         return;
     }
-    Status::btnIsEnable = false;
+    m_edits.setListening(false);
     m_saveButton->setEnabled(false);
     runPageOp(pageDlgs[index], PageOp::Query, queryWaitText(index), [this, index, rest](int result) {
         queryResult = result;
@@ -495,7 +495,7 @@ void RemoteSetWidget::clickButton(int index)
     if (m_settings && m_settings->bool_support_company_Brelvane)
         m_defaultBox->setVisible(RemotePageCatalog::brelvaneDefault(index));
 
-    m_saveButton->setEnabled(Status::updated(index));
+    m_saveButton->setEnabled(m_edits.edited(index));
     pageStack->setCurrentWidget(m_holders[index] ? m_holders[index] : shown);
 
     if (needQuery[index]) {
@@ -503,7 +503,7 @@ void RemoteSetWidget::clickButton(int index)
         return;
     }
     queryResult = 2;
-    Status::btnIsEnable = true;
+    m_edits.setListening(true);
     showQueryResult(index);
     updatePreviews(index);
 }
@@ -515,7 +515,7 @@ QString RemoteSetWidget::queryWaitText(int index) const
 
 void RemoteSetWidget::queryShown(int index, ParamDlg* shown)
 {
-    Status::btnIsEnable = false;
+    m_edits.setListening(false);
     runPageOp(shown, PageOp::Query, queryWaitText(index), [this, index, shown](int result) {
         queryResult = result;
         if (index == RemotePageCatalog::UsersPage)
@@ -665,7 +665,7 @@ void RemoteSetWidget::setStatus(const QString& text)
 
 void RemoteSetWidget::customEvent(QEvent* event)
 {
-    if (event->type() != Status::SaveEnableEvent)
+    if (event->type() != DialogEdits::SaveEnableEvent)
         return;
     setSaveButtons(true, saveAllOffered());
     showTestAnswers();

@@ -5,7 +5,8 @@
 // Pages are made when first shown, from the register of page classes, and
 // query the device on their first showing; a page whose query failed queries
 // again at its next showing. Save, Save All and Refresh act on the pages
-// through ParamDlg's start forms; their edits arrive as SaveEnableEvent.
+// through ParamDlg's start forms. The dialog's change state (DialogEdits)
+// is handed to every page; their edits arrive as SaveEnableEvent.
 // The pages know the dialog only as their PageHost.
 //
 // The widgets live on the GUI thread, but no page waits for its device
@@ -17,6 +18,7 @@
 // answer run when it arrives.
 #pragma once
 
+#include "DialogEdits.h"
 #include "PageHost.h"
 #include "RemoteDeviceFacts.h"
 #include "RemotePageCatalog.h"
@@ -50,6 +52,7 @@ class RemoteSetWidget : public Widget_DialogBase, public PageHost
 public:
     static constexpr int PageCount = RemotePageCatalog::PageCount;
     static constexpr int SaveTimerMs = 2000;
+    static_assert(PageCount == DialogEdits::PageCount, "one edit mark per page");
 
     explicit RemoteSetWidget(QWidget* parent = nullptr);
     ~RemoteSetWidget() override;
@@ -85,6 +88,10 @@ public:
     void setPushBotton(QPushButton* button, const QString& caption, QWidget* list, QVBoxLayout* layout);
 
     ParamDlg* page(int index) const override;
+    // Whether the operator's edits are listened to and which pages have
+    // edits not saved yet.
+    DialogEdits& edits() { return m_edits; }
+    const DialogEdits& edits() const { return m_edits; }
     QPushButton* pageButton(int index) const;
     // The index of the page the operator sees (inside a holder: the held
     // page shown there); -1 for none.
@@ -244,6 +251,7 @@ private:
     TQRequestOutcome m_lastOutcome;
     TQRequestOutcome m_saveAllOutcome;
     bool m_saveAllRight = true;
+    DialogEdits m_edits;
     // The action's failure as the status line says it.
     QString failureText(const QString& action, ParamDlg* page) const;
 };

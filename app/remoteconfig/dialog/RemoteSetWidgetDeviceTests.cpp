@@ -4,7 +4,6 @@
 #include "RemoteSetWidget.h"
 
 #include "ParamDlg.h"
-#include "Status.h"
 
 #include <CXmlLanguage.h>
 #include <TQAppSettings.h>

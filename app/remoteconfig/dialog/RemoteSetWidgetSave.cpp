@@ -6,7 +6,6 @@
 #include "DeviceUsersForm.h"
 #include "ParamDlg.h"
 #include "RemoteFailure.h"
-#include "Status.h"
 
 #include <CXmlLanguage.h>
 #include <TQAppSettings.h>
@@ -99,7 +98,7 @@ void RemoteSetWidget::saveTimeGet()
         return;
     // The page that was saved, which need not be the one shown now: the
     // operator may have moved on to another page with edits during the wait.
-    Status::setUpdated(m_savedIndex, false);
+    m_edits.setEdited(m_savedIndex, false);
     setSaveButtons(false, saveAllPending());
     setStatus(m_saveOutcome.isEmpty() ? LoadStringFromID(613) + ' ' + LoadStringFromID(649) : m_saveOutcome);
 }
@@ -110,7 +109,7 @@ void RemoteSetWidget::allParamSetSlot()
         return;
     setSaveButtons(false, false);
     for (int i = 0; i < PageCount; ++i) {
-        if (!Status::updated(i) || !pageDlgs[i] || !pageDlgs[i]->savedWithAll())
+        if (!m_edits.edited(i) || !pageDlgs[i] || !pageDlgs[i]->savedWithAll())
             continue;
         if (!pageDlgs[i]->HaveParametersRight()) {
             setStatus(LoadStringFromID(1482));
@@ -118,7 +117,7 @@ void RemoteSetWidget::allParamSetSlot()
             return;
         }
     }
-    if (Status::updated(kUsers) && pageDlgs[kUsers]) {
+    if (m_edits.edited(kUsers) && pageDlgs[kUsers]) {
         ParamDlg* usersPage = pageDlgs[kUsers];
         bool refused = getCheckPasswordInfo(kUsers, usersPage);
         if (!refused && adminModeEdition() && m_serverInfo->userName == QLatin1String("admin"))
@@ -136,7 +135,7 @@ void RemoteSetWidget::allParamSetSlot()
     for (int i = 0; i < PageCount; ++i)
         // A page whose last query failed keeps its mark: its controls do not
         // hold the device's values.
-        if (Status::updated(i) && pageDlgs[i] && pageDlgs[i]->savedWithAll() && !needQuery[i])
+        if (m_edits.edited(i) && pageDlgs[i] && pageDlgs[i]->savedWithAll() && !needQuery[i])
             indices.append(i);
     saveNext(indices);
 }
@@ -151,7 +150,7 @@ void RemoteSetWidget::saveNext(QVector<int> indices)
     runPageOp(pageDlgs[index], PageOp::Save, LoadStringFromID(614) + QStringLiteral(", ") + LoadStringFromID(652),
               [this, index, indices](int result) {
                   if (result == 0) {
-                      Status::setUpdated(index, false);
+                      m_edits.setEdited(index, false);
                   } else if (m_lastOutcome.kind != TQRequestOutcome::None) {
                       m_saveAllOutcome = m_lastOutcome;
                       m_saveAllRight = pageDlgs[index]->HaveParametersRight();
@@ -166,11 +165,11 @@ void RemoteSetWidget::saveAllTimeGet()
     if (!saveAllPending()) {
         setStatus(LoadStringFromID(614) + ' ' + LoadStringFromID(649));
         // The page shown may be one Save All passed by, its edits kept.
-        setSaveButtons(Status::updated(currentIndex()), false);
+        setSaveButtons(m_edits.edited(currentIndex()), false);
         return;
     }
     setStatus(RemoteFailure::text(LoadStringFromID(614), m_saveAllOutcome, m_saveAllRight));
-    setSaveButtons(Status::updated(currentIndex()), true);
+    setSaveButtons(m_edits.edited(currentIndex()), true);
 }
 
 void RemoteSetWidget::brush()
@@ -194,21 +193,21 @@ void RemoteSetWidget::brush()
     }
     const bool users = index == kUsers;
     if (!users)
-        Status::btnIsEnable = false;
+        m_edits.setListening(false);
     const QString waitText = LoadStringFromID(612) + ' ' + current->pageName() + QStringLiteral(", ") + LoadStringFromID(652);
     runPageOp(current, PageOp::Query, waitText, [this, index, current, users](int result) {
         if (users) {
             if (auto* form = dynamic_cast<DeviceUsersForm*>(current))
                 form->connectUserListSlot();
         } else {
-            Status::btnIsEnable = true;
+            m_edits.setListening(true);
         }
         pageName = current->pageName();
         if (result != 0) {
             needQuery[index] = true;
             setStatus(failureText(LoadStringFromID(612) + ' ' + pageName, current));
         } else {
-            Status::setUpdated(index, false);
+            m_edits.setEdited(index, false);
             needQuery[index] = false;
             setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(649));
             m_saveButton->setEnabled(false);
@@ -222,14 +221,14 @@ void RemoteSetWidget::brush()
 bool RemoteSetWidget::saveAllPending() const
 {
     for (int i = 0; i < PageCount; ++i)
-        if (Status::updated(i) && pageDlgs[i] && pageDlgs[i]->savedWithAll())
+        if (m_edits.edited(i) && pageDlgs[i] && pageDlgs[i]->savedWithAll())
             return true;
     return false;
 }
 
 bool RemoteSetWidget::saveAllOffered() const
 {
-    return !Status::anyUpdate() || saveAllPending();
+    return !m_edits.anyEdited() || saveAllPending();
 }
 
 void RemoteSetWidget::defaultParameter()
@@ -255,9 +254,9 @@ bool RemoteSetWidget::getCheckPasswordInfo(int index, ParamDlg* checked)
 {
     if (!checked)
         return false;
-    if (checked != pageStack->currentWidget() && Status::updated(kUsers) && pageDlgs[kUsers]) {
+    if (checked != pageStack->currentWidget() && m_edits.edited(kUsers) && pageDlgs[kUsers]) {
         checkOnly(pageButtons[kUsers]);
-        m_saveButton->setEnabled(Status::updated(kUsers));
+        m_saveButton->setEnabled(m_edits.edited(kUsers));
         pageStack->setCurrentWidget(pageDlgs[kUsers]);
     }
     if (index != kUsers) {

@@ -428,7 +428,7 @@ void ImageControl::immediateChoice(int which, int entry)
     updateLevelRows();
     // Showing a record sets the entries with edits held off: that is no
     // operator's change and saves nothing.
-    const bool operatorChange = Status::btnIsEnable;
+    const bool operatorChange = listensToEdits();
     const bool save = operatorChange && savesAtOnce(m_remembered[which], entry);
     m_remembered[which] = entry;
     if (save && m_body)

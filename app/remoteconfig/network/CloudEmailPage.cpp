@@ -9,7 +9,6 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
-#include <Status.h>
 #include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 
@@ -219,5 +218,5 @@ void CloudEmailPage::customEvent(QEvent* event)
         return;
     }
     if (m_test->take(*static_cast<QAlaramEvent*>(event)))
-        Status::postSaveEnable(this);
+        postSaveEnable();
 }

@@ -11,7 +11,6 @@
 #include <Model_MsgHelper.h>
 #include <QTQAdapterEvents.h>
 #include <RecScheduleBox.h>
-#include <Status.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -289,7 +288,7 @@ void CloudStoragePage::SendUpgradeRequest()
     QPointer<CloudStoragePage> self(this);
     m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(2), TestTimeoutMs, [self](int sent) {
         if (self && sent != 0)
-            Status::postSaveEnable(self);
+            self->postSaveEnable();
     });
 }
 
@@ -320,5 +319,5 @@ void CloudStoragePage::customEvent(QEvent* event)
             Msg() << LoadStringFromID(step.toast);
     }
     if (self)
-        Status::postSaveEnable(this);
+        postSaveEnable();
 }

@@ -4,7 +4,6 @@
 #include "CloudStoragePage.h"
 
 #include <CXmlLanguage.h>
-#include <Status.h>
 
 #include <QPointer>
 #include <QPushButton>
@@ -58,12 +57,13 @@ void CloudStorage_And_EmailPage::startQuery(Done done)
     m_storage->startQuery([self, done](int storage) {
         if (!self)
             return;
-        self->m_email->startQuery([done, storage](int email) {
+        self->m_email->startQuery([self, done, storage](int email) {
             if (storage != 0 || email != 0) {
                 done(1);
                 return;
             }
-            Status::btnIsEnable = true;
+            if (self)
+                self->listenToEdits();
             done(0);
         });
     });

@@ -7,7 +7,6 @@
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
-#include <Status.h>
 #include <TQAppSettings.h>
 #include <Model_MsgHelper.h>
 
@@ -450,7 +449,7 @@ void DDNSPage::getIdNotGiven()
     a.code = -1;
     a.length = 0;
     a.text.clear();
-    Status::postSaveEnable(this);
+    postSaveEnable();
 }
 
 void DDNSPage::DDNSStopTest()
@@ -499,5 +498,5 @@ void DDNSPage::customEvent(QEvent* event)
             host->setText(m_getId->answer().text);
         m_idTextFresh = false;
     }
-    Status::postSaveEnable(this);
+    postSaveEnable();
 }

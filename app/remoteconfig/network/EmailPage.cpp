@@ -8,7 +8,6 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
-#include <Status.h>
 #include <TQAppSettings.h>
 
 #include <QCoreApplication>
@@ -383,5 +382,5 @@ void EmailPage::customEvent(QEvent* event)
         return;
     }
     if (m_test && m_test->take(*static_cast<QAlaramEvent*>(event)))
-        Status::postSaveEnable(this);
+        postSaveEnable();
 }

@@ -7,7 +7,6 @@
 #include <CXmlLanguage.h>
 #include <HeldPages.h>
 #include <RecordPage.h>
-#include <Status.h>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -76,9 +75,10 @@ void Email_And_EmailSchedulePage::emailPageSwitchEmailSchedule()
 void Email_And_EmailSchedulePage::startQuery(Done done)
 {
     if (!m_schedule) {
-        m_email->startQuery([done](int result) {
-            if (result == 0)
-                Status::btnIsEnable = true;
+        QPointer<Email_And_EmailSchedulePage> self(this);
+        m_email->startQuery([self, done](int result) {
+            if (result == 0 && self)
+                self->listenToEdits();
             done(result);
         });
         return;
@@ -88,10 +88,10 @@ void Email_And_EmailSchedulePage::startQuery(Done done)
     m_schedule->startQuery([self, done](int first) {
         if (!self)
             return;
-        self->m_email->startQuery([done, first](int second) {
+        self->m_email->startQuery([self, done, first](int second) {
             const int result = first != 0 || second != 0 ? 1 : 0;
-            if (result == 0)
-                Status::btnIsEnable = true;
+            if (result == 0 && self)
+                self->listenToEdits();
             done(result);
         });
     });
@@ -101,11 +101,11 @@ void Email_And_EmailSchedulePage::startQueryDefault(Done done)
 {
     QPointer<Email_And_EmailSchedulePage> self(this);
     const auto finish = [self, done](int result) {
-        if (result == 0)
-            Status::btnIsEnable = true;
+        if (result == 0 && self)
+            self->listenToEdits();
         // The defaults count as an edit even when one of the two failed.
         if (self && (result == 0 || self->m_schedule))
-            QCoreApplication::postEvent(self, new QEvent(Status::PageEditedEvent));
+            QCoreApplication::postEvent(self, new QEvent(DialogEdits::PageEditedEvent));
         done(result);
     };
     if (!m_schedule) {

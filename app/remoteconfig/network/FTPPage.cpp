@@ -7,7 +7,6 @@
 
 #include <CXmlLanguage.h>
 #include <QTQAdapterEvents.h>
-#include <Status.h>
 #include <TQDeviceKind.h>
 
 #include <QGridLayout>
@@ -186,5 +185,5 @@ void FTPPage::customEvent(QEvent* event)
         return;
     }
     if (m_test->take(*static_cast<QAlaramEvent*>(event)))
-        Status::postSaveEnable(this);
+        postSaveEnable();
 }

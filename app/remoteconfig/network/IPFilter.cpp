@@ -4,7 +4,6 @@
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
-#include <Status.h>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -144,7 +143,7 @@ void IPFilter::OnBtnDelClicked()
 
 void IPFilter::cellChanged(QTableWidgetItem* item)
 {
-    if (m_filling || !item || item->column() == kIpFilterNumber || !Status::btnIsEnable)
+    if (m_filling || !item || item->column() == kIpFilterNumber || !listensToEdits())
         return;
     postEdited();
 }

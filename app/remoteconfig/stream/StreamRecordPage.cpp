@@ -2,7 +2,6 @@
 
 #include "StreamRecordCopy.h"
 
-#include <Status.h>
 
 #include <QEvent>
 #include <QPushButton>
@@ -51,9 +50,10 @@ QVector<int> StreamRecordPage::bytesAt(const ParamRecords& records, int offset)
 
 void StreamRecordPage::customEvent(QEvent* event)
 {
-    if (event->type() == Status::PageEditedEvent && m_editsUnmarked) {
-        Status::setUpdated(pageIndex(), false);
-        Status::postSaveEnable(this);
+    if (event->type() == DialogEdits::PageEditedEvent && m_editsUnmarked) {
+        if (DialogEdits* e = edits())
+            e->setEdited(pageIndex(), false);
+        postSaveEnable();
         return;
     }
     RecordPage::customEvent(event);

@@ -5,12 +5,12 @@
 #include <ParamDlg.h>
 #include <RemoteDeviceFacts.h>
 #include <ServerInfo.h>
-#include <Status.h>
 
 #include <QLabel>
 #include <TQLoginReply.h>
 
 #include <QMetaType>
+#include <QObject>
 
 #include <cstring>
 
@@ -50,7 +50,7 @@ public:
     {
         ++queries;
         if (queryResult == 0)
-            Status::btnIsEnable = true;
+            listenToEdits();
         return queryResult;
     }
     int QueryDefaultParam() override
@@ -89,4 +89,44 @@ public:
     bool withPreview = false, running = false;
     int previewStarts = 0, previewStops = 0;
     int* stopsSeen = nullptr; // counts the stops also past the page's end
+};
+
+// A dialog's change state for a page made without a dialog, owned by the
+// page. Its SaveEnableEvent goes to body (none when null).
+class PageEditsHolder : public QObject
+{
+public:
+    PageEditsHolder(ParamDlg* page, QObject* body) : QObject(page), edits(body) { page->setEdits(&edits); }
+    DialogEdits edits;
+};
+
+// Makes the operator's edits on a page outside a dialog count, as the
+// dialog's do once the page was filled from its device.
+inline DialogEdits& listenedEdits(ParamDlg* page, QObject* body = nullptr)
+{
+    auto* holder = new PageEditsHolder(page, body);
+    holder->edits.setListening(true);
+    return holder->edits;
+}
+
+// A page outside a dialog that counts the edits its controls report. Its
+// dialog's change state starts as a dialog's does while it fills a page:
+// not listening.
+class EditCountingPage : public FakePage
+{
+public:
+    explicit EditCountingPage(QWidget* parent = nullptr) : FakePage(parent), changes(listenedEdits(this))
+    {
+        changes.setListening(false);
+    }
+    DialogEdits& changes;
+    int edits = 0;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == DialogEdits::PageEditedEvent)
+            ++edits;
+        FakePage::customEvent(event);
+    }
 };

@@ -4,7 +4,6 @@
 #include "RemoteConfigTestSupport.h"
 
 #include <ChangeControls.h>
-#include <Status.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,45 +15,39 @@ namespace {
 class Body : public QWidget
 {
 public:
-    Body()
-    {
-        setObjectName(QStringLiteral("remotesetWidget"));
-        resize(400, 300);
-    }
+    Body() { resize(400, 300); }
     int saveEnables = 0;
 
 protected:
     void customEvent(QEvent* e) override
     {
-        if (e->type() == Status::SaveEnableEvent)
+        if (e->type() == DialogEdits::SaveEnableEvent)
             ++saveEnables;
     }
 };
 
-// A page in a body, its edits counted on index 6.
+// A page in a body, its edits counted on index 6 and listened to.
 struct Fixture
 {
     Body body;
     FakePage* page = new FakePage(&body);
+    DialogEdits& edits = listenedEdits(page, &body);
     Fixture()
     {
-        Status::clearAll();
         page->setPageIndex(6);
         page->setGeometry(0, 0, 400, 300);
         page->show();
         body.show();
-        Status::btnIsEnable = true;
     }
-    ~Fixture() { Status::clearAll(); }
     // Delivers what is posted; true when the edit reached the body.
     bool edited()
     {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents();
         bool reached = body.saveEnables > 0;
-        bool marked = Status::updated(6);
+        bool marked = edits.edited(6);
         body.saveEnables = 0;
-        Status::setUpdated(6, false);
+        edits.setEdited(6, false);
         if (reached != marked) {
             QTest::qFail("the page's mark and the body's event disagree", __FILE__, __LINE__);
             return !reached;
@@ -91,6 +84,9 @@ private slots:
     void ancestorSearch();
     void dragButtonPassesTheMouseOn();
     void saveEnableEvenWhenAlreadyChanged();
+    void dialogsKeepTheirOwnEdits();
+    void quietHoldsAndRestores_data();
+    void quietHoldsAndRestores();
     void pageBase_data();
     void pageBase();
     void pageName_data();
@@ -113,7 +109,9 @@ void TestRemoteControls::checkBoxCountsTheMouseOnly()
     QVERIFY(!box->isChecked());
     QVERIFY(f.edited());
     sendEnterLeave(box, QEvent::Leave);
-    QVERIFY(!Status::mouseCheckBoxStatus);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QVERIFY(!f.edited());
 }
 
 void TestRemoteControls::timeEditCountsWhileFocused()
@@ -140,7 +138,7 @@ void TestRemoteControls::dateEditIsSilentDuringAQuery()
     auto* edit = new DateEdit(f.page);
     edit->setDate(QDate(2020, 1, 1));
     QVERIFY(f.edited());
-    Status::btnIsEnable = false; // a query fills the page
+    f.edits.setListening(false); // a query fills the page
     edit->setDate(QDate(2021, 1, 1));
     QVERIFY(!f.edited());
 }
@@ -168,7 +166,7 @@ void TestRemoteControls::setterChangesAreNoEdits()
     auto* button = new PushButton(f.page);
     button->click();
     QVERIFY(f.edited());
-    Status::btnIsEnable = false;
+    f.edits.setListening(false);
     button->click();
     QVERIFY(!f.edited());
 }
@@ -225,26 +223,29 @@ void TestRemoteControls::lineEditPasteIsCut()
 void TestRemoteControls::ancestorSearch_data()
 {
     QTest::addColumn<int>("depth");
-    QTest::addColumn<bool>("bodyBetween");
+    QTest::addColumn<bool>("onPage");
     QTest::addColumn<bool>("reaches");
-    // depth = the number of plain widgets between the control and its page.
-    QTest::newRow("directly on the page") << 0 << false << true;
-    QTest::newRow("nine levels down (page is the tenth ancestor)") << 9 << false << true;
-    QTest::newRow("ten levels down (page is the eleventh ancestor)") << 10 << false << false;
-    QTest::newRow("body named before any page") << 2 << true << false;
+    // depth = the number of plain widgets between the control and the page
+    // (or the body, for a control beside the page); the first of them is
+    // named as pages are.
+    QTest::newRow("directly on the page") << 0 << true << true;
+    QTest::newRow("nine levels down") << 9 << true << true;
+    QTest::newRow("twelve levels down") << 12 << true << true;
+    QTest::newRow("on the body beside the page") << 0 << false << false;
+    QTest::newRow("under a plain widget named as a page") << 2 << false << false;
 }
 
 void TestRemoteControls::ancestorSearch()
 {
     QFETCH(int, depth);
-    QFETCH(bool, bodyBetween);
+    QFETCH(bool, onPage);
     QFETCH(bool, reaches);
     Fixture f;
-    QWidget* parent = f.page;
+    QWidget* parent = onPage ? static_cast<QWidget*>(f.page) : &f.body;
     for (int i = 0; i < depth; ++i) {
         parent = new QWidget(parent);
-        if (bodyBetween && i == 0)
-            parent->setObjectName(QStringLiteral("remotesetWidget"));
+        if (i == 0)
+            parent->setObjectName(f.page->objectName());
     }
     auto* button = new PushButton(parent);
     button->click();
@@ -261,23 +262,75 @@ void TestRemoteControls::dragButtonPassesTheMouseOn()
     QVERIFY(!press.isAccepted());
     QVERIFY(f.edited());
 
-    // Straight on the body: nothing is reported and the press stays taken.
+    // Outside a page: nothing is reported; the press still goes on to what
+    // lies beneath.
     auto* onBody = new DragPushButton(&f.body);
     QMouseEvent again(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, {});
+    again.accept();
     QApplication::sendEvent(onBody, &again);
-    QVERIFY(again.isAccepted());
+    QVERIFY(!again.isAccepted());
     QVERIFY(!f.edited());
 }
 
 void TestRemoteControls::saveEnableEvenWhenAlreadyChanged()
 {
     Fixture f;
-    Status::setUpdated(6, true);
+    f.edits.setEdited(6, true);
     auto* button = new PushButton(f.page);
     button->click();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(f.body.saveEnables, 1);
+}
+
+void TestRemoteControls::dialogsKeepTheirOwnEdits()
+{
+    // Two dialogs open at once: an edit in one marks nothing in the other,
+    // and one filling its page leaves the other listening.
+    Fixture first;
+    Fixture second;
+    auto* button = new PushButton(first.page);
+    {
+        const DialogEdits::Quiet quiet(&second.edits);
+        button->click();
+        QVERIFY(first.edits.listening());
+    }
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(first.edits.edited(6));
+    QVERIFY(!second.edits.anyEdited());
+    QCOMPARE(second.body.saveEnables, 0);
+    QVERIFY(first.edited());
+    QVERIFY(!second.edited());
+}
+
+void TestRemoteControls::quietHoldsAndRestores_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::newRow("listening before") << true;
+    QTest::newRow("quiet before") << false;
+}
+
+void TestRemoteControls::quietHoldsAndRestores()
+{
+    QFETCH(bool, before);
+    Fixture f;
+    f.edits.setListening(before);
+    auto* button = new PushButton(f.page);
+    {
+        const DialogEdits::Quiet outer(&f.edits);
+        {
+            const DialogEdits::Quiet inner(&f.edits);
+            button->click();
+        }
+        QVERIFY(!f.edits.listening());
+        button->click();
+    }
+    QVERIFY(!f.edited());
+    QCOMPARE(f.edits.listening(), before);
+    button->click();
+    QCOMPARE(f.edited(), before);
+    // A page outside a dialog has no state to quiet.
+    const DialogEdits::Quiet none(nullptr);
 }
 
 void TestRemoteControls::pageBase_data()

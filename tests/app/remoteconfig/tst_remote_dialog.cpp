@@ -155,11 +155,12 @@ private:
     void show(int index) { m_dialog->body()->pageButton(index)->click(); }
     void edit(int index)
     {
-        Status::setUpdated(index, true);
-        QCoreApplication::postEvent(m_dialog->body(), new QEvent(Status::SaveEnableEvent));
+        edits().setEdited(index, true);
+        QCoreApplication::postEvent(m_dialog->body(), new QEvent(DialogEdits::SaveEnableEvent));
         QCoreApplication::sendPostedEvents();
     }
     QString status() const { return m_dialog->body()->statusLabel()->text(); }
+    DialogEdits& edits() const { return m_dialog->body()->edits(); }
 
     ModelTestDb* m_db = nullptr;
     Model_ServiceLocator* m_locator = nullptr;
@@ -473,7 +474,7 @@ void TestRemoteDialog::save()
         QTRY_COMPARE(status(), QStringLiteral("t613 t649"));
         QVERIFY(!body->saveButton()->isEnabled());
     }
-    QCOMPARE(Status::updated(6), flagStays);
+    QCOMPARE(edits().edited(6), flagStays);
     if (result == -1) {
         // The next edit on any page enables both.
         edit(6);
@@ -496,8 +497,8 @@ void TestRemoteDialog::saveAll()
     QCOMPARE(page(17)->saves, 1);
     QVERIFY(!body->saveAllButton()->isEnabled());
     QTRY_COMPARE(status(), QStringLiteral("t614 t650"));
-    QVERIFY(!Status::updated(6));
-    QVERIFY(Status::updated(17));
+    QVERIFY(!edits().edited(6));
+    QVERIFY(edits().edited(17));
     QVERIFY(body->saveButton()->isEnabled()); // the failed page is shown
     QVERIFY(body->saveAllButton()->isEnabled());
 
@@ -529,7 +530,7 @@ void TestRemoteDialog::saveAllPassesByAPageThatActsOnTheDevice()
     QCOMPARE(page(17)->saves, 0);
     // Its edits are still there, and are no failure of Save All.
     QTRY_COMPARE(status(), QStringLiteral("t614 t649"));
-    QVERIFY(Status::updated(17));
+    QVERIFY(edits().edited(17));
     QVERIFY(!body->saveAllButton()->isEnabled());
     show(17);
     QVERIFY(body->saveButton()->isEnabled());
@@ -583,10 +584,10 @@ void TestRemoteDialog::refresh()
     body->refreshButton()->click();
     QCOMPARE(page(6)->queries, 2);
     QCOMPARE(status(), QStringLiteral("t612 NetworkPage t649"));
-    QVERIFY(!Status::updated(6));
+    QVERIFY(!edits().edited(6));
     QVERIFY(!body->saveButton()->isEnabled());
     QVERIFY(!body->saveAllButton()->isEnabled());
-    QVERIFY(Status::btnIsEnable);
+    QVERIFY(edits().listening());
     QVERIFY(body->refreshButton()->isEnabled());
 }
 
@@ -722,8 +723,8 @@ void TestRemoteDialog::saveTimerClearsTheSavedPage()
     QCOMPARE(page(6)->saves, 1);
     show(17);
     QTRY_COMPARE(status(), QStringLiteral("t613 t649"));
-    QVERIFY(!Status::updated(6));
-    QVERIFY(Status::updated(17));
+    QVERIFY(!edits().edited(6));
+    QVERIFY(edits().edited(17));
     QVERIFY(body->saveAllButton()->isEnabled());
     body->allParamSetSlot();
     QCOMPARE(page(17)->saves, 1);
@@ -750,7 +751,7 @@ void TestRemoteDialog::pageWithAFailedQueryIsNotSaved()
     QCOMPARE(page(6)->saves, 1);
     QCOMPARE(page(17)->saves, 0);
     QTRY_COMPARE(status(), QStringLiteral("t614 t650"));
-    QVERIFY(Status::updated(17));
+    QVERIFY(edits().edited(17));
 
     // Once a query succeeded it is saved again.
     page(17)->queryResult = 0;
@@ -794,7 +795,7 @@ void TestRemoteDialog::heldPages()
     QCOMPARE(static_cast<FakePage*>(mobile.data())->saves, 1);
     QCOMPARE(tabs->saves, 0);
     QTRY_COMPARE(status(), QStringLiteral("t613 t649"));
-    QVERIFY(!Status::updated(9));
+    QVERIFY(!edits().edited(9));
 
     // The dialog's end frees each held page once (a second free is fatal
     // under the address sanitizer).

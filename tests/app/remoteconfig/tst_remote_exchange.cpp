@@ -439,7 +439,7 @@ void TestRemoteExchange::dialogWaitsForItsFirstPage()
     QCOMPARE(m_adapter->entered(), 1);
     QVERIFY(body->refreshButton()->isEnabled());
     QCOMPARE(shown(0)->resolution->currentIndex(), 1);
-    QVERIFY(Status::btnIsEnable);
+    QVERIFY(body->edits().listening());
 }
 
 void TestRemoteExchange::noSecondSaveWhileSaving()

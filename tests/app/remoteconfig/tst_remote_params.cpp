@@ -39,7 +39,7 @@ public:
         const int result = QTQAdapterQueryParamEx(devHandle, &query);
         if (result == 0) {
             record = buffer;
-            Status::btnIsEnable = true;
+            listenToEdits();
         }
         return result;
     }
@@ -150,8 +150,8 @@ void TestRemoteParams::queryAndSaveAWholeLargeRecord()
 
     // An edit at the far end of the record, saved.
     page->record[int(kCertificateSize) - 1] = char(0x5A);
-    Status::setUpdated(6, true);
-    QCoreApplication::postEvent(body, new QEvent(Status::SaveEnableEvent));
+    body->edits().setEdited(6, true);
+    QCoreApplication::postEvent(body, new QEvent(DialogEdits::SaveEnableEvent));
     QCoreApplication::sendPostedEvents();
     body->saveButton()->click();
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t613 Record t651, t652"));

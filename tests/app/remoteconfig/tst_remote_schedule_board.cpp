@@ -1,8 +1,9 @@
 // The week schedule boards, both classes through one table: what a drag
 // inverts, what it leaves alone, the edit report's latch of each class, and
 // the kinds' bands checked by the pixels of the board.
+#include "RemoteConfigTestSupport.h"
+
 #include <ScheduleBoard.h>
-#include <Status.h>
 
 #include <QImage>
 #include <QtTest>
@@ -22,20 +23,6 @@ Buffer pattern()
         b[i] = static_cast<unsigned char>(i * 37 + 11);
     return b;
 }
-
-class Page : public QWidget
-{
-public:
-    Page() { setObjectName(QStringLiteral("pageWidget")); }
-    int edits = 0;
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == Status::PageEditedEvent)
-            ++edits;
-    }
-};
 
 // A board of 481 x 141: cells 10 wide, day rows 20 high.
 std::unique_ptr<ScheduleBoard> makeBoard(const QString& kind, unsigned kinds, QWidget* parent = nullptr,
@@ -78,8 +65,6 @@ class TestScheduleBoard : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Status::clearAll(); }
-
     void drags_data();
     void drags();
     void reportLatch_data();
@@ -146,7 +131,7 @@ void TestScheduleBoard::reportLatch()
 {
     QFETCH(QString, board);
     QFETCH(int, secondDrag);
-    Page page;
+    EditCountingPage page;
     auto* holder = new QWidget(&page);
     auto b = makeBoard(board, 0x7, holder);
     Buffer bytes = pattern();
@@ -162,7 +147,7 @@ void TestScheduleBoard::reportLatch()
     drag(b.get(), QPoint(25, 30), {QPoint(40, 30)}, QPoint(40, 30));
     QCOMPARE(edits(), 0);
 
-    Status::btnIsEnable = true;
+    page.changes.setListening(true);
     drag(b.get(), QPoint(25, 30), {QPoint(35, 30), QPoint(45, 30), QPoint(55, 30)}, QPoint(55, 30));
     QCOMPARE(edits(), 1);
     drag(b.get(), QPoint(25, 30), {QPoint(35, 30), QPoint(45, 30)}, QPoint(45, 30));

@@ -80,7 +80,7 @@ protected:
             m_answer.length = int(e->length());
             m_answer.type = e->code();
         }
-        Status::postSaveEnable(this);
+        postSaveEnable();
     }
 };
 

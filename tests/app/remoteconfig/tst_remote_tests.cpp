@@ -260,7 +260,7 @@ FakeTest* TestRemoteTests::start(Kind kind, int result)
 
 void TestRemoteTests::answerArrives(FakeTest* test)
 {
-    Status::postSaveEnable(test->page);
+    qobject_cast<ParamDlg*>(test->page)->postSaveEnable();
     QCoreApplication::sendPostedEvents();
 }
 
@@ -534,7 +534,7 @@ void TestRemoteTests::answerWaitsForItsPage()
     show(Kind::EmailTest);
     QCOMPARE(status(), QString());
     QVERIFY(mail->answer().pending);
-    Status::setUpdated(10, true);
+    m_dialog->body()->edits().setEdited(10, true);
     answerArrives(mail);
     QCOMPARE(status(), QStringLiteral("t1670"));
     QVERIFY(!mail->answer().pending);

@@ -7,8 +7,8 @@
 #include <ChannelRows.h>
 #include <PageCopy.h>
 #include <ParamRecords.h>
+#include <ParamDlg.h>
 #include <RecordBinder.h>
-#include <Status.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -342,22 +342,26 @@ void TestRemoteToolkit::changedSinceShown()
 void TestRemoteToolkit::showPostsNoEdit()
 {
     // A control whose setter reports while edits count: showing a record
-    // must not mark the page, and the flag is as it was afterwards.
+    // must not mark the page, and the dialog listens afterwards as before.
+    // The page is made first so that the table's controls leave it first.
+    ExamplePage page(nullptr);
+    DialogEdits edits(nullptr);
+    page.setEdits(&edits);
     Table t;
+    t.host.setParent(&page);
     int reported = 0;
     QObject::connect(t.number, qOverload<int>(&QSpinBox::valueChanged), [&] {
-        if (Status::btnIsEnable)
+        if (edits.listening())
             ++reported;
     });
-    Status::btnIsEnable = true;
+    edits.setListening(true);
     QByteArray item = patternItem(1);
     RecordBytes::write(item, 20, 2, 33);
     *t.records.item(0) = item;
     t.binder.show(0);
     QCOMPARE(t.number->value(), 33);
     QCOMPARE(reported, 0);
-    QVERIFY(Status::btnIsEnable);
-    Status::btnIsEnable = false;
+    QVERIFY(edits.listening());
 }
 
 void TestRemoteToolkit::customListRebuiltCountsAsChanged()

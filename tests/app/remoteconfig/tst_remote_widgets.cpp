@@ -2,6 +2,8 @@
 // dialog's grids, availability and result mask; the schedule row's drags,
 // words and four-only mode; the cell-grid editor's hits and drag strips; the
 // sliders' edit reports.
+#include "RemoteConfigTestSupport.h"
+
 #include <DeviceTestSupport.h>
 
 #include <ChangeControls.h>
@@ -9,7 +11,6 @@
 #include <RecScheduleBox.h>
 #include <RubberWidget.h>
 #include <Slider.h>
-#include <Status.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,24 +23,6 @@
 #include <memory>
 
 namespace {
-
-// A page: counts the edits its controls post.
-class EditCounter : public QWidget
-{
-public:
-    explicit EditCounter(QWidget* parent = nullptr, const char* name = "pageWidget") : QWidget(parent)
-    {
-        setObjectName(QString::fromLatin1(name));
-    }
-    int edits = 0;
-
-protected:
-    void customEvent(QEvent* event) override
-    {
-        if (event->type() == Status::PageEditedEvent)
-            ++edits;
-    }
-};
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::LeftButton)
 {
@@ -94,7 +77,6 @@ class TestRemoteWidgets : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void init();
 
     void copyGrid_data();
     void copyGrid();
@@ -139,11 +121,6 @@ void TestRemoteWidgets::initTestCase()
 void TestRemoteWidgets::cleanupTestCase()
 {
     delete m_texts;
-}
-
-void TestRemoteWidgets::init()
-{
-    Status::clearAll();
 }
 
 void TestRemoteWidgets::copyGrid_data()
@@ -294,7 +271,7 @@ void TestRemoteWidgets::copyWeekdaysAndCancel()
 
 void TestRemoteWidgets::rowDrag()
 {
-    EditCounter page;
+    EditCountingPage page;
     RecScheduleBox row(&page, 1, false);
     row.setDragButtonCount(24);
     page.show();
@@ -323,11 +300,11 @@ void TestRemoteWidgets::rowDrag()
 
 void TestRemoteWidgets::rowPressThroughACell()
 {
-    EditCounter page;
+    EditCountingPage page;
     RecScheduleBox row(&page, 1, false);
     row.setDragButtonCount(8);
     page.show();
-    Status::btnIsEnable = true;
+    page.changes.setListening(true);
     DragPushButton* cell = row.cell(2);
     const QPoint inside = cell->rect().center();
 
@@ -651,7 +628,7 @@ void TestRemoteWidgets::rubberLastCells()
 
 void TestRemoteWidgets::sliderReportsThePointersChanges()
 {
-    EditCounter page;
+    EditCountingPage page;
     auto* slider = new Slider(Qt::Horizontal, &page);
     slider->setRange(0, 100);
     slider->setValue(10); // a page filling it from a record
@@ -673,46 +650,53 @@ void TestRemoteWidgets::sliderReportsThePointersChanges()
 void TestRemoteWidgets::sliderChains_data()
 {
     QTest::addColumn<int>("between");
-    QTest::addColumn<bool>("bodyFirst");
+    QTest::addColumn<bool>("held");
     QTest::addColumn<bool>("posted");
+    // between: the plain widgets between the sliders and the page.
     QTest::newRow("page is the parent") << 0 << false << true;
     QTest::newRow("page is the 10th object") << 9 << false << true;
-    QTest::newRow("page is the 11th object") << 10 << false << false;
-    QTest::newRow("the body comes first") << 3 << true << false;
+    QTest::newRow("page far above") << 14 << false << true;
+    // A page held by another is its controls' page, not its holder.
+    QTest::newRow("in a held page") << 3 << true << false;
 }
 
 void TestRemoteWidgets::sliderChains()
 {
     QFETCH(int, between);
-    QFETCH(bool, bodyFirst);
+    QFETCH(bool, held);
     QFETCH(bool, posted);
-    EditCounter page;
+    EditCountingPage page;
+    page.changes.setListening(true);
+    EditCountingPage* inner = nullptr;
     QWidget* parent = &page;
     for (int i = 0; i < between; ++i) {
-        auto* level = new QWidget(parent);
-        if (bodyFirst && i == 1)
-            level->setObjectName(QStringLiteral("remotesetWidget"));
-        parent = level;
+        if (held && i == 1) {
+            inner = new EditCountingPage(parent);
+            inner->changes.setListening(true);
+            parent = inner;
+            continue;
+        }
+        parent = new QWidget(parent);
     }
     auto* slider = new Slider(Qt::Horizontal, parent);
     auto* bar = new SliderBar(Qt::Horizontal, parent);
     enter(slider);
-    Status::btnIsEnable = true;
     slider->setValue(5);
     bar->setValue(5);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(page.edits, posted ? 2 : 0);
+    QCOMPARE(inner ? inner->edits : 2, 2);
 }
 
 void TestRemoteWidgets::sliderBarFollowsTheEditFlag()
 {
-    EditCounter page;
+    EditCountingPage page;
     auto* bar = new SliderBar(Qt::Vertical, &page);
     enter(bar); // the pointer does not count for this one
     bar->setValue(3);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(page.edits, 0);
-    Status::btnIsEnable = true;
+    page.changes.setListening(true);
     leave(bar);
     bar->setValue(4);
     QCoreApplication::sendPostedEvents();

@@ -20,7 +20,6 @@
 #include <ParamType.h>
 #include <RecScheduleBox.h>
 #include <RemoteSetWidget.h>
-#include <Status.h>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -399,13 +398,13 @@ void TestAnalysisRulePages::mouseNeedsTheEnableBoxAndOneEditUntilSave()
     QVERIFY(m_trip->save());
 
     // With the box on, drawing marks the page once until Save.
-    Status::setUpdated(55, false);
+    m_trip->body()->edits().setEdited(55, false);
     previewmouse::click(p->previewArea, QPoint(200, 40));
-    QTRY_VERIFY(Status::updated(55));
-    Status::setUpdated(55, false);
+    QTRY_VERIFY(m_trip->body()->edits().edited(55));
+    m_trip->body()->edits().setEdited(55, false);
     previewmouse::click(p->previewArea, QPoint(300, 40));
     QCoreApplication::processEvents();
-    QVERIFY(!Status::updated(55));
+    QVERIFY(!m_trip->body()->edits().edited(55));
 }
 
 void TestAnalysisRulePages::cameraHidesRowsAndKeepsZeroAsEmpty()
@@ -490,7 +489,7 @@ void TestAnalysisRulePages::overlayTextsOnlyWhenTheyChange()
     for (size_t i = after; i < m_preview->osd.size(); ++i)
         removed += m_preview->osd[i].removed ? 1 : 0;
     QCOMPARE(removed, 9);
-    QTRY_VERIFY(Status::updated(55));
+    QTRY_VERIFY(m_trip->body()->edits().edited(55));
 }
 
 void TestAnalysisRulePages::failedQueryDisablesThePage()

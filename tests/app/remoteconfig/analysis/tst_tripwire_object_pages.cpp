@@ -24,7 +24,6 @@
 #include <ParamType.h>
 #include <RecScheduleBox.h>
 #include <RemoteSetWidget.h>
-#include <Status.h>
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -14,7 +14,6 @@
 
 #include <RemoteConfigDialogBase.h>
 #include <RemoteSetWidget.h>
-#include <Status.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -173,7 +172,7 @@ void TestDeviceLogArea::searchWritesAndReads()
     QCOMPARE(page->table->rowCount(), 1);
     QCOMPARE(page->table->item(0, 1)->text(), QStringLiteral("Motion"));
     QCOMPARE(page->table->item(0, 2)->text(), QStringLiteral("2024-05-01 09:30:00"));
-    QVERIFY(!Status::updated(kDevLogPage));
+    QVERIFY(!m_trip->body()->edits().edited(kDevLogPage));
 
     // A day without entries: an empty table, and the line says so.
     page->startDate->setDate(QDate(2024, 5, 3));

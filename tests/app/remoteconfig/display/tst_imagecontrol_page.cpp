@@ -298,11 +298,11 @@ void TestImageControl::levelRowsFollowTheirModes()
     {
         // No save while the rows are checked: as a record shows.
         const QSignalBlocker hold(page);
-        Status::btnIsEnable = false;
+        QVERIFY(page->listensToEdits());
+        const DialogEdits::Quiet quiet(page->edits());
         page->noiseMode->setCurrentIndex(2);
         page->wdrMode->setCurrentIndex(1);
         page->whiteBalance->setCurrentIndex(1);
-        Status::btnIsEnable = true;
     }
     QVERIFY(!page->noiseLevel->isHidden() && !page->wdrLevel->isHidden());
     QVERIFY(!page->red->isHidden() && !page->green->isHidden() && !page->blue->isHidden());

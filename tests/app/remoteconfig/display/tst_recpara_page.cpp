@@ -11,7 +11,6 @@
 #include <ParamType.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
-#include <Status.h>
 
 #include <CopyWidget.h>
 
@@ -60,7 +59,7 @@ public:
     int edits = 0;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        edits += e->type() == QEvent::Type(Status::PageEditedEvent) ? 1 : 0;
+        edits += e->type() == DialogEdits::PageEditedEvent ? 1 : 0;
         return false;
     }
 };

@@ -20,7 +20,6 @@
 #include <CopyWidget.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
-#include <Status.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QApplication>
@@ -131,13 +130,12 @@ void answerNextBox(QString* asked)
 class BodyStandIn : public QWidget
 {
 public:
-    BodyStandIn() { setObjectName(QStringLiteral("remotesetWidget")); }
     int saveEnables = 0;
 
 protected:
     void customEvent(QEvent* event) override
     {
-        if (event->type() == Status::SaveEnableEvent)
+        if (event->type() == DialogEdits::SaveEnableEvent)
             ++saveEnables;
     }
 };
@@ -686,18 +684,18 @@ void TestStreamPages::editsMarkTheOlderPagesIndex()
     BodyStandIn body;
     ParamDlg* page = mobile ? static_cast<ParamDlg*>(new MobileStreamPage(&body)) : new MainStreamPage(&body);
     const int index = mobile ? 9 : kMain;
+    DialogEdits edits(&body);
+    page->setEdits(&edits);
     page->setPageIndex(index);
     page->setChannelCount(4);
     page->SetServerInfo(&info);
     page->OnInitDlg();
-    Status::clearAll();
-    Status::setUpdated(index, markedBefore);
-    QCoreApplication::postEvent(page, new QEvent(Status::PageEditedEvent));
+    edits.setEdited(index, markedBefore);
+    QCoreApplication::postEvent(page, new QEvent(DialogEdits::PageEditedEvent));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(Status::updated(index), marked);
+    QCOMPARE(edits.edited(index), marked);
     QCOMPARE(body.saveEnables, 1);
-    Status::clearAll();
 }
 
 void TestStreamPages::tabsHoldTheThreePages()

@@ -9,7 +9,6 @@
 #include <RemotePageCatalog.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
-#include <Status.h>
 #include <SimulatorDevice.h>
 #include <TQDevice.h>
 
@@ -623,7 +622,7 @@ QString PageRoundTrip::untouchedSave()
     if (!m_page || m_index < 0)
         return QStringLiteral("no page shown");
     RemoteSetWidget* b = body();
-    QCoreApplication::postEvent(b->page(m_index), new QEvent(QEvent::Type(Status::PageEditedEvent)));
+    QCoreApplication::postEvent(b->page(m_index), new QEvent(DialogEdits::PageEditedEvent));
     if (!saveOffered())
         return QStringLiteral("Save is not offered after an edit");
     b->saveButton()->click();
