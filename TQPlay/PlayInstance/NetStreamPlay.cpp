@@ -1,5 +1,3 @@
-// CNetStreamPlay: making and destroying the instance, start and stop, play
-// modes and what tests and statistics read of its queues.
 #include "NetStreamPlay.h"
 
 #include "Audio/AudioOutputFactory.h"
@@ -9,9 +7,12 @@
 #include "SyncPlay.h"
 #include "Threadpool/Singleton.h"
 #include "Threadpool/SysMMTimerMngr.h"
+#include "Threadpool/sl_task.h"
 #include "Video/BaseRender.h"
+#include "Video/PictureSaver.h"
 
 #include <cstring>
+#include <new>
 
 std::atomic<int64_t> CNetStreamPlay::s_lack_resource{0};
 std::atomic<int> CNetStreamPlay::s_total_player{0};
@@ -20,6 +21,21 @@ tq_mutex CNetStreamPlay::s_mutex_has_send_to_app;
 int CNetStreamPlay::s_nDrawType = 0;
 
 namespace {
+
+// Bytes of zeros behind every queued frame: the decoders read a little past
+// the end of their input.
+constexpr int kFramePadding = 64;
+// A frame queue drained to this many frames after an overflow lets the sender
+// deliver again (message 1).
+constexpr size_t kDrainedFrames = 99;
+// Input beyond this many waiting frames is reported as overflow.
+constexpr size_t kOverflowFrames = 251;
+
+enum : unsigned {
+    kMsgWantData = 1,
+    kMsgEnd = 11,
+    kMsgShortage = 21,
+};
 
 // Decoded pictures that wait for their time. A live picture is due within a
 // frame of being decoded, and the cushion waits as frames, which are a
@@ -34,7 +50,52 @@ constexpr size_t kPlaybackPictures = 4;
 // frame times for the first of them.
 constexpr size_t kPlaybackDecodeRoom = 3;
 
+// A queued picture whose planes stay in the decoder's buffer carries the hold
+// on them right behind its record.
+constexpr size_t kHeldRecord = sizeof(__TQ_PICTURE_S__) + sizeof(CHeldPictureRef);
+static_assert(sizeof(__TQ_PICTURE_S__) % alignof(CHeldPictureRef) == 0, "the hold follows the record aligned");
+
+bool isHeld(CBuffer<__TQ_PICTURE_S__>* p)
+{
+    return p->data()->pic.y != p->bytes() + sizeof(__TQ_PICTURE_S__);
+}
+
+CHeldPictureRef* holdOf(CBuffer<__TQ_PICTURE_S__>* p)
+{
+    return std::launder(reinterpret_cast<CHeldPictureRef*>(p->bytes() + sizeof(__TQ_PICTURE_S__)));
+}
+
+// A paused instance shows the black picture again this often, from the
+// timer: it holds no pool thread between two pictures.
+constexpr uint64_t kPauseRedrawMs = 30;
+
+// The next redraw of a paused instance, on a beat shared by every paused
+// instance: a wall of paused tiles wakes the timer once a beat, not once per
+// tile.
+uint64_t nextPauseRedrawMs()
+{
+    return (tq::monotonic_ms() / kPauseRedrawMs + 1) * kPauseRedrawMs;
+}
+
+uint64_t monotonicUsAtMs()
+{
+    return tq::monotonic_ms() * 1000u;
+}
+
+size_t chromaRows(uint64_t height)
+{
+    return size_t((height + 1) / 2);
+}
+
 } // namespace
+
+void CNetStreamPlay::ClearFlag(int flags)
+{
+    if (flags & 1)
+        s_lack_resource.store(0);
+    tq_lock_guard<tq_mutex> lock(s_mutex_has_send_to_app);
+    s_has_send_to_app = false;
+}
 
 CNetStreamPlay::CNetStreamPlay() : CPlayInstance(TQPLAY_LIVE_STREAM)
 {
@@ -87,6 +148,640 @@ CNetStreamPlay::~CNetStreamPlay()
     }
     for (CBaseRender* r : renders)
         delete r;
+}
+
+// ---- Input ---------------------------------------------------------------
+
+CNetStreamPlay::Frame* CNetStreamPlay::CopyFrame(const __TQ_FRAME_S__* frame, int length)
+{
+    Frame* buf = m_framePool.alloc(length + kFramePadding);
+    if (!buf)
+        return nullptr;
+    std::memcpy(buf->bytes(), frame, size_t(length));
+    std::memset(buf->bytes() + length, 0, kFramePadding);
+    return buf;
+}
+
+CNetStreamPlay::Frame* CNetStreamPlay::JoinPacks(const unsigned char* chain, int length,
+                                                 bool& malformed)
+{
+    malformed = false;
+    Frame* buf = m_framePool.alloc(length + kFramePadding);
+    if (!buf)
+        return nullptr;
+    unsigned char* out = buf->bytes();
+    size_t pos = 0;
+    size_t joined = 0;
+    const size_t total = size_t(length);
+    // Pack sizes come from the device: a pack never reaches past the buffer.
+    while (pos + 12 <= total) {
+        const size_t size = size_t(chain[pos + 10]) | (size_t(chain[pos + 11]) << 8);
+        pos += 12;
+        const size_t take = size < total - pos ? size : total - pos;
+        std::memcpy(out + joined, chain + pos, take);
+        joined += take;
+        pos += take;
+    }
+    std::memset(out + joined, 0, kFramePadding);
+    const auto* f = reinterpret_cast<const __TQ_FRAME_S__*>(out);
+    if (joined < TQ_FRAME_HEAD_LEN || std::memcmp(f->magic, TQ_FRAME_MAGIC, 4) != 0 ||
+        uint64_t(TQ_FRAME_HEAD_LEN) + f->length > joined) {
+        malformed = true;
+        m_framePool.free(buf);
+        return nullptr;
+    }
+    return buf;
+}
+
+void CNetStreamPlay::NotifyShortage(CNetStreamPlay* self)
+{
+    bool send = false;
+    {
+        tq_lock_guard<tq_mutex> lock(s_mutex_has_send_to_app);
+        if (!s_has_send_to_app) {
+            s_has_send_to_app = true;
+            send = true;
+        }
+    }
+    if (send && self)
+        self->SendMessage(kMsgShortage);
+}
+
+int CNetStreamPlay::InputNetFrame(__TQ_FRAME_S__* frame, int length)
+{
+    if (m_nPlayMode.load() == TQ_MODE_PAUSE)
+        return 0;
+    if (frame && length <= 0)
+        return -1;
+    const bool chain = frame && std::memcmp(frame->magic, TQ_FRAME_MAGIC, 4) != 0;
+    // The header's payload length is the device's word: it must fit the
+    // buffer it came in.
+    if (frame && !chain &&
+        (length < TQ_FRAME_HEAD_LEN || uint64_t(TQ_FRAME_HEAD_LEN) + frame->length > uint64_t(length)))
+        return -1;
+
+    RecordNotes notes;
+    bool shortage = false;
+    const int result = InputLocked(frame, length, chain, notes, shortage);
+    if (shortage)
+        NotifyShortage(this);
+    DeliverRecordNotes(notes);
+    return result;
+}
+
+int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
+                                bool& shortage)
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    Frame* buf = nullptr;
+    __TQ_FRAME_S__* f = frame;
+    if (chain) {
+        bool malformed = false;
+        buf = JoinPacks(reinterpret_cast<const unsigned char*>(frame), length, malformed);
+        if (!buf) {
+            if (!malformed)
+                s_lack_resource.fetch_add(1);
+            return -1;
+        }
+        f = buf->data();
+    }
+    if (f) {
+        // A 'P' frame out of sequence cannot be decoded, nor can any 'P'
+        // frame after it until a frame of another type; audio is exempt.
+        if (f->type == TQ_FRAME_P && f->seq != m_nLastSeq + 1) {
+            m_framePool.free(buf);
+            return 0;
+        }
+        if (f->type != TQ_FRAME_A)
+            m_nLastSeq = f->seq;
+    }
+
+    // Recording goes on without views and while resources are short; such
+    // frames are written straight from the buffer they came in and not kept.
+    const bool recordOnly = m_bRecording && m_nRenders.load() == 0;
+    if (recordOnly || s_lack_resource.load() != 0) {
+        RecordWithoutLock(f, notes);
+        if (recordOnly && f) {
+            // A recorder without a view names its next file by this time.
+            tq_lock_guard<tq_mutex> t(m_timeMutex);
+            m_nCurPlayedTime = f->time;
+        }
+        m_framePool.free(buf);
+        shortage = !recordOnly;
+        return 0;
+    }
+    if (m_pSyncOwner && !m_bPlaying.load()) {
+        // Nothing piles up in a member before its owner starts it.
+        if (!f)
+            m_frames.push_back(nullptr);
+        m_framePool.free(buf);
+        return -2;
+    }
+    if (f && !buf) {
+        buf = CopyFrame(f, length);
+        if (!buf) {
+            s_lack_resource.fetch_add(1);
+            return -1;
+        }
+        f = buf->data();
+    }
+    RecordWithoutLock(f, notes);
+
+    size_t n = m_frames.size();
+    if (n >= m_nFrameLimit) {
+        // Latency must not pile up: drop the older half, then up to the
+        // next key frame, which decoding can start from.
+        const size_t half = size_t(m_nFrameLimit / 2);
+        while (m_frames.size() > half) {
+            m_framePool.free(m_frames.front());
+            m_frames.pop_front();
+        }
+        while (!m_frames.empty() &&
+               !(m_frames.front() && m_frames.front()->data()->type == TQ_FRAME_I)) {
+            m_framePool.free(m_frames.front());
+            m_frames.pop_front();
+        }
+        n = m_frames.size();
+    }
+    m_frames.push_back(buf);
+
+    int result = 0;
+    bool decode = false;
+    if (m_nRenders.load() == 0) {
+        if (buf) {
+            tq_lock_guard<tq_mutex> t(m_timeMutex);
+            m_nCurPlayedTime = buf->data()->time;
+        }
+    } else if (MayDecodeLocked()) {
+        m_bDecodeScheduled = true;
+        decode = true;
+    }
+    if (n >= kOverflowFrames) {
+        m_bQueueOverflowed = true;
+        result = -1;
+    }
+    // A pool that refuses the decode task is a shortage, not a full queue:
+    // the frame stays queued and is taken. Refusing it would hold a playback
+    // device back with nothing left to ask it for more once decoding goes on,
+    // so it is reported at once and the next frame taken after the shortage
+    // has been cleared schedules the decoding again.
+    if (decode && AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled) != 0)
+        shortage = true;
+    return result;
+}
+
+// ---- Work items -------------------------------------------------------------
+
+int CNetStreamPlay::AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled)
+{
+    // Decoding is the bulk of a wall's work: it runs in the decoding pool,
+    // below the GUI thread. A render only hands a picture on.
+    const bool decode = fn == &CNetStreamPlay::DecodeWorkItem;
+    if ((decode ? sl_task_add_decode(fn, this) : sl_task_add(fn, this)) == 0)
+        return 0;
+    scheduled = false;
+    m_workDone.NotifyAll();
+    s_lack_resource.fetch_add(1);
+    return -1;
+}
+
+bool CNetStreamPlay::MayDecodeLocked() const
+{
+    return m_bPlaying.load() && !m_frames.empty() && m_pictures.size() < m_nPictureLimit &&
+           !m_bDecodeScheduled.load();
+}
+
+void CNetStreamPlay::ScheduleDecodeLocked()
+{
+    if (!MayDecodeLocked())
+        return;
+    m_bDecodeScheduled = true;
+    AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled);
+}
+
+long CNetStreamPlay::DecodeWorkItem(void* self)
+{
+    static_cast<CNetStreamPlay*>(self)->Decode();
+    return 0;
+}
+
+long CNetStreamPlay::RenderWorkItem(void* self)
+{
+    static_cast<CNetStreamPlay*>(self)->Render();
+    return 0;
+}
+
+int CNetStreamPlay::TimeLineRenderWorkItem(void* self)
+{
+    auto* p = static_cast<CNetStreamPlay*>(self);
+    {
+        tq_lock_guard<tq_mutex> lock(p->m_queueMutex);
+        // A stop runs the entries it takes out of the timer on its own
+        // thread: the render goes to the pool as it would have.
+        if (!p->m_bPlaying.load()) {
+            p->AddWorkLocked(&CNetStreamPlay::RenderWorkItem, p->m_bRenderScheduled);
+            return 0;
+        }
+    }
+    // A render only hands a picture on: the timer thread does it for every
+    // instance due in its pass, rather than waking a pool thread for each
+    // picture of each instance. A stop waits for this call to return.
+    p->Render();
+    return 0;
+}
+
+void CNetStreamPlay::QueueMessageLocked(unsigned code)
+{
+    for (int i = 0; i < m_nPendingMsgs; ++i)
+        if (m_pendingMsgs[i] == code)
+            return;
+    if (m_nPendingMsgs < int(sizeof(m_pendingMsgs) / sizeof(m_pendingMsgs[0])))
+        m_pendingMsgs[m_nPendingMsgs++] = code;
+}
+
+void CNetStreamPlay::SendMessage(unsigned code)
+{
+    m_messages.Send(code);
+}
+
+bool CNetStreamPlay::GetFrame(Frame*& frame)
+{
+    if (!frame) {
+        while (!m_frames.empty()) {
+            Frame* f = m_frames.front();
+            m_frames.pop_front();
+            if (!f) {
+                m_bEndSeen = true;
+                continue;
+            }
+            const uint8_t type = f->data()->type;
+            if (type == TQ_FRAME_A) {
+                const int mode = m_nPlayMode.load();
+                if (m_bSoundOn.load() && (mode == TQ_MODE_NORMAL || mode == TQ_MODE_FLUSH))
+                    m_pAudio->Update(f->data());
+                m_framePool.free(f);
+                continue;
+            }
+            if (type == TQ_FRAME_I || type == TQ_FRAME_V ||
+                (type == TQ_FRAME_P && !m_bSkipP)) {
+                frame = f;
+                break;
+            }
+            m_framePool.free(f);
+        }
+    }
+    bool drained = false;
+    if (m_frames.size() <= kDrainedFrames && m_bQueueOverflowed) {
+        if (m_nKind != TQPLAY_LOCAL_FILE)
+            QueueMessageLocked(kMsgWantData);
+        m_bQueueOverflowed = false;
+        drained = true;
+    }
+    if (m_bEndSeen) {
+        // A member's end is announced once its last pictures have been
+        // shown (the render announces it then); announcing it while pictures
+        // still wait would drop them from the time line.
+        if (!m_pSyncOwner)
+            QueueMessageLocked(kMsgEnd);
+        else if (m_pictures.empty())
+            AnnounceEndLocked();
+    }
+    return drained;
+}
+
+CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
+                                                     const __TQ_DEC_FRAME_S__& pic,
+                                                     CBaseDecoder* decoder)
+{
+    if (CHeldPictureRef held = decoder ? decoder->HoldPicture() : nullptr) {
+        Picture* buf = m_picturePool.alloc(int(kHeldRecord));
+        if (!buf)
+            return nullptr;
+        __TQ_PICTURE_S__* p = buf->data();
+        p->head = head;
+        p->valid = 1;
+        p->pic = pic;
+        new (buf->bytes() + sizeof(__TQ_PICTURE_S__)) CHeldPictureRef(std::move(held));
+        return buf;
+    }
+    const size_t ySize = size_t(pic.height) * size_t(pic.yPitch);
+    const size_t cSize = chromaRows(pic.height) * size_t(pic.uvPitch);
+    const size_t total = sizeof(__TQ_PICTURE_S__) + ySize + 2 * cSize;
+    if (total > size_t(INT32_MAX))
+        return nullptr;
+    Picture* buf = m_picturePool.alloc(int(total));
+    if (!buf)
+        return nullptr;
+    __TQ_PICTURE_S__* p = buf->data();
+    unsigned char* planes = buf->bytes() + sizeof(__TQ_PICTURE_S__);
+    p->head = head;
+    p->valid = 1;
+    p->pic = pic;
+    p->pic.y = planes;
+    p->pic.u = planes + ySize;
+    p->pic.v = planes + ySize + cSize;
+    std::memcpy(p->pic.y, pic.y, ySize);
+    std::memcpy(p->pic.u, pic.u, cSize);
+    std::memcpy(p->pic.v, pic.v, cSize);
+    return buf;
+}
+
+void CNetStreamPlay::FreePicture(Picture*& picture)
+{
+    if (picture && isHeld(picture))
+        holdOf(picture)->~CHeldPictureRef();
+    m_picturePool.free(picture);
+}
+
+void CNetStreamPlay::Decode()
+{
+    // Frames that wait are decoded on this thread one after another, and a
+    // picture due at once is shown from here too: a hand-over to another pool
+    // thread costs two context switches per frame.
+    while (DecodeOne()) {
+    }
+}
+
+bool CNetStreamPlay::DecodeOne()
+{
+    Frame* frame = nullptr;
+    unsigned msgs[sizeof(m_pendingMsgs) / sizeof(m_pendingMsgs[0])];
+    int nMsgs;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        GetFrame(frame);
+        nMsgs = m_nPendingMsgs;
+        std::memcpy(msgs, m_pendingMsgs, sizeof(unsigned) * size_t(nMsgs));
+        m_nPendingMsgs = 0;
+    }
+    // Messages go out with no lock held: a receiver may call straight back
+    // into this instance or into the network SDK. The decode flag stays set
+    // meanwhile, so StopPlay cannot free the instance under the call.
+    for (int i = 0; i < nMsgs; ++i)
+        SendMessage(msgs[i]);
+    if (!frame) {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_bDecodeScheduled = false;
+        ScheduleDecodeLocked(); // input that came meanwhile saw the flag set
+        m_workDone.NotifyAll();
+        return false;
+    }
+
+    __TQ_FRAME_S__ head;
+    std::memcpy(&head, frame->data(), sizeof(head));
+    __TQ_DEC_FRAME_S__ pic{};
+    int rc = -1;
+    CBaseDecoder* decoder = nullptr;
+    switch (DecoderBackendFor(head.codec)) {
+    case DecoderBackend::FFmpeg:
+        decoder = m_ffmpeg.get();
+        break;
+    case DecoderBackend::Kit265:
+        decoder = m_hisi.get();
+        break;
+    case DecoderBackend::None:
+        break;
+    }
+    if (decoder)
+        rc = decoder->DecodeFrame(frame->data(), &pic);
+    else if (DecoderBackendFor(head.codec) != DecoderBackend::None)
+        rc = -2;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        if (head.type == TQ_FRAME_I) {
+            m_framePool.free(m_pLastIFrame);
+            m_pLastIFrame = frame;
+        } else {
+            m_framePool.free(frame);
+        }
+    }
+
+    Picture* picture = nullptr;
+    bool shortage = false;
+    if (head.flags & TQ_FRAME_FLAG_DECODE_ONLY) {
+        // primes the decoder only
+    } else if (rc == -2) {
+        s_lack_resource.fetch_add(1);
+        shortage = true;
+    } else if (rc == 0 && s_lack_resource.load() == 0) {
+        m_bFirstPicDecoded = true;
+        TQPlayCapturePictureCallback capture;
+        void* captureUser;
+        {
+            tq_lock_guard<tq_mutex> lock(m_sinkMutex);
+            capture = m_pCaptureCallback;
+            captureUser = m_pCaptureUser;
+        }
+        if (capture) {
+            std::vector<unsigned char> png;
+            if (tqplay::SaveImageWithoutLockBuf(&pic, png))
+                capture(png.data(), int(png.size()), head.time, captureUser);
+        } else {
+            picture = MakePicture(head, pic, decoder);
+            if (!picture)
+                s_lack_resource.fetch_add(1);
+        }
+    }
+    if (shortage)
+        NotifyShortage(this);
+
+    bool renderHere = false;
+    bool again = false;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_bDecodeScheduled = false;
+        if (picture) {
+            m_pictures.push_back(picture);
+            if (!m_pSyncOwner)
+                TriggerRenderWithoutLock(&renderHere);
+            else if (!m_bHeadAnnounced || m_nHeadTime == ~uint64_t(0)) {
+                m_bEndSeen = false; // frames came after an end: the stream goes on
+                AnnounceHeadLocked();
+            }
+        }
+        if (MayDecodeLocked()) {
+            m_bDecodeScheduled = true;
+            again = true;
+        }
+        m_workDone.NotifyAll();
+    }
+    // Past this point the instance may only be touched while one of the two
+    // flags this thread holds is set: StopPlay frees it once both are clear.
+    if (renderHere)
+        Render();
+    return again;
+}
+
+int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
+{
+    const int mode = m_nPlayMode.load();
+    if (mode == TQ_MODE_PAUSE) {
+        if (m_bRenderScheduled.load())
+            return -1;
+        m_bRenderScheduled = true;
+        return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+    }
+    // A member of a synchronised playback is paced by its owner alone.
+    if (m_pSyncOwner || !m_bPlaying.load() || m_pictures.empty() || m_bRenderScheduled.load())
+        return -1;
+    m_bRenderScheduled = true;
+
+    CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
+    if (mode == TQ_MODE_HOLD && !timer->failed()) {
+        // A held picture is redrawn at a steady pace, not as fast as the
+        // renderers allow.
+        timer->AddTimer(tq::monotonic_ms() + TQ_HOLD_REDRAW_MS,
+                        &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        return 0;
+    }
+    if (m_bRealTime)
+        return RenderNowLocked(runHere);
+
+    const __TQ_FRAME_S__& head = m_pictures.front()->data()->head;
+    TQPacingInput in;
+    in.type = char(head.type);
+    in.ts = head.timestamp;
+    in.nowUs = monotonicUsAtMs();
+    in.live = m_nKind == TQPLAY_LIVE_STREAM;
+    in.cushionMs = m_nCushion;
+    in.mode = mode;
+    for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
+        if (*it) {
+            in.framesQueued = true;
+            in.lastQueuedTs = (*it)->data()->timestamp;
+            break;
+        }
+    }
+    const TQPacingResult r = TQPaceStep(m_pace, in);
+    if (!r.atOnce && !timer->failed()) {
+        timer->AddTimer(r.dueMs, &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        return 0;
+    }
+    return RenderNowLocked(runHere);
+}
+
+int CNetStreamPlay::RenderNowLocked(bool* runHere)
+{
+    if (runHere) {
+        *runHere = true; // the calling work item renders once it has let go of the mutex
+        return 0;
+    }
+    return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+}
+
+void CNetStreamPlay::UpdateRenders(__TQ_DEC_FRAME_S__* pic, const CHeldPictureRef* hold)
+{
+    tq_lock_guard<tq_mutex> lock(m_renderMutex);
+    for (CBaseRender* r : m_renders) {
+        if (hold)
+            r->UpdateHeld(pic, *hold);
+        else
+            r->Update(pic);
+    }
+}
+
+void CNetStreamPlay::UpdateStatistics(const __TQ_FRAME_S__& head)
+{
+    tq_lock_guard<tq_mutex> lock(m_timeMutex);
+    m_nCurPlayedTime = head.time;
+    ++m_nFrameCount;
+    m_nByteCount += head.length;
+    if (head.time > m_nStatStart + 1000000u) {
+        const double elapsed = double(head.time - m_nStatStart);
+        m_nFrameRate = m_nFrameCount;
+        m_nBitRate = int(double(m_nByteCount) * 8.0 * 1000000.0 / elapsed);
+        m_nFrameCount = 0;
+        m_nByteCount = 0;
+        m_nStatStart = head.time;
+    }
+}
+
+void CNetStreamPlay::ReplaceCurrentPicture(Picture* picture)
+{
+    tq_lock_guard<tq_mutex> lock(m_curPicMutex);
+    FreePicture(m_pCurPicture);
+    m_pCurPicture = picture;
+    m_bHasCurPicture = picture != nullptr;
+}
+
+void CNetStreamPlay::Render()
+{
+    while (RenderOne()) {
+    }
+}
+
+bool CNetStreamPlay::RenderOne()
+{
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        if (m_bRenderRunning)
+            return false;
+        m_bRenderRunning = true;
+    }
+
+    if (m_nPlayMode.load() == TQ_MODE_PAUSE && m_bPlaying.load()) {
+        UpdateRenders(&m_blackPicture);
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        m_bRenderRunning = false;
+        m_bRenderScheduled = false;
+        CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
+        if (m_bPlaying.load() && m_nPlayMode.load() == TQ_MODE_PAUSE && !timer->failed()) {
+            m_bRenderScheduled = true;
+            timer->AddTimer(nextPauseRedrawMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        }
+        m_workDone.NotifyAll();
+        return false;
+    }
+
+    const int mode = m_nPlayMode.load();
+    if (mode != TQ_MODE_HOLD && m_bPlaying.load()) {
+        Picture* taken = nullptr;
+        {
+            tq_lock_guard<tq_mutex> lock(m_queueMutex);
+            if (!m_pictures.empty()) {
+                taken = m_pictures.front();
+                m_pictures.pop_front();
+                if (m_pictures.size() + m_nDecodeRoom <= m_nPictureLimit)
+                    ScheduleDecodeLocked();
+            }
+        }
+        if (taken)
+            ReplaceCurrentPicture(taken);
+    } else if (mode == TQ_MODE_HOLD && m_bPlaying.load()) {
+        // A held picture waits for a step: the queue fills up meanwhile, so
+        // that the steps that follow are shown at once.
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        ScheduleDecodeLocked();
+    }
+    if (mode == TQ_MODE_STEP) {
+        int expected = TQ_MODE_STEP;
+        m_nPlayMode.compare_exchange_strong(expected, TQ_MODE_HOLD);
+    }
+
+    {
+        tq_lock_guard<tq_mutex> lock(m_curPicMutex);
+        if (m_pCurPicture) {
+            __TQ_PICTURE_S__* p = m_pCurPicture->data();
+            UpdateRenders(&p->pic, isHeld(m_pCurPicture) ? holdOf(m_pCurPicture) : nullptr);
+            UpdateStatistics(p->head);
+        }
+    }
+
+    bool again = false;
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    m_bRenderRunning = false;
+    m_bRenderScheduled = false;
+    m_bHeadAnnounced = false;
+    if (m_bPlaying.load()) {
+        if (!m_pSyncOwner)
+            TriggerRenderWithoutLock(&again);
+        else if (!m_pictures.empty())
+            AnnounceHeadLocked();
+        else if (m_bEndSeen)
+            AnnounceEndLocked();
+    }
+    m_workDone.NotifyAll();
+    return again;
 }
 
 // ---- Start and stop --------------------------------------------------------

@@ -131,12 +131,6 @@ protected:
 
     void Tidy();
 
-    // Lock order: m_queueMutex before m_timeMutex; m_curPicMutex before
-    // m_renderMutex and m_timeMutex. Nothing takes m_queueMutex while it holds
-    // one of the others, and m_sinkMutex and s_mutex_has_send_to_app are taken
-    // alone. Under the queue mutex the instance calls into the pools, the
-    // timer, the sound output, the record writer and a subclass's GetFrame,
-    // never into a receiver of its messages.
     tq_mutex m_queueMutex;
     std::deque<Frame*> m_frames; // null: end of stream
     std::deque<Picture*> m_pictures;
@@ -145,24 +139,16 @@ protected:
     bool m_bEndSeen = false;
 
 private:
-    void Init();
-
-    // ---- Frame queue (NetStreamPlayInput.cpp)
-    Frame* JoinPacks(const unsigned char* chain, int length, bool& malformed);
-    Frame* CopyFrame(const __TQ_FRAME_S__* frame, int length);
-    // What writes under the queue mutex have to report once it is released:
-    // the receiver may call straight back into this instance.
-    struct RecordNotes {
-        int switchFailed = 0; // message 31
-        int writeFailed = 0;  // message 32
-        int crossDay = 0;     // the cross-day callback
-    };
-    // InputNetFrame under the queue mutex; shortage: message 21 is due.
-    int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
-                    bool& shortage);
-
-    // ---- Decoding work (NetStreamPlayDecode.cpp)
     static long DecodeWorkItem(void* self);
+    static long RenderWorkItem(void* self);
+    static int TimeLineRenderWorkItem(void* self);
+
+    void Init();
+    void Decode();
+    bool DecodeOne(); // true: another frame is to be decoded on this thread
+    void Render();
+    bool RenderOne(); // true: the next picture is due at once
+    int RenderNowLocked(bool* runHere);
     // Hands a work item to its pool (decoding to the decoding pool, the
     // rest to the task pool); on failure clears its flag and counts a
     // shortage, so that neither the stream nor StopPlay waits for work that
@@ -170,8 +156,9 @@ private:
     int AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled);
     bool MayDecodeLocked() const;
     void ScheduleDecodeLocked();
-    void Decode();
-    bool DecodeOne(); // true: another frame is to be decoded on this thread
+    static void NotifyShortage(CNetStreamPlay* self);
+    Frame* JoinPacks(const unsigned char* chain, int length, bool& malformed);
+    Frame* CopyFrame(const __TQ_FRAME_S__* frame, int length);
     // A decoded picture to queue: the decoder's own picture held where the
     // decoder can (a small record with the hold behind it, no copy), else a
     // copy of its planes. Null when memory runs out.
@@ -179,38 +166,31 @@ private:
                          CBaseDecoder* decoder);
     // Back to the pool, letting go of the decoder's picture it may hold.
     void FreePicture(Picture*& picture);
-
-    // ---- Pacing and rendering (NetStreamPlayRender.cpp)
-    static long RenderWorkItem(void* self);
-    static int TimeLineRenderWorkItem(void* self);
-    void Render();
-    bool RenderOne(); // true: the next picture is due at once
-    int RenderNowLocked(bool* runHere);
+    bool CopyCurrentPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
     // hold: the picture's planes stay in the decoder's buffer while it lives;
     // null for a picture the instance owns.
     void UpdateRenders(__TQ_DEC_FRAME_S__* pic, const CHeldPictureRef* hold = nullptr);
-    void ReplaceCurrentPicture(Picture* picture);
-
-    // ---- Played time and rates (NetStreamPlayStatistics.cpp)
     void UpdateStatistics(const __TQ_FRAME_S__& head);
-
-    // ---- Snapshots (NetStreamPlayView.cpp)
-    bool CopyCurrentPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
-
-    // ---- Messages (NetStreamPlayMessages.cpp)
-    static void NotifyShortage(CNetStreamPlay* self);
-
-    // ---- Synchronised playback (NetStreamPlaySync.cpp)
+    void ReplaceCurrentPicture(Picture* picture);
     void AnnounceHeadLocked();
     void AnnounceEndLocked();
 
-    // ---- Recording (NetStreamPlayRecord.cpp)
+    // What writes under the queue mutex have to report once it is released:
+    // the receiver may call straight back into this instance.
+    struct RecordNotes {
+        int switchFailed = 0; // message 31
+        int writeFailed = 0;  // message 32
+        int crossDay = 0;     // the cross-day callback
+    };
     void RecordWithoutLock(__TQ_FRAME_S__* frame, RecordNotes& notes);
     void SwitchRecordFileLocked(RecordNotes& notes);
     void MakeCoverPictureLocked(const __TQ_FRAME_S__* frame);
     void CloseRecordFileLocked(RecordNotes& notes, uint64_t* start, uint64_t* end);
     bool IsRecordKeyFrameLocked(const __TQ_FRAME_S__* frame) const;
     void DeliverRecordNotes(const RecordNotes& notes);
+    // InputNetFrame under the queue mutex; shortage: message 21 is due.
+    int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
+                    bool& shortage);
 
     // Fixed per kind.
     uint64_t m_nFrameLimit = 250;

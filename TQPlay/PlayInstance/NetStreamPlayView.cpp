@@ -1,6 +1,8 @@
-// CNetStreamPlay: views, on-screen texts and snapshots.
+// CNetStreamPlay: views, on-screen texts, snapshots, sound and the message
+// sink.
 #include "NetStreamPlay.h"
 
+#include "Audio/BaseAudio.h"
 #include "Threadpool/Singleton.h"
 #include "Threadpool/SysMMTimerMngr.h"
 #include "Video/BaseRender.h"
@@ -212,5 +214,94 @@ int CNetStreamPlay::SetCapturePictureCallback(TQPlayCapturePictureCallback callb
     m_pCaptureCallback = callback;
     m_pCaptureUser = user;
     m_nCaptureValue = value;
+    return 0;
+}
+
+// ---- Sound -----------------------------------------------------------------
+
+int CNetStreamPlay::OpenSound()
+{
+    // Under the queue mutex: the decode work item feeds the output under it,
+    // so a start or stop never runs beside an Update.
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    if (m_bSoundOn.load())
+        return 0;
+    if (m_pAudio->Start() != 0)
+        return -1;
+    m_bSoundOn = true;
+    return 0;
+}
+
+int CNetStreamPlay::CloseSound()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    if (m_bSoundOn.load()) {
+        m_bSoundOn = false;
+        m_pAudio->Stop();
+    }
+    return 0;
+}
+
+int CNetStreamPlay::SetVolume_s(int volume)
+{
+    return m_pAudio->SetVolume_s(volume);
+}
+
+int CNetStreamPlay::GetVolume_s()
+{
+    return m_pAudio->GetVolume_s();
+}
+
+int CNetStreamPlay::SetMute_s(bool mute)
+{
+    return m_pAudio->SetMute_s(mute);
+}
+
+int CNetStreamPlay::GetMute_s()
+{
+    return m_pAudio->GetMute_s();
+}
+
+// ---- Played time, statistics, message sink ---------------------------------
+
+uint64_t CNetStreamPlay::GetCurPlayedTime()
+{
+    tq_lock_guard<tq_mutex> lock(m_timeMutex);
+    return m_nCurPlayedTime;
+}
+
+int CNetStreamPlay::GetFrameRate(signed char on)
+{
+    if (!on)
+        return 0;
+    tq_lock_guard<tq_mutex> lock(m_timeMutex);
+    return m_nFrameRate;
+}
+
+int CNetStreamPlay::GetBitRate(signed char on)
+{
+    if (!on)
+        return 0;
+    tq_lock_guard<tq_mutex> lock(m_timeMutex);
+    return m_nBitRate;
+}
+
+int CNetStreamPlay::SetCallbackMessage(void* window, unsigned number, void* user)
+{
+    m_messages.SetWindow(window, number, user);
+    return 0;
+}
+
+int CNetStreamPlay::SetCallbackMessageEx(TQPlayMessageCallback callback, void* user)
+{
+    m_messages.SetCallback(callback, user);
+    return 0;
+}
+
+int CNetStreamPlay::SetCrossDayCallbackMessageEx(TQPlayMessageCallback callback, void* user)
+{
+    tq_lock_guard<tq_mutex> lock(m_sinkMutex);
+    m_pCrossDayCallback = callback;
+    m_pCrossDayUser = user;
     return 0;
 }

@@ -2,14 +2,20 @@
 #include "TqLocalIndexObject.h"
 
 #include <CXmlLanguage.h>
+#include <DevMsgDistributor.h>
+#include <FileSearch.h>
 #include <LocalPlaybackAdapter.h>
 #include <MimeData.h>
 #include <Model_IconProvider.h>
+#include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <PlaybackModes.h>
+#include <PlaybackRecord.h>
 #include <QTQCodeEvent.h>
 #include <TQAppSettings.h>
+#include <TQCurUserRight.h>
 #include <TQGroupChannel.h>
+#include <TQLogging.h>
 #include <TQSeam.h>
 #include <TQTreeModel.h>
 #include <Widget_Video.h>
@@ -19,7 +25,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDrag>
-#include <QIcon>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -27,17 +33,37 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstring>
+
 const QString Widget_local_Playback_Video::DragFormat = QStringLiteral("Local-preview-video-drag");
 
 namespace {
 
+constexpr int kPlayMessage = 1005;
 constexpr int kEndOfList = 11;
+// The value the play library takes with the local play calls.
+constexpr uint32_t kLocalPlay = 256;
 
 const char* const kUnselectedStyle = "QFrame#ui_Widget_local_Playback_Video{border:1px solid rgb(0,0,0);}";
 const char* const kSelectedStyle = "QFrame#ui_Widget_local_Playback_Video{border:1px solid rgb(255,255,0);}";
 const char* const kSelectedStylePelma = "QFrame#ui_Widget_local_Playback_Video{border:1px solid rgb(255,153,0);}";
 
 using WindowDrag = MimeData<QPointer<Widget_local_Playback_Video>>;
+
+LocalPlaybackAdapter& adapter()
+{
+    return TQSeam<LocalPlaybackAdapter>::one();
+}
+
+QIcon icon(const char* name)
+{
+    return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name)));
+}
+
+const TQAppSettings* settings()
+{
+    return Model_ServiceLocator::getSettings();
+}
 
 tagMYRECT myRect(const QRect& r)
 {
@@ -46,7 +72,7 @@ tagMYRECT myRect(const QRect& r)
 
 bool slowSky()
 {
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    const TQAppSettings* s = settings();
     return s && (s->bool_support_company_GIRU || s->bool_support_company_KOZ);
 }
 
@@ -193,24 +219,150 @@ void Widget_local_Playback_Video::showVideoCtrlBar(bool hasFiles)
     changeBtnStatus(0, m_synchronised);
 }
 
-LocalPlaybackAdapter& Widget_local_Playback_Video::adapter()
-{
-    return TQSeam<LocalPlaybackAdapter>::one();
-}
-
-QIcon Widget_local_Playback_Video::icon(const char* name)
-{
-    return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name)));
-}
-
-const TQAppSettings* Widget_local_Playback_Video::settings()
-{
-    return Model_ServiceLocator::getSettings();
-}
-
 bool Widget_local_Playback_Video::isSelected() const
 {
     return m_selection && m_selection->m_selectedVideo == this;
+}
+
+// ---- play and speed -----------------------------------------------------------
+
+bool Widget_local_Playback_Video::play(void* group)
+{
+    _Local_WndInfo* record = m_channel ? m_model->initPlayFrameLocalWndInfo(m_channel) : nullptr;
+    if (!record || !record->files)
+        return false;
+    if (m_handle) {
+        // Paused or at another speed: the same play goes on at normal speed.
+        m_mode = PlaybackModes::Normal;
+        adapter().setPlayMode(m_handle, m_play, m_mode, 0);
+        changeBtnStatus(0, false);
+        return true;
+    }
+    std::vector<__VIDEO_FILEINFO_S__> files = TQTreeModel::createVideoFileInfoFromLocalWndInfo(record);
+    if (files.empty())
+        return false;
+    PlayPreviewParam view{};
+    view.widget = m_surface;
+    view.syncPlay = group;
+    view.flags = group ? QTQPlayJoinSync : QTQPlayStartAtOnce;
+    QTQLocalRecordPlayFileListParam param{};
+    param.receiver = this;
+    param.user = reinterpret_cast<void*>(++m_playToken);
+    param.files = files.data();
+    param.count = int(files.size());
+    void* handle = adapter().startFileList(&view, &param);
+    if (!handle) {
+        // Not one file of the list could be opened.
+        QStringList names;
+        for (const __VIDEO_FILEINFO_S__& f : files)
+            names << QFileInfo(QString::fromLocal8Bit(f.path)).fileName();
+        Msg() << (names.size() == 1 ? LoadStringFromID(4340) : LoadStringFromID(4342)).arg(names.join(QStringLiteral(", ")));
+        return false;
+    }
+    m_handle = handle;
+    m_play = param.play;
+    m_mode = PlaybackModes::Normal;
+    m_hasFiles = true;
+    m_surface->factory = static_cast<QTQwinFactory*>(handle);
+    m_surface->playHandle = m_play;
+    m_surface->playing = true;
+    const TQAppSettings* s = settings();
+    if (s && s->autoOpenSound.value())
+        openSound();
+    else
+        closeSound();
+    m_synchronised = group != nullptr;
+    if (!m_synchronised)
+        m_titleTimer->start();
+    changeBtnStatus(0, m_synchronised);
+    emit playStatusChanged(true);
+    return true;
+}
+
+void Widget_local_Playback_Video::stop()
+{
+    if (!m_handle)
+        return;
+    if (m_recording)
+        record();
+    if (m_zoomMode)
+        zoom();
+    if (m_soundWanted)
+        closeSound();
+    adapter().stop(m_handle);
+    m_surface->setAttribute(Qt::WA_PaintOnScreen, false);
+    m_surface->playing = false;
+    m_surface->playHandle = 0;
+    m_surface->factory = nullptr;
+    m_handle = nullptr;
+    m_play = 0;
+    m_mode = PlaybackModes::Stopped;
+    // A clip whose stop failed still ended with its play.
+    m_recording = false;
+    m_buttons[Record]->setIcon(icon("playback-record"));
+    // An end-of-list notice already queued belongs to the play just ended;
+    // it must not end the next one.
+    QCoreApplication::removePostedEvents(this, kPlayMessage);
+    ++m_playToken;
+    m_titleTimer->stop();
+    changeBtnStatus(0, m_synchronised);
+    emit playStatusChanged(false);
+    update();
+}
+
+void Widget_local_Playback_Video::applyMode(int mode)
+{
+    if (!m_channel || !m_play)
+        return;
+    m_mode = mode;
+    // Sent also when the mode did not change: the play library may have
+    // moved on by itself (one frame turns into pause).
+    adapter().setPlayMode(m_handle, m_play, mode, 0);
+    changeBtnStatus(0, m_synchronised);
+}
+
+void Widget_local_Playback_Video::resume()
+{
+    if (m_handle && !m_synchronised && m_mode != PlaybackModes::Normal)
+        applyMode(PlaybackModes::Normal);
+}
+
+void Widget_local_Playback_Video::pause()
+{
+    if (!m_synchronised)
+        applyMode(PlaybackModes::Paused);
+}
+
+void Widget_local_Playback_Video::fast()
+{
+    if (!m_synchronised)
+        applyMode(PlaybackModes::windowFaster(m_mode));
+}
+
+void Widget_local_Playback_Video::slow()
+{
+    if (!m_synchronised)
+        applyMode(PlaybackModes::windowSlower(m_mode));
+}
+
+void Widget_local_Playback_Video::single()
+{
+    if (m_handle && !m_synchronised)
+        applyMode(PlaybackModes::Single);
+}
+
+bool Widget_local_Playback_Video::seek(const QDateTime& time)
+{
+    if (!m_handle || !m_play || !time.isValid())
+        return false;
+    adapter().setPlayTimePos(m_handle, m_play, FileSearch::changeQDateTimeToQuint64(time));
+    return true;
+}
+
+QDateTime Widget_local_Playback_Video::playedTime() const
+{
+    const uint64_t at = m_handle ? adapter().curPlayedTime(m_handle, m_play) : 0;
+    return at ? FileSearch::changeQuint64ToTime(at) : QDateTime();
 }
 
 void Widget_local_Playback_Video::SetTitelTime()
@@ -259,7 +411,7 @@ void Widget_local_Playback_Video::changeBtnStatus(int, bool sync)
         emit speedStatusChanged(m_mode, m_synchronised);
 }
 
-// ---- digital zoom ----------------------------------------------------------------
+// ---- zoom, snapshot, clip ----------------------------------------------------------
 
 void Widget_local_Playback_Video::zoom()
 {
@@ -306,6 +458,158 @@ void Widget_local_Playback_Video::DrawCallback(void*, unsigned viewWidth, unsign
                                                unsigned)
 {
     static_cast<Widget_local_Playback_Video*>(user)->m_zoomBand.draw(viewWidth, viewHeight);
+}
+
+void Widget_local_Playback_Video::refuse(int operationText) const
+{
+    Msg() << (LoadStringFromID(1489) + QString::number(m_channel->NO + 1) + LoadStringFromID(operationText));
+}
+
+void Widget_local_Playback_Video::capture()
+{
+    if (!m_play || !m_channel)
+        return;
+    const TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    if (!rights || !rights->isPermissionChannelCapture(m_channel)) {
+        refuse(1250);
+        return;
+    }
+    const uint64_t at = adapter().curPlayedTime(m_handle, m_play);
+    if (at == 0) {
+        Msg() << LoadStringFromID(1251);
+        return;
+    }
+    // Named after the picture played, not the time now.
+    const QString path = FileSearch::getCaptureFileName(FileSearch::changeQuint64ToTime(at), m_channel,
+                                                        FileSearch::LocalPlaybackCapture);
+    QTQNetDevCaptureParam param{};
+    const uint32_t request[2] = {uint32_t(m_index), kLocalPlay};
+    std::memcpy(param.request, request, sizeof param.request);
+    if (path.isEmpty() || !FileSearch::QMemcpy(param.path, path, sizeof param.path)
+        || adapter().capture(m_handle, &param, m_play) != 0) {
+        Msg() << LoadStringFromID(1252);
+        return;
+    }
+    Msg()->Popup(path, 1, 3000);
+}
+
+void Widget_local_Playback_Video::record()
+{
+    if (!m_play || !m_channel)
+        return;
+    const TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    if (!rights || !rights->isPermissionChannelRecord(m_channel)) {
+        refuse(1253);
+        return;
+    }
+    if (m_recording) {
+        if (adapter().stopClip(m_handle, m_play) != 0) {
+            qCWarning(lcPlayback) << "the clip could not be stopped";
+            return;
+        }
+        m_recording = false;
+        m_buttons[Record]->setIcon(icon("playback-record"));
+        Msg()->Popup(m_clipPath, 2, 3000);
+        return;
+    }
+    const uint64_t at = adapter().curPlayedTime(m_handle, m_play);
+    if (at == 0) {
+        Msg() << LoadStringFromID(1254);
+        return;
+    }
+    m_clipPath = FileSearch::getRecordFileName(FileSearch::changeQuint64ToTime(at), m_channel,
+                                               FileSearch::LocalPlaybackRecord);
+    const QString snap = FileSearch::getRecordSnapName(m_clipPath);
+    TQLocalRecordParamEx param{};
+    // The writer's kind must match the suffix the name got from the same
+    // setting.
+    param.option1 = PlaybackRecord::fileFormatCode(settings() ? settings()->recordType.value() : 0);
+    param.option2 = kLocalPlay;
+    if (m_clipPath.isEmpty() || !FileSearch::QMemcpy(param.path, m_clipPath, sizeof param.path)
+        || !FileSearch::QMemcpy(param.picturePath, snap, sizeof param.picturePath)
+        || adapter().startClip(m_handle, m_play, &param) != 0) {
+        m_recording = false;
+        Msg() << LoadStringFromID(1256);
+        return;
+    }
+    m_recording = true;
+    m_buttons[Record]->setIcon(icon("playback-record_r"));
+    Msg() << LoadStringFromID(1255);
+}
+
+// ---- sound -------------------------------------------------------------------------
+
+void Widget_local_Playback_Video::openSound()
+{
+    if (!m_handle || !m_play)
+        return;
+    adapter().openSound(m_handle, m_play);
+    DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor();
+    // Without several sounds at once every other player mutes; this one
+    // listens only afterwards, so the request does not close it again.
+    const TQAppSettings* s = settings();
+    if (hub && !(s && s->enableMultiSound.value()))
+        hub->closeSound();
+    m_soundWanted = true;
+    m_soundOpen = true;
+    m_buttons[Sound]->setIcon(icon("playback-sound_on"));
+    if (hub)
+        connect(hub, &DevMsgDistributor::closeSoundRequest, this, &Widget_local_Playback_Video::closeSoundSwitchVideo,
+                Qt::UniqueConnection);
+    emit soundStateChanged();
+}
+
+void Widget_local_Playback_Video::closeSound()
+{
+    if (!m_handle || !m_play)
+        return;
+    m_buttons[Sound]->setIcon(icon("playback-sound_off"));
+    adapter().closeSound(m_handle, m_play);
+    m_soundOpen = false;
+    m_soundWanted = false;
+    if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
+        disconnect(hub, &DevMsgDistributor::closeSoundRequest, this,
+                   &Widget_local_Playback_Video::closeSoundSwitchVideo);
+    emit soundStateChanged();
+}
+
+void Widget_local_Playback_Video::closeSoundSwitchVideo()
+{
+    if (!m_handle || !m_play || !m_soundWanted || !m_soundOpen)
+        return;
+    adapter().closeSound(m_handle, m_play);
+    m_soundOpen = false;
+    if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
+        disconnect(hub, &DevMsgDistributor::closeSoundRequest, this,
+                   &Widget_local_Playback_Video::closeSoundSwitchVideo);
+    emit soundStateChanged();
+}
+
+void Widget_local_Playback_Video::openSoundSwitchVideo()
+{
+    if (!m_handle || !m_play || !m_soundWanted || m_soundOpen)
+        return;
+    const bool wanted = m_soundWanted;
+    openSound();
+    m_soundWanted = wanted;
+}
+
+void Widget_local_Playback_Video::sound()
+{
+    if (!m_play)
+        return;
+    if (m_soundWanted)
+        closeSound();
+    else
+        openSound();
+    setSelected(true);
+}
+
+void Widget_local_Playback_Video::setSoundValue(int value)
+{
+    if (value < 0 || value > 100 || !m_handle || !m_play || !m_soundWanted)
+        return;
+    adapter().setVolume(m_handle, m_play, value);
 }
 
 // ---- selection -----------------------------------------------------------------------

@@ -13,14 +13,11 @@
 #include <QPoint>
 #include <QRect>
 
-class LocalPlaybackAdapter;
 class QAction;
 class QDrag;
-class QIcon;
 class QMenu;
 class QTimer;
 class QToolButton;
-class TQAppSettings;
 class TQGroupChannel;
 class TQTreeModel;
 class TqLocalIndexObject;
@@ -149,13 +146,6 @@ protected:
     virtual void runDrag(QDrag* drag);
 
 private:
-    // The message the play library posts about a play.
-    static constexpr int kPlayMessage = 1005;
-
-    // What every part of the window asks.
-    static LocalPlaybackAdapter& adapter();
-    static QIcon icon(const char* name);
-    static const TQAppSettings* settings();
     // Outlines the band being dragged, while the surface's view draws.
     static void DrawCallback(void* context, unsigned viewWidth, unsigned viewHeight, void* user, unsigned a,
                              unsigned b);

@@ -6,20 +6,28 @@
 #include "Widget_local_playback_layoutMenu.h"
 
 #include <CXmlLanguage.h>
+#include <FileSearch.h>
+#include <LocalPlaybackAdapter.h>
 #include <Model_IconProvider.h>
+#include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
+#include <PlaybackModes.h>
 #include <TQCheckRoleDelegate.h>
+#include <TQCurUserRight.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQAppSettings.h>
+#include <TQSeam.h>
 #include <TQTreeModel.h>
 #include <TQUsersModel.h>
 #include <TQVideoScreenLayout.h>
 #include <TqCalendar.h>
 #include <TqFullScreen.h>
+#include <TqSplashScreen.h>
 #include <TqTreeView.h>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +39,28 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+LocalPlaybackAdapter& adapter()
+{
+    return TQSeam<LocalPlaybackAdapter>::one();
+}
+
+bool setting(TQAppSettingItem<bool> TQAppSettings::*item)
+{
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    return s && (s->*item).value();
+}
+
+bool mayPlay(const TQGroupChannel* channel)
+{
+    const TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
+    return rights && rights->isPermissionChannelLocalplayBack(channel);
+}
+
+} // namespace
 
 widget_local_playback::widget_local_playback(QWidget* host, TQTreeModel* model)
     : QFrame(host)
@@ -358,6 +388,279 @@ bool widget_local_playback::isPlaying() const
                        [](const Widget_local_Playback_Video* w) { return w->isPlaying(); });
 }
 
+void widget_local_playback::searchRecFilesByMonth()
+{
+    m_calendar->clearRecordFlag();
+    const QList<TQGroupChannel*> channels = m_model->getCurCheckedChannels();
+    if (channels.isEmpty() || channels.size() > kWindows)
+        return;
+    for (TQGroupChannel* channel : channels) {
+        if (!channel)
+            break;
+        for (const QDate& day : m_model->searchLocalVodeosDates(m_calendar->GetCurrentDate(), channel))
+            m_calendar->setRecordFlag(day);
+    }
+    reportUnreadableFiles();
+}
+
+void widget_local_playback::reportUnreadableFiles()
+{
+    const QStringList files = m_model->takeUnreadableFiles();
+    if (files.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& f : files)
+        names << QFileInfo(f).fileName();
+    Msg() << (names.size() == 1 ? LoadStringFromID(4340) : LoadStringFromID(4342)).arg(names.join(QStringLiteral(", ")));
+}
+
+void widget_local_playback::readBar(int index)
+{
+    m_ruler->setWndIndex(index);
+}
+
+void widget_local_playback::clearAllRecfiles()
+{
+    m_model->initPlayingFileInfo();
+    // Every bar re-reads, also those of windows without a channel: a bar
+    // never keeps files of lists that are gone.
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        readBar(w->index());
+        w->clearChannelInfo();
+    }
+}
+
+void widget_local_playback::searchRecFilesByDay()
+{
+    TqSplashScreen splash(this);
+    splash.showMessage(LoadStringFromID(883), Qt::AlignCenter, Qt::red);
+    splash.show();
+    m_search->setEnabled(false);
+    clearAllRecfiles();
+    const QList<TQGroupChannel*> channels = m_model->getCurCheckedChannels();
+    const QDate day = m_calendar->getSelectDate();
+    if (channels.isEmpty() || channels.size() > kWindows) {
+        Msg() << LoadStringFromID(1400);
+    } else if (!isPlaying() && day.isValid()) {
+        m_model->CreatePlayingFileInfo(day);
+        int refused = 0;
+        for (int k = 0; k < channels.size(); ++k) {
+            if (!mayPlay(channels.at(k))) {
+                // The window stays empty and shows none of its files.
+                m_model->removeLocalWndInfo(k);
+                m_model->removeVideoFremAndChannelIndexpair(k, -1);
+                ++refused;
+                continue;
+            }
+            m_windows.at(k)->setChannel(channels.at(k));
+            m_model->updateVideoFremAndChannelIndexpair(k, k);
+            readBar(k);
+            const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
+            m_windows.at(k)->showVideoCtrlBar(files && !files->isEmpty());
+        }
+        m_ruler->caulateTimeScale();
+        if (refused == channels.size())
+            Msg() << LoadStringFromID(1401);
+        else if (refused > 0)
+            Msg() << LoadStringFromID(1402);
+        m_model->clearAllChecked();
+    }
+    m_search->setEnabled(true);
+    splash.hide();
+    reportUnreadableFiles();
+}
+
+void widget_local_playback::play()
+{
+    if (m_group) {
+        if (m_groupMode != PlaybackModes::Normal)
+            setGroupMode(PlaybackModes::Normal);
+        return;
+    }
+    if (!m_synchronous->isChecked()) {
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+            if (w->isPlaying())
+                w->resume();
+            else if (w->play(nullptr))
+                m_ruler->ShowPointer(w->index(), true, false);
+        }
+        if (setting(&TQAppSettings::autoOpenSound) && setting(&TQAppSettings::enableMultiSound))
+            openAllChannelsSound();
+        return;
+    }
+    const bool anyFiles = std::any_of(m_windows.cbegin(), m_windows.cend(), [this](const Widget_local_Playback_Video* w) {
+        const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(w->index());
+        return w->getChannel() && files && !files->isEmpty();
+    });
+    if (!anyFiles)
+        return;
+    QTQUserParam user{};
+    user.receiver = this;
+    user.user = this;
+    m_group = adapter().createGroup(m_groupHandle, &user);
+    if (!m_group) {
+        m_groupHandle = nullptr;
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->play(m_group->play);
+    adapter().startGroup(m_groupHandle, m_group);
+    m_groupMode = PlaybackModes::Normal;
+    m_ruler->ShowPointer(0, true, true);
+    m_pointerTimer->start();
+    if (setting(&TQAppSettings::autoOpenSound) && setting(&TQAppSettings::enableMultiSound))
+        openAllChannelsSound();
+    changeSysBtnStatus(m_groupMode, true);
+}
+
+void widget_local_playback::setGroupMode(int mode)
+{
+    m_groupMode = mode;
+    adapter().setPlayMode(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play), mode, 0);
+    changeSysBtnStatus(mode, true);
+}
+
+void widget_local_playback::changeSysBtnStatus(int mode, bool synchronised)
+{
+    QToolButton* const buttons[] = {m_play, m_pause, m_stop, m_back, m_forward, m_soundBtn};
+    const auto enable = [&](bool on, QToolButton* except = nullptr) {
+        for (QToolButton* b : buttons)
+            b->setEnabled(b == except ? !on : on);
+    };
+    if (!synchronised) {
+        enable(true);
+        changeSoundBtnStatus();
+        return;
+    }
+    if (mode == PlaybackModes::Normal)
+        enable(true, m_play);
+    else if (mode == PlaybackModes::Stopped)
+        enable(false, m_play);
+    else if (mode == PlaybackModes::Paused)
+        enable(true, m_pause);
+    else if (PlaybackModes::isSlow(mode) || PlaybackModes::isFast(mode))
+        enable(true);
+    updateSpeedStatus(mode, true);
+    changeSoundBtnStatus();
+}
+
+void widget_local_playback::pause()
+{
+    if (m_group) {
+        setGroupMode(PlaybackModes::Paused);
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->pause();
+}
+
+void widget_local_playback::fast()
+{
+    if (m_group) {
+        setGroupMode(PlaybackModes::groupFaster(m_groupMode));
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->fast();
+}
+
+void widget_local_playback::slow()
+{
+    if (m_group) {
+        setGroupMode(PlaybackModes::groupSlower(m_groupMode));
+        return;
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->slow();
+}
+
+QString widget_local_playback::speedText() const
+{
+    return m_speed->text();
+}
+
+void widget_local_playback::updateSpeedStatus(int mode, bool synchronised)
+{
+    if (synchronised || m_group) {
+        m_speed->setText(PlaybackModes::speedText(m_groupMode));
+        return;
+    }
+    const Widget_local_Playback_Video* current = selectedVideo();
+    m_speed->setText(current && current->isPlaying() ? PlaybackModes::speedText(mode) : QString());
+}
+
+void widget_local_playback::stop()
+{
+    if (m_group) {
+        adapter().stopGroup(m_groupHandle, m_group);
+        adapter().destroyGroup(m_groupHandle, m_group);
+        m_group = nullptr;
+        m_groupHandle = nullptr;
+        m_groupMode = PlaybackModes::Stopped;
+        m_ruler->ShowPointer(0, false, true);
+    }
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
+        w->stop();
+        m_ruler->ShowPointer(w->index(), false, false);
+    }
+    m_pointerTimer->stop();
+    m_speed->clear();
+    changeSysBtnStatus(PlaybackModes::Stopped, false);
+}
+
+void widget_local_playback::changePlayPos(const QTime& time, int row)
+{
+    // A bar can be used before any day was chosen: nothing to seek in.
+    const QDate day = m_calendar->getSelectDate();
+    if (!day.isValid() || !time.isValid())
+        return;
+    const QDateTime at(day, time, Qt::UTC);
+    if (m_group) {
+        adapter().stopGroup(m_groupHandle, m_group);
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+            if (w->getChannel())
+                w->seek(at);
+        adapter().startGroup(m_groupHandle, m_group);
+        m_ruler->SetPointerPos(row, time);
+        return;
+    }
+    Widget_local_Playback_Video* w = m_windows.value(row);
+    if (w && w->getChannel() && w->seek(at))
+        m_ruler->SetPointerPos(row, time);
+}
+
+void widget_local_playback::changeSysPointerTimer()
+{
+    if (m_group) {
+        const uint64_t at = adapter().curPlayedTime(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play));
+        if (at == 0)
+            return;
+        const QTime t = FileSearch::changeQuint64ToTime(at).time();
+        m_ruler->SetPointerPos(0, t);
+    }
+}
+
+void widget_local_playback::updateTimeposForPlayRes(const QTime& time)
+{
+    // Windows alone report their own time every second.
+    if (auto* w = qobject_cast<Widget_local_Playback_Video*>(sender()))
+        m_ruler->SetPointerPos(w->index(), time);
+}
+
+void widget_local_playback::playStatusChangeRes(bool playing)
+{
+    const bool any = playing || isPlaying();
+    m_synchronous->setEnabled(!any);
+    m_calendar->setEnabled(!any);
+    if (!any) {
+        m_pointerTimer->stop();
+        for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+            if (!w->getChannel())
+                w->showVideoCtrlBar(false);
+    }
+    changeSoundBtnStatus();
+}
+
 void widget_local_playback::selectWindow(int index)
 {
     if (Widget_local_Playback_Video* w = m_windows.value(index))
@@ -423,6 +726,44 @@ Widget_local_Playback_Video* widget_local_playback::windowOf(QWidget* widget) co
     return nullptr;
 }
 
+void widget_local_playback::searchResponse(TQGroupChannel* channel, QWidget* widget)
+{
+    if (m_group) {
+        Msg() << LoadStringFromID(1391);
+        return;
+    }
+    Widget_local_Playback_Video* w = windowOf(widget);
+    if (!w || !channel)
+        return;
+    const int k = w->index();
+    if (w->isPlaying()) {
+        m_model->removeChannelTosearchChannels(k, w->getChannel());
+        m_ruler->ClearWndRecTime(k);
+        w->stop();
+        m_ruler->ShowPointer(k, false, false);
+    }
+    w->showVideoCtrlBar(false);
+    const QDate day = m_calendar->getSelectDate();
+    if (!day.isValid())
+        return;
+    m_model->addChannelTosearchChannels(channel);
+    m_model->addPlayingFileInfo(channel, day, k);
+    w->setChannel(channel);
+    readBar(k);
+    m_ruler->caulateTimeScale();
+    const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
+    w->showVideoCtrlBar(files && !files->isEmpty());
+    if (m_synchronous->isChecked()) {
+        play();
+    } else if (w->play(nullptr)) {
+        m_ruler->ShowPointer(k, true, false);
+        if (setting(&TQAppSettings::autoOpenSound))
+            w->openSound();
+    }
+    w->setSelected(true);
+    m_model->clearAllChecked();
+}
+
 void widget_local_playback::switchVideoFrameRes(Widget_local_Playback_Video* source, Widget_local_Playback_Video* target)
 {
     const int a = m_windows.indexOf(source);
@@ -477,6 +818,53 @@ void widget_local_playback::FullScreen()
     }
     TqFullScreen::enter(m_videos, m_stack);
     m_videosFullScreen = TqFullScreen::isShown(m_videos);
+}
+
+void widget_local_playback::changeSoundBtnStatus()
+{
+    const Widget_local_Playback_Video* w = selectedVideo();
+    const bool playing = w && w->isPlaying();
+    m_soundBtn->setIcon(QIcon(Model_IconProvider::GetByName(
+        QLatin1String(playing && w->isSoundOpen() ? "playback-sound_on" : "playback-sound_off"))));
+    m_soundBtn->setEnabled(playing);
+}
+
+void widget_local_playback::sound()
+{
+    Widget_local_Playback_Video* w = selectedVideo();
+    if (!w)
+        return;
+    if (w->isSoundOpen())
+        w->closeSound();
+    else
+        w->openSound();
+    changeSoundBtnStatus();
+}
+
+void widget_local_playback::openAllChannelsSound()
+{
+    if (!setting(&TQAppSettings::enableMultiSound))
+        return;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        if (w->isPlaying() && !w->isSoundOpen())
+            w->openSound();
+}
+
+void widget_local_playback::closeAllChannelsSound()
+{
+    if (!setting(&TQAppSettings::enableMultiSound))
+        return;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        if (w->isSoundOpen())
+            w->closeSound();
+}
+
+void widget_local_playback::sysCheckChanged(int state)
+{
+    const bool on = state == Qt::Checked;
+    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
+        w->changeBtnStatus(0, on);
+    changeSysBtnStatus(m_groupMode, on);
 }
 
 void widget_local_playback::syncCurrentPlaybackVideo(const QModelIndex& index)

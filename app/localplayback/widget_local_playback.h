@@ -15,7 +15,6 @@
 #include <QFrame>
 #include <QVector>
 
-class LocalPlaybackAdapter;
 class QCheckBox;
 class QLabel;
 class QGridLayout;
@@ -115,8 +114,6 @@ private slots:
     void syncCurrentPlaybackVideo(const QModelIndex& index);
 
 private:
-    // The play calls the group is steered through.
-    static LocalPlaybackAdapter& adapter();
     // Names the record files that could not be read for the last search.
     void reportUnreadableFiles();
     void CreateWidget();

@@ -28,7 +28,6 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
-class PlaybackAdapter;
 class PlaybackChannelTree;
 class TQDevice;
 class TQGroupChannel;
@@ -110,8 +109,6 @@ private slots:
     void memberRepositioned();
 
 private:
-    // The playback calls the group is steered through.
-    static PlaybackAdapter& adapter();
     void initFileType();
     void Init();
     void SetStyle();

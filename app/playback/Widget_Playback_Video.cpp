@@ -2,18 +2,23 @@
 
 #include "PlaybackAdapter.h"
 #include "PlaybackModes.h"
+#include "PlaybackRecord.h"
 #include "PlaybackReposition.h"
 #include "PlaybackRights.h"
 #include "Widget_Playback_TimeCtrl.h"
 
 #include <CXmlLanguage.h>
+#include <DevMsgDistributor.h>
 #include <FileSearch.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <TQDevice.h>
 #include <TQDeviceKind.h>
+#include <TQGroup.h>
 #include <TQGroupChannel.h>
+#include <TQGroupDevice.h>
+#include <TQLog.h>
 #include <TQSeam.h>
 #include <Widget_Video.h>
 #include <Widget_Video_Controlbar.h>
@@ -24,6 +29,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -38,9 +44,16 @@ namespace
 {
 const char* const kSelectedStyle = "QFrame#Widget_Playback_Video{border:1px solid rgb(255,255,0);}";
 const char* const kUnselectedStyle = "QFrame#Widget_Playback_Video{border:1px solid rgb(0,0,0);}";
+const char* const kNoTime = "0000-00-00 00:00:00";
 constexpr int kPlaybackMessage = 1005;
 constexpr int kEndOfRecords = 11;
 constexpr int kPlayingLocally = 306;
+constexpr uint32_t kStartAtOnce = 64;
+constexpr uint32_t kJoinGroup = 128;
+constexpr int kCapabilityByte = 282;
+
+PlaybackAdapter& adapter() { return TQSeam<PlaybackAdapter>::one(); }
+const PlaybackRights& rights() { return TQSeam<PlaybackRights>::one(); }
 
 QIcon icon(const char* name) { return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name))); }
 
@@ -177,9 +190,6 @@ QString Widget_Playback_Video::titleTime() const { return m_time->text(); }
 
 bool Widget_Playback_Video::isSelected() const { return m_host && m_host->m_selected == this; }
 
-PlaybackAdapter& Widget_Playback_Video::adapter() { return TQSeam<PlaybackAdapter>::one(); }
-const PlaybackRights& Widget_Playback_Video::rights() { return TQSeam<PlaybackRights>::one(); }
-
 TQDevice* Widget_Playback_Video::device() const { return m_channel ? m_channel->m_device : nullptr; }
 
 bool Widget_Playback_Video::deviceUsable(const TQDevice* d) const
@@ -195,6 +205,217 @@ unsigned long Widget_Playback_Video::playHandle() const
 void Widget_Playback_Video::refuse(int operationText) const
 {
     Msg() << (LoadStringFromID(1489) + QString::number(m_channel->NO + 1) + LoadStringFromID(operationText));
+}
+
+// ---- play, pause, speeds --------------------------------------------------------
+
+void Widget_Playback_Video::play(QPlayHandle group)
+{
+    if (!m_channel)
+        return;
+    m_group = group;
+    if (!m_ruler || m_ruler->GetWndRecFileNum(m_index) <= 0)
+        return;
+    if (!rights().userPlayback(m_channel)) {
+        refuse(1167);
+        return;
+    }
+    TQDevice* d = device();
+    // Without a device there is no login reply to read and nothing to play.
+    if (!d)
+        return;
+    LoginRsp reply{};
+    m_capability = d->getDevinfo(d->devConnection(), &reply) == 0 ? reinterpret_cast<const uint8_t*>(&reply)[kCapabilityByte] : 0;
+    if (!deviceUsable(d)) {
+        Msg() << LoadStringFromID(1168);
+        return;
+    }
+    if (m_mode != PlaybackModes::Stopped) {
+        m_mode = PlaybackModes::Normal;
+        if (m_keyFramesOnly) {
+            m_keyFramesOnly = false;
+            if (m_capability != 0 && m_playback)
+                adapter().playControl(d->devConnection(), m_playback, 0);
+            repositionToPlayedTime();
+        }
+        adapter().setPlayMode(d->devConnection(), playHandle(), PlaybackModes::Normal, 0);
+        changeBtnStatus(0, m_synchronised);
+        return;
+    }
+    const QDate day = m_day ? *m_day : QDate();
+    if (!day.isValid())
+        return;
+    QTQNetRecordPlayParam param{};
+    param.channel = m_channel->NO;
+    param.recordType = uint32_t(m_recType);
+    param.start = PlaybackRecord::dayTime(day, 0, 0, 0);
+    param.end = PlaybackRecord::dayTime(day, 23, 59, 59);
+    param.user = this;
+    param.receiver = this;
+    param.option = uint8_t(m_streamType);
+    PlayPreviewParam preview{};
+    preview.widget = m_surface;
+    preview.syncPlay = reinterpret_cast<void*>(group);
+    preview.flags = group == 0 ? kStartAtOnce : kJoinGroup;
+    _TQ_PREVIEW_* record = adapter().startPlayback(d->devConnection(), &param, &preview);
+    if (!record)
+        return;
+    m_playback = record;
+    m_surface->factory = static_cast<QTQwinFactory*>(d->devConnection());
+    m_surface->playHandle = playHandle();
+    m_surface->playing = true;
+    m_mode = PlaybackModes::Normal;
+    m_channel->setPlaybackStatus(TQGroupChannel::OpenOnline, true);
+    const TQGroupDevice* gd = m_channel->getGroupDev();
+    const TQGroup* g = gd ? gd->getGroup() : nullptr;
+    TQLog::StartRemotePlaybackOperation(g ? g->ID : -1, gd ? gd->ID : -1, m_channel->ID);
+    m_synchronised = group != 0;
+    if (!m_synchronised) {
+        m_titleTimer->start();
+        m_ruler->ShowPointer(m_index, true, false);
+    }
+    changeBtnStatus(0, m_synchronised);
+    emit playStatusChanged(true);
+}
+
+void Widget_Playback_Video::pause()
+{
+    TQDevice* d = device();
+    if (!d || !m_playback)
+        return;
+    m_mode = PlaybackModes::Paused;
+    adapter().setPlayMode(d->devConnection(), playHandle(), m_mode, 0);
+    changeBtnStatus(0, m_synchronised);
+}
+
+void Widget_Playback_Video::single()
+{
+    TQDevice* d = device();
+    if (!d || !m_playback)
+        return;
+    m_mode = PlaybackModes::Single;
+    adapter().setPlayMode(d->devConnection(), playHandle(), m_mode, 0);
+    changeBtnStatus(0, m_synchronised);
+}
+
+void Widget_Playback_Video::slow() { applyMode(PlaybackModes::windowSlower(m_mode)); }
+void Widget_Playback_Video::fast() { applyMode(PlaybackModes::windowFaster(m_mode)); }
+
+void Widget_Playback_Video::applyMode(int mode)
+{
+    TQDevice* d = device();
+    if (!d || !m_playback)
+        return;
+    m_mode = mode;
+    const bool before = m_keyFramesOnly;
+    IsOnlyIFrame(mode);
+    const int value = PlaybackModes::keyFrameModeValue(m_keyFramesOnly, m_capability);
+    if (before && !m_keyFramesOnly)
+        repositionToPlayedTime();
+    adapter().setPlayMode(d->devConnection(), playHandle(), mode, value);
+    changeBtnStatus(0, m_synchronised);
+}
+
+void Widget_Playback_Video::IsOnlyIFrame(int mode)
+{
+    TQDevice* d = device();
+    if (!d)
+        return;
+    if (m_capability == 0) {
+        m_keyFramesOnly = false;
+        return;
+    }
+    const bool before = m_keyFramesOnly;
+    m_keyFramesOnly = PlaybackModes::isFast(mode);
+    if (!m_playback)
+        return;
+    if (before && !m_keyFramesOnly)
+        adapter().playControl(d->devConnection(), m_playback, 0);
+    else if (!before && m_keyFramesOnly && PlaybackModes::keyFrameCommand(m_capability))
+        adapter().playControl(d->devConnection(), m_playback, PlaybackModes::keyFrameCommand(m_capability));
+}
+
+void Widget_Playback_Video::ChangePlayTime(int hour, int minute, int second)
+{
+    if (!m_day || !m_day->isValid())
+        return;
+    ReposRecordDataReq req{};
+    req.start = PlaybackRecord::dayTime(*m_day, hour, minute, second);
+    req.end = PlaybackRecord::dayTime(*m_day, 23, 59, 59);
+    reposition(req);
+}
+
+void Widget_Playback_Video::reposition(const ReposRecordDataReq& req)
+{
+    TQDevice* d = device();
+    if (!m_playback || !d)
+        return;
+    m_reposition->move(&adapter(), d->callGate(), m_playback, req);
+    showWaiting(true);
+}
+
+bool Widget_Playback_Video::isRepositioning() const { return m_reposition->busy(); }
+
+void Widget_Playback_Video::showWaiting(bool on)
+{
+    if (on == m_waiting)
+        return;
+    m_waiting = on;
+    if (on)
+        m_time->setText(LoadStringFromID(660)); // waiting for the device's answer
+    else if (m_playback)
+        SetTitelTime();
+}
+
+void Widget_Playback_Video::repositionToPlayedTime()
+{
+    TQDevice* d = device();
+    if (!d || !m_playback)
+        return;
+    const uint64_t us = adapter().curPlayedTime(d->devConnection(), playHandle());
+    const QTime t = FileSearch::changeQuint64ToTime(us).time();
+    ChangePlayTime(t.hour(), t.minute(), t.second());
+}
+
+// ---- stop -------------------------------------------------------------------------
+
+void Widget_Playback_Video::stop()
+{
+    TQDevice* d = device();
+    if (!m_channel || !m_playback || !d)
+        return;
+    if (m_clip)
+        record();
+    if (m_zoomOn)
+        zoom();
+    if (m_soundOn)
+        closeSound();
+    // A move still waiting for the device is returned by the stop.
+    m_reposition->forget(m_playback);
+    adapter().stopPlayback(d->devConnection(), m_playback);
+    m_reposition->settle();
+    m_waiting = false;
+    const TQGroupDevice* gd = m_channel->getGroupDev();
+    const TQGroup* g = gd ? gd->getGroup() : nullptr;
+    TQLog::StopRemotePlaybackOperation(g ? g->ID : -1, gd ? gd->ID : -1, m_channel->ID);
+    m_mode = PlaybackModes::Stopped;
+    m_time->setText(QString::fromLatin1(kNoTime));
+    m_playback = nullptr;
+    m_surface->playHandle = 0;
+    m_surface->playing = false;
+    m_surface->setAttribute(Qt::WA_PaintOnScreen, false);
+    m_channel->setPlaybackStatus(d->devStatus() == TQDevice::DEV_CONNECTING ? TQGroupChannel::ClosedOffline
+                                                                         : TQGroupChannel::ClosedOnline,
+                                 true);
+    if (!m_synchronised) {
+        m_titleTimer->stop();
+        m_ruler->ShowPointer(m_index, false, false);
+        m_ruler->SetPointerPos(m_index, 0, 0, 0, false);
+    }
+    changeBtnStatus(0, m_synchronised);
+    m_keyFramesOnly = false;
+    update();
+    emit playStatusChanged(false);
 }
 
 // ---- digital zoom -------------------------------------------------------------------
@@ -401,6 +622,148 @@ void Widget_Playback_Video::keyPressEvent(QKeyEvent* event)
 {
     // Escape reaches the page's windows container, which toggles full screen.
     event->ignore();
+}
+
+// ---- snapshot and clip ------------------------------------------------------------------
+
+void Widget_Playback_Video::capture()
+{
+    TQDevice* d = device();
+    if (!m_playback || !d)
+        return;
+    if (!rights().userCapture(m_channel)) {
+        refuse(1169);
+        return;
+    }
+    // The file is named after the picture played, not the current time.
+    const uint64_t us = adapter().curPlayedTime(d->devConnection(), playHandle());
+    if (us == 0)
+        return;
+    const QString path = FileSearch::getCaptureFileName(FileSearch::changeQuint64ToTime(us),
+                                                        m_channel, FileSearch::PlaybackCapture);
+    QTQNetDevCaptureParam param{};
+    if (path.isEmpty() || !FileSearch::QMemcpy(param.path, path, sizeof param.path)
+        || adapter().capture(d->devConnection(), &param, playHandle()) != 0) {
+        Msg() << LoadStringFromID(1170);
+        return;
+    }
+    Msg()->Popup(path, 1, 3000);
+}
+
+void Widget_Playback_Video::record()
+{
+    TQDevice* d = device();
+    if (!m_playback || !d)
+        return;
+    if (!m_clip) {
+        if (!rights().userRecord(m_channel)) {
+            refuse(1172);
+            return;
+        }
+        m_clipFile = FileSearch::getRecordFileName(m_channel, FileSearch::PlaybackRecord);
+        TQLocalRecordParamEx param{};
+        param.option1 = PlaybackRecord::fileFormatCode(Model_ServiceLocator::getSettings()->recordType.value());
+        const QString snap = FileSearch::getRecordSnapName(m_clipFile);
+        if (m_clipFile.isEmpty() || !FileSearch::QMemcpy(param.path, m_clipFile, sizeof param.path)
+            || !FileSearch::QMemcpy(param.picturePath, snap, sizeof param.picturePath)
+            || adapter().startClip(d->devConnection(), playHandle(), &param) != 0) {
+            Msg() << LoadStringFromID(1173);
+            return;
+        }
+        m_clip = true;
+        m_record.button->setIcon(QIcon(Model_IconProvider::GetByName("playback-record_r")));
+        return;
+    }
+    uint64_t first = 0, last = 0;
+    if (adapter().stopClip(d->devConnection(), playHandle(), first, last) != 0) {
+        qCWarning(lcPlayback) << "the clip could not be stopped";
+        return;
+    }
+    m_clip = false;
+    m_record.button->setIcon(QIcon(Model_IconProvider::GetByName("playback-record")));
+    Msg()->Popup(m_clipFile, 2, 3000);
+}
+
+// ---- sound ----------------------------------------------------------------------------
+
+void Widget_Playback_Video::openSound()
+{
+    TQDevice* d = device();
+    if (m_channel && !d)
+        return;
+    if (m_channel && m_playback) {
+        DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor();
+        const unsigned long play = playHandle();
+        if (hub)
+            hub->openSound(d->devConnection(), play, 1);
+        else
+            adapter().openSound(d->devConnection(), play);
+        m_soundOn = true;
+        m_soundPlaying = true;
+        m_soundCtl.button->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_on")));
+        // Connected only now, so the hub's request of this very opening
+        // does not close it again.
+        if (hub)
+            connect(hub, &DevMsgDistributor::closeSoundRequest, this, &Widget_Playback_Video::closeSoundSwitchVideo,
+                    Qt::UniqueConnection);
+    }
+    emit soundStateChanged();
+}
+
+void Widget_Playback_Video::closeSound()
+{
+    TQDevice* d = device();
+    if (m_channel && !d)
+        return;
+    if (m_channel && m_playback) {
+        m_soundCtl.button->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
+        adapter().closeSound(d->devConnection(), playHandle());
+        m_soundOn = false;
+        m_soundPlaying = false;
+        if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
+            disconnect(hub, &DevMsgDistributor::closeSoundRequest, this, &Widget_Playback_Video::closeSoundSwitchVideo);
+    }
+    emit soundStateChanged();
+}
+
+void Widget_Playback_Video::sound()
+{
+    setSelected(true);
+    if (m_soundOn)
+        closeSound();
+    else
+        openSound();
+}
+
+void Widget_Playback_Video::closeSoundSwitchVideo()
+{
+    TQDevice* d = device();
+    if (!m_soundPlaying || !d || !m_playback)
+        return;
+    adapter().closeSound(d->devConnection(), playHandle());
+    m_soundPlaying = false;
+    m_soundCtl.button->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
+}
+
+void Widget_Playback_Video::openSoundSwitchVideo()
+{
+    TQDevice* d = device();
+    if (!m_soundOn || m_soundPlaying || !d || !m_playback)
+        return;
+    if (DevMsgDistributor* hub = Model_ServiceLocator::msgDistributor())
+        hub->openSound(d->devConnection(), playHandle(), 1);
+    else
+        adapter().openSound(d->devConnection(), playHandle());
+    m_soundPlaying = true;
+    m_soundCtl.button->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_on")));
+}
+
+void Widget_Playback_Video::setSoundValue(int value)
+{
+    TQDevice* d = device();
+    if (value < 0 || value > 100 || !d || !m_playback)
+        return;
+    adapter().setVolume(d->devConnection(), playHandle(), value);
 }
 
 // ---- download ---------------------------------------------------------------------------

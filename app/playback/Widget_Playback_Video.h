@@ -21,9 +21,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolButton;
-class PlaybackAdapter;
 class PlaybackReposition;
-class PlaybackRights;
 class TQDevice;
 class TQGroupChannel;
 class Widget_Playback_TimeCtrl;
@@ -129,13 +127,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The title's time while nothing plays.
-    static constexpr const char* kNoTime = "0000-00-00 00:00:00";
-
-    // What every part of the window asks: the playback calls and the
-    // operator's rights.
-    static PlaybackAdapter& adapter();
-    static const PlaybackRights& rights();
     // Outlines the band being dragged, while the video view draws.
     static void DrawCallback(void* context, unsigned width, unsigned height, void* user, unsigned a, unsigned b);
     TQDevice* device() const;
