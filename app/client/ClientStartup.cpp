@@ -16,6 +16,7 @@
 #include <EmapServices.h>
 #include <GlobalArg.h>
 #include <LivePasswordGate.h>
+#include <LiveAdapter.h>
 #include <LiveViewPages.h>
 #include <LocalFilesServices.h>
 #include <LocalPlaybackPages.h>
@@ -356,6 +357,8 @@ int finish(std::unique_ptr<Client> client, int rc)
 
     if (rc == 0) {
         TQLog::UserLogoff();
+        // The closed wall handed its streams' stops to workers.
+        LiveAdapter::waitForBlockingJobs();
         SdkLifecycle::release();
     }
     // Every queued log row, the log-off included, reaches the database.

@@ -36,6 +36,11 @@ void LiveAdapter::runBlocking(std::function<void()> job)
     blockingPool().start(std::move(job));
 }
 
+void LiveAdapter::waitForBlockingJobs()
+{
+    blockingPool().waitForDone();
+}
+
 uint64_t LiveAdapter::curPlayedTime(void* handle, unsigned long play)
 {
     return QTQAdapterGetCurPlayedTime(handle, play, 0, 0);

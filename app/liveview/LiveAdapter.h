@@ -28,6 +28,11 @@ public:
     // worker thread of the live view and returns at once. Jobs run in no
     // particular order and report nothing back.
     virtual void runBlocking(std::function<void()> job);
+    // Waits until every job handed to runBlocking has ended. Called before
+    // the SDK is released: a stop still running then would wait for decode
+    // work that the released play library never runs, and the program
+    // would hang on its way out.
+    static void waitForBlockingJobs();
 
     // Microseconds since 1970 of the picture shown; 0 while none is known.
     virtual uint64_t curPlayedTime(void* handle, unsigned long play);

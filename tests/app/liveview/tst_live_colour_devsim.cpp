@@ -98,6 +98,7 @@ void TestLiveColourDevsim::initTestCase()
 void TestLiveColourDevsim::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
+    LiveAdapter::waitForBlockingJobs();
     QTQAdapterRelease();
 }
 

@@ -67,6 +67,7 @@ void TestLiveFullScreenGl::initTestCase()
 void TestLiveFullScreenGl::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
+    LiveAdapter::waitForBlockingJobs();
     QTQAdapterRelease();
 }
 

@@ -96,6 +96,7 @@ void TestLiveTalkDevsim::initTestCase()
 void TestLiveTalkDevsim::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
+    LiveAdapter::waitForBlockingJobs();
     QTQAdapterRelease();
 }
 

@@ -89,6 +89,7 @@ void TestLiveTileGl::initTestCase()
 void TestLiveTileGl::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
+    LiveAdapter::waitForBlockingJobs();
     QTQAdapterRelease();
 }
 

@@ -138,6 +138,7 @@ void TestLiveTileSound::initTestCase()
 void TestLiveTileSound::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
+    LiveAdapter::waitForBlockingJobs();
     QTQAdapterRelease();
 }
 

@@ -92,6 +92,7 @@ void TestLiveWallGl::initTestCase()
 void TestLiveWallGl::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
+    LiveAdapter::waitForBlockingJobs();
     QTQAdapterRelease();
 }
 
