@@ -26,7 +26,6 @@ constexpr unsigned kTimeoutSec = 5;
 constexpr int kRecvBuffer = 1048576;
 constexpr unsigned kConnectTimeoutMs = 5000;
 constexpr unsigned kLoginPollMs = 100;
-constexpr unsigned kPauseMs = 1000;
 constexpr uint64_t kProgressGapMs = 300;
 constexpr uint32_t kPrefix = 12;
 constexpr uint32_t kExtendedPrefix = 24;

@@ -220,12 +220,14 @@ private:
         16384,  20480,  28672,  36864,  49152,  61440,  77824,  98304,  122880, 155648,
         196608, 245760, 307200, 385024, 483328, 606208, 757760, 950272, 1048576};
     static constexpr int kBucketCount = int(std::size(kBuckets));
-    static_assert(kBuckets[0] == MIN_ALLOC_SIZE && kBuckets[kBucketCount - 1] == MAX_ALLOC_SIZE,
-                  "bucket table spans the allocation limits");
 
     // Index of the smallest bucket >= n; -1 for the large list.
     static int bucketIndex(int n)
     {
+        // Checked here, where the class is complete: inside the class body
+        // some compilers do not yet know the table's bound.
+        static_assert(kBuckets[0] == MIN_ALLOC_SIZE && kBuckets[kBucketCount - 1] == MAX_ALLOC_SIZE,
+                      "bucket table spans the allocation limits");
         if (n <= MIN_ALLOC_SIZE)
             return 0;
         if (n > MAX_ALLOC_SIZE)

@@ -182,7 +182,7 @@ void Widget_Playback_GroupTree::mouseMoveEvent(QMouseEvent* event)
         && (event->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
         QTreeWidgetItem* item = itemAt(m_dragStart);
         if (isChannel(item))
-            startDrag(item);
+            startItemDrag(item);
     }
     QTreeWidget::mouseMoveEvent(event);
 }
@@ -196,7 +196,7 @@ QMimeData* Widget_Playback_GroupTree::channelDragData(const QTreeWidgetItem* ite
     return mime;
 }
 
-void Widget_Playback_GroupTree::startDrag(QTreeWidgetItem* item)
+void Widget_Playback_GroupTree::startItemDrag(QTreeWidgetItem* item)
 {
     auto* drag = new QDrag(this);
     drag->setMimeData(channelDragData(item));

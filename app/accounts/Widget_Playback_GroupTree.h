@@ -62,7 +62,7 @@ protected:
 
 private:
     void Init();
-    void startDrag(QTreeWidgetItem* item);
+    void startItemDrag(QTreeWidgetItem* item);
     // leaf: the children are counted as leaves (disabled unticked ones aside).
     void setFromChildren(QTreeWidgetItem* parent, bool leaf);
 

@@ -7,7 +7,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 
 TQZoomBand::TQZoomBand(StepAfter rule)
-    : m_rules{rule}
+    : m_rules{rule, true, true, QRect()}
 {
 }
 

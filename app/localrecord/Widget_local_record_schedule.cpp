@@ -148,7 +148,7 @@ void Widget_local_record_schedule::createtimeQuantumFrame()
     m_grid->setContentsMargins(10, 10, 10, 1);
     m_grid->setVerticalSpacing(20);
 
-    auto row = [this](QWidget* a, QWidget* b, QWidget* c) {
+    auto row = [](QWidget* a, QWidget* b, QWidget* c) {
         auto* line = new QHBoxLayout;
         line->setSpacing(3);
         line->setContentsMargins(1, 1, 1, 1);

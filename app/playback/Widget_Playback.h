@@ -76,7 +76,7 @@ public:
     void setVideoLayout(int code);
 
 public slots:
-    void FullScreen();
+    void FullScreen() override;
     void openAllChannelsSound();
     void closeAllChannelsSound();
     void play();

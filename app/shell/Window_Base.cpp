@@ -412,7 +412,7 @@ bool Window_Base::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragMove:
     case QEvent::DragLeave:
     case QEvent::Drop:
-        return dropEvent(event);
+        return tabDragEvent(event);
     default:
         return false;
     }
@@ -458,7 +458,7 @@ bool Window_Base::tearOffMove(const QPoint& pos)
     return false;
 }
 
-bool Window_Base::dropEvent(QEvent* event)
+bool Window_Base::tabDragEvent(QEvent* event)
 {
     if (event->type() == QEvent::DragLeave) {
         m_tabBar->setindicator(-2);

@@ -94,7 +94,7 @@ private:
     void refreshMinButton();
     void relayoutTabs();
     bool tearOffMove(const QPoint& pos);
-    bool dropEvent(QEvent* event);
+    bool tabDragEvent(QEvent* event);
     void closeSubWindow();
     static QRect checkArea();
 

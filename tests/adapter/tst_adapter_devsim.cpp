@@ -328,7 +328,7 @@ void TestAdapterDevSim::talk_deviceEndGivesOneEvent()
 namespace {
 
 const int kDownloadStatus = 1008;
-const int kPercent = 295, kFileDone = 291, kAllDone = 290;
+const int kPercent = 295, kAllDone = 290;
 
 // Ten seconds of the CIF clip, looping, with its A-law sound.
 devsim::DeviceConfig RecordingDevice(uint32_t downloadSpeed)

@@ -294,7 +294,10 @@ NewIPCDevLog* TestDeviceLog::open(const QString& preset, std::function<void(devs
     // What another page's read left in the status line.
     m_trip->body()->statusLabel()->setText(QStringLiteral("t648 t636 t649"));
     m_trip->body()->pageButton(kDevLog)->click();
-    QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs);
+    if (!QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs)) {
+        qWarning() << "the device log page's read did not end";
+        return nullptr;
+    }
     auto* page = qobject_cast<NewIPCDevLog*>(m_trip->body()->page(kDevLog));
     if (page) {
         page->startDate->setDate(kLogDay.date());

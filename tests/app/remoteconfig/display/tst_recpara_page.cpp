@@ -28,7 +28,7 @@ namespace {
 constexpr int kPage = 3;
 constexpr quint32 kSeed = 5190;
 constexpr ParamType kType = ParamType::RecordSet;
-constexpr size_t kExtendedAbility = 417, kCapability = 228;
+constexpr size_t kExtendedAbility = 417;
 
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(RecParaPage*)>;

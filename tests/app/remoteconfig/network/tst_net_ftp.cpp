@@ -497,7 +497,8 @@ void TestNetFtp::slowSendLeavesTheDialogTurning()
         {
             adapter.let();
             f.trip.reset();
-            QTest::qWaitFor([] { return PageExchange::runningWorkers() == 0; }, 35000);
+            if (!QTest::qWaitFor([] { return PageExchange::runningWorkers() == 0; }, 35000))
+                qWarning() << "page workers still running after the test";
         }
     } ending{adapter, m_f};
     QVERIFY(m_f.begin("dvr"));
