@@ -495,8 +495,10 @@ private slots:
         QVERIFY(!gd->DeviceInVirtualDevice(services.devices()->getDevice(m_ids.d1)));
         QCOMPARE(m->index(0, 0, m->index(2, 0)).data(Qt::ToolTipRole).toString(), QString("PV"));
 
-        // Deleting the channels of one member takes their rows too.
-        QCOMPARE(gd->deletVirtualChannels(quint64(member.ID)), QList<int>{int(c->ID)});
+        // Deleting the channels of one member takes their rows too (and the
+        // channel object: its id is read before).
+        const int channelId = int(c->ID);
+        QCOMPARE(gd->deletVirtualChannels(quint64(member.ID)), QList<int>{channelId});
         QCOMPARE(gd->getChannels()->size(), 1);
         QCOMPARE(m_env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM TGroupChannel WHERE GroupDeviceID = %1")
                                        .arg(placed))

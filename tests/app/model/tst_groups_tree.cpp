@@ -88,7 +88,8 @@ private slots:
         QFETCH(int, device);
         QFETCH(int, expected);
         TQDevice real;
-        real.setDevStatus(TQDevice::STATUS(device));
+        if (device <= 2)
+            real.setDevStatus(TQDevice::STATUS(device));
         TQGroupDevice gd(&real, 0, nullptr);
         TQGroupChannel* c = addChannel(gd, 0);
         c->m_previewStatus = S(from);
