@@ -29,7 +29,7 @@ set(TQ_SANITIZE_APP_TESTS "app/model;app/devices;app/remoteconfig;app/localfiles
   CACHE STRING "Application test folders (under tests/) a sanitizer build of the application runs")
 if(TQ_SANITIZE)
   # AddressSanitizer with UndefinedBehaviorSanitizer at -O0: with both sets
-  # of checks in, GCC's -O1 compiles a unit twice as slowly and the tests,
+  # of checks in, -O1 compiles a unit about twice as slowly and the tests,
   # which mostly wait on sockets and timers, gain little from it. The
   # ThreadSanitizer build is small (the SDKs) and its races need the
   # threads running near full speed: -O1 there, as its authors advise.
@@ -84,10 +84,10 @@ endfunction()
 
 # One precompiled <QtTest> for every test. Parsing it is most of the work of
 # compiling a test (about 3.5 of 4 CPU-seconds of parsing, whatever else the
-# test includes), and every test includes it first. GCC takes a precompiled
-# header only into a unit whose macros agree with the ones it was made with:
-# the tests all link the same Qt modules (TQ_TEST_QT_MODULES), and the
-# folder macros Qt's test module adds per test folder are dropped
+# test includes), and every test includes it first. The compiler takes a
+# precompiled header only into a unit whose macros agree with the ones it was
+# made with: the tests all link the same Qt modules (TQ_TEST_QT_MODULES), and
+# the folder macros Qt's test module adds per test folder are dropped
 # (tq_setup_pch). Libraries take no precompiled header: they include few Qt
 # headers each, loading a precompiled set costs about a second a unit, and
 # their batches (TQUnity.cmake) parse the headers once a batch anyway.
@@ -117,8 +117,8 @@ endfunction()
 # test is in the libraries, at the tree's level, and a test's own code (Qt
 # Test's comparisons, fixtures, the templates they instantiate) compiles about
 # a third faster than at -O2 and runs no slower that anyone would notice. The
-# shared header is made at the tests' level, as GCC takes it only into a unit
-# optimised alike. Sanitizer builds keep their own level (TQ_SANITIZE_OPT).
+# shared header is made at the tests' level, as the compiler takes it only
+# into a unit optimised alike. Sanitizer builds keep their own level (TQ_SANITIZE_OPT).
 function(tq_test_optimisation target)
   if(NOT TQ_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
