@@ -47,20 +47,27 @@ function(tq_add_fuzz_target)
   # a fresh checkout takes the objects from the cache and only links; the
   # compiler's dependency file tracks the headers.
   set(flags -std=c++17 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-  set(objdir ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${F_NAME}.objs)
+  # The targets of a folder mostly share their readers: a source compiled
+  # with the same definitions, folders and dependencies is one object for
+  # all of them (over half of the fuzz objects were copies).
+  set(objdir ${CMAKE_CURRENT_BINARY_DIR}/fuzz.objs)
   file(MAKE_DIRECTORY ${objdir})
   set(objs)
-  set(n 0)
   foreach(src IN LISTS F_SOURCES)
     get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     get_filename_component(base ${src} NAME_WE)
-    set(obj ${objdir}/${n}_${base}.o)
-    math(EXPR n "${n} + 1")
-    add_custom_command(OUTPUT ${obj}
-      COMMAND ${tq_ccache} ${TQ_CLANGXX} ${flags} ${F_DEFINES} ${incs} -MD -MF ${obj}.d -c ${src} -o ${obj}
-      DEPENDS ${src} ${F_DEPENDS}
-      DEPFILE ${obj}.d
-      COMMENT "Fuzz object ${F_NAME}/${base}" VERBATIM COMMAND_EXPAND_LISTS)
+    string(MD5 key "${src};${F_DEFINES};${F_INCLUDES};${F_DEPENDS}")
+    string(SUBSTRING ${key} 0 12 key)
+    set(obj ${objdir}/${base}_${key}.o)
+    get_property(made DIRECTORY PROPERTY TQ_FUZZ_OBJECT_${key})
+    if(NOT made)
+      set_property(DIRECTORY PROPERTY TQ_FUZZ_OBJECT_${key} ON)
+      add_custom_command(OUTPUT ${obj}
+        COMMAND ${tq_ccache} ${TQ_CLANGXX} ${flags} ${F_DEFINES} ${incs} -MD -MF ${obj}.d -c ${src} -o ${obj}
+        DEPENDS ${src} ${F_DEPENDS}
+        DEPFILE ${obj}.d
+        COMMENT "Fuzz object ${base}" VERBATIM COMMAND_EXPAND_LISTS)
+    endif()
     list(APPEND objs ${obj})
   endforeach()
   add_custom_command(OUTPUT ${out}
