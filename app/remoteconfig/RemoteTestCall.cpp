@@ -14,11 +14,10 @@ PageExchange* exchangeOf(ParamDlg* page)
     return page && page->pServerInfo ? page->pServerInfo->exchange : nullptr;
 }
 
-} // namespace
-
-namespace RemoteTestCall {
-
-void send(ParamDlg* page, quint16 type, QByteArray request, quint32 timeoutMs, Done done)
+// Runs `call` aside on the page's worker with the device's handle (false
+// without one) and hands what it returned to `done` on the GUI thread.
+void runForResult(ParamDlg* page, std::function<bool(void* handle, TQDeviceAdapter& adapter)> call,
+                  RemoteTestCall::Done done)
 {
     PageExchange* exchange = exchangeOf(page);
     if (!exchange) {
@@ -26,18 +25,30 @@ void send(ParamDlg* page, quint16 type, QByteArray request, quint32 timeoutMs, D
         return;
     }
     auto ok = std::make_shared<bool>(false);
-    void* user = page;
-    QObject* receiver = page;
     exchange->runAside(
         page,
-        [type, request, timeoutMs, user, receiver, ok](void* handle, TQDeviceAdapter& adapter) mutable {
-            if (!handle)
-                return;
+        [call = std::move(call), ok](void* handle, TQDeviceAdapter& adapter) {
+            *ok = handle && call(handle, adapter);
+        },
+        [ok, done = std::move(done)] { done(*ok); });
+}
+
+} // namespace
+
+namespace RemoteTestCall {
+
+void send(ParamDlg* page, quint16 type, QByteArray request, quint32 timeoutMs, Done done)
+{
+    void* user = page;
+    QObject* receiver = page;
+    runForResult(
+        page,
+        [type, request, timeoutMs, user, receiver](void* handle, TQDeviceAdapter& adapter) mutable {
             QTQNetRemoteTestParam p{type, request.isEmpty() ? nullptr : request.data(), quint32(request.size()),
                                     timeoutMs, user, receiver};
-            *ok = adapter.RemoteTest(handle, &p) == 0;
+            return adapter.RemoteTest(handle, &p) == 0;
         },
-        [ok, done] { done(*ok); });
+        std::move(done));
 }
 
 void stop(ParamDlg* page, const QVector<int>& types)
@@ -54,20 +65,14 @@ void stop(ParamDlg* page, const QVector<int>& types)
 
 void attach(ParamDlg* page, quint16 type, Done done)
 {
-    PageExchange* exchange = exchangeOf(page);
-    if (!exchange) {
-        done(false);
-        return;
-    }
-    auto ok = std::make_shared<bool>(false);
     void* user = page;
     QObject* receiver = page;
-    exchange->runAside(
+    runForResult(
         page,
-        [type, user, receiver, ok](void* handle, TQDeviceAdapter& adapter) {
-            *ok = handle && adapter.GetRemoteTestNotify(handle, user, receiver, type);
+        [type, user, receiver](void* handle, TQDeviceAdapter& adapter) {
+            return adapter.GetRemoteTestNotify(handle, user, receiver, type);
         },
-        [ok, done] { done(*ok); });
+        std::move(done));
 }
 
 } // namespace RemoteTestCall
