@@ -125,6 +125,7 @@ struct OperatorClient::Impl : QObject
     std::vector<devsim::DeviceConfig> configs;
     std::unique_ptr<ClientStartup::Client> client;
     QString folder;
+    QString group;
     QStringList toasts;
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -330,6 +331,7 @@ int OperatorClient::run(int argc, char** argv, const OperatorSetup& setup,
         return 1;
     }
     d.sim = &sim;
+    d.group = setup.group;
 
     QTQAdapterPrepareApplication();
     CSingleApp app(argc, argv);
@@ -957,6 +959,17 @@ bool OperatorClient::closeWindow(QWidget* window)
         return false;
     }
     return click(rightmost) && waitUntil([window] { return !window->isVisible(); }, 5000);
+}
+
+bool OperatorClient::dismissFirmwareOffer(int withinMs)
+{
+    QWidget* offer = windowTitled(QStringLiteral("Firmware Upgrade"), withinMs);
+    return !offer || closeWindow(offer);
+}
+
+bool OperatorClient::showDeviceTree()
+{
+    return dismissFirmwareOffer() && openPage(QStringLiteral("Live View")) && expandItem(d->group);
 }
 
 void OperatorClient::inNextModal(std::function<void()> steps)

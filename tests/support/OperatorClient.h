@@ -159,6 +159,13 @@ public:
     QWidget* windowTitled(const QString& title, int withinMs = 10000) const;
     // Closes a window by the button at the right end of its title row.
     bool closeWindow(QWidget* window);
+    // A demo recorder offers its firmware once it has logged in: the
+    // "Firmware Upgrade" window, if it shows within `withinMs`, is closed as
+    // the operator closes it. False only if it showed and would not close.
+    bool dismissFirmwareOffer(int withinMs = 15000);
+    // Where most tests start: the firmware offer closed, the Live View page
+    // open and the devices' group (OperatorSetup::group) opened in its tree.
+    bool showDeviceTree();
     // A window run modally (exec) holds up whoever opened it until it ends,
     // the test's own verb included. So what the operator does in it is said
     // before the verb that opens it: `inNextModal` runs `steps` once the next

@@ -20,8 +20,7 @@ private slots:
 
 void TestDevicesOperatorGl::initTestCase()
 {
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.dismissFirmwareOffer());
     QVERIFY(op.openPage(QStringLiteral("Device Import")));
 }
 

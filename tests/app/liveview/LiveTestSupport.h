@@ -7,6 +7,7 @@
 #include <LiveAdapter.h>
 #include <LiveRights.h>
 #include <LiveToast.h>
+#include <QTQAdapter.h>
 
 #include <GlobalArg.h>
 #include <TQAppSettings.h>
@@ -432,4 +433,13 @@ inline void grantDevicePtz(TQDevice* device)
     auto* rights = const_cast<uchar*>(device->devRemoteRight());
     rights[23] = 1;
     std::memset(rights + 16, 0xff, 4);
+}
+
+// Releases the SDKs a test started, once the stream stops the live view
+// handed to workers have ended: a stop still running would wait for decode
+// work that the released play library no longer runs.
+inline void releaseLiveSdk()
+{
+    LiveAdapter::waitForBlockingJobs();
+    QTQAdapterRelease();
 }

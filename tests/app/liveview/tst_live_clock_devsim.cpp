@@ -103,8 +103,7 @@ void TestLiveClockDevsim::initTestCase()
 void TestLiveClockDevsim::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 void TestLiveClockDevsim::cleanup()

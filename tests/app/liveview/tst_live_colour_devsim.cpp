@@ -98,8 +98,7 @@ void TestLiveColourDevsim::initTestCase()
 void TestLiveColourDevsim::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 void TestLiveColourDevsim::init()

@@ -67,8 +67,7 @@ void TestLiveFullScreenGl::initTestCase()
 void TestLiveFullScreenGl::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 bool TestLiveFullScreenGl::everyTileDraws(TQVideoScreen& wall, int more, QString* why)

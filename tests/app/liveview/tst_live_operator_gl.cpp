@@ -64,10 +64,7 @@ void TestLiveOperatorGl::initTestCase()
 {
     // The demo recorder announces a firmware on its FTP source once it has
     // logged in; its window goes away as the operator sends it away.
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
-    QVERIFY(op.openPage(QStringLiteral("Live View")));
-    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+    QVERIFY(op.showDeviceTree());
     for (TQVideoScreen* wall : op.mainWindow()->findChildren<TQVideoScreen*>())
         if (wall->isVisible())
             m_wall = wall;

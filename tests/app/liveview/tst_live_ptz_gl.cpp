@@ -82,8 +82,7 @@ void TestLivePtzGl::initTestCase()
 void TestLivePtzGl::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 void TestLivePtzGl::panelsSteerTheSimulatedChannel()

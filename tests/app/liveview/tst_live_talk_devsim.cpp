@@ -96,8 +96,7 @@ void TestLiveTalkDevsim::initTestCase()
 void TestLiveTalkDevsim::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 // One group: a device that talks, one whose port is closed and a virtual

@@ -89,8 +89,7 @@ void TestLiveTileGl::initTestCase()
 void TestLiveTileGl::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 void TestLiveTileGl::snapshotRecordingAndMarks()

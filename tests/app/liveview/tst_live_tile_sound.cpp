@@ -138,8 +138,7 @@ void TestLiveTileSound::initTestCase()
 void TestLiveTileSound::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 void TestLiveTileSound::soundPlaysTheChannelsTone()

@@ -125,8 +125,7 @@ void TestLiveTileToolsGl::cleanupTestCase()
 {
     TQSeam<TQDeviceHub>::remove(&m_marks);
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 void TestLiveTileToolsGl::init()

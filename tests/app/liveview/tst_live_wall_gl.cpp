@@ -92,8 +92,7 @@ void TestLiveWallGl::initTestCase()
 void TestLiveWallGl::cleanupTestCase()
 {
     TQSeam<LiveRights>::remove(&m_rights);
-    LiveAdapter::waitForBlockingJobs();
-    QTQAdapterRelease();
+    releaseLiveSdk();
 }
 
 void TestLiveWallGl::sixteenTilesPlaySixteenChannels()

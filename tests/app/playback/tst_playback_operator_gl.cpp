@@ -20,8 +20,7 @@ private slots:
 void TestPlaybackOperatorGl::initTestCase()
 {
     // The demo DVR's firmware offer opens the upgrade window at the start.
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.dismissFirmwareOffer());
     QVERIFY(op.openPage(QStringLiteral("Playback")));
     QVERIFY(op.expandItem(QStringLiteral("Demo")));
 }

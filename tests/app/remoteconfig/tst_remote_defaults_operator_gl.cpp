@@ -62,8 +62,7 @@ private:
 
 void TestRemoteDefaultsOperatorGl::initTestCase()
 {
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.dismissFirmwareOffer());
     m_nvr = op.device(QStringLiteral("Demo NVR"));
     QVERIFY(m_nvr);
     QVERIFY(op.openPage(QStringLiteral("Live View")));

@@ -162,10 +162,7 @@ private slots:
 
 void TestRemoteDevLogOperatorGl::initTestCase()
 {
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000)) {
-        QVERIFY(op.closeWindow(firmware));
-        QVERIFY(op.waitUntil([firmware] { return !firmware->isVisible(); }, 10000));
-    }
+    QVERIFY(op.dismissFirmwareOffer());
 }
 
 // The camera keeps the result of the last condition written (all of 1 May

@@ -130,10 +130,7 @@ private slots:
 
 void TestRemoteDialogOperatorGl::initTestCase()
 {
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
-    QVERIFY(op.openPage(QStringLiteral("Live View")));
-    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+    QVERIFY(op.showDeviceTree());
 }
 
 void TestRemoteDialogOperatorGl::previewPagesLeaveTheDialogInPlace_data()

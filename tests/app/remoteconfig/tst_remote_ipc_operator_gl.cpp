@@ -39,10 +39,7 @@ bool TestRemoteIpcOperatorGl::rowShown(const QString& text)
 void TestRemoteIpcOperatorGl::initTestCase()
 {
     // The demo DVR offers a firmware over FTP once it has logged in.
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
-    QVERIFY(op.openPage(QStringLiteral("Live View")));
-    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+    QVERIFY(op.showDeviceTree());
 }
 
 // The hybrid's IP channels 5 to 8 are rows 1 to 4: 1 and 2 connected, 3 in

@@ -174,10 +174,7 @@ void TestRemoteMaintainOperatorGl::initTestCase()
 {
     // The demo recorder announces a firmware on its FTP source once it has
     // logged in; its window goes away as the operator sends it away.
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
-    QVERIFY(op.openPage(QStringLiteral("Live View")));
-    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+    QVERIFY(op.showDeviceTree());
 }
 
 // The recorder's maintenance page offers its reboot; the device's password

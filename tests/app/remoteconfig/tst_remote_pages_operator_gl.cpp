@@ -204,10 +204,7 @@ QString TestRemotePagesOperatorGl::saveUndrawnRule(const QString& device, const 
 
 void TestRemotePagesOperatorGl::initTestCase()
 {
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
-    QVERIFY(op.openPage(QStringLiteral("Live View")));
-    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+    QVERIFY(op.showDeviceTree());
 }
 
 void TestRemotePagesOperatorGl::undrawnRulesAreNotPlainSuccesses_data()

@@ -338,10 +338,7 @@ private:
 void TestRemoteReadableOperatorGl::initTestCase()
 {
     // The firmware window the recorders' logins open stands in front.
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
-    QVERIFY(op.openPage(QStringLiteral("Live View")));
-    QVERIFY(op.expandItem(QStringLiteral("Demo")));
+    QVERIFY(op.showDeviceTree());
 }
 
 bool TestRemoteReadableOperatorGl::answered(QWidget* dialog, QPushButton* button, QString* failed)

@@ -136,8 +136,7 @@ private:
 
 void TestReadableOperatorGl::initTestCase()
 {
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.dismissFirmwareOffer());
 }
 
 void TestReadableOperatorGl::sizes()

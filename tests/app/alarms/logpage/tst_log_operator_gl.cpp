@@ -35,8 +35,7 @@ private slots:
 
 void TestLogOperatorGl::initTestCase()
 {
-    if (QWidget* firmware = op.windowTitled(QStringLiteral("Firmware Upgrade"), 15000))
-        QVERIFY(op.closeWindow(firmware));
+    QVERIFY(op.dismissFirmwareOffer());
 }
 
 // The rows the super user found are not the next user's to read, even a
