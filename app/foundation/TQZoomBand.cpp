@@ -6,8 +6,20 @@
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
 
+namespace {
+
+// The default rules with the given step.
+TQZoomBand::Rules rulesStepping(TQZoomBand::StepAfter rule)
+{
+    TQZoomBand::Rules rules;
+    rules.stepAfter = rule;
+    return rules;
+}
+
+} // namespace
+
 TQZoomBand::TQZoomBand(StepAfter rule)
-    : m_rules{rule, true, true, QRect()}
+    : m_rules(rulesStepping(rule))
 {
 }
 

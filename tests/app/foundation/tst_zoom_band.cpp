@@ -22,8 +22,9 @@ TQZoomBand::Rules rulesNamed(const QString& name)
 {
     if (name == QLatin1String("live"))
         return {TQZoomBand::StepAfter::DrawnBand, false, false, QRect(0, 0, 1, 1)};
-    const auto step = name == QLatin1String("remote") ? TQZoomBand::StepAfter::AnyMove : TQZoomBand::StepAfter::DrawnBand;
-    return {step, true, true, QRect()};
+    TQZoomBand::Rules rules;
+    rules.stepAfter = name == QLatin1String("remote") ? TQZoomBand::StepAfter::AnyMove : TQZoomBand::StepAfter::DrawnBand;
+    return rules;
 }
 
 // Runs "p x,y; m x,y; r x,y" (press, move with the button held, release;
