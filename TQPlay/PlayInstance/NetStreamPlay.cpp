@@ -3,7 +3,6 @@
 #include "Audio/AudioOutputFactory.h"
 #include "Audio/BaseAudio.h"
 #include "Decoder/DecoderFactory.h"
-#include "RecordFile/BaseRecordFile.h"
 #include "SyncPlay.h"
 #include "Threadpool/Singleton.h"
 #include "Threadpool/SysMMTimerMngr.h"
@@ -12,7 +11,6 @@
 #include "Video/PictureSaver.h"
 
 #include <cstring>
-#include <new>
 
 std::atomic<int64_t> CNetStreamPlay::s_lack_resource{0};
 std::atomic<int> CNetStreamPlay::s_total_player{0};
@@ -22,9 +20,6 @@ int CNetStreamPlay::s_nDrawType = 0;
 
 namespace {
 
-// Bytes of zeros behind every queued frame: the decoders read a little past
-// the end of their input.
-constexpr int kFramePadding = 64;
 // A frame queue drained to this many frames after an overflow lets the sender
 // deliver again (message 1).
 constexpr size_t kDrainedFrames = 99;
@@ -35,6 +30,9 @@ enum : unsigned {
     kMsgWantData = 1,
     kMsgEnd = 11,
     kMsgShortage = 21,
+    kMsgSwitchFailed = 31,
+    kMsgWriteFailed = 32,
+    kCrossDayCode = 0,
 };
 
 // Decoded pictures that wait for their time. A live picture is due within a
@@ -49,21 +47,6 @@ constexpr size_t kPlaybackPictures = 4;
 // are still in the cache. The picture that still waits leaves the decoder two
 // frame times for the first of them.
 constexpr size_t kPlaybackDecodeRoom = 3;
-
-// A queued picture whose planes stay in the decoder's buffer carries the hold
-// on them right behind its record.
-constexpr size_t kHeldRecord = sizeof(__TQ_PICTURE_S__) + sizeof(CHeldPictureRef);
-static_assert(sizeof(__TQ_PICTURE_S__) % alignof(CHeldPictureRef) == 0, "the hold follows the record aligned");
-
-bool isHeld(CBuffer<__TQ_PICTURE_S__>* p)
-{
-    return p->data()->pic.y != p->bytes() + sizeof(__TQ_PICTURE_S__);
-}
-
-CHeldPictureRef* holdOf(CBuffer<__TQ_PICTURE_S__>* p)
-{
-    return std::launder(reinterpret_cast<CHeldPictureRef*>(p->bytes() + sizeof(__TQ_PICTURE_S__)));
-}
 
 // A paused instance shows the black picture again this often, from the
 // timer: it holds no pool thread between two pictures.
@@ -80,11 +63,6 @@ uint64_t nextPauseRedrawMs()
 uint64_t monotonicUsAtMs()
 {
     return tq::monotonic_ms() * 1000u;
-}
-
-size_t chromaRows(uint64_t height)
-{
-    return size_t((height + 1) / 2);
 }
 
 } // namespace
@@ -110,7 +88,7 @@ CNetStreamPlay::CNetStreamPlay(int kind) : CPlayInstance(kind)
 void CNetStreamPlay::Init()
 {
     const bool live = m_nKind == TQPLAY_LIVE_STREAM;
-    m_nFrameLimit = live ? 250 : 800;
+    m_frameQueue.SetLimit(live ? 250 : 800);
     m_bRealTime = live;
     m_pAudio.reset(TQCreateAudioOutput());
     m_ffmpeg = TQCreatePlayDecoder(DecoderBackend::FFmpeg);
@@ -138,60 +116,12 @@ CNetStreamPlay::~CNetStreamPlay()
     Tidy();
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        m_pRecordFile.reset(); // closes a file still being recorded
+        m_recorder.Drop();
     }
-    std::vector<CBaseRender*> renders;
-    {
-        tq_lock_guard<tq_mutex> lock(m_renderMutex);
-        renders.swap(m_renders);
-        m_nRenders = 0;
-    }
-    for (CBaseRender* r : renders)
-        delete r;
+    m_views.Clear();
 }
 
 // ---- Input ---------------------------------------------------------------
-
-CNetStreamPlay::Frame* CNetStreamPlay::CopyFrame(const __TQ_FRAME_S__* frame, int length)
-{
-    Frame* buf = m_framePool.alloc(length + kFramePadding);
-    if (!buf)
-        return nullptr;
-    std::memcpy(buf->bytes(), frame, size_t(length));
-    std::memset(buf->bytes() + length, 0, kFramePadding);
-    return buf;
-}
-
-CNetStreamPlay::Frame* CNetStreamPlay::JoinPacks(const unsigned char* chain, int length,
-                                                 bool& malformed)
-{
-    malformed = false;
-    Frame* buf = m_framePool.alloc(length + kFramePadding);
-    if (!buf)
-        return nullptr;
-    unsigned char* out = buf->bytes();
-    size_t pos = 0;
-    size_t joined = 0;
-    const size_t total = size_t(length);
-    // Pack sizes come from the device: a pack never reaches past the buffer.
-    while (pos + 12 <= total) {
-        const size_t size = size_t(chain[pos + 10]) | (size_t(chain[pos + 11]) << 8);
-        pos += 12;
-        const size_t take = size < total - pos ? size : total - pos;
-        std::memcpy(out + joined, chain + pos, take);
-        joined += take;
-        pos += take;
-    }
-    std::memset(out + joined, 0, kFramePadding);
-    const auto* f = reinterpret_cast<const __TQ_FRAME_S__*>(out);
-    if (joined < TQ_FRAME_HEAD_LEN || std::memcmp(f->magic, TQ_FRAME_MAGIC, 4) != 0 ||
-        uint64_t(TQ_FRAME_HEAD_LEN) + f->length > joined) {
-        malformed = true;
-        m_framePool.free(buf);
-        return nullptr;
-    }
-    return buf;
-}
 
 void CNetStreamPlay::NotifyShortage(CNetStreamPlay* self)
 {
@@ -237,7 +167,7 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
     __TQ_FRAME_S__* f = frame;
     if (chain) {
         bool malformed = false;
-        buf = JoinPacks(reinterpret_cast<const unsigned char*>(frame), length, malformed);
+        buf = m_frameQueue.Store().Join(reinterpret_cast<const unsigned char*>(frame), length, malformed);
         if (!buf) {
             if (!malformed)
                 s_lack_resource.fetch_add(1);
@@ -245,73 +175,47 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
         }
         f = buf->data();
     }
-    if (f) {
-        // A 'P' frame out of sequence cannot be decoded, nor can any 'P'
-        // frame after it until a frame of another type; audio is exempt.
-        if (f->type == TQ_FRAME_P && f->seq != m_nLastSeq + 1) {
-            m_framePool.free(buf);
-            return 0;
-        }
-        if (f->type != TQ_FRAME_A)
-            m_nLastSeq = f->seq;
+    if (f && !m_frameQueue.InSequence(*f)) {
+        m_frameQueue.Store().Free(buf);
+        return 0;
     }
 
     // Recording goes on without views and while resources are short; such
     // frames are written straight from the buffer they came in and not kept.
-    const bool recordOnly = m_bRecording && m_nRenders.load() == 0;
+    const bool recordOnly = m_recorder.Recording() && m_views.Count() == 0;
     if (recordOnly || s_lack_resource.load() != 0) {
-        RecordWithoutLock(f, notes);
-        if (recordOnly && f) {
-            // A recorder without a view names its next file by this time.
-            tq_lock_guard<tq_mutex> t(m_timeMutex);
-            m_nCurPlayedTime = f->time;
-        }
-        m_framePool.free(buf);
+        RecordLocked(f, notes);
+        // A recorder without a view names its next file by this time.
+        if (recordOnly && f)
+            m_stats.SetPlayedTime(f->time);
+        m_frameQueue.Store().Free(buf);
         shortage = !recordOnly;
         return 0;
     }
     if (m_pSyncOwner && !m_bPlaying.load()) {
         // Nothing piles up in a member before its owner starts it.
         if (!f)
-            m_frames.push_back(nullptr);
-        m_framePool.free(buf);
+            m_frameQueue.PushEnd();
+        m_frameQueue.Store().Free(buf);
         return -2;
     }
     if (f && !buf) {
-        buf = CopyFrame(f, length);
+        buf = m_frameQueue.Store().Copy(f, length);
         if (!buf) {
             s_lack_resource.fetch_add(1);
             return -1;
         }
         f = buf->data();
     }
-    RecordWithoutLock(f, notes);
+    RecordLocked(f, notes);
 
-    size_t n = m_frames.size();
-    if (n >= m_nFrameLimit) {
-        // Latency must not pile up: drop the older half, then up to the
-        // next key frame, which decoding can start from.
-        const size_t half = size_t(m_nFrameLimit / 2);
-        while (m_frames.size() > half) {
-            m_framePool.free(m_frames.front());
-            m_frames.pop_front();
-        }
-        while (!m_frames.empty() &&
-               !(m_frames.front() && m_frames.front()->data()->type == TQ_FRAME_I)) {
-            m_framePool.free(m_frames.front());
-            m_frames.pop_front();
-        }
-        n = m_frames.size();
-    }
-    m_frames.push_back(buf);
+    const size_t n = m_frameQueue.Push(buf);
 
     int result = 0;
     bool decode = false;
-    if (m_nRenders.load() == 0) {
-        if (buf) {
-            tq_lock_guard<tq_mutex> t(m_timeMutex);
-            m_nCurPlayedTime = buf->data()->time;
-        }
+    if (m_views.Count() == 0) {
+        if (buf)
+            m_stats.SetPlayedTime(buf->data()->time);
     } else if (MayDecodeLocked()) {
         m_bDecodeScheduled = true;
         decode = true;
@@ -347,7 +251,7 @@ int CNetStreamPlay::AddWorkLocked(long (*fn)(void*), std::atomic<bool>& schedule
 
 bool CNetStreamPlay::MayDecodeLocked() const
 {
-    return m_bPlaying.load() && !m_frames.empty() && m_pictures.size() < m_nPictureLimit &&
+    return m_bPlaying.load() && !m_frameQueue.Empty() && m_pictures.size() < m_nPictureLimit &&
            !m_bDecodeScheduled.load();
 }
 
@@ -407,9 +311,8 @@ void CNetStreamPlay::SendMessage(unsigned code)
 bool CNetStreamPlay::GetFrame(Frame*& frame)
 {
     if (!frame) {
-        while (!m_frames.empty()) {
-            Frame* f = m_frames.front();
-            m_frames.pop_front();
+        while (!m_frameQueue.Empty()) {
+            Frame* f = m_frameQueue.Pop();
             if (!f) {
                 m_bEndSeen = true;
                 continue;
@@ -419,7 +322,7 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
                 const int mode = m_nPlayMode.load();
                 if (m_bSoundOn.load() && (mode == TQ_MODE_NORMAL || mode == TQ_MODE_FLUSH))
                     m_pAudio->Update(f->data());
-                m_framePool.free(f);
+                m_frameQueue.Store().Free(f);
                 continue;
             }
             if (type == TQ_FRAME_I || type == TQ_FRAME_V ||
@@ -427,11 +330,11 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
                 frame = f;
                 break;
             }
-            m_framePool.free(f);
+            m_frameQueue.Store().Free(f);
         }
     }
     bool drained = false;
-    if (m_frames.size() <= kDrainedFrames && m_bQueueOverflowed) {
+    if (m_frameQueue.Size() <= kDrainedFrames && m_bQueueOverflowed) {
         if (m_nKind != TQPLAY_LOCAL_FILE)
             QueueMessageLocked(kMsgWantData);
         m_bQueueOverflowed = false;
@@ -447,50 +350,6 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
             AnnounceEndLocked();
     }
     return drained;
-}
-
-CNetStreamPlay::Picture* CNetStreamPlay::MakePicture(const __TQ_FRAME_S__& head,
-                                                     const __TQ_DEC_FRAME_S__& pic,
-                                                     CBaseDecoder* decoder)
-{
-    if (CHeldPictureRef held = decoder ? decoder->HoldPicture() : nullptr) {
-        Picture* buf = m_picturePool.alloc(int(kHeldRecord));
-        if (!buf)
-            return nullptr;
-        __TQ_PICTURE_S__* p = buf->data();
-        p->head = head;
-        p->valid = 1;
-        p->pic = pic;
-        new (buf->bytes() + sizeof(__TQ_PICTURE_S__)) CHeldPictureRef(std::move(held));
-        return buf;
-    }
-    const size_t ySize = size_t(pic.height) * size_t(pic.yPitch);
-    const size_t cSize = chromaRows(pic.height) * size_t(pic.uvPitch);
-    const size_t total = sizeof(__TQ_PICTURE_S__) + ySize + 2 * cSize;
-    if (total > size_t(INT32_MAX))
-        return nullptr;
-    Picture* buf = m_picturePool.alloc(int(total));
-    if (!buf)
-        return nullptr;
-    __TQ_PICTURE_S__* p = buf->data();
-    unsigned char* planes = buf->bytes() + sizeof(__TQ_PICTURE_S__);
-    p->head = head;
-    p->valid = 1;
-    p->pic = pic;
-    p->pic.y = planes;
-    p->pic.u = planes + ySize;
-    p->pic.v = planes + ySize + cSize;
-    std::memcpy(p->pic.y, pic.y, ySize);
-    std::memcpy(p->pic.u, pic.u, cSize);
-    std::memcpy(p->pic.v, pic.v, cSize);
-    return buf;
-}
-
-void CNetStreamPlay::FreePicture(Picture*& picture)
-{
-    if (picture && isHeld(picture))
-        holdOf(picture)->~CHeldPictureRef();
-    m_picturePool.free(picture);
 }
 
 void CNetStreamPlay::Decode()
@@ -548,12 +407,10 @@ bool CNetStreamPlay::DecodeOne()
         rc = -2;
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        if (head.type == TQ_FRAME_I) {
-            m_framePool.free(m_pLastIFrame);
-            m_pLastIFrame = frame;
-        } else {
-            m_framePool.free(frame);
-        }
+        if (head.type == TQ_FRAME_I)
+            m_frameQueue.KeepKeyFrame(frame);
+        else
+            m_frameQueue.Store().Free(frame);
     }
 
     Picture* picture = nullptr;
@@ -577,7 +434,7 @@ bool CNetStreamPlay::DecodeOne()
             if (tqplay::SaveImageWithoutLockBuf(&pic, png))
                 capture(png.data(), int(png.size()), head.time, captureUser);
         } else {
-            picture = MakePicture(head, pic, decoder);
+            picture = m_pictureStore.Make(head, pic, decoder);
             if (!picture)
                 s_lack_resource.fetch_add(1);
         }
@@ -645,13 +502,7 @@ int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
     in.live = m_nKind == TQPLAY_LIVE_STREAM;
     in.cushionMs = m_nCushion;
     in.mode = mode;
-    for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
-        if (*it) {
-            in.framesQueued = true;
-            in.lastQueuedTs = (*it)->data()->timestamp;
-            break;
-        }
-    }
+    in.framesQueued = m_frameQueue.NewestTimestamp(in.lastQueuedTs);
     const TQPacingResult r = TQPaceStep(m_pace, in);
     if (!r.atOnce && !timer->failed()) {
         timer->AddTimer(r.dueMs, &CNetStreamPlay::TimeLineRenderWorkItem, this);
@@ -669,39 +520,12 @@ int CNetStreamPlay::RenderNowLocked(bool* runHere)
     return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
 }
 
-void CNetStreamPlay::UpdateRenders(__TQ_DEC_FRAME_S__* pic, const CHeldPictureRef* hold)
+void CNetStreamPlay::ShowCurrentPicture()
 {
-    tq_lock_guard<tq_mutex> lock(m_renderMutex);
-    for (CBaseRender* r : m_renders) {
-        if (hold)
-            r->UpdateHeld(pic, *hold);
-        else
-            r->Update(pic);
-    }
-}
-
-void CNetStreamPlay::UpdateStatistics(const __TQ_FRAME_S__& head)
-{
-    tq_lock_guard<tq_mutex> lock(m_timeMutex);
-    m_nCurPlayedTime = head.time;
-    ++m_nFrameCount;
-    m_nByteCount += head.length;
-    if (head.time > m_nStatStart + 1000000u) {
-        const double elapsed = double(head.time - m_nStatStart);
-        m_nFrameRate = m_nFrameCount;
-        m_nBitRate = int(double(m_nByteCount) * 8.0 * 1000000.0 / elapsed);
-        m_nFrameCount = 0;
-        m_nByteCount = 0;
-        m_nStatStart = head.time;
-    }
-}
-
-void CNetStreamPlay::ReplaceCurrentPicture(Picture* picture)
-{
-    tq_lock_guard<tq_mutex> lock(m_curPicMutex);
-    FreePicture(m_pCurPicture);
-    m_pCurPicture = picture;
-    m_bHasCurPicture = picture != nullptr;
+    m_pictureStore.WithShown([this](__TQ_PICTURE_S__& p, const CHeldPictureRef* hold) {
+        m_views.Show(&p.pic, hold);
+        m_stats.Shown(p.head);
+    });
 }
 
 void CNetStreamPlay::Render()
@@ -720,7 +544,7 @@ bool CNetStreamPlay::RenderOne()
     }
 
     if (m_nPlayMode.load() == TQ_MODE_PAUSE && m_bPlaying.load()) {
-        UpdateRenders(&m_blackPicture);
+        m_views.Show(&m_blackPicture);
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_bRenderRunning = false;
         m_bRenderScheduled = false;
@@ -746,7 +570,7 @@ bool CNetStreamPlay::RenderOne()
             }
         }
         if (taken)
-            ReplaceCurrentPicture(taken);
+            m_pictureStore.ReplaceShown(taken);
     } else if (mode == TQ_MODE_HOLD && m_bPlaying.load()) {
         // A held picture waits for a step: the queue fills up meanwhile, so
         // that the steps that follow are shown at once.
@@ -758,14 +582,7 @@ bool CNetStreamPlay::RenderOne()
         m_nPlayMode.compare_exchange_strong(expected, TQ_MODE_HOLD);
     }
 
-    {
-        tq_lock_guard<tq_mutex> lock(m_curPicMutex);
-        if (m_pCurPicture) {
-            __TQ_PICTURE_S__* p = m_pCurPicture->data();
-            UpdateRenders(&p->pic, isHeld(m_pCurPicture) ? holdOf(m_pCurPicture) : nullptr);
-            UpdateStatistics(p->head);
-        }
-    }
+    ShowCurrentPicture();
 
     bool again = false;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
@@ -795,7 +612,7 @@ int CNetStreamPlay::StartPlay()
     }
     if (m_nPlayMode.load() == TQ_MODE_PAUSE)
         TriggerRenderWithoutLock();
-    else if (m_nRenders.load() > 0)
+    else if (m_views.Count() > 0)
         ScheduleDecodeLocked();
     return 0;
 }
@@ -837,13 +654,10 @@ void CNetStreamPlay::Tidy()
 {
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        for (Frame*& f : m_frames)
-            m_framePool.free(f);
-        m_frames.clear();
+        m_frameQueue.Clear();
         for (Picture*& p : m_pictures)
-            FreePicture(p);
+            m_pictureStore.Free(p);
         m_pictures.clear();
-        m_framePool.free(m_pLastIFrame);
         m_nPictureLimit = m_nKind == TQPLAY_LIVE_STREAM ? kLivePictures : kPlaybackPictures;
         m_nDecodeRoom = m_nKind == TQPLAY_LIVE_STREAM ? 1 : kPlaybackDecodeRoom;
         m_bDecodeScheduled = false;
@@ -854,7 +668,6 @@ void CNetStreamPlay::Tidy()
         m_pace = TQPacingState{};
         m_nPlayMode = TQ_MODE_NORMAL;
         m_bFromSkip = false;
-        m_nLastSeq = 0;
         m_bSkipP = false;
         m_nPendingMsgs = 0;
         // A stop begins a new stream: an end taken before it (a file played
@@ -864,14 +677,9 @@ void CNetStreamPlay::Tidy()
         m_nHeadTime = ~uint64_t(0);
         m_bHeadIsI = false;
         m_picReady.Reset();
-        tq_lock_guard<tq_mutex> t(m_timeMutex);
-        m_nStatStart = 0;
-        m_nFrameRate = 25;
-        m_nFrameCount = 0;
-        m_nByteCount = 0;
-        m_nCurPlayedTime = 0;
+        m_stats.Restart();
     }
-    ReplaceCurrentPicture(nullptr);
+    m_pictureStore.ReplaceShown(nullptr);
 }
 
 // ---- Modes and pacing ------------------------------------------------------
@@ -944,31 +752,14 @@ int CNetStreamPlay::GetPlayMode()
 
 std::vector<__TQ_FRAME_S__> CNetStreamPlay::QueuedHeaders()
 {
-    std::vector<__TQ_FRAME_S__> out;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    out.reserve(m_frames.size());
-    for (Frame* f : m_frames) {
-        __TQ_FRAME_S__ h{};
-        if (f)
-            std::memcpy(&h, f->data(), sizeof(h));
-        out.push_back(h);
-    }
-    return out;
+    return m_frameQueue.Headers();
 }
 
 std::vector<std::vector<unsigned char>> CNetStreamPlay::QueuedFrames()
 {
-    std::vector<std::vector<unsigned char>> out;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    for (Frame* f : m_frames) {
-        if (!f) {
-            out.emplace_back();
-            continue;
-        }
-        const unsigned char* b = f->bytes();
-        out.emplace_back(b, b + TQ_FRAME_HEAD_LEN + f->data()->length);
-    }
-    return out;
+    return m_frameQueue.Bytes();
 }
 
 size_t CNetStreamPlay::QueuedPictures()
@@ -987,4 +778,359 @@ bool CNetStreamPlay::IsRealTime()
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     return m_bRealTime;
+}
+
+// ---- Views, on-screen texts and the views' callbacks -------------------------
+
+int CNetStreamPlay::AddPlayWnd(void* view, int)
+{
+    return m_views.Add(view);
+}
+
+int CNetStreamPlay::DelPlayWnd(void* view)
+{
+    return m_views.Remove(view);
+}
+
+int CNetStreamPlay::SetOsdString(int index, const __osd_info_t& item)
+{
+    return m_views.OnFirst([&](CBaseRender& r) { return r.SetOsdString(index, item); });
+}
+
+int CNetStreamPlay::RemoveOsdstring(int index)
+{
+    return m_views.OnFirst([&](CBaseRender& r) { return r.RemoveOsdstring(index); });
+}
+
+int CNetStreamPlay::GetAllOsdstring(__osd_info_t* items, bool* used)
+{
+    return m_views.OnFirst([&](CBaseRender& r) { return r.GetAllOsdstring(items, used); });
+}
+
+int CNetStreamPlay::AdjustViewArea(int left, int right, int top, int bottom)
+{
+    return m_views.OnFirst([&](CBaseRender& r) { return r.AdjustViewArea(left, right, top, bottom); });
+}
+
+int CNetStreamPlay::SetRenderEffect(int effect)
+{
+    return m_views.OnFirst([&](CBaseRender& r) { return r.SetRenderEffect(effect); });
+}
+
+int CNetStreamPlay::RenderActualProportion(int mode)
+{
+    return m_views.OnFirst([&](CBaseRender& r) { return r.RenderActualProportion(mode); });
+}
+
+int CNetStreamPlay::RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* view)
+{
+    return m_views.RegisterDrawFun(callback, user, view);
+}
+
+int CNetStreamPlay::RegisterDecCallback(TQPlayDecCallback callback, void* user)
+{
+    // The sound output reports its decoded samples to the same callback.
+    return m_views.OnFirst([&](CBaseRender& r) {
+        m_pAudio->m_pDecCallback = callback;
+        m_pAudio->m_pDecUser = user;
+        r.RegisterDecCallback(callback, user);
+        return 0;
+    });
+}
+
+int CNetStreamPlay::GetPlayPicSize(int* width, int* height)
+{
+    int w = 0;
+    int h = 0;
+    if (m_views.OnFirst([&](CBaseRender& r) {
+            r.GetPicSize(w, h);
+            return 0;
+        }) != 0)
+        return -1;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return 0;
+}
+
+bool CNetStreamPlay::RePaint()
+{
+    return m_views.Count() > 0 && m_pictureStore.HasShown();
+}
+
+bool CNetStreamPlay::NSynchroRePaint()
+{
+    if (m_nPlayMode.load() == TQ_MODE_PAUSE || m_bRenderScheduled.load())
+        return true;
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    // A member of a synchronised playback is redrawn by its owner alone.
+    if (!m_pSyncOwner && m_bPlaying.load() && m_pictureStore.HasShown() && !m_bRenderScheduled.load()) {
+        CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
+        if (!timer->failed()) {
+            m_bRenderScheduled = true;
+            timer->AddTimer(tq::monotonic_ms() + TQ_HOLD_REDRAW_MS, &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        }
+    }
+    return true;
+}
+
+// ---- Snapshots ---------------------------------------------------------------
+
+bool CNetStreamPlay::CopyShownPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic)
+{
+    switch (m_pictureStore.CopyShown(store, pic)) {
+    case CPictureStore::Copy::Made:
+        return true;
+    case CPictureStore::Copy::OutOfMemory:
+        s_lack_resource.fetch_add(1);
+        return false;
+    case CPictureStore::Copy::NothingShown:
+        break;
+    }
+    return false;
+}
+
+int CNetStreamPlay::CapturePicture(const char* path)
+{
+    if (!path || !m_bPlaying.load() || !m_bFirstPicDecoded.load())
+        return -1;
+    std::vector<unsigned char> store;
+    __TQ_DEC_FRAME_S__ pic{};
+    if (!CopyShownPicture(store, pic))
+        return -1;
+    return tqplay::SaveImageWithoutLock(&pic, path) ? 0 : -1;
+}
+
+int CNetStreamPlay::CapturePictureBuf(TQPlayCaptureBufCallback callback, void* user, int value)
+{
+    if (!callback || !m_bPlaying.load() || !m_bFirstPicDecoded.load())
+        return -1;
+    std::vector<unsigned char> store;
+    __TQ_DEC_FRAME_S__ pic{};
+    if (!CopyShownPicture(store, pic))
+        return -1;
+    std::vector<unsigned char> png;
+    if (!tqplay::SaveImageWithoutLockBuf(&pic, png))
+        return -1;
+    callback(png.data(), unsigned(png.size()), value, user);
+    return 0;
+}
+
+int CNetStreamPlay::SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user, int value)
+{
+    tq_lock_guard<tq_mutex> lock(m_sinkMutex);
+    m_pCaptureCallback = callback;
+    m_pCaptureUser = user;
+    m_nCaptureValue = value;
+    return 0;
+}
+
+// ---- Sound -----------------------------------------------------------------
+
+int CNetStreamPlay::OpenSound()
+{
+    // Under the queue mutex: the decode work item feeds the output under it,
+    // so a start or stop never runs beside an Update.
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    if (m_bSoundOn.load())
+        return 0;
+    if (m_pAudio->Start() != 0)
+        return -1;
+    m_bSoundOn = true;
+    return 0;
+}
+
+int CNetStreamPlay::CloseSound()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    if (m_bSoundOn.load()) {
+        m_bSoundOn = false;
+        m_pAudio->Stop();
+    }
+    return 0;
+}
+
+int CNetStreamPlay::SetVolume_s(int volume)
+{
+    return m_pAudio->SetVolume_s(volume);
+}
+
+int CNetStreamPlay::GetVolume_s()
+{
+    return m_pAudio->GetVolume_s();
+}
+
+int CNetStreamPlay::SetMute_s(bool mute)
+{
+    return m_pAudio->SetMute_s(mute);
+}
+
+int CNetStreamPlay::GetMute_s()
+{
+    return m_pAudio->GetMute_s();
+}
+
+// ---- Played time, rates, messages --------------------------------------------
+
+uint64_t CNetStreamPlay::GetCurPlayedTime()
+{
+    return m_stats.PlayedTime();
+}
+
+int CNetStreamPlay::GetFrameRate(signed char on)
+{
+    return on ? m_stats.FrameRate() : 0;
+}
+
+int CNetStreamPlay::GetBitRate(signed char on)
+{
+    return on ? m_stats.BitRate() : 0;
+}
+
+int CNetStreamPlay::SetCallbackMessage(void* window, unsigned number, void* user)
+{
+    m_messages.SetWindow(window, number, user);
+    return 0;
+}
+
+int CNetStreamPlay::SetCallbackMessageEx(TQPlayMessageCallback callback, void* user)
+{
+    m_messages.SetCallback(callback, user);
+    return 0;
+}
+
+int CNetStreamPlay::SetCrossDayCallbackMessageEx(TQPlayMessageCallback callback, void* user)
+{
+    tq_lock_guard<tq_mutex> lock(m_sinkMutex);
+    m_pCrossDayCallback = callback;
+    m_pCrossDayUser = user;
+    return 0;
+}
+
+// ---- Recording ---------------------------------------------------------------
+
+void CNetStreamPlay::RecordLocked(__TQ_FRAME_S__* frame, RecordNotes& notes)
+{
+    m_recorder.Write(frame, m_frameQueue.LastKeyFrame(), notes);
+}
+
+int CNetStreamPlay::StartlocalrecordFile(TQFILE_INFO* info)
+{
+    if (!info)
+        return -1;
+    RecordNotes notes;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        if (m_recorder.Recording())
+            return 0;
+        if (!m_recorder.Start(info->path, info->picturePath))
+            return -1;
+        // Frames received but not yet decoded belong to the recording too.
+        m_frameQueue.ForEachUntilEnd([&](__TQ_FRAME_S__* f) { RecordLocked(f, notes); });
+    }
+    DeliverRecordNotes(notes);
+    return 0;
+}
+
+int CNetStreamPlay::StopLocalRecord(uint64_t& start, uint64_t& end)
+{
+    RecordNotes notes;
+    {
+        tq_lock_guard<tq_mutex> lock(m_queueMutex);
+        // A recording-only instance keeps nothing.
+        if (m_recorder.Recording() && !m_bPlaying.load())
+            m_frameQueue.DropWaiting();
+        m_recorder.Stop(notes, &start, &end);
+    }
+    DeliverRecordNotes(notes);
+    return 0;
+}
+
+int CNetStreamPlay::SwitchRecordFile(const char* path, int value)
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    return m_recorder.ArmSwitch(path, value);
+}
+
+int CNetStreamPlay::GetPlayFileTimeRange(uint64_t& start, uint64_t& end)
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    m_recorder.TimeRange(start, end);
+    return -1;
+}
+
+void CNetStreamPlay::DeliverRecordNotes(const RecordNotes& notes)
+{
+    for (int i = 0; i < notes.switchFailed; ++i)
+        SendMessage(kMsgSwitchFailed);
+    for (int i = 0; i < notes.writeFailed; ++i)
+        SendMessage(kMsgWriteFailed);
+    if (notes.crossDay == 0)
+        return;
+    // The cross-day notice reaches its receiver whatever the message window
+    // holds.
+    TQPlayMessageCallback callback;
+    void* user;
+    {
+        tq_lock_guard<tq_mutex> lock(m_sinkMutex);
+        callback = m_pCrossDayCallback;
+        user = m_pCrossDayUser;
+    }
+    if (callback)
+        for (int i = 0; i < notes.crossDay; ++i)
+            callback(kCrossDayCode, user);
+}
+
+// ---- Synchronised playback -----------------------------------------------------
+// A member never paces itself: it announces its first queued picture (or its
+// end) and renders when its owner hands it a render.
+
+void CNetStreamPlay::SetSyncOwner(CSyncPlay* owner)
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    m_pSyncOwner = owner;
+}
+
+CSyncPlay* CNetStreamPlay::SyncOwner()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    return m_pSyncOwner;
+}
+
+CNetStreamPlay::SyncHead CNetStreamPlay::Head()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    return SyncHead{m_nHeadTime, m_bHeadIsI};
+}
+
+bool CNetStreamPlay::RenderForOwner()
+{
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
+    if (m_bRenderScheduled.load())
+        return false;
+    m_bRenderScheduled = true;
+    return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled) == 0;
+}
+
+void CNetStreamPlay::RenderWithBlack()
+{
+    if (!m_bRenderScheduled.load())
+        m_views.Show(&m_blackPicture);
+}
+
+void CNetStreamPlay::AnnounceHeadLocked()
+{
+    const __TQ_FRAME_S__& head = m_pictures.front()->data()->head;
+    m_nHeadTime = head.time;
+    m_bHeadIsI = head.type == TQ_FRAME_I;
+    m_bHeadAnnounced = true;
+    m_picReady.Set();
+}
+
+void CNetStreamPlay::AnnounceEndLocked()
+{
+    m_nHeadTime = ~uint64_t(0);
+    m_bHeadIsI = false;
+    m_picReady.Set();
 }

@@ -2,25 +2,36 @@
 // local-file instances. Frames come in on network threads, wait in a bounded
 // queue, are decoded on pool work items into a short picture queue and shown
 // through one renderer per view at the pace of their time stamps.
+//
+// The instance itself is that pipeline and its pacing; it is built of parts
+// of one concern each: the frames waiting (CFrameQueue), the decoded pictures
+// and the one shown (CPictureStore), the views (CViewSet), the recording
+// (CStreamRecorder) and the played time and rates (CStreamStatistics).
+//
+// Locks, each taken only after those before it: the queue mutex (the
+// queues, the recording, the sync link), the picture store's, the view
+// set's, the statistics'. The message sink's and m_sinkMutex are taken with
+// none of the others held.
 #pragma once
 
-#include "BufferMng.h"
 #include "Decoder/BaseDecoder.h"
+#include "FrameQueue.h"
+#include "PictureStore.h"
 #include "PlayInstance.h"
 #include "PlayMessageSink.h"
 #include "PlayPacing.h"
+#include "StreamRecorder.h"
+#include "StreamStatistics.h"
 #include "SyncMember.h"
 #include "Threadpool/tq_sync.h"
+#include "ViewSet.h"
 
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <string>
 #include <vector>
 
 class CBaseAudio;
-class CBaseRecordFile;
-class CBaseRender;
 class CSyncPlay;
 
 class CNetStreamPlay : public CPlayInstance, public CSyncMember {
@@ -100,14 +111,14 @@ public:
     std::vector<std::vector<unsigned char>> QueuedFrames();
     size_t QueuedPictures();
     // Bytes the instance's frame and picture pools hold, in use or idle.
-    int64_t FramePoolBytes() const { return m_framePool.heldBytes(); }
-    int64_t PicturePoolBytes() const { return m_picturePool.heldBytes(); }
+    int64_t FramePoolBytes() const { return m_frameQueue.Store().PoolBytes(); }
+    int64_t PicturePoolBytes() const { return m_pictureStore.PoolBytes(); }
     int Cushion();
     bool IsRealTime();
 
 protected:
-    using Frame = CBuffer<__TQ_FRAME_S__>;
-    using Picture = CBuffer<__TQ_PICTURE_S__>;
+    using Frame = CFrameQueue::Frame;
+    using Picture = CPictureStore::Picture;
 
     explicit CNetStreamPlay(int kind);
 
@@ -132,7 +143,6 @@ protected:
     void Tidy();
 
     tq_mutex m_queueMutex;
-    std::deque<Frame*> m_frames; // null: end of stream
     std::deque<Picture*> m_pictures;
     std::atomic<int> m_nPlayMode{TQ_MODE_NORMAL};
     std::atomic<bool> m_bPlaying{false};
@@ -157,43 +167,19 @@ private:
     bool MayDecodeLocked() const;
     void ScheduleDecodeLocked();
     static void NotifyShortage(CNetStreamPlay* self);
-    Frame* JoinPacks(const unsigned char* chain, int length, bool& malformed);
-    Frame* CopyFrame(const __TQ_FRAME_S__* frame, int length);
-    // A decoded picture to queue: the decoder's own picture held where the
-    // decoder can (a small record with the hold behind it, no copy), else a
-    // copy of its planes. Null when memory runs out.
-    Picture* MakePicture(const __TQ_FRAME_S__& head, const __TQ_DEC_FRAME_S__& pic,
-                         CBaseDecoder* decoder);
-    // Back to the pool, letting go of the decoder's picture it may hold.
-    void FreePicture(Picture*& picture);
-    bool CopyCurrentPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
-    // hold: the picture's planes stay in the decoder's buffer while it lives;
-    // null for a picture the instance owns.
-    void UpdateRenders(__TQ_DEC_FRAME_S__* pic, const CHeldPictureRef* hold = nullptr);
-    void UpdateStatistics(const __TQ_FRAME_S__& head);
-    void ReplaceCurrentPicture(Picture* picture);
+    void ShowCurrentPicture();
+    bool CopyShownPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
     void AnnounceHeadLocked();
     void AnnounceEndLocked();
 
-    // What writes under the queue mutex have to report once it is released:
-    // the receiver may call straight back into this instance.
-    struct RecordNotes {
-        int switchFailed = 0; // message 31
-        int writeFailed = 0;  // message 32
-        int crossDay = 0;     // the cross-day callback
-    };
-    void RecordWithoutLock(__TQ_FRAME_S__* frame, RecordNotes& notes);
-    void SwitchRecordFileLocked(RecordNotes& notes);
-    void MakeCoverPictureLocked(const __TQ_FRAME_S__* frame);
-    void CloseRecordFileLocked(RecordNotes& notes, uint64_t* start, uint64_t* end);
-    bool IsRecordKeyFrameLocked(const __TQ_FRAME_S__* frame) const;
+    using RecordNotes = CStreamRecorder::Notes;
+    // The frame to the recording, if one runs (queue mutex held).
+    void RecordLocked(__TQ_FRAME_S__* frame, RecordNotes& notes);
     void DeliverRecordNotes(const RecordNotes& notes);
     // InputNetFrame under the queue mutex; shortage: message 21 is due.
     int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
                     bool& shortage);
 
-    // Fixed per kind.
-    uint64_t m_nFrameLimit = 250;
     bool m_bRealTime = true;
 
     // Guarded by m_queueMutex; atomic for the few readers that only look.
@@ -207,24 +193,16 @@ private:
     bool m_bQueueOverflowed = false;
     TQPacingState m_pace;
     int m_nCushion = 200;
-    uint32_t m_nLastSeq = 0;
     bool m_bSkipP = false;
     bool m_bFromSkip = false;
-    Frame* m_pLastIFrame = nullptr;
     size_t m_nPictureLimit = 4;
     size_t m_nDecodeRoom = 1; // free picture places for which a render wakes the decoder
     unsigned m_pendingMsgs[8] = {};
     int m_nPendingMsgs = 0;
 
-    // Recording, guarded by m_queueMutex: writes run on the thread that
-    // delivers the frame.
-    std::unique_ptr<CBaseRecordFile> m_pRecordFile;
-    bool m_bRecording = false;
-    bool m_bSwitchPending = false;
-    std::string m_switchPath;
-    int m_nSwitchValue = 0; // kept for the caller, never read
-    bool m_bKeyPending = true;
-    std::string m_coverPath;
+    // Guarded by m_queueMutex: writes run on the thread that delivers the
+    // frame.
+    CStreamRecorder m_recorder;
 
     // Synchronised playback, guarded by m_queueMutex.
     CSyncPlay* m_pSyncOwner = nullptr;
@@ -233,17 +211,7 @@ private:
     bool m_bHeadAnnounced = false;
     tq_event m_picReady{1, 0};
 
-    tq_mutex m_timeMutex;
-    uint64_t m_nCurPlayedTime = 0;
-    uint64_t m_nStatStart = 0;
-    int m_nFrameCount = 0;
-    int64_t m_nByteCount = 0;
-    int m_nFrameRate = 25;
-    int m_nBitRate = 0;
-
-    tq_mutex m_curPicMutex;
-    Picture* m_pCurPicture = nullptr;
-    std::atomic<bool> m_bHasCurPicture{false};
+    CStreamStatistics m_stats;
 
     // Made with the instance (the FFmpeg decoder opens its H.264 decoder at
     // once); null when one could not be made, which decodes as a shortage.
@@ -253,9 +221,7 @@ private:
     std::unique_ptr<CBaseAudio> m_pAudio;
     std::atomic<bool> m_bSoundOn{false};
 
-    tq_mutex m_renderMutex;
-    std::vector<CBaseRender*> m_renders;
-    std::atomic<int> m_nRenders{0};
+    CViewSet m_views;
 
     CPlayMessageSink m_messages;
     tq_mutex m_sinkMutex; // cross-day and capture callbacks
@@ -268,6 +234,7 @@ private:
     unsigned char m_blackPixels[32 * 32 * 3 / 2];
     __TQ_DEC_FRAME_S__ m_blackPicture{};
 
-    CBufferMng<__TQ_FRAME_S__> m_framePool;
-    CBufferMng<__TQ_PICTURE_S__> m_picturePool;
+    // Guarded by m_queueMutex.
+    CFrameQueue m_frameQueue;
+    CPictureStore m_pictureStore;
 };
