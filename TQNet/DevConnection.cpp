@@ -3,6 +3,7 @@
 // trace and the status callback.
 #include "DevConnection.h"
 
+#include "PreviewList.h"
 #include "Sha256Str.h"
 #include "TQNetState.h"
 #include "Threadpool/sl_task.h"
@@ -18,7 +19,7 @@ constexpr size_t kMaxHashedText = 255;
 
 } // namespace
 
-DevConnection::DevConnection()
+DevConnection::DevConnection() : m_previews(std::make_unique<PreviewList>(*this))
 {
     memset(m_loginRsp, 0, sizeof m_loginRsp);
 }
@@ -29,7 +30,7 @@ DevConnection::~DevConnection()
     m_sessions->StopAll();
     if (m_taskStarted)
         Stop();
-    StopAllPreviews();
+    m_previews->StopAll();
 }
 
 bool DevConnection::CopyCommon(const char* host, uint32_t port, const char* user,

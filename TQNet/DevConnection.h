@@ -19,7 +19,6 @@
 #include <atomic>
 #include <mutex>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +35,11 @@ public:
     static constexpr unsigned kFailuresBeforeResolve = 5;
 
     // One live stream of the connection and one consumer of it (the handle
-    // of TQNetStartPreview); see DevPreview.h.
+    // of TQNetStartPreview); see DevPreview.h. The connection's streams:
+    // PreviewList.h.
     class DevPreview;
     struct PreviewClient;
+    class PreviewList;
 
     // Where the connection task is: one state, set in one place (SetState)
     // and traced. BackOff is a pause before another attempt; Stopping lasts
@@ -189,9 +190,6 @@ private:
                                 TQNetRecordDetailCallback first, TQNetRecordOutlineCallback second,
                                 void* user);
 
-    // Live streams (DevConnectionLive.cpp).
-    void StopAllPreviews();
-
     std::atomic<uint8_t> m_scrambleMode{0};
     std::atomic<State> m_state{State::Idle};
     // Held across a change of state and its trace line, so that a stop on
@@ -244,10 +242,7 @@ private:
     long m_pendingTunnel = 0;
     TunnelAnswer m_tunnelAnswer;
 
-    // The live streams; taken before a stream's client mutex.
-    tq_mutex m_previewMutex;
-    std::list<DevPreview*> m_previews;
-    uint32_t m_previewClients = 0;
+    const std::unique_ptr<PreviewList> m_previews;
 
     CRemoteTest m_remoteTests;
 

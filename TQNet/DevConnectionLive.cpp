@@ -1,7 +1,8 @@
-// The live-view side of a device connection: its list of streams, key-frame
-// requests and PTZ commands.
+// The live-view side of a device connection: its streams (through its
+// preview list), key-frame requests and PTZ commands.
 #include "DevConnection.h"
 #include "DevPreview.h"
+#include "PreviewList.h"
 
 #include <cstring>
 
@@ -24,35 +25,11 @@ DevConnection::PreviewClient* DevConnection::StartPreview(const TQNetPreviewPara
 {
     if (!param)
         return nullptr;
-    bool joined;
-    PreviewClient* client;
-    {
-        tq_lock_guard<tq_mutex> lock(m_previewMutex);
-        DevPreview* stream = nullptr;
-        for (DevPreview* s : m_previews)
-            if (s->IsSameStream(param)) {
-                stream = s;
-                break;
-            }
-        joined = stream != nullptr;
-        if (!joined) {
-            stream = new DevPreview(*this);
-            m_previews.push_back(stream);
-        }
-        client = stream->Start(param);
-        if (!client) {
-            // The pool could not run the stream's task.
-            if (!joined) {
-                m_previews.pop_back();
-                delete stream;
-            }
-            return nullptr;
-        }
-        ++m_previewClients;
-    }
+    bool joined = false;
+    PreviewClient* client = m_previews->Join(param, joined);
     // Sent with no list lock held: a send may wait up to its time-out on a
     // stalled device, and every other stream of the connection needs the list.
-    if (joined && IsLoggedIn()) {
+    if (client && joined && IsLoggedIn()) {
         // The newcomer starts at a key frame: ask the device for one soon.
         uint8_t body[8] = {};
         memcpy(body, &param->channel, 4);
@@ -67,49 +44,8 @@ DevConnection::PreviewClient* DevConnection::StartPreview(const TQNetPreviewPara
 
 void DevConnection::StopPreview(PreviewClient* client)
 {
-    if (!client)
-        return;
-    DevPreview* stream = client->stream;
-    {
-        tq_lock_guard<tq_mutex> lock(m_previewMutex);
-        stream->Detach(client);
-        ++stream->m_leaving;
-        if (m_previewClients)
-            --m_previewClients;
-    }
-    // Waited for without any lock: a callback under way may call into this
-    // connection.
-    stream->WaitIdle(client);
-    delete client;
-    DevPreview* ended = nullptr;
-    {
-        // The last to leave ends the stream, unless someone joined meanwhile.
-        tq_lock_guard<tq_mutex> lock(m_previewMutex);
-        if (--stream->m_leaving == 0 && !stream->HasClients()) {
-            stream->RequestStop();
-            m_previews.remove(stream);
-            ended = stream;
-        }
-    }
-    // The task may need the connection task (the UDP open) to finish.
-    if (ended) {
-        ended->WaitEnded();
-        delete ended;
-    }
-}
-
-void DevConnection::StopAllPreviews()
-{
-    std::list<DevPreview*> streams;
-    {
-        tq_lock_guard<tq_mutex> lock(m_previewMutex);
-        streams.swap(m_previews);
-        m_previewClients = 0;
-    }
-    for (DevPreview* s : streams)
-        s->ForceStop();
-    for (DevPreview* s : streams)
-        delete s;
+    if (client)
+        m_previews->Leave(client);
 }
 
 uint64_t DevConnection::PreviewBitRate(PreviewClient* client)
@@ -119,14 +55,12 @@ uint64_t DevConnection::PreviewBitRate(PreviewClient* client)
 
 size_t DevConnection::PreviewStreamCount()
 {
-    tq_lock_guard<tq_mutex> lock(m_previewMutex);
-    return m_previews.size();
+    return m_previews->StreamCount();
 }
 
 uint32_t DevConnection::PreviewClientCount()
 {
-    tq_lock_guard<tq_mutex> lock(m_previewMutex);
-    return m_previewClients;
+    return m_previews->ClientCount();
 }
 
 void DevConnection::ReportClientStatus(uint32_t code, void* user)

@@ -4,6 +4,7 @@
 #include "DevConnection.h"
 
 #include "DevPreview.h"
+#include "PreviewList.h"
 
 using tqnet::TraceCategory;
 
@@ -122,12 +123,7 @@ void DevConnection::EndTransaction()
     // Wakes a sender blocked on the socket so that the send lock frees.
     m_command.Kill();
     m_transactions.Clear();
-    {
-        // The streams stay listed and open again after the next login.
-        tq_lock_guard<tq_mutex> lock(m_previewMutex);
-        for (DevPreview* s : m_previews)
-            s->DevStopPreview();
-    }
+    m_previews->SessionLost();
     m_command.Close();
     m_remoteTests.ClearAllMsgHead();
 }

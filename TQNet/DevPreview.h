@@ -57,7 +57,7 @@ public:
     void ForceStop();
 
     // Clients between Detach and the end of their StopPreview; under the
-    // connection's preview-list mutex. The stream outlives them.
+    // mutex of the connection's preview list. The stream outlives them.
     uint32_t m_leaving = 0;
 
     uint64_t BitRate() { return m_rate.Stat(); }
