@@ -196,14 +196,14 @@ int main(int argc, char** argv)
 
     // The fastest plain read: SQLite's statements on a connection of their
     // own, kept open as the program keeps its own, each value taken as the
-    // type it is stored as.
-    std::vector<double> typed;
+    // type it is stored as. Its rounds alternate with the models' so that
+    // the machine's drift weighs on both alike.
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite3_open_v2 failed\n");
         return 1;
     }
-    for (int r = 0; r < runs; ++r) {
+    const auto typedRead = [db]() -> double {
         QElapsedTimer t;
         t.start();
         const char* next = kReadAll;
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
             sqlite3_stmt* statement = nullptr;
             if (sqlite3_prepare_v2(db, next, -1, &statement, &next) != SQLITE_OK) {
                 std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-                return 1;
+                return -1;
             }
             if (!statement)
                 break;
@@ -224,19 +224,20 @@ int main(int argc, char** argv)
                                : sqlite3_column_bytes(statement, c);
             sqlite3_finalize(statement);
         }
-        typed.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (sum == 0)
-            return 1;
-    }
-    sqlite3_close(db);
+        return sum == 0 ? -1 : double(t.nsecsElapsed()) / 1e6;
+    };
 
     bench::NowhereAdapter adapter;
     TQSeamPart<TQDeviceAdapter> adapterPart(&adapter);
     TQModelServices modelServices;
     TQSeamPart<LocatorServices> modelPart(&modelServices);
-    std::vector<double> ready;
+    std::vector<double> typed, ready;
     long rssGrowth = 0;
     for (int r = 0; r < runs; ++r) {
+        const double floor = typedRead();
+        if (floor < 0)
+            return 1;
+        typed.push_back(floor);
         const long before = residentKiB();
         QElapsedTimer t;
         t.start();
@@ -251,6 +252,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    sqlite3_close(db);
 
     std::printf("%-44s %10s\n", "", "median ms");
     std::printf("%-44s %10.1f\n", "sqlite3 CLI reading the same rows", bench::median(cli));

@@ -1,5 +1,6 @@
 #include "TQDataBase.h"
 #include "TQDataBaseConnection_p.h"
+#include "TQSqlRows.h"
 
 #include <TQSchema.h>
 
@@ -129,6 +130,21 @@ bool TQDataBase::run(QSqlQuery& q, const QString& sql, const QVariantList& value
     return false;
 }
 
+bool TQDataBase::runIntegers(const QString& sql, std::initializer_list<qint64> values)
+{
+    if (!m_rows)
+        m_rows = std::make_unique<TQSqlRows>(m_db);
+    bool ok = m_rows->prepare(sql);
+    int position = 1;
+    for (const qint64 value : values)
+        ok = ok && m_rows->bind(position++, value);
+    ok = ok && m_rows->step();
+    if (!ok)
+        if (TQDataBaseConnection* c = TQDataBaseConnection::current())
+            c->transactionFailed = true;
+    return ok;
+}
+
 bool TQDataBase::probe(const QString& sql)
 {
     return runPlain(sql, false);
@@ -159,6 +175,7 @@ void TQDataBase::ResetPath(const QString& path)
         s_connections.setLocalData(c);
     }
     m_query = QSqlQuery();
+    m_rows.reset();
     openConnection(c, path);
     m_db = c->db;
     m_query = QSqlQuery(m_db);

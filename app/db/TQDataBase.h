@@ -8,6 +8,11 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <initializer_list>
+#include <memory>
+
+class TQSqlRows;
+
 class TQDataBase
 {
 public:
@@ -47,6 +52,10 @@ protected:
     // written out: they may be passwords.
     bool run(QSqlQuery& q, const QString& sql, const QVariantList& values = {});
     bool run(const QString& sql, const QVariantList& values = {}) { return run(m_query, sql, values); }
+    // As run(), for a statement bound with integers only that a writer runs
+    // once for each of many rows: it goes through SQLite's own statement,
+    // compiled once while the text repeats.
+    bool runIntegers(const QString& sql, std::initializer_list<qint64> values);
 
     // As run(), for a statement whose failure is an expected answer (probing
     // for a column): it does not mark the transaction scope.
@@ -62,6 +71,7 @@ protected:
     QSqlQuery m_query;
 
 private:
+    std::unique_ptr<TQSqlRows> m_rows; // runIntegers()'s statement
     friend class TQAutoTransaction;
     bool runPlain(const QString& sql, bool markFailure);
 };

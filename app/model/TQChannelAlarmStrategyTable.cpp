@@ -53,6 +53,6 @@ bool TQChannelAlarmStrategyTable::delChannelAlarmStrategys(quint64 strategyId)
 
 bool TQChannelAlarmStrategyTable::saveChannelAlarmStrategy(quint64 channelId, quint64 strategyId)
 {
-    return run(QStringLiteral("INSERT INTO TChannelAlarmStrategy(ChannelID, StrategyID) VALUES(?, ?)"),
-               {qint64(channelId), qint64(strategyId)});
+    return runIntegers(QStringLiteral("INSERT INTO TChannelAlarmStrategy(ChannelID, StrategyID) VALUES(?, ?)"),
+                       {qint64(channelId), qint64(strategyId)});
 }

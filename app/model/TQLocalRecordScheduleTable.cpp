@@ -1,8 +1,6 @@
 #include "TQLocalRecordScheduleTable.h"
 #include "TQLocalRecordSchedule.h"
 
-#include <TQSqlValue.h>
-
 QList<TQLocalRecordSchedule*> TQLocalRecordScheduleTable::getAllLocalRecordSchedules()
 {
     QList<TQLocalRecordSchedule*> schedules;
@@ -28,7 +26,7 @@ bool TQLocalRecordScheduleTable::delAllLocalRecordSchedules()
 bool TQLocalRecordScheduleTable::saveLocalRecordSchedule(quint64 channelId, quint64 strategyId, bool isChecked,
                                                          bool isStart)
 {
-    return run(QStringLiteral("INSERT INTO TLocalRecordSchedule(ChannelID, StrategyID, IsChecked, IsStart) "
-                              "VALUES(?, ?, ?, ?)"),
-               {qint64(channelId), qint64(strategyId), tqFlag(isChecked), tqFlag(isStart)});
+    return runIntegers(QStringLiteral("INSERT INTO TLocalRecordSchedule(ChannelID, StrategyID, IsChecked, IsStart) "
+                                      "VALUES(?, ?, ?, ?)"),
+                       {qint64(channelId), qint64(strategyId), isChecked ? 1 : 0, isStart ? 1 : 0});
 }
