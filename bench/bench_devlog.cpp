@@ -1,5 +1,5 @@
 // The device log query page: a 4000-entry answer turned into the page's
-// table (number, time and type cells and an info label with its tooltip per
+// table (number, time and type cells and an info icon with its tooltip per
 // row) and written to its report file, beside a reference of the same rows
 // as plain table items with an icon and tooltip, writing the same file.
 // Target: at most 3x the reference.
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     std::printf("%d log entries, median of %d runs\n", entries, runs);
     std::printf("%-56s %10s\n", "", "median ms");
     std::printf("%-56s %10.1f\n", "plain icon items with tooltips, same report file", devLogMedian(reference));
-    std::printf("%-56s %10.1f   (%.2fx, target 3x)\n", "log page: table with a label per row and report file",
+    std::printf("%-56s %10.1f   (%.2fx, target 3x)\n", "log page: its table and report file",
                 devLogMedian(page), ratio);
     std::printf("verdict: %s\n", ratio <= 3.0 ? "met" : "NOT met");
     return 0;

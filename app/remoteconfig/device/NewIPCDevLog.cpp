@@ -15,13 +15,16 @@
 #include <TQSeam.h>
 #include <UrlOpener.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QUrl>
@@ -42,6 +45,26 @@ QTableWidgetItem* devLogCell(const QString& text)
     item->setFlags(Qt::ItemIsEnabled);
     return item;
 }
+
+// The details column: each row's info icon in the middle of its cell, the
+// details in its tooltip. Drawn by the view, not a widget per row.
+class DevLogInfoDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QIcon icon = cell.icon;
+        cell.icon = QIcon();
+        cell.features &= ~QStyleOptionViewItem::HasDecoration;
+        const QWidget* view = cell.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        icon.paint(painter, QStyle::alignedRect(cell.direction, Qt::AlignCenter, cell.decorationSize, cell.rect));
+    }
+};
 
 } // namespace
 
@@ -106,6 +129,7 @@ NewIPCDevLog::NewIPCDevLog(QWidget* parent, PageHost* body)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setItemDelegateForColumn(3, new DevLogInfoDelegate(table));
 
     auto* grid = new QGridLayout;
     grid->addWidget(DevLogForm::label(1983, this), 0, 0);
@@ -259,7 +283,7 @@ void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
         DevLogRules::rows(*answer, deviceClass == 4, [](int n) { return LoadStringFromID(n); });
     QSignalBlocker block(table);
     table->setRowCount(rows.size());
-    const QPixmap icon(QStringLiteral(":/icons/res/gray1/info.png"));
+    const QIcon icon(QStringLiteral(":/icons/res/gray1/info.png"));
     for (int r = 0; r < rows.size(); ++r) {
         const DevLogRules::Row& row = rows[r];
         const int text = DevLogRules::detailText(row.code);
@@ -267,15 +291,13 @@ void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
         table->setItem(r, 0, devLogCell(QString::number(r + 1)));
         table->setItem(r, 1, devLogCell(row.time));
         table->setItem(r, 2, devLogCell(typeText));
-        auto* info = new QLabel;
-        info->setPixmap(icon);
-        info->setAlignment(Qt::AlignCenter);
-        info->setMargin(0);
+        auto* info = new QTableWidgetItem(icon, QString());
+        info->setFlags(Qt::ItemIsEnabled);
         // The details are the device's text: shown as plain text, never as
         // markup the device could put there.
         info->setToolTip(row.details.isEmpty() ? QStringLiteral("No Info")
                                                : Qt::convertFromPlainText(row.details.chopped(1)));
-        table->setCellWidget(r, 3, info);
+        table->setItem(r, 3, info);
         report.write(DevLogRules::reportLine(r + 1, row.time, typeText).toUtf8());
     }
 }

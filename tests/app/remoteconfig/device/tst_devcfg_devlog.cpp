@@ -437,7 +437,7 @@ void TestDeviceLog::deviceTextIsShownAsText()
     QVERIFY(page);
     QVERIFY(search(page));
     QTRY_COMPARE(page->table->rowCount(), 1);
-    auto* info = qobject_cast<QLabel*>(page->table->cellWidget(0, 3));
+    const QTableWidgetItem* info = page->table->item(0, 3);
     QVERIFY(info);
     QVERIFY2(info->toolTip().contains("&lt;b&gt;x&lt;/b&gt;"), qPrintable(info->toolTip()));
     QVERIFY(!info->toolTip().contains("<b>"));
