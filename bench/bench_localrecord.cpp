@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     std::printf("%-34s %7.3f ms\n", "  of which the schedule lock held", firstLocked);
     print("worker cycle, all recording", cycle);
     print("floor: walk + one look-up each", floor);
-    std::printf("verdict (goal < 5 ms): later cycles p99 %s, first cycle %s\n",
-                percentile(cycle, 0.99) < 5.0 ? "met" : "NOT met", firstLocked < 5.0 ? "met" : "NOT met");
+    std::printf("goal: later cycles' p99 and the first cycle's hold of the schedule lock under 5 ms each\n");
+    std::printf("verdict: later cycles p99 %s, first cycle %s\n", percentile(cycle, 0.99) < 5.0 ? "met" : "NOT met",
+                firstLocked < 5.0 ? "met" : "NOT met");
     return 0;
 }
