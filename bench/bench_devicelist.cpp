@@ -222,6 +222,11 @@ int main(int argc, char** argv)
         all.push_back(f);
     }
 
+    // The log rows are stored before the temporary folder, and the database
+    // in it, go at the end of main: a writer still running then finds its
+    // file gone and its process ends without its figures.
+    TQLogWriter::instance()->flushAndStop();
+
     std::printf("%-10s %9s %14s %12s %12s %8s %8s %14s\n", "devices", "file MiB", "reference ms", "reading ms",
                 "import ms", "read x", "import x", "import us/dev");
     bool readingMet = true;
