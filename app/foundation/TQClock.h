@@ -10,6 +10,21 @@ class TQClock
 {
 public:
     virtual ~TQClock() = default;
-    // The current local date and time.
-    virtual QDateTime now() const { return QDateTime::currentDateTime(); }
+    // The current local date and time. Turning the clock into local time
+    // reads the zone's rules again each time, so that a change of zone shows
+    // at once; that costs far more than reading the clock, and alarms come
+    // in bursts of thousands a second. Within one millisecond the answer
+    // cannot differ, so each thread keeps the last one for the rest of its
+    // millisecond.
+    virtual QDateTime now() const
+    {
+        thread_local qint64 convertedMs = -1;
+        thread_local QDateTime converted;
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        if (ms != convertedMs) {
+            converted = QDateTime::fromMSecsSinceEpoch(ms);
+            convertedMs = ms;
+        }
+        return converted;
+    }
 };
