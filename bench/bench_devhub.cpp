@@ -16,7 +16,8 @@
 // list's memory: the resident set after 100,000 alarms within 5 MiB of that
 // after 1,000.
 //
-//   bench_devhub [seconds per run, default 5]
+//   bench_devhub [seconds per run, default 15: thirty drains, so that a p95
+//   is not the largest of ten]
 #include "DevHubFixture.h"
 
 #include "GroupTreeFill.h"
@@ -228,7 +229,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
 

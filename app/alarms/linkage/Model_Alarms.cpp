@@ -47,8 +47,11 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
         releaseIfUnused(bottom);
     }
     if (m_alarms.size() >= MaxAlarms) {
+        // The list holds an alarm once: taken off it, the alarm stays only
+        // while its row is shown.
         Model_Alarm* oldest = m_alarms.takeFirst();
-        releaseIfUnused(oldest);
+        if (!m_shown.contains(oldest))
+            delete oldest;
     }
 
     TQGroupsModel* groups = Model_ServiceLocator::getGroups();
