@@ -101,14 +101,18 @@ bool streamAsked(devsim::DevSim& sim, size_t from)
 class ShownWatch : public QObject
 {
 public:
-    ShownWatch(QWidget* area, RemoteSetWidget* body, int index)
-        : m_area(area), m_body(body), m_index(index)
+    // afterClick: the page was shown by its button, which starts its query
+    // at once; the page has its values once the dialog no longer waits. A
+    // page that reads nothing from the device (the device log) ends its
+    // query at once and still needs one the next time.
+    ShownWatch(QWidget* area, RemoteSetWidget* body, int index, bool afterClick = false)
+        : m_area(area), m_body(body), m_index(index), m_afterClick(afterClick)
     {
         qApp->installEventFilter(this);
     }
     ~ShownWatch() override { qApp->removeEventFilter(this); }
 
-    bool answered() const { return !m_body->waiting() && !m_body->needsQuery(m_index); }
+    bool answered() const { return !m_body->waiting() && (m_afterClick || !m_body->needsQuery(m_index)); }
 
     // Runs the event loop until the values have been painted; false after
     // the deadline.
@@ -145,6 +149,7 @@ private:
     QWidget* m_area;
     RemoteSetWidget* m_body;
     int m_index;
+    bool m_afterClick;
     const QElapsedTimer* m_clock = nullptr;
     qint64 m_paintedAt = -1;
 };
@@ -383,7 +388,7 @@ int main(int argc, char** argv)
                     ++p.failed;
                     continue;
                 }
-                ShownWatch shown(area, body, index);
+                ShownWatch shown(area, body, index, true);
                 if (!shown.wait(clock, AnswerMs) || guard.raised != raisedBefore) {
                     ++p.failed;
                     continue;
@@ -398,10 +403,21 @@ int main(int argc, char** argv)
             }
             // The page the dialog opened with, once more by its button after
             // the others: its first showing came with the dialog.
+            // Then a Save of one field: on that page, or where its lists
+            // offer none, on the first page whose list does.
             if (round == rounds - 1 && first >= 0 && body->pageButton(first)) {
                 body->pageButton(first)->click();
                 bench::waitUntil([&] { return !body->waiting(); }, AnswerMs, 5);
                 save = saveOneField(body, sim);
+                for (const int index : offeredPages(body)) {
+                    if (save.done)
+                        break;
+                    if (index == first)
+                        continue;
+                    body->pageButton(index)->click();
+                    bench::waitUntil([&] { return !body->waiting(); }, AnswerMs, 5);
+                    save = saveOneField(body, sim);
+                }
             }
             dialog->done(0);
             dialog.reset();
@@ -446,7 +462,7 @@ int main(int argc, char** argv)
                         qPrintable(save.what), save.ownMs, GoalSaveMs, save.deviceMs);
         } else {
             savesMet = false;
-            std::printf("  Save of one field: no list on the first page whose change offers Save\n");
+            std::printf("  Save of one field: no list on any page whose change offers Save\n");
         }
         std::printf("\n");
         device.logout(false);
