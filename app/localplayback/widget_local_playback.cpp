@@ -522,25 +522,15 @@ void widget_local_playback::setGroupMode(int mode)
 
 void widget_local_playback::changeSysBtnStatus(int mode, bool synchronised)
 {
-    QToolButton* const buttons[] = {m_play, m_pause, m_stop, m_back, m_forward, m_soundBtn};
-    const auto enable = [&](bool on, QToolButton* except = nullptr) {
-        for (QToolButton* b : buttons)
-            b->setEnabled(b == except ? !on : on);
-    };
-    if (!synchronised) {
-        enable(true);
-        changeSoundBtnStatus();
-        return;
+    PlaybackModes::Buttons on;
+    if (!synchronised || PlaybackModes::groupButtons(mode, &on)) {
+        m_play->setEnabled(on.play);
+        m_pause->setEnabled(on.pause);
+        for (QToolButton* b : {m_stop, m_back, m_forward, m_soundBtn})
+            b->setEnabled(on.rest);
     }
-    if (mode == PlaybackModes::Normal)
-        enable(true, m_play);
-    else if (mode == PlaybackModes::Stopped)
-        enable(false, m_play);
-    else if (mode == PlaybackModes::Paused)
-        enable(true, m_pause);
-    else if (PlaybackModes::isSlow(mode) || PlaybackModes::isFast(mode))
-        enable(true);
-    updateSpeedStatus(mode, true);
+    if (synchronised)
+        updateSpeedStatus(mode, true);
     changeSoundBtnStatus();
 }
 

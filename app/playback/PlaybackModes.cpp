@@ -51,6 +51,21 @@ QString speedText(int mode)
     }
 }
 
+bool groupButtons(int mode, Buttons* buttons)
+{
+    if (mode == Normal)
+        *buttons = {false, true, true};
+    else if (mode == Stopped)
+        *buttons = {true, false, false};
+    else if (mode == Paused)
+        *buttons = {true, false, true};
+    else if (isSlow(mode) || isFast(mode))
+        *buttons = {true, true, true};
+    else
+        return false;
+    return true;
+}
+
 int keyFrameCommand(unsigned capability)
 {
     return capability == 1 || capability == 2 ? static_cast<int>(capability) : 0;

@@ -25,6 +25,19 @@ int groupFaster(int mode);
 // anything unknown.
 QString speedText(int mode);
 
+// The transport buttons of a playback page: play, pause, and the rest
+// (stop, slower, faster, sound). Windows played each alone enable them all.
+struct Buttons
+{
+    bool play = true;
+    bool pause = true;
+    bool rest = true;
+};
+// What the synchronised group's mode enables: all but play while it plays,
+// play alone once stopped, all but pause while paused, all at a slow or fast
+// speed. False for any other mode, whose buttons stay as they are.
+bool groupButtons(int mode, Buttons* buttons);
+
 // Fast play on a device that can send key frames only: the command that asks
 // for them (capability 1 or 2) and the value handed with the play mode (1000
 // or 2000); 0 when the capability offers nothing.

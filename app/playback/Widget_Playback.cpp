@@ -555,27 +555,15 @@ void Widget_Playback::deletePlaybackChannel(TQGroupChannel* channel)
 
 void Widget_Playback::changeSysBtnStatus(int mode, bool synchronised)
 {
-    auto set = [this](bool play, bool pause, bool rest) {
-        m_btnPlay->setEnabled(play);
-        m_btnPause->setEnabled(pause);
-        for (QToolButton* b : {m_btnStop, m_btnBack, m_btnForward, m_btnSound})
-            b->setEnabled(rest);
-    };
-    if (!synchronised) {
-        set(true, true, true);
+    PlaybackModes::Buttons on;
+    if (synchronised && !PlaybackModes::groupButtons(mode, &on))
         return;
-    }
-    if (mode == PlaybackModes::Normal)
-        set(false, true, true);
-    else if (mode == PlaybackModes::Stopped)
-        set(true, false, false);
-    else if (mode == PlaybackModes::Paused)
-        set(true, false, true);
-    else if (PlaybackModes::isSlow(mode) || PlaybackModes::isFast(mode))
-        set(true, true, true);
-    else
-        return;
-    updateSpeedStatus(m_groupMode, m_synchronised);
+    m_btnPlay->setEnabled(on.play);
+    m_btnPause->setEnabled(on.pause);
+    for (QToolButton* b : {m_btnStop, m_btnBack, m_btnForward, m_btnSound})
+        b->setEnabled(on.rest);
+    if (synchronised)
+        updateSpeedStatus(m_groupMode, m_synchronised);
 }
 
 void Widget_Playback::updateSpeedStatus(int mode, bool synchronised)

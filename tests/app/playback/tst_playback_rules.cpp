@@ -25,6 +25,8 @@ private slots:
     void ladders_data();
     void ladders();
     void speedTexts();
+    void groupButtons_data();
+    void groupButtons();
     void keyFrames();
     void dayQuery();
     void monthMask_data();
@@ -78,6 +80,35 @@ void tst_playback_rules::speedTexts()
     QCOMPARE(PlaybackModes::speedText(19), QString("x 16"));
     QCOMPARE(PlaybackModes::speedText(20), QString("x 32"));
     QCOMPARE(PlaybackModes::speedText(48), QString());
+}
+
+void tst_playback_rules::groupButtons_data()
+{
+    // "none" marks a mode that leaves the buttons as they are.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("enabled"); // play, pause, the rest
+    QTest::newRow("playing") << 1 << "-++";
+    QTest::newRow("stopped") << 2 << "+--";
+    QTest::newRow("paused") << 3 << "+-+";
+    QTest::newRow("slowest") << 7 << "+++";
+    QTest::newRow("fastest") << 19 << "+++";
+    QTest::newRow("single frame") << 48 << "none";
+    QTest::newRow("x 32") << 20 << "none";
+}
+
+void tst_playback_rules::groupButtons()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, enabled);
+    PlaybackModes::Buttons on{false, false, false};
+    const bool known = PlaybackModes::groupButtons(mode, &on);
+    QCOMPARE(known, enabled != QLatin1String("none"));
+    if (!known) {
+        QVERIFY(!on.play && !on.pause && !on.rest);
+        return;
+    }
+    const auto sign = [](bool b) { return b ? QLatin1Char('+') : QLatin1Char('-'); };
+    QCOMPARE(QString() + sign(on.play) + sign(on.pause) + sign(on.rest), enabled);
 }
 
 void tst_playback_rules::keyFrames()
