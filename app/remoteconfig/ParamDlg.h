@@ -2,24 +2,22 @@
 // it is first shown, hands it the device information record, the connection
 // handle and the channel count, and drives it through four operations:
 //
-//   QueryParam()        read the page's records from the device into the controls
-//   QueryDefaultParam() read the device's factory defaults into the controls
-//   SetParam()          write the controls to the device
+//   startQuery()        read the page's records from the device into the controls
+//   startQueryDefault() read the device's factory defaults into the controls
+//   startSave()         write the controls to the device
 //   OnInitDlg()         one-time set-up once the page knows its device
 //
-// Results: 0 success; SetParam() returns -1 when the page handled the Save
-// itself and nothing is to be reported; anything else is a failure. A page
-// whose QueryParam() succeeded calls listenToEdits() at its end, so that the
-// operator's edits count from then on. Pages with a live preview
-// override the preview operations; the dialog starts a preview only on a
-// page that queried successfully and stops it when another page is shown.
-//
-// The dialog (and a page that holds other pages) drives a page through the
-// start forms of the three device operations: each ends by calling done
-// with the result on the GUI thread, at once for a page that answers without
-// its device, or when the device answered for a page that waits for it
-// (RecordPage: the exchange runs on a worker, and a page freed meanwhile
-// never calls done). Their default runs the plain operation.
+// Each of the three device operations ends by calling done with its result
+// on the GUI thread: at once for a page that answers without its device, or
+// when the device answered for a page that waits for it (RecordPage: the
+// exchange runs on a worker, and a page freed meanwhile never calls done).
+// Results: 0 success; a Save's -1 when the page handled the Save itself and
+// nothing is to be reported; a query's -2 for a page that reads nothing from
+// the device; anything else is a failure. A page whose query succeeded calls
+// listenToEdits() at its end, so that the operator's edits count from then
+// on. Pages with a live preview override the preview operations; the dialog
+// starts a preview only on a page that queried successfully and stops it
+// when another page is shown.
 #pragma once
 
 #include "DialogEdits.h"
@@ -42,15 +40,11 @@ class ParamDlg : public Widget_DialogBase
 public:
     explicit ParamDlg(QWidget* parent);
 
-    virtual int QueryParam() = 0;
-    virtual int QueryDefaultParam() = 0;
-    virtual int SetParam() = 0;
-    virtual void OnInitDlg() {}
-
     using Done = std::function<void(int result)>;
-    virtual void startQuery(Done done) { done(QueryParam()); }
-    virtual void startQueryDefault(Done done) { done(QueryDefaultParam()); }
-    virtual void startSave(Done done) { done(SetParam()); }
+    virtual void startQuery(Done done) = 0;
+    virtual void startQueryDefault(Done done) = 0;
+    virtual void startSave(Done done) = 0;
+    virtual void OnInitDlg() {}
 
     // A page that holds other pages (tabs, an inner schedule) shows the one
     // the operator sees: its index, this page's own when it holds none.

@@ -25,24 +25,6 @@ ParamRecords& RecordPage::addRecords(ParamType type, ParamRecords::Shape shape)
     return m_records.back();
 }
 
-int RecordPage::QueryParam()
-{
-    qFatal("%s: a page on the toolkit is queried through startQuery()", metaObject()->className());
-    return 1;
-}
-
-int RecordPage::QueryDefaultParam()
-{
-    qFatal("%s: a page on the toolkit reads defaults through startQueryDefault()", metaObject()->className());
-    return 1;
-}
-
-int RecordPage::SetParam()
-{
-    qFatal("%s: a page on the toolkit is saved through startSave()", metaObject()->className());
-    return 1;
-}
-
 // ---- the device operations ------------------------------------------------
 
 void RecordPage::startQuery(Done done)

@@ -61,9 +61,7 @@
 // A page whose Part differs overrides the hooks below, or runs its own
 // steps with exchange() (a two-stage exchange: the second step started from
 // the first one's continuation). It never calls the adapter's parameter
-// functions itself, and never blocks the GUI thread on its device. The plain
-// QueryParam(), QueryDefaultParam() and SetParam() must not be called on
-// such a page: the dialog and holder pages use the start forms.
+// functions itself, and never blocks the GUI thread on its device.
 //
 // A page that holds others (a container, the stream tabs) overrides the
 // start forms and runs its inner pages' start forms one after another from
@@ -100,9 +98,6 @@ public:
     void startQuery(Done done) override;
     void startQueryDefault(Done done) override;
     void startSave(Done done) override;
-    int QueryParam() final;
-    int QueryDefaultParam() final;
-    int SetParam() final;
 
     // What the page has to say after its last operation (a read, a Save, a
     // channel change) beyond its result, for the dialog's status line; ""

@@ -39,7 +39,7 @@ struct RemoteTestAnswer
     int code = 0;       // its result code (cloud activation: a signed byte)
     int length = 0;     // its byte count
     quint16 type = 0;   // the remote-test type it answered
-    // DDNS in the edition that saves only after a test: the next SetParam()
+    // DDNS in the edition that saves only after a test: the next Save
     // saves instead of testing.
     bool saveAfterTest = false;
     // Disk format: the final answer's result, 0 succeeded, 1 failed.

@@ -25,9 +25,11 @@ public:
     explicit FirmwareUpdatePage(QWidget* parent);
     ~FirmwareUpdatePage() override;
     void OnInitDlg() override;
-    int QueryParam() override { return 0; }
-    int QueryDefaultParam() override { return 0; }
-    int SetParam() override { return 1; }
+    // The page reads nothing and saves nothing: its upgrade runs from its
+    // own buttons.
+    void startQuery(Done done) override { done(0); }
+    void startQueryDefault(Done done) override { done(0); }
+    void startSave(Done done) override { done(1); }
 
     // A transfer is held: it started and has not been stopped.
     bool transferring() const { return m_held; }

@@ -20,9 +20,11 @@ public:
     ~NewIPCDevLog() override;
     void OnInitDlg() override;
     // Nothing is read or saved: the dialog shows no read result for -2.
-    int QueryParam() override { return -2; }
-    int QueryDefaultParam() override { return 0; }
-    int SetParam() override { return 0; }
+    // The log is read by its search button: the page reads nothing when
+    // shown, and has nothing to save.
+    void startQuery(Done done) override { done(-2); }
+    void startQueryDefault(Done done) override { done(0); }
+    void startSave(Done done) override { done(0); }
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
 

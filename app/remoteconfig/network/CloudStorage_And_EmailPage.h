@@ -23,10 +23,9 @@ public:
     void OnInitDlg() override;
     // The dialog drives the page through the start forms; the plain ones
     // have no device exchange to wait for and refuse.
-    int QueryParam() override { return 1; }
-    int QueryDefaultParam() override { return 0; }
-    int SetParam() override { return 1; }
     void startQuery(Done done) override;
+    // Neither half reads factory defaults.
+    void startQueryDefault(Done done) override { done(0); }
     void startSave(Done done) override;
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;

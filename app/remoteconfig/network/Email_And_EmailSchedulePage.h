@@ -22,9 +22,6 @@ public:
     explicit Email_And_EmailSchedulePage(QWidget* parent);
 
     void OnInitDlg() override;
-    int QueryParam() override { return 1; }
-    int QueryDefaultParam() override { return 1; }
-    int SetParam() override { return 1; }
     void startQuery(Done done) override;
     void startQueryDefault(Done done) override;
     void startSave(Done done) override;

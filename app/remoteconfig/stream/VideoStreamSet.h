@@ -29,10 +29,9 @@ public:
     void OnInitDlg() override;
     // The tabs' pages are on the toolkit: they answer only through the
     // start forms, which this page passes on; its plain forms do nothing.
-    int QueryParam() override { return 1; }
-    int QueryDefaultParam() override { return 0; }
-    int SetParam() override { return 1; }
     void startQuery(Done done) override;
+    // The tabs have no factory defaults of their own.
+    void startQueryDefault(Done done) override { done(0); }
     void startSave(Done done) override;
     int shownPageIndex() const override;
 

@@ -46,19 +46,20 @@ public:
     {
         infoLabel->setText(heading);
     }
-    int QueryParam() override
+    void startQuery(Done done) override
     {
         ++queries;
         if (queryResult == 0)
             listenToEdits();
-        return queryResult;
+        done(queryResult);
     }
-    int QueryDefaultParam() override
+    void startQueryDefault(Done done) override
     {
         ++defaults;
-        return 0;
+        done(0);
     }
-    int SetParam() override
+    void startSave(Done done) override { done(save()); }
+    virtual int save()
     {
         ++saves;
         return setResult;

@@ -32,7 +32,7 @@ public:
     {
         infoLabel->setText(QStringLiteral("Record: one parameter record"));
     }
-    int QueryParam() override
+    void startQuery(Done done) override
     {
         QByteArray buffer(int(size), '\0');
         TQNetQueryParamParamEx query{type, nullptr, buffer.data(), size, nullptr, 0, 0, 0};
@@ -41,13 +41,13 @@ public:
             record = buffer;
             listenToEdits();
         }
-        return result;
+        done(result);
     }
-    int QueryDefaultParam() override { return 0; }
-    int SetParam() override
+    void startQueryDefault(Done done) override { done(0); }
+    void startSave(Done done) override
     {
         TQNetSetParamParam set{type, record.data(), nullptr, 0, 0};
-        return QTQAdapterSetParam(devHandle, &set);
+        done(QTQAdapterSetParam(devHandle, &set));
     }
 
     uint32_t type;

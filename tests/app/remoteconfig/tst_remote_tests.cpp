@@ -98,11 +98,11 @@ public:
         auto it = tests.find(kind);
         return it == tests.end() ? nullptr : it->second.get();
     }
-    int SetParam() override
+    int save() override
     {
         if (auto it = tests.find(Kind::DdnsTest); it != tests.end())
             savedAfterTest = it->second->answer().saveAfterTest;
-        return FakePage::SetParam();
+        return FakePage::save();
     }
     FakeTest* test(Kind kind) { return tests.at(kind).get(); }
 

@@ -68,9 +68,6 @@ public:
         // The e-mail settings' schedule button would show it.
         schedule->show();
     }
-    int QueryParam() override { return 1; }
-    int QueryDefaultParam() override { return 1; }
-    int SetParam() override { return 1; }
     void startQuery(Done done) override { schedule->startQuery(std::move(done)); }
     void startQueryDefault(Done done) override { schedule->startQueryDefault(std::move(done)); }
     void startSave(Done done) override { schedule->startSave(std::move(done)); }

@@ -735,13 +735,6 @@ void TestStreamPages::tabsHoldTheThreePages()
     body()->saveButton()->click();
     QVERIFY(settled(body()));
     QCOMPARE(writesOf(526), subWrites + 1);
-    // The tabs page's plain forms do not pass on to the shown page, which
-    // takes only the start forms: they refuse, and nothing is read or
-    // written.
-    QCOMPARE(tabs->SetParam(), 1);
-    QCOMPARE(tabs->QueryParam(), 1);
-    QVERIFY(settled(body()));
-    QCOMPARE(writesOf(526), subWrites + 1);
     QCOMPARE(log.count(devsim::RequestLog::ofType(211, 526), logStart), size_t(1));
     // Shown again: not queried again.
     tabs->mainButton->click();
