@@ -1125,8 +1125,13 @@ bool OperatorClient::inConfiguration(const QString& device, const std::function<
         return false;
     // The entry may open the dialog from the event loop after the click.
     if (!waitUntil([&] { return ran && (!dialog || !dialog->isVisible()); }, 2 * withinMs)) {
+        // What lay in front instead (a window of the client's own over the
+        // menu's click, the menu still open) is kept beside the run.
+        const QWidget* modal = QApplication::activeModalWidget();
         complain(ran ? QStringLiteral("the configuration dialog of %1 did not end").arg(device)
-                     : QStringLiteral("no configuration dialog of %1 opened").arg(device));
+                     : QStringLiteral("no configuration dialog of %1 opened (front modal window: %2; screen: %3)")
+                           .arg(device, modal ? modal->windowTitle() : QStringLiteral("none"),
+                                saveScreen(QStringLiteral("no-configuration-dialog"))));
         return false;
     }
     return true;
