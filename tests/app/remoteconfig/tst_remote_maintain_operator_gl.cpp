@@ -249,7 +249,12 @@ void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
             o.typeInto(asked->passwordEdit(), kDevicePassword);
             o.click(asked->okButton());
         });
-        QVERIFY(op.clickText(QStringLiteral("Save")));
+        // The edits reach the dialog through its event loop: Save is
+        // clicked once it offers itself.
+        QWidget* save = op.findText(QStringLiteral("Save"));
+        QVERIFY(save);
+        QVERIFY(op.waitUntil([&] { return save->isEnabled(); }, kAnswerMs));
+        QVERIFY(op.click(save));
         QVERIFY(op.waitUntil(
             [&] {
                 const auto users = accountsOf(nvr);
@@ -258,8 +263,6 @@ void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
             kAnswerMs));
         // The device holds the account before the client has its answer:
         // the next Save waits until the dialog has ended this one.
-        QWidget* save = op.findText(QStringLiteral("Save"));
-        QVERIFY(save);
         QVERIFY(op.waitUntil([&] { return !save->isEnabled(); }, kAnswerMs));
 
         // Three characters: the recorder wants eight.
@@ -267,7 +270,8 @@ void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
         QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Password")), QStringLiteral("abc")));
         QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Confirm")), QStringLiteral("abc")));
         whenShown<Widget_ConfirmBox>([&](Widget_ConfirmBox*) { op.answerQuestion(QStringLiteral("Yes"), &refusal); });
-        QVERIFY(op.clickText(QStringLiteral("Save")));
+        QVERIFY(op.waitUntil([&] { return save->isEnabled(); }, kAnswerMs));
+        QVERIFY(op.click(save));
         QVERIFY(op.waitUntil([&] { return !refusal.isEmpty(); }, kAnswerMs));
         writesAfterShort = nvr->params().writes().size();
     }));
