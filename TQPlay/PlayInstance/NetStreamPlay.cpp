@@ -879,6 +879,10 @@ bool CNetStreamPlay::NSynchroRePaint()
 
 bool CNetStreamPlay::CopyShownPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic)
 {
+    // A snapshot is taken of a playing instance's decoded picture, not of
+    // the black one a stream shows before its first.
+    if (!m_bPlaying.load() || !m_bFirstPicDecoded.load())
+        return false;
     switch (m_pictureStore.CopyShown(store, pic)) {
     case CPictureStore::Copy::Made:
         return true;
@@ -893,7 +897,7 @@ bool CNetStreamPlay::CopyShownPicture(std::vector<unsigned char>& store, __TQ_DE
 
 int CNetStreamPlay::CapturePicture(const char* path)
 {
-    if (!path || !m_bPlaying.load() || !m_bFirstPicDecoded.load())
+    if (!path)
         return -1;
     std::vector<unsigned char> store;
     __TQ_DEC_FRAME_S__ pic{};
@@ -904,7 +908,7 @@ int CNetStreamPlay::CapturePicture(const char* path)
 
 int CNetStreamPlay::CapturePictureBuf(TQPlayCaptureBufCallback callback, void* user, int value)
 {
-    if (!callback || !m_bPlaying.load() || !m_bFirstPicDecoded.load())
+    if (!callback)
         return -1;
     std::vector<unsigned char> store;
     __TQ_DEC_FRAME_S__ pic{};
