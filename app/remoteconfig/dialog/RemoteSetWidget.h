@@ -244,8 +244,7 @@ private:
     QString m_statusBeforeWait;
     QString m_statusInWait;        // the text the wait put up
     bool m_reshowAfterWait = false; // the device logged in again meanwhile
-    int m_savedIndex = -1;         // the page the last Save wrote
-    QString m_saveOutcome;         // its own words for that Save, if any
+    QString m_saveOutcome;         // its own words for the last Save, if any
     // What the device's exchange of the last action came to, and of the
     // last page Save All could not write: why they failed.
     TQRequestOutcome m_lastOutcome;

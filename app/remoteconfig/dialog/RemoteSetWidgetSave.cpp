@@ -75,8 +75,11 @@ void RemoteSetWidget::paramSetSlot()
         saveResult = result;
         const QString outcome = current->saveOutcome(result);
         if (saveResult == 0) {
+            // The device holds what the page held: an edit made from here on
+            // (the page takes input again while the status line still says
+            // the save is on its way) is a new one, and stays one.
+            m_edits.setEdited(index, false);
             saveDone = true;
-            m_savedIndex = index;
             m_saveOutcome = outcome;
             setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651)
                       + QStringLiteral(", ") + LoadStringFromID(652));
@@ -96,10 +99,9 @@ void RemoteSetWidget::saveTimeGet()
     saveTimer->stop();
     if (!saveDone)
         return;
-    // The page that was saved, which need not be the one shown now: the
-    // operator may have moved on to another page with edits during the wait.
-    m_edits.setEdited(m_savedIndex, false);
-    setSaveButtons(false, saveAllPending());
+    // The page shown need not be the one saved: the operator may have moved
+    // on to another page with edits, or edited this one again, meanwhile.
+    setSaveButtons(m_edits.edited(currentIndex()), saveAllPending());
     setStatus(m_saveOutcome.isEmpty() ? LoadStringFromID(613) + ' ' + LoadStringFromID(649) : m_saveOutcome);
 }
 

@@ -262,13 +262,19 @@ void TestRemoteMaintainOperatorGl::userAddedOnARecorder()
             },
             kAnswerMs));
         // The device holds the account before the client has its answer:
-        // the next Save waits until the dialog has ended this one.
-        QVERIFY(op.waitUntil([&] { return !save->isEnabled(); }, kAnswerMs));
+        // the page takes input again once the dialog has it.
+        QWidget* passwordField = op.fieldLabelled(QStringLiteral("Password"));
+        QVERIFY(passwordField);
+        QVERIFY(op.waitUntil([&] { return passwordField->isEnabled(); }, kAnswerMs));
 
-        // Three characters: the recorder wants eight.
+        // Three characters: the recorder wants eight. They are typed while
+        // the status line still says the save is on its way, and stay an
+        // edit once it says the save succeeded.
         writesBeforeShort = nvr->params().writes().size();
-        QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Password")), QStringLiteral("abc")));
+        QVERIFY(op.typeInto(passwordField, QStringLiteral("abc")));
         QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Confirm")), QStringLiteral("abc")));
+        QVERIFY(op.findText(QStringLiteral("Save succeeded."), kAnswerMs));
+        QVERIFY(save->isEnabled());
         whenShown<Widget_ConfirmBox>([&](Widget_ConfirmBox*) { op.answerQuestion(QStringLiteral("Yes"), &refusal); });
         QVERIFY(op.waitUntil([&] { return save->isEnabled(); }, kAnswerMs));
         QVERIFY(op.click(save));
