@@ -8,6 +8,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -105,6 +106,11 @@ void TqTreeView::contextMenuEvent(QContextMenuEvent* event)
     const QModelIndex index = indexAt(viewport()->mapFromGlobal(global));
     if (!index.isValid())
         return;
+    // The entries act on the current item, which the click's press makes
+    // the row under the cursor, except while the tree still draws a group
+    // unfolding or folding: it takes no press then.
+    if (selectionModel() && currentIndex() != index)
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     if (isGroup(index)) {
         (isExpanded(index) ? m_expand : m_collapse)->setChecked(true);
         m_groupMenu->popup(global);

@@ -21,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
@@ -199,8 +200,17 @@ void MainViewTree::prepareGroupMenu(const QModelIndex& index)
 
 void MainViewTree::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (QMenu* menu = prepareMenu(indexAt(event->pos())))
-        menu->popup(viewport()->mapToGlobal(event->pos()));
+    const QModelIndex index = indexAt(event->pos());
+    QMenu* menu = prepareMenu(index);
+    if (!menu)
+        return;
+    // The menu's entries act on the current item. The press of the click
+    // makes the row current, except while the tree still draws a group
+    // unfolding or folding, when the view takes no press: the row the menu is
+    // for is made current here.
+    if (selectionModel() && currentIndex() != index)
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    menu->popup(viewport()->mapToGlobal(event->pos()));
 }
 
 // ---- dragging items onto a wall -----------------------------------------------------------

@@ -1129,8 +1129,10 @@ bool OperatorClient::inConfiguration(const QString& device, const std::function<
         // menu's click, the menu still open) is kept beside the run.
         const QWidget* modal = QApplication::activeModalWidget();
         complain(ran ? QStringLiteral("the configuration dialog of %1 did not end").arg(device)
-                     : QStringLiteral("no configuration dialog of %1 opened (front modal window: %2; screen: %3)")
+                     : QStringLiteral("no configuration dialog of %1 opened (front modal window: %2; toasts: %3; "
+                                      "screen: %4)")
                            .arg(device, modal ? modal->windowTitle() : QStringLiteral("none"),
+                                d->toasts.isEmpty() ? QStringLiteral("none") : d->toasts.join(QStringLiteral(" | ")),
                                 saveScreen(QStringLiteral("no-configuration-dialog"))));
         return false;
     }

@@ -4,9 +4,13 @@
 #include <OperatorClient.h>
 
 #include <PreviewVideoFrame.h>
+#include <RemoteSetWidget.h>
+#include <TQDevice.h>
 #include <TQVideoScreen.h>
 #include <Window_Main.h>
 
+#include <QMenu>
+#include <QTreeView>
 #include <QtTest>
 
 #include <algorithm>
@@ -56,6 +60,7 @@ class TestLiveOperatorGl : public QObject
 
 private slots:
     void initTestCase();
+    void aMenuOpenedWhileTheTreeUnfoldsActsOnItsDevice();
     void recorderOfIpChannelsPlays();
     void wallGrowsForTheChannelsDropped();
 };
@@ -70,6 +75,59 @@ void TestLiveOperatorGl::initTestCase()
             m_wall = wall;
     QVERIFY(m_wall);
     QCOMPARE(playingTiles(), 0);
+}
+
+// The operator unfolds a device and at once right-clicks the device below
+// it, while the tree still draws the unfolding: the menu that opens acts on
+// the device it was opened for.
+void TestLiveOperatorGl::aMenuOpenedWhileTheTreeUnfoldsActsOnItsDevice()
+{
+    QPoint folded, below;
+    auto* tree = qobject_cast<QTreeView*>(op.itemView(QStringLiteral("Demo DVR"), &folded));
+    QVERIFY(tree);
+    const QModelIndex device = tree->indexAt(folded);
+    QVERIFY(!tree->isExpanded(device));
+    const QRect row = tree->visualRect(device);
+    QVERIFY(op.click(tree->viewport(), QPoint(row.left() - tree->indentation() / 2, row.center().y())));
+    QVERIFY(tree->isExpanded(device));
+    QVERIFY(op.itemView(QStringLiteral("Demo NVR"), &below) == tree);
+    // No pause for the operator's hand: the unfolding takes a moment, and
+    // the click comes within it.
+    QTest::mouseClick(tree->window()->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      tree->viewport()->mapTo(tree->window(), below));
+    QMenu* menu = nullptr;
+    QVERIFY(op.waitUntil(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                    menu = m;
+            return menu != nullptr;
+        },
+        10000));
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == QLatin1String("Remote configuration"))
+            entry = a;
+    QVERIFY(entry);
+    QVERIFY(entry->isEnabled());
+
+    QString opened;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* body = modal ? modal->findChild<RemoteSetWidget*>() : nullptr;
+        if (!body || !modal->isVisible())
+            return;
+        poll.stop();
+        opened = body->device() ? body->device()->Name : QStringLiteral("no device");
+        modal->close();
+    });
+    poll.start();
+    QVERIFY(op.click(menu, menu->actionGeometry(entry).center()));
+    QVERIFY2(op.waitUntil([&] { return !opened.isEmpty(); }, 10000), "no configuration dialog opened");
+    QCOMPARE(opened, QStringLiteral("Demo NVR"));
+    QVERIFY(op.waitUntil([] { return !QApplication::activeModalWidget(); }, 30000));
 }
 
 // The recorder's IP channels are opened on the stream their channel offers:
