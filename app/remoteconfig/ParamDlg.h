@@ -11,16 +11,17 @@
 // on the GUI thread: at once for a page that answers without its device, or
 // when the device answered for a page that waits for it (RecordPage: the
 // exchange runs on a worker, and a page freed meanwhile never calls done).
-// Results: 0 success; a Save's -1 when the page handled the Save itself and
-// nothing is to be reported; a query's -2 for a page that reads nothing from
-// the device; anything else is a failure. A page whose query succeeded calls
-// listenToEdits() at its end, so that the operator's edits count from then
-// on. Pages with a live preview override the preview operations; the dialog
-// starts a preview only on a page that queried successfully and stops it
-// when another page is shown.
+// The result is a PageResult: Done; Failed; Stopped when the page ended the
+// operation itself and said why (a Save it took over, mostly); a query's
+// OnRequest for a page that reads nothing from the device. A page whose
+// query succeeded calls listenToEdits() at its end, so that the operator's
+// edits count from then on. Pages with a live preview override the preview
+// operations; the dialog starts a preview only on a page that queried
+// successfully and stops it when another page is shown.
 #pragma once
 
 #include "DialogEdits.h"
+#include "PageResult.h"
 #include "PreviewStreamRule.h"
 #include "RemoteDeviceFacts.h"
 #include "ServerInfo.h"
@@ -40,7 +41,7 @@ class ParamDlg : public Widget_DialogBase
 public:
     explicit ParamDlg(QWidget* parent);
 
-    using Done = std::function<void(int result)>;
+    using Done = std::function<void(PageResult result)>;
     virtual void startQuery(Done done) = 0;
     virtual void startQueryDefault(Done done) = 0;
     virtual void startSave(Done done) = 0;
@@ -57,7 +58,7 @@ public:
     virtual bool savedWithAll() const { return true; }
     // What the status line says once the page's Save ended with `result`,
     // when the page words it itself; "" leaves the dialog's own words.
-    virtual QString saveOutcome(int result) const
+    virtual QString saveOutcome(PageResult result) const
     {
         Q_UNUSED(result);
         return QString();

@@ -33,26 +33,26 @@ void RecordPage::startQuery(Done done)
     for (ParamRecords& r : m_records)
         if (r.queried())
             steps.append({&r, Step::Query});
-    runSteps(steps, true, [this, done](int result) { queried(result, false, done); });
+    runSteps(steps, true, [this, done](PageResult result) { queried(result, false, done); });
 }
 
 void RecordPage::startQueryDefault(Done done)
 {
     if (!offersDefaults()) {
-        done(0);
+        done(PageResult::Done);
         return;
     }
     QVector<Step> steps;
     for (ParamRecords& r : m_records)
         if (r.queried())
             steps.append({&r, Step::QueryDefault});
-    runSteps(steps, true, [this, done](int result) { queried(result, true, done); });
+    runSteps(steps, true, [this, done](PageResult result) { queried(result, true, done); });
 }
 
-void RecordPage::queried(int result, bool defaults, const Done& done)
+void RecordPage::queried(PageResult result, bool defaults, const Done& done)
 {
     m_notice.clear();
-    if (result != 0) {
+    if (result != PageResult::Done) {
         if (m_disableOnFailure)
             setEnabled(false);
         done(result);
@@ -66,7 +66,7 @@ void RecordPage::queried(int result, bool defaults, const Done& done)
     setEnabled(true);
     if (defaults && m_defaultsEdit)
         postEdited();
-    done(0);
+    done(PageResult::Done);
 }
 
 void RecordPage::startSave(Done done)
@@ -75,11 +75,11 @@ void RecordPage::startSave(Done done)
     if (refused()) {
         // The message names the field; the focus is already on it.
         Msg() << m_notice;
-        done(1);
+        done(PageResult::Failed);
         return;
     }
-    const int check = checkBeforeSave();
-    if (check != 0) {
+    const PageResult check = checkBeforeSave();
+    if (check != PageResult::Done) {
         done(check);
         return;
     }
@@ -93,7 +93,7 @@ void RecordPage::startSave(Done done)
         // it: writing them would overwrite the device with blanks. A record
         // the page never reads is its own making and goes as it is.
         if (r.queried() && !r.loaded()) {
-            done(1);
+            done(PageResult::Failed);
             return;
         }
         // One list carries items of one size: the device's records of
@@ -101,47 +101,47 @@ void RecordPage::startSave(Done done)
         for (int i = 1; i < r.count(); ++i)
             if (r.itemCame(i) != r.itemCame(0)) {
                 m_notice = LoadStringFromID(4860).arg(paramTypeNumber(r.type()));
-                done(1);
+                done(PageResult::Failed);
                 return;
             }
         steps.append({&r, Step::Write});
     }
-    runSteps(steps, false, [this, done](int result) {
+    runSteps(steps, false, [this, done](PageResult result) {
         saved(result);
         done(result);
     });
 }
 
-void RecordPage::exchange(const QVector<Step>& steps, std::function<void(int result)> then)
+void RecordPage::exchange(const QVector<Step>& steps, std::function<void(PageResult result)> then)
 {
     runSteps(steps, false, std::move(then));
 }
 
-void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(int result)> then)
+void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(PageResult result)> then)
 {
     if (steps.isEmpty()) {
-        then(0);
+        then(PageResult::Done);
         return;
     }
     PageExchange* ex = pServerInfo ? pServerInfo->exchange : nullptr;
     if (!ex) {
-        then(1); // no device to ask
+        then(PageResult::Failed); // no device to ask
         return;
     }
     QVector<ParamRequest> requests;
     for (const Step& s : steps)
         requests.append(s.op == Step::Write ? s.records->write() : s.records->query(s.op == Step::QueryDefault));
     ex->run(this, requests, [this, steps, allOrNothing, then](const PageExchange::Replies& replies) {
-        int result = 0;
+        PageResult result = PageResult::Done;
         for (const ParamReply& reply : replies)
             if (reply.result != 0) {
-                result = reply.result;
+                result = PageResult::Failed;
                 break;
             }
         for (int i = 0; i < steps.size() && i < replies.size(); ++i)
             if (replies[i].skipped)
                 m_notice = LoadStringFromID(4859).arg(paramTypeNumber(steps[i].records->type()));
-        if (!allOrNothing || result == 0)
+        if (!allOrNothing || result == PageResult::Done)
             for (int i = 0; i < steps.size(); ++i)
                 if (steps[i].op != Step::Write)
                     steps[i].records->take(replies[i]);

@@ -159,14 +159,14 @@ protected:
     // A copy took the copied bytes from the shown row to `target`: for a rule
     // that writes further bytes of a copy's target.
     virtual void copiedTo(int target) { Q_UNUSED(target); }
-    // Before a Save writes: 0 goes on; 1 refuses (the page said why); -1 the
-    // page handled the Save itself.
-    virtual int checkBeforeSave() { return 0; }
+    // Before a Save writes: Done goes on; Failed refuses (the page said
+    // why); Stopped the page handled the Save itself.
+    virtual PageResult checkBeforeSave() { return PageResult::Done; }
     // After a Save stored the controls and before it writes: a page whose
     // record goes out rebuilt (bytes it does not own cleared) does so here.
     virtual void recordsStored() {}
     // After a Save's writes ended, with their result.
-    virtual void saved(int result) { Q_UNUSED(result); }
+    virtual void saved(PageResult result) { Q_UNUSED(result); }
     // Pages whose Part offers no factory records answer false: Default then
     // does nothing and succeeds.
     virtual bool offersDefaults() const { return true; }
@@ -203,9 +203,9 @@ protected:
     void copyShownTo(const QVector<int>& targets);
 
     // Runs steps in order with the device on the dialog's worker, then
-    // then(result) with the first failure or 0, the query replies taken into
-    // their records. Never calls then once the page is gone.
-    void exchange(const QVector<Step>& steps, std::function<void(int result)> then);
+    // then(result): Failed when a step failed, else Done; the query replies
+    // are taken into their records. Never calls then once the page is gone.
+    void exchange(const QVector<Step>& steps, std::function<void(PageResult result)> then);
 
 private:
     void onChannelChosen(int position);
@@ -214,8 +214,8 @@ private:
     // The controls of fields the shown records do not reach, disabled.
     void disableUnreached();
     QString sizeNotice() const;
-    void runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(int result)> then);
-    void queried(int result, bool defaults, const Done& done);
+    void runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(PageResult result)> then);
+    void queried(PageResult result, bool defaults, const Done& done);
 
     std::deque<ParamRecords> m_records;
     RecordBinder m_binder;

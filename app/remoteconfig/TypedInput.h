@@ -12,7 +12,7 @@
 //   m_typed.number(port, LoadStringFromID(353), 1, 65535);
 //   m_typed.address(dns1, LoadStringFromID(360));
 //   m_typed.email(receiver, LoadStringFromID(57));
-//   int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
+//   PageResult checkBeforeSave() override { return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done; }
 #pragma once
 
 #include <QString>

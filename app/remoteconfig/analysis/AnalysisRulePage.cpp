@@ -315,15 +315,15 @@ void AnalysisRulePage::recordsStored()
     AnalysisRecordHead::keepOneEnabled(m_records, shownChannel(), head.enable->isChecked(), m_records.capacity());
 }
 
-void AnalysisRulePage::saved(int result)
+void AnalysisRulePage::saved(PageResult result)
 {
     Q_UNUSED(result);
     m_editNotified = false;
 }
 
-QString AnalysisRulePage::saveOutcome(int result) const
+QString AnalysisRulePage::saveOutcome(PageResult result) const
 {
-    if (result != 0)
+    if (result != PageResult::Done)
         return QString();
     // A switched-on rule with no area or line never raises an alarm: the
     // device takes it, but the operator must not read that as a working rule.

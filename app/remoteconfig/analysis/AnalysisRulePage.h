@@ -95,7 +95,7 @@ public:
     ~AnalysisRulePage() override;
     void OnInitDlg() override;
     void startQuery(Done done) override;
-    QString saveOutcome(int result) const override;
+    QString saveOutcome(PageResult result) const override;
 
     bool hasPreview() const override { return true; }
     bool previewRunning() const override { return m_preview.running(); }
@@ -136,7 +136,7 @@ protected:
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
     void recordsStored() override;
-    void saved(int result) override;
+    void saved(PageResult result) override;
     bool offersDefaults() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     RuleEditor& editorOf() { return *m_editor; }

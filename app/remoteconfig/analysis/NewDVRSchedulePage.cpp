@@ -96,7 +96,7 @@ void NewDVRSchedulePage::recordsShown()
     frame->SetSendChangeEvent(false);
 }
 
-void NewDVRSchedulePage::saved(int result)
+void NewDVRSchedulePage::saved(PageResult result)
 {
     Q_UNUSED(result);
     frame->SetSendChangeEvent(false);

@@ -37,7 +37,7 @@ public:
 protected:
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
-    void saved(int result) override;
+    void saved(PageResult result) override;
 
 private:
     ParamRecords& m_records;

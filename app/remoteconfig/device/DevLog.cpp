@@ -80,9 +80,9 @@ void DevLog::OnBtnSearchClicked()
     recordsStored();
     // The condition goes to the device, which searches its log; the result
     // area then holds what it found. A failed write reads nothing.
-    exchange({{&m_condition, Step::Write}, {&m_result, Step::Query}}, [this](int result) {
+    exchange({{&m_condition, Step::Write}, {&m_result, Step::Query}}, [this](PageResult result) {
         int found = -1;
-        if (result == 0) {
+        if (result == PageResult::Done) {
             InitTableWidget();
             found = table->rowCount();
             // The span is searched: nothing of it waits for Save All.
@@ -105,12 +105,12 @@ void DevLog::recordsStored()
                                                   endTime->time(), logType->currentIndex());
 }
 
-void DevLog::saved(int result)
+void DevLog::saved(PageResult result)
 {
-    if (result != 0)
+    if (result != PageResult::Done)
         return;
-    exchange({{&m_result, Step::Query}}, [this](int read) {
-        if (read == 0)
+    exchange({{&m_result, Step::Query}}, [this](PageResult read) {
+        if (read == PageResult::Done)
             InitTableWidget();
     });
 }

@@ -35,7 +35,7 @@ protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override { InitTableWidget(); }
     void recordsStored() override;
-    void saved(int result) override;
+    void saved(PageResult result) override;
 
 private:
     void InitTableWidget();

@@ -27,9 +27,9 @@ public:
     void OnInitDlg() override;
     // The page reads nothing and saves nothing: its upgrade runs from its
     // own buttons.
-    void startQuery(Done done) override { done(0); }
-    void startQueryDefault(Done done) override { done(0); }
-    void startSave(Done done) override { done(1); }
+    void startQuery(Done done) override { done(PageResult::Done); }
+    void startQueryDefault(Done done) override { done(PageResult::Done); }
+    void startSave(Done done) override { done(PageResult::Failed); }
 
     // A transfer is held: it started and has not been stopped.
     bool transferring() const { return m_held; }

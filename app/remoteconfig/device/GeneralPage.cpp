@@ -516,7 +516,7 @@ void GeneralPage::recordsShown()
     OnCbnSelchangeTimeformat();
 }
 
-int GeneralPage::checkBeforeSave()
+PageResult GeneralPage::checkBeforeSave()
 {
     if (dateRule()
         && GeneralRules::startsAfterEnd(dateStart->date(), dateStartTime->time(), dateEnd->date(), dateEndTime->time())) {
@@ -525,14 +525,14 @@ int GeneralPage::checkBeforeSave()
             dateEnd->setDate(dateStart->date());
             dateEndTime->setTime(dateStartTime->time());
         }
-        return 1;
+        return PageResult::Failed;
     }
     // The record counts years from 2000: an earlier one (which edition
     // FOZMAR's editors accept) would go out as a huge year.
     if (!GeneralRules::yearFits(dateEdit->date())
         || (dateRule() && (!GeneralRules::yearFits(dateStart->date()) || !GeneralRules::yearFits(dateEnd->date()))))
-        return 1;
-    return 0;
+        return PageResult::Failed;
+    return PageResult::Done;
 }
 
 void GeneralPage::recordsStored()

@@ -78,7 +78,7 @@ public slots:
 
 protected:
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
     void recordsStored() override;
 
 private:

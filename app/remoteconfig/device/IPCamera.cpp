@@ -253,7 +253,7 @@ void IPCamera::edit(int row)
     readProtocols([this, row](const QStringList& names) {
         const int entry = entryOfRow(row);
         if (entry < 0) {
-            end(1);
+            end(PageResult::Failed);
             return;
         }
         const RemoteDeviceFacts f = facts();
@@ -264,7 +264,7 @@ void IPCamera::edit(int row)
         const int result = frame.exec();
         const QByteArray record = ipcCameraTakeRecord(frame);
         if (result != ResultAccepted || record.size() != IpcRules::Field::Size || entryOfRow(row) != entry) {
-            end(1);
+            end(PageResult::Failed);
             return;
         }
         QByteArray& stored = *m_list.item(entry);
@@ -292,7 +292,7 @@ void IPCamera::remove(int row)
     RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
     RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
     RecordBytes::write(stored, IpcRules::Field::InUse, 1, 0);
-    writeRecords({stored}, [this](int result) { reportRemoval(result); });
+    writeRecords({stored}, [this](PageResult result) { reportRemoval(result); });
 }
 
 void IPCamera::add(int row)
@@ -300,12 +300,12 @@ void IPCamera::add(int row)
     readAnalog([this, row](int enabled) {
         if (IpcRules::addRefused(deviceClass, channelCount, configuredCount(), enabled)) {
             Msg() << QStringLiteral("Can't add IPCamera!");
-            end(1);
+            end(PageResult::Failed);
             return;
         }
         if (locked(row)) {
             Msg() << QStringLiteral("POE you cant add IPC");
-            end(1);
+            end(PageResult::Failed);
             return;
         }
         readProtocols([this, row](const QStringList& names) {
@@ -315,7 +315,7 @@ void IPCamera::add(int row)
             const QByteArray record = ipcCameraTakeRecord(frame);
             const int entry = entryOfRow(row);
             if (result != ResultAccepted || record.size() != IpcRules::Field::Size || entry < 0) {
-                end(1);
+                end(PageResult::Failed);
                 return;
             }
             // The dialog's record replaces the channel's whole record.
@@ -323,7 +323,7 @@ void IPCamera::add(int row)
             stored = record;
             if (IpcRules::addWriteRefused(deviceClass, channelCount, configuredCount(), m_analogCount)) {
                 Msg() << QStringLiteral("Can't add IPCamera!");
-                end(1);
+                end(PageResult::Failed);
                 return;
             }
             RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
@@ -367,12 +367,13 @@ void IPCamera::OnDeleteClicked()
         emit statusReport(LoadStringFromID(kNothingTicked));
         return;
     }
-    writeRecords(records, [this](int result) { reportRemoval(result); });
+    writeRecords(records, [this](PageResult result) { reportRemoval(result); });
 }
 
-void IPCamera::reportRemoval(int result)
+void IPCamera::reportRemoval(PageResult result)
 {
-    emit statusReport(LoadStringFromID(1629) + QLatin1Char(' ') + LoadStringFromID(result == 0 ? 649 : 650));
+    emit statusReport(LoadStringFromID(1629) + QLatin1Char(' ')
+                      + LoadStringFromID(result == PageResult::Done ? 649 : 650));
 }
 
 void IPCamera::OnQuickAddClicked()
@@ -388,7 +389,7 @@ void IPCamera::OnQuickAddClicked()
     readAnalog([this](int enabled) {
         if (IpcRules::addRefused(deviceClass, channelCount, configuredCount(), enabled)) {
             Msg() << QStringLiteral("Can't add IPCamera!");
-            end(1);
+            end(PageResult::Failed);
             return;
         }
         Dialog_Base frame(new IPCAddQuick(nullptr, pServerInfo), LoadStringFromID(180));
@@ -403,10 +404,10 @@ void IPCamera::OnQuickAddClicked()
         delete frame.m_pResult;
         frame.m_pResult = nullptr;
         if (result == 0) {
-            startQuery([this](int r) { end(r); });
+            startQuery([this](PageResult r) { end(r); });
             return;
         }
-        end(1);
+        end(PageResult::Failed);
     });
 }
 
@@ -422,7 +423,7 @@ void IPCamera::readAnalog(std::function<void(int enabled)> next)
         r.fill('\0', IpcRules::AnalogSize);
         RecordBytes::write(r, 0, 4, IpcRules::AnalogSize);
     }
-    exchange({{&m_analog, Step::Query}}, [this, next](int) {
+    exchange({{&m_analog, Step::Query}}, [this, next](PageResult) {
         int enabled = 0;
         for (int i = 0; i < m_analogCount; ++i)
             if (const QByteArray* r = m_analog.item(i))
@@ -439,39 +440,39 @@ void IPCamera::readProtocols(std::function<void(const QStringList& names)> next)
         r.fill('\0', IpcRules::CustomProtocolSize);
         RecordBytes::write(r, 0, 4, IpcRules::CustomProtocolSize);
     }
-    exchange({{&m_custom, Step::Query}}, [this, next](int result) {
+    exchange({{&m_custom, Step::Query}}, [this, next](PageResult result) {
         // Every entry, the empty ones too, as the device's list.
         QStringList names;
-        if (result == 0)
+        if (result == PageResult::Done)
             for (int i = 0; i < IpcRules::CustomProtocols; ++i)
                 names << (m_custom.item(i) ? IpcRules::text(*m_custom.item(i), IpcRules::CustomProtocolName, 36) : QString());
         next(names);
     });
 }
 
-void IPCamera::writeRecords(const QVector<QByteArray>& records, std::function<void(int result)> reported)
+void IPCamera::writeRecords(const QVector<QByteArray>& records, std::function<void(PageResult result)> reported)
 {
     m_busy = true;
     m_write.clearItems();
     for (const QByteArray& r : records)
         *m_write.append() = r;
-    exchange({{&m_write, Step::Write}}, [this, reported](int result) {
-        if (result != 0) {
+    exchange({{&m_write, Step::Write}}, [this, reported](PageResult result) {
+        if (result != PageResult::Done) {
             // The list keeps the edited record; the table stays as it was.
             if (reported)
                 reported(result);
             end(result);
             return;
         }
-        startQuery([this, reported](int) {
+        startQuery([this, reported](PageResult) {
             if (reported)
-                reported(0);
-            end(0);
+                reported(PageResult::Done);
+            end(PageResult::Done);
         });
     });
 }
 
-void IPCamera::end(int result)
+void IPCamera::end(PageResult result)
 {
     m_busy = false;
     emit operationEnded(result);

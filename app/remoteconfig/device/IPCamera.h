@@ -38,8 +38,9 @@ public:
 
 signals:
     void tableRequest(IPCamera::OPERATION_FLAG flag, int row);
-    // An operation ended: its write's result, or 1 when it wrote nothing.
-    void operationEnded(int result);
+    // An operation ended: its write's result, or Failed when it wrote
+    // nothing.
+    void operationEnded(PageResult result);
     // What a removal came to, for the dialog's status line.
     void statusReport(const QString& text);
 
@@ -68,10 +69,10 @@ private:
     void remove(int row);
     // Writes the records and reads the list again when the device took them;
     // then reported (when given) hears the write's result.
-    void writeRecords(const QVector<QByteArray>& records, std::function<void(int result)> reported = {});
+    void writeRecords(const QVector<QByteArray>& records, std::function<void(PageResult result)> reported = {});
     // The status line's word on a removal's write.
-    void reportRemoval(int result);
-    void end(int result);
+    void reportRemoval(PageResult result);
+    void end(PageResult result);
     bool locked(int row) const;
 
     ParamRecords& m_list;

@@ -140,26 +140,26 @@ bool LoadDefaultPage::confirmed(const QString& names) const
     return box.exec() == ResultYes;
 }
 
-int LoadDefaultPage::checkBeforeSave()
+PageResult LoadDefaultPage::checkBeforeSave()
 {
     m_restoring = restoredNames();
     // With no category ticked the record goes all the same and nothing is
     // lost: no question then.
     m_declined = !m_restoring.isEmpty() && !confirmed(m_restoring.join(QStringLiteral(", ")));
-    return m_declined ? 1 : 0;
+    return m_declined ? PageResult::Failed : PageResult::Done;
 }
 
-void LoadDefaultPage::saved(int result)
+void LoadDefaultPage::saved(PageResult result)
 {
-    if (result == 0)
+    if (result == PageResult::Done)
         clearTicks();
 }
 
-QString LoadDefaultPage::saveOutcome(int result) const
+QString LoadDefaultPage::saveOutcome(PageResult result) const
 {
     if (m_declined)
         return LoadStringFromID(4913);
-    if (result != 0)
+    if (result != PageResult::Done)
         return QString();
     return m_restoring.isEmpty() ? LoadStringFromID(4912)
                                  : LoadStringFromID(4911).arg(m_restoring.join(QStringLiteral(", ")));

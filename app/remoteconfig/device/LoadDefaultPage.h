@@ -33,7 +33,7 @@ public:
     void OnInitDlg() override;
     void startQuery(Done done) override;
     bool savedWithAll() const override { return false; }
-    QString saveOutcome(int result) const override;
+    QString saveOutcome(PageResult result) const override;
 
     CheckBox* selectAllBox;
     QVector<CheckBox*> categoryBoxes; // categories 1 to 8
@@ -50,8 +50,8 @@ public slots:
 protected:
     void recordsShown() override;
     bool offersDefaults() const override { return false; }
-    int checkBeforeSave() override;
-    void saved(int result) override;
+    PageResult checkBeforeSave() override;
+    void saved(PageResult result) override;
     void customEvent(QEvent* event) override;
 
 private:

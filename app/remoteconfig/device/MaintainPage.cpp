@@ -329,11 +329,11 @@ void MaintainPage::startQuery(Done done)
 {
     // Until the device answers a reboot, a query would only find it gone.
     if (m_answer.pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     QPointer<MaintainPage> self(this);
-    RecordPage::startQuery([self, done](int result) {
+    RecordPage::startQuery([self, done](PageResult result) {
         if (self)
             self->queried(result, done);
         else
@@ -344,15 +344,15 @@ void MaintainPage::startQuery(Done done)
 void MaintainPage::startQueryDefault(Done done)
 {
     if (m_answer.pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     RecordPage::startQueryDefault(std::move(done));
 }
 
-void MaintainPage::queried(int result, const Done& done)
+void MaintainPage::queried(PageResult result, const Done& done)
 {
-    if (result != 0) {
+    if (result != PageResult::Done) {
         done(result);
         return;
     }
@@ -374,7 +374,7 @@ void MaintainPage::queried(int result, const Done& done)
         } else if (m_answer.running && m_answer.none()) {
             m_answer = before;
         }
-        done(0);
+        done(PageResult::Done);
     });
 }
 

@@ -70,7 +70,7 @@ private:
     void restartUserInfo(const QByteArray& record);
     void showTime(const QByteArray& record);
     void storeTime(QByteArray& record) const;
-    void queried(int result, const Done& done);
+    void queried(PageResult result, const Done& done);
     // The password again and a confirmation; false when the operator
     // declined.
     bool confirmed();

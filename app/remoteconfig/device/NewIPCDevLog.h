@@ -19,12 +19,12 @@ public:
     NewIPCDevLog(QWidget* parent, PageHost* body);
     ~NewIPCDevLog() override;
     void OnInitDlg() override;
-    // Nothing is read or saved: the dialog shows no read result for -2.
+    // Nothing is read or saved: the dialog shows no read result for OnRequest.
     // The log is read by its search button: the page reads nothing when
     // shown, and has nothing to save.
-    void startQuery(Done done) override { done(-2); }
-    void startQueryDefault(Done done) override { done(0); }
-    void startSave(Done done) override { done(0); }
+    void startQuery(Done done) override { done(PageResult::OnRequest); }
+    void startQueryDefault(Done done) override { done(PageResult::Done); }
+    void startSave(Done done) override { done(PageResult::Done); }
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;
 

@@ -175,14 +175,14 @@ void PIZPage::copyWindows()
     openCopy(copyButton, PageCopy::Corner::BottomLeft, -1, true);
 }
 
-int PIZPage::checkBeforeSave()
+PageResult PIZPage::checkBeforeSave()
 {
     storeShown();
     if (!PizRules::duplicateAddress(m_records.items()))
-        return 0;
+        return PageResult::Done;
     Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(397), nullptr, false), LoadStringFromID(1631));
     box.exec();
     // The device's records replace every edit not saved.
-    startQuery([](int) {});
-    return -1;
+    startQuery([](PageResult) {});
+    return PageResult::Stopped;
 }

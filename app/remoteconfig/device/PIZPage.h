@@ -39,7 +39,7 @@ public slots:
 protected:
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
 
 private:
     QVector<QLabel*> m_fieldLabels; // protocol to address

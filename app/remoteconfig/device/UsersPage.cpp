@@ -358,8 +358,8 @@ void UsersPage::reset()
 void UsersPage::startQuery(Done done)
 {
     reset();
-    RecordPage::startQuery([this, done](int result) {
-        if (result == 0)
+    RecordPage::startQuery([this, done](PageResult result) {
+        if (result == PageResult::Done)
             listAccounts(false);
         done(result);
     });
@@ -368,8 +368,8 @@ void UsersPage::startQuery(Done done)
 void UsersPage::startQueryDefault(Done done)
 {
     reset();
-    RecordPage::startQueryDefault([this, done](int result) {
-        if (result == 0) {
+    RecordPage::startQueryDefault([this, done](PageResult result) {
+        if (result == PageResult::Done) {
             listAccounts(true);
             connectUserListSlot();
         }
@@ -646,22 +646,22 @@ bool UsersPage::normalCustomSaveParam()
 void UsersPage::startSave(Done done)
 {
     if (!m_users.loaded()) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     if (!adminLogin()) {
         // Only a recorder of IP channels lets such a login change anything:
         // elsewhere no record can change, and nothing is sent.
         if (deviceClass != DeviceKind::IpChannelRecorder) {
-            done(0);
+            done(PageResult::Done);
             return;
         }
         if (!normalCustomSaveParam()) {
-            done(1);
+            done(PageResult::Failed);
             return;
         }
     } else if (!SelectCtrlsDataChange(shownChannel())) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     // The accounts go without the parameter block.

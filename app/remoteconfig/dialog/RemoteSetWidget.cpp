@@ -448,9 +448,10 @@ void RemoteSetWidget::firstPagePath(int index)
     }
     m_edits.setListening(false);
     m_saveButton->setEnabled(false);
-    runPageOp(pageDlgs[index], PageOp::Query, queryWaitText(index), [this, index, rest](int result) {
+    runPageOp(pageDlgs[index], PageOp::Query, queryWaitText(index), [this, index, rest](PageResult result) {
         queryResult = result;
-        if (queryResult == 0)
+        queryShownAgain = false;
+        if (queryResult == PageResult::Done)
             needQuery[index] = false;
         rest();
     });
@@ -469,15 +470,15 @@ void RemoteSetWidget::checkOnly(QPushButton* button)
 void RemoteSetWidget::showQueryResult(int index)
 {
     const QString caption = pageButtons[index]->text();
-    if (queryResult == 0) {
-        setStatus(LoadStringFromID(648) + ' ' + caption + ' ' + LoadStringFromID(649));
-        queryResult = 2;
-    } else if (queryResult == 1) {
-        setStatus(failureText(LoadStringFromID(648) + ' ' + caption, page(index)));
-    } else if (queryResult == 2 || queryResult == -2) {
+    if (queryShownAgain || queryResult == PageResult::OnRequest) {
         // Shown again, or a page that reads nothing: no other page's result
         // stays in the line.
         setStatus(QString());
+    } else if (queryResult == PageResult::Done) {
+        setStatus(LoadStringFromID(648) + ' ' + caption + ' ' + LoadStringFromID(649));
+        queryShownAgain = true;
+    } else if (queryResult == PageResult::Failed) {
+        setStatus(failureText(LoadStringFromID(648) + ' ' + caption, page(index)));
     }
 }
 
@@ -502,7 +503,7 @@ void RemoteSetWidget::clickButton(int index)
         queryShown(index, shown);
         return;
     }
-    queryResult = 2;
+    queryShownAgain = true;
     m_edits.setListening(true);
     showQueryResult(index);
     updatePreviews(index);
@@ -516,12 +517,13 @@ QString RemoteSetWidget::queryWaitText(int index) const
 void RemoteSetWidget::queryShown(int index, ParamDlg* shown)
 {
     m_edits.setListening(false);
-    runPageOp(shown, PageOp::Query, queryWaitText(index), [this, index, shown](int result) {
+    runPageOp(shown, PageOp::Query, queryWaitText(index), [this, index, shown](PageResult result) {
         queryResult = result;
+        queryShownAgain = false;
         if (index == RemotePageCatalog::UsersPage)
             if (auto* users = dynamic_cast<DeviceUsersForm*>(shown))
                 users->connectUserListSlot();
-        if (queryResult == 0) {
+        if (queryResult == PageResult::Done) {
             m_saveButton->setEnabled(false);
             needQuery[index] = false;
         }
@@ -588,7 +590,8 @@ void RemoteSetWidget::deviceConnectStatus(bool online)
     clickButton(std::max(currentIndex(), 0));
 }
 
-void RemoteSetWidget::runPageOp(ParamDlg* page, PageOp op, const QString& waitText, std::function<void(int)> then)
+void RemoteSetWidget::runPageOp(ParamDlg* page, PageOp op, const QString& waitText,
+                                std::function<void(PageResult)> then)
 {
     ++m_ops;
     m_waitText = waitText;
@@ -596,7 +599,7 @@ void RemoteSetWidget::runPageOp(ParamDlg* page, PageOp op, const QString& waitTe
     if (m_exchange)
         m_exchange->clearOutcome();
     QPointer<RemoteSetWidget> self(this);
-    ParamDlg::Done done = [self, then](int result) {
+    ParamDlg::Done done = [self, then](PageResult result) {
         if (!self)
             return;
         // A page that answered without its device leaves none.

@@ -20,6 +20,7 @@
 
 #include "DialogEdits.h"
 #include "PageHost.h"
+#include "PageResult.h"
 #include "RemoteDeviceFacts.h"
 #include "RemotePageCatalog.h"
 #include "RemoteTestRole.h"
@@ -170,7 +171,7 @@ private:
     // shows while the device is awaited; then runs with the result once it
     // came (never after the dialog went).
     enum class PageOp { Query, QueryDefault, Save };
-    void runPageOp(ParamDlg* page, PageOp op, const QString& waitText, std::function<void(int)> then);
+    void runPageOp(ParamDlg* page, PageOp op, const QString& waitText, std::function<void(PageResult)> then);
     void opEnded();
     void onExchangeBusy(bool busy);
     void queryShown(int index, ParamDlg* shown);
@@ -207,9 +208,11 @@ private:
     RemoteTestRole* rebootTest() const;
 
     TQAppSettings* m_settings;
-    int queryResult = 1;
+    PageResult queryResult = PageResult::Failed;
+    // The page was shown again without a query: queryResult was shown.
+    bool queryShownAgain = false;
     bool saveDone = false;
-    int saveResult = 1;
+    PageResult saveResult = PageResult::Failed;
     QString pageName;
     QTimer* saveTimer;
     QTimer* saveAllTimer;

@@ -368,7 +368,7 @@ void RemoteSetWidget::DDNS_testStatus()
     if (save) {
         a.saveAfterTest = true;
         if (ParamDlg* ddns = page(remoteTestPageIndex(Kind::DdnsTest)))
-            runPageOp(ddns, PageOp::Save, QString(), [](int) {});
+            runPageOp(ddns, PageOp::Save, QString(), [](PageResult) {});
     }
 }
 

@@ -65,16 +65,16 @@ void RemoteSetWidget::paramSetSlot()
         // Its last query failed: the controls do not hold the device's
         // values, and writing them would put blanks over the device's.
         saveDone = false;
-        saveResult = 1;
+        saveResult = PageResult::Failed;
         setSaveButtons(true, true);
         setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650));
         return;
     }
     const QString waitText = LoadStringFromID(613) + ' ' + pageName + QStringLiteral(", ") + LoadStringFromID(652);
-    runPageOp(current, PageOp::Save, waitText, [this, index, current](int result) {
+    runPageOp(current, PageOp::Save, waitText, [this, index, current](PageResult result) {
         saveResult = result;
         const QString outcome = current->saveOutcome(result);
-        if (saveResult == 0) {
+        if (saveResult == PageResult::Done) {
             // The device holds what the page held: an edit made from here on
             // (the page takes input again while the status line still says
             // the save is on its way) is a new one, and stays one.
@@ -84,7 +84,7 @@ void RemoteSetWidget::paramSetSlot()
             setStatus(LoadStringFromID(613) + ' ' + pageName + ' ' + LoadStringFromID(651)
                       + QStringLiteral(", ") + LoadStringFromID(652));
             saveTimer->start(SaveTimerMs);
-        } else if (saveResult == -1) {
+        } else if (saveResult == PageResult::Stopped) {
             saveDone = true;
         } else {
             saveDone = false;
@@ -150,8 +150,8 @@ void RemoteSetWidget::saveNext(QVector<int> indices)
     }
     const int index = indices.takeFirst();
     runPageOp(pageDlgs[index], PageOp::Save, LoadStringFromID(614) + QStringLiteral(", ") + LoadStringFromID(652),
-              [this, index, indices](int result) {
-                  if (result == 0) {
+              [this, index, indices](PageResult result) {
+                  if (result == PageResult::Done) {
                       m_edits.setEdited(index, false);
                   } else if (m_lastOutcome.kind != TQRequestOutcome::None) {
                       m_saveAllOutcome = m_lastOutcome;
@@ -197,7 +197,7 @@ void RemoteSetWidget::brush()
     if (!users)
         m_edits.setListening(false);
     const QString waitText = LoadStringFromID(612) + ' ' + current->pageName() + QStringLiteral(", ") + LoadStringFromID(652);
-    runPageOp(current, PageOp::Query, waitText, [this, index, current, users](int result) {
+    runPageOp(current, PageOp::Query, waitText, [this, index, current, users](PageResult result) {
         if (users) {
             if (auto* form = dynamic_cast<DeviceUsersForm*>(current))
                 form->connectUserListSlot();
@@ -205,7 +205,7 @@ void RemoteSetWidget::brush()
             m_edits.setListening(true);
         }
         pageName = current->pageName();
-        if (result != 0) {
+        if (result != PageResult::Done) {
             needQuery[index] = true;
             setStatus(failureText(LoadStringFromID(612) + ' ' + pageName, current));
         } else {
@@ -239,7 +239,7 @@ void RemoteSetWidget::defaultParameter()
         return;
     if (ParamDlg* current = page(currentIndex()))
         runPageOp(current, PageOp::QueryDefault, LoadStringFromID(871) + QStringLiteral(", ") + LoadStringFromID(652),
-                  [](int) {});
+                  [](PageResult) {});
 }
 
 void RemoteSetWidget::stopPreview()

@@ -117,7 +117,7 @@ void CapturePlan::recordsShown()
     frame->SetSendChangeEvent(false);
 }
 
-void CapturePlan::saved(int result)
+void CapturePlan::saved(PageResult result)
 {
     Q_UNUSED(result);
     if (frame)

@@ -43,7 +43,7 @@ protected:
     // The rows of the channels the records have room for.
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
-    void saved(int result) override;
+    void saved(PageResult result) override;
 
 private:
     void chooseKind(int kind);

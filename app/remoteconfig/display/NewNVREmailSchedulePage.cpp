@@ -55,7 +55,7 @@ QByteArray NewNVREmailSchedulePage::blockFrom(const unsigned char* week)
 void NewNVREmailSchedulePage::startQuery(Done done)
 {
     m_spreadOnShow = true;
-    WeekSchedulePage::startQuery([this, done](int result) {
+    WeekSchedulePage::startQuery([this, done](PageResult result) {
         m_spreadOnShow = false;
         done(result);
     });
@@ -64,7 +64,7 @@ void NewNVREmailSchedulePage::startQuery(Done done)
 void NewNVREmailSchedulePage::startQueryDefault(Done done)
 {
     m_spreadOnShow = true;
-    WeekSchedulePage::startQueryDefault([this, done](int result) {
+    WeekSchedulePage::startQueryDefault([this, done](PageResult result) {
         m_spreadOnShow = false;
         done(result);
     });

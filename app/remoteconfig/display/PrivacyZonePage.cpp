@@ -155,7 +155,7 @@ void PrivacyZonePage::copiedTo(int target)
         RecordBytes::write(*to, 8, 1, (RecordBytes::u8(*to, 8) & 0xFC) | (RecordBytes::u8(*from, 8) & 0x03));
 }
 
-void PrivacyZonePage::saved(int)
+void PrivacyZonePage::saved(PageResult)
 {
     // The zones show again as the record now holds them.
     showRecords();

@@ -48,7 +48,7 @@ protected:
     bool refuseChannel(const ChannelRow& row) override;
     void recordsShown() override;
     void copiedTo(int target) override;
-    void saved(int result) override;
+    void saved(PageResult result) override;
 
 private:
     void paintOverlay(PreviewPainter& painter) override;

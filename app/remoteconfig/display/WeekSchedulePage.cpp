@@ -194,7 +194,7 @@ QVector<unsigned char*> WeekSchedulePage::otherWeeks(int except)
 
 void WeekSchedulePage::startQuery(Done done)
 {
-    RecordPage::startQuery([this, done](int result) {
+    RecordPage::startQuery([this, done](PageResult result) {
         rearm();
         done(result);
     });
@@ -202,7 +202,7 @@ void WeekSchedulePage::startQuery(Done done)
 
 void WeekSchedulePage::startQueryDefault(Done done)
 {
-    RecordPage::startQueryDefault([this, done](int result) {
+    RecordPage::startQueryDefault([this, done](PageResult result) {
         rearm();
         done(result);
     });
@@ -219,7 +219,7 @@ void WeekSchedulePage::recordsShown()
     rearm();
 }
 
-void WeekSchedulePage::saved(int result)
+void WeekSchedulePage::saved(PageResult result)
 {
     Q_UNUSED(result);
     rearm();

@@ -61,7 +61,7 @@ protected:
 
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
-    void saved(int result) override;
+    void saved(PageResult result) override;
 
     // Before the board is pointed at the shown week: held, the device sent
     // the shown channel's record.

@@ -163,7 +163,7 @@ void CloudEmailPage::recordsShown()
 void CloudEmailPage::startQuery(Done done)
 {
     if (m_test->answer().pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     RecordPage::startQuery(m_test->afterRead(std::move(done)));

@@ -226,21 +226,21 @@ void CloudStoragePage::recordsShown()
     channels->RefreshStatus(1);
 }
 
-int CloudStoragePage::checkBeforeSave()
+PageResult CloudStoragePage::checkBeforeSave()
 {
     if (!extended())
-        return 0;
+        return PageResult::Done;
     if (CloudRules::tooManyChannels(quint32(channels->getData()[0]), option->currentIndex(), facts().hybrid)) {
         Msg() << LoadStringFromID(1772);
-        return 1;
+        return PageResult::Failed;
     }
-    return 0;
+    return PageResult::Done;
 }
 
 void CloudStoragePage::startQuery(Done done)
 {
     if (m_test->answer().pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     CloudStorageTest* test = m_test.get();

@@ -71,7 +71,7 @@ public slots:
 protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
     void customEvent(QEvent* event) override;
 
 private:

@@ -54,17 +54,17 @@ void CloudStorage_And_EmailPage::OnBtnClickedButtonEmailAndReturn()
 void CloudStorage_And_EmailPage::startQuery(Done done)
 {
     QPointer<CloudStorage_And_EmailPage> self(this);
-    m_storage->startQuery([self, done](int storage) {
+    m_storage->startQuery([self, done](PageResult storage) {
         if (!self)
             return;
-        self->m_email->startQuery([self, done, storage](int email) {
-            if (storage != 0 || email != 0) {
-                done(1);
+        self->m_email->startQuery([self, done, storage](PageResult email) {
+            if (combinedResult(storage, email) != PageResult::Done) {
+                done(PageResult::Failed);
                 return;
             }
             if (self)
                 self->listenToEdits();
-            done(0);
+            done(PageResult::Done);
         });
     });
 }
@@ -72,14 +72,14 @@ void CloudStorage_And_EmailPage::startQuery(Done done)
 void CloudStorage_And_EmailPage::startSave(Done done)
 {
     QPointer<CloudStorage_And_EmailPage> self(this);
-    m_storage->startSave([self, done](int storage) {
+    m_storage->startSave([self, done](PageResult storage) {
         if (!self)
             return;
         if (!self->m_emailOpened) {
-            done(storage != 0 ? 1 : 0);
+            done(storage == PageResult::Done ? PageResult::Done : PageResult::Failed);
             return;
         }
-        self->m_email->startSave([done, storage](int email) { done(storage != 0 || email != 0 ? 1 : 0); });
+        self->m_email->startSave([done, storage](PageResult email) { done(combinedResult(storage, email)); });
     });
 }
 

@@ -25,7 +25,7 @@ public:
     // have no device exchange to wait for and refuse.
     void startQuery(Done done) override;
     // Neither half reads factory defaults.
-    void startQueryDefault(Done done) override { done(0); }
+    void startQueryDefault(Done done) override { done(PageResult::Done); }
     void startSave(Done done) override;
 
     RemoteTestRole* remoteTest(RemoteTestKind kind) override;

@@ -358,13 +358,13 @@ void DDNSPage::attachPendingTests(std::function<void()> then)
 void DDNSPage::startQuery(Done done)
 {
     if (m_test->answer().pending || m_getId->answer().pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     QPointer<DDNSPage> self(this);
-    RecordPage::startQuery([self, done](int result) {
-        if (self && result == 0)
-            self->attachPendingTests([done] { done(0); });
+    RecordPage::startQuery([self, done](PageResult result) {
+        if (self && result == PageResult::Done)
+            self->attachPendingTests([done] { done(PageResult::Done); });
         else
             done(result);
     });
@@ -373,7 +373,7 @@ void DDNSPage::startQuery(Done done)
 void DDNSPage::startQueryDefault(Done done)
 {
     if (m_test->answer().pending || m_getId->answer().pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     RecordPage::startQueryDefault(std::move(done));
@@ -410,17 +410,17 @@ void DDNSPage::OnGetButtonClicked(RemoteTestRole::Started started)
     // shows no result.
     m_getId->answer().running = true;
     QPointer<DDNSPage> self(this);
-    exchange({{&m_users, Step::Query}}, [self](int result) {
+    exchange({{&m_users, Step::Query}}, [self](PageResult result) {
         if (self)
             self->getIdAfterUsers(result);
     });
     started(0);
 }
 
-void DDNSPage::getIdAfterUsers(int result)
+void DDNSPage::getIdAfterUsers(PageResult result)
 {
     bool empty = true;
-    if (result == 0 && IsAdmin()) {
+    if (result == PageResult::Done && IsAdmin()) {
         if (const QByteArray* first = m_users.item(0)) {
             const bool longForm = facts().capability & 0x8;
             empty = RecordBytes::text(*first, longForm ? 80 : 8, longForm ? 32 : 8).isEmpty();
@@ -470,17 +470,17 @@ void DDNSPage::recordsStored()
         m_ddns.block()[116] = 0;
 }
 
-int DDNSPage::checkBeforeSave()
+PageResult DDNSPage::checkBeforeSave()
 {
     // The edition that saves only a tested setting: Save tests first, and
     // the dialog saves again once the answer allows it.
     if (ddnsSettings().bool_support_company_TRIVEL && !m_test->answer().saveAfterTest) {
         // Its outcome is the test's answer, or none when it did not go out.
         OnBtnDDNSTest([](int) {});
-        return -1;
+        return PageResult::Stopped;
     }
     m_test->answer().saveAfterTest = false;
-    return 0;
+    return PageResult::Done;
 }
 
 void DDNSPage::customEvent(QEvent* event)

@@ -73,7 +73,7 @@ private slots:
 protected:
     bool offersDefaults() const override { return true; }
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
     void recordsStored() override;
     void customEvent(QEvent* event) override;
 
@@ -84,7 +84,7 @@ private:
     void storeHost(QByteArray& record) const;
     // Takes over the tests a closed dialog left waiting, then then().
     void attachPendingTests(std::function<void()> then);
-    void getIdAfterUsers(int result);
+    void getIdAfterUsers(PageResult result);
     void getIdNotGiven();
     bool fixedList() const;
 

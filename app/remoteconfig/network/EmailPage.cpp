@@ -322,7 +322,7 @@ void EmailPage::startQueryDefault(Done done)
 void EmailPage::startRead(Done done, bool defaults)
 {
     if (m_test && m_test->answer().pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     // The built-in service's edition has no test to take over.
@@ -341,9 +341,9 @@ RemoteTestRole* EmailPage::remoteTest(RemoteTestKind kind)
     return kind == RemoteTestKind::EmailCancel ? m_cancel.get() : nullptr;
 }
 
-int EmailPage::checkBeforeSave()
+PageResult EmailPage::checkBeforeSave()
 {
-    return m_typed.refused(binder()) ? 1 : 0;
+    return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done;
 }
 
 void EmailPage::OnBtnEMailTest(RemoteTestRole::Started started)

@@ -71,7 +71,7 @@ public slots:
 protected:
     void recordsShown() override;
     void recordsStored() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
     void customEvent(QEvent* event) override;
 
 private:

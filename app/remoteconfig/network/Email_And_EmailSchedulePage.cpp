@@ -76,8 +76,8 @@ void Email_And_EmailSchedulePage::startQuery(Done done)
 {
     if (!m_schedule) {
         QPointer<Email_And_EmailSchedulePage> self(this);
-        m_email->startQuery([self, done](int result) {
-            if (result == 0 && self)
+        m_email->startQuery([self, done](PageResult result) {
+            if (result == PageResult::Done && self)
                 self->listenToEdits();
             done(result);
         });
@@ -85,12 +85,12 @@ void Email_And_EmailSchedulePage::startQuery(Done done)
     }
     // Both read whatever the first answered.
     QPointer<Email_And_EmailSchedulePage> self(this);
-    m_schedule->startQuery([self, done](int first) {
+    m_schedule->startQuery([self, done](PageResult first) {
         if (!self)
             return;
-        self->m_email->startQuery([self, done, first](int second) {
-            const int result = first != 0 || second != 0 ? 1 : 0;
-            if (result == 0 && self)
+        self->m_email->startQuery([self, done, first](PageResult second) {
+            const PageResult result = combinedResult(first, second);
+            if (result == PageResult::Done && self)
                 self->listenToEdits();
             done(result);
         });
@@ -100,11 +100,11 @@ void Email_And_EmailSchedulePage::startQuery(Done done)
 void Email_And_EmailSchedulePage::startQueryDefault(Done done)
 {
     QPointer<Email_And_EmailSchedulePage> self(this);
-    const auto finish = [self, done](int result) {
-        if (result == 0 && self)
+    const auto finish = [self, done](PageResult result) {
+        if (result == PageResult::Done && self)
             self->listenToEdits();
         // The defaults count as an edit even when one of the two failed.
-        if (self && (result == 0 || self->m_schedule))
+        if (self && (result == PageResult::Done || self->m_schedule))
             QCoreApplication::postEvent(self, new QEvent(DialogEdits::PageEditedEvent));
         done(result);
     };
@@ -112,11 +112,11 @@ void Email_And_EmailSchedulePage::startQueryDefault(Done done)
         m_email->startQueryDefault(finish);
         return;
     }
-    m_schedule->startQueryDefault([self, finish](int first) {
+    m_schedule->startQueryDefault([self, finish](PageResult first) {
         if (!self)
             return;
-        self->m_email->startQueryDefault([finish, first](int second) {
-            finish(first != 0 || second != 0 ? 1 : 0);
+        self->m_email->startQueryDefault([finish, first](PageResult second) {
+            finish(combinedResult(first, second));
         });
     });
 }
@@ -124,7 +124,7 @@ void Email_And_EmailSchedulePage::startQueryDefault(Done done)
 void Email_And_EmailSchedulePage::startSave(Done done)
 {
     QPointer<Email_And_EmailSchedulePage> self(this);
-    m_email->startSave([self, done](int first) {
+    m_email->startSave([self, done](PageResult first) {
         if (!self)
             return;
         // The schedule goes out only once the operator has seen it: its
@@ -133,7 +133,7 @@ void Email_And_EmailSchedulePage::startSave(Done done)
             done(first);
             return;
         }
-        self->m_schedule->startSave([done, first](int second) { done(first != 0 || second != 0 ? 1 : 0); });
+        self->m_schedule->startSave([done, first](PageResult second) { done(combinedResult(first, second)); });
     });
 }
 

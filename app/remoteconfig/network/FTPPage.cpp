@@ -151,7 +151,7 @@ void FTPPage::recordsShown()
 void FTPPage::startQuery(Done done)
 {
     if (!m_camera && m_test->answer().pending) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     RecordPage::startQuery(m_test->afterRead(std::move(done)));

@@ -57,7 +57,7 @@ public slots:
 protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
-    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
+    PageResult checkBeforeSave() override { return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done; }
     void customEvent(QEvent* event) override;
 
 private:

@@ -46,7 +46,7 @@ public slots:
 
 protected:
     bool offersDefaults() const override { return false; }
-    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
+    PageResult checkBeforeSave() override { return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done; }
 
 private:
     static bool isBlank(const QString& shown);

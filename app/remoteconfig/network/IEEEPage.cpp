@@ -116,9 +116,9 @@ void IEEEPage::recordsShown()
     m_readText = r.mid(TextOffset, TextArea);
 }
 
-void IEEEPage::saved(int result)
+void IEEEPage::saved(PageResult result)
 {
-    if (result != 0)
+    if (result != PageResult::Done)
         return;
     QByteArray& r = m_ieee.block();
     RecordBytes::write(r, kIeeeDeleteOrder, 1, 0);

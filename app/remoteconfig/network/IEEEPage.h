@@ -59,7 +59,7 @@ public slots:
 protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
-    void saved(int result) override;
+    void saved(PageResult result) override;
 
 private:
     ParamRecords& m_ieee;

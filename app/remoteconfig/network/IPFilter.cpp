@@ -148,17 +148,17 @@ void IPFilter::cellChanged(QTableWidgetItem* item)
     postEdited();
 }
 
-int IPFilter::checkBeforeSave()
+PageResult IPFilter::checkBeforeSave()
 {
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* text = table->item(row, kIpFilterAddress);
         if (!AddressText::parse(text ? text->text() : QString(), nullptr)) {
             table->setCurrentCell(row, kIpFilterAddress);
             NetPageKit::refuse(371, 1632);
-            return 1;
+            return PageResult::Failed;
         }
     }
-    return 0;
+    return PageResult::Done;
 }
 
 void IPFilter::recordsStored()

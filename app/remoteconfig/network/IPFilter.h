@@ -46,7 +46,7 @@ public slots:
 protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
     void recordsStored() override;
 
 private:

@@ -57,12 +57,12 @@ void MobilePage::OnInitDlg()
         port->setEnabled(false);
 }
 
-int MobilePage::checkBeforeSave()
+PageResult MobilePage::checkBeforeSave()
 {
     if (user->text().isEmpty()) {
         NetPageKit::refuse(314, 1631);
         user->setFocus(Qt::OtherFocusReason);
-        return 1;
+        return PageResult::Failed;
     }
-    return m_typed.refused(binder()) ? 1 : 0;
+    return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done;
 }

@@ -23,7 +23,7 @@ public:
 
 protected:
     bool offersDefaults() const override { return false; }
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
 
 private:
     ParamRecords& m_mobile;

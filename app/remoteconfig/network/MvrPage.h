@@ -27,7 +27,7 @@ public:
 
 protected:
     bool offersDefaults() const override { return false; }
-    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
+    PageResult checkBeforeSave() override { return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done; }
 
 private:
     ParamRecords& m_mvr;

@@ -68,24 +68,24 @@ void NetTestRole::attach(Attached done)
     });
 }
 
-std::function<void(int)> NetTestRole::afterRead(std::function<void(int)> done)
+std::function<void(PageResult)> NetTestRole::afterRead(std::function<void(PageResult)> done)
 {
     return afterRead(m_page, [this](Attached attached) { attach(std::move(attached)); }, std::move(done));
 }
 
-std::function<void(int)> NetTestRole::afterRead(ParamDlg* page, std::function<void(Attached)> attach,
-                                                std::function<void(int)> done)
+std::function<void(PageResult)> NetTestRole::afterRead(ParamDlg* page, std::function<void(Attached)> attach,
+                                                       std::function<void(PageResult)> done)
 {
     QPointer<ParamDlg> alive(page);
-    return [alive, attach = std::move(attach), done = std::move(done)](int result) {
-        if (!alive || result != 0) {
+    return [alive, attach = std::move(attach), done = std::move(done)](PageResult result) {
+        if (!alive || result != PageResult::Done) {
             done(result);
             return;
         }
         attach([alive, done](bool attached) {
             if (alive && attached)
                 alive->setEnabled(false);
-            done(0);
+            done(PageResult::Done);
         });
     };
 }

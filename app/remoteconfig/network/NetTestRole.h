@@ -11,6 +11,7 @@
 // (RemoteTestCall): a start reports once the worker handed the request over.
 #pragma once
 
+#include <PageResult.h>
 #include <RemoteTestRole.h>
 
 #include <QByteArray>
@@ -53,11 +54,11 @@ public:
     // page takes over a test of this type still waiting (a dialog closed
     // while it waited leaves it in the adapter) and waits for its answer
     // disabled; then done.
-    std::function<void(int)> afterRead(std::function<void(int)> done);
+    std::function<void(PageResult)> afterRead(std::function<void(PageResult)> done);
     // The same for a page's other role: attach is asked only while the page
     // (which owns the role) is there.
-    static std::function<void(int)> afterRead(ParamDlg* page, std::function<void(Attached)> attach,
-                                              std::function<void(int)> done);
+    static std::function<void(PageResult)> afterRead(ParamDlg* page, std::function<void(Attached)> attach,
+                                                     std::function<void(PageResult)> done);
     // An answer event for this page (1010): true when it was this role's
     // (its type, or an answer without data while the role runs); none is
     // once the role was stopped, until it sends or attaches again.

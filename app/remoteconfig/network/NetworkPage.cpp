@@ -217,7 +217,7 @@ void NetworkPage::recordsShown()
     doChannelComboBoxMode();
 }
 
-int NetworkPage::checkBeforeSave()
+PageResult NetworkPage::checkBeforeSave()
 {
     // The device would take an address of 0.0.0.0 or the broadcast address
     // and drop off the network; the check holds in every mode, also on an
@@ -225,7 +225,7 @@ int NetworkPage::checkBeforeSave()
     if (!NetworkRules::addressAccepted(address->text())) {
         NetPageKit::refuse(371, 1632);
         address->setFocus(Qt::OtherFocusReason);
-        return 1;
+        return PageResult::Failed;
     }
-    return m_typed.refused(binder()) ? 1 : 0;
+    return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done;
 }

@@ -55,7 +55,7 @@ public slots:
 
 protected:
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
 
 private:
     NetworkRules::Device device() const;

@@ -54,7 +54,7 @@ void PlatformPage::OnInitDlg()
     transport->setCurrentIndex(0);
 }
 
-int PlatformPage::checkBeforeSave()
+PageResult PlatformPage::checkBeforeSave()
 {
-    return m_typed.refused(binder()) ? 1 : 0;
+    return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done;
 }

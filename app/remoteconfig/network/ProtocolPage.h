@@ -45,7 +45,7 @@ protected:
     // A typed port the page refuses stops the switch to another protocol
     // as it stops a Save: the edits of the one shown are kept on screen.
     bool refuseChannel(const ChannelRow& row) override;
-    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
+    PageResult checkBeforeSave() override { return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done; }
 
 private:
     ParamRecords& m_protocols;

@@ -119,16 +119,16 @@ void RTSPPage::recordsShown()
     OnCurrentIndexChanged(service->currentIndex());
 }
 
-int RTSPPage::checkBeforeSave()
+PageResult RTSPPage::checkBeforeSave()
 {
     if (m_typed.refused(binder()))
-        return 1;
+        return PageResult::Failed;
     const RtspRules::Refusal refusal = RtspRules::check(device(), user->text(), password->text());
     if (refusal == RtspRules::Accepted)
-        return 0;
+        return PageResult::Done;
     // After either refusal the operator starts again at the user name: the
     // two are the credentials RTSP clients give together.
     if (NetPageKit::refuse(refusal, 1631))
         user->setFocus(Qt::OtherFocusReason);
-    return 1;
+    return PageResult::Failed;
 }

@@ -37,7 +37,7 @@ public slots:
 protected:
     bool offersDefaults() const override { return false; }
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
 
 private:
     RtspRules::Device device() const;

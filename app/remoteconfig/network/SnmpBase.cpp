@@ -128,7 +128,7 @@ void SnmpBase::OnSNMPTrapClicked()
         showRow(w, on);
 }
 
-int SnmpBase::checkBeforeSave()
+PageResult SnmpBase::checkBeforeSave()
 {
-    return m_typed.refused(binder()) ? 1 : 0;
+    return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done;
 }

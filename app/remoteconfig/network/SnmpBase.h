@@ -41,7 +41,7 @@ public slots:
 
 protected:
     bool offersDefaults() const override { return false; }
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
 
 private:
     void versionChanged();

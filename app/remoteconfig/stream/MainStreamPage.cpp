@@ -464,7 +464,7 @@ void MainStreamPage::reload()
 {
     // After the action that asked for it has ended (a refused Save reports
     // its failure first), so that the dialog shows both in turn.
-    QMetaObject::invokeMethod(this, [this] { startQuery([](int) {}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { startQuery([](PageResult) {}); }, Qt::QueuedConnection);
 }
 
 bool MainStreamPage::refuseChannel(const ChannelRow& row)
@@ -485,16 +485,16 @@ void MainStreamPage::copyTo(const QVector<int>& targets)
         reload();
 }
 
-int MainStreamPage::checkBeforeSave()
+PageResult MainStreamPage::checkBeforeSave()
 {
     // Records read again by a Save over the budget go back as they came;
     // records that never arrived the base refuses to write.
     if (m_sendingBack || !m_main.loaded())
-        return 0;
+        return PageResult::Done;
     storeShown();
     if (!framesWithinBudget()) {
         m_overBudget = true;
-        return -1;
+        return PageResult::Stopped;
     }
     const int value = modeValue();
     QByteArray& header = m_main.block();
@@ -505,30 +505,30 @@ int MainStreamPage::checkBeforeSave()
         showRecords();
         if (!framesWithinBudget()) {
             m_overBudget = true;
-            return -1;
+            return PageResult::Stopped;
         }
     }
-    return 0;
+    return PageResult::Done;
 }
 
 void MainStreamPage::startSave(Done done)
 {
     m_overBudget = false;
-    RecordPage::startSave([this, done](int result) {
-        if (result != -1 || !m_overBudget) {
+    RecordPage::startSave([this, done](PageResult result) {
+        if (result != PageResult::Stopped || !m_overBudget) {
             done(result);
             return;
         }
         // Over the budget, after the message: the device's records replace
         // every edit, and the write sends those back, so the device never
         // takes frames it cannot record.
-        startQuery([this, done](int queried) {
-            if (queried != 0) {
+        startQuery([this, done](PageResult queried) {
+            if (queried != PageResult::Done) {
                 done(queried);
                 return;
             }
             m_sendingBack = true;
-            RecordPage::startSave([this, done](int written) {
+            RecordPage::startSave([this, done](PageResult written) {
                 m_sendingBack = false;
                 done(written);
             });
@@ -536,9 +536,9 @@ void MainStreamPage::startSave(Done done)
     });
 }
 
-QString MainStreamPage::saveOutcome(int result) const
+QString MainStreamPage::saveOutcome(PageResult result) const
 {
     // The write went through, but with the device's own values: the
     // operator's edits were not saved.
-    return result == 0 && m_overBudget ? LoadStringFromID(4975) : QString();
+    return result == PageResult::Done && m_overBudget ? LoadStringFromID(4975) : QString();
 }

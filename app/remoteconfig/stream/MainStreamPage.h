@@ -32,7 +32,7 @@ public:
     void startQuery(Done done) override;
     void startQueryDefault(Done done) override;
     void startSave(Done done) override;
-    QString saveOutcome(int result) const override;
+    QString saveOutcome(PageResult result) const override;
 
     const StreamDeviceFacts& device() const { return m_d; }
     ParamRecords& records() { return m_main; }
@@ -59,7 +59,7 @@ public:
 protected:
     void recordsShown() override;
     bool refuseChannel(const ChannelRow& row) override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
 
 private:
     void onModeChanged();

@@ -121,5 +121,5 @@ void MobileStreamPage::copyTo(const QVector<int>& targets)
         return;
     Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(322), nullptr, false), LoadStringFromID(323));
     box.exec();
-    startQuery([](int) {});
+    startQuery([](PageResult) {});
 }

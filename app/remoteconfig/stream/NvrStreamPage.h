@@ -65,7 +65,7 @@ protected:
     int rowAfterRebuild(const QVector<ChannelRow>& rows) const override;
     bool refuseChannel(const ChannelRow& row) override;
     void recordsShown() override;
-    int checkBeforeSave() override { return m_input.refused(binder()) ? 1 : 0; }
+    PageResult checkBeforeSave() override { return m_input.refused(binder()) ? PageResult::Failed : PageResult::Done; }
 
 private:
     void createLayout();

@@ -187,21 +187,21 @@ void SubStreamPage::copyTo(const QVector<int>& targets)
         return;
     Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(712), nullptr, false), LoadStringFromID(713));
     box.exec();
-    startQuery([](int) {});
+    startQuery([](PageResult) {});
 }
 
-int SubStreamPage::checkBeforeSave()
+PageResult SubStreamPage::checkBeforeSave()
 {
     if (!m_d.fpsBudget || !m_sub.loaded())
-        return 0;
+        return PageResult::Done;
     storeShown();
     const int limit = budget(channelCount);
     const int sum = frameSum(frameRateCodes());
     if (sum <= limit)
-        return 0;
+        return PageResult::Done;
     // Refused before anything is sent; the edits stay for the operator.
     Dialog_Base box(new Widget_ConfirmBox(MainStreamPage::budgetMessage(limit, sum), nullptr, false),
                     LoadStringFromID(1631));
     box.exec();
-    return 1;
+    return PageResult::Failed;
 }

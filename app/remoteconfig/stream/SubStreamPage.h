@@ -37,7 +37,7 @@ public:
 
 protected:
     void recordsShown() override;
-    int checkBeforeSave() override;
+    PageResult checkBeforeSave() override;
 
 private:
     void onFrameRateChosen();

@@ -56,7 +56,7 @@ protected:
     bool offersDefaults() const override { return false; }
     // A typed value outside 0 to 255 stops a Save, and keeps the region and
     // stream shown.
-    int checkBeforeSave() override { return m_typed.refused(binder()) ? 1 : 0; }
+    PageResult checkBeforeSave() override { return m_typed.refused(binder()) ? PageResult::Failed : PageResult::Done; }
     bool refuseChannel(const ChannelRow& row) override;
 
 private:

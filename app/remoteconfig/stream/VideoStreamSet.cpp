@@ -118,12 +118,12 @@ int VideoStreamSet::shownPageIndex() const
 void VideoStreamSet::forward(Done done, void (ParamDlg::*op)(Done))
 {
     if (!m_body) {
-        done(-1);
+        done(PageResult::Stopped);
         return;
     }
     ParamDlg* page = currentPage();
     if (!page) {
-        done(1);
+        done(PageResult::Failed);
         return;
     }
     (page->*op)(std::move(done));

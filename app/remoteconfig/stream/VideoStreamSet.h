@@ -31,7 +31,7 @@ public:
     // start forms, which this page passes on; its plain forms do nothing.
     void startQuery(Done done) override;
     // The tabs have no factory defaults of their own.
-    void startQueryDefault(Done done) override { done(0); }
+    void startQueryDefault(Done done) override { done(PageResult::Done); }
     void startSave(Done done) override;
     int shownPageIndex() const override;
 

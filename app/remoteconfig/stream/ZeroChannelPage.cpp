@@ -226,15 +226,15 @@ void ZeroChannelPage::bind()
 
 void ZeroChannelPage::startQuery(Done done)
 {
-    RecordPage::startQuery([this, done](int result) {
-        onOff->setEnabled(result == 0);
+    RecordPage::startQuery([this, done](PageResult result) {
+        onOff->setEnabled(result == PageResult::Done);
         done(result);
     });
 }
 
-void ZeroChannelPage::saved(int result)
+void ZeroChannelPage::saved(PageResult result)
 {
-    if (result != 0)
+    if (result != PageResult::Done)
         return;
     TQDevicesModel* devices = Model_ServiceLocator::getDevices();
     TQDevice* device = devices ? devices->getDevice(devHandle) : nullptr;

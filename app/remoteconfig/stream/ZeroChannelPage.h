@@ -52,7 +52,7 @@ public slots:
     void onChangedFPS(int index);
 
 protected:
-    void saved(int result) override;
+    void saved(PageResult result) override;
 
 private:
     void InitScreens();

@@ -49,24 +49,27 @@ public:
     void startQuery(Done done) override
     {
         ++queries;
-        if (queryResult == 0)
+        if (queryResult == PageResult::Done)
             listenToEdits();
         done(queryResult);
     }
     void startQueryDefault(Done done) override
     {
         ++defaults;
-        done(0);
+        done(PageResult::Done);
     }
     void startSave(Done done) override { done(save()); }
-    virtual int save()
+    virtual PageResult save()
     {
         ++saves;
         return setResult;
     }
     void OnInitDlg() override { ++inits; }
     bool savedWithAll() const override { return withAll; }
-    QString saveOutcome(int result) const override { return result == 0 ? savedWords : failedWords; }
+    QString saveOutcome(PageResult result) const override
+    {
+        return result == PageResult::Done ? savedWords : failedWords;
+    }
     bool hasPreview() const override { return withPreview; }
     bool previewRunning() const override { return running; }
     void startPreview() override
@@ -82,8 +85,8 @@ public:
             ++*stopsSeen;
     }
 
-    int queryResult = 0;
-    int setResult = 0;
+    PageResult queryResult = PageResult::Done;
+    PageResult setResult = PageResult::Done;
     int queries = 0, defaults = 0, saves = 0, inits = 0;
     bool withAll = true;
     QString savedWords, failedWords; // the page's own words after a Save

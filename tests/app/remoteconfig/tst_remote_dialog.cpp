@@ -183,7 +183,7 @@ void TestRemoteDialog::initTestCase()
         RemotePageRegistry::add(QString::fromLatin1(name), [this, name](const RemotePageContext& c) {
             auto* p = new FakePage(c.body, QStringLiteral("%1: heading").arg(name));
             p->withPreview = QByteArray(name) == "MotionPage" || QByteArray(name) == "PrivacyZonePage";
-            p->queryResult = m_failing.contains(QString::fromLatin1(name)) ? 1 : 0;
+            p->queryResult = m_failing.contains(QString::fromLatin1(name)) ? PageResult::Failed : PageResult::Done;
             m_made.append(p);
             return p;
         });
@@ -303,7 +303,7 @@ void TestRemoteDialog::showingPages()
     show(17);
     FakePage* disks = page(17);
     QCOMPARE(disks->queries, 1);
-    disks->queryResult = 1;
+    disks->queryResult = PageResult::Failed;
     QCOMPARE(status(), QStringLiteral("t648 t630 t649"));
     body->brush();
     QCOMPARE(status(), QStringLiteral("t612 HDDPage t650"));
@@ -314,7 +314,7 @@ void TestRemoteDialog::showingPages()
     show(0);
     show(17);
     QCOMPARE(disks->queries, 4);
-    disks->queryResult = 0;
+    disks->queryResult = PageResult::Done;
     show(0);
     show(17);
     QCOMPARE(disks->queries, 5);
@@ -381,7 +381,7 @@ void TestRemoteDialog::previewsFollowThePage()
     page(15)->stopPreview();
     show(2);
     FakePage* zones = page(2);
-    zones->queryResult = 1;
+    zones->queryResult = PageResult::Failed;
     zones->stopPreview();
     m_dialog->body()->brush();
     show(6);
@@ -441,20 +441,20 @@ void TestRemoteDialog::abilityCheck()
 
 void TestRemoteDialog::save_data()
 {
-    QTest::addColumn<int>("result");
+    QTest::addColumn<PageResult>("result");
     QTest::addColumn<bool>("right");
     QTest::addColumn<QString>("atOnce");
     QTest::addColumn<bool>("enabledAtOnce");
     QTest::addColumn<bool>("flagStays");
-    QTest::newRow("saved") << 0 << true << "t613 NetworkPage t651, t652" << false << false;
-    QTest::newRow("handled by the page") << -1 << true << "t648 t622 t649" << false << true;
-    QTest::newRow("failed") << 1 << true << "t613 t650" << true << true;
-    QTest::newRow("no parameter right") << 0 << false << "t1482" << true << true;
+    QTest::newRow("saved") << PageResult::Done << true << "t613 NetworkPage t651, t652" << false << false;
+    QTest::newRow("handled by the page") << PageResult::Stopped << true << "t648 t622 t649" << false << true;
+    QTest::newRow("failed") << PageResult::Failed << true << "t613 t650" << true << true;
+    QTest::newRow("no parameter right") << PageResult::Done << false << "t1482" << true << true;
 }
 
 void TestRemoteDialog::save()
 {
-    QFETCH(int, result);
+    QFETCH(PageResult, result);
     QFETCH(bool, right);
     QFETCH(QString, atOnce);
     QFETCH(bool, enabledAtOnce);
@@ -470,12 +470,12 @@ void TestRemoteDialog::save()
     QCOMPARE(status(), atOnce);
     QCOMPARE(body->saveButton()->isEnabled(), enabledAtOnce);
     QCOMPARE(body->saveAllButton()->isEnabled(), enabledAtOnce);
-    if (result == 0 && right) {
+    if (result == PageResult::Done && right) {
         QTRY_COMPARE(status(), QStringLiteral("t613 t649"));
         QVERIFY(!body->saveButton()->isEnabled());
     }
     QCOMPARE(edits().edited(6), flagStays);
-    if (result == -1) {
+    if (result == PageResult::Stopped) {
         // The next edit on any page enables both.
         edit(6);
         QVERIFY(body->saveButton()->isEnabled() && body->saveAllButton()->isEnabled());
@@ -488,7 +488,7 @@ void TestRemoteDialog::saveAll()
     RemoteSetWidget* body = m_dialog->body();
     show(6);
     show(17);
-    page(17)->setResult = 1;
+    page(17)->setResult = PageResult::Failed;
     edit(6);
     edit(17);
     body->saveAllButton()->click();
@@ -503,7 +503,7 @@ void TestRemoteDialog::saveAll()
     QVERIFY(body->saveAllButton()->isEnabled());
 
     // Nothing changed any more.
-    page(17)->setResult = 0;
+    page(17)->setResult = PageResult::Done;
     body->allParamSetSlot();
     QTRY_COMPARE(status(), QStringLiteral("t614 t649"));
     QVERIFY(!body->saveButton()->isEnabled());
@@ -540,16 +540,16 @@ void TestRemoteDialog::saveAllPassesByAPageThatActsOnTheDevice()
 
 void TestRemoteDialog::pageWordsItsOwnSave_data()
 {
-    QTest::addColumn<int>("result");
+    QTest::addColumn<PageResult>("result");
     QTest::addColumn<QString>("atOnce");
     QTest::addColumn<QString>("after");
-    QTest::newRow("saved") << 0 << "t613 NetworkPage t651, t652" << "restored: Display.";
-    QTest::newRow("failed or declined") << 1 << "nothing restored." << "nothing restored.";
+    QTest::newRow("saved") << PageResult::Done << "t613 NetworkPage t651, t652" << "restored: Display.";
+    QTest::newRow("failed or declined") << PageResult::Failed << "nothing restored." << "nothing restored.";
 }
 
 void TestRemoteDialog::pageWordsItsOwnSave()
 {
-    QFETCH(int, result);
+    QFETCH(PageResult, result);
     QFETCH(QString, atOnce);
     QFETCH(QString, after);
     m_dialog = open(dvr());
@@ -561,7 +561,7 @@ void TestRemoteDialog::pageWordsItsOwnSave()
     m_dialog->body()->saveButton()->click();
     QCOMPARE(status(), atOnce);
     QTRY_COMPARE(status(), after);
-    QCOMPARE(m_dialog->body()->saveButton()->isEnabled(), result != 0);
+    QCOMPARE(m_dialog->body()->saveButton()->isEnabled(), result != PageResult::Done);
 }
 
 void TestRemoteDialog::saveAllWithoutTheRight()
@@ -754,7 +754,7 @@ void TestRemoteDialog::pageWithAFailedQueryIsNotSaved()
     QVERIFY(edits().edited(17));
 
     // Once a query succeeded it is saved again.
-    page(17)->queryResult = 0;
+    page(17)->queryResult = PageResult::Done;
     body->brush();
     edit(17);
     body->paramSetSlot();

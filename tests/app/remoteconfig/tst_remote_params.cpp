@@ -36,18 +36,19 @@ public:
     {
         QByteArray buffer(int(size), '\0');
         TQNetQueryParamParamEx query{type, nullptr, buffer.data(), size, nullptr, 0, 0, 0};
-        const int result = QTQAdapterQueryParamEx(devHandle, &query);
-        if (result == 0) {
-            record = buffer;
-            listenToEdits();
+        if (QTQAdapterQueryParamEx(devHandle, &query) != 0) {
+            done(PageResult::Failed);
+            return;
         }
-        done(result);
+        record = buffer;
+        listenToEdits();
+        done(PageResult::Done);
     }
-    void startQueryDefault(Done done) override { done(0); }
+    void startQueryDefault(Done done) override { done(PageResult::Done); }
     void startSave(Done done) override
     {
         TQNetSetParamParam set{type, record.data(), nullptr, 0, 0};
-        done(QTQAdapterSetParam(devHandle, &set));
+        done(QTQAdapterSetParam(devHandle, &set) == 0 ? PageResult::Done : PageResult::Failed);
     }
 
     uint32_t type;

@@ -98,7 +98,7 @@ public:
         auto it = tests.find(kind);
         return it == tests.end() ? nullptr : it->second.get();
     }
-    int save() override
+    PageResult save() override
     {
         if (auto it = tests.find(Kind::DdnsTest); it != tests.end())
             savedAfterTest = it->second->answer().saveAfterTest;

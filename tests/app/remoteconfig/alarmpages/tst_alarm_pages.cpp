@@ -518,7 +518,7 @@ void TestAlarmPages::noSaveWithoutLoadedRecords()
     QVERIFY(page);
     QVERIFY(!page->isEnabled());
     const size_t before = m_trip->sim().params().writes().size();
-    page->startSave([](int) {});
+    page->startSave([](PageResult) {});
     QVERIFY(m_trip->settled());
     QCOMPARE(m_trip->sim().params().writes().size(), before);
 }

@@ -183,7 +183,7 @@ private slots:
 
 private:
     IPCamera* start(const QString& preset, std::function<void(devsim::DeviceConfig&)> configure);
-    bool waitEnded(IPCamera* page, int* result = nullptr);
+    bool waitEnded(IPCamera* page, PageResult* result = nullptr);
 
     std::unique_ptr<pagetest::PageEnvironment> m_environment;
     std::unique_ptr<pagetest::PageRoundTrip> m_trip;
@@ -214,13 +214,13 @@ IPCamera* TestIpcPage::start(const QString& preset, std::function<void(devsim::D
     return page;
 }
 
-bool TestIpcPage::waitEnded(IPCamera* page, int* result)
+bool TestIpcPage::waitEnded(IPCamera* page, PageResult* result)
 {
     QSignalSpy ended(page, &IPCamera::operationEnded);
     if (!ended.wait(kAnswerMs))
         return false;
     if (result)
-        *result = ended.front().front().toInt();
+        *result = ended.front().front().value<PageResult>();
     return m_trip->settled();
 }
 
@@ -661,10 +661,10 @@ void TestIpcPage::editMovesOnlyItsOwnBytes()
         d->m_pBtnOK->click();
     }, &ran);
     emit page->table->cellClicked(1, 3);
-    int result = -1;
+    PageResult result = PageResult::Failed;
     QVERIFY(waitEnded(page, &result));
     QVERIFY(ran);
-    QCOMPARE(result, 0);
+    QCOMPARE(result, PageResult::Done);
     const auto writes = m_trip->sim().params().writes();
     QCOMPARE(writes.size(), before + 1);
     QCOMPARE(int(writes.back().items.size()), 1);

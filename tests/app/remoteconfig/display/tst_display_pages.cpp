@@ -382,9 +382,9 @@ void TestDisplayPages::statusTables()
     QCOMPARE(column(recording->table, 2).at(1), QStringLiteral("Compound Stream"));
 
     const size_t before = m_trip->sim().params().writes().size();
-    int result = -1;
-    recording->startSave([&result](int r) { result = r; });
-    QTRY_COMPARE(result, 0);
+    PageResult result = PageResult::Failed;
+    recording->startSave([&result](PageResult r) { result = r; });
+    QTRY_COMPARE(result, PageResult::Done);
     QCOMPARE(m_trip->sim().params().writes().size(), before);
 
     m_trip->sim().faults().setRefusal(211, 1);

@@ -418,13 +418,13 @@ void TestNetEdges::netInfoIsReadOnly()
     const size_t writes = m_f.writes();
     // Save All over this page alone: nothing goes to the device.
     bool done = false;
-    int result = -5;
-    page->startSave([&](int r) {
+    PageResult result = PageResult::Failed;
+    page->startSave([&](PageResult r) {
         done = true;
         result = r;
     });
     QTRY_VERIFY(done);
-    QCOMPARE(result, 0);
+    QCOMPARE(result, PageResult::Done);
     QCOMPARE(m_f.writes(), writes);
     // A failed read leaves the page as it was, enabled.
     m_f.trip->sim().faults().setRefusal(211, 1);
