@@ -130,12 +130,13 @@ void TestRemoteStall::dialogClosedWhileARefreshWaits()
     QVERIFY(body->waiting());
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t612 Example, t652"));
 
-    // The close goes at once; the late answer comes to nobody.
+    // The close goes at once, before the stalled answer could have come;
+    // the late answer comes to nobody.
     QElapsedTimer closing;
     closing.start();
     emit m_trip->dialog()->titleBar()->closeRequest();
     m_trip->closeDialog();
-    QVERIFY(closing.elapsed() < 1000);
+    QVERIFY(closing.elapsed() < StallMs);
     QVERIFY(!page);
     QTRY_COMPARE_WITH_TIMEOUT(PageExchange::runningWorkers(), 0, SdkTimeoutMs + 5000);
     QCoreApplication::sendPostedEvents();

@@ -144,7 +144,8 @@ void TestRemoteStallGl::pagesWaitWhileTheWallPlays()
     closing.start();
     emit dialog->titleBar()->closeRequest();
     dialog.reset();
-    QVERIFY(closing.elapsed() < 1000);
+    // Before the stalled answer could have come.
+    QVERIFY(closing.elapsed() < StallMs);
     QVERIFY(!page);
     const unsigned long long after = picturesShown();
     QTRY_VERIFY_WITH_TIMEOUT(picturesShown() > after + 25, 10000);
