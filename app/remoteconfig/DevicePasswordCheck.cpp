@@ -20,14 +20,7 @@ DevicePasswordRules::Input inputOf(const DeviceUsersForm& users, int deviceClass
     in.deviceClass = deviceClass;
     in.hybrid = hybrid;
     in.analysisVariant = variant;
-    if (settings) {
-        in.editions.tavol = settings->bool_support_company_Tavol;
-        in.editions.juq = settings->bool_support_company_JUQ;
-        in.editions.zyvcms = settings->bool_support_company_ZYVCMS;
-        in.editions.qj = settings->bool_support_company_QJ;
-        in.editions.brelvane = settings->bool_support_company_Brelvane;
-        in.editions.shared = settings->bool_support_company_neutral;
-    }
+    in.editions = Editions::read(settings);
     in.switchOn = users.passwordSwitch()->currentIndex() == 1;
     in.accountName = users.accountName();
     in.password = users.passwordField()->text();

@@ -4,15 +4,11 @@
 // dialog body shows its verdict.
 #pragma once
 
+#include "Editions.h"
+
 #include <QString>
 
 namespace DevicePasswordRules {
-
-struct Editions
-{
-    bool tavol = false, juq = false, zyvcms = false, qj = false, brelvane = false;
-    bool shared = false; // the flag most editions set
-};
 
 struct Input
 {

@@ -1,5 +1,6 @@
 #include "ParamDlg.h"
 
+#include <Model_ServiceLocator.h>
 #include <TQDevice.h>
 #include <TQDeviceKind.h>
 
@@ -48,7 +49,9 @@ bool ParamDlg::IsAdmin() const
 
 RemoteDeviceFacts ParamDlg::facts() const
 {
-    return pServerInfo ? RemoteDeviceFacts::read(pServerInfo->rsp) : RemoteDeviceFacts::read(TQLoginReply());
+    RemoteDeviceFacts f = pServerInfo ? RemoteDeviceFacts::read(pServerInfo->rsp) : RemoteDeviceFacts::read(TQLoginReply());
+    f.editions = Editions::read(Model_ServiceLocator::getSettings());
+    return f;
 }
 
 const DevChnInfo* ParamDlg::ipChannel(int channel) const

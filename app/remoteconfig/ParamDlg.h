@@ -83,9 +83,9 @@ public:
     // Bit 0 of the reply's parameter-right word.
     bool HaveParametersRight() const;
     bool IsAdmin() const;
-    // The login reply's facts the pages' rules read (the device's own
-    // session facts and the editions are not among them); all zero without
-    // a record.
+    // The login reply's facts the pages' rules read and the application's
+    // editions (the device's own session facts are not among them); the
+    // reply's all zero without a record.
     RemoteDeviceFacts facts() const;
 
     // The device's IP-channel record of a channel, as the session holds it

@@ -49,6 +49,7 @@ RemoteDeviceFacts RemoteDeviceFacts::of(const TQLoginReply& reply, const TQDevic
     f.sdValue = device.m_sdcardPageShow;
     f.chs = device.m_langHasCHS;
     f.upgrade = device.m_ftpUpgradeCapable;
+    f.editions = Editions::read(settings);
     if (settings) {
         f.brelvane = settings->bool_support_company_Brelvane;
         f.bomrik = settings->bool_support_company_BOMRIK;

@@ -4,6 +4,8 @@
 // so that the catalogue's and the pages' rules are pure functions of it.
 #pragma once
 
+#include "Editions.h"
+
 #include <TQDeviceKind.h>
 
 #include <QtGlobal>
@@ -50,6 +52,7 @@ struct RemoteDeviceFacts
     bool brelvane = false;
     bool bomrik = false;
     bool vyq = false;
+    Editions editions;
 
     // The class the dialog sees: 6 is a class-0 recorder.
     int C() const { return classNibble == DeviceKind::AnalogIpRecorder ? DeviceKind::Recorder : classNibble; }

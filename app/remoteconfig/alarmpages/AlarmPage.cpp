@@ -4,9 +4,7 @@
 #include "AlarmRecordChannels.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
 #include <RecScheduleBox.h>
-#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 #include <TqComboBox.h>
 
@@ -178,12 +176,7 @@ void AlarmPage::OnInitDlg()
     if (!pServerInfo)
         return;
     const RemoteDeviceFacts f = facts();
-    Editions e;
-    if (const TQAppSettings* s = Model_ServiceLocator::getSettings()) {
-        e.juq = s->bool_support_company_JUQ;
-        e.tavol = s->bool_support_company_Tavol;
-        e.pelma = s->bool_support_company_PELMA;
-    }
+    const Editions& e = f.editions;
     const bool variant = variantCoding(e, f.classNibble);
     m_channels = AlarmLinkage::boundedChannels(f.channels);
     m_inputs = AlarmLinkage::boundedChannels(f.alarmInputs);

@@ -17,6 +17,8 @@
 // count have records.
 #pragma once
 
+#include "Editions.h"
+
 #include <ChangeControls.h>
 #include <RecordPage.h>
 
@@ -38,10 +40,6 @@ public:
     explicit AlarmPage(QWidget* parent);
     void OnInitDlg() override;
 
-    struct Editions
-    {
-        bool juq = false, tavol = false, pelma = false;
-    };
     // The delay list and byte 19 are coded the variant way in edition JUQ,
     // and in edition Tavol on a device of any class but 3.
     static bool variantCoding(const Editions& e, int deviceClass);

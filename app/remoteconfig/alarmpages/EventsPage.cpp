@@ -3,9 +3,7 @@
 #include "AlarmLinkage.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
 #include <RecScheduleBox.h>
-#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 #include <TqComboBox.h>
 
@@ -119,8 +117,7 @@ QVector<ChannelRow> EventsPage::channelRows() const
 void EventsPage::OnInitDlg()
 {
     const RemoteDeviceFacts f = facts();
-    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
-    const bool variant = variantCoding(settings && settings->bool_support_company_Tavol, f.C());
+    const bool variant = variantCoding(f.editions.tavol, f.C());
     m_outputs = AlarmLinkage::boundedOutputs(f.alarmOutputs);
 
     AlarmLinkage::fillDelay(delay, variant);

@@ -6,10 +6,8 @@
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
-#include <Model_ServiceLocator.h>
 #include <RecScheduleBox.h>
 #include <RubberWidget.h>
-#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 #include <TQLogging.h>
 #include <TqComboBox.h>
@@ -257,13 +255,7 @@ ChannelRows::Form MotionPage::rowsForm(int deviceClass, int hybrid)
 void MotionPage::OnInitDlg()
 {
     const RemoteDeviceFacts f = facts();
-    if (const TQAppSettings* s = Model_ServiceLocator::getSettings()) {
-        m_editions.juq = s->bool_support_company_JUQ;
-        m_editions.tavol = s->bool_support_company_Tavol;
-        m_editions.pelma = s->bool_support_company_PELMA;
-        m_editions.brelvane = s->bool_support_company_Brelvane;
-        m_editions.bomrik = s->bool_support_company_BOMRIK;
-    }
+    m_editions = f.editions;
     const int cls = f.classNibble;
     const bool camera = cls == DeviceKind::IpCamera;
     m_channels = AlarmLinkage::boundedChannels(f.channels);

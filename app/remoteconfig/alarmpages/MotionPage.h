@@ -14,6 +14,8 @@
 //   273 Push box                   312 u32 record channels 33-64
 #pragma once
 
+#include "Editions.h"
+
 #include <ChangeControls.h>
 #include <ChannelPreview.h>
 #include <RecordPage.h>
@@ -38,10 +40,6 @@ public:
     ~MotionPage() override;
     void OnInitDlg() override;
 
-    struct Editions
-    {
-        bool juq = false, tavol = false, pelma = false, bomrik = false, brelvane = false;
-    };
     // The delay list (byte 55) is coded the variant way in edition JUQ, and
     // in edition Tavol on a device of any class but 3.
     static bool variantCoding(const Editions& e, int deviceClass);

@@ -3,9 +3,7 @@
 #include "GeneralRules.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
 #include <PageHost.h>
-#include <TQAppSettings.h>
 #include <TQClock.h>
 #include <TQSeam.h>
 
@@ -88,11 +86,6 @@ void addTexts(QComboBox* list, std::initializer_list<int> texts)
 QString userDefinedText()
 {
     return QStringLiteral("User defined");
-}
-
-const TQAppSettings* settings()
-{
-    return Model_ServiceLocator::getSettings();
 }
 
 } // namespace
@@ -245,12 +238,13 @@ GeneralPage::GeneralPage(QWidget* parent, PageHost* host)
 
 bool GeneralPage::fozmar() const
 {
-    return settings() && settings()->bool_support_company_FOZMAR;
+    return facts().editions.fozmar;
 }
 
 bool GeneralPage::tivok() const
 {
-    return settings() && settings()->bool_support_company_Tivok && !settings()->bool_support_company_Qelu;
+    const Editions e = facts().editions;
+    return e.tivok && !e.qelu;
 }
 
 GeneralRules::Ntp GeneralPage::ntp() const
@@ -466,12 +460,7 @@ void GeneralPage::OnInitDlg()
         for (int t = 1532; t <= 1538; ++t)
             weekday->addItem(LoadStringFromID(t));
 
-    GeneralRules::Editions editions;
-    if (settings()) {
-        editions.jorvek = settings()->bool_support_company_Jorvek;
-        editions.pelma = settings()->bool_support_company_PELMA;
-    }
-    for (int t : GeneralRules::list135Texts(deviceClass, editions))
+    for (int t : GeneralRules::list135Texts(deviceClass, facts().editions))
         list135->addItem(LoadStringFromID(t));
 
     addTexts(list154, {1493, 1494});

@@ -4,6 +4,8 @@
 // date's text.
 #pragma once
 
+#include "Editions.h"
+
 #include <QDate>
 #include <QTime>
 #include <QVector>
@@ -42,11 +44,6 @@ bool yearFits(const QDate& date);
 int languageText(int value);
 
 // The texts of the list of text 135, by device class and edition.
-struct Editions
-{
-    bool jorvek = false;
-    bool pelma = false;
-};
 QVector<int> list135Texts(int deviceClass, const Editions& e);
 
 // "year/month/day" of the Persian date of a Gregorian date.

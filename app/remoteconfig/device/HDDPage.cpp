@@ -2,10 +2,8 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
-#include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
-#include <TQAppSettings.h>
 #include <Widget_Check_Password.h>
 #include <Widget_ConfirmBox.h>
 
@@ -21,13 +19,6 @@
 namespace {
 using F = RecordBinder;
 constexpr int kHddHeaderTexts[] = {164, 165, 166, 167, 168};
-
-const TQAppSettings& hddSettings()
-{
-    static const TQAppSettings none;
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    return s ? *s : none;
-}
 
 QTableWidgetItem* hddCell(const QString& text)
 {
@@ -81,8 +72,8 @@ HDDPage::HDDPage(QWidget* parent)
     progressLabel->hide();
     progress->hide();
     formatButton->setText(LoadStringFromID(2198));
-    const TQAppSettings& s = hddSettings();
-    formatButton->setVisible(s.bool_support_company_ZUBRAVENK || s.bool_support_company_QIXOLAVEN);
+    const Editions e = facts().editions;
+    formatButton->setVisible(e.zubravenk || e.qixolaven);
 
     table->setColumnCount(6);
     table->setFixedHeight(450);
@@ -117,8 +108,8 @@ HDDPage::~HDDPage()
 void HDDPage::OnInitDlg()
 {
     progress->setValue(0);
-    const TQAppSettings& s = hddSettings();
-    const HddRules::Device d{deviceClass, facts().capability, s.bool_support_company_Tavol, s.bool_support_company_JUQ};
+    const RemoteDeviceFacts f = facts();
+    const HddRules::Device d{deviceClass, f.capability, f.editions.tavol, f.editions.juq};
     if (d.deviceClass == 4)
         overwriteLabel->setText(QStringLiteral("SD Card Overwrite"));
     for (int t : HddRules::overwriteTexts(d))

@@ -90,12 +90,12 @@ InFoPage::InFoPage(QWidget* parent)
 void InFoPage::OnInitDlg()
 {
     DeviceInfoRows::Input in;
-    if (const TQAppSettings* s = Model_ServiceLocator::getSettings()) {
-        in.tivok = s->bool_support_company_Tivok;
-        in.qelu = s->bool_support_company_Qelu;
+    const RemoteDeviceFacts f = facts();
+    in.tivok = f.editions.tivok;
+    in.qelu = f.editions.qelu;
+    if (const TQAppSettings* s = Model_ServiceLocator::getSettings())
         in.simplifiedChinese = s->languageCurrent.value() == kSimplifiedChinese;
-    }
-    in.capability = facts().capability;
+    in.capability = f.capability;
     in.variant = analysisVariant;
     for (int row : DeviceInfoRows::removed(in))
         removeRow(row);

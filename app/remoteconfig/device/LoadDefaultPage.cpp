@@ -3,10 +3,8 @@
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
-#include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
-#include <TQAppSettings.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QGridLayout>
@@ -87,8 +85,7 @@ LoadDefaultRules::Device LoadDefaultPage::device() const
     d.deviceClass = deviceClass;
     d.capability = facts().capability;
     d.ipcInfo = ipcInfo;
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    d.tavol = s && s->bool_support_company_Tavol;
+    d.tavol = facts().editions.tavol;
     return d;
 }
 

@@ -2,10 +2,8 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
-#include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
-#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 #include <Widget_Check_Password.h>
 #include <Widget_ConfirmBox.h>
@@ -22,13 +20,6 @@ namespace {
 using F = RecordBinder;
 constexpr int kMaintainChannelColumns = 9;
 constexpr int kMaintainWeekdayTexts[] = {1533, 1534, 1535, 1536, 1537, 1538, 1532};
-
-const TQAppSettings& maintainSettings()
-{
-    static const TQAppSettings none;
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    return s ? *s : none;
-}
 
 int maintainByte(const QByteArray& record, int offset)
 {
@@ -204,7 +195,7 @@ bool MaintainPage::twelveHour(const QByteArray& record) const
 {
     // Without the AM/PM choice a 12-hour hour could not tell morning from
     // evening: that edition shows the hour as it is.
-    return maintainByte(record, 14) == 1 && !maintainSettings().bool_support_company_Brelvane;
+    return maintainByte(record, 14) == 1 && !facts().editions.brelvane;
 }
 
 void MaintainPage::OnInitDlg()
@@ -218,14 +209,13 @@ void MaintainPage::OnInitDlg()
     mode->setCurrentIndex(0);
     day->hide();
 
-    const TQAppSettings& s = maintainSettings();
-    const bool rebootOffered = s.bool_support_company_GIRU || s.bool_support_company_KOZ || s.bool_support_company_VUPO
-                               || s.bool_support_company_Tavol || s.bool_support_company_ZUBRAVENK
-                               || s.bool_support_company_QIXOLAVEN || deviceClass == DeviceKind::IpCamera;
+    const Editions e = facts().editions;
+    const bool rebootOffered = e.giru || e.koz || e.vupo || e.tavol || e.zubravenk || e.qixolaven
+                               || deviceClass == DeviceKind::IpCamera;
     rebootButton->setVisible(rebootOffered);
 
     const bool cameras = deviceClass == DeviceKind::IpChannelRecorder
-                         && (s.bool_support_company_Tavol || s.bool_support_company_VUPO);
+                         && (e.tavol || e.vupo);
     for (int n = 1; n <= MaintainRules::CameraBoxes; ++n) {
         const DevChnInfo* info = ipChannel(n - 1);
         const MaintainRules::CameraBox b =
@@ -276,9 +266,7 @@ void MaintainPage::restartUserInfo(const QByteArray& record)
 {
     if (maintainByte(record, 13) == 0)
         return;
-    const TQAppSettings& s = maintainSettings();
-    const MaintainRules::Editions e{s.bool_support_company_JUQ, s.bool_support_company_Tavol,
-                                    s.bool_support_company_Jorvek};
+    const Editions e = facts().editions;
     QSignalBlocker block(user);
     user->clear();
     for (const MaintainRules::UserEntry& entry : MaintainRules::restartUsers(record, e)) {

@@ -3,6 +3,8 @@
 // the IP cameras a recorder may reboot.
 #pragma once
 
+#include "Editions.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -52,12 +54,6 @@ struct UserEntry
     {
         return value == o.value && text == o.text && name == o.name && number == o.number;
     }
-};
-struct Editions
-{
-    bool juq = false;
-    bool tavol = false;
-    bool jorvek = false;
 };
 // The entries of a record whose byte 13 offers the choice.
 QVector<UserEntry> restartUsers(const QByteArray& record, const Editions& e);

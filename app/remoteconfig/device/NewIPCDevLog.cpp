@@ -31,13 +31,6 @@
 
 namespace {
 
-const TQAppSettings& devLogSettings()
-{
-    static const TQAppSettings none;
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    return s ? *s : none;
-}
-
 QTableWidgetItem* devLogCell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -120,7 +113,7 @@ NewIPCDevLog::NewIPCDevLog(QWidget* parent, PageHost* body)
     searchButton->setFixedSize(100, 23);
     folderButton->setText(QStringLiteral("Open Log Folder"));
     folderButton->setFixedSize(130, 23);
-    folderButton->setVisible(devLogSettings().bool_support_company_QJ);
+    folderButton->setVisible(facts().editions.qj);
     table->setColumnCount(4);
     table->setFixedHeight(350);
     table->verticalHeader()->hide();
@@ -274,7 +267,7 @@ void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
     const QString folder = reportFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(
-        DevLogRules::reportName(devLogSettings().bool_support_company_QJ, TQSeam<TQClock>::one().now()));
+        DevLogRules::reportName(facts().editions.qj, TQSeam<TQClock>::one().now()));
     QFile report(path);
     if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;

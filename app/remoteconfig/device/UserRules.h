@@ -4,6 +4,8 @@
 // the current password must be asked for.
 #pragma once
 
+#include "Editions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,13 +14,6 @@ namespace UserRules {
 constexpr int MaxAccounts = 7;
 constexpr quint32 LongPasswords = 0x8; // capability word bit
 constexpr int RightBoxes = 10;          // bits 0 to 9 of the rights word
-
-struct Editions
-{
-    bool tavol = false, zyvcms = false, telvora = false, mudrek = false, pekro = false, qj = false;
-    bool brelvane = false, vantriks = false;
-    bool shared = false; // the flag most editions set
-};
 
 struct Device
 {

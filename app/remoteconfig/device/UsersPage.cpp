@@ -4,9 +4,7 @@
 #include <CheckCurrentPassword.h>
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
-#include <Model_ServiceLocator.h>
 #include <RecScheduleBox.h>
-#include <TQAppSettings.h>
 #include <TextResult.h>
 #include <Widget_ConfirmBox.h>
 
@@ -55,11 +53,6 @@ void putPassword(QByteArray& r, int offset, int width, const QString& text)
     QByteArray bytes = text.toUtf8().left(width == kShortBytes ? width : width - 1);
     bytes.append(QByteArray(width - bytes.size(), '\0'));
     r.replace(offset, width, bytes);
-}
-
-const TQAppSettings* settings()
-{
-    return Model_ServiceLocator::getSettings();
 }
 
 } // namespace
@@ -244,17 +237,7 @@ UserRules::Device UsersPage::device() const
     d.deviceClass = deviceClass;
     d.variant = analysisVariant;
     d.capability = facts().capability;
-    if (const TQAppSettings* s = settings()) {
-        d.editions.tavol = s->bool_support_company_Tavol;
-        d.editions.zyvcms = s->bool_support_company_ZYVCMS;
-        d.editions.telvora = s->bool_support_company_Telvora;
-        d.editions.mudrek = s->bool_support_company_MUDREK;
-        d.editions.pekro = s->bool_support_company_pekro;
-        d.editions.qj = s->bool_support_company_QJ;
-        d.editions.brelvane = s->bool_support_company_Brelvane;
-        d.editions.vantriks = s->bool_support_company_VANTRIKS;
-        d.editions.shared = s->bool_support_company_neutral;
-    }
+    d.editions = facts().editions;
     return d;
 }
 

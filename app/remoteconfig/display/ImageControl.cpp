@@ -4,12 +4,10 @@
 
 #include <CXmlLanguage.h>
 #include <LabelWidth.h>
-#include <Model_ServiceLocator.h>
 #include <PageHost.h>
 #include <PreviewStreamRule.h>
 #include <RubberWidget.h>
 #include <Slider.h>
-#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 #include <TqComboBox.h>
 
@@ -281,8 +279,7 @@ void ImageControl::OnInitDlg()
     }
     // The Tavol edition offers the box on the older single camera too, in
     // the same bit; its rotation stays hidden.
-    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
-    if (m_form == Form::Single583 && settings && settings->bool_support_company_Tavol)
+    if (m_form == Form::Single583 && facts().editions.tavol)
         setRowShown(box2157, true);
     // The single forms have one record: the other channels are listed and
     // refused.

@@ -1,8 +1,6 @@
 #include "RecParaPage.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
-#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 
 #include <QFormLayout>
@@ -24,12 +22,6 @@ QLabel* label(int text, QWidget* parent)
     auto* l = new QLabel(LoadStringFromID(text), parent);
     l->setFixedSize(kLabelWidth, kRowHeight);
     return l;
-}
-
-bool pekroEdition()
-{
-    const TQAppSettings* settings = Model_ServiceLocator::getSettings();
-    return settings && settings->bool_support_company_pekro;
 }
 
 } // namespace
@@ -99,7 +91,7 @@ void RecParaPage::OnInitDlg()
     hiddenMode->addItems({LoadStringFromID(608), LoadStringFromID(609)});
     for (int minutes : packLengths(camera))
         packLength->addItem(QString::number(minutes) + LoadStringFromID(610));
-    const QVector<int> values = streamValues(f.recordTypeEntry, pekroEdition());
+    const QVector<int> values = streamValues(f.recordTypeEntry, f.editions.pekro);
     stream->addItem(LoadStringFromID(605), values[0]);
     stream->addItem(LoadStringFromID(f.recordTypeEntry ? 2188 : 606), values[1]);
     if (values.size() > 2)

@@ -3,8 +3,6 @@
 #include "CapturePlan.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
-#include <TQAppSettings.h>
 #include <TqComboBox.h>
 
 #include <QGroupBox>
@@ -50,8 +48,7 @@ WeekSchedulePage::WeekSchedulePage(QWidget* parent, Mode mode, int alarmInputs, 
     const RemoteDeviceFacts device = nvrScheduleFacts(info);
     const unsigned mask = kindMask(mode, device.C(), alarmInputs, device.cap(22), variant);
     const bool class4Analysis = device.C() == DeviceKind::IpCamera && device.cap(22);
-    const TQAppSettings* appSettings = Model_ServiceLocator::getSettings();
-    const bool brelvane = appSettings && appSettings->bool_support_company_Brelvane;
+    const bool brelvane = facts().editions.brelvane;
     auto* kindRow = new QHBoxLayout;
     kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->setSpacing(10);

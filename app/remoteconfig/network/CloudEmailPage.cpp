@@ -7,9 +7,7 @@
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
-#include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
-#include <TQAppSettings.h>
 #include <TQDeviceKind.h>
 
 #include <QGridLayout>
@@ -18,16 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const TQAppSettings& cloudEmailSettings()
-{
-    static const TQAppSettings none;
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    return s ? *s : none;
-}
-
-} // namespace
 
 CloudEmailPage::CloudEmailPage(QWidget* parent)
     : RecordPage(parent),
@@ -91,14 +79,13 @@ void CloudEmailPage::OnInitDlg()
 {
     const RemoteDeviceFacts device = facts();
     m_cloudType = CloudRules::cloudType(device.capability);
-    const TQAppSettings& s = cloudEmailSettings();
 
     NetPageKit::fillSwitch(enable);
     NetPageKit::fillSwitch(encryption);
-    if (s.bool_support_company_Tivok) {
+    if (device.editions.tivok) {
         enable->addItem(LoadStringFromID(22));
         testButton->hide();
-    } else if (s.bool_support_company_Qelu) {
+    } else if (device.editions.qelu) {
         testButton->hide();
     } else if ((device.variant == 2 || device.variant == 3) && deviceClass != DeviceKind::IpChannelRecorder) {
         testButton->hide();

@@ -164,35 +164,35 @@ DDNSPage::~DDNSPage()
 
 bool DDNSPage::fixedList() const
 {
-    return ddnsSettings().bool_support_company_ZUQ || ddnsSettings().bool_support_company_TRIVEL;
+    const Editions e = facts().editions;
+    return e.zuq || e.trivel;
 }
 
 void DDNSPage::OnInitDlg()
 {
-    const TQAppSettings& s = ddnsSettings();
+    const Editions e = facts().editions;
     if (pServerInfo)
         m_variant = pServerInfo->rsp.byte(LoginReplyField::AnalysisVariant);
     // The editions with a service of their own show its suffix from the
     // start; a read's provider then sets it, except where the list is fixed.
-    suffix->setText(DdnsRules::editionSuffix(s.bool_support_company_pekro, s.bool_support_company_Tivok,
-                                             s.bool_support_company_Qelu, s.bool_support_company_ZUQ));
+    suffix->setText(DdnsRules::editionSuffix(e.pekro, e.tivok, e.qelu, e.zuq));
     // Until the device says which providers it offers (or when it cannot
     // be read) the list holds entries that stand for none.
     providers->clear();
     for (const char* key : {"DYNDNS", "NO-IP", "CHANGEIP", "DNSEXIT"})
         providers->addItem(QString::fromLatin1(key));
     providers->addItems(DdnsRules::placeholders());
-    if (s.bool_support_company_ZUQ || s.bool_support_company_TRIVEL) {
+    if (e.zuq || e.trivel) {
         // One provider of the edition's own, without an id: 0 is written.
         providers->clear();
         providers->addItem(QStringLiteral("DDNS"));
     }
-    if (s.bool_support_company_TRIVEL) {
+    if (e.trivel) {
         userLabel->setText(LoadStringFromID(2171));
         loginLabel->show();
         login->show();
     }
-    if (s.bool_support_company_Tivok || s.bool_support_company_Qelu || s.bool_support_company_TRIVEL)
+    if (e.tivok || e.qelu || e.trivel)
         testButton->hide();
     providers->setCurrentIndex(0);
     connect(providers, qOverload<int>(&QComboBox::currentIndexChanged), this, &DDNSPage::OnCbnSelchangeComboAddress);
@@ -245,7 +245,7 @@ void DDNSPage::showDeviceId(const QByteArray& r)
     const TQAppSettings& s = ddnsSettings();
     const QString id = RecordBytes::text(r, 132, 36);
     const DdnsRules::DeviceIdRows rows =
-        DdnsRules::deviceIdRows(s.bool_support_company_neutral, s.languageCurrent.value(), id, RecordBytes::u8(r, 118));
+        DdnsRules::deviceIdRows(facts().editions.shared, s.languageCurrent.value(), id, RecordBytes::u8(r, 118));
     if (rows.id) {
         deviceId->setText(id);
         deviceIdLabel->show();
@@ -274,13 +274,13 @@ void DDNSPage::OnCbnSelchangeComboAddress()
 
 void DDNSPage::HideCtrls(bool hostMode)
 {
-    const TQAppSettings& s = ddnsSettings();
+    const Editions e = facts().editions;
     for (QWidget* w : {static_cast<QWidget*>(userLabel), static_cast<QWidget*>(user),
                        static_cast<QWidget*>(password)})
         w->setVisible(hostMode);
     m_passwordLabel->setVisible(hostMode);
     getButton->hide();
-    if (!s.bool_support_company_Tivok && !s.bool_support_company_Qelu && !s.bool_support_company_TRIVEL)
+    if (!e.tivok && !e.qelu && !e.trivel)
         testButton->setVisible(hostMode);
     if (hostMode != m_hostMode) {
         (m_hostMode ? m_savedHostText : m_savedIdText) = host->text();
@@ -302,7 +302,7 @@ void DDNSPage::HideCtrls(bool hostMode)
         host->setText(m_savedIdText);
         hostLabel->setText(LoadStringFromID(48));
         host->setReadOnly(true);
-        if (s.bool_support_company_Tavol)
+        if (e.tavol)
             getButton->show();
     }
 }
@@ -314,7 +314,7 @@ void DDNSPage::OnBnClickedCheckDdns()
 
 void DDNSPage::OnUserLoginComboxChange()
 {
-    if (!ddnsSettings().bool_support_company_TRIVEL)
+    if (!facts().editions.trivel)
         return;
     const bool on = login->currentIndex() != 0;
     user->setEnabled(on);
@@ -338,7 +338,7 @@ void DDNSPage::storeHost(QByteArray& r) const
 
 void DDNSPage::attachPendingTests(std::function<void()> then)
 {
-    if (ddnsSettings().bool_support_company_Tivok) {
+    if (facts().editions.tivok) {
         then();
         return;
     }
@@ -474,7 +474,7 @@ PageResult DDNSPage::checkBeforeSave()
 {
     // The edition that saves only a tested setting: Save tests first, and
     // the dialog saves again once the answer allows it.
-    if (ddnsSettings().bool_support_company_TRIVEL && !m_test->answer().saveAfterTest) {
+    if (facts().editions.trivel && !m_test->answer().saveAfterTest) {
         // Its outcome is the test's answer, or none when it did not go out.
         OnBtnDDNSTest([](int) {});
         return PageResult::Stopped;

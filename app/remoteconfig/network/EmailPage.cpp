@@ -6,9 +6,7 @@
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
-#include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
-#include <TQAppSettings.h>
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -19,25 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const TQAppSettings& emailPageSettings()
-{
-    static const TQAppSettings none;
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    return s ? *s : none;
-}
-
-EmailRules::Editions emailPageEditions()
-{
-    const TQAppSettings& s = emailPageSettings();
-    EmailRules::Editions e;
-    e.tavol = s.bool_support_company_Tavol;
-    e.tivok = s.bool_support_company_Tivok;
-    e.qelu = s.bool_support_company_Qelu;
-    e.jorvek = s.bool_support_company_Jorvek;
-    e.shared = s.bool_support_company_neutral;
-    return e;
-}
 
 QHBoxLayout* emailPageListRow(QLabel* label, QWidget* list)
 {
@@ -202,7 +181,7 @@ void EmailPage::OnInitDlg()
     m_test = std::make_unique<NetTestRole>(
         this, EmailRules::testType(m_new), testButton,
         [this](RemoteTestRole::Started started) { OnBtnEMailTest(std::move(started)); });
-    const EmailRules::Editions editions = emailPageEditions();
+    const Editions editions = facts().editions;
 
     if (m_new) {
         encryptionLabel->setText(QStringLiteral("Encryption"));
@@ -326,7 +305,7 @@ void EmailPage::startRead(Done done, bool defaults)
         return;
     }
     // The built-in service's edition has no test to take over.
-    Done then = m_test && !emailPageSettings().bool_support_company_Tivok ? m_test->afterRead(std::move(done))
+    Done then = m_test && !facts().editions.tivok ? m_test->afterRead(std::move(done))
                                                                           : std::move(done);
     if (defaults)
         RecordPage::startQueryDefault(std::move(then));

@@ -3,6 +3,8 @@
 // a test does not go out, and the test's request.
 #pragma once
 
+#include "Editions.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,16 +32,6 @@ public:
     // encryption choices and test 413.
     static bool newSettings(quint8 byte287) { return byte287 & 0x10; }
     static quint16 testType(bool newSettings) { return newSettings ? NewTestType : OldTestType; }
-
-    // The editions the page asks about.
-    struct Editions
-    {
-        bool tavol = false;
-        bool tivok = false;
-        bool qelu = false;
-        bool jorvek = false;
-        bool shared = false; // the flag of most editions and of unknown names
-    };
 
     struct Schedule
     {

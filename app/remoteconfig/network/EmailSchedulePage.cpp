@@ -3,9 +3,7 @@
 #include "EmailScheduleRules.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
 #include <RecScheduleBox.h>
-#include <TQAppSettings.h>
 #include <TqComboBox.h>
 
 #include <QCoreApplication>
@@ -18,12 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-bool emailScheduleQelu()
-{
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    return s && s->bool_support_company_Qelu;
-}
 
 QLabel* emailScheduleSwatch(QWidget* parent, const QColor& colour)
 {
@@ -64,7 +56,7 @@ EmailSchedulePage::EmailSchedulePage(QWidget* parent)
     copyWeekdaysButton->setFixedSize(180, 23);
     returnButton->setFixedSize(90, 23);
 
-    const bool qelu = emailScheduleQelu();
+    const bool qelu = facts().editions.qelu;
     struct Kind
     {
         QColor colour;

@@ -4,8 +4,6 @@
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
-#include <TQAppSettings.h>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -52,8 +50,8 @@ MobilePage::MobilePage(QWidget* parent)
 
 void MobilePage::OnInitDlg()
 {
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    if (s && (s->bool_support_company_Tivok || s->bool_support_company_Qelu))
+    const Editions e = facts().editions;
+    if (e.tivok || e.qelu)
         port->setEnabled(false);
 }
 

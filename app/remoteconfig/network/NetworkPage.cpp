@@ -5,8 +5,6 @@
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
-#include <TQAppSettings.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,7 +42,7 @@ NetworkPage::NetworkPage(QWidget* parent)
     infoLabel->setText(LoadStringFromID(351));
     m_controls = {mediaPort, webPort, extraNumber, pppoeUser, pppoePassword, dialString1, dialString2, dialUser,
                   dialPassword, address, mask, gateway, dns1, dns2, switch1, switch2};
-    const bool brelvane = editions().brelvane;
+    const bool brelvane = facts().editions.brelvane;
     for (int r = 0; r < NetworkRules::Rows; ++r) {
         m_labels[size_t(r)] = NetPageKit::label(this, kNetworkLabels[r]);
         m_controls[size_t(r)]->setFixedSize(180, 23);
@@ -114,24 +112,10 @@ NetworkRules::Device NetworkPage::device() const
     return d;
 }
 
-NetworkRules::Editions NetworkPage::editions() const
-{
-    NetworkRules::Editions e;
-    if (const TQAppSettings* s = Model_ServiceLocator::getSettings()) {
-        e.tivok = s->bool_support_company_Tivok;
-        e.tavol = s->bool_support_company_Tavol;
-        e.pekro = s->bool_support_company_pekro;
-        e.qelu = s->bool_support_company_Qelu;
-        e.jorvek = s->bool_support_company_Jorvek;
-        e.brelvane = s->bool_support_company_Brelvane;
-    }
-    return e;
-}
-
 void NetworkPage::OnInitDlg()
 {
     const NetworkRules::Device d = device();
-    const NetworkRules::Editions e = editions();
+    const Editions e = facts().editions;
     m_tivok = e.tivok;
     m_typed.number(mediaPort, m_labels[0]->text(), 1, 65535);
     m_typed.number(webPort, m_labels[1]->text(), 1, 65535);

@@ -59,7 +59,6 @@ protected:
 
 private:
     NetworkRules::Device device() const;
-    NetworkRules::Editions editions() const;
 
     ParamRecords& m_network;
     std::array<QWidget*, NetworkRules::Rows> m_controls{};

@@ -7,6 +7,8 @@
 // 10 mask, 11 gateway, 12 and 13 the DNS servers, 14 and 15 the switches.
 #pragma once
 
+#include "Editions.h"
+
 #include <QVector>
 #include <QtGlobal>
 
@@ -28,10 +30,6 @@ public:
         quint32 codeLow = 0;      // u32 at 0
         quint16 codeType = 0;     // u16 at 4
         int variant = 0;          // byte 234
-    };
-    struct Editions
-    {
-        bool tivok = false, tavol = false, pekro = false, qelu = false, jorvek = false, brelvane = false;
     };
 
     // The mode list's values, in list order.

@@ -4,8 +4,6 @@
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
-#include <TQAppSettings.h>
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -35,8 +33,7 @@ RTSPPage::RTSPPage(QWidget* parent)
         grid->addWidget(m_labels[r], r, 0);
         grid->addWidget(controls[r], r, 1);
     }
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    hint->setText(s && s->bool_support_company_TosVark
+    hint->setText(facts().editions.tosvark
                       ? LoadStringFromID(1833)
                       : QCoreApplication::translate(
                           "RTSPPage",
@@ -85,13 +82,7 @@ void RTSPPage::OnInitDlg()
     m_typed.number(port, m_labels[2]->text(), 1, 65535);
     password->setEchoMode(QLineEdit::Password);
     const RtspRules::Device d = device();
-    RtspRules::Editions e;
-    if (const TQAppSettings* s = Model_ServiceLocator::getSettings()) {
-        e.tosvark = s->bool_support_company_TosVark;
-        e.pelma = s->bool_support_company_PELMA;
-        e.neutral = s->bool_support_company_neutral;
-    }
-    if (const int text = RtspRules::hint(d, e); text != 0 && text != 1833)
+    if (const int text = RtspRules::hint(d, facts().editions); text != 0 && text != 1833)
         hint->setText(LoadStringFromID(text));
     const bool auth = RtspRules::showsAuthentication(d);
     const bool credentials = RtspRules::showsCredentials(d);

@@ -14,7 +14,7 @@ bool rtspNewFirmware(int variant)
 int RtspRules::hint(const Device& d, const Editions& e)
 {
     int text = e.tosvark ? 1833 : 0;
-    if (rtspNewFirmware(d.variant) && (e.pelma || e.neutral))
+    if (rtspNewFirmware(d.variant) && (e.pelma || e.shared))
         text = 2004;
     if (d.deviceClass == DeviceKind::IpCamera)
         text = 2003;

@@ -4,6 +4,8 @@
 // short stored password must not make the page unsavable.
 #pragma once
 
+#include "Editions.h"
+
 #include <QString>
 
 class RtspRules
@@ -15,10 +17,6 @@ public:
         int variant = 0;           // login-reply byte 234
         int hybrid = 0;            // low nibble of byte 244
         bool noCredentials = false; // byte 418 bit 0
-    };
-    struct Editions
-    {
-        bool tosvark = false, pelma = false, neutral = false;
     };
 
     // The hint's text number; 0 for the built-in instruction line.

@@ -4,7 +4,6 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
-#include <Model_ServiceLocator.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
@@ -149,7 +148,7 @@ void MainStreamPage::OnInitDlg()
 {
     if (!pServerInfo)
         return;
-    m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    m_d = StreamDeviceFacts::read(pServerInfo->rsp, facts().editions);
     keepEditsUnmarked(m_d.classNibble == 3);
     m_bitrateLabel->setText(LoadStringFromID(m_d.tivok || m_d.qelu ? 266 : 258));
     rebuildChannelRows();

@@ -4,7 +4,6 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
-#include <Model_ServiceLocator.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
@@ -68,7 +67,7 @@ void MobileStreamPage::OnInitDlg()
 {
     if (!pServerInfo)
         return;
-    m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    m_d = StreamDeviceFacts::read(pServerInfo->rsp, facts().editions);
     keepEditsUnmarked(m_d.classNibble == 3);
     if (m_d.classNibble == 3)
         resolution->addItem(LoadStringFromID(321));

@@ -1,7 +1,6 @@
 #include "NvrStreamPage.h"
 
 #include <CXmlLanguage.h>
-#include <Model_ServiceLocator.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -226,7 +225,7 @@ void NvrStreamPage::OnInitDlg()
 {
     if (!pServerInfo)
         return;
-    m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    m_d = StreamDeviceFacts::read(pServerInfo->rsp, facts().editions);
     m_filling = true;
     {
         QSignalBlocker block(bitrateMode);

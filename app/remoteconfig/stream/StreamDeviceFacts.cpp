@@ -1,7 +1,6 @@
 #include "StreamDeviceFacts.h"
 
 #include <ServerInfo.h>
-#include <TQAppSettings.h>
 #include <TQLoginReply.h>
 
 namespace {
@@ -11,7 +10,7 @@ int u16(const TQLoginReply& r, int offset)
 }
 } // namespace
 
-StreamDeviceFacts StreamDeviceFacts::read(const TQLoginReply& r, const TQAppSettings* settings)
+StreamDeviceFacts StreamDeviceFacts::read(const TQLoginReply& r, const Editions& editions)
 {
     using namespace LoginReplyField;
     StreamDeviceFacts f;
@@ -35,13 +34,11 @@ StreamDeviceFacts StreamDeviceFacts::read(const TQLoginReply& r, const TQAppSett
     f.fpsBudget = u16(r, FpsBudgetSwitch) == 1;
     f.level = (r.u32(Capability) >> 29) & 1u;
     f.amr = r.byte(Flags418) & 0x08;
-    if (settings) {
-        f.tivok = settings->bool_support_company_Tivok;
-        f.qelu = settings->bool_support_company_Qelu;
-        f.jorvek = settings->bool_support_company_Jorvek;
-        f.juq = settings->bool_support_company_JUQ;
-        f.tavol = settings->bool_support_company_Tavol;
-        f.brelvane = settings->bool_support_company_Brelvane;
-    }
+    f.tivok = editions.tivok;
+    f.qelu = editions.qelu;
+    f.jorvek = editions.jorvek;
+    f.juq = editions.juq;
+    f.tavol = editions.tavol;
+    f.brelvane = editions.brelvane;
     return f;
 }

@@ -3,9 +3,10 @@
 // list rules are pure functions of it.
 #pragma once
 
+#include "Editions.h"
+
 #include <QtGlobal>
 
-class TQAppSettings;
 class TQLoginReply;
 
 struct StreamDeviceFacts
@@ -38,6 +39,5 @@ struct StreamDeviceFacts
     // The recorder with one main stream resolution and one frame rate.
     bool oneResolution() const { return code == 0x54510000 && version == 0x00010300; }
 
-    // Without settings no edition is on.
-    static StreamDeviceFacts read(const TQLoginReply& reply, const TQAppSettings* settings);
+    static StreamDeviceFacts read(const TQLoginReply& reply, const Editions& editions);
 };

@@ -6,7 +6,6 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
-#include <Model_ServiceLocator.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
@@ -88,7 +87,7 @@ void SubStreamPage::OnInitDlg()
 {
     if (!pServerInfo)
         return;
-    m_d = StreamDeviceFacts::read(pServerInfo->rsp, Model_ServiceLocator::getSettings());
+    m_d = StreamDeviceFacts::read(pServerInfo->rsp, facts().editions);
     if (m_d.camera()) {
         m_form->setRowVisible(kSubSwitchRow, false);
         resolution->addItem(LoadStringFromID(710));

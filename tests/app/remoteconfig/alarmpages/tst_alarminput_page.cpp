@@ -66,6 +66,15 @@ void alarmInFix(ParamType type, RecordBinder::Part, int, QByteArray& record)
         record[10] = 0;
 }
 
+Editions alarmEditions(bool juq, bool tavol, bool pelma)
+{
+    Editions e;
+    e.juq = juq;
+    e.tavol = tavol;
+    e.pelma = pelma;
+    return e;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Configure)
@@ -143,7 +152,7 @@ void TestAlarmInputPage::variantCoding()
     QFETCH(bool, tavol);
     QFETCH(int, deviceClass);
     QFETCH(bool, variant);
-    QCOMPARE(AlarmPage::variantCoding({juq, tavol, false}, deviceClass), variant);
+    QCOMPARE(AlarmPage::variantCoding(alarmEditions(juq, tavol, false), deviceClass), variant);
 }
 
 void TestAlarmInputPage::recordEntries_data()
@@ -170,7 +179,7 @@ void TestAlarmInputPage::recordEntries()
     QFETCH(bool, pelma);
     QFETCH(int, classNibble);
     QFETCH(QVector<int>, texts);
-    QCOMPARE(AlarmPage::recordEntries({juq, tavol, pelma}, classNibble), texts);
+    QCOMPARE(AlarmPage::recordEntries(alarmEditions(juq, tavol, pelma), classNibble), texts);
 }
 
 void TestAlarmInputPage::recordsExchanged_data()

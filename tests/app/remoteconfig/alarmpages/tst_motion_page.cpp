@@ -286,7 +286,7 @@ void TestMotionPage::recordEntries()
     QFETCH(bool, pelma);
     QFETCH(int, classNibble);
     QFETCH(QVector<int>, texts);
-    MotionPage::Editions e;
+    Editions e;
     e.tavol = tavol;
     e.pelma = pelma;
     QCOMPARE(MotionPage::recordEntries(e, classNibble), texts);

@@ -219,7 +219,10 @@ void TestDeviceMaintain::restartUsers()
     QFETCH(QByteArray, record);
     QFETCH(QString, edition);
     QFETCH(Users, users);
-    const MaintainRules::Editions e{edition == "JUQ", edition == "Tavol", edition == "Jorvek"};
+    Editions e;
+    e.juq = edition == "JUQ";
+    e.tavol = edition == "Tavol";
+    e.jorvek = edition == "Jorvek";
     const Users got = MaintainRules::restartUsers(record, e);
     QCOMPARE(got.size(), users.size());
     for (int i = 0; i < got.size(); ++i) {

@@ -266,7 +266,7 @@ void TestNetEmail::scheduleOffered()
     QFETCH(QString, edition);
     QFETCH(bool, button);
     QFETCH(bool, supported);
-    EmailRules::Editions e;
+    Editions e;
     e.tavol = edition == QLatin1String("tavol");
     e.tivok = edition == QLatin1String("tivok");
     e.jorvek = edition == QLatin1String("jorvek");

@@ -14,13 +14,11 @@
 
 using Octets = AddressText::Octets;
 using Device = NetworkRules::Device;
-using Editions = NetworkRules::Editions;
 
 Q_DECLARE_METATYPE(Octets)
 Q_DECLARE_METATYPE(Device)
 Q_DECLARE_METATYPE(Editions)
 Q_DECLARE_METATYPE(RtspRules::Device)
-Q_DECLARE_METATYPE(RtspRules::Editions)
 
 namespace {
 
@@ -325,12 +323,12 @@ RtspRules::Device rtspDevice(int deviceClass, int variant = 0, int hybrid = 0, b
     return d;
 }
 
-RtspRules::Editions rtspEditions(bool tosvark, bool pelma, bool neutral)
+Editions rtspEditions(bool tosvark, bool pelma, bool neutral)
 {
-    RtspRules::Editions e;
+    Editions e;
     e.tosvark = tosvark;
     e.pelma = pelma;
-    e.neutral = neutral;
+    e.shared = neutral;
     return e;
 }
 
@@ -339,7 +337,7 @@ RtspRules::Editions rtspEditions(bool tosvark, bool pelma, bool neutral)
 void TestNetRules::rtspHint_data()
 {
     QTest::addColumn<RtspRules::Device>("device");
-    QTest::addColumn<RtspRules::Editions>("editions");
+    QTest::addColumn<Editions>("editions");
     QTest::addColumn<int>("text");
     QTest::newRow("built-in line") << rtspDevice(0) << rtspEditions(false, false, true) << 0;
     QTest::newRow("TosVark") << rtspDevice(0) << rtspEditions(true, false, false) << 1833;
@@ -354,7 +352,7 @@ void TestNetRules::rtspHint_data()
 void TestNetRules::rtspHint()
 {
     QFETCH(RtspRules::Device, device);
-    QFETCH(RtspRules::Editions, editions);
+    QFETCH(Editions, editions);
     QFETCH(int, text);
     QCOMPARE(RtspRules::hint(device, editions), text);
 }
