@@ -66,6 +66,17 @@ T* UserRightsEditor::keepCopy(const T* record)
     return copy;
 }
 
+template <class T>
+const T* UserRightsEditor::sharedLimit(qint64 userId, bool all)
+{
+    T* limit = keep(new T);
+    if (all)
+        limit->initSuperRight(userId, -1);
+    else
+        limit->initDefaultRight(userId, -1);
+    return limit;
+}
+
 UserRightsEditor::UserRightsEditor(Widget_Playback_GroupTree* tree, TqRightListWidget* rows, QListWidget* devices,
                                    QListWidget* blank, QObject* parent)
     : QObject(parent)
@@ -174,18 +185,22 @@ int UserRightsEditor::typeFromItem(const QTreeWidgetItem* item)
 void UserRightsEditor::initAdd(TQUser* granting)
 {
     const qint64 grantingId = granting ? granting->ID : -1;
+    // The limits are only read, and only for their flags and user: the
+    // channels and devices without a limit record of their own share one.
     if (granting && granting->Type == TQUser::SuperUser) {
+        const auto* fullChannel = sharedLimit<TQChannelRight>(grantingId, true);
         for (int i = 0; i < m_channelItems.size(); ++i) {
             ChannelItemData* data = m_channelData[size_t(i)].get();
             data->cur = keep(new TQChannelRight);
             data->cur->initSuperRight(grantingId, data->object->ID);
-            data->def = keepCopy(data->cur);
+            data->def = fullChannel;
         }
+        const auto* fullDevice = sharedLimit<TQDeviceRight>(grantingId, true);
         for (int i = 0; i < m_deviceItems.size(); ++i) {
             DeviceItemData* data = m_deviceData[size_t(i)].get();
             data->cur = keep(new TQDeviceRight);
             data->cur->initSuperRight(grantingId, data->object->ID);
-            data->def = keepCopy(data->cur);
+            data->def = fullDevice;
         }
     } else {
         QList<TQChannelRight*> channelRights;
@@ -209,8 +224,8 @@ void UserRightsEditor::initAdd(TQUser* granting)
             for (TQDeviceRight* r : std::as_const(deviceRights))
                 keep(r);
         }
-        // The limits are only read: channels with the same limit share one
-        // record (an administrator's 16,000 channels mostly have one).
+        // Channels with the same held limit share one record too (an
+        // administrator's 16,000 channels mostly have one).
         QHash<QPair<qint64, int>, TQChannelRight*> limits;
         auto limitOf = [&](const TQChannelRight* held) {
             const int flags = held->LiveView | held->PTZControl << 1 | held->Capture << 2 | held->Record << 3
@@ -223,13 +238,16 @@ void UserRightsEditor::initAdd(TQUser* granting)
         };
         const auto channelsById = byKey(channelRights, &TQChannelRight::GroupChannelID, false);
         const auto devicesById = byKey(deviceRights, &TQDeviceRight::DeviceID, false);
+        const TQChannelRight* fullChannel = nullptr;
+        const TQChannelRight* noChannel = nullptr;
         for (int i = 0; i < m_channelItems.size(); ++i) {
             ChannelItemData* data = m_channelData[size_t(i)].get();
             TQChannelRight* held = channelsById.value(data->object->ID);
             if (held && m_bPasswordOnly) {
                 data->cur = fromHeld ? keepCopy(held) : held;
-                data->def = keep(new TQChannelRight);
-                data->def->initSuperRight(grantingId, data->object->ID);
+                if (!fullChannel)
+                    fullChannel = sharedLimit<TQChannelRight>(grantingId, true);
+                data->def = fullChannel;
             } else if (held) {
                 data->def = fromHeld ? limitOf(held) : held;
                 data->cur = keepCopy(held);
@@ -238,10 +256,12 @@ void UserRightsEditor::initAdd(TQUser* granting)
                 // limit, which Save also leaves unwritten.
                 data->cur = keep(new TQChannelRight);
                 data->cur->initDefaultRight(grantingId, data->object->ID);
-                data->def = keep(new TQChannelRight);
-                data->def->initDefaultRight(-1, data->object->ID);
+                if (!noChannel)
+                    noChannel = sharedLimit<TQChannelRight>(-1, false);
+                data->def = noChannel;
             }
         }
+        const TQDeviceRight* noDevice = nullptr;
         for (int i = 0; i < m_deviceItems.size(); ++i) {
             DeviceItemData* data = m_deviceData[size_t(i)].get();
             if (TQDeviceRight* held = devicesById.value(data->object->ID)) {
@@ -250,8 +270,9 @@ void UserRightsEditor::initAdd(TQUser* granting)
             } else {
                 data->cur = keep(new TQDeviceRight);
                 data->cur->initDefaultRight(grantingId, data->object->ID);
-                data->def = keep(new TQDeviceRight);
-                data->def->initDefaultRight(-1, data->object->ID);
+                if (!noDevice)
+                    noDevice = sharedLimit<TQDeviceRight>(-1, false);
+                data->def = noDevice;
             }
         }
     }
@@ -298,31 +319,26 @@ void UserRightsEditor::initModify(TQUser* edited)
     const auto creatorDeviceById = byKey(creatorDevices, &TQDeviceRight::DeviceID, true);
     const qint64 creatorId = creator ? creator->ID : -1;
 
+    // Channels and devices without a limit record of their own share one.
+    const TQChannelRight* channelLimit =
+        superCreator ? sharedLimit<TQChannelRight>(creatorId, true) : sharedLimit<TQChannelRight>(-1, false);
     for (int i = 0; i < m_channelItems.size(); ++i) {
         ChannelItemData* data = m_channelData[size_t(i)].get();
         const qint64 id = data->object->ID;
-        if (superCreator) {
-            data->def = keep(new TQChannelRight);
-            data->def->initSuperRight(creatorId, id);
-        } else if (!(data->def = creatorChannelById.value(id))) {
-            data->def = keep(new TQChannelRight);
-            data->def->initDefaultRight(-1, id);
-        }
+        if (superCreator || !(data->def = creatorChannelById.value(id)))
+            data->def = channelLimit;
         if (!(data->cur = ownChannelById.value(id))) {
             data->cur = keep(new TQChannelRight);
             data->cur->initDefaultRight(edited->ID, id);
         }
     }
+    const TQDeviceRight* deviceLimit =
+        superCreator ? sharedLimit<TQDeviceRight>(creatorId, true) : sharedLimit<TQDeviceRight>(-1, false);
     for (int i = 0; i < m_deviceItems.size(); ++i) {
         DeviceItemData* data = m_deviceData[size_t(i)].get();
         const qint64 id = data->object->ID;
-        if (superCreator) {
-            data->def = keep(new TQDeviceRight);
-            data->def->initSuperRight(creatorId, id);
-        } else if (!(data->def = creatorDeviceById.value(id))) {
-            data->def = keep(new TQDeviceRight);
-            data->def->initDefaultRight(-1, id);
-        }
+        if (superCreator || !(data->def = creatorDeviceById.value(id)))
+            data->def = deviceLimit;
         if (!(data->cur = ownDeviceById.value(id))) {
             data->cur = keep(new TQDeviceRight);
             data->cur->initDefaultRight(edited->ID, id);

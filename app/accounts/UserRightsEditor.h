@@ -43,7 +43,8 @@ public:
     {
         Object* object = nullptr;
         Right* cur = nullptr;
-        Right* def = nullptr;
+        // Only read: items with the same limit may share one record.
+        const Right* def = nullptr;
     };
     using ChannelItemData = RightItemData<TQGroupChannel, TQChannelRight>;
     using DeviceItemData = RightItemData<TQDevice, TQDeviceRight>;
@@ -127,6 +128,10 @@ private:
     T* keep(T* record);
     template <class T>
     T* keepCopy(const T* record);
+    // A limit every item without a record of its own shares: all rights of
+    // userId (a super user's), or none (userId -1: nothing may be granted).
+    template <class T>
+    const T* sharedLimit(qint64 userId, bool all);
 
     Widget_Playback_GroupTree* m_pTreeGroup;
     TqRightListWidget* m_pListPrivilege;
