@@ -11,9 +11,9 @@
 //    log writer's thread, as in the program) and its login started on an
 //    adapter that connects nowhere, through the import itself with its
 //    progress frame;
-// 3. at the smaller size only, the same import with the import page open,
-//    whose device list shows each new device as an item (time and memory
-//    per device).
+// 3. at the smaller size only, in every round right after the import alone,
+//    the same import with the import page open, whose device list shows
+//    each new device as an item (time and memory per device).
 // Goals: reading at most 3 times the reference; the import linear, its time
 // per device at the larger size at most 1.5 times that at the smaller; with
 // the page open at most 2 times the import alone, and at most 2 KiB of
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     QTemporaryDir temp;
     QString dir = temp.path();
     QList<int> sizes{10000, 100000};
-    int runs = 3;
+    int runs = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--dir"))
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
             return 1;
         f.fileMiB = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
         plainParse(file); // page cache
-        std::vector<double> ref, read, import;
+        std::vector<double> ref, read, import, withPage;
         for (int r = 0; r < runs; ++r) {
             int elements = 0;
             ref.push_back(msOf([&] { elements = plainParse(file); }));
@@ -191,17 +191,21 @@ int main(int argc, char** argv)
             }
             if (!clearDevices(database))
                 return 1;
-            Model_ServiceLocator locator;
-            locator.createServices();
-            DeviceListImport job(file);
-            import.push_back(msOf([&] { job.run(); }));
-            if (job.outcome().added != devices || Model_ServiceLocator::getDevices()->rowCount() != devices) {
-                std::fprintf(stderr, "import added %d devices\n", job.outcome().added);
-                return 1;
+            {
+                Model_ServiceLocator locator;
+                locator.createServices();
+                DeviceListImport job(file);
+                import.push_back(msOf([&] { job.run(); }));
+                if (job.outcome().added != devices || Model_ServiceLocator::getDevices()->rowCount() != devices) {
+                    std::fprintf(stderr, "import added %d devices\n", job.outcome().added);
+                    return 1;
+                }
             }
-        }
-        if (devices == sizes.first()) {
-            // The import page open: one item per device.
+            if (devices != sizes.first())
+                continue;
+            // At the smaller size, in every round right after the import
+            // alone: the same import with the import page open, one item
+            // per device, so that both are judged on rounds alike.
             if (!clearDevices(database))
                 return 1;
             Model_ServiceLocator locator;
@@ -209,13 +213,16 @@ int main(int argc, char** argv)
             auto page = std::make_unique<Widget_Wizard_ImportGroup>();
             const long before = residentKiB();
             DeviceListImport job(file);
-            f.withPage = msOf([&] { job.run(); });
-            f.pageKiB = residentKiB() - before;
+            withPage.push_back(msOf([&] { job.run(); }));
+            if (r == 0)
+                f.pageKiB = residentKiB() - before;
             if (page->deviceItems()->items().size() != devices) {
                 std::fprintf(stderr, "the page shows %lld items\n", qlonglong(page->deviceItems()->items().size()));
                 return 1;
             }
         }
+        if (!withPage.empty())
+            f.withPage = bench::median(withPage);
         f.reference = bench::median(ref);
         f.reading = bench::median(read);
         f.import = bench::median(import);
