@@ -84,6 +84,17 @@ void TQEditEmapWidget::loadPicture()
     EmapPictureFiles::allowLargePictures();
     if (TQEmap* map = record())
         m_picture.load(map->Path);
+    followCover();
+}
+
+void TQEditEmapWidget::followCover()
+{
+    // Where the map covers the whole canvas nothing under it shows, and Qt
+    // need not paint the background before each repaint.
+    const bool covered =
+        !m_picture.isNull() && !m_picture.hasAlphaChannel() && m_output.contains(QRectF(rect()));
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != covered)
+        setAttribute(Qt::WA_OpaquePaintEvent, covered);
 }
 
 void TQEditEmapWidget::init(TQPicLable* map, int width, int height)
@@ -162,6 +173,7 @@ void TQEditEmapWidget::caculateoutPutImageRect(int width, int height)
 {
     const Output out = EmapViewMath::outputRect(m_picture.size(), m_scale, areaOr(width, height), size(), m_output);
     m_output = out.rect;
+    followCover();
     if (out.whole)
         m_overview->setInputParam(0, 0, 0, 0);
     else
@@ -171,6 +183,7 @@ void TQEditEmapWidget::caculateoutPutImageRect(int width, int height)
 void TQEditEmapWidget::caculateoutPutImageRectForRestore(int width, int height)
 {
     m_output = EmapViewMath::outputRect(m_picture.size(), m_scale, areaOr(width, height), size(), m_output).rect;
+    followCover();
     m_overview->restorLastStatus();
 }
 
@@ -255,6 +268,7 @@ void TQEditEmapWidget::resizeEvent(QResizeEvent* event)
     m_fitScale = EmapViewMath::fitScale(m_picture.size(), size());
     if (m_current)
         caculateoutPutImageRect(0, 0);
+    followCover();
     placeOverview();
 }
 
@@ -485,6 +499,7 @@ void TQEditEmapWidget::deleteCurEmap()
     m_scale = 0;
     m_current = nullptr;
     m_picture = QPixmap();
+    followCover();
     m_fitScale = 0;
     update();
 }

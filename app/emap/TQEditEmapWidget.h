@@ -121,6 +121,8 @@ private:
     TQEmap* record() const;
     QSize areaOr(int width, int height) const;
     void loadPicture();
+    // Marks the canvas opaque while the map covers all of it.
+    void followCover();
     void createWidget(int width);
     void restoreEmapInitStateFromDb(int width, int height);
     void caculateoutPutImageRect(int width, int height);

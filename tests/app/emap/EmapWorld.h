@@ -46,12 +46,16 @@ public:
     TQGroupChannel* channel(int i) const { return channels_.at(i); }
     int channelId(int i) const { return int(channels_.at(i)->ID); }
 
-    // A w x h picture with a gradient, stored as a map through the model.
-    TQEmap* addMap(const QString& name, int w = 800, int h = 600)
+    // A w x h picture with a gradient (or of one colour), stored as a map
+    // through the model.
+    TQEmap* addMap(const QString& name, int w = 800, int h = 600, const QColor& solid = QColor())
     {
         QImage image(w, h, QImage::Format_RGB32);
         QPainter p(&image);
-        p.fillRect(image.rect(), QLinearGradient(0, 0, w, h));
+        if (solid.isValid())
+            p.fillRect(image.rect(), solid);
+        else
+            p.fillRect(image.rect(), QLinearGradient(0, 0, w, h));
         p.end();
         const QString path = env.scratch(name + QStringLiteral(".png"));
         image.save(path, "PNG");

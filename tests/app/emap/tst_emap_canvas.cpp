@@ -46,6 +46,7 @@ private slots:
     void heldPanelButtonsRepeat();
     void draggingTheOverviewRectangle();
     void floatingControlsLookTheSameAtEveryRepaint();
+    void aMapZoomedOverTheWholeCanvasLeavesNothingOfTheMargins();
 };
 
 void TestEmapCanvas::newMapsOpenAtOneThenAtFit()
@@ -476,6 +477,50 @@ void TestEmapCanvas::floatingControlsLookTheSameAtEveryRepaint()
     for (int i = 0; i < 4; ++i)
         QVERIFY(sameLook(shown(), zoomed));
     QVERIFY(look->hasPicture(c.widget.movePanel()->getSlider()));
+}
+
+void TestEmapCanvas::aMapZoomedOverTheWholeCanvasLeavesNothingOfTheMargins()
+{
+    // A wide map first fits with bands of background above and below it;
+    // zoomed in until it covers the canvas, the canvas no longer has Qt
+    // paint its background, so every pixel of the bands must be the map's.
+    EmapWorld w;
+    const QColor red(200, 0, 0);
+    TQEmap* map = w.addMap(QStringLiteral("wide"), 1600, 400, red);
+    TQPicLable label(map);
+    Canvas c;
+    c.widget.init(&label, 400, 300);
+    c.widget.fullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.widget));
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(&c.widget, QEvent::UpdateRequest);
+        const QPoint at = c.widget.mapToGlobal(QPoint(0, 0));
+        return c.widget.screen()->grabWindow(0, at.x(), at.y(), c.widget.width(), c.widget.height()).toImage();
+    };
+    // The floating controls stand over the map.
+    QRegion controls;
+    for (const QWidget* child : c.widget.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            controls += child->geometry();
+    auto notMap = [&](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!controls.contains(QPoint(x, y)) && image.pixelColor(x, y) != red)
+                    ++count;
+        return count;
+    };
+    QVERIFY2(notMap(shown()) > 0, "the fitted map leaves no band");
+    const QRectF whole = QRectF(c.widget.rect());
+    for (int i = 0; i < 30 && !c.widget.outputRect().contains(whole); ++i)
+        emit c.widget.movePanel()->larger();
+    QVERIFY(c.widget.outputRect().contains(whole));
+    QCOMPARE(notMap(shown()), 0);
+    // Panned, the map still covers it all.
+    emit c.widget.movePanel()->forwordToDown();
+    emit c.widget.movePanel()->forwordToRight();
+    QCOMPARE(notMap(shown()), 0);
 }
 
 QTEST_MAIN(TestEmapCanvas)
