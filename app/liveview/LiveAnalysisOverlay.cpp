@@ -144,12 +144,11 @@ void LiveAnalysisOverlay::paint(QOpenGLFunctions_2_1* gl) const
     // The segments in drawing order, made once per conversion: one draw
     // call a picture. Without blending: the marks' slight transparency
     // cannot be seen on a one-pixel line, and blending would be one more
-    // state change in every tile's every picture. What it changes is saved
-    // and put back by the attribute stacks rather than read back with
-    // queries, which cost more than the drawing here: the line width and
-    // current colour, and the client arrays with the array buffer binding.
-    gl->glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
-    gl->glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    // state change in every tile's every picture. The video surface saves
+    // the line width and current colour around its overlays once a pass;
+    // what is left to put back, the client arrays, is switched off again
+    // here rather than saved on the attribute stack: a push copies state
+    // the driver allocates anew each time, dearer than this whole drawing.
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl->glLineWidth(1);
     gl->glEnableClientState(GL_VERTEX_ARRAY);
@@ -157,6 +156,9 @@ void LiveAnalysisOverlay::paint(QOpenGLFunctions_2_1* gl) const
     gl->glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
     gl->glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_colours.data());
     gl->glDrawArrays(GL_LINES, 0, GLsizei(m_vertices.size() / 2));
-    gl->glPopClientAttrib();
-    gl->glPopAttrib();
+    gl->glDisableClientState(GL_COLOR_ARRAY);
+    gl->glDisableClientState(GL_VERTEX_ARRAY);
+    // A colour array leaves the current colour undefined: back to the white
+    // the views draw with, for whatever the pass draws next.
+    gl->glColor4f(1, 1, 1, 1);
 }
