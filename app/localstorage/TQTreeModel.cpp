@@ -16,7 +16,6 @@
 #include <TQLogging.h>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <atomic>
@@ -385,10 +384,7 @@ void TQTreeModel::update()
     beginResetModel();
     m_resetting = true;
     clearTree();
-    {
-        QMutexLocker lock(&m_filesMutex);
-        m_channelFiles.clear();
-    }
+    m_files.clear();
     for (const TQLocalRecordFileInfoPtr& entry : files)
         addLocalRecordFileTree(entry);
     for (const TQLocalRecordFileInfoPtr& entry : files)
@@ -397,40 +393,11 @@ void TQTreeModel::update()
     endResetModel();
 }
 
-void TQTreeModel::addchannelId2Path(int channelId, const TQLocalRecordFileInfoPtr& entry)
-{
-    if (!entry || int(entry->ChannelId) != channelId)
-        return;
-    QMutexLocker lock(&m_filesMutex);
-    m_channelFiles[channelId].append(entry);
-}
-
-bool TQTreeModel::isGroupChannelExit(int channelId) const
-{
-    QMutexLocker lock(&m_filesMutex);
-    return m_channelFiles.contains(channelId);
-}
-
-QList<TQLocalRecordFileInfoPtr> TQTreeModel::channelFiles(int channelId) const
-{
-    QMutexLocker lock(&m_filesMutex);
-    return m_channelFiles.value(channelId);
-}
-
 void TQTreeModel::addRecordFile(const TQLocalRecordFileInfoPtr& entry)
 {
-    if (!entry)
-        return;
-    {
-        QMutexLocker lock(&m_filesMutex);
-        auto it = m_channelFiles.find(int(entry->ChannelId));
-        if (it != m_channelFiles.end()) {
-            it->append(entry);
-            return;
-        }
-        m_channelFiles.insert(int(entry->ChannelId), {entry});
-    }
-    addRecordFileUpdateTree(entry);
+    // A channel's first file brings its nodes.
+    if (entry && m_files.add(int(entry->ChannelId), entry))
+        addRecordFileUpdateTree(entry);
 }
 
 void TQTreeModel::addRecordFileUpdateTree(const TQLocalRecordFileInfoPtr& entry)
@@ -466,21 +433,8 @@ void TQTreeModel::delRecordFile(const TQLocalRecordFileInfoPtr& entry)
         QMetaObject::invokeMethod(this, [this, entry] { delRecordFile(entry); }, Qt::QueuedConnection);
         return;
     }
-    const int channelId = int(entry->ChannelId);
-    bool last = false;
-    {
-        QMutexLocker lock(&m_filesMutex);
-        auto it = m_channelFiles.find(channelId);
-        if (it == m_channelFiles.end() || it->isEmpty())
-            return;
-        it->removeOne(entry);
-        qCDebug(lcLocalStorage) << "del m_channelId2Path" << channelId << it->size();
-        if (it->isEmpty()) {
-            m_channelFiles.erase(it);
-            last = true;
-        }
-    }
-    if (last)
+    // A channel's last file takes its nodes with it.
+    if (m_files.remove(entry) == ChannelFiles::Removed::Last)
         delRecordFileUpdateTree(entry);
 }
 

@@ -13,6 +13,7 @@
 // thread: they are guarded, and readers get copies.
 #pragma once
 
+#include "ChannelFiles.h"
 #include "LocalPlayingFiles.h"
 #include "RecordSavePaths.h"
 #include "TQDiskSpace.h"
@@ -27,8 +28,6 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QList>
-#include <QMap>
-#include <QMutex>
 #include <QTime>
 #include <QVector>
 
@@ -103,10 +102,10 @@ public:
     // ---- Files and the local tree -------------------------------------------
     // Rebuilds the tree and the per-channel lists from the index.
     void update();
-    void addchannelId2Path(int channelId, const TQLocalRecordFileInfoPtr& entry);
-    bool isGroupChannelExit(int channelId) const;
+    void addchannelId2Path(int channelId, const TQLocalRecordFileInfoPtr& entry) { m_files.add(channelId, entry); }
+    bool isGroupChannelExit(int channelId) const { return m_files.contains(channelId); }
     // A copy of the channel's files, in the order they were filed.
-    QList<TQLocalRecordFileInfoPtr> channelFiles(int channelId) const;
+    QList<TQLocalRecordFileInfoPtr> channelFiles(int channelId) const { return m_files.files(channelId); }
     // Makes the tree nodes of one indexed file, under "AlreadyDeletedGroup"
     // and with numbered names when the group tree no longer has its device.
     void addLocalRecordFileTree(const TQLocalRecordFileInfoPtr& entry);
@@ -225,8 +224,7 @@ private:
     QIcon m_deviceIcon;
     QIcon m_channelIcon;
 
-    mutable QMutex m_filesMutex;
-    QMap<int, QList<TQLocalRecordFileInfoPtr>> m_channelFiles; // by the low 32 bits of the channel id
+    ChannelFiles m_files;
 
     QList<TQGroupChannel*> m_searchChannels; // local tree channels, not owned
     QList<TQGroup*> m_localGroups;            // owned
