@@ -1,7 +1,5 @@
 #include "NetStreamPlay.h"
 
-#include "Audio/AudioOutputFactory.h"
-#include "Audio/BaseAudio.h"
 #include "Decoder/DecoderFactory.h"
 #include "SyncPlay.h"
 #include "Threadpool/Singleton.h"
@@ -90,7 +88,6 @@ void CNetStreamPlay::Init()
     const bool live = m_nKind == TQPLAY_LIVE_STREAM;
     m_frameQueue.SetLimit(live ? 250 : 800);
     m_bRealTime = live;
-    m_pAudio.reset(TQCreateAudioOutput());
     m_ffmpeg = TQCreatePlayDecoder(DecoderBackend::FFmpeg);
     m_hisi = TQCreatePlayDecoder(DecoderBackend::Kit265);
     Tidy();
@@ -296,11 +293,7 @@ int CNetStreamPlay::TimeLineRenderWorkItem(void* self)
 
 void CNetStreamPlay::QueueMessageLocked(unsigned code)
 {
-    for (int i = 0; i < m_nPendingMsgs; ++i)
-        if (m_pendingMsgs[i] == code)
-            return;
-    if (m_nPendingMsgs < int(sizeof(m_pendingMsgs) / sizeof(m_pendingMsgs[0])))
-        m_pendingMsgs[m_nPendingMsgs++] = code;
+    m_messages.QueueLocked(code);
 }
 
 void CNetStreamPlay::SendMessage(unsigned code)
@@ -320,8 +313,8 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
             const uint8_t type = f->data()->type;
             if (type == TQ_FRAME_A) {
                 const int mode = m_nPlayMode.load();
-                if (m_bSoundOn.load() && (mode == TQ_MODE_NORMAL || mode == TQ_MODE_FLUSH))
-                    m_pAudio->Update(f->data());
+                if (mode == TQ_MODE_NORMAL || mode == TQ_MODE_FLUSH)
+                    m_sound.FeedLocked(f->data());
                 m_frameQueue.Store().Free(f);
                 continue;
             }
@@ -364,20 +357,17 @@ void CNetStreamPlay::Decode()
 bool CNetStreamPlay::DecodeOne()
 {
     Frame* frame = nullptr;
-    unsigned msgs[sizeof(m_pendingMsgs) / sizeof(m_pendingMsgs[0])];
-    int nMsgs;
+    CStreamMessages::Pending msgs;
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         GetFrame(frame);
-        nMsgs = m_nPendingMsgs;
-        std::memcpy(msgs, m_pendingMsgs, sizeof(unsigned) * size_t(nMsgs));
-        m_nPendingMsgs = 0;
+        msgs = m_messages.TakeLocked();
     }
     // Messages go out with no lock held: a receiver may call straight back
     // into this instance or into the network SDK. The decode flag stays set
     // meanwhile, so StopPlay cannot free the instance under the call.
-    for (int i = 0; i < nMsgs; ++i)
-        SendMessage(msgs[i]);
+    for (int i = 0; i < msgs.count; ++i)
+        SendMessage(msgs.codes[i]);
     if (!frame) {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_bDecodeScheduled = false;
@@ -422,17 +412,11 @@ bool CNetStreamPlay::DecodeOne()
         shortage = true;
     } else if (rc == 0 && s_lack_resource.load() == 0) {
         m_bFirstPicDecoded = true;
-        TQPlayCapturePictureCallback capture;
-        void* captureUser;
-        {
-            tq_lock_guard<tq_mutex> lock(m_sinkMutex);
-            capture = m_pCaptureCallback;
-            captureUser = m_pCaptureUser;
-        }
-        if (capture) {
+        const CStreamMessages::Capture capture = m_messages.CaptureCallback();
+        if (capture.callback) {
             std::vector<unsigned char> png;
             if (tqplay::SaveImageWithoutLockBuf(&pic, png))
-                capture(png.data(), int(png.size()), head.time, captureUser);
+                capture.callback(png.data(), int(png.size()), head.time, capture.user);
         } else {
             picture = m_pictureStore.Make(head, pic, decoder);
             if (!picture)
@@ -662,14 +646,13 @@ void CNetStreamPlay::Tidy()
         m_nDecodeRoom = m_nKind == TQPLAY_LIVE_STREAM ? 1 : kPlaybackDecodeRoom;
         m_bDecodeScheduled = false;
         m_bRenderScheduled = false;
-        m_bSoundOn = false;
         m_bFirstPicDecoded = false;
         m_bQueueOverflowed = false;
         m_pace = TQPacingState{};
         m_nPlayMode = TQ_MODE_NORMAL;
         m_bFromSkip = false;
         m_bSkipP = false;
-        m_nPendingMsgs = 0;
+        m_messages.ClearLocked();
         // A stop begins a new stream: an end taken before it (a file played
         // to its end, then a seek) must not end the next one at once.
         m_bEndSeen = false;
@@ -719,7 +702,7 @@ int CNetStreamPlay::SetPlayMode(int mode, int)
     const int stored = m_nPlayMode.load();
     if (m_bPlaying.load() && mode != stored) {
         if (mode == TQ_MODE_FLUSH) {
-            const bool sound = m_bSoundOn.load();
+            const bool sound = m_sound.IsOn();
             StopPlay();
             StartPlay();
             m_nPlayMode = stored;
@@ -831,8 +814,7 @@ int CNetStreamPlay::RegisterDecCallback(TQPlayDecCallback callback, void* user)
 {
     // The sound output reports its decoded samples to the same callback.
     return m_views.OnFirst([&](CBaseRender& r) {
-        m_pAudio->m_pDecCallback = callback;
-        m_pAudio->m_pDecUser = user;
+        m_sound.SetDecCallback(callback, user);
         r.RegisterDecCallback(callback, user);
         return 0;
     });
@@ -923,10 +905,8 @@ int CNetStreamPlay::CapturePictureBuf(TQPlayCaptureBufCallback callback, void* u
 
 int CNetStreamPlay::SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user, int value)
 {
-    tq_lock_guard<tq_mutex> lock(m_sinkMutex);
-    m_pCaptureCallback = callback;
-    m_pCaptureUser = user;
-    m_nCaptureValue = value;
+    (void)value;
+    m_messages.SetCapture(callback, user);
     return 0;
 }
 
@@ -937,42 +917,34 @@ int CNetStreamPlay::OpenSound()
     // Under the queue mutex: the decode work item feeds the output under it,
     // so a start or stop never runs beside an Update.
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    if (m_bSoundOn.load())
-        return 0;
-    if (m_pAudio->Start() != 0)
-        return -1;
-    m_bSoundOn = true;
-    return 0;
+    return m_sound.OpenLocked();
 }
 
 int CNetStreamPlay::CloseSound()
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    if (m_bSoundOn.load()) {
-        m_bSoundOn = false;
-        m_pAudio->Stop();
-    }
+    m_sound.CloseLocked();
     return 0;
 }
 
 int CNetStreamPlay::SetVolume_s(int volume)
 {
-    return m_pAudio->SetVolume_s(volume);
+    return m_sound.SetVolume(volume);
 }
 
 int CNetStreamPlay::GetVolume_s()
 {
-    return m_pAudio->GetVolume_s();
+    return m_sound.Volume();
 }
 
 int CNetStreamPlay::SetMute_s(bool mute)
 {
-    return m_pAudio->SetMute_s(mute);
+    return m_sound.SetMute(mute);
 }
 
 int CNetStreamPlay::GetMute_s()
 {
-    return m_pAudio->GetMute_s();
+    return m_sound.Mute();
 }
 
 // ---- Played time, rates, messages --------------------------------------------
@@ -994,21 +966,19 @@ int CNetStreamPlay::GetBitRate(signed char on)
 
 int CNetStreamPlay::SetCallbackMessage(void* window, unsigned number, void* user)
 {
-    m_messages.SetWindow(window, number, user);
+    m_messages.Sink().SetWindow(window, number, user);
     return 0;
 }
 
 int CNetStreamPlay::SetCallbackMessageEx(TQPlayMessageCallback callback, void* user)
 {
-    m_messages.SetCallback(callback, user);
+    m_messages.Sink().SetCallback(callback, user);
     return 0;
 }
 
 int CNetStreamPlay::SetCrossDayCallbackMessageEx(TQPlayMessageCallback callback, void* user)
 {
-    tq_lock_guard<tq_mutex> lock(m_sinkMutex);
-    m_pCrossDayCallback = callback;
-    m_pCrossDayUser = user;
+    m_messages.SetCrossDay(callback, user);
     return 0;
 }
 
@@ -1072,18 +1042,7 @@ void CNetStreamPlay::DeliverRecordNotes(const RecordNotes& notes)
         SendMessage(kMsgWriteFailed);
     if (notes.crossDay == 0)
         return;
-    // The cross-day notice reaches its receiver whatever the message window
-    // holds.
-    TQPlayMessageCallback callback;
-    void* user;
-    {
-        tq_lock_guard<tq_mutex> lock(m_sinkMutex);
-        callback = m_pCrossDayCallback;
-        user = m_pCrossDayUser;
-    }
-    if (callback)
-        for (int i = 0; i < notes.crossDay; ++i)
-            callback(kCrossDayCode, user);
+    m_messages.SendCrossDay(kCrossDayCode, notes.crossDay);
 }
 
 // ---- Synchronised playback -----------------------------------------------------

@@ -6,21 +6,24 @@
 // The instance itself is that pipeline and its pacing; it is built of parts
 // of one concern each: the frames waiting (CFrameQueue), the decoded pictures
 // and the one shown (CPictureStore), the views (CViewSet), the recording
-// (CStreamRecorder) and the played time and rates (CStreamStatistics).
+// (CStreamRecorder), the played time and rates (CStreamStatistics), the
+// sound (CStreamSound) and what it tells its caller (CStreamMessages).
 //
 // Locks, each taken only after those before it: the queue mutex (the
-// queues, the recording, the sync link), the picture store's, the view
-// set's, the statistics'. The message sink's and m_sinkMutex are taken with
-// none of the others held.
+// queues, the recording, the sound, the messages waiting, the sync link),
+// the picture store's, the view set's, the statistics'. The message sink's
+// and the callbacks' (CStreamMessages) are taken with none of the others
+// held.
 #pragma once
 
 #include "Decoder/BaseDecoder.h"
 #include "FrameQueue.h"
 #include "PictureStore.h"
 #include "PlayInstance.h"
-#include "PlayMessageSink.h"
+#include "StreamMessages.h"
 #include "PlayPacing.h"
 #include "StreamRecorder.h"
+#include "StreamSound.h"
 #include "StreamStatistics.h"
 #include "SyncMember.h"
 #include "Threadpool/tq_sync.h"
@@ -31,7 +34,6 @@
 #include <memory>
 #include <vector>
 
-class CBaseAudio;
 class CSyncPlay;
 
 class CNetStreamPlay : public CPlayInstance, public CSyncMember {
@@ -132,7 +134,7 @@ protected:
 
     void QueueMessageLocked(unsigned code);
     void SendMessage(unsigned code);
-    bool IsSoundOn() const { return m_bSoundOn.load(); }
+    bool IsSoundOn() const { return m_sound.IsOn(); }
 
     // Schedules the render of the first queued picture (queue mutex held):
     // at once, or through the timer at its paced time. 0 when scheduled. With
@@ -197,8 +199,6 @@ private:
     bool m_bFromSkip = false;
     size_t m_nPictureLimit = 4;
     size_t m_nDecodeRoom = 1; // free picture places for which a render wakes the decoder
-    unsigned m_pendingMsgs[8] = {};
-    int m_nPendingMsgs = 0;
 
     // Guarded by m_queueMutex: writes run on the thread that delivers the
     // frame.
@@ -218,18 +218,11 @@ private:
     std::unique_ptr<CBaseDecoder> m_ffmpeg;
     std::unique_ptr<CBaseDecoder> m_hisi;
 
-    std::unique_ptr<CBaseAudio> m_pAudio;
-    std::atomic<bool> m_bSoundOn{false};
+    CStreamSound m_sound; // fed and switched under m_queueMutex
 
     CViewSet m_views;
 
-    CPlayMessageSink m_messages;
-    tq_mutex m_sinkMutex; // cross-day and capture callbacks
-    TQPlayMessageCallback m_pCrossDayCallback = nullptr;
-    void* m_pCrossDayUser = nullptr;
-    TQPlayCapturePictureCallback m_pCaptureCallback = nullptr;
-    void* m_pCaptureUser = nullptr;
-    int m_nCaptureValue = 0;
+    CStreamMessages m_messages;
 
     unsigned char m_blackPixels[32 * 32 * 3 / 2];
     __TQ_DEC_FRAME_S__ m_blackPicture{};

@@ -1,0 +1,58 @@
+// What a stream play instance tells its caller, beside its pictures: its
+// messages, the recording's cross-day notice and, while a capture callback is
+// set, each decoded picture as a PNG in place of the views.
+//
+// Messages raised under the instance's queue mutex wait here, each code once,
+// until the caller has released it and sends them; every message goes out
+// with no lock held, so that its receiver may call straight back into the
+// instance. The callbacks are guarded by a mutex of their own, taken with
+// none of the instance's held.
+#pragma once
+
+#include "PlayMessageSink.h"
+#include "TQPlay.h"
+#include "Threadpool/tq_sync.h"
+
+class CStreamMessages {
+public:
+    static constexpr int kMaxPending = 8;
+
+    struct Pending {
+        unsigned codes[kMaxPending] = {};
+        int count = 0;
+    };
+
+    struct Capture {
+        TQPlayCapturePictureCallback callback = nullptr;
+        void* user = nullptr;
+    };
+
+    CPlayMessageSink& Sink() { return m_sink; }
+    void Send(unsigned code) { m_sink.Send(code); }
+
+    // Queue mutex held: a message to send once it is released; a code that
+    // waits already, or one beyond the room, is left out.
+    void QueueLocked(unsigned code);
+    // Queue mutex held: the waiting messages, which wait no more.
+    Pending TakeLocked();
+    void ClearLocked() { m_pending.count = 0; }
+
+    void SetCrossDay(TQPlayMessageCallback callback, void* user);
+    // The recording crossed midnight times times; the notice reaches its
+    // receiver whatever the message window holds.
+    void SendCrossDay(unsigned code, int times);
+
+    // The API's value that comes with the callback means nothing to a
+    // stream instance: it is not kept.
+    void SetCapture(TQPlayCapturePictureCallback callback, void* user);
+    Capture CaptureCallback();
+
+private:
+    CPlayMessageSink m_sink;
+    Pending m_pending; // guarded by the instance's queue mutex
+
+    tq_mutex m_mutex;
+    TQPlayMessageCallback m_crossDay = nullptr;
+    void* m_crossDayUser = nullptr;
+    Capture m_capture;
+};
