@@ -1058,6 +1058,37 @@ bool OperatorClient::inConfiguration(const QString& device, const std::function<
     if (QWidget* firmware = windowTitled(QStringLiteral("Firmware Upgrade"), 0))
         closeWindow(firmware);
 
+    // The device's menu; its entry is enabled once the device is logged in.
+    QPointer<QMenu> menu;
+    QAction* entry = nullptr;
+    const bool offered = waitUntil(
+        [&] {
+            if (menu && menu->isVisible())
+                key(Qt::Key_Escape);
+            menu = nullptr;
+            QPoint middle;
+            QAbstractItemView* tree = itemView(device, &middle, 1000);
+            if (!tree || !click(tree->viewport(), middle, Qt::RightButton))
+                return false;
+            QMenu* shown = nullptr;
+            entry = menuEntry(QStringLiteral("Remote configuration"), &shown);
+            menu = shown;
+            return menu && entry && entry->isEnabled();
+        },
+        withinMs);
+    if (!offered) {
+        complain(QStringLiteral("the menu of %1 offers no Remote configuration").arg(device));
+        if (menu && menu->isVisible())
+            key(Qt::Key_Escape);
+        return false;
+    }
+    return inConfigurationChosen(
+        device, [&] { return menu && click(menu, menu->actionGeometry(entry).center()); }, steps, withinMs);
+}
+
+bool OperatorClient::inConfigurationChosen(const QString& device, const std::function<bool()>& choose,
+                                           const std::function<void(QWidget*)>& steps, int withinMs)
+{
     // The dialog runs its own event loop, which holds up the click that
     // opened it: the steps run from that loop once the dialog is shown.
     QPointer<QWidget> dialog;
@@ -1084,44 +1115,8 @@ bool OperatorClient::inConfiguration(const QString& device, const std::function<
         if (dialog && dialog->isVisible() && !closeWindow(dialog) && dialog && dialog->isVisible())
             dialog->close();
     });
-
-    // The device's menu; its entry is enabled once the device is logged in.
-    QPointer<QMenu> menu;
-    QAction* entry = nullptr;
-    const bool offered = waitUntil(
-        [&] {
-            if (menu && menu->isVisible())
-                key(Qt::Key_Escape);
-            menu = nullptr;
-            entry = nullptr;
-            QPoint middle;
-            QAbstractItemView* tree = itemView(device, &middle, 1000);
-            if (!tree || !click(tree->viewport(), middle, Qt::RightButton))
-                return false;
-            waitUntil(
-                [&] {
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
-                            for (QAction* a : m->actions())
-                                if (a->isVisible() && a->text().remove(QLatin1Char('&')) == QLatin1String("Remote configuration")) {
-                                    menu = m;
-                                    entry = a;
-                                    return true;
-                                }
-                    return false;
-                },
-                3000);
-            return menu && entry && entry->isEnabled();
-        },
-        withinMs);
-    if (!offered) {
-        complain(QStringLiteral("the menu of %1 offers no Remote configuration").arg(device));
-        if (menu && menu->isVisible())
-            key(Qt::Key_Escape);
-        return false;
-    }
     poll.start();
-    if (!click(menu, menu->actionGeometry(entry).center()))
+    if (!choose())
         return false;
     // The entry may open the dialog from the event loop after the click.
     if (!waitUntil([&] { return ran && (!dialog || !dialog->isVisible()); }, 2 * withinMs)) {
@@ -1137,6 +1132,25 @@ bool OperatorClient::inConfiguration(const QString& device, const std::function<
         return false;
     }
     return true;
+}
+
+QAction* OperatorClient::menuEntry(const QString& text, QMenu** menu, int withinMs) const
+{
+    QAction* entry = nullptr;
+    waitUntil(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                    for (QAction* a : m->actions())
+                        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == text) {
+                            *menu = m;
+                            entry = a;
+                            return true;
+                        }
+            return false;
+        },
+        withinMs);
+    return entry;
 }
 
 // ---- Eyes -------------------------------------------------------------------------------

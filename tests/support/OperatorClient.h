@@ -58,6 +58,8 @@
 #include <string>
 
 class QAbstractItemView;
+class QAction;
+class QMenu;
 class QWidget;
 class Window_Main;
 
@@ -187,6 +189,14 @@ public:
     //   QVERIFY(op.inConfiguration("Demo NVR", [&](QWidget* dialog) { ... }));
     bool inConfiguration(const QString& device, const std::function<void(QWidget* dialog)>& steps,
                          int withinMs = 30000);
+    // The same once the operator's own hand has brought the device's menu
+    // up: `choose` clicks its entry (false when it could not), and `steps`
+    // run in the dialog that opens as above.
+    bool inConfigurationChosen(const QString& device, const std::function<bool()>& choose,
+                               const std::function<void(QWidget* dialog)>& steps, int withinMs = 30000);
+    // The entry of an open pop-up menu that reads `text` (without its '&'),
+    // once a menu shows one; null after withinMs.
+    QAction* menuEntry(const QString& text, QMenu** menu, int withinMs = 3000) const;
 
     // ---- Eyes -----------------------------------------------------------------
     // Every toast shown since the start (or the last clearToasts()).

@@ -96,38 +96,18 @@ void TestLiveOperatorGl::aMenuOpenedWhileTheTreeUnfoldsActsOnItsDevice()
     QTest::mouseClick(tree->window()->windowHandle(), Qt::RightButton, Qt::NoModifier,
                       tree->viewport()->mapTo(tree->window(), below));
     QMenu* menu = nullptr;
-    QVERIFY(op.waitUntil(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
-                    menu = m;
-            return menu != nullptr;
-        },
-        10000));
-    QAction* entry = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == QLatin1String("Remote configuration"))
-            entry = a;
+    QAction* entry = op.menuEntry(QStringLiteral("Remote configuration"), &menu, 10000);
     QVERIFY(entry);
     QVERIFY(entry->isEnabled());
-
     QString opened;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* body = modal ? modal->findChild<RemoteSetWidget*>() : nullptr;
-        if (!body || !modal->isVisible())
-            return;
-        poll.stop();
-        opened = body->device() ? body->device()->Name : QStringLiteral("no device");
-        modal->close();
-    });
-    poll.start();
-    QVERIFY(op.click(menu, menu->actionGeometry(entry).center()));
-    QVERIFY2(op.waitUntil([&] { return !opened.isEmpty(); }, 10000), "no configuration dialog opened");
+    QVERIFY(op.inConfigurationChosen(
+        QStringLiteral("Demo NVR"), [&] { return op.click(menu, menu->actionGeometry(entry).center()); },
+        [&](QWidget* dialog) {
+            auto* body = dialog->findChild<RemoteSetWidget*>();
+            opened = body && body->device() ? body->device()->Name : QStringLiteral("no device");
+        },
+        10000));
     QCOMPARE(opened, QStringLiteral("Demo NVR"));
-    QVERIFY(op.waitUntil([] { return !QApplication::activeModalWidget(); }, 30000));
 }
 
 // The recorder's IP channels are opened on the stream their channel offers:
