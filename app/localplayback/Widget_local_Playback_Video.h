@@ -6,7 +6,8 @@
 // another asks the page to swap the two.
 #pragma once
 
-#include <TQZoomBand.h>
+#include "LocalPlay.h"
+#include "LocalPlaybackWindowControls.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -18,23 +19,21 @@ class QDrag;
 class QMenu;
 class QTimer;
 class QToolButton;
+class LocalPlaybackCapture;
+class LocalPlaybackSound;
+class PlaybackZoom;
 class TQGroupChannel;
 class TQTreeModel;
 class TqLocalIndexObject;
 class Widget_Video;
 class Widget_Video_Controlbar;
 
-class Widget_local_Playback_Video : public QFrame
+class Widget_local_Playback_Video : public QFrame, public LocalPlaybackControlIds
 {
     Q_OBJECT
 public:
     // The drag of a window carries a guarded pointer to it under this type.
     static const QString DragFormat; // "Local-preview-video-drag"
-
-    // The entries of the context menu and the bar's buttons, by what they do.
-    enum Control { Play, Pause, Stop, Fast, Slow, Single, Zoom, Capture, Record, Sound, ControlCount };
-    // The menu entries that act on the page.
-    enum PageAction { FullScreenAction, PreScreenAction, NextScreenAction, OpenAllSoundAction, CloseAllSoundAction };
 
     Widget_local_Playback_Video(TQTreeModel* model, int index, TqLocalIndexObject* selection,
                                 QWidget* parent = nullptr);
@@ -71,23 +70,23 @@ public:
     QDateTime playedTime() const;
 
     bool isSelected() const;
-    bool isRecording() const { return m_recording; }
-    bool isOpenSound() const { return m_soundWanted; }
-    bool isSoundOpen() const { return m_soundOpen; }
-    bool isZoomMode() const { return m_zoomMode; }
+    bool isRecording() const;
+    bool isOpenSound() const;
+    bool isSoundOpen() const;
+    bool isZoomMode() const;
     // The part of the picture shown, in pixels of the unzoomed surface;
     // empty while the whole picture shows.
-    QRect zoomArea() const { return m_zoomBand.area(); }
+    QRect zoomArea() const;
     // The band being dragged; null while none is drawn.
-    QRect dragRect() const { return m_zoomBand.band(); }
-    QString clipPath() const { return m_clipPath; }
+    QRect dragRect() const;
+    QString clipPath() const;
 
     Widget_Video* surface() const { return m_surface; }
-    Widget_Video_Controlbar* controlBar() const { return m_bar; }
-    QToolButton* button(Control c) const { return m_buttons[c]; }
-    QAction* action(Control c) const { return m_actions[c]; }
-    QAction* pageAction(PageAction a) const { return m_pageActions[a]; }
-    QMenu* menu() const { return m_menu; }
+    Widget_Video_Controlbar* controlBar() const { return m_controls->bar(); }
+    QToolButton* button(Control c) const { return m_controls->button(c); }
+    QAction* action(Control c) const { return m_controls->action(c); }
+    QAction* pageAction(PageAction a) const { return m_controls->pageAction(a); }
+    QMenu* menu() const { return m_controls->menu(); }
     // Fills the menu's texts for the state now; the menu opens after.
     void prepareMenu();
     QString title() const;
@@ -130,8 +129,6 @@ signals:
     void updateTimeposForPlay(const QTime& time);
 
 protected:
-    // The digital zoom's band on the surface; never takes the event.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -146,13 +143,10 @@ protected:
     virtual void runDrag(QDrag* drag);
 
 private:
-    // Outlines the band being dragged, while the surface's view draws.
-    static void DrawCallback(void* context, unsigned viewWidth, unsigned viewHeight, void* user, unsigned a,
-                             unsigned b);
+    LocalPlay current() const { return {m_handle, m_play}; }
     void buildControls();
-    void setControls(bool enabled, std::initializer_list<Control> which);
+    void CreateConnection();
     void applyMode(int mode);
-    void refuse(int operationText) const;
     void selected(bool on);
     void placeSurface(bool barShown);
 
@@ -160,11 +154,10 @@ private:
     int m_index;
     TqLocalIndexObject* m_selection;
     Widget_Video* m_surface;
-    Widget_Video_Controlbar* m_bar = nullptr;
-    QToolButton* m_buttons[ControlCount] = {};
-    QAction* m_actions[ControlCount] = {};
-    QAction* m_pageActions[CloseAllSoundAction + 1] = {};
-    QMenu* m_menu = nullptr;
+    LocalPlaybackWindowControls* m_controls = nullptr;
+    PlaybackZoom* m_zoom = nullptr;
+    LocalPlaybackCapture* m_capture = nullptr;
+    LocalPlaybackSound* m_sound = nullptr;
     QTimer* m_titleTimer = nullptr;
     TQGroupChannel* m_channel = nullptr;
     void* m_handle = nullptr;
@@ -174,13 +167,6 @@ private:
     int m_mode = 2;
     bool m_synchronised = false;
     bool m_hasFiles = false;
-    bool m_recording = false;
-    bool m_soundWanted = false;
-    bool m_soundOpen = false;
-    bool m_zoomMode = false;
-    // A shaking click is a click: only a drawn band zooms further in.
-    TQZoomBand m_zoomBand{TQZoomBand::StepAfter::DrawnBand};
-    QString m_clipPath;
     QPoint m_dragPressPos;
     bool m_leftHeld = false;
 };

@@ -66,6 +66,32 @@ bool groupButtons(int mode, Buttons* buttons)
     return true;
 }
 
+bool windowButtons(int mode, bool synchronised, bool canPlay, WindowButtons* buttons)
+{
+    const bool moving = mode == Normal || isSlow(mode) || isFast(mode);
+    if (synchronised) {
+        if (moving)
+            *buttons = {false, false, false, false, false, false, true};
+        else if (mode == Stopped || mode == Paused)
+            *buttons = {false, false, false, false, false, false, false};
+        else if (mode == Single)
+            *buttons = {false, false, false, false, false, false, std::nullopt};
+        else
+            return false;
+    } else if (mode == Normal) {
+        *buttons = {false, true, true, true, true, true, true};
+    } else if (mode == Stopped) {
+        *buttons = {canPlay, false, false, false, false, false, false};
+    } else if (mode == Paused) {
+        *buttons = {true, false, true, true, true, true, true};
+    } else if (isSlow(mode) || isFast(mode) || mode == Single) {
+        *buttons = {true, true, true, true, true, true, true};
+    } else {
+        return false;
+    }
+    return true;
+}
+
 int keyFrameCommand(unsigned capability)
 {
     return capability == 1 || capability == 2 ? static_cast<int>(capability) : 0;

@@ -1,5 +1,7 @@
 #include "PlaybackRights.h"
 
+#include <CXmlLanguage.h>
+#include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <TQCurUserRight.h>
 #include <TQGroupChannel.h>
@@ -33,4 +35,9 @@ bool PlaybackRights::devicePlayback(const TQGroupChannel* channel) const
 {
     const TQGroupDevice* groupDevice = channel ? channel->getGroupDev() : nullptr;
     return !groupDevice || groupDevice->devRemoteRight(1, channel);
+}
+
+void refusePlaybackOperation(const TQGroupChannel* channel, int operationText)
+{
+    Msg() << (LoadStringFromID(1489) + QString::number(channel->NO + 1) + LoadStringFromID(operationText));
 }

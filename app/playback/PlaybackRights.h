@@ -19,3 +19,7 @@ public:
     // A channel without a group device passes.
     virtual bool devicePlayback(const TQGroupChannel* channel) const;
 };
+
+// Tells the operator that the channel's operation (a text number) is not
+// theirs to do: "channel N" followed by the operation.
+void refusePlaybackOperation(const TQGroupChannel* channel, int operationText);

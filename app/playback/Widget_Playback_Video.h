@@ -6,22 +6,23 @@
 // time ruler.
 #pragma once
 
+#include "PlaybackPlay.h"
 #include "TqIndexObject.h"
 
-#include <TQZoomBand.h>
-
 #include <QFrame>
-#include <QPoint>
 #include <QRect>
 #include <QString>
 
-class QAction;
 class QDate;
 class QLabel;
-class QMenu;
 class QTimer;
 class QToolButton;
+class PlaybackCapture;
 class PlaybackReposition;
+class PlaybackSound;
+class PlaybackSpeed;
+class PlaybackWindowControls;
+class PlaybackZoom;
 class TQDevice;
 class TQGroupChannel;
 class Widget_Playback_TimeCtrl;
@@ -53,24 +54,24 @@ public:
     void setStreamType(int type) { m_streamType = type; }
     _TQ_PREVIEW_* getPlayID() const { return m_playback; }
     Widget_Playback_TimeCtrl* getTimeCtrl() const { return m_ruler; }
-    int playMode() const { return m_mode; }
+    int playMode() const;
     bool isSynchronised() const { return m_synchronised; }
-    bool isOnlyIFrameOn() const { return m_keyFramesOnly; }
-    bool isRecording() const { return m_clip; }
+    bool isOnlyIFrameOn() const;
+    bool isRecording() const;
     Widget_Video* surface() const { return m_surface; }
-    Widget_Video_Controlbar* controlBar() const { return m_bar; }
-    bool isZoomOn() const { return m_zoomOn; }
+    Widget_Video_Controlbar* controlBar() const;
+    bool isZoomOn() const;
     // The part of the picture shown, in pixels of the unzoomed surface;
     // empty while the whole picture shows.
-    QRect zoomArea() const { return m_zoomBand.area(); }
+    QRect zoomArea() const;
     // The band being dragged, empty when none.
-    QRect dragRect() const { return m_zoomBand.band(); }
+    QRect dragRect() const;
 
     void showVideoCtrlBar(bool on);
     void changeBtnStatus(int, bool synchronised);
     // Forgets the channel and its recordings, unless the window plays.
     void clearChannelInfo();
-    bool isOpenSound() const { return m_soundOn; }
+    bool isOpenSound() const;
     bool isSelected() const;
     // Moves the playback to a new position. The device's acknowledgement is
     // awaited on a worker: the window goes on and shows that it waits
@@ -118,7 +119,6 @@ signals:
     void repositioned();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -127,21 +127,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Outlines the band being dragged, while the video view draws.
-    static void DrawCallback(void* context, unsigned width, unsigned height, void* user, unsigned a, unsigned b);
+    // The play the parts act on; empty without a device or a play.
+    PlaybackPlay current() const;
     TQDevice* device() const;
     bool deviceUsable(const TQDevice* device) const;
     unsigned long playHandle() const;
-    void applyMode(int mode);
-    void IsOnlyIFrame(int mode);
     void ChangePlayTime(int hour, int minute, int second);
     void repositionToPlayedTime();
     void selected(bool on);
-    void refuse(int operationText) const;
     void buildControls();
-    void setControls(bool play, bool pause, bool stop, bool fast, bool slow, bool single, bool others,
-                     bool keepOthers = false);
-    void openMenu(const QPoint& at);
+    void CreateConnection();
     void showWaiting(bool on);
 
     PlaybackWindowHost* m_host;
@@ -149,36 +144,22 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_time = nullptr;
     Widget_Video* m_surface = nullptr;
-    Widget_Video_Controlbar* m_bar = nullptr;
     QTimer* m_titleTimer = nullptr;
-    QMenu* m_menu = nullptr;
     PlaybackReposition* m_reposition = nullptr;
     bool m_waiting = false; // the title shows that a reposition waits
-    struct Control {
-        QToolButton* button = nullptr;
-        QAction* action = nullptr;
-    };
-    Control m_play, m_pause, m_stop, m_fast, m_slow, m_single, m_zoom, m_capture, m_record, m_soundCtl, m_download;
-    QAction* m_fullScreen = nullptr;
+    PlaybackWindowControls* m_controls = nullptr;
+    PlaybackSpeed* m_speed = nullptr;
+    PlaybackZoom* m_zoom = nullptr;
+    PlaybackCapture* m_capture = nullptr;
+    PlaybackSound* m_sound = nullptr;
 
     TQGroupChannel* m_channel = nullptr;
     QDate* m_day = nullptr;
     _TQ_PREVIEW_* m_playback = nullptr;
     QPlayHandle m_group = 0;
-    unsigned m_capability = 0;
-    bool m_keyFramesOnly = false;
     int m_index = 0;
     int m_recType = -1;
     int m_streamType = 0;
-    int m_mode = 2;
     bool m_synchronised = false;
-    bool m_clip = false;
-    QString m_clipFile;
     bool m_barOn = false;
-    bool m_soundOn = false;
-    bool m_soundPlaying = false;
-    // Digital zoom: a release after any move of the pointer zooms further
-    // in, as the remote windows always did.
-    bool m_zoomOn = false;
-    TQZoomBand m_zoomBand{TQZoomBand::StepAfter::AnyMove};
 };

@@ -1,7 +1,8 @@
 // The playback rules that decide without a window: the speed ladders of a
-// window and of the synchronised group, the speed texts, key-frame-only fast
-// play, the bytes of the record queries, the span clip rule of downloads and
-// the meaning of a download's reports.
+// window and of the synchronised group, the speed texts, the controls a
+// window's mode enables, key-frame-only fast play, the bytes of the record
+// queries, the span clip rule of downloads and the meaning of a download's
+// reports.
 #include "PlaybackFixtures.h"
 
 #include <DownloadSpan.h>
@@ -27,6 +28,8 @@ private slots:
     void speedTexts();
     void groupButtons_data();
     void groupButtons();
+    void windowButtons_data();
+    void windowButtons();
     void keyFrames();
     void dayQuery();
     void monthMask_data();
@@ -109,6 +112,51 @@ void tst_playback_rules::groupButtons()
     }
     const auto sign = [](bool b) { return b ? QLatin1Char('+') : QLatin1Char('-'); };
     QCOMPARE(QString() + sign(on.play) + sign(on.pause) + sign(on.rest), enabled);
+}
+
+void tst_playback_rules::windowButtons_data()
+{
+    // "none" marks a mode that leaves the controls as they are; the picture's
+    // controls read "=" where they stay as they are.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("synchronised");
+    QTest::addColumn<bool>("canPlay");
+    QTest::addColumn<QString>("enabled"); // play pause stop fast slow single, the picture's
+    QTest::newRow("alone playing") << 1 << false << true << "-+++++ +";
+    QTest::newRow("alone stopped with files") << 2 << false << true << "+----- -";
+    QTest::newRow("alone stopped without files") << 2 << false << false << "------ -";
+    QTest::newRow("alone paused") << 3 << false << true << "+-++++ +";
+    QTest::newRow("alone slow") << 5 << false << true << "++++++ +";
+    QTest::newRow("alone fast") << 18 << false << true << "++++++ +";
+    QTest::newRow("alone single frame") << 48 << false << true << "++++++ +";
+    QTest::newRow("alone x 32") << 20 << false << true << "none";
+    QTest::newRow("group playing") << 1 << true << true << "------ +";
+    QTest::newRow("group slow") << 4 << true << true << "------ +";
+    QTest::newRow("group fast") << 19 << true << true << "------ +";
+    QTest::newRow("group stopped") << 2 << true << true << "------ -";
+    QTest::newRow("group paused") << 3 << true << true << "------ -";
+    QTest::newRow("group single frame") << 48 << true << true << "------ =";
+    QTest::newRow("group x 32") << 20 << true << true << "none";
+}
+
+void tst_playback_rules::windowButtons()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, synchronised);
+    QFETCH(bool, canPlay);
+    QFETCH(QString, enabled);
+    PlaybackModes::WindowButtons on{true, true, true, true, true, true, true};
+    const bool known = PlaybackModes::windowButtons(mode, synchronised, canPlay, &on);
+    QCOMPARE(known, enabled != QLatin1String("none"));
+    if (!known)
+        return;
+    const auto sign = [](bool b) { return b ? QLatin1Char('+') : QLatin1Char('-'); };
+    QString got;
+    for (bool b : {on.play, on.pause, on.stop, on.fast, on.slow, on.single})
+        got += sign(b);
+    got += QLatin1Char(' ');
+    got += on.picture ? sign(*on.picture) : QLatin1Char('=');
+    QCOMPARE(got, enabled);
 }
 
 void tst_playback_rules::keyFrames()
