@@ -195,7 +195,7 @@ const QStringList kSpreadClasses{
     QStringLiteral("DevMsgDistributor"), QStringLiteral("FileSearch"),     QStringLiteral("Model_Alarms"),
     QStringLiteral("PreviewVideo"),      QStringLiteral("RemoteSetWidget"), QStringLiteral("TQDevicesModel"),
     QStringLiteral("TQEditEmapWidget"),  QStringLiteral("TQGroupsModel"),   QStringLiteral("TQVideoScreen"),
-    QStringLiteral("Widget_MainView"),   QStringLiteral("Widget_Playback"),
+    QStringLiteral("Widget_MainView"),
 };
 
 // The classes each source defines members of: "Class::member(" with the

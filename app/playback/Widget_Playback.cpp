@@ -1,23 +1,19 @@
 #include "Widget_Playback.h"
 
-#include "PlaybackAdapter.h"
 #include "PlaybackChannelTree.h"
+#include "PlaybackDownloads.h"
+#include "PlaybackGroup.h"
 #include "PlaybackLayout.h"
 #include "PlaybackModes.h"
 #include "PlaybackRecord.h"
 #include "PlaybackRights.h"
-#include "RecordQuery.h"
-#include "Widget_Playback_FileDownload.h"
 #include "Widget_Playback_TimeCtrl.h"
 #include "Widget_Playback_Video.h"
 #include "Widget_Playback_Videos.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
-#include <FileSearch.h>
 #include <GlobalArg.h>
 #include <LiveEdition.h>
-#include <LivePasswordGate.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
@@ -43,7 +39,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,8 +46,6 @@ namespace
 {
 constexpr int kGroupMessage = 1005;
 constexpr int kEndOfRecords = 11;
-
-PlaybackAdapter& adapter() { return TQSeam<PlaybackAdapter>::one(); }
 
 QIcon icon(const char* name) { return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name))); }
 
@@ -184,7 +177,9 @@ void Widget_Playback::Init()
     right->addWidget(m_ruler);
     main->addLayout(right, 1);
 
-    m_searchEvents = std::make_unique<RecordSearchEvents>(m_ruler, [this](const QDate& d) { m_calendar->setRecordFlag(d); });
+    m_search = std::make_unique<PlaybackRecordSearch>(m_windows, m_ruler, m_calendar, this);
+    m_group = new PlaybackGroup(m_windows, m_ruler, this);
+    m_downloads = new PlaybackDownloads(this);
 
     for (int k = 0; k < n; ++k) {
         auto* w = new Widget_Playback_Video(this, this, m_ruler);
@@ -195,7 +190,7 @@ void Widget_Playback::Init()
         connect(w, &Widget_Playback_Video::soundStateChanged, this, &Widget_Playback::soundStateChangedRes);
         connect(w, &Widget_Playback_Video::speedStatusChanged, this, &Widget_Playback::updateSpeedStatus);
         connect(w, &Widget_Playback_Video::downloadDialogOpened, this, &Widget_Playback::openDownload);
-        connect(w, &Widget_Playback_Video::repositioned, this, &Widget_Playback::memberRepositioned);
+        connect(w, &Widget_Playback_Video::repositioned, m_group, [this, w] { m_group->memberRepositioned(w); });
         w->setWndIndex(k);
         w->setWindowText(LoadStringFromID(1096) + QString::asprintf("%02d", k + 1));
         w->hide();
@@ -228,10 +223,8 @@ void Widget_Playback::Init()
         connect(users, &TQUsersModel::curUserChangeSingal, this, &Widget_Playback::curUserChangeRes);
     connect(m_btnFullScreen, &QToolButton::clicked, this, &Widget_Playback::FullScreen);
     connect(m_tree, &QTreeView::clicked, this, &Widget_Playback::syncCurrentPlaybackVideo);
-    changeSysBtnStatus(m_groupMode, m_synchronised);
-    m_pointerTimer = new QTimer(this);
-    m_pointerTimer->setInterval(1000);
-    connect(m_pointerTimer, &QTimer::timeout, this, &Widget_Playback::changeSysPointerTimer);
+    connect(m_group, &PlaybackGroup::played, this, &Widget_Playback::changeSysPointerTimer);
+    changeSysBtnStatus(m_group->mode(), m_synchronised);
 }
 
 void Widget_Playback::initFileType()
@@ -328,6 +321,15 @@ QToolButton* Widget_Playback::barButton(const QString& name) const
 
 QString Widget_Playback::speedText() const { return m_speed->text(); }
 
+int Widget_Playback::groupMode() const { return m_group->mode(); }
+bool Widget_Playback::groupRunning() const { return m_group->isRunning(); }
+
+PlaybackRecordSearch::Kinds Widget_Playback::searchKinds() const
+{
+    const int stream = m_cbStreamType->currentIndex();
+    return {m_cbFileType->currentData().toInt(), stream < 0 ? 0 : stream};
+}
+
 int Widget_Playback::selectedIndex() const { return m_windows.indexOf(m_selected); }
 
 int Widget_Playback::windowIndexOf(const QWidget* w) const
@@ -388,7 +390,7 @@ void Widget_Playback::sysCheckChanged(int state)
     for (Widget_Playback_Video* w : m_windows)
         w->changeBtnStatus(0, m_synchronised);
     if (m_synchronised) {
-        changeSysBtnStatus(m_groupMode, true);
+        changeSysBtnStatus(m_group->mode(), true);
     } else {
         for (QToolButton* b : {m_btnPlay, m_btnPause, m_btnStop, m_btnBack, m_btnForward, m_btnSound})
             b->setEnabled(true);
@@ -403,7 +405,7 @@ bool Widget_Playback::anyPlayback() const
     return false;
 }
 
-bool Widget_Playback::isPlaying() const { return m_group || anyPlayback(); }
+bool Widget_Playback::isPlaying() const { return m_group->isRunning() || anyPlayback(); }
 
 void Widget_Playback::play()
 {
@@ -415,67 +417,31 @@ void Widget_Playback::play()
                 live->stopAllPreview();
         }
     }
-    if (!m_group && !m_ckbSynchronous->isChecked()) {
+    if (!m_group->isRunning() && !m_ckbSynchronous->isChecked()) {
         for (Widget_Playback_Video* w : m_windows)
             w->play(0);
         if (autoOpenSound() && multiSound())
             openAllChannelsSound();
         return;
     }
-    if (!m_group) {
+    if (!m_group->isRunning()) {
         startGroup();
         return;
     }
-    if (m_groupMode != PlaybackModes::Normal)
+    if (m_group->mode() != PlaybackModes::Normal)
         setGroupMode(PlaybackModes::Normal);
 }
 
 void Widget_Playback::setGroupMode(int mode)
 {
-    m_groupMode = mode;
+    m_group->setMode(mode);
     changeSysBtnStatus(mode, m_synchronised);
-    adapter().setPlayMode(m_groupConnection, reinterpret_cast<unsigned long>(m_group->play), mode, 0);
 }
 
 void Widget_Playback::startGroup()
 {
-    TQDevice* previous = nullptr;
-    TQDevice* last = nullptr;
-    bool any = false;
-    for (int k = 0; k < m_windows.size(); ++k) {
-        TQGroupChannel* channel = m_windows[k]->getChannel();
-        if (m_ruler->GetWndRecFileNum(k) <= 0 || !channel)
-            continue;
-        TQDevice* d = channel->m_device;
-        if (any && d && previous && (d->FactoryType != previous->FactoryType || d->ID != previous->ID)) {
-            Msg() << LoadStringFromID(1114);
-            return;
-        }
-        any = true;
-        previous = d;
-        last = d;
-    }
-    if (!any || !last)
+    if (!m_group->start(m_calendar->getSelectDate(), this))
         return;
-    m_groupConnection = last->devConnection();
-    LoginRsp reply{};
-    last->getDevinfo(m_groupConnection, &reply);
-    QTQUserParam user{};
-    user.receiver = this;
-    user.user = this;
-    m_group = adapter().createGroup(last->FactoryType, m_groupConnection, &user);
-    if (!m_group) {
-        m_groupConnection = nullptr;
-        return;
-    }
-    const auto handle = reinterpret_cast<unsigned long>(m_group->play);
-    for (Widget_Playback_Video* w : m_windows)
-        w->play(handle);
-    adapter().startGroup(m_groupConnection, m_group);
-    m_groupDate = m_calendar->getSelectDate();
-    m_pointerTimer->start();
-    m_ruler->ShowPointer(0, true, true);
-    m_groupMode = PlaybackModes::Normal;
     if (autoOpenSound() && multiSound())
         openAllChannelsSound();
     changeSysBtnStatus(PlaybackModes::Normal, m_synchronised);
@@ -483,7 +449,7 @@ void Widget_Playback::startGroup()
 
 void Widget_Playback::pause()
 {
-    if (!m_group) {
+    if (!m_group->isRunning()) {
         for (Widget_Playback_Video* w : m_windows)
             w->pause();
         return;
@@ -493,39 +459,28 @@ void Widget_Playback::pause()
 
 void Widget_Playback::fast()
 {
-    if (!m_group) {
+    if (!m_group->isRunning()) {
         for (Widget_Playback_Video* w : m_windows)
             w->fast();
         return;
     }
-    setGroupMode(PlaybackModes::groupFaster(m_groupMode));
+    setGroupMode(PlaybackModes::groupFaster(m_group->mode()));
 }
 
 void Widget_Playback::slow()
 {
-    if (!m_group) {
+    if (!m_group->isRunning()) {
         for (Widget_Playback_Video* w : m_windows)
             w->slow();
         return;
     }
-    setGroupMode(PlaybackModes::groupSlower(m_groupMode));
+    setGroupMode(PlaybackModes::groupSlower(m_group->mode()));
 }
 
 void Widget_Playback::stop()
 {
-    if (m_group) {
-        adapter().stopGroup(m_groupConnection, m_group);
-        adapter().destroyGroup(m_groupConnection, m_group);
-        for (Widget_Playback_Video* w : m_windows)
-            w->stop();
-        m_pointerTimer->stop();
-        m_ruler->ShowPointer(0, false, true);
-        m_ruler->SetPointerPos(0, 0, 0, 0, true);
-        m_groupDate = QDate();
-        m_group = nullptr;
-        m_groupConnection = nullptr;
-        m_groupMoving.clear();
-        m_groupMode = PlaybackModes::Stopped;
+    if (m_group->isRunning()) {
+        m_group->stop();
         changeSysBtnStatus(PlaybackModes::Stopped, m_synchronised);
     } else {
         for (Widget_Playback_Video* w : m_windows)
@@ -538,7 +493,7 @@ void Widget_Playback::stopAllPlayback() { stop(); }
 
 void Widget_Playback::deletePlaybackChannel(TQGroupChannel* channel)
 {
-    if (m_group) {
+    if (m_group->isRunning()) {
         stop();
         for (Widget_Playback_Video* w : m_windows)
             if (w->getChannel() == channel)
@@ -563,37 +518,31 @@ void Widget_Playback::changeSysBtnStatus(int mode, bool synchronised)
     for (QToolButton* b : {m_btnStop, m_btnBack, m_btnForward, m_btnSound})
         b->setEnabled(on.rest);
     if (synchronised)
-        updateSpeedStatus(m_groupMode, m_synchronised);
+        updateSpeedStatus(m_group->mode(), m_synchronised);
 }
 
 void Widget_Playback::updateSpeedStatus(int mode, bool synchronised)
 {
     if (synchronised) {
-        m_speed->setText(PlaybackModes::speedText(m_groupMode));
+        m_speed->setText(PlaybackModes::speedText(m_group->mode()));
         return;
     }
     const bool plays = m_selected && m_selected->getPlayID();
     m_speed->setText(plays ? PlaybackModes::speedText(mode) : QString());
 }
 
-void Widget_Playback::changeSysPointerTimer()
+void Widget_Playback::changeSysPointerTimer(const QTime& played)
 {
-    if (!m_group)
-        return;
-    const uint64_t us = adapter().curPlayedTime(m_groupConnection, reinterpret_cast<unsigned long>(m_group->play));
-    if (us == 0)
-        return;
-    const QTime t = FileSearch::changeQuint64ToTime(us).time();
     for (Widget_Playback_Video* w : m_windows)
         w->SetTitelTime();
-    m_ruler->SetPointerPos(0, t.hour(), t.minute(), t.second(), m_synchronised);
+    m_ruler->SetPointerPos(0, played.hour(), played.minute(), played.second(), m_synchronised);
 }
 
 void Widget_Playback::changePlayPos(QTime time, int window)
 {
     QDate day;
-    if (m_group)
-        day = m_groupDate;
+    if (m_group->isRunning())
+        day = m_group->day();
     else if (window >= 0 && window < m_windows.size() && m_windows[window]->getDate())
         day = *m_windows[window]->getDate();
     if (!day.isValid() || !time.isValid())
@@ -601,38 +550,17 @@ void Widget_Playback::changePlayPos(QTime time, int window)
     ReposRecordDataReq req{};
     req.start = PlaybackRecord::dayTime(day, time.hour(), time.minute(), time.second());
     req.end = PlaybackRecord::dayTime(day, 23, 59, 59);
-    if (m_group) {
-        // The group starts again once every member has its new position;
-        // the members wait for their devices on workers meanwhile.
-        adapter().stopGroup(m_groupConnection, m_group);
-        for (Widget_Playback_Video* w : m_windows) {
-            TQGroupChannel* c = w->getChannel();
-            if (c && c->m_device && w->getPlayID()) {
-                w->reposition(req);
-                m_groupMoving.insert(w);
-            }
-        }
+    if (m_group->isRunning()) {
+        m_group->moveTo(req);
         if (!m_btnPause->isEnabled()) {
             m_btnPause->setEnabled(true);
             m_btnPlay->setEnabled(false);
         }
-        if (m_groupMoving.isEmpty())
-            adapter().startGroup(m_groupConnection, m_group);
         return;
     }
     if (window < 0 || window >= m_windows.size())
         return;
     m_windows[window]->reposition(req);
-}
-
-void Widget_Playback::memberRepositioned()
-{
-    auto* w = qobject_cast<Widget_Playback_Video*>(sender());
-    if (!m_groupMoving.remove(w) || !m_groupMoving.isEmpty())
-        return;
-    // A group stopped meanwhile stays stopped.
-    if (m_group)
-        adapter().startGroup(m_groupConnection, m_group);
 }
 
 // ---- sound ------------------------------------------------------------------------------------------
@@ -763,7 +691,7 @@ void Widget_Playback::curUserChangeRes()
         TQGroupChannel* channel = w->getChannel();
         if (!channel || rights.userPlayback(channel))
             continue;
-        if (m_group)
+        if (m_group->isRunning())
             stop();
         w->stop();
         w->clearChannelInfo();
@@ -784,29 +712,99 @@ bool Widget_Playback::isFullScreen() const { return m_container->isFullScreenSho
 
 void Widget_Playback::openDownload(QWidget* window)
 {
-    auto* w = qobject_cast<Widget_Playback_Video*>(window);
-    if (!w)
-        return;
-    auto* content = new Widget_Playback_FileDownload(w->getChannel(), w);
-    auto* frame = new Dialog_Base(content, LoadStringFromID(1155), w);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    connect(frame, &Dialog_Base::sendCloseReq, content, &Widget_Playback_FileDownload::stopdownload);
-    m_downloads.append(content);
-    frame->open();
+    if (auto* w = qobject_cast<Widget_Playback_Video*>(window))
+        m_downloads->open(w);
 }
 
-void Widget_Playback::stopDownloads()
-{
-    for (const QPointer<QWidget>& d : m_downloads)
-        if (auto* dialog = qobject_cast<Widget_Playback_FileDownload*>(d.data()))
-            dialog->stopdownload();
-    m_downloads.removeAll(nullptr);
-}
+void Widget_Playback::stopDownloads() { m_downloads->stopAll(); }
 
 void Widget_Playback::customEvent(QEvent* event)
 {
-    if (m_searchEvents->handle(event))
+    if (m_search->handle(event))
         return;
-    if (event->type() == kGroupMessage && m_group && static_cast<QTQCodeEvent*>(event)->code() == kEndOfRecords)
+    if (event->type() == kGroupMessage && m_group->isRunning()
+        && static_cast<QTQCodeEvent*>(event)->code() == kEndOfRecords)
         stop();
+}
+
+// ---- record search --------------------------------------------------------------------------------------
+
+void Widget_Playback::searchRecFilesByMonth() { m_search->month(); }
+
+void Widget_Playback::searchRecFilesByDay()
+{
+    m_btnSearch->setEnabled(false);
+    TQGroupsModel* groups = Model_ServiceLocator::getGroups();
+    const QList<TQGroupChannel*> channels = groups ? groups->getAllCheckedChannels() : QList<TQGroupChannel*>();
+    if (channels.isEmpty() || channels.size() > m_windows.size()) {
+        Msg() << LoadStringFromID(1111);
+        m_btnSearch->setEnabled(true);
+        return;
+    }
+    if (anyPlayback()) {
+        m_btnSearch->setEnabled(true);
+        return;
+    }
+    for (int k = 0; k < m_windows.size(); ++k) {
+        m_ruler->ClearWndRecFile(k);
+        m_windows[k]->showVideoCtrlBar(false);
+    }
+    setVideoLayout(PlaybackLayout::codeForChannels(channels.size()));
+    const QDate day = m_calendar->getSelectDate();
+    if (!day.isValid()) {
+        m_btnSearch->setEnabled(true);
+        return;
+    }
+    RecordSearchVerdict::DayTally tally;
+    const bool done = m_search->days(channels, day, searchKinds(), &tally);
+    m_btnSearch->setEnabled(true);
+    if (!done)
+        return;
+    const QString message = RecordSearchVerdict::dayMessage(tally);
+    if (!message.isEmpty())
+        Msg() << message;
+}
+
+void Widget_Playback::searchResponse(TQGroupChannel* channel, QWidget* widget)
+{
+    if (m_group->isRunning()) {
+        Msg() << LoadStringFromID(1094);
+        return;
+    }
+    QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    int index = windowIndexOf(widget);
+    if (index < 0)
+        index = windowIndexOf(parent);
+    if (index < 0 && parent)
+        index = windowIndexOf(parent->parentWidget());
+    if (channel && channel->getGroupDev() && !TQSeam<PlaybackRights>::one().devicePlayback(channel)) {
+        Msg() << LoadStringFromID(1482);
+        return;
+    }
+    if (index < 0)
+        return;
+    Widget_Playback_Video* w = m_windows[index];
+    w->stop();
+    m_ruler->ClearWndRecFile(index);
+    w->showVideoCtrlBar(false);
+    const QDate day = m_calendar->getSelectDate();
+    if (!day.isValid())
+        return;
+    // A device that could not be asked has been reported: it found nothing
+    // only because it was not searched.
+    if (!m_search->window(index, channel, day, searchKinds()))
+        return;
+    if (m_ruler->GetWndRecFileNum(index) <= 0) {
+        Msg() << LoadStringFromID(1095);
+        return;
+    }
+    w->showVideoCtrlBar(true);
+    if (m_ckbSynchronous->isChecked()) {
+        play();
+    } else {
+        w->play(0);
+        if (autoOpenSound())
+            w->openSound();
+    }
+    w->setSelected(true);
 }

@@ -5,16 +5,12 @@
 // device's channels driven by the bar and one pointer on the ruler.
 #pragma once
 
-#include "RecordSearchEvents.h"
+#include "PlaybackRecordSearch.h"
 #include "TqIndexObject.h"
 
 #include <PageKind.h>
 
-#include <QDate>
 #include <QFrame>
-#include <QList>
-#include <QPointer>
-#include <QSet>
 #include <QTime>
 #include <QVector>
 
@@ -26,16 +22,15 @@ class QLabel;
 class QModelIndex;
 class QPushButton;
 class QStackedWidget;
-class QTimer;
 class QToolButton;
 class PlaybackChannelTree;
-class TQDevice;
+class PlaybackDownloads;
+class PlaybackGroup;
 class TQGroupChannel;
 class TqCalendar;
 class Widget_Playback_TimeCtrl;
 class Widget_Playback_Video;
 class Widget_Playback_Videos;
-struct _TQ_PREVIEW_;
 
 class Widget_Playback : public QFrame, public PlaybackWindowHost, public PageKind
 {
@@ -70,8 +65,8 @@ public:
     QToolButton* barButton(const QString& name) const;
     QString speedText() const;
     int currentLayout() const { return m_layout; }
-    int groupMode() const { return m_groupMode; }
-    bool groupRunning() const { return m_group != nullptr; }
+    int groupMode() const;
+    bool groupRunning() const;
     int selectedIndex() const;
     void setVideoLayout(int code);
 
@@ -101,12 +96,11 @@ private slots:
     void filePlayEndRes();
     void soundStateChangedRes();
     void sysCheckChanged(int state);
-    void changeSysPointerTimer();
+    void changeSysPointerTimer(const QTime& played);
     void clearAllRecfiles();
     void curUserChangeRes();
     void syncCurrentPlaybackVideo(const QModelIndex& index);
     void openDownload(QWidget* window);
-    void memberRepositioned();
 
 private:
     void initFileType();
@@ -114,16 +108,12 @@ private:
     void SetStyle();
     void InitText();
     void startGroup();
+    // The record type and stream the searches ask for.
+    PlaybackRecordSearch::Kinds searchKinds() const;
     void changeSysBtnStatus(int mode, bool synchronised);
     void changeSoundBtnStatus();
     void syncPlayBackGroupTree();
     bool anyPlayback() const;
-    // One day search for the search target window; false when the device
-    // could not be asked (offline, or the query went unanswered), which has
-    // been said.
-    bool search(TQGroupChannel* channel, QDate* day);
-    bool deviceUsable(const TQDevice* device) const;
-    bool askNewPassword(TQDevice* device);
     void setGroupMode(int mode);
     int windowIndexOf(const QWidget* w) const;
 
@@ -152,21 +142,14 @@ private:
     QToolButton* m_btnLayout16 = nullptr;
     QToolButton* m_btnSound = nullptr;
     QLabel* m_speed = nullptr;
-    std::unique_ptr<RecordSearchEvents> m_searchEvents;
+    std::unique_ptr<PlaybackRecordSearch> m_search;
+    PlaybackGroup* m_group = nullptr;
+    PlaybackDownloads* m_downloads = nullptr;
 
     int m_windowCount = 4;
     bool m_synchronised = false;
-    _TQ_PREVIEW_* m_group = nullptr;
-    int m_groupMode = 2;
-    void* m_groupConnection = nullptr;
-    // Members still waiting for their devices after a reposition of the group.
-    QSet<Widget_Playback_Video*> m_groupMoving;
-    QTimer* m_pointerTimer = nullptr;
-    QDate m_groupDate;
-    QDate m_searchDay; // the day object the windows point at
     int m_layout = 0;
     int m_rememberedLayout = -1;
     int m_singleWindow = -1;
     bool m_allSound = false;
-    QList<QPointer<QWidget>> m_downloads;
 };
