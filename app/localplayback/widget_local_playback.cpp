@@ -1,13 +1,12 @@
 #include "widget_local_playback.h"
 #include "widget_Localplayback_timectrl.h"
-#include "TQPlaybackVideoScreenLayoutManager.h"
+#include "LocalPlaybackGroup.h"
+#include "LocalPlaybackScreens.h"
 #include "Widget_local_Playback_Video.h"
 #include "Widget_Local_Playback_Videos.h"
 #include "Widget_local_playback_layoutMenu.h"
 
 #include <CXmlLanguage.h>
-#include <FileSearch.h>
-#include <LocalPlaybackAdapter.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
@@ -17,10 +16,8 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQAppSettings.h>
-#include <TQSeam.h>
 #include <TQTreeModel.h>
 #include <TQUsersModel.h>
-#include <TQVideoScreenLayout.h>
 #include <TqCalendar.h>
 #include <TqFullScreen.h>
 #include <TqSplashScreen.h>
@@ -33,20 +30,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-LocalPlaybackAdapter& adapter()
-{
-    return TQSeam<LocalPlaybackAdapter>::one();
-}
 
 bool setting(TQAppSettingItem<bool> TQAppSettings::*item)
 {
@@ -164,12 +154,9 @@ void widget_local_playback::CreateWidget()
     box->addWidget(left);
     box->addLayout(right, 1);
 
-    m_pointerTimer = new QTimer(this);
-    m_pointerTimer->setInterval(1000);
+    m_group = new LocalPlaybackGroup(m_windows, this);
     m_layoutMenu = new Widget_local_playback_layoutMenu(this);
-    m_one = TQPlaybackVideoScreenLayoutManager::instance()->getLayout(0);
-    restoreLayout(1, 0);
-    m_previous = m_current;
+    m_screens = std::make_unique<LocalPlaybackScreens>(m_grid, m_windows, 1);
     changeSoundBtnStatus();
 }
 
@@ -197,7 +184,7 @@ void widget_local_playback::CreateConnection()
     connect(m_model, &TQTreeModel::LocalRecordChannleCheckBoxChange, this,
             &widget_local_playback::searchRecFilesByMonth);
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &widget_local_playback::unbindRemovedRows);
-    connect(m_pointerTimer, &QTimer::timeout, this, &widget_local_playback::changeSysPointerTimer);
+    connect(m_group, &LocalPlaybackGroup::played, this, &widget_local_playback::changeSysPointerTimer);
     connect(m_fullScreenBtn, &QToolButton::clicked, this, &widget_local_playback::FullScreen);
     connect(m_soundBtn, &QToolButton::clicked, this, &widget_local_playback::sound);
     connect(m_synchronous, &QCheckBox::stateChanged, this, &widget_local_playback::sysCheckChanged);
@@ -218,7 +205,7 @@ void widget_local_playback::connectWindow(Widget_local_Playback_Video* w)
     connect(w, &W::playStatusChanged, this, &widget_local_playback::playStatusChangeRes);
     connect(w, &W::filePlayEnd, this, [this, w] {
         // The end of one list ends the group; a window alone has stopped.
-        if (m_group)
+        if (m_group->isRunning())
             stop();
         else
             m_ruler->ShowPointer(w->index(), false, false);
@@ -267,48 +254,10 @@ int widget_local_playback::selectedWindow() const
     return selectedVideo() ? selectedVideo()->index() : -1;
 }
 
-int widget_local_playback::cells() const
-{
-    return m_current ? m_current->count() : 0;
-}
-
-QList<int> widget_local_playback::shownWindows() const
-{
-    QList<int> shown;
-    for (int i = 0; i < m_grid->count(); ++i)
-        if (auto* w = qobject_cast<Widget_local_Playback_Video*>(m_grid->itemAt(i)->widget()))
-            shown << w->index();
-    std::sort(shown.begin(), shown.end());
-    return shown;
-}
-
-void widget_local_playback::restoreLayout(int layoutIndex, int first, bool keep)
-{
-    if (!keep) {
-        for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
-            m_grid->removeWidget(w);
-            w->hide();
-        }
-    }
-    if (!m_current)
-        m_current = TQPlaybackVideoScreenLayoutManager::instance()->getLayout(layoutIndex);
-    if (!m_current)
-        return;
-    unsigned char rows = 0;
-    unsigned char cols = 0;
-    m_current->dimension(rows, cols);
-    int i = std::max(0, first);
-    for (unsigned char r = 0; r < rows; ++r) {
-        for (unsigned char c = 0; c < cols; ++c) {
-            const int span = m_current->cellSize(r, c);
-            if (span == 0 || i >= kWindows)
-                continue;
-            m_grid->addWidget(m_windows.at(i), r, c, span, span);
-            m_windows.at(i)->show();
-            ++i;
-        }
-    }
-}
+bool widget_local_playback::hasGroup() const { return m_group->isRunning(); }
+int widget_local_playback::groupMode() const { return m_group->mode(); }
+QList<int> widget_local_playback::shownWindows() const { return m_screens->shownWindows(); }
+int widget_local_playback::firstShownWindow() const { return m_screens->firstShown(); }
 
 void widget_local_playback::layout1Response()
 {
@@ -317,72 +266,20 @@ void widget_local_playback::layout1Response()
     m_layoutMenu->show();
 }
 
-void widget_local_playback::switchVideoLayout(int index)
-{
-    if (index == m_menuIndex)
-        return;
-    m_current = nullptr;
-    m_menuIndex = index;
-    restoreLayout(index, 0);
-    m_previous = m_current;
-    m_firstShown = 0;
-}
+void widget_local_playback::switchVideoLayout(int index) { m_screens->chooseLayout(index); }
 
 void widget_local_playback::mouseDoubleRes(int index)
 {
-    if (index < 0 || index >= kWindows)
-        return;
-    if (m_current != m_one) {
-        m_previous = m_current;
-        m_current = m_one;
-        restoreLayout(-1, index);
-        m_firstShown = index;
-        m_menuIndex = index;
-    } else if (m_previous) {
-        m_current = m_previous;
-        const int first = index - index % cells();
-        m_firstShown = first;
-        restoreLayout(-1, first);
-        m_menuIndex = 0;
-    }
-    selectWindow(index);
+    if (m_screens->aloneOrBack(index))
+        selectWindow(index);
 }
 
-void widget_local_playback::OnNextScreen()
-{
-    int n = 0;
-    for (int i = 0; i < kWindows; ++i)
-        if (m_windows.at(i)->getChannel())
-            n = i + 1;
-    const int c = cells();
-    if (n == 0 || c == 0 || n <= c)
-        return;
-    int first = m_firstShown + c;
-    if (first >= n)
-        first = 0;
-    m_firstShown = first;
-    restoreLayout(-1, first);
-}
-
-void widget_local_playback::OnPreScreen()
-{
-    int n = 0;
-    for (int i = 0; i < kWindows; ++i)
-        if (m_windows.at(i)->getChannel())
-            n = i + 1;
-    const int c = cells();
-    if (n == 0 || c == 0 || n <= c)
-        return;
-    int first = m_firstShown - c;
-    if (first < 0)
-        first = (n - 1) - (n - 1) % c;
-    m_firstShown = first;
-    restoreLayout(-1, first);
-}
+void widget_local_playback::OnNextScreen() { m_screens->nextScreen(); }
+void widget_local_playback::OnPreScreen() { m_screens->previousScreen(); }
 
 bool widget_local_playback::isPlaying() const
 {
-    if (m_group)
+    if (m_group->isRunning())
         return true;
     return std::any_of(m_windows.cbegin(), m_windows.cend(),
                        [](const Widget_local_Playback_Video* w) { return w->isPlaying(); });
@@ -472,8 +369,8 @@ void widget_local_playback::searchRecFilesByDay()
 
 void widget_local_playback::play()
 {
-    if (m_group) {
-        if (m_groupMode != PlaybackModes::Normal)
+    if (m_group->isRunning()) {
+        if (m_group->mode() != PlaybackModes::Normal)
             setGroupMode(PlaybackModes::Normal);
         return;
     }
@@ -494,29 +391,17 @@ void widget_local_playback::play()
     });
     if (!anyFiles)
         return;
-    QTQUserParam user{};
-    user.receiver = this;
-    user.user = this;
-    m_group = adapter().createGroup(m_groupHandle, &user);
-    if (!m_group) {
-        m_groupHandle = nullptr;
+    if (!m_group->start(this))
         return;
-    }
-    for (Widget_local_Playback_Video* w : std::as_const(m_windows))
-        w->play(m_group->play);
-    adapter().startGroup(m_groupHandle, m_group);
-    m_groupMode = PlaybackModes::Normal;
     m_ruler->ShowPointer(0, true, true);
-    m_pointerTimer->start();
     if (setting(&TQAppSettings::autoOpenSound) && setting(&TQAppSettings::enableMultiSound))
         openAllChannelsSound();
-    changeSysBtnStatus(m_groupMode, true);
+    changeSysBtnStatus(m_group->mode(), true);
 }
 
 void widget_local_playback::setGroupMode(int mode)
 {
-    m_groupMode = mode;
-    adapter().setPlayMode(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play), mode, 0);
+    m_group->setMode(mode);
     changeSysBtnStatus(mode, true);
 }
 
@@ -536,7 +421,7 @@ void widget_local_playback::changeSysBtnStatus(int mode, bool synchronised)
 
 void widget_local_playback::pause()
 {
-    if (m_group) {
+    if (m_group->isRunning()) {
         setGroupMode(PlaybackModes::Paused);
         return;
     }
@@ -546,8 +431,8 @@ void widget_local_playback::pause()
 
 void widget_local_playback::fast()
 {
-    if (m_group) {
-        setGroupMode(PlaybackModes::groupFaster(m_groupMode));
+    if (m_group->isRunning()) {
+        setGroupMode(PlaybackModes::groupFaster(m_group->mode()));
         return;
     }
     for (Widget_local_Playback_Video* w : std::as_const(m_windows))
@@ -556,8 +441,8 @@ void widget_local_playback::fast()
 
 void widget_local_playback::slow()
 {
-    if (m_group) {
-        setGroupMode(PlaybackModes::groupSlower(m_groupMode));
+    if (m_group->isRunning()) {
+        setGroupMode(PlaybackModes::groupSlower(m_group->mode()));
         return;
     }
     for (Widget_local_Playback_Video* w : std::as_const(m_windows))
@@ -571,8 +456,8 @@ QString widget_local_playback::speedText() const
 
 void widget_local_playback::updateSpeedStatus(int mode, bool synchronised)
 {
-    if (synchronised || m_group) {
-        m_speed->setText(PlaybackModes::speedText(m_groupMode));
+    if (synchronised || m_group->isRunning()) {
+        m_speed->setText(PlaybackModes::speedText(m_group->mode()));
         return;
     }
     const Widget_local_Playback_Video* current = selectedVideo();
@@ -581,19 +466,14 @@ void widget_local_playback::updateSpeedStatus(int mode, bool synchronised)
 
 void widget_local_playback::stop()
 {
-    if (m_group) {
-        adapter().stopGroup(m_groupHandle, m_group);
-        adapter().destroyGroup(m_groupHandle, m_group);
-        m_group = nullptr;
-        m_groupHandle = nullptr;
-        m_groupMode = PlaybackModes::Stopped;
+    if (m_group->isRunning()) {
+        m_group->stop();
         m_ruler->ShowPointer(0, false, true);
     }
     for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
         w->stop();
         m_ruler->ShowPointer(w->index(), false, false);
     }
-    m_pointerTimer->stop();
     m_speed->clear();
     changeSysBtnStatus(PlaybackModes::Stopped, false);
 }
@@ -605,12 +485,8 @@ void widget_local_playback::changePlayPos(const QTime& time, int row)
     if (!day.isValid() || !time.isValid())
         return;
     const QDateTime at(day, time, Qt::UTC);
-    if (m_group) {
-        adapter().stopGroup(m_groupHandle, m_group);
-        for (Widget_local_Playback_Video* w : std::as_const(m_windows))
-            if (w->getChannel())
-                w->seek(at);
-        adapter().startGroup(m_groupHandle, m_group);
+    if (m_group->isRunning()) {
+        m_group->seek(at);
         m_ruler->SetPointerPos(row, time);
         return;
     }
@@ -619,15 +495,9 @@ void widget_local_playback::changePlayPos(const QTime& time, int row)
         m_ruler->SetPointerPos(row, time);
 }
 
-void widget_local_playback::changeSysPointerTimer()
+void widget_local_playback::changeSysPointerTimer(const QTime& played)
 {
-    if (m_group) {
-        const uint64_t at = adapter().curPlayedTime(m_groupHandle, reinterpret_cast<unsigned long>(m_group->play));
-        if (at == 0)
-            return;
-        const QTime t = FileSearch::changeQuint64ToTime(at).time();
-        m_ruler->SetPointerPos(0, t);
-    }
+    m_ruler->SetPointerPos(0, played);
 }
 
 void widget_local_playback::updateTimeposForPlayRes(const QTime& time)
@@ -643,7 +513,6 @@ void widget_local_playback::playStatusChangeRes(bool playing)
     m_synchronous->setEnabled(!any);
     m_calendar->setEnabled(!any);
     if (!any) {
-        m_pointerTimer->stop();
         for (Widget_local_Playback_Video* w : std::as_const(m_windows))
             if (!w->getChannel())
                 w->showVideoCtrlBar(false);
@@ -676,7 +545,7 @@ void widget_local_playback::deletePlaybackChannel(TQGroupChannel* channel)
     if (!channel)
         return;
     // The group tree's channel and this page's tree copy share the id.
-    if (m_group)
+    if (m_group->isRunning())
         stop();
     for (Widget_local_Playback_Video* w : std::as_const(m_windows)) {
         if (w->getChannel() && w->getChannel()->ID == channel->ID) {
@@ -718,7 +587,7 @@ Widget_local_Playback_Video* widget_local_playback::windowOf(QWidget* widget) co
 
 void widget_local_playback::searchResponse(TQGroupChannel* channel, QWidget* widget)
 {
-    if (m_group) {
+    if (m_group->isRunning()) {
         Msg() << LoadStringFromID(1391);
         return;
     }
@@ -776,27 +645,19 @@ void widget_local_playback::switchVideoFrameRes(Widget_local_Playback_Video* sou
         m_model->updateVideoFremAndChannelIndexpair(a, slotB);
     readBar(a);
     readBar(b);
-    if (!m_group) {
+    if (!m_group->isRunning()) {
         m_ruler->ShowPointer(a, target->isPlaying(), false);
         m_ruler->ShowPointer(b, source->isPlaying(), false);
     }
-    restoreLayout(-1, m_firstShown);
+    m_screens->reshow();
     if (const Widget_local_Playback_Video* w = selectedVideo())
         m_ruler->setBarSelected(w->index());
 }
 
 void widget_local_playback::switchLayoutMaxOrOneRes(QWidget* widget)
 {
-    Widget_local_Playback_Video* w = windowOf(widget);
-    if (!w)
-        return;
-    if (m_current != m_one) {
-        m_current = m_one;
-        restoreLayout(-1, w->index());
-    } else if (m_previous) {
-        m_current = m_previous;
-        restoreLayout(-1, 0);
-    }
+    if (Widget_local_Playback_Video* w = windowOf(widget))
+        m_screens->aloneOrBackToFirst(w->index());
 }
 
 void widget_local_playback::FullScreen()
@@ -854,7 +715,7 @@ void widget_local_playback::sysCheckChanged(int state)
     const bool on = state == Qt::Checked;
     for (Widget_local_Playback_Video* w : std::as_const(m_windows))
         w->changeBtnStatus(0, on);
-    changeSysBtnStatus(m_groupMode, on);
+    changeSysBtnStatus(m_group->mode(), on);
 }
 
 void widget_local_playback::syncCurrentPlaybackVideo(const QModelIndex& index)
@@ -872,12 +733,7 @@ void widget_local_playback::syncCurrentPlaybackVideo(const QModelIndex& index)
             w->setSelected(false);
         return;
     }
-    const int k = shown->index();
-    const int c = cells();
-    if (c > 0 && (k < m_firstShown || k >= m_firstShown + c)) {
-        m_firstShown = k - k % c;
-        restoreLayout(-1, m_firstShown);
-    }
+    m_screens->bringIntoView(shown->index());
     shown->setSelected(true);
 }
 

@@ -15,24 +15,25 @@
 #include <QFrame>
 #include <QVector>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QGridLayout;
 class QPushButton;
 class QStackedWidget;
-class QTimer;
 class QToolButton;
 class QTreeView;
 class TqTreeView;
 class Widget_Local_Playback_Videos;
 class TQGroupChannel;
 class TQTreeModel;
-class TQVideoScreenLayout;
 class Widget_local_playback_layoutMenu;
 class TqCalendar;
 class widget_Localplayback_timectrl;
 class Widget_local_Playback_Video;
-struct _TQ_PREVIEW_;
+class LocalPlaybackGroup;
+class LocalPlaybackScreens;
 
 class widget_local_playback : public QFrame, public PageKind, public TqLocalIndexObject
 {
@@ -59,16 +60,16 @@ public:
     QToolButton* soundButton() const { return m_soundBtn; }
     QToolButton* controlButton(const char* objectName) const;
     QCheckBox* synchronous() const { return m_synchronous; }
-    bool hasGroup() const { return m_group != nullptr; }
+    bool hasGroup() const;
     // The selected window's index, -1 when none is.
     int selectedWindow() const;
     bool isFullScreen() const { return m_videosFullScreen; }
     // The group's play mode (2 without a group) and the speed label's text.
-    int groupMode() const { return m_groupMode; }
+    int groupMode() const;
     QString speedText() const;
     // The windows the grid shows, in cell order.
     QList<int> shownWindows() const;
-    int firstShownWindow() const { return m_firstShown; }
+    int firstShownWindow() const;
     Widget_local_playback_layoutMenu* layoutMenu() const { return m_layoutMenu; }
 
 public slots:
@@ -103,7 +104,7 @@ public slots:
     void curUserChangeRes();
 
 private slots:
-    void changeSysPointerTimer();
+    void changeSysPointerTimer(const QTime& played);
     void playStatusChangeRes(bool playing);
     void updateSpeedStatus(int mode, bool synchronised);
     void unbindRemovedRows(const QModelIndex& parent, int first, int last);
@@ -120,10 +121,6 @@ private:
     void CreateConnection();
     void InitText();
     void readBar(int index);
-    // Places the windows from first into the current layout (or layout
-    // index when there is none); keep leaves the other windows in place.
-    void restoreLayout(int layoutIndex, int first, bool keep = false);
-    int cells() const;
     void setGroupMode(int mode);
     void changeSysBtnStatus(int mode, bool synchronised);
     void connectWindow(Widget_local_Playback_Video* w);
@@ -148,15 +145,8 @@ private:
     QGridLayout* m_grid = nullptr;
     widget_Localplayback_timectrl* m_ruler = nullptr;
     QVector<Widget_local_Playback_Video*> m_windows;
-    QTimer* m_pointerTimer = nullptr;
-    void* m_groupHandle = nullptr;
-    _TQ_PREVIEW_* m_group = nullptr;
-    int m_groupMode = 2;
-    TQVideoScreenLayout* m_current = nullptr;
-    TQVideoScreenLayout* m_previous = nullptr;
-    TQVideoScreenLayout* m_one = nullptr;
+    LocalPlaybackGroup* m_group = nullptr;
+    std::unique_ptr<LocalPlaybackScreens> m_screens;
     Widget_local_playback_layoutMenu* m_layoutMenu = nullptr;
     QToolButton* m_layoutOne = nullptr;
-    int m_menuIndex = -1;
-    int m_firstShown = 0;
 };
