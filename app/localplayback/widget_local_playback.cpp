@@ -2,6 +2,7 @@
 #include "widget_Localplayback_timectrl.h"
 #include "LocalPlaybackGroup.h"
 #include "LocalPlaybackScreens.h"
+#include "LocalPlaybackSearch.h"
 #include "Widget_local_Playback_Video.h"
 #include "Widget_Local_Playback_Videos.h"
 #include "Widget_local_playback_layoutMenu.h"
@@ -12,7 +13,6 @@
 #include <Model_ServiceLocator.h>
 #include <PlaybackModes.h>
 #include <TQCheckRoleDelegate.h>
-#include <TQCurUserRight.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQAppSettings.h>
@@ -24,7 +24,6 @@
 #include <TqTreeView.h>
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,12 +41,6 @@ bool setting(TQAppSettingItem<bool> TQAppSettings::*item)
 {
     const TQAppSettings* s = Model_ServiceLocator::getSettings();
     return s && (s->*item).value();
-}
-
-bool mayPlay(const TQGroupChannel* channel)
-{
-    const TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
-    return rights && rights->isPermissionChannelLocalplayBack(channel);
 }
 
 } // namespace
@@ -157,6 +150,7 @@ void widget_local_playback::CreateWidget()
     m_group = new LocalPlaybackGroup(m_windows, this);
     m_layoutMenu = new Widget_local_playback_layoutMenu(this);
     m_screens = std::make_unique<LocalPlaybackScreens>(m_grid, m_windows, 1);
+    m_recordSearch = std::make_unique<LocalPlaybackSearch>(m_model, m_windows, m_ruler, m_calendar);
     changeSoundBtnStatus();
 }
 
@@ -285,31 +279,7 @@ bool widget_local_playback::isPlaying() const
                        [](const Widget_local_Playback_Video* w) { return w->isPlaying(); });
 }
 
-void widget_local_playback::searchRecFilesByMonth()
-{
-    m_calendar->clearRecordFlag();
-    const QList<TQGroupChannel*> channels = m_model->getCurCheckedChannels();
-    if (channels.isEmpty() || channels.size() > kWindows)
-        return;
-    for (TQGroupChannel* channel : channels) {
-        if (!channel)
-            break;
-        for (const QDate& day : m_model->searchLocalVodeosDates(m_calendar->GetCurrentDate(), channel))
-            m_calendar->setRecordFlag(day);
-    }
-    reportUnreadableFiles();
-}
-
-void widget_local_playback::reportUnreadableFiles()
-{
-    const QStringList files = m_model->takeUnreadableFiles();
-    if (files.isEmpty())
-        return;
-    QStringList names;
-    for (const QString& f : files)
-        names << QFileInfo(f).fileName();
-    Msg() << (names.size() == 1 ? LoadStringFromID(4340) : LoadStringFromID(4342)).arg(names.join(QStringLiteral(", ")));
-}
+void widget_local_playback::searchRecFilesByMonth() { m_recordSearch->month(); }
 
 void widget_local_playback::readBar(int index)
 {
@@ -339,32 +309,12 @@ void widget_local_playback::searchRecFilesByDay()
     if (channels.isEmpty() || channels.size() > kWindows) {
         Msg() << LoadStringFromID(1400);
     } else if (!isPlaying() && day.isValid()) {
-        m_model->CreatePlayingFileInfo(day);
-        int refused = 0;
-        for (int k = 0; k < channels.size(); ++k) {
-            if (!mayPlay(channels.at(k))) {
-                // The window stays empty and shows none of its files.
-                m_model->removeLocalWndInfo(k);
-                m_model->removeVideoFremAndChannelIndexpair(k, -1);
-                ++refused;
-                continue;
-            }
-            m_windows.at(k)->setChannel(channels.at(k));
-            m_model->updateVideoFremAndChannelIndexpair(k, k);
-            readBar(k);
-            const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
-            m_windows.at(k)->showVideoCtrlBar(files && !files->isEmpty());
-        }
-        m_ruler->caulateTimeScale();
-        if (refused == channels.size())
-            Msg() << LoadStringFromID(1401);
-        else if (refused > 0)
-            Msg() << LoadStringFromID(1402);
+        m_recordSearch->days(channels, day);
         m_model->clearAllChecked();
     }
     m_search->setEnabled(true);
     splash.hide();
-    reportUnreadableFiles();
+    m_recordSearch->reportUnreadableFiles();
 }
 
 void widget_local_playback::play()
@@ -605,13 +555,7 @@ void widget_local_playback::searchResponse(TQGroupChannel* channel, QWidget* wid
     const QDate day = m_calendar->getSelectDate();
     if (!day.isValid())
         return;
-    m_model->addChannelTosearchChannels(channel);
-    m_model->addPlayingFileInfo(channel, day, k);
-    w->setChannel(channel);
-    readBar(k);
-    m_ruler->caulateTimeScale();
-    const QList<_Local_recfile_info_t>* files = m_model->getPlayingFileInfoForIndex(k);
-    w->showVideoCtrlBar(files && !files->isEmpty());
+    m_recordSearch->window(w, channel, day);
     if (m_synchronous->isChecked()) {
         play();
     } else if (w->play(nullptr)) {

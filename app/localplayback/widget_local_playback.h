@@ -34,6 +34,7 @@ class widget_Localplayback_timectrl;
 class Widget_local_Playback_Video;
 class LocalPlaybackGroup;
 class LocalPlaybackScreens;
+class LocalPlaybackSearch;
 
 class widget_local_playback : public QFrame, public PageKind, public TqLocalIndexObject
 {
@@ -115,8 +116,6 @@ private slots:
     void syncCurrentPlaybackVideo(const QModelIndex& index);
 
 private:
-    // Names the record files that could not be read for the last search.
-    void reportUnreadableFiles();
     void CreateWidget();
     void CreateConnection();
     void InitText();
@@ -147,6 +146,7 @@ private:
     QVector<Widget_local_Playback_Video*> m_windows;
     LocalPlaybackGroup* m_group = nullptr;
     std::unique_ptr<LocalPlaybackScreens> m_screens;
+    std::unique_ptr<LocalPlaybackSearch> m_recordSearch;
     Widget_local_playback_layoutMenu* m_layoutMenu = nullptr;
     QToolButton* m_layoutOne = nullptr;
 };
