@@ -6,6 +6,7 @@
 #include "PlaybackLayout.h"
 #include "PlaybackModes.h"
 #include "PlaybackRecord.h"
+#include "PlaybackRecordTypes.h"
 #include "PlaybackRights.h"
 #include "Widget_Playback_TimeCtrl.h"
 #include "Widget_Playback_Video.h"
@@ -230,39 +231,15 @@ void Widget_Playback::Init()
 void Widget_Playback::initFileType()
 {
     const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    auto add = [this](const QString& text, int type) { m_cbFileType->addItem(text, type); };
-    const bool brelvane = LiveEdition::brelvane();
-    if (brelvane) {
-        add(QStringLiteral("Normal"), 1);
-        add(LoadStringFromID(1087), 2);
-        add(LoadStringFromID(1098), 4);
-        add(QStringLiteral("IO"), 8);
-        add(LoadStringFromID(1085), -1);
-    } else if ((s && s->bool_support_company_Qelu) || LiveEdition::shared()) {
-        add(LoadStringFromID(1086), 1);
-        add(LoadStringFromID(1097), 8);
-        add(LoadStringFromID(1098), 4);
-        add(LoadStringFromID(1087), 2);
-        add(LoadStringFromID(1085), -1);
-    } else if (s && s->bool_support_company_Jorvek) {
-        add(LoadStringFromID(1085), -1);
-        add(LoadStringFromID(1086), 1);
-        add(LoadStringFromID(1087), 2);
-        add(LoadStringFromID(1098), 4);
-        add(QStringLiteral("Sensor"), 256);
-    } else {
-        add(LoadStringFromID(1086), 1);
-        add(LoadStringFromID(1087), 2);
-        add(LoadStringFromID(1085), -1);
-    }
-    if (s && s->bool_support_company_TosVark) {
-        add(LoadStringFromID(1088), 16);
-        add(LoadStringFromID(1089), 32);
-        add(LoadStringFromID(1090), 64);
-        add(LoadStringFromID(1091), 29296);
-    }
-    const bool allFirst = brelvane || LiveEdition::mudrek() || (s && s->bool_support_company_FOSKEL);
-    m_cbFileType->setCurrentIndex(allFirst ? 4 : 0);
+    PlaybackRecordTypes::Edition edition;
+    edition.brelvane = LiveEdition::brelvane();
+    edition.qeluOrShared = (s && s->bool_support_company_Qelu) || LiveEdition::shared();
+    edition.jorvek = s && s->bool_support_company_Jorvek;
+    edition.tosVark = s && s->bool_support_company_TosVark;
+    edition.startsAtFifth = edition.brelvane || LiveEdition::mudrek() || (s && s->bool_support_company_FOSKEL);
+    for (const PlaybackRecordTypes::Item& item : PlaybackRecordTypes::items(edition))
+        m_cbFileType->addItem(item.text, item.type);
+    m_cbFileType->setCurrentIndex(PlaybackRecordTypes::initialIndex(edition));
 
     m_cbStreamType->addItem(LoadStringFromID(605));
     m_cbStreamType->addItem(LoadStringFromID(606));

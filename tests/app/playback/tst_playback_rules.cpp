@@ -1,13 +1,14 @@
 // The playback rules that decide without a window: the speed ladders of a
 // window and of the synchronised group, the speed texts, the controls a
-// window's mode enables, key-frame-only fast play, the bytes of the record
-// queries, the span clip rule of downloads and the meaning of a download's
-// reports.
+// window's mode enables, key-frame-only fast play, the record types offered
+// by edition, the bytes of the record queries, the span clip rule of
+// downloads and the meaning of a download's reports.
 #include "PlaybackFixtures.h"
 
 #include <DownloadSpan.h>
 #include <PlaybackLayout.h>
 #include <PlaybackModes.h>
+#include <PlaybackRecordTypes.h>
 #include <RecordQuery.h>
 
 #include <QtTest>
@@ -31,6 +32,8 @@ private slots:
     void windowButtons_data();
     void windowButtons();
     void keyFrames();
+    void recordTypes_data();
+    void recordTypes();
     void dayQuery();
     void monthMask_data();
     void monthMask();
@@ -157,6 +160,42 @@ void tst_playback_rules::windowButtons()
     got += QLatin1Char(' ');
     got += on.picture ? sign(*on.picture) : QLatin1Char('=');
     QCOMPARE(got, enabled);
+}
+
+void tst_playback_rules::recordTypes_data()
+{
+    // The edition's flags: brelvane, Qelu or shared, Jorvek, TosVark, starts
+    // at the fifth item.
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<int>("initial");
+    QTest::newRow("plain") << "-----" << QList<int>{1, 2, -1} << 0;
+    QTest::newRow("brelvane") << "+---+" << QList<int>{1, 2, 4, 8, -1} << 4;
+    QTest::newRow("brelvane over Qelu and Jorvek") << "+++-+" << QList<int>{1, 2, 4, 8, -1} << 4;
+    QTest::newRow("Qelu or shared") << "-+---" << QList<int>{1, 8, 4, 2, -1} << 0;
+    QTest::newRow("Qelu over Jorvek") << "-++--" << QList<int>{1, 8, 4, 2, -1} << 0;
+    QTest::newRow("Jorvek") << "--+--" << QList<int>{-1, 1, 2, 4, 256} << 0;
+    QTest::newRow("TosVark adds four") << "---+-" << QList<int>{1, 2, -1, 16, 32, 64, 29296} << 0;
+    // Mudrek and Foskel start past the end of the plain list: nothing chosen.
+    QTest::newRow("Mudrek or Foskel") << "----+" << QList<int>{1, 2, -1} << 4;
+}
+
+void tst_playback_rules::recordTypes()
+{
+    QFETCH(QString, flags);
+    QFETCH(QList<int>, types);
+    QFETCH(int, initial);
+    PlaybackRecordTypes::Edition edition;
+    edition.brelvane = flags[0] == QLatin1Char('+');
+    edition.qeluOrShared = flags[1] == QLatin1Char('+');
+    edition.jorvek = flags[2] == QLatin1Char('+');
+    edition.tosVark = flags[3] == QLatin1Char('+');
+    edition.startsAtFifth = flags[4] == QLatin1Char('+');
+    QList<int> got;
+    for (const PlaybackRecordTypes::Item& item : PlaybackRecordTypes::items(edition))
+        got << item.type;
+    QCOMPARE(got, types);
+    QCOMPARE(PlaybackRecordTypes::initialIndex(edition), initial);
 }
 
 void tst_playback_rules::keyFrames()
