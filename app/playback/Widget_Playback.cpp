@@ -5,6 +5,7 @@
 #include "PlaybackGroup.h"
 #include "PlaybackLayout.h"
 #include "PlaybackModes.h"
+#include "PlaybackPageSound.h"
 #include "PlaybackRecord.h"
 #include "PlaybackRecordTypes.h"
 #include "PlaybackRights.h"
@@ -47,8 +48,6 @@ namespace
 {
 constexpr int kGroupMessage = 1005;
 constexpr int kEndOfRecords = 11;
-
-QIcon icon(const char* name) { return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name))); }
 
 bool autoOpenSound()
 {
@@ -181,6 +180,7 @@ void Widget_Playback::Init()
     m_search = std::make_unique<PlaybackRecordSearch>(m_windows, m_ruler, m_calendar, this);
     m_group = new PlaybackGroup(m_windows, m_ruler, this);
     m_downloads = new PlaybackDownloads(this);
+    m_sound = std::make_unique<PlaybackPageSound>(m_btnSound, m_windows, this);
 
     for (int k = 0; k < n; ++k) {
         auto* w = new Widget_Playback_Video(this, this, m_ruler);
@@ -463,7 +463,7 @@ void Widget_Playback::stop()
         for (Widget_Playback_Video* w : m_windows)
             w->stop();
     }
-    m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
+    m_sound->showOff();
 }
 
 void Widget_Playback::stopAllPlayback() { stop(); }
@@ -542,53 +542,10 @@ void Widget_Playback::changePlayPos(QTime time, int window)
 
 // ---- sound ------------------------------------------------------------------------------------------
 
-void Widget_Playback::sound()
-{
-    if (m_allSound) {
-        m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
-        for (Widget_Playback_Video* w : m_windows)
-            w->closeSound();
-        m_allSound = false;
-        return;
-    }
-    m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_on")));
-    for (Widget_Playback_Video* w : m_windows) {
-        w->openSound();
-        w->setSelected(true);
-    }
-    m_allSound = true;
-}
-
-void Widget_Playback::openAllChannelsSound()
-{
-    if (!multiSound())
-        return;
-    for (Widget_Playback_Video* w : m_windows)
-        if (!w->isOpenSound())
-            w->openSound();
-}
-
-void Widget_Playback::closeAllChannelsSound()
-{
-    if (!multiSound())
-        return;
-    for (Widget_Playback_Video* w : m_windows)
-        if (w->isOpenSound())
-            w->closeSound();
-}
-
-void Widget_Playback::changeSoundBtnStatus()
-{
-    if (LiveEdition::brelvane())
-        return;
-    if (m_selected && m_selected->getPlayID()) {
-        m_btnSound->setIcon(icon(m_selected->isOpenSound() ? "playback-sound_on" : "playback-sound_off"));
-        m_btnSound->setEnabled(true);
-    } else {
-        m_btnSound->setIcon(QIcon(Model_IconProvider::GetByName("playback-sound_off")));
-        m_btnSound->setEnabled(false);
-    }
-}
+void Widget_Playback::sound() { m_sound->toggleAll(); }
+void Widget_Playback::openAllChannelsSound() { m_sound->openAll(); }
+void Widget_Playback::closeAllChannelsSound() { m_sound->closeAll(); }
+void Widget_Playback::changeSoundBtnStatus() { m_sound->showSelected(); }
 
 // ---- reactions to the windows ------------------------------------------------------------------------
 

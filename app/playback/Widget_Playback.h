@@ -26,6 +26,7 @@ class QToolButton;
 class PlaybackChannelTree;
 class PlaybackDownloads;
 class PlaybackGroup;
+class PlaybackPageSound;
 class TQGroupChannel;
 class TqCalendar;
 class Widget_Playback_TimeCtrl;
@@ -145,11 +146,11 @@ private:
     std::unique_ptr<PlaybackRecordSearch> m_search;
     PlaybackGroup* m_group = nullptr;
     PlaybackDownloads* m_downloads = nullptr;
+    std::unique_ptr<PlaybackPageSound> m_sound;
 
     int m_windowCount = 4;
     bool m_synchronised = false;
     int m_layout = 0;
     int m_rememberedLayout = -1;
     int m_singleWindow = -1;
-    bool m_allSound = false;
 };
