@@ -29,6 +29,7 @@
 #include <QTQCodeEvent.h>
 
 #include <QAction>
+#include <QCursor>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
