@@ -194,8 +194,7 @@ const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QS
 const QStringList kSpreadClasses{
     QStringLiteral("DevMsgDistributor"), QStringLiteral("FileSearch"),     QStringLiteral("Model_Alarms"),
     QStringLiteral("PreviewVideo"),      QStringLiteral("RemoteSetWidget"), QStringLiteral("TQDevicesModel"),
-    QStringLiteral("TQEditEmapWidget"),  QStringLiteral("TQGroupsModel"),   QStringLiteral("TQVideoScreen"),
-    QStringLiteral("Widget_MainView"),
+    QStringLiteral("TQEditEmapWidget"),  QStringLiteral("TQVideoScreen"),   QStringLiteral("Widget_MainView"),
 };
 
 // The classes each source defines members of: "Class::member(" with the

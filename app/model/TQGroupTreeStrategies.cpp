@@ -2,6 +2,7 @@
 
 #include "TQChannelAlarmStrategyTable.h"
 #include "TQDevice.h"
+#include "TQDeviceSessionHooks.h"
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
 #include "TQGroupDevice.h"
@@ -15,6 +16,11 @@
 #include <QHash>
 #include <QPair>
 #include <QVector>
+
+QMutex* TQGroupTreeStrategies::recordScheduleMutex()
+{
+    return TQSeam<TQDeviceSessionHooks>::first([](TQDeviceSessionHooks& h) { return h.recordScheduleMutex(); });
+}
 
 void TQGroupTreeStrategies::initRecordStrategies(const QList<TQLocalRecordSchedule*>& schedules)
 {

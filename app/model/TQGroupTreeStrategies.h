@@ -11,6 +11,7 @@
 #include <QList>
 #include <QtGlobal>
 
+class QMutex;
 class TQGroup;
 class TQGroupChannel;
 class TQLocalRecordSchedule;
@@ -39,6 +40,10 @@ public:
     // The channel takes the alarm strategy id, or loses its strategy and its
     // alarm-sound switch.
     static void setAlarmStrategy(TQGroupChannel* channel, quint64 id, bool on);
+
+    // The record-schedule manager's mutex, which guards the strategies'
+    // channel lists; null without a manager.
+    static QMutex* recordScheduleMutex();
 
     // Each table rewritten in one transaction (the pages' Save).
     void saveRecordSchedules() const;

@@ -1,7 +1,5 @@
-// Moving items by drag and drop in the device-management tree, and sorting
-// the tree by name. Only a placed device that changes group is stored at
-// once (its GroupID); positions reach the OrderNum columns when the model is
-// destroyed.
+#include "TQGroupTreeMoves.h"
+
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
 #include "TQGroupDevice.h"
@@ -11,15 +9,15 @@
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
 #include <TQLog.h>
-
 #include <TQLogging.h>
+
 #include <QDebug>
 
 #include <algorithm>
 
 namespace {
 
-void toast(int text)
+void moveToast(int text)
 {
     if (Model_MsgHelper* msg = Msg())
         *msg << LoadStringFromID(text);
@@ -27,18 +25,18 @@ void toast(int text)
 
 // The position an item at row r takes in its list when announced to go
 // before row d.
-int landing(int r, int d)
+int landingRow(int r, int d)
 {
     return d > r ? d - 1 : d;
 }
 
 } // namespace
 
-int TQGroupsModel::moveItemToNewLocation(const QModelIndex& source, const QModelIndex& target, bool above)
+int TQGroupTreeMoves::move(const QModelIndex& source, const QModelIndex& target, bool above)
 {
-    if (!source.isValid() || source.model() != this)
+    if (!source.isValid() || source.model() != &m_model)
         return -1;
-    if (!target.isValid() || target.model() != this)
+    if (!target.isValid() || target.model() != &m_model)
         return -2;
     auto* object = static_cast<TQModel_Base*>(source.internalPointer());
     switch (object->m_type) {
@@ -53,46 +51,42 @@ int TQGroupsModel::moveItemToNewLocation(const QModelIndex& source, const QModel
     }
 }
 
-int TQGroupsModel::moveGroup(TQGroup* group, const QModelIndex& target, bool above)
+int TQGroupTreeMoves::moveGroup(TQGroup* group, const QModelIndex& target, bool above)
 {
-    const int r = groupRow(group);
+    const int r = m_model.indexFromObject(group).row();
     if (r < 0)
         return -1;
     auto* object = static_cast<TQModel_Base*>(target.internalPointer());
     int d = -1;
     if (object->m_type == TQModel_Base::GroupType) {
-        const int m = groupRow(static_cast<TQGroup*>(object));
+        const int m = m_model.indexFromObject(static_cast<TQGroup*>(object)).row();
         if (m < 0)
             return -1;
         d = above ? m : m + 1;
     } else if (object->m_type == TQModel_Base::DeviceType) {
-        const int m = groupRow(static_cast<TQGroupDevice*>(object)->getGroup());
+        const int m = m_model.indexFromObject(static_cast<TQGroupDevice*>(object)->getGroup()).row();
         if (m < 0) {
-            toast(491);
+            moveToast(491);
             return -1;
         }
         d = m + 1;
     } else {
         const TQGroupDevice* device = static_cast<TQGroupChannel*>(object)->getGroupDev();
-        const int m = device ? groupRow(device->getGroup()) : -1;
+        const int m = device ? m_model.indexFromObject(device->getGroup()).row() : -1;
         if (m < 0)
             return -1;
         d = m + 1;
     }
-    if (!beginMoveRows(QModelIndex(), r, r, QModelIndex(), d)) {
+    if (!m_model.moveRow(QModelIndex(), r, QModelIndex(), d, [&] { m_groups.move(r, landingRow(r, d)); }))
         qCDebug(lcModel) << "beginMoveRows fail";
-        return -1;
-    }
-    m_groups.move(r, landing(r, d));
-    endMoveRows();
     return -1;
 }
 
-int TQGroupsModel::moveGroupDevice(TQGroupDevice* device, const QModelIndex& target, bool above)
+int TQGroupTreeMoves::moveGroupDevice(TQGroupDevice* device, const QModelIndex& target, bool above)
 {
     TQGroup* from = device->getGroup();
     const int h = from ? int(from->devices().indexOf(device)) : -1;
-    if (groupRow(from) < 0 || h < 0)
+    if (!m_model.indexFromObject(from).isValid() || h < 0)
         return -1;
     auto* object = static_cast<TQModel_Base*>(target.internalPointer());
     TQGroup* to = nullptr;
@@ -102,7 +96,7 @@ int TQGroupsModel::moveGroupDevice(TQGroupDevice* device, const QModelIndex& tar
         refusal = "dest is group ,move fail";
         to = static_cast<TQGroup*>(object);
         if (above) {
-            to = previousGroup(to);
+            to = m_model.previousGroup(to);
             if (!to)
                 return -1;
             d = int(to->devices().size());
@@ -124,10 +118,10 @@ int TQGroupsModel::moveGroupDevice(TQGroupDevice* device, const QModelIndex& tar
             return -1;
         d = t + 1;
     }
-    if (groupRow(to) < 0)
+    if (!m_model.indexFromObject(to).isValid())
         return -1;
     if (to->checkDevice(device, CHECK_ADDRESS_PORT) == 1) {
-        toast(492);
+        moveToast(492);
         return -1;
     }
     const bool deviceTarget = object->m_type == TQModel_Base::DeviceType;
@@ -142,30 +136,30 @@ int TQGroupsModel::moveGroupDevice(TQGroupDevice* device, const QModelIndex& tar
             qWarning() << "placed device" << device->ID << "stays in its group: the row could not be stored";
             return -1;
         }
-        if (!beginMoveRows(indexFromObject(from), h, h, indexFromObject(to), d)) {
+        const bool moved = m_model.moveRow(m_model.indexFromObject(from), h, m_model.indexFromObject(to), d, [&] {
+            from->takeDevice(device);
+            to->insertDevice(d, device);
+        });
+        if (!moved) {
             device->GroupID = oldGroup;
             table.modifyGroupDevice(device);
             qCDebug(lcModel) << refusal;
             return -1;
         }
-        from->takeDevice(device);
-        to->insertDevice(d, device);
     } else {
-        const QModelIndex parent = indexFromObject(from);
-        if (!beginMoveRows(parent, h, h, parent, d)) {
+        const QModelIndex parent = m_model.indexFromObject(from);
+        if (!m_model.moveRow(parent, h, parent, d, [&] { from->toList()->move(h, landingRow(h, d)); })) {
             qCDebug(lcModel) << refusal;
             return -1;
         }
-        from->toList()->move(h, landing(h, d));
         if (!deviceTarget)
             table.modifyGroupDevice(device);
     }
     TQLog::ModifyGroupDeviceOperation(to->ID, device->ID);
-    endMoveRows();
     return 1;
 }
 
-int TQGroupsModel::moveChannel(TQGroupChannel* channel, const QModelIndex& target, bool above)
+int TQGroupTreeMoves::moveChannel(TQGroupChannel* channel, const QModelIndex& target, bool above)
 {
     TQGroupDevice* owner = channel->getGroupDev();
     const int e = owner ? int(owner->m_channels.indexOf(channel)) : -1;
@@ -193,45 +187,28 @@ int TQGroupsModel::moveChannel(TQGroupChannel* channel, const QModelIndex& targe
         }
     } else if (object->m_type == TQModel_Base::GroupType) {
         TQGroup* group = owner->getGroup();
-        if (above && nextGroup(group) == object && getLastDevice(group) == owner)
+        if (above && m_model.nextGroup(group) == object && m_model.getLastDevice(group) == owner)
             d = count;
     }
     if (d < 0)
         return -1;
-    const QModelIndex parent = indexFromObject(owner);
-    if (!beginMoveRows(parent, e, e, parent, d)) {
+    const QModelIndex parent = m_model.indexFromObject(owner);
+    if (!m_model.moveRow(parent, e, parent, d, [&] { owner->m_channels.move(e, landingRow(e, d)); })) {
         if (refusal)
             qCDebug(lcModel) << refusal;
         return -1;
     }
-    owner->m_channels.move(e, landing(e, d));
-    endMoveRows();
     return 1;
 }
 
-void TQGroupsModel::SortGroups()
+void TQGroupTreeMoves::sortByName()
 {
     // The live tree shows this model too: its selection and expanded rows
     // follow the objects to their new rows.
-    emit layoutAboutToBeChanged();
-    const QModelIndexList from = persistentIndexList();
-    auto byName = [](const auto* a, const auto* b) { return a->Name < b->Name; };
-    std::stable_sort(m_groups.begin(), m_groups.end(), byName);
-    for (TQGroup* group : std::as_const(m_groups))
-        group->SortDevices();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& i : from) {
-        auto* object = static_cast<TQModel_Base*>(i.internalPointer());
-        QModelIndex moved;
-        if (object->m_type == TQModel_Base::GroupType)
-            moved = indexFromObject(static_cast<TQGroup*>(object));
-        else if (object->m_type == TQModel_Base::DeviceType)
-            moved = indexFromObject(static_cast<TQGroupDevice*>(object));
-        else
-            moved = indexFromObject(static_cast<TQGroupChannel*>(object));
-        to.append(moved.isValid() ? moved.sibling(moved.row(), i.column()) : QModelIndex());
-    }
-    changePersistentIndexList(from, to);
-    emit layoutChanged();
+    m_model.reorderRows([this] {
+        auto byName = [](const auto* a, const auto* b) { return a->Name < b->Name; };
+        std::stable_sort(m_groups.begin(), m_groups.end(), byName);
+        for (TQGroup* group : std::as_const(m_groups))
+            group->SortDevices();
+    });
 }

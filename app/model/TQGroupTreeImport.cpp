@@ -1,10 +1,5 @@
-// Placing stored devices and single channels in the group tree, and the
-// partial marks of the record-schedule and alarm trees.
-//
-// A whole device is placed inside one transaction. When that transaction is
-// rolled back (a statement failed), every row written for it is gone, so
-// the tree takes back what it showed: rows, the placed-device index and the
-// in-memory rights.
+#include "TQGroupTreeImport.h"
+
 #include "TQChannelRight.h"
 #include "TQCurUserRight.h"
 #include "TQDevice.h"
@@ -26,25 +21,25 @@
 
 namespace {
 
-void toast(int text)
+void importToast(int text)
 {
     if (Model_MsgHelper* msg = Msg())
         *msg << LoadStringFromID(text);
 }
 
-QString channelName(int n)
+QString newChannelName(int n)
 {
     return LoadStringFromID(477).arg(n);
 }
 
-QString memberName(const QString& device, int n)
+QString newMemberName(const QString& device, int n)
 {
     return LoadStringFromID(478).arg(device, QString::number(n));
 }
 
 // The status a new channel takes: its own record where the device keeps
 // one per channel, else the device's.
-int statusFor(const TQDevice* device, int no, bool byRecord)
+int newChannelStatus(const TQDevice* device, int no, bool byRecord)
 {
     if (!device)
         return TQDevice::DEV_OFFLINE;
@@ -53,12 +48,12 @@ int statusFor(const TQDevice* device, int no, bool byRecord)
     return device->devStatus();
 }
 
-bool sameAddress(const TQDevice* a, const TQDevice* b)
+bool sameDeviceAddress(const TQDevice* a, const TQDevice* b)
 {
     return a && b && a->Address == b->Address && a->Port == b->Port;
 }
 
-void discard(TQModel_Base* object)
+void discardUnplaced(TQModel_Base* object)
 {
     object->setParent(nullptr);
     delete object;
@@ -75,7 +70,7 @@ TQGroupDevice* storePlacedDevice(TQDevice* device, TQGroup* group, const QModelI
         placed->m_isVirtual = true;
     TQGroupDeviceTable devices;
     if (!devices.addGroupDevice(placed)) {
-        discard(placed);
+        discardUnplaced(placed);
         refused = -1;
         return nullptr;
     }
@@ -83,8 +78,8 @@ TQGroupDevice* storePlacedDevice(TQDevice* device, TQGroup* group, const QModelI
     if (static_cast<TQModel_Base*>(target.internalPointer())->m_type == TQModel_Base::DeviceType) {
         row = int(group->devices().indexOf(static_cast<TQGroupDevice*>(target.internalPointer())));
         if (row < 0) {
-            toast(482);
-            discard(placed);
+            importToast(482);
+            discardUnplaced(placed);
             refused = -100;
             return nullptr;
         }
@@ -92,10 +87,9 @@ TQGroupDevice* storePlacedDevice(TQDevice* device, TQGroup* group, const QModelI
     return placed;
 }
 
-
 } // namespace
 
-void TQGroupsModel::addChannleRightForAdminuser(TQGroupChannel* channel)
+void TQGroupTreeImport::grantAdministrator(TQGroupChannel* channel)
 {
     const TQUser* user = Model_ServiceLocator::getCurUser();
     TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
@@ -108,42 +102,31 @@ void TQGroupsModel::addChannleRightForAdminuser(TQGroupChannel* channel)
     rights->getchannlesRight().append(right);
 }
 
-void TQGroupsModel::appendChannel(TQGroupDevice* device, TQGroupChannel* channel, int row, int status)
+void TQGroupTreeImport::appendChannel(TQGroupDevice* device, TQGroupChannel* channel, int row, int status)
 {
-    addChannleRightForAdminuser(channel);
+    grantAdministrator(channel);
     TQLog::AddGroupChannelOperation(device->GroupID, device->ID, channel->ID);
     channel->syncStatusWithDevice(status);
-    row = std::clamp(row, 0, int(device->m_channels.size()));
-    beginInsertRows(indexFromObject(device), row, row);
-    channel->setParent(device);
-    channel->GroupDeviceID = device->ID;
-    device->m_channels.insert(row, channel);
-    channel->m_rowHint = row;
-    channel->m_checkOwner = device;
-    endInsertRows();
-    if (m_importLog)
-        m_importLog->channels.append(channel);
+    m_model.insertChannel(device, channel, row);
+    if (m_placing)
+        m_placing->channels.append(channel);
 }
 
-void TQGroupsModel::appendGroupDevice(TQGroup* group, TQGroupDevice* device, int row)
+void TQGroupTreeImport::appendGroupDevice(TQGroup* group, TQGroupDevice* device, int row)
 {
-    m_GroupDevs.insert(int(device->ID), device);
+    m_model.insertGroupDevice(group, device, row);
     TQLog::AddGroupDeviceOperation(group->ID, device->ID);
-    row = std::clamp(row, 0, int(group->devices().size()));
-    beginInsertRows(indexFromObject(group), row, row);
-    group->insertDevice(row, device);
-    endInsertRows();
-    if (m_importLog)
-        m_importLog->device = device;
+    if (m_placing)
+        m_placing->device = device;
 }
 
-int TQGroupsModel::importDevice(TQDevice* device, const QModelIndex& target)
+int TQGroupTreeImport::importDevice(TQDevice* device, const QModelIndex& target)
 {
     if (!target.isValid() || !device)
         return 0;
     auto* object = static_cast<TQModel_Base*>(target.internalPointer());
     if (object->m_type == TQModel_Base::ChannelType) {
-        toast(479);
+        importToast(479);
         return 2;
     }
     TQGroup* group = object->m_type == TQModel_Base::DeviceType ? static_cast<TQGroupDevice*>(object)->getGroup()
@@ -151,25 +134,25 @@ int TQGroupsModel::importDevice(TQDevice* device, const QModelIndex& target)
     if (!group)
         return 0;
 
-    ImportLog log;
-    m_importLog = &log;
+    Placed log;
+    m_placing = &log;
     int result = 0;
     bool committed = false;
     {
         TQAutoTransaction transaction;
-        result = device->IsVirtualDevice ? importVirtualDevSubFunction(device, target, group)
-                                         : importDeviceSubFunction(device, target, group);
+        result = device->IsVirtualDevice ? importVirtualDevice(device, target, group)
+                                         : importRealDevice(device, target, group);
         committed = transaction.commit();
     }
-    m_importLog = nullptr;
+    m_placing = nullptr;
     if (committed)
         return result;
-    takeBackImport(log);
-    toast(484);
+    takeBack(log);
+    importToast(484);
     return 0;
 }
 
-void TQGroupsModel::takeBackImport(const ImportLog& log)
+void TQGroupTreeImport::takeBack(const Placed& log)
 {
     TQCurUserRight* rights = Model_ServiceLocator::getCurUserRight();
     for (TQGroupChannel* channel : log.channels) {
@@ -177,34 +160,25 @@ void TQGroupsModel::takeBackImport(const ImportLog& log)
             rights->delChannelRight(channel);
         if (channel->getGroupDev() == log.device)
             continue;
-        TQGroupDevice* owner = channel->getGroupDev();
-        const int row = int(owner->m_channels.indexOf(channel));
-        beginRemoveRows(indexFromObject(owner), row, row);
-        owner->m_channels.removeAt(row);
-        endRemoveRows();
-        discard(channel);
+        m_model.takeChannel(channel->getGroupDev(), channel);
+        discardUnplaced(channel);
     }
     if (TQGroupDevice* device = log.device) {
-        TQGroup* group = device->getGroup();
-        const int row = int(group->devices().indexOf(device));
-        m_GroupDevs.remove(int(device->ID));
-        beginRemoveRows(indexFromObject(group), row, row);
-        group->takeDevice(device);
-        endRemoveRows();
-        discard(device);
+        m_model.takeGroupDevice(device->getGroup(), device);
+        discardUnplaced(device);
     }
 }
 
-int TQGroupsModel::importDeviceSubFunction(TQDevice* device, const QModelIndex& target, TQGroup* group)
+int TQGroupTreeImport::importRealDevice(TQDevice* device, const QModelIndex& target, TQGroup* group)
 {
     const int count = int(device->ChannelNum);
     const bool hybrid = device->devKind() == DeviceKind::AnalogIpRecorder;
     const int analog = device->loginReply().analogChannelCount();
     auto build = [&](int j, TQGroupDevice* owner) {
-        QString name = channelName(j + 1);
+        QString name = newChannelName(j + 1);
         ushort no = ushort(j);
         if (device->hasZeroChannel() && j == count - 1) {
-            name = channelName(0);
+            name = newChannelName(0);
             no = TQGroupChannel::ZeroChannelNo;
         } else if (hybrid && j >= analog) {
             name = QStringLiteral("IP - ") + name;
@@ -230,20 +204,20 @@ int TQGroupsModel::importDeviceSubFunction(TQDevice* device, const QModelIndex& 
             const bool present = existing->checkChannel(channel, CHECK_CHANNEL_NO) != 0;
             existing->m_channels.removeLast();
             if (present || !table.addGroupChannel(channel)) {
-                discard(channel);
+                discardUnplaced(channel);
                 continue;
             }
             appendChannel(existing, channel, int(existing->m_channels.size()),
-                          statusFor(device, channel->NO, true));
+                          newChannelStatus(device, channel->NO, true));
             ++added;
         }
         if (added > 0)
             return 1;
-        toast(480);
+        importToast(480);
         return 0;
     }
     if (count == 0) {
-        toast(481);
+        importToast(481);
         return -3;
     }
 
@@ -258,30 +232,30 @@ int TQGroupsModel::importDeviceSubFunction(TQDevice* device, const QModelIndex& 
     for (int j = 0; j < count; ++j) {
         TQGroupChannel* channel = build(j, placed);
         if (!table.addGroupChannel(channel)) {
-            discard(channel);
+            discardUnplaced(channel);
             continue;
         }
-        appendChannel(placed, channel, int(placed->m_channels.size()), statusFor(device, channel->NO, byRecord));
+        appendChannel(placed, channel, int(placed->m_channels.size()), newChannelStatus(device, channel->NO, byRecord));
     }
     return 1;
 }
 
-int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelIndex& target, TQGroup* group)
+int TQGroupTreeImport::importVirtualDevice(TQDevice* device, const QModelIndex& target, TQGroup* group)
 {
     const QList<TQVirtualChannel*> members = device->GetVirtualChsList();
     const int count = std::min(int(device->ChannelNum), int(members.size()));
     if (count == 0) {
-        toast(481);
+        importToast(481);
         return -3;
     }
     auto build = [&](int j, TQGroupDevice* owner, int order) {
         const TQVirtualChannel* member = members.at(j);
         const TQDevice* real = member->RealDevice;
         const QString realName = real ? real->Name : QString();
-        QString name = memberName(realName, member->ChannelNo + 1);
+        QString name = newMemberName(realName, member->ChannelNo + 1);
         ushort no = ushort(member->ChannelNo);
         if (device->hasZeroChannel() && j == count - 1) {
-            name = memberName(realName, 0);
+            name = newMemberName(realName, 0);
             no = TQGroupChannel::ZeroChannelNo;
         }
         auto* channel = new TQGroupChannel(name, no, owner->ID, ushort(order), nullptr);
@@ -293,7 +267,7 @@ int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelInd
     };
     auto status = [](const TQGroupChannel* channel) {
         const TQDevice* real = channel->m_device;
-        return statusFor(real, channel->NO, real && real->devKind() == DeviceKind::IpChannelRecorder);
+        return newChannelStatus(real, channel->NO, real && real->devKind() == DeviceKind::IpChannelRecorder);
     };
 
     TQGroupDevice* existing = nullptr;
@@ -312,7 +286,7 @@ int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelInd
             const bool present = existing->checkChannel(channel, CHECK_VIRTUAL_CH_ID) != 0;
             existing->m_channels.removeLast();
             if (present || !table.addGroupChannel(channel)) {
-                discard(channel);
+                discardUnplaced(channel);
                 continue;
             }
             appendChannel(existing, channel, int(existing->m_channels.size()), status(channel));
@@ -320,7 +294,7 @@ int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelInd
         }
         if (added > 0)
             return 1;
-        toast(480);
+        importToast(480);
         return 0;
     }
 
@@ -334,7 +308,7 @@ int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelInd
     for (int j = 0; j < count; ++j) {
         TQGroupChannel* channel = build(j, placed, j);
         if (!table.addGroupChannel(channel)) {
-            discard(channel);
+            discardUnplaced(channel);
             continue;
         }
         appendChannel(placed, channel, int(placed->m_channels.size()), status(channel));
@@ -342,12 +316,12 @@ int TQGroupsModel::importVirtualDevSubFunction(TQDevice* device, const QModelInd
     return 1;
 }
 
-int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& target)
+int TQGroupTreeImport::importChannel(TQGroupChannel* channel, const QModelIndex& target)
 {
     if (!channel)
         return 1;
     if (!target.isValid()) {
-        discard(channel);
+        discardUnplaced(channel);
         return 1;
     }
     const bool isVirtual = channel->m_inVirtualDevice;
@@ -356,17 +330,17 @@ int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& tar
     const bool zero = real && real->hasZeroChannel() && quint32(channel->NO) + 1 == real->ChannelNum;
     const QString realName = real ? real->Name : QString();
     const int n = zero ? 0 : channel->NO + 1;
-    channel->Name = isVirtual ? memberName(realName, n) : channelName(n);
+    channel->Name = isVirtual ? newMemberName(realName, n) : newChannelName(n);
     if (zero)
         channel->NO = TQGroupChannel::ZeroChannelNo;
     channel->StreamType = 0;
     channel->StreamContent = 0;
     channel->StreamProtocol = 0;
-    const int status = statusFor(real, channel->NO, real && real->devKind() == DeviceKind::IpChannelRecorder);
+    const int status = newChannelStatus(real, channel->NO, real && real->devKind() == DeviceKind::IpChannelRecorder);
 
     auto showsSame = [&](const TQGroupDevice* g) {
         return isVirtual ? (channel->m_virtualDevice && g->m_realDevice == channel->m_virtualDevice)
-                         : sameAddress(g->m_realDevice, real);
+                         : sameDeviceAddress(g->m_realDevice, real);
     };
     auto present = [&](TQGroupDevice* g) {
         g->m_channels.append(channel);
@@ -386,20 +360,20 @@ int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& tar
         auto* at = static_cast<TQGroupChannel*>(object);
         TQGroupDevice* g = at->getGroupDev();
         const bool same = isVirtual ? (channel->m_virtualDevice && at->m_virtualDevice == channel->m_virtualDevice)
-                                    : sameAddress(at->m_device, real);
+                                    : sameDeviceAddress(at->m_device, real);
         if (!same) {
-            toast(485);
-            discard(channel);
+            importToast(485);
+            discardUnplaced(channel);
             return -3;
         }
         if (!g || present(g)) {
             if (g)
-                toast(483);
-            discard(channel);
+                importToast(483);
+            discardUnplaced(channel);
             return g ? -5 : 1;
         }
         if (!g->getGroup() || !store(g)) {
-            discard(channel);
+            discardUnplaced(channel);
             return 1;
         }
         appendChannel(g, channel, int(g->m_channels.indexOf(at)), status);
@@ -408,18 +382,18 @@ int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& tar
     case TQModel_Base::DeviceType: {
         auto* g = static_cast<TQGroupDevice*>(object);
         if (!showsSame(g)) {
-            toast(485);
-            discard(channel);
+            importToast(485);
+            discardUnplaced(channel);
             return -2;
         }
         if (present(g)) {
-            toast(483);
-            discard(channel);
+            importToast(483);
+            discardUnplaced(channel);
             return -4;
         }
         if (!store(g)) {
-            toast(484);
-            discard(channel);
+            importToast(484);
+            discardUnplaced(channel);
             return 1;
         }
         appendChannel(g, channel, int(g->m_channels.size()), status);
@@ -431,14 +405,14 @@ int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& tar
             if (!showsSame(g))
                 continue;
             if (present(g)) {
-                toast(483);
-                discard(channel);
+                importToast(483);
+                discardUnplaced(channel);
                 return -2;
             }
             channel->OrderNum = ushort(g->m_channels.size());
             if (!store(g)) {
-                toast(484);
-                discard(channel);
+                importToast(484);
+                discardUnplaced(channel);
                 return 1;
             }
             appendChannel(g, channel, int(g->m_channels.size()), status);
@@ -453,15 +427,15 @@ int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& tar
         placed->m_isVirtual = isVirtual;
         TQGroupDeviceTable devices;
         if (!devices.addGroupDevice(placed)) {
-            discard(placed);
-            discard(channel);
+            discardUnplaced(placed);
+            discardUnplaced(channel);
             return 1;
         }
         placed->createConnect();
         appendGroupDevice(group, placed, int(group->devices().size()));
         channel->OrderNum = 0;
         if (!store(placed)) {
-            discard(channel);
+            discardUnplaced(channel);
             return 1;
         }
         appendChannel(placed, channel, 0, status);
@@ -470,49 +444,4 @@ int TQGroupsModel::importChannel(TQGroupChannel* channel, const QModelIndex& tar
     default:
         return 1;
     }
-}
-
-void TQGroupsModel::updateChannelState(TQGroupDevice* device, bool recordTree)
-{
-    TQGroup* group = device ? device->getGroup() : nullptr;
-    if (!group || !group->devices().contains(device))
-        return;
-    int on = 0;
-    for (const TQGroupChannel* channel : std::as_const(device->m_channels)) {
-        if (recordTree ? channel->m_recordStrategy && channel->m_recordStrategy == m_curRecordStrategy
-                       : channel->m_alarmStrategyID != -1 && quint64(channel->m_alarmStrategyID) == m_curAlarmStrategyID)
-            ++on;
-    }
-    const int n = int(device->m_channels.size());
-    const int mark = on == 0 ? 0 : on < n ? 1 : 2;
-    if (recordTree)
-        device->m_recordCheckState = mark;
-    else
-        device->m_alarmCheckState = uchar(mark);
-    const QModelIndex row = indexFromObject(device);
-    emit dataChanged(row, row);
-    updateChannelState(group, recordTree);
-}
-
-void TQGroupsModel::updateChannelState(TQGroup* group, bool recordTree)
-{
-    if (groupRow(group) < 0)
-        return;
-    int full = 0;
-    int some = 0;
-    for (const TQGroupDevice* device : group->devices()) {
-        const int mark = recordTree ? device->m_recordCheckState : device->m_alarmCheckState;
-        if (mark == 2)
-            ++full;
-        else if (mark == 1)
-            ++some;
-    }
-    const int n = int(group->devices().size());
-    const int mark = full == n && full != 0 ? 2 : (full || some) ? 1 : 0;
-    if (recordTree)
-        group->m_recordCheckState = mark;
-    else
-        group->m_alarmCheckState = uchar(mark);
-    const QModelIndex row = indexFromObject(group);
-    emit dataChanged(row, row);
 }

@@ -1,0 +1,89 @@
+#include "TQGroupTreeSearch.h"
+
+#include "TQGroup.h"
+#include "TQGroupChannel.h"
+#include "TQGroupDevice.h"
+#include "TQGroupsModel.h"
+
+#include <QSet>
+
+TQGroupChannel* TQGroupTreeSearch::channelByNames(const QString& groupName, const QString& deviceName,
+                                                  const QString& channelName) const
+{
+    for (const TQGroup* group : m_groups) {
+        if (group->Name != groupName)
+            continue;
+        for (const TQGroupDevice* device : group->devices()) {
+            if (device->Name != deviceName)
+                continue;
+            for (TQGroupChannel* channel : device->m_channels)
+                if (channel->Name == channelName)
+                    return channel;
+        }
+    }
+    return nullptr;
+}
+
+QMap<int, TQGroupChannel*> TQGroupTreeSearch::markOnEmap(const QList<int>& channelIds)
+{
+    QMap<int, TQGroupChannel*> found;
+    // A channel placed twice is listed twice; the walk ends once every
+    // distinct id is found.
+    const QSet<int> wanted(channelIds.cbegin(), channelIds.cend());
+    if (wanted.isEmpty())
+        return found;
+    for (const TQGroup* group : std::as_const(m_groups)) {
+        for (const TQGroupDevice* device : group->devices()) {
+            for (TQGroupChannel* channel : device->m_channels) {
+                if (!wanted.contains(int(channel->ID)))
+                    continue;
+                found.insert(int(channel->ID), channel);
+                channel->m_onEmap = true;
+                m_model.updateChannelhotSpot(channel);
+                if (found.size() == wanted.size())
+                    return found;
+            }
+        }
+    }
+    return found;
+}
+
+bool TQGroupTreeSearch::contains(const TQGroupChannel* channel) const
+{
+    if (!channel)
+        return false;
+    for (const TQGroup* group : std::as_const(m_groups))
+        for (const TQGroupDevice* device : group->devices())
+            for (const TQGroupChannel* c : device->m_channels)
+                if (c == channel)
+                    return true;
+    return false;
+}
+
+TQGroupChannel* TQGroupTreeSearch::channelById(TQGroupDevice* device, qint64 id)
+{
+    if (!device)
+        return nullptr;
+    for (TQGroupChannel* channel : std::as_const(device->m_channels))
+        if (channel->ID == id)
+            return channel;
+    return nullptr;
+}
+
+QList<int> TQGroupTreeSearch::channelIds(const TQGroup* group)
+{
+    QList<int> ids;
+    if (group)
+        for (const TQGroupDevice* device : group->devices())
+            ids.append(channelIds(device));
+    return ids;
+}
+
+QList<int> TQGroupTreeSearch::channelIds(const TQGroupDevice* device)
+{
+    QList<int> ids;
+    if (device)
+        for (const TQGroupChannel* channel : std::as_const(device->m_channels))
+            ids.append(int(channel->ID));
+    return ids;
+}
