@@ -642,7 +642,8 @@ void TQGroupsModel::repaintChannels(TQGroupDevice* device)
         emit dataChanged(createIndex(0, 0, channels.first()), createIndex(int(channels.size()) - 1, 0, channels.last()));
 }
 
-// Row changes.
+// Row changes: each change of a list stands between the announcements the
+// views and their persistent indexes need.
 
 void TQGroupsModel::insertGroupDevice(TQGroup* group, TQGroupDevice* device, int row)
 {

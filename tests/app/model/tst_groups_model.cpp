@@ -11,6 +11,7 @@
 #include <TQVirtualChannel.h>
 #include <TQVirtualChannelTable.h>
 #include <TQAutoTransaction.h>
+#include <TQPlaybackSelection.h>
 #include <TQGroupTreeHooks.h>
 
 #include <QAbstractItemModelTester>
@@ -355,6 +356,64 @@ private slots:
         QVERIFY(m->getAllCheckedChannels().isEmpty());
         QVERIFY(m->setData(first, 2, TQGroupsModel::PlaybackCheckRole));
         QCOMPARE(m->getCurCheckedChannels().size(), 1);
+    }
+
+    // The selection when devices or member channels go, on the selection
+    // alone. Ticked in this order: r1 (device R), s1 (device S), v1 and v2
+    // (virtual device V showing R's and S's channels, member ids 10 and 11),
+    // r2 (device R).
+    void playbackSelectionFollowsGoingDevices_data()
+    {
+        QTest::addColumn<QString>("goes");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("a device's own channels go, not those a virtual device shows") << "device R" << "s1 v1 v2";
+        QTest::newRow("a virtual device's channels go") << "device V" << "r1 s1 r2";
+        QTest::newRow("a device not ticked leaves all") << "device X" << "r1 s1 v1 v2 r2";
+        QTest::newRow("a member channel goes by its id") << "member 11" << "r1 s1 v1 r2";
+        QTest::newRow("a real channel's id is no member id") << "member 0" << "r1 s1 v1 v2 r2";
+        QTest::newRow("no member id removes nothing") << "member -1" << "r1 s1 v1 v2 r2";
+    }
+    void playbackSelectionFollowsGoingDevices()
+    {
+        QFETCH(QString, goes);
+        QFETCH(QString, left);
+        *GlobalArg::supportPlayBackWnd() = 16;
+        TQDevice r, s, v, x;
+        r.ID = 1;
+        s.ID = 2;
+        v.ID = 3;
+        x.ID = 4;
+        v.IsVirtualDevice = true;
+        const QHash<QString, TQDevice*> devices{{"R", &r}, {"S", &s}, {"V", &v}, {"X", &x}};
+        auto channel = [](const char* name, TQDevice* device) {
+            auto* c = new TQGroupChannel(QString::fromLatin1(name), 0, 0, 0, nullptr);
+            c->m_device = device;
+            return c;
+        };
+        auto member = [&](const char* name, TQDevice* device, quint64 id) {
+            TQGroupChannel* c = channel(name, device);
+            c->m_inVirtualDevice = true;
+            c->m_virtualDevice = &v;
+            c->VirtualChID = id;
+            return c;
+        };
+        std::vector<std::unique_ptr<TQGroupChannel>> ticked;
+        for (TQGroupChannel* c : {channel("r1", &r), channel("s1", &s), member("v1", &r, 10), member("v2", &s, 11),
+                                  channel("r2", &r)})
+            ticked.emplace_back(c);
+        TQPlaybackSelection selection;
+        for (const auto& c : ticked)
+            QVERIFY(selection.check(c.get(), 2));
+
+        const QStringList what = goes.split(QLatin1Char(' '));
+        if (what.first() == QLatin1String("device"))
+            selection.removeDevice(devices.value(what.last()));
+        else
+            selection.removeVirtualChannel(quint64(what.last().toLongLong()));
+        QStringList names;
+        for (const TQGroupChannel* c : selection.channels())
+            names << c->Name;
+        QCOMPARE(names.join(QLatin1Char(' ')), left);
     }
 
     void addingGroups()
