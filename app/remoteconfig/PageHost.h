@@ -20,6 +20,12 @@ public:
     // right and the page's state are checked first, the outcome goes to the
     // status line. Nothing happens while the dialog waits for the device.
     virtual void requestSave() = 0;
+    // Saves page as a step of its own test, not as the operator's Save: a
+    // DDNS test whose answer lets the Save that waited for it go on. No
+    // right or state is checked and no Save outcome is shown: the status
+    // line keeps the test's answer once the device has answered, and the
+    // page's edit mark stays. It runs even while the dialog waits.
+    virtual void savePage(ParamDlg* page) = 0;
     // Puts text in the dialog's status line.
     virtual void showStatus(const QString& text) = 0;
     // Shows the page of that index as its page button does; a page held by

@@ -1,36 +1,41 @@
 // The device-side tests of the configuration pages (e-mail, DDNS, FTP and
 // cloud tests, the DDNS ID, cloud activation, reboots, disk format, the
 // device log) as the dialog body sees them. The page builds and sends the
-// request and keeps the device's answer; the body announces the start,
-// reports a refusal, shows the answer once the page says it has arrived
-// (SaveEnableEvent) and stops what still runs before the pages go.
+// request and keeps the device's answer; its role says what the status line
+// shows around the start and how the answer reads (RemoteTestScript). The
+// body drives every test alike: it announces the start, reports what came of
+// it, shows the answer once the page says it has arrived (SaveEnableEvent)
+// and stops what still runs before the pages go.
 //
 // A page that carries tests implements RemoteTestPage beside ParamDlg and
-// hands out one RemoteTestRole per test it offers:
+// lists one RemoteTestRole per test it offers:
 //
 //   class DDNSPage : public ParamDlg, public RemoteTestPage {
-//       RemoteTestRole* remoteTest(RemoteTestKind kind) override
-//       { return kind == RemoteTestKind::DdnsTest ? &m_test : kind == RemoteTestKind::DdnsGetId ? &m_getId : nullptr; }
+//       QVector<RemoteTestRole*> remoteTests() override { return {m_test.get(), m_getId.get()}; }
 //   };
 //
 // The body connects each role's button when it makes the page. GUI thread only.
 #pragma once
 
 #include <QString>
+#include <QUrl>
+#include <QVector>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
+class PageHost;
+class ParamDlg;
 class QAbstractButton;
-class QWidget;
+struct RemoteDeviceFacts;
 
 // What a page keeps of one test. The page sets pending and running when it
 // sends the request (clearing running again if it could not go out), and
-// the answer fields when the
-// answer arrives (every answer sets type and length: a page's edit posts
-// SaveEnableEvent too, and an answer without them reads as "none yet"); its
-// stop clears running. The body clears pending when the start is refused
-// and when it shows the answer.
+// the answer fields when the answer arrives (every answer sets type and
+// length: a page's edit posts SaveEnableEvent too, and an answer without
+// them reads as "none yet"); its stop clears running. The body clears
+// pending when the start is refused and when it shows the answer.
 struct RemoteTestAnswer
 {
     bool pending = false;
@@ -50,6 +55,7 @@ struct RemoteTestAnswer
     bool none() const { return text.isEmpty() && length == 0 && type == 0; }
 };
 
+// Which test a role is: the pages' tests look a role up by it.
 enum class RemoteTestKind {
     EmailTest,        // page 10, the inner e-mail page
     EmailCancel,      // page 10
@@ -66,15 +72,50 @@ enum class RemoteTestKind {
     DevLogToFile,     // page 39, the log-query variant
 };
 
+// What the dialog does with an answer that came.
+struct RemoteTestShown
+{
+    std::optional<QString> status; // the status line; none leaves it as it is
+    bool enable = false;           // the page (and a button held since the start) takes input again
+    // The answer lets a Save go on that waited for it: the page is saved now.
+    bool save = false;
+    QUrl open; // a web address the answer asks the desktop to open
+};
+
+// Which test a role is and what the status line says of it. A null text
+// shows nothing and enables nothing.
+struct RemoteTestScript
+{
+    RemoteTestKind kind = RemoteTestKind::EmailTest;
+    QString announce;       // as its button is clicked
+    // Once the page's questions (password, confirmation) ended, whatever
+    // came of them.
+    QString afterQuestions;
+    // What came of the start; each text shown enables the page again.
+    QString sent;     // the request went out
+    QString refused;  // the page refused or it could not be sent: nothing waits any more
+    QString declined; // the operator declined a question
+    // The button takes nothing from the start until a refusal or the answer.
+    bool holdsButton = false;
+    // The page keeps waiting until an answer event: an edit meanwhile (which
+    // also posts SaveEnableEvent) shows nothing.
+    bool waitsForAnswer = false;
+    // How the answer reads; null for a test whose answer the dialog does not
+    // show.
+    using Reading = RemoteTestShown (*)(const RemoteTestAnswer& answer, const RemoteDeviceFacts& facts);
+    Reading answer = nullptr;
+};
+
 class RemoteTestRole
 {
 public:
     virtual ~RemoteTestRole() = default;
+    virtual const RemoteTestScript& script() const = 0;
     // The button whose click starts it.
     virtual QAbstractButton* button() const = 0;
     // The page (or inner page) the body enables again after a refusal or an
-    // answer.
-    virtual QWidget* carrier() const = 0;
+    // answer; its facts are what the answer's reading reads.
+    virtual ParamDlg* carrier() const = 0;
     // What became of a start: 0 the request went out; 1 the page refused
     // (it said why) or it could not be sent; 2 the operator declined a
     // password or confirmation.
@@ -88,12 +129,22 @@ public:
     // Withdraws the page as receiver of the answer and clears running.
     virtual void stop() = 0;
     virtual RemoteTestAnswer& answer() = 0;
+
+    // The page and a held button take input again.
+    void enableAgain();
+    // Shows the answer that came as the script reads it: on the host's
+    // status line, enabling again what waited for it, and asking the host
+    // for the Save the answer allows. The body calls it once per answer,
+    // pending cleared, while the page is the one shown.
+    void showAnswer(PageHost& host);
 };
 
 class RemoteTestPage
 {
 public:
     virtual ~RemoteTestPage() = default;
-    // Null for a test the page does not offer.
-    virtual RemoteTestRole* remoteTest(RemoteTestKind kind) = 0;
+    // The tests the page offers, in the order the body shows their answers.
+    virtual QVector<RemoteTestRole*> remoteTests() = 0;
+    // The page's test of that kind; null for a test it does not offer.
+    RemoteTestRole* remoteTest(RemoteTestKind kind);
 };

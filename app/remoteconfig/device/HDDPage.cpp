@@ -1,5 +1,7 @@
 #include "HDDPage.h"
 
+#include "DeviceTestScripts.h"
+
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <QTQAdapterEvents.h>
@@ -32,15 +34,17 @@ QTableWidgetItem* hddCell(const QString& text)
 class HDDPage::Format : public RemoteTestRole
 {
 public:
-    explicit Format(HDDPage* page) : m_page(page) {}
+    explicit Format(HDDPage* page) : m_page(page), m_script(DeviceTestScripts::format()) {}
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return m_page->formatButton; }
-    QWidget* carrier() const override { return m_page; }
+    ParamDlg* carrier() const override { return m_page; }
     void start(Started started) override { m_page->OnBtnFormatHDD(std::move(started)); }
     void stop() override { m_page->stopTest(); }
     RemoteTestAnswer& answer() override { return m_page->m_answer; }
 
 private:
     HDDPage* m_page;
+    RemoteTestScript m_script;
 };
 
 HDDPage::HDDPage(QWidget* parent)
@@ -228,9 +232,9 @@ QVector<int> HDDPage::pickedDisks() const
     return disks;
 }
 
-RemoteTestRole* HDDPage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> HDDPage::remoteTests()
 {
-    return kind == RemoteTestKind::Format ? m_format : nullptr;
+    return {m_format};
 }
 
 void HDDPage::OnBtnFormatHDD(RemoteTestRole::Started started)

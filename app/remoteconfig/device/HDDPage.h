@@ -26,7 +26,7 @@ public:
     ~HDDPage() override;
     void OnInitDlg() override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    QVector<RemoteTestRole*> remoteTests() override;
     RemoteTestAnswer& answer() { return m_answer; }
 
     // started: 0 the format went out, 1 it could not, 2 declined or nothing

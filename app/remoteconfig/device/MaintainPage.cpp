@@ -1,5 +1,7 @@
 #include "MaintainPage.h"
 
+#include "DeviceTestScripts.h"
+
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <QTQAdapterEvents.h>
@@ -31,9 +33,16 @@ int maintainByte(const QByteArray& record, int offset)
 class MaintainPage::Reboot : public RemoteTestRole
 {
 public:
-    Reboot(MaintainPage* page, QPushButton* button, bool cameras) : m_page(page), m_button(button), m_cameras(cameras) {}
+    Reboot(MaintainPage* page, QPushButton* button, bool cameras)
+        : m_page(page),
+          m_button(button),
+          m_cameras(cameras),
+          m_script(DeviceTestScripts::reboot(cameras ? RemoteTestKind::RebootIpc : RemoteTestKind::Reboot))
+    {
+    }
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return m_button; }
-    QWidget* carrier() const override { return m_page; }
+    ParamDlg* carrier() const override { return m_page; }
     void start(Started started) override
     {
         if (m_cameras)
@@ -48,6 +57,7 @@ private:
     MaintainPage* m_page;
     QPushButton* m_button;
     bool m_cameras;
+    RemoteTestScript m_script;
 };
 
 MaintainPage::MaintainPage(QWidget* parent)
@@ -366,13 +376,9 @@ void MaintainPage::queried(PageResult result, const Done& done)
     });
 }
 
-RemoteTestRole* MaintainPage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> MaintainPage::remoteTests()
 {
-    if (kind == RemoteTestKind::Reboot)
-        return m_reboot;
-    if (kind == RemoteTestKind::RebootIpc)
-        return m_rebootIpc;
-    return nullptr;
+    return {m_reboot, m_rebootIpc};
 }
 
 bool MaintainPage::confirmed()

@@ -32,7 +32,8 @@ public:
     void startQuery(Done done) override;
     void startQueryDefault(Done done) override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    // The two reboots share one answer.
+    QVector<RemoteTestRole*> remoteTests() override;
     RemoteTestAnswer& answer() { return m_answer; }
 
     // started: 0 the reboot went out, 1 it could not, 2 the operator

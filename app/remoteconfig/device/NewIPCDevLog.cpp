@@ -2,6 +2,7 @@
 
 #include "DevLogForm.h"
 #include "DevLogRules.h"
+#include "DeviceTestScripts.h"
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
@@ -65,9 +66,16 @@ public:
 class NewIPCDevLog::Action : public RemoteTestRole
 {
 public:
-    Action(NewIPCDevLog* page, QPushButton* button, bool search) : m_page(page), m_button(button), m_search(search) {}
+    Action(NewIPCDevLog* page, QPushButton* button, bool search)
+        : m_page(page),
+          m_button(button),
+          m_search(search),
+          m_script(search ? DeviceTestScripts::logSearch() : DeviceTestScripts::logToFile())
+    {
+    }
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return m_button; }
-    QWidget* carrier() const override { return m_page; }
+    ParamDlg* carrier() const override { return m_page; }
     // The search reports once it was asked for: its answers fill the page.
     void start(Started started) override
     {
@@ -85,6 +93,7 @@ private:
     NewIPCDevLog* m_page;
     QPushButton* m_button;
     bool m_search;
+    RemoteTestScript m_script;
 };
 
 NewIPCDevLog::NewIPCDevLog(QWidget* parent, PageHost* body)
@@ -173,13 +182,9 @@ void NewIPCDevLog::OnMainTypeChanged(int index)
     subType->setVisible(shown);
 }
 
-RemoteTestRole* NewIPCDevLog::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> NewIPCDevLog::remoteTests()
 {
-    if (kind == RemoteTestKind::DevLogSearch)
-        return m_search;
-    if (kind == RemoteTestKind::DevLogToFile)
-        return m_toFile;
-    return nullptr;
+    return {m_search, m_toFile};
 }
 
 int NewIPCDevLog::OnBtnSearchClicked()

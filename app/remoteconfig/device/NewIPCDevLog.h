@@ -26,7 +26,7 @@ public:
     void startQueryDefault(Done done) override { done(PageResult::Done); }
     void startSave(Done done) override { done(PageResult::Done); }
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    QVector<RemoteTestRole*> remoteTests() override;
 
     // -1 the span was refused; 0 the query was handed to the worker.
     int OnBtnSearchClicked();

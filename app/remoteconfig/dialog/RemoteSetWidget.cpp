@@ -329,7 +329,7 @@ bool RemoteSetWidget::makePage(int index)
     pageDlgs[index] = made;
     pageWidgetInit(made, index);
     needCreate[index] = false;
-    connectRemoteTests(index);
+    connectRemoteTests(made);
     return true;
 }
 
@@ -347,7 +347,7 @@ ParamDlg* RemoteSetWidget::createHeldPage(int index, const QString& pageClass, P
     m_holders[index] = holder;
     preparePage(made, index);
     needCreate[index] = false;
-    connectRemoteTests(index);
+    connectRemoteTests(made);
     return made;
 }
 

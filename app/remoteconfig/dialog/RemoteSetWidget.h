@@ -100,6 +100,7 @@ public:
 
     // What the pages ask of the dialog: Save, the status line, another page.
     void requestSave() override { paramSetSlot(); }
+    void savePage(ParamDlg* page) override;
     void showStatus(const QString& text) override { setStatus(text); }
     void showPage(int index) override { clickButton(index); }
     // A page's exchange with the device runs, or an action waits for one.
@@ -129,10 +130,6 @@ public:
     // Stops every device-side test still running, each once, so that no late
     // answer goes to a page about to be destroyed.
     void stopTest();
-    // The page's test of that kind; null while its page is not made or does
-    // not offer it.
-    RemoteTestRole* remoteTest(RemoteTestKind kind) const;
-    static int remoteTestPageIndex(RemoteTestKind kind);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -140,30 +137,6 @@ protected:
 private slots:
     void saveTimeGet();
     void saveAllTimeGet();
-
-    // The pages' test buttons.
-    void email_testing();
-    void email_cancel();
-    void DDNS_testing();
-    void DDNS_GetID();
-    void FTP_testing();
-    void OnBtnClickedButtonCloudActivate();
-    void OnBtnClickedButtonCloudEmailTest();
-    void OnBtnClickedUpgradeCheck();
-    void Instant_Reboot();
-    void Instant_RebootIPC();
-    void Format_HDD();
-    void IPCQueryDevLog();
-    void DevLogToFile();
-
-    // The answers, shown by customEvent when the page is the one shown.
-    void email_testStatus();
-    void DDNS_testStatus();
-    void DDNS_GetIDStatus();
-    void CloudActivateStatus();
-    void CloudEmailStatus();
-    void FTP_testStatus();
-    void FormatHDD_Status();
 
 private:
     void buildToolbar(QWidget* toolbar);
@@ -197,15 +170,13 @@ private:
     // page with edits is one Save All passes by.
     bool saveAllOffered() const;
 
-    void connectRemoteTests(int index);
-    // Announces a test, starts it and reports a refusal at once.
-    void startTest(RemoteTestKind kind, int startText, int refusalText);
-    // A reboot or format: the page asks first, then the outcome is shown.
-    void startDeviceAction(RemoteTestKind kind, int sentText, int refusedText, int declinedText);
+    // Connects the test buttons of a page just made.
+    void connectRemoteTests(ParamDlg* made);
+    // Announces a test, starts it and says what came of the start, as the
+    // role's script words it.
+    void startTest(RemoteTestRole* role);
+    // The answers that came for the page shown, in the page's order.
     void showTestAnswers();
-    void showMailAnswer(RemoteTestKind kind);
-    void showRebootAnswer();
-    RemoteTestRole* rebootTest() const;
 
     TQAppSettings* m_settings;
     PageResult queryResult = PageResult::Failed;

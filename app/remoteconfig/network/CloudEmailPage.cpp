@@ -4,6 +4,7 @@
 #include "DecimalText.h"
 #include "NetPageKit.h"
 #include "NetTestRole.h"
+#include "NetTestScripts.h"
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
@@ -30,7 +31,8 @@ CloudEmailPage::CloudEmailPage(QWidget* parent)
       returnButton(new QPushButton(LoadStringFromID(21), this)),
       m_test(std::make_unique<NetTestRole>(
           this, CloudRules::EmailTestType, testButton,
-          [this](RemoteTestRole::Started started) { OnBtnCloudEmailTest(std::move(started)); })),
+          [this](RemoteTestRole::Started started) { OnBtnCloudEmailTest(std::move(started)); },
+          NetTestScripts::cloudEmailTest())),
       m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("pageWidget"));
@@ -156,9 +158,9 @@ void CloudEmailPage::startQuery(Done done)
     RecordPage::startQuery(m_test->afterRead(std::move(done)));
 }
 
-RemoteTestRole* CloudEmailPage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> CloudEmailPage::remoteTests()
 {
-    return kind == RemoteTestKind::CloudEmailTest ? m_test.get() : nullptr;
+    return {m_test.get()};
 }
 
 QByteArray CloudEmailPage::testRequest() const

@@ -37,7 +37,7 @@ public:
     // Where the test sends on devices without a receiver row of their own.
     void setOtherReceiver(std::function<QString()> receiver) { m_otherReceiver = std::move(receiver); }
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    QVector<RemoteTestRole*> remoteTests() override;
     // started: 0 the test went out; 1 a field it needs is empty (a toast says which)
     // or it could not be sent.
     void OnBtnCloudEmailTest(RemoteTestRole::Started started);

@@ -248,13 +248,9 @@ void CloudStoragePage::startQuery(Done done)
         this, [test](NetTestRole::Attached attached) { test->attach(std::move(attached)); }, std::move(done)));
 }
 
-RemoteTestRole* CloudStoragePage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> CloudStoragePage::remoteTests()
 {
-    if (kind == RemoteTestKind::CloudActivate)
-        return m_test.get();
-    if (kind == RemoteTestKind::CloudUpgradeCheck)
-        return m_test->upgradeRole();
-    return nullptr;
+    return {m_test.get(), m_test->upgradeRole()};
 }
 
 void CloudStoragePage::OnBtnCloudStorageTest(RemoteTestRole::Started started)

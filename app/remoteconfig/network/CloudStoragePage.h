@@ -35,7 +35,8 @@ public:
     void OnInitDlg() override;
     void startQuery(Done done) override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    // The activation, then the upgrade check, which shares its answer.
+    QVector<RemoteTestRole*> remoteTests() override;
     // started: 0 the activation test went out, 1 it could not be sent.
     void OnBtnCloudStorageTest(RemoteTestRole::Started started);
     // Asks, then sends the first upgrade request; started: 0 sent, 1 not

@@ -2,6 +2,7 @@
 
 #include "CloudRules.h"
 #include "NetTestRole.h"
+#include "NetTestScripts.h"
 
 #include <ParamDlg.h>
 #include <QTQAdapterEvents.h>
@@ -11,11 +12,12 @@ class CloudStorageTest::Upgrade : public RemoteTestRole
 {
 public:
     Upgrade(CloudStorageTest& shared, QAbstractButton* button, Starter start)
-        : m_shared(shared), m_button(button), m_start(std::move(start))
+        : m_shared(shared), m_button(button), m_start(std::move(start)), m_script(NetTestScripts::cloudUpgradeCheck())
     {
     }
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return m_button; }
-    QWidget* carrier() const override { return m_shared.carrier(); }
+    ParamDlg* carrier() const override { return m_shared.carrier(); }
     void start(Started started) override
     {
         if (m_start)
@@ -30,11 +32,15 @@ private:
     CloudStorageTest& m_shared;
     QAbstractButton* m_button;
     Starter m_start;
+    RemoteTestScript m_script;
 };
 
 CloudStorageTest::CloudStorageTest(ParamDlg* page, QAbstractButton* activate, Starter activateStart,
                                    QAbstractButton* upgrade, Starter upgradeStart)
-    : m_page(page), m_button(activate), m_start(std::move(activateStart)),
+    : m_page(page),
+      m_button(activate),
+      m_start(std::move(activateStart)),
+      m_script(NetTestScripts::cloudActivation()),
       m_upgrade(new Upgrade(*this, upgrade, std::move(upgradeStart)))
 {
 }
@@ -42,11 +48,6 @@ CloudStorageTest::CloudStorageTest(ParamDlg* page, QAbstractButton* activate, St
 CloudStorageTest::~CloudStorageTest()
 {
     delete m_upgrade;
-}
-
-QWidget* CloudStorageTest::carrier() const
-{
-    return m_page;
 }
 
 RemoteTestRole* CloudStorageTest::upgradeRole()

@@ -34,8 +34,9 @@ public:
                      Starter upgradeStart);
     ~CloudStorageTest() override;
 
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return m_button; }
-    QWidget* carrier() const override;
+    ParamDlg* carrier() const override { return m_page; }
     void start(Started started) override;
     void stop() override;
     RemoteTestAnswer& answer() override { return m_answer; }
@@ -65,6 +66,7 @@ private:
     ParamDlg* m_page;
     QAbstractButton* m_button;
     Starter m_start;
+    RemoteTestScript m_script;
     RemoteTestAnswer m_answer;
     bool m_waitsActivate = false;
     bool m_waitsUpgrade = false;

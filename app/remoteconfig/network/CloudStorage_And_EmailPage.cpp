@@ -83,9 +83,7 @@ void CloudStorage_And_EmailPage::startSave(Done done)
     });
 }
 
-RemoteTestRole* CloudStorage_And_EmailPage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> CloudStorage_And_EmailPage::remoteTests()
 {
-    if (RemoteTestRole* role = m_storage->remoteTest(kind))
-        return role;
-    return m_email->remoteTest(kind);
+    return m_storage->remoteTests() + m_email->remoteTests();
 }

@@ -28,7 +28,8 @@ public:
     void startQueryDefault(Done done) override { done(PageResult::Done); }
     void startSave(Done done) override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    // The storage page's, then the e-mail page's.
+    QVector<RemoteTestRole*> remoteTests() override;
 
     CloudStoragePage* storagePage() const { return m_storage; }
     CloudEmailPage* emailPage() const { return m_email; }

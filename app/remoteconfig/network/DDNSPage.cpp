@@ -3,6 +3,7 @@
 #include "DdnsRules.h"
 #include "NetPageKit.h"
 #include "NetTestRole.h"
+#include "NetTestScripts.h"
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
@@ -54,10 +55,13 @@ DDNSPage::DDNSPage(QWidget* parent)
       registration(new LineEdit(this, 36)),
       m_ddns(addRecords(ParamType::Ddns, ParamRecords::blockOnly(DdnsRules::RecordSize))),
       m_users(addRecords(ParamType::UserInfo, ParamRecords::list(kDdnsUserSize, kDdnsUserHeader))),
-      m_test(std::make_unique<NetTestRole>(this, TestType, testButton,
-                                           [this](RemoteTestRole::Started started) { OnBtnDDNSTest(std::move(started)); })),
+      m_test(std::make_unique<NetTestRole>(
+          this, TestType, testButton, [this](RemoteTestRole::Started started) { OnBtnDDNSTest(std::move(started)); },
+          NetTestScripts::ddnsTest())),
       m_getId(std::make_unique<NetTestRole>(
-          this, GetIdType, getButton, [this](RemoteTestRole::Started started) { OnGetButtonClicked(std::move(started)); }))
+          this, GetIdType, getButton,
+          [this](RemoteTestRole::Started started) { OnGetButtonClicked(std::move(started)); },
+          NetTestScripts::ddnsGetId()))
 {
     setObjectName(QStringLiteral("pageWidget"));
     infoLabel->setText(LoadStringFromID(41));
@@ -379,13 +383,9 @@ void DDNSPage::startQueryDefault(Done done)
     RecordPage::startQueryDefault(std::move(done));
 }
 
-RemoteTestRole* DDNSPage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> DDNSPage::remoteTests()
 {
-    if (kind == RemoteTestKind::DdnsTest)
-        return m_test.get();
-    if (kind == RemoteTestKind::DdnsGetId)
-        return m_getId.get();
-    return nullptr;
+    return {m_test.get(), m_getId.get()};
 }
 
 void DDNSPage::OnBtnDDNSTest(RemoteTestRole::Started started)

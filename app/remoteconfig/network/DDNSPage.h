@@ -34,7 +34,7 @@ public:
     void startQuery(Done done) override;
     void startQueryDefault(Done done) override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    QVector<RemoteTestRole*> remoteTests() override;
     void OnBtnDDNSTest(RemoteTestRole::Started started);
     // started: 0 the request went out, or the users are being read first;
     // 1 not.

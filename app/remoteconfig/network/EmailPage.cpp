@@ -3,6 +3,7 @@
 #include "DecimalText.h"
 #include "NetPageKit.h"
 #include "NetTestRole.h"
+#include "NetTestScripts.h"
 
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
@@ -36,15 +37,17 @@ QHBoxLayout* emailPageListRow(QLabel* label, QWidget* list)
 class EmailPage::CancelRole : public RemoteTestRole
 {
 public:
-    explicit CancelRole(EmailPage* page) : m_page(page) {}
+    explicit CancelRole(EmailPage* page) : m_page(page), m_script(NetTestScripts::emailCancel()) {}
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return m_page->cancelButton; }
-    QWidget* carrier() const override { return m_page; }
+    ParamDlg* carrier() const override { return m_page; }
     void start(Started started) override { m_page->OnBtnCancel(std::move(started)); }
     void stop() override {}
     RemoteTestAnswer& answer() override { return m_answer; }
 
 private:
     EmailPage* m_page;
+    RemoteTestScript m_script;
     RemoteTestAnswer m_answer;
 };
 
@@ -180,7 +183,7 @@ void EmailPage::OnInitDlg()
     m_new = pServerInfo && EmailRules::newSettings(pServerInfo->rsp.byte(LoginReplyField::EmailFlags));
     m_test = std::make_unique<NetTestRole>(
         this, EmailRules::testType(m_new), testButton,
-        [this](RemoteTestRole::Started started) { OnBtnEMailTest(std::move(started)); });
+        [this](RemoteTestRole::Started started) { OnBtnEMailTest(std::move(started)); }, NetTestScripts::emailTest());
     const Editions editions = facts().editions;
 
     if (m_new) {
@@ -313,11 +316,12 @@ void EmailPage::startRead(Done done, bool defaults)
         RecordPage::startQuery(std::move(then));
 }
 
-RemoteTestRole* EmailPage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> EmailPage::remoteTests()
 {
-    if (kind == RemoteTestKind::EmailTest)
-        return m_test.get();
-    return kind == RemoteTestKind::EmailCancel ? m_cancel.get() : nullptr;
+    // Made with the page's settings kind, in OnInitDlg.
+    if (!m_test)
+        return {m_cancel.get()};
+    return {m_test.get(), m_cancel.get()};
 }
 
 PageResult EmailPage::checkBeforeSave()

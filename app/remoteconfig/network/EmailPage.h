@@ -34,7 +34,7 @@ public:
     void startQuery(Done done) override;
     void startQueryDefault(Done done) override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    QVector<RemoteTestRole*> remoteTests() override;
     // started: 0 the test went out; 1 a field it needs is empty (the page
     // said which) or it could not be sent.
     void OnBtnEMailTest(RemoteTestRole::Started started);

@@ -137,7 +137,7 @@ void Email_And_EmailSchedulePage::startSave(Done done)
     });
 }
 
-RemoteTestRole* Email_And_EmailSchedulePage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> Email_And_EmailSchedulePage::remoteTests()
 {
-    return m_email->remoteTest(kind);
+    return m_email->remoteTests();
 }

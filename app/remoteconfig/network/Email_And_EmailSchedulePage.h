@@ -26,7 +26,7 @@ public:
     void startQueryDefault(Done done) override;
     void startSave(Done done) override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    QVector<RemoteTestRole*> remoteTests() override;
 
     EmailPage* emailPage() const { return m_email; }
     // None without schedules; an EmailSchedulePage or the week board.

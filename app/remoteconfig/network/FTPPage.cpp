@@ -4,6 +4,7 @@
 #include "FtpRules.h"
 #include "NetPageKit.h"
 #include "NetTestRole.h"
+#include "NetTestScripts.h"
 
 #include <CXmlLanguage.h>
 #include <QTQAdapterEvents.h>
@@ -27,7 +28,9 @@ FTPPage::FTPPage(QWidget* parent)
       testButton(new QPushButton(LoadStringFromID(1468), this)),
       flag(new CheckBox(this)),
       secondFlag(new CheckBox(this)),
-      m_test(std::make_unique<NetTestRole>(this, TestType, testButton, [this](RemoteTestRole::Started started) { OnBtnFtpTest(std::move(started)); })),
+      m_test(std::make_unique<NetTestRole>(
+          this, TestType, testButton, [this](RemoteTestRole::Started started) { OnBtnFtpTest(std::move(started)); },
+          NetTestScripts::ftpTest())),
       m_numberUnit(NetPageKit::label(this, 1466, 20, 23))
 {
     setObjectName(QStringLiteral("pageWidget"));
@@ -157,9 +160,11 @@ void FTPPage::startQuery(Done done)
     RecordPage::startQuery(m_test->afterRead(std::move(done)));
 }
 
-RemoteTestRole* FTPPage::remoteTest(RemoteTestKind kind)
+QVector<RemoteTestRole*> FTPPage::remoteTests()
 {
-    return kind == RemoteTestKind::FtpTest && !m_camera ? m_test.get() : nullptr;
+    if (m_camera)
+        return {};
+    return {m_test.get()};
 }
 
 void FTPPage::OnBtnFtpTest(RemoteTestRole::Started started)

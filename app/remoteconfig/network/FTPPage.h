@@ -30,7 +30,8 @@ public:
     void OnInitDlg() override;
     void startQuery(Done done) override;
 
-    RemoteTestRole* remoteTest(RemoteTestKind kind) override;
+    // None on a camera.
+    QVector<RemoteTestRole*> remoteTests() override;
     // started: 0 the test went out; 1 a field is empty, the credentials are longer
     // than the test carries, or it could not be sent.
     void OnBtnFtpTest(RemoteTestRole::Started started);

@@ -7,14 +7,15 @@
 #include <QAbstractButton>
 #include <QPointer>
 
-NetTestRole::NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start)
-    : m_page(page), m_type(type), m_button(button), m_start(std::move(start)), m_reader(&NetTestRole::readCodeAndText)
+NetTestRole::NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start,
+                         RemoteTestScript script)
+    : m_page(page),
+      m_type(type),
+      m_button(button),
+      m_start(std::move(start)),
+      m_script(std::move(script)),
+      m_reader(&NetTestRole::readCodeAndText)
 {
-}
-
-QWidget* NetTestRole::carrier() const
-{
-    return m_page;
 }
 
 void NetTestRole::start(Started started)

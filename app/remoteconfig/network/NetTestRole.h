@@ -1,9 +1,10 @@
 // One device-side test of a network page (DDNS, its ID, e-mail, cloud
-// e-mail and storage, FTP) as the dialog body drives it: the page names the
-// request and when it refuses; the role sends it with the page as receiver,
-// takes the page back as receiver of a test a closed dialog left waiting,
-// reads the answer within the bytes the device sent and withdraws the page
-// when the dialog closes.
+// e-mail, FTP) as the dialog body drives it: the page names the request and
+// when it refuses, its script (NetTestScripts) what the status line says;
+// the role sends the request with the page as receiver, takes the page back
+// as receiver of a test a closed dialog left waiting, reads the answer
+// within the bytes the device sent and withdraws the page when the dialog
+// closes.
 //
 // Every way the page becomes the answer's receiver (a start, or a query
 // finding a test pending) sets running, and the body's stop withdraws it
@@ -30,10 +31,13 @@ public:
     // The page's own start: it refuses (started(1)) or sends.
     using Starter = std::function<void(Started started)>;
 
-    NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start);
+    // Without a script the dialog says nothing of the test.
+    NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start,
+                RemoteTestScript script = {});
 
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return m_button; }
-    QWidget* carrier() const override;
+    ParamDlg* carrier() const override { return m_page; }
     void start(Started started) override;
     void stop() override;
     RemoteTestAnswer& answer() override { return m_answer; }
@@ -76,6 +80,7 @@ private:
     quint16 m_type;
     QAbstractButton* m_button;
     Starter m_start;
+    RemoteTestScript m_script;
     Reader m_reader;
     RemoteTestAnswer m_answer;
     bool m_withdrawn = false; // stopped: answers still on their way are not taken

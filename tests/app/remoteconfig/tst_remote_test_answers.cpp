@@ -11,6 +11,7 @@
 #include <DevSim.h>
 #include <SimulatorDevice.h>
 
+#include <NetTestScripts.h>
 #include <QAlaramEvent.h>
 #include <QTQAdapter.h>
 #include <QTQAdapterEvents.h>
@@ -35,13 +36,14 @@ namespace {
 class AnsweringPage : public FakePage, public RemoteTestPage, public RemoteTestRole
 {
 public:
-    AnsweringPage(QWidget* parent, RemoteTestKind kind, uint16_t type)
-        : FakePage(parent), kind(kind), type(type), push(new QPushButton(this))
+    AnsweringPage(QWidget* parent, RemoteTestScript script, uint16_t type)
+        : FakePage(parent), type(type), push(new QPushButton(this)), m_script(std::move(script))
     {
     }
-    RemoteTestRole* remoteTest(RemoteTestKind k) override { return k == kind ? this : nullptr; }
+    QVector<RemoteTestRole*> remoteTests() override { return {this}; }
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return push; }
-    QWidget* carrier() const override { return const_cast<AnsweringPage*>(this); }
+    ParamDlg* carrier() const override { return const_cast<AnsweringPage*>(this); }
     void start(Started started) override
     {
         m_answer.pending = true;
@@ -59,9 +61,9 @@ public:
     }
     RemoteTestAnswer& answer() override { return m_answer; }
 
-    RemoteTestKind kind;
     uint16_t type;
     QPushButton* push;
+    RemoteTestScript m_script;
     RemoteTestAnswer m_answer;
 
 protected:
@@ -123,12 +125,12 @@ void TestRemoteTestAnswers::initTestCase()
     m_hub = new RecordingHub;
     RemotePageRegistry::add(QStringLiteral("LivePage"), [](const RemotePageContext& c) { return new FakePage(c.body); });
     RemotePageRegistry::add(QStringLiteral("Email_And_EmailSchedulePage"), [this](const RemotePageContext& c) {
-        auto* p = new AnsweringPage(c.body, RemoteTestKind::EmailTest, 301);
+        auto* p = new AnsweringPage(c.body, NetTestScripts::emailTest(), 301);
         m_pages << p;
         return p;
     });
     RemotePageRegistry::add(QStringLiteral("FTPPage"), [this](const RemotePageContext& c) {
-        auto* p = new AnsweringPage(c.body, RemoteTestKind::FtpTest, 323);
+        auto* p = new AnsweringPage(c.body, NetTestScripts::ftpTest(), 323);
         m_pages << p;
         return p;
     });

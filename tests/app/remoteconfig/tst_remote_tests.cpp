@@ -1,12 +1,15 @@
-// The device-side tests of the configuration dialog over fake test pages:
-// starting, refusals, reboot and format outcomes, every answer display, an
-// answer waiting for its page, and stopping what runs when the dialog goes.
+// The device-side tests of the configuration dialog over fake test pages
+// that carry the page families' scripts: starting, refusals, reboot and
+// format outcomes, every answer display, an answer waiting for its page, and
+// stopping what runs when the dialog goes.
 #include "RemoteConfigTestSupport.h"
 
 #include <DeviceTestSupport.h>
 #include <ModelTestDb.h>
 
+#include <DeviceTestScripts.h>
 #include <Dialog_TitleBar.h>
+#include <NetTestScripts.h>
 #include <RemoteConfigDialogBase.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
@@ -39,17 +42,39 @@ const char* kindName(Kind kind)
     return names[int(kind)];
 }
 
+// The script the page family gives a test of that kind.
+RemoteTestScript scriptOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::EmailTest: return NetTestScripts::emailTest();
+    case Kind::EmailCancel: return NetTestScripts::emailCancel();
+    case Kind::DdnsTest: return NetTestScripts::ddnsTest();
+    case Kind::DdnsGetId: return NetTestScripts::ddnsGetId();
+    case Kind::FtpTest: return NetTestScripts::ftpTest();
+    case Kind::Format: return DeviceTestScripts::format();
+    case Kind::CloudActivate: return NetTestScripts::cloudActivation();
+    case Kind::CloudEmailTest: return NetTestScripts::cloudEmailTest();
+    case Kind::CloudUpgradeCheck: return NetTestScripts::cloudUpgradeCheck();
+    case Kind::Reboot:
+    case Kind::RebootIpc: return DeviceTestScripts::reboot(kind);
+    case Kind::DevLogSearch: return DeviceTestScripts::logSearch();
+    case Kind::DevLogToFile: return DeviceTestScripts::logToFile();
+    }
+    return {};
+}
+
 // A test as a page offers it: start sets pending, a request that went out
 // sets running; stop clears running.
 class FakeTest : public RemoteTestRole
 {
 public:
-    FakeTest(Kind kind, QWidget* page, RemoteTestAnswer* shared)
-        : kind(kind), page(page), push(new QPushButton(page)), shared(shared)
+    FakeTest(Kind kind, ParamDlg* page, RemoteTestAnswer* shared)
+        : kind(kind), page(page), push(new QPushButton(page)), shared(shared), m_script(scriptOf(kind))
     {
     }
+    const RemoteTestScript& script() const override { return m_script; }
     QAbstractButton* button() const override { return push; }
-    QWidget* carrier() const override { return page; }
+    ParamDlg* carrier() const override { return page; }
     void start(Started started) override
     {
         g_log << QStringLiteral("start %1").arg(kindName(kind));
@@ -72,11 +97,12 @@ public:
     RemoteTestAnswer& answer() override { return shared ? *shared : own; }
 
     Kind kind;
-    QWidget* page;
+    ParamDlg* page;
     QPushButton* push;
     int result = 0;
     RemoteTestAnswer own;
     RemoteTestAnswer* shared;
+    RemoteTestScript m_script;
 };
 
 class FakeTestPage : public FakePage, public RemoteTestPage
@@ -89,15 +115,12 @@ public:
             // The two reboots share one answer, as do activation and upgrade.
             const bool shares = first && (k == Kind::RebootIpc || k == Kind::CloudUpgradeCheck);
             tests[k] = std::make_unique<FakeTest>(k, this, shares ? &first->own : nullptr);
+            order << tests[k].get();
             if (!first)
                 first = tests[k].get();
         }
     }
-    RemoteTestRole* remoteTest(Kind kind) override
-    {
-        auto it = tests.find(kind);
-        return it == tests.end() ? nullptr : it->second.get();
-    }
+    QVector<RemoteTestRole*> remoteTests() override { return order; }
     PageResult save() override
     {
         if (auto it = tests.find(Kind::DdnsTest); it != tests.end())
@@ -107,6 +130,7 @@ public:
     FakeTest* test(Kind kind) { return tests.at(kind).get(); }
 
     std::map<Kind, std::unique_ptr<FakeTest>> tests;
+    QVector<RemoteTestRole*> order; // as the kinds were listed
     bool savedAfterTest = false;
 };
 
@@ -121,15 +145,26 @@ public:
     QStringList opened;
 };
 
-const struct { const char* name; std::initializer_list<Kind> kinds; } kTestPages[] = {
-    {"Email_And_EmailSchedulePage", {Kind::EmailTest, Kind::EmailCancel}},
-    {"DDNSPage", {Kind::DdnsTest, Kind::DdnsGetId}},
-    {"FTPPage", {Kind::FtpTest}},
-    {"HDDPage", {Kind::Format}},
-    {"CloudStorage_And_EmailPage", {Kind::CloudActivate, Kind::CloudEmailTest, Kind::CloudUpgradeCheck}},
-    {"MaintainPage", {Kind::Reboot, Kind::RebootIpc}},
-    {"NewIPCDevLog", {Kind::DevLogSearch, Kind::DevLogToFile}},
+// The test pages, their indices and their tests in the order the real pages
+// list them.
+const struct { const char* name; int index; std::initializer_list<Kind> kinds; } kTestPages[] = {
+    {"Email_And_EmailSchedulePage", 10, {Kind::EmailTest, Kind::EmailCancel}},
+    {"DDNSPage", 12, {Kind::DdnsTest, Kind::DdnsGetId}},
+    {"FTPPage", 14, {Kind::FtpTest}},
+    {"HDDPage", 17, {Kind::Format}},
+    {"CloudStorage_And_EmailPage", 19, {Kind::CloudActivate, Kind::CloudUpgradeCheck, Kind::CloudEmailTest}},
+    {"MaintainPage", 29, {Kind::Reboot, Kind::RebootIpc}},
+    {"NewIPCDevLog", 39, {Kind::DevLogSearch, Kind::DevLogToFile}},
 };
+
+int pageIndexOf(Kind kind)
+{
+    for (const auto& p : kTestPages)
+        for (Kind k : p.kinds)
+            if (k == kind)
+                return p.index;
+    return -1;
+}
 
 LoginRspBuilder dvr(bool codes) { return deviceReply(0x54510000, 0x00010300, 4).byteAt(0x78, 1).byteAt(0xE8, codes ? 1 : 0); }
 LoginRspBuilder camera() { return deviceReply(0x54510400, 0x00010300, 1).byteAt(0x78, 1); }
@@ -239,7 +274,7 @@ void TestRemoteTests::open(const LoginRspBuilder& reply)
 
 FakeTestPage* TestRemoteTests::show(Kind kind)
 {
-    const int index = RemoteSetWidget::remoteTestPageIndex(kind);
+    const int index = pageIndexOf(kind);
     m_dialog->body()->pageButton(index)->click();
     return dynamic_cast<FakeTestPage*>(m_dialog->body()->page(index));
 }
@@ -571,8 +606,9 @@ void TestRemoteTests::closingStopsEachRunningTestOnce()
     g_log.clear();
 
     emit m_dialog->titleBar()->closeRequest();
-    QCOMPARE(g_log, (QStringList{"stop email", "stop ddns", "stop cloud-email", "stop cloud", "stop ftp",
-                                 "stop reboot", "stop format"}));
+    // Page by page; the two reboots share one answer and stop once.
+    QCOMPARE(g_log, (QStringList{"stop email", "stop ddns", "stop ftp", "stop format", "stop cloud", "stop cloud-email",
+                                 "stop reboot"}));
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
 
     g_log.clear();
@@ -589,7 +625,7 @@ void TestRemoteTests::destroyingStopsTestsToo()
     g_log.clear();
     // However the dialog ends, no page stays the receiver of an answer.
     m_dialog.reset();
-    QCOMPARE(g_log, (QStringList{"stop cloud", "stop ftp"}));
+    QCOMPARE(g_log, (QStringList{"stop ftp", "stop cloud"}));
 }
 
 QTEST_MAIN(TestRemoteTests)

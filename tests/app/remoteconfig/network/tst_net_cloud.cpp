@@ -882,7 +882,7 @@ void TestNetCloud::emailTestButtonByEdition()
     QCOMPARE(email->testButton->isVisibleTo(email), shown);
     QVERIFY(email->returnButton->isVisibleTo(email));
     QCOMPARE(email->enable->count(), tivok ? 3 : 2);
-    QCOMPARE(m_f.trip->body()->remoteTest(RemoteTestKind::CloudEmailTest) != nullptr, true);
+    QVERIFY(cloud->remoteTest(RemoteTestKind::CloudEmailTest));
 }
 
 void TestNetCloud::builtInMailService()

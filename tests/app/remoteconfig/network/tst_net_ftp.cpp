@@ -380,7 +380,7 @@ void TestNetFtp::throughTheDialog()
     QCOMPARE(page->password->echoMode(), QLineEdit::Password);
     QVERIFY(page->server->isEnabled());
     QCOMPARE(page->testButton->isVisibleTo(page), !camera);
-    QCOMPARE(body->remoteTest(RemoteTestKind::FtpTest) != nullptr, !camera);
+    QCOMPARE(page->remoteTest(RemoteTestKind::FtpTest) != nullptr, !camera);
 
     pagetest::type(page->user, QStringLiteral("night-shift"));
     const size_t before = m_f.writes();
