@@ -19,7 +19,6 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,8 +44,7 @@ QWidget* boxed(QWidget* parent, QWidget* widget, int width, int height)
 RemoteSetWidget::RemoteSetWidget(QWidget* parent)
     : Widget_DialogBase(parent),
       m_settings(Model_ServiceLocator::getSettings()),
-      saveTimer(new QTimer(this)),
-      saveAllTimer(new QTimer(this)),
+      m_saves(new SaveQueue(*this, PageCount, this)),
       m_listArea(new QScrollArea(this)),
       m_listTree(new ListTreeWidget),
       pageStack(new QStackedWidget(this)),
@@ -87,14 +85,10 @@ RemoteSetWidget::RemoteSetWidget(QWidget* parent)
     layout->addLayout(right);
     layout->addSpacing(2);
 
-    saveTimer->setSingleShot(true);
-    saveAllTimer->setSingleShot(true);
     connect(m_refreshButton, &QPushButton::clicked, this, &RemoteSetWidget::brush);
     connect(m_saveButton, &QPushButton::clicked, this, &RemoteSetWidget::paramSetSlot);
     connect(m_saveAllButton, &QPushButton::clicked, this, &RemoteSetWidget::allParamSetSlot);
     connect(m_defaultButton, &QPushButton::clicked, this, &RemoteSetWidget::defaultParameter);
-    connect(saveTimer, &QTimer::timeout, this, &RemoteSetWidget::saveTimeGet);
-    connect(saveAllTimer, &QTimer::timeout, this, &RemoteSetWidget::saveAllTimeGet);
 }
 
 RemoteSetWidget::~RemoteSetWidget()
@@ -670,6 +664,6 @@ void RemoteSetWidget::customEvent(QEvent* event)
 {
     if (event->type() != DialogEdits::SaveEnableEvent)
         return;
-    setSaveButtons(true, saveAllOffered());
+    setSaveButtons(true, m_saves->saveAllOffered());
     showTestAnswers();
 }

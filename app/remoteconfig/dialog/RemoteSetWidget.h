@@ -5,8 +5,9 @@
 // Pages are made when first shown, from the register of page classes, and
 // query the device on their first showing; a page whose query failed queries
 // again at its next showing. Save, Save All and Refresh act on the pages
-// through ParamDlg's start forms. The dialog's change state (DialogEdits)
-// is handed to every page; their edits arrive as SaveEnableEvent.
+// through ParamDlg's start forms; Save and Save All are the dialog's
+// SaveQueue. The dialog's change state (DialogEdits) is handed to every
+// page; their edits arrive as SaveEnableEvent.
 // The pages know the dialog only as their PageHost.
 //
 // The widgets live on the GUI thread, but no page waits for its device
@@ -24,6 +25,7 @@
 #include "RemoteDeviceFacts.h"
 #include "RemotePageCatalog.h"
 #include "RemoteTestRole.h"
+#include "SaveQueue.h"
 #include "ServerInfo.h"
 
 #include <Widget_DialogBase.h>
@@ -43,16 +45,14 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QTimer;
 class QVBoxLayout;
 class TQAppSettings;
 
-class RemoteSetWidget : public Widget_DialogBase, public PageHost
+class RemoteSetWidget : public Widget_DialogBase, public PageHost, private SaveQueue::Dialog
 {
     Q_OBJECT
 public:
     static constexpr int PageCount = RemotePageCatalog::PageCount;
-    static constexpr int SaveTimerMs = 2000;
     static_assert(PageCount == DialogEdits::PageCount, "one edit mark per page");
 
     explicit RemoteSetWidget(QWidget* parent = nullptr);
@@ -91,7 +91,7 @@ public:
     ParamDlg* page(int index) const override;
     // Whether the operator's edits are listened to and which pages have
     // edits not saved yet.
-    DialogEdits& edits() { return m_edits; }
+    DialogEdits& edits() override { return m_edits; }
     const DialogEdits& edits() const { return m_edits; }
     QPushButton* pageButton(int index) const;
     // The index of the page the operator sees (inside a holder: the held
@@ -104,9 +104,9 @@ public:
     void showStatus(const QString& text) override { setStatus(text); }
     void showPage(int index) override { clickButton(index); }
     // A page's exchange with the device runs, or an action waits for one.
-    bool waiting() const;
+    bool waiting() const override;
     PageExchange* exchange() const { return m_exchange; }
-    bool needsQuery(int index) const;
+    bool needsQuery(int index) const override;
     ListTreeWidget* listTree() const { return m_listTree; }
     QLabel* statusLabel() const { return m_statusLabel; }
     QPushButton* refreshButton() const { return m_refreshButton; }
@@ -134,10 +134,6 @@ public:
 protected:
     void customEvent(QEvent* event) override;
 
-private slots:
-    void saveTimeGet();
-    void saveAllTimeGet();
-
 private:
     void buildToolbar(QWidget* toolbar);
     // Runs a page's device operation as an action of the dialog: waitText
@@ -150,7 +146,6 @@ private:
     void queryShown(int index, ParamDlg* shown);
     QString queryWaitText(int index) const;
     void updatePreviews(int index);
-    void saveNext(QVector<int> indices);
     void preparePage(ParamDlg* page, int index);
     // The creator of a page button: ability check, the page made once, shown.
     void createPage(int index, QPushButton* from);
@@ -161,14 +156,14 @@ private:
     void openSection(int section);
     void showQueryResult(int index);
     void checkOnly(QPushButton* button);
-    void setSaveButtons(bool save, bool saveAll);
-    void setStatus(const QString& text);
+    void setSaveButtons(bool save, bool saveAll) override;
+    void setStatus(const QString& text) override;
     bool adminModeEdition() const;
-    // A page Save All would write has edits.
-    bool saveAllPending() const;
-    // Save All after an edit or a test's answer: refused only when every
-    // page with edits is one Save All passes by.
-    bool saveAllOffered() const;
+    // What the save queue asks of the dialog besides.
+    bool refusesSave(int index, ParamDlg* page) override;
+    bool refusesSaveAll() override;
+    void runSave(ParamDlg* page, const QString& waitText, std::function<void(PageResult)> then) override;
+    TQRequestOutcome lastOutcome() const override { return m_lastOutcome; }
 
     // Connects the test buttons of a page just made.
     void connectRemoteTests(ParamDlg* made);
@@ -182,11 +177,7 @@ private:
     PageResult queryResult = PageResult::Failed;
     // The page was shown again without a query: queryResult was shown.
     bool queryShownAgain = false;
-    bool saveDone = false;
-    PageResult saveResult = PageResult::Failed;
-    QString pageName;
-    QTimer* saveTimer;
-    QTimer* saveAllTimer;
+    SaveQueue* m_saves;
     QScrollArea* m_listArea;
     ListTreeWidget* m_listTree;
     QStackedWidget* pageStack;
@@ -218,12 +209,8 @@ private:
     QString m_statusBeforeWait;
     QString m_statusInWait;        // the text the wait put up
     bool m_reshowAfterWait = false; // the device logged in again meanwhile
-    QString m_saveOutcome;         // its own words for the last Save, if any
-    // What the device's exchange of the last action came to, and of the
-    // last page Save All could not write: why they failed.
+    // What the device's exchange of the last action came to: why it failed.
     TQRequestOutcome m_lastOutcome;
-    TQRequestOutcome m_saveAllOutcome;
-    bool m_saveAllRight = true;
     DialogEdits m_edits;
     // The action's failure as the status line says it.
     QString failureText(const QString& action, ParamDlg* page) const;
