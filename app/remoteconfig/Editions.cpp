@@ -15,6 +15,7 @@ Editions Editions::read(const TQAppSettings* s)
     e.jorvek = s->bool_support_company_Jorvek;
     e.pelma = s->bool_support_company_PELMA;
     e.bomrik = s->bool_support_company_BOMRIK;
+    e.vyq = s->bool_support_company_VYQ;
     e.tivok = s->bool_support_company_Tivok;
     e.qelu = s->bool_support_company_Qelu;
     e.pekro = s->bool_support_company_pekro;

@@ -11,7 +11,7 @@ struct Editions
     bool jorvek = false, pelma = false, bomrik = false, tivok = false, qelu = false;
     bool pekro = false, tosvark = false, telvora = false, mudrek = false, vantriks = false;
     bool zuq = false, trivel = false, fozmar = false, zubravenk = false, qixolaven = false;
-    bool giru = false, koz = false, vupo = false;
+    bool giru = false, koz = false, vupo = false, vyq = false;
     bool shared = false; // the flag most editions set
 
     // Without settings no edition is on.

@@ -50,10 +50,5 @@ RemoteDeviceFacts RemoteDeviceFacts::of(const TQLoginReply& reply, const TQDevic
     f.chs = device.m_langHasCHS;
     f.upgrade = device.m_ftpUpgradeCapable;
     f.editions = Editions::read(settings);
-    if (settings) {
-        f.brelvane = settings->bool_support_company_Brelvane;
-        f.bomrik = settings->bool_support_company_BOMRIK;
-        f.vyq = settings->bool_support_company_VYQ;
-    }
     return f;
 }

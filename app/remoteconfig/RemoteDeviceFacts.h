@@ -49,9 +49,6 @@ struct RemoteDeviceFacts
     int sdValue = -1;      // the device page's SD-card value (class 4)
     bool chs = false;      // the device's language list has CHS
     bool upgrade = false;  // the device offers auto-upgrade
-    bool brelvane = false;
-    bool bomrik = false;
-    bool vyq = false;
     Editions editions;
 
     // The class the dialog sees: 6 is a class-0 recorder.

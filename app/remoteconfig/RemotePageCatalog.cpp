@@ -37,7 +37,7 @@ const Row kDisplay[] = {
      [](F f) { return f.C() == DeviceKind::IpCamera || f.channels == f.analog; }},
     {35, 1799, nullptr, [](F f) { return isCamera(f) || f.hybrid == 1; },
      [](F f) { return f.channels == f.analog; }},
-    {58, 2200, nullptr, [](F f) { return f.bomrik; }, never},
+    {58, 2200, nullptr, [](F f) { return f.editions.bomrik; }, never},
     {0, 615, nullptr, always, never},
     {2, 618, nullptr, always, never},
     {44, -1, "ROI", always, [](F f) { return f.code != 0x54510406 || f.C() != DeviceKind::IpCamera; }},
@@ -52,7 +52,7 @@ const Row kRecord[] = {
     {5, 621, nullptr, always, never},
     {8, 624, nullptr, newStreams, never},
     {9, 316, nullptr, newStreams, [](F f) {
-         return (f.brelvane && f.C() == DeviceKind::IpChannelRecorder) || (isRecorder(f) && !(f.hybrid == 1 && f.channels != f.analog));
+         return (f.editions.brelvane && f.C() == DeviceKind::IpChannelRecorder) || (isRecorder(f) && !(f.hybrid == 1 && f.channels != f.analog));
      }},
 };
 
@@ -91,8 +91,8 @@ const Row kDevice[] = {
     {39, 1972, nullptr, [](F f) { return f.C() == DeviceKind::IpCamera || (f.C() == DeviceKind::Recorder && f.logFlag != 0); }, never},
     {37, 1985, nullptr, [](F f) { return f.C() == DeviceKind::IpCamera; }, never},
     {18, 631, nullptr, [](F f) { return !isCamera(f) || f.ptz; }, never},
-    {19, 633, nullptr, [](F f) { return f.cap(15); }, [](F f) { return f.brelvane && f.C() == DeviceKind::Recorder; }},
-    {51, 632, nullptr, [](F f) { return f.vyq; }, never},
+    {19, 633, nullptr, [](F f) { return f.cap(15); }, [](F f) { return f.editions.brelvane && f.C() == DeviceKind::Recorder; }},
+    {51, 632, nullptr, [](F f) { return f.editions.vyq; }, never},
     {46, 2101, nullptr, always, [](F f) { return f.C() != DeviceKind::MobileRecorder; }},
 };
 
@@ -111,7 +111,7 @@ const Row kAdvanced[] = {
     {27, 639, nullptr, always, never},
     {28, 640, nullptr, always, [](F f) { return f.C() == DeviceKind::IpCamera; }},
     {29, 641, nullptr, [](F f) { return !f.cap(16) || f.C() == DeviceKind::IpCamera; }, never},
-    {34, -1, "Auto-Upgrade", [](F f) { return f.brelvane && f.C() == DeviceKind::Recorder; }, [](F f) { return !f.upgrade; }},
+    {34, -1, "Auto-Upgrade", [](F f) { return f.editions.brelvane && f.C() == DeviceKind::Recorder; }, [](F f) { return !f.upgrade; }},
 };
 
 const Row kInAnalysis[] = {
@@ -208,7 +208,7 @@ Plan plan(const RemoteDeviceFacts& f)
         p.sectionHidden[InAnalysis] = true;
     }
     p.sectionHidden[Spare] = true;
-    if (f.brelvane)
+    if (f.editions.brelvane)
         brelvaneTexts(p, f);
     return p;
 }

@@ -257,7 +257,7 @@ void IPCamera::edit(int row)
             return;
         }
         const RemoteDeviceFacts f = facts();
-        Dialog_Base frame(new IPCEdit(*m_list.item(entry), f.cameraProtocols, f.customProtocols, names, f.bomrik),
+        Dialog_Base frame(new IPCEdit(*m_list.item(entry), f.cameraProtocols, f.customProtocols, names, f.editions.bomrik),
                           LoadStringFromID(202));
         auto* dialog = static_cast<IPCEdit*>(frame.getMainWidget());
         dialog->setCurrentIPCInfo(m_list.items(), entry);

@@ -115,13 +115,13 @@ void TestRemoteCatalog::visibleButtons_data()
     QTest::newRow("analysis bit, variant 2") << facts(dvr(4).byteAt(0x1A0, 0x08).byteAt(0xEA, 2))
         << "Display[0 2] Record[3 4 5] Network[6 8 10 11 12] Alarm[15] Device[17 18] System[22 23 24]"
            " Advanced[26 27 28 29] Analysis[33 55 57 56]";
-    RemoteDeviceFacts editions = facts(dvr(4));
-    editions.bomrik = editions.vyq = editions.brelvane = editions.upgrade = true;
-    QTest::newRow("BOMRIK, VYQ and Brelvane with auto-upgrade") << editions
+    RemoteDeviceFacts branded = facts(dvr(4));
+    branded.editions.bomrik = branded.editions.vyq = branded.editions.brelvane = branded.upgrade = true;
+    QTest::newRow("BOMRIK, VYQ and Brelvane with auto-upgrade") << branded
         << "Display[58 0 2] Record[3 4 5] Network[6 8 10 11 12] Alarm[15] Device[17 18 51] System[22 23 24]"
            " Advanced[26 27 28 29 34]";
     RemoteDeviceFacts brelvaneNvr = facts(nvr(8));
-    brelvaneNvr.brelvane = true;
+    brelvaneNvr.editions.brelvane = true;
     QTest::newRow("Brelvane nvr has no mobile stream") << brelvaneNvr
         << "Display[1 35 0 2] Record[3 4 5 8] Network[6 10 12] Alarm[15] Device[17] System[22 23 24]"
            " Advanced[26 27 28 29]";
@@ -204,7 +204,7 @@ void TestRemoteCatalog::brelvaneTexts()
     for (auto [reply, word] : {std::pair{dvr(4), "DVR"}, std::pair{deviceReply(0x54510600, 0, 4), "DVR"},
                                std::pair{nvr(8), "NVR"}}) {
         RemoteDeviceFacts f = facts(reply);
-        f.brelvane = true;
+        f.editions.brelvane = true;
         Plan p = plan(f);
         QCOMPARE(p.captions[0], QStringLiteral("Settings"));
         QCOMPARE(p.captions[1], QStringLiteral("Configure"));
