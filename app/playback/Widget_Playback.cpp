@@ -113,7 +113,8 @@ void Widget_Playback::Init()
     m_tree->setModel(Model_ServiceLocator::getGroups());
     treeBox->addWidget(searchBox, 0);
     treeBox->addWidget(m_tree, 1);
-    leftLayout->addLayout(treeBox);
+    // The tree takes the height to spare: the controls below keep theirs.
+    leftLayout->addLayout(treeBox, 1);
 
     auto* inner = new QVBoxLayout;
     inner->setContentsMargins(10, 5, 10, 0);

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace playbacktest;
@@ -52,6 +53,7 @@ class tst_playback_page : public QObject
     Q_OBJECT
 private slots:
     void layoutButtons();
+    void searchControlsStandTogetherBelowTheTree();
     void doubleClicks();
     void fourWindowsHideTheLargeLayouts();
     void groupOfOneDevice();
@@ -64,6 +66,39 @@ private slots:
     void daySearchMessages_data();
     void daySearchMessages();
 };
+
+void tst_playback_page::searchControlsStandTogetherBelowTheTree()
+{
+    // On a tall window the tree takes the height the panel has to spare:
+    // the file type's label stays right above its choice, the calendar and
+    // the Search button below them, with the layout's spacing between.
+    Fixture f;
+    f.page.resize(1400, 1000);
+    f.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+    auto* left = f.page.findChild<QWidget*>(QStringLiteral("m_pLayoutLeft"));
+    auto* tree = left ? left->findChild<QTreeView*>() : nullptr;
+    QVERIFY(tree);
+    QList<QWidget*> below;
+    for (QWidget* w : left->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->geometry().top() > tree->geometry().bottom())
+            below << w;
+    std::sort(below.begin(), below.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QVERIFY(below.size() >= 4);
+    QVERIFY2(below.first()->y() - tree->geometry().bottom() <= 20, "a gap under the tree");
+    for (int i = 0; i < below.size(); ++i) {
+        QWidget* w = below[i];
+        const QString what = QString::fromLatin1(w->metaObject()->className());
+        // A control stretched taller than it asks for shows its text apart
+        // from what follows it.
+        QVERIFY2(w->height() <= w->sizeHint().height() + 4,
+                 qPrintable(QStringLiteral("%1 is %2 px high for %3").arg(what).arg(w->height()).arg(w->sizeHint().height())));
+        if (i == 0)
+            continue;
+        const int gap = w->y() - below[i - 1]->geometry().bottom();
+        QVERIFY2(gap <= 12, qPrintable(QStringLiteral("%1 px above %2").arg(gap).arg(what)));
+    }
+}
 
 void tst_playback_page::layoutButtons()
 {
