@@ -24,7 +24,7 @@ void CheckCodec::setChecked(bool on)
 
 void CheckCodec::show(const FieldBytes& field)
 {
-    setChecked(field.value() != m_values.off);
+    setChecked(m_values.onlyOn ? field.value() == m_values.on : field.value() != m_values.off);
 }
 
 void CheckCodec::store(FieldBytes& field)

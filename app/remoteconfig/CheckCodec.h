@@ -1,5 +1,6 @@
 // A check box or a checkable group box on a switch field: a whole byte (or
-// word), or one bit of a bit field. Any value but `off` shows checked; a
+// word), or one bit of a bit field. Any value but `off` shows checked (or,
+// for a field whose other values mean other things, only `on` does); a
 // change stores `on` or `off`. Inverted, a box checked means off (a field
 // the device names for the switch's other sense).
 #pragma once
@@ -14,6 +15,7 @@ struct CheckValues
 {
     quint32 on = 1;
     quint32 off = 0;
+    bool onlyOn = false; // only `on` shows checked, every other value unchecked
 };
 
 class CheckCodec : public FieldCodec

@@ -5,11 +5,17 @@
 // edit with its range, dates, times, week cells, places) and what a refusal
 // calls the field.
 #include <CXmlLanguage.h>
+#include <ByteCellsCodec.h>
 #include <FieldBytes.h>
+#include <LimitedTextCodec.h>
+#include <MirrorCodec.h>
+#include <OfferedChoiceCodec.h>
 #include <ParamRecords.h>
+#include <RecScheduleBox.h>
 #include <RecordBinder.h>
 #include <RecordField.h>
 #include <ScheduleBoard.h>
+#include <SwitchListCodec.h>
 #include <WeekCellsCodec.h>
 
 #include <QCheckBox>
@@ -66,6 +72,8 @@ private slots:
     void textFitsOrIsRefused();
     void bitSwitchKeepsTheOtherBits();
     void choiceThroughARule();
+    void fieldsWithAMeaningOfTheirOwn_data();
+    void fieldsWithAMeaningOfTheirOwn();
     void typedNumbers_data();
     void typedNumbers();
     void datesAndTimes();
@@ -241,6 +249,117 @@ void TestRemoteFields::choiceThroughARule()
     QCOMPARE(list->currentIndex(), -1);
     binder.store(0);
     QCOMPARE(quint8(records.block()[5]), quint8(0x33));
+}
+
+// Each row: a codec for a field whose values mean more than the plain
+// codecs know, the field's bytes as they came, what the control shows after
+// the record is shown (from what it showed before), the operator's edit
+// (none: the control is left alone) and the field's bytes after the store.
+void TestRemoteFields::fieldsWithAMeaningOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QByteArray>("came");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("after");
+
+    // A switch whose field holds other states too: only 1 is on.
+    QTest::newRow("only on: 1 checks") << "only on" << hex("01") << "0" << "1" << "0" << hex("00");
+    QTest::newRow("only on: 2 shows off") << "only on" << hex("02") << "1" << "0" << "1" << hex("01");
+    QTest::newRow("only on: 2 left alone stays") << "only on" << hex("02") << "1" << "0" << "" << hex("02");
+    // 2: the device offers no such choice.
+    QTest::newRow("offered: 1 shows its entry") << "offered" << hex("01") << "0" << "1" << "0" << hex("00");
+    QTest::newRow("offered: 2 keeps what showed") << "offered" << hex("02") << "1" << "1" << "" << hex("02");
+    QTest::newRow("offered: 2, then a pick") << "offered" << hex("02") << "1" << "1" << "0" << hex("00");
+    QTest::newRow("offered: no entry shows none") << "offered" << hex("05") << "0" << "-1" << "" << hex("05");
+    // A name of at most 5 bytes in an 8-byte field.
+    QTest::newRow("limited: fits") << "limited" << hex("6162630000000000") << "" << "abc" << "xy"
+                                   << hex("7879000000000000");
+    QTest::newRow("limited: cut to the limit") << "limited" << hex("6162630000000000") << "" << "abc"
+                                               << "abcdefgh" << hex("6162636465000000");
+    QTest::newRow("limited: never inside a character")
+        << "limited" << hex("6162630000000000") << "" << "abc" << QString::fromUtf8("abcd\xc3\xa9")
+        << hex("6162636400000000");
+    // A switch shown as a list of off and on.
+    QTest::newRow("switch list: 2 shows on and stays") << "switch list" << hex("02") << "0" << "1" << "" << hex("02");
+    QTest::newRow("switch list: off picked") << "switch list" << hex("02") << "0" << "1" << "0" << hex("00");
+    QTest::newRow("switch list: on picked") << "switch list" << hex("00") << "1" << "0" << "1" << hex("01");
+    // A copy of the box shown from bit 1 of byte 2 (set in the pattern).
+    QTest::newRow("mirror: shows nothing") << "mirror" << hex("00") << "0" << "1" << "" << hex("00");
+    QTest::newRow("mirror: follows an edit") << "mirror" << hex("05") << "0" << "1" << "0" << hex("00");
+    QTest::newRow("mirror: the edit undone") << "mirror" << hex("05") << "0" << "1" << "1" << hex("05");
+    // Three cells over the first three of four bytes.
+    QTest::newRow("byte cells: shown") << "byte cells" << hex("00020001") << "" << "2" << "" << hex("00020001");
+    QTest::newRow("byte cells: an edit writes 1 and 0") << "byte cells" << hex("00020001") << "" << "2" << "5"
+                                                         << hex("01000101");
+    QTest::newRow("limited: untouched bytes stay") << "limited" << hex("61ff62fe00aabbcc") << "" << ""
+                                                   << "" << hex("61ff62fe00aabbcc");
+}
+
+void TestRemoteFields::fieldsWithAMeaningOfTheirOwn()
+{
+    QFETCH(QString, codec);
+    QFETCH(QByteArray, came);
+    QFETCH(QString, before);
+    QFETCH(QString, shown);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+
+    QWidget host;
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(16));
+    records.block() = pattern();
+    records.block().replace(4, came.size(), came);
+    const RecordBinder::Field field = RecordBinder::block(records, RecordField::bytes(4, int(came.size())));
+    auto* box = new QCheckBox(&host);
+    auto* list = new QComboBox(&host);
+    list->addItems({"a", "b"});
+    auto* edit_ = new QLineEdit(&host);
+    RecordBinder binder;
+    std::function<QString()> showing;
+    std::function<void()> editing;
+    if (codec == "only on") {
+        box->setChecked(before == "1");
+        binder.check(box, field, {1, 0, true});
+        showing = [&] { return QString::number(int(box->isChecked())); };
+        editing = [&] { box->setChecked(edit == "1"); };
+    } else if (codec == "mirror") {
+        box->setChecked(before == "1");
+        binder.check(box, RecordBinder::block(records, RecordField::bit(2, 1, 1)));
+        binder.bind(std::make_shared<MirrorCodec>(std::make_shared<CheckCodec>(box)), field);
+        showing = [&] { return QString::number(int(box->isChecked())); };
+        editing = [&] { box->setChecked(edit == "1"); };
+    } else if (codec == "byte cells") {
+        auto* row = new RecScheduleBox(&host, 3, false);
+        binder.bind(std::make_shared<ByteCellsCodec>(row, 3), field);
+        showing = [=] { return QString::number(row->getData()[0]); };
+        editing = [=, &edit] { row->setData(edit.toInt()); };
+    } else if (codec == "switch list") {
+        list->setCurrentIndex(before.toInt());
+        binder.bind(std::make_shared<SwitchListCodec>(list), field);
+        showing = [&] { return QString::number(list->currentIndex()); };
+        editing = [&] { list->setCurrentIndex(edit.toInt()); };
+    } else if (codec == "offered") {
+        list->setCurrentIndex(before.toInt());
+        binder.bind(std::make_shared<OfferedChoiceCodec>(list, 2), field);
+        showing = [&] { return QString::number(list->currentIndex()); };
+        editing = [&] { list->setCurrentIndex(edit.toInt()); };
+    } else {
+        binder.bind(std::make_shared<LimitedTextCodec>(edit_, 5), field);
+        showing = [&] { return edit_->text(); };
+        editing = [&] { edit_->setText(edit); };
+    }
+    binder.show(0);
+    if (codec != "limited" || !shown.isEmpty()) // a name not in UTF-8 shows as it can
+        QCOMPARE(showing(), shown);
+    if (!edit.isEmpty())
+        editing();
+    binder.store(0);
+    QByteArray expected = pattern();
+    expected.replace(4, after.size(), after);
+    if (codec == "mirror" && edit == "0")
+        expected[2] = char(0xA0); // the box's own bit
+    QCOMPARE(records.block().toHex(' '), expected.toHex(' '));
 }
 
 // Each row: the text typed into a line edit bound as a number (range given
