@@ -1,6 +1,7 @@
 #include "CapturePlan.h"
 
 #include <CXmlLanguage.h>
+#include <CopiedBytesCodec.h>
 #include <TqComboBox.h>
 
 #include <QGroupBox>
@@ -74,7 +75,7 @@ void CapturePlan::OnInitDlg()
     m_groupLayout->addWidget(frame);
     // The week on the frame; a copy takes it with the eighth row.
     binder().weekCells(frame, F::item(m_plan, R::Week)).copied();
-    binder().custom(F::item(m_plan, R::EighthRow), FunctionCodec::Show(), FunctionCodec::Store()).copied();
+    binder().bind(std::make_shared<CopiedBytesCodec>(), F::item(m_plan, R::EighthRow)).copied();
     kinds[2]->setVisible(kindMask(alarms) & 4u);
     kinds[0]->setChecked(true);
     chooseKind(0);

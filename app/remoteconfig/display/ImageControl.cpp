@@ -1,5 +1,6 @@
 #include "ImageControl.h"
 
+#include "ImageControlRecord.h"
 #include "PreviewChannelRules.h"
 
 #include <CXmlLanguage.h>
@@ -226,9 +227,9 @@ QStringList ImageControl::shutterTexts()
             "1/600", "1/700", "1/1000", "1/1500", "1/2500", "1/5000", "1/10000", "1/12000", "1/20000"};
 }
 
-RecordBinder::Field ImageControl::field(int offset, int width)
+RecordBinder::Field ImageControl::field(RecordField f)
 {
-    return m_form == Form::Single583 ? F::block(*m_records, offset, width) : F::item(*m_records, offset, width);
+    return m_form == Form::Single583 ? F::block(*m_records, f) : F::item(*m_records, f);
 }
 
 void ImageControl::OnInitDlg()
@@ -293,15 +294,12 @@ void ImageControl::OnInitDlg()
 
 void ImageControl::bind()
 {
-    auto flip = [this](CheckBox* box, int offset) {
-        // Only 1 shows checked.
-        binder().custom(
-            box, field(offset), [box, offset](const QByteArray& r) { box->setChecked(RecordBytes::u8(r, offset) == 1); },
-            [box, offset](QByteArray& r) { RecordBytes::write(r, offset, 1, box->isChecked() ? 1 : 0); });
-    };
+    using namespace ImageControlRecord;
+    // The list's entries depend on the channel shown: they are filled as its
+    // record is shown, before the entry is chosen.
     binder().custom(
-        choice1800, field(8),
-        [this](const QByteArray& r) {
+        choice1800, field(Scene),
+        [this](const FieldBytes& f) {
             if (m_form == Form::PerChannel) {
                 const bool offered = rotationOffered();
                 imageControlFill(choice1800, offered ? imageControlTexts({1813, 1814, 1820})
@@ -309,47 +307,43 @@ void ImageControl::bind()
                 setRowShown(rotation, offered);
                 setRowShown(defogMode, offered);
             }
-            choice1800->setCurrentIndex(RecordBytes::u8(r, 8));
+            choice1800->setCurrentIndex(int(f.value()));
         },
-        [this](QByteArray& r) { RecordBytes::write(r, 8, 1, quint32(choice1800->currentIndex())); });
-    binder().number(delay, field(9));
-    flip(angleFlip, 11);
-    flip(lensFlip, 12);
-    if (m_form == Form::PerChannel) {
-        binder().choice(rotation, field(13));
-    } else {
-        // The single forms keep the 2157 box in bit 0 of the rotation byte
-        // and the rotation's quarter turns above it; a row that is not
-        // offered leaves the byte as it came.
-        binder().custom(
-            rotation, field(13),
-            [this](const QByteArray& r) { rotation->setCurrentIndex(rotation->findData(RecordBytes::u8(r, 13) & 0xFE)); },
-            [this](QByteArray& r) {
-                const int turns = rotation->currentData().isValid() ? rotation->currentData().toInt() : 0;
-                RecordBytes::write(r, 13, 1, quint32(turns) | (RecordBytes::u8(r, 13) & 1u));
-            });
-        binder().custom(
-            box2157, field(13), [this](const QByteArray& r) { box2157->setChecked(RecordBytes::u8(r, 13) & 1u); },
-            [this](QByteArray& r) {
-                RecordBytes::write(r, 13, 1, (RecordBytes::u8(r, 13) & 0xFEu) | (box2157->isChecked() ? 1u : 0u));
-            });
+        [this](FieldBytes& f) { f.setValue(quint32(choice1800->currentIndex())); });
+    binder().number(delay, field(Delay));
+    if (m_form == Form::PerChannel)
+        binder().choice(rotation, field(Rotation));
+    binder().choice(choice1804, field(Choice1804));
+    binder().choice(choice1805, field(Choice1805));
+    binder().choice(noiseMode, field(NoiseMode));
+    binder().number(noiseLevel, field(NoiseLevel));
+    binder().choice(wdrMode, field(WdrMode));
+    binder().number(wdrLevel, field(WdrLevel));
+    binder().choice(choice1809, field(Choice1809));
+    binder().choice(whiteBalance, field(WhiteBalance));
+    binder().number(red, field(Red));
+    binder().number(green, field(Green));
+    binder().number(blue, field(Blue));
+    binder().choice(choice1811, field(Choice1811));
+    binder().choice(iris, field(Iris));
+    binder().choice(shutter, field(Shutter));
+    binder().choice(defogMode, field(DefogMode));
+    binder().number(defogStrength, field(DefogStrength));
+    // Only 1 is on.
+    binder().check(angleFlip, field(AngleFlip), {1, 0, true});
+    binder().check(lensFlip, field(LensFlip), {1, 0, true});
+    if (m_form != Form::PerChannel) {
+        // A row that is not offered leaves the byte as it came; an entry
+        // without turns of its own stores none.
+        ChoiceCodec::Rule turns;
+        turns.position = [this](quint32 code) { return rotation->findData(int(code << 1)); };
+        turns.code = [this](int position) {
+            const QVariant data = rotation->itemData(position);
+            return data.isValid() ? qint64(data.toInt() >> 1) : 0;
+        };
+        binder().choice(rotation, field(Turns), turns);
+        binder().check(box2157, field(Box2157));
     }
-    binder().choice(choice1804, field(14));
-    binder().choice(choice1805, field(15));
-    binder().choice(noiseMode, field(16));
-    binder().number(noiseLevel, field(17));
-    binder().choice(wdrMode, field(18));
-    binder().number(wdrLevel, field(19));
-    binder().choice(choice1809, field(20));
-    binder().choice(whiteBalance, field(21));
-    binder().number(red, field(22));
-    binder().number(green, field(23));
-    binder().number(blue, field(24));
-    binder().choice(choice1811, field(25));
-    binder().choice(iris, field(35));
-    binder().choice(shutter, field(28, 4));
-    binder().choice(defogMode, field(33));
-    binder().number(defogStrength, field(34));
 }
 
 void ImageControl::startQuery(Done done)

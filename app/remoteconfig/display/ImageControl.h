@@ -89,7 +89,7 @@ protected:
     void recordsShown() override;
 
 private:
-    RecordBinder::Field field(int offset, int width = 1);
+    RecordBinder::Field field(RecordField f);
     void bind();
     void addRow(QWidget* label, QWidget* control, QWidget* value = nullptr);
     void setRowShown(QWidget* control, bool shown);

@@ -56,7 +56,8 @@ LensShade::LensShade(QWidget* parent)
     binder().choice(level, F::item(m_record, 9));
     binder().choice(option, F::item(m_record, 10));
     // Whatever the device sent there.
-    binder().custom(F::item(m_record, 4, 4), {}, [](QByteArray& r) { RecordBytes::write(r, 4, 4, 0xFFFFFFFFu); });
+    binder().custom(F::item(m_record, RecordField::u32(4)), FunctionCodec::Show(),
+                    [](FieldBytes& f) { f.setValue(0xFFFFFFFFu); });
     connect(od, qOverload<int>(&QComboBox::currentIndexChanged), this, &LensShade::applyOd);
 }
 

@@ -1,6 +1,10 @@
 #include "LivePage.h"
 
+#include "OsdRecord.h"
+
 #include <CXmlLanguage.h>
+#include <LimitedTextCodec.h>
+#include <MirrorCodec.h>
 #include <TqComboBox.h>
 
 #include <QGridLayout>
@@ -89,40 +93,33 @@ void LivePage::OnInitDlg()
     name->setMax(field.typed);
     // The name goes back only when the operator changed it: a name the
     // device wrote in another encoding stays byte for byte.
-    binder().custom(
-        name, F::item(m_osd, field.offset, field.width),
-        [this, field](const QByteArray& r) {
-            const QByteArray bytes = r.mid(field.offset, field.width);
-            const int end = bytes.indexOf('\0');
-            name->setText(QString::fromUtf8(end >= 0 ? bytes.left(end) : bytes));
-        },
-        [this, field](QByteArray& r) {
-            r.replace(field.offset, field.width, QByteArray(field.width, '\0'));
-            const QByteArray typed = name->text().toUtf8().left(field.width);
-            r.replace(field.offset, typed.size(), typed);
-        });
-    binder().choice(position, F::item(m_osd, 8)).copied();
-    binder().choice(shown, F::item(m_osd, 9)).copied();
-    binder().choice(deviceWide, F::block(m_osd, 4));
+    using namespace OsdRecord;
+    binder().bind(std::make_shared<LimitedTextCodec>(name, field.width),
+                  F::item(m_osd, RecordField::bytes(field.offset, field.width)));
+    binder().choice(position, F::item(m_osd, Position)).copied();
+    binder().choice(shown, F::item(m_osd, Shown)).copied();
+    binder().choice(deviceWide, F::block(m_osd, DeviceWide));
     // Each channel keeps a copy of the device-wide choice, which the device
     // reads; it follows the choice when the operator changes it, and is
     // written whenever the channel is left (leavingChannel).
-    binder().custom(deviceWide, F::item(m_osd, 10), [](const QByteArray&) {},
-                    [this](QByteArray& r) { RecordBytes::write(r, 10, 1, quint32(deviceWide->currentIndex())); });
+    auto mirror = [](ComboBox* choice) {
+        return std::make_shared<MirrorCodec>(std::make_shared<ChoiceCodec>(choice, ChoiceCodec::Form::Position));
+    };
+    binder().bind(mirror(deviceWide), F::item(m_osd, DeviceWideCopy));
     m_perChannelRecord = f.variant == 2 || f.variant == 3;
     if (m_perChannelRecord) {
-        binder().choice(perChannel, F::item(m_osd, 11));
+        binder().choice(perChannel, F::item(m_osd, PerChannelItem));
     } else {
-        binder().choice(perChannel, F::block(m_osd, 5));
-        binder().custom(perChannel, F::item(m_osd, 11), [](const QByteArray&) {},
-                        [this](QByteArray& r) { RecordBytes::write(r, 11, 1, quint32(perChannel->currentIndex())); });
+        binder().choice(perChannel, F::block(m_osd, PerChannel));
+        binder().bind(mirror(perChannel), F::item(m_osd, PerChannelItem));
     }
     rebuildChannelRows();
 }
 
 LivePage::NameField LivePage::nameField(bool longNames)
 {
-    return longNames ? NameField{40, 32, 32} : NameField{12, 20, 8};
+    return longNames ? NameField{OsdRecord::LongName.offset, OsdRecord::LongName.width, 32}
+                     : NameField{OsdRecord::Name.offset, OsdRecord::Name.width, 8};
 }
 
 QVector<ChannelRow> LivePage::liveRows(const ChannelRows::Input& in)
@@ -153,10 +150,12 @@ void LivePage::leavingChannel(int channel)
     if (!r)
         return;
     const QByteArray& header = m_osd.block();
-    auto copyOf = [&header](const ComboBox* choice, int headerOffset) {
-        return choice->currentIndex() >= 0 ? quint32(choice->currentIndex()) : quint32(RecordBytes::u8(header, headerOffset));
+    auto copyOf = [&header](const ComboBox* choice, RecordField inHeader) {
+        return choice->currentIndex() >= 0 ? quint32(choice->currentIndex())
+                                           : quint32(RecordBytes::u8(header, inHeader.offset));
     };
-    RecordBytes::write(*r, 10, 1, copyOf(deviceWide, 4));
+    using namespace OsdRecord;
+    RecordBytes::write(*r, DeviceWideCopy.offset, DeviceWideCopy.width, copyOf(deviceWide, DeviceWide));
     if (!m_perChannelRecord)
-        RecordBytes::write(*r, 11, 1, copyOf(perChannel, 5));
+        RecordBytes::write(*r, PerChannelItem.offset, PerChannelItem.width, copyOf(perChannel, PerChannel));
 }

@@ -1,9 +1,13 @@
 #include "NewNVRLivePage.h"
 
+#include "NewLivingRecord.h"
 #include "NewNVRLiveVideoWidget.h"
 #include "PreviewChannelRules.h"
 
 #include <CXmlLanguage.h>
+#include <LimitedTextCodec.h>
+#include <MirrorCodec.h>
+#include <OfferedChoiceCodec.h>
 #include <PreviewStreamRule.h>
 #include <Slider.h>
 #include <TQDeviceKind.h>
@@ -172,96 +176,53 @@ void NewNVRLivePage::OnInitDlg()
     }
     showRow(m_fourthCaption, fourthChoice, offersFourthChoice(analysisVariant, f.hybrid));
 
-    binder().check(nameSwitch, F::item(m_living, 56)).copied();
+    using namespace NewLivingRecord;
+    binder().check(nameSwitch, F::item(m_living, NameShown)).copied();
     if (isClockVariant()) {
-        binder().check(clockSwitch, F::item(m_living, 63)).copied();
-        binder().custom(clockSwitch, F::item(m_living, 57), [](const QByteArray&) {},
-                        [this](QByteArray& r) { RecordBytes::write(r, 57, 1, clockSwitch->isChecked() ? 1 : 0); })
+        // The device reads the switch from byte 63; byte 57 keeps a copy.
+        binder().check(clockSwitch, F::item(m_living, ClockShownVariant)).copied();
+        binder().bind(std::make_shared<MirrorCodec>(std::make_shared<CheckCodec>(clockSwitch)),
+                      F::item(m_living, ClockShown))
             .copied();
     } else if (f.hybrid == 1) {
         // The clock is one switch of the whole recorder: it goes into every
         // record the device sent.
         binder()
             .custom(
-                clockSwitch, F::item(m_living, 57),
-                [this](const QByteArray& r) { clockSwitch->setChecked(RecordBytes::u8(r, 57) != 0); },
+                clockSwitch, F::item(m_living, ClockShown),
+                [this](const QByteArray& r) { clockSwitch->setChecked(RecordBytes::u8(r, ClockShown.offset) != 0); },
                 [this](QByteArray&) {
                     for (int k = 0; k < m_living.count(); ++k)
-                        RecordBytes::write(*m_living.item(k), 57, 1, clockSwitch->isChecked() ? 1 : 0);
+                        RecordBytes::write(*m_living.item(k), ClockShown.offset, ClockShown.width,
+                                           clockSwitch->isChecked() ? 1 : 0);
                 })
             .copied();
     } else {
-        binder().check(clockSwitch, F::item(m_living, 57)).copied();
+        binder().check(clockSwitch, F::item(m_living, ClockShown)).copied();
     }
-    binder().custom(
-        name, F::item(m_living, 16, 40),
-        [this](const QByteArray& r) {
-            const QByteArray field = r.mid(16, 40);
-            const int end = field.indexOf('\0');
-            name->setText(QString::fromUtf8(end >= 0 ? field.left(end) : field));
-        },
-        [this](QByteArray& r) {
-            r.replace(16, 40, QByteArray(40, '\0'));
-            const QByteArray typed = nameBytes(name->text(), m_nameLimit);
-            r.replace(16, typed.size(), typed);
-        });
-    binder()
-        .custom(
-            dateFormat, F::item(m_living, 58), [this](const QByteArray& r) { dateFormat->setCurrentIndex(RecordBytes::u8(r, 58) >> 4); },
-            [this](QByteArray& r) {
-                RecordBytes::write(r, 58, 1, (RecordBytes::u8(r, 58) & 0x0F) | quint32(dateFormat->currentIndex() << 4));
-            })
-        .copied();
-    binder()
-        .custom(
-            timeFormat, F::item(m_living, 58), [this](const QByteArray& r) { timeFormat->setCurrentIndex(RecordBytes::u8(r, 58) & 0x0F); },
-            [this](QByteArray& r) {
-                RecordBytes::write(r, 58, 1, (RecordBytes::u8(r, 58) & 0xF0) | quint32(timeFormat->currentIndex()));
-            })
-        .copied();
-    // 2 means the device offers no such choice: the choice keeps what it
-    // showed, and the 2 stays unless the operator picks an entry.
-    binder()
-        .custom(
-            thirdChoice, F::item(m_living, 59),
-            [this](const QByteArray& r) {
-                if (RecordBytes::u8(r, 59) != 2)
-                    thirdChoice->setCurrentIndex(RecordBytes::u8(r, 59));
-            },
-            [this](QByteArray& r) { RecordBytes::write(r, 59, 1, quint32(thirdChoice->currentIndex())); })
+    binder().bind(std::make_shared<LimitedTextCodec>(name, m_nameLimit), F::item(m_living, Name));
+    binder().choice(dateFormat, F::item(m_living, DateOrder)).copied();
+    binder().choice(timeFormat, F::item(m_living, ClockKind)).copied();
+    // The choice keeps what it showed where the device offers none, and the
+    // record its value unless the operator picks an entry.
+    binder().bind(std::make_shared<OfferedChoiceCodec>(thirdChoice, Choice1439NotOffered),
+                  F::item(m_living, Choice1439))
         .copied();
     if (!isClockVariant())
-        binder().choice(fourthChoice, F::item(m_living, 63)).copied();
-    binder().choice(fifthChoice, F::item(m_living, 61)).copied();
+        binder().choice(fourthChoice, F::item(m_living, Choice2132)).copied();
+    binder().choice(fifthChoice, F::item(m_living, Choice234)).copied();
     if (camera)
-        binder().number(transparency, F::item(m_living, isIpc0406 ? 62 : 60));
+        binder().number(transparency, F::item(m_living, isIpc0406 ? Transparency0406 : Transparency));
     // The labels' places: only a label the operator moved is written, so a
     // place that does not fall on a preview pixel stays as the device has it.
-    binder()
-        .custom(
-            F::item(m_living, 8, 8),
-            [this](const QByteArray& r) {
-                const QSize view = video->size();
-                video->SetNamePos(toView(QPoint(RecordBytes::u16(r, 8), RecordBytes::u16(r, 10)), view));
-                video->SetTimePos(toView(QPoint(RecordBytes::u16(r, 12), RecordBytes::u16(r, 14)), view));
-                const QByteArray field = r.mid(16, 40);
-                const int end = field.indexOf('\0');
-                video->SetName(QString::fromUtf8(end >= 0 ? field.left(end) : field));
-            },
-            [this](QByteArray& r) {
-                const QSize view = video->size();
-                if (video->nameMoved()) {
-                    const QPoint at = toGrid(video->namePos(), view);
-                    RecordBytes::write(r, 8, 2, quint32(at.x()));
-                    RecordBytes::write(r, 10, 2, quint32(at.y()));
-                }
-                if (video->timeMoved()) {
-                    const QPoint at = toGrid(video->timePos(), view);
-                    RecordBytes::write(r, 12, 2, quint32(at.x()));
-                    RecordBytes::write(r, 14, 2, quint32(at.y()));
-                }
-            })
-        .copied();
+    PointCodec::Place namePlace;
+    namePlace.set = [this](quint32 x, quint32 y) { video->SetNamePos(toView(QPoint(int(x), int(y)), video->size())); };
+    namePlace.get = [this] { return toGrid(video->namePos(), video->size()); };
+    binder().point(video, F::item(m_living, NamePlace), {NameX, NameY}, namePlace).copied();
+    PointCodec::Place clockPlace;
+    clockPlace.set = [this](quint32 x, quint32 y) { video->SetTimePos(toView(QPoint(int(x), int(y)), video->size())); };
+    clockPlace.get = [this] { return toGrid(video->timePos(), video->size()); };
+    binder().point(video, F::item(m_living, ClockPlace), {ClockX, ClockY}, clockPlace).copied();
 
     rebuildChannelRows();
     recordsShown();
@@ -283,11 +244,7 @@ QPoint NewNVRLivePage::toView(QPoint grid, QSize view)
 
 QByteArray NewNVRLivePage::nameBytes(const QString& text, int limit)
 {
-    const QByteArray utf8 = text.toUtf8();
-    int length = std::min<int>(utf8.size(), limit);
-    while (length > 0 && length < utf8.size() && (uchar(utf8[length]) & 0xC0) == 0x80)
-        --length;
-    return utf8.left(length);
+    return LimitedTextCodec::cut(text, limit);
 }
 
 QVector<ChannelRow> NewNVRLivePage::channelRows() const
@@ -321,6 +278,8 @@ void NewNVRLivePage::showRow(QWidget* caption, QWidget* control, bool shown)
 
 void NewNVRLivePage::recordsShown()
 {
+    // The preview prints the name as the record holds it.
+    video->SetName(name->text());
     // Analog channels print no date and time of their own.
     const bool formats = channels->currentIndex() >= facts().analog;
     showRow(m_dateCaption, dateFormat, formats);

@@ -1,6 +1,7 @@
 #include "PrivacyZonePage.h"
 
 #include "PreviewChannelRules.h"
+#include "PrivacyCoverRecord.h"
 
 #include <CXmlLanguage.h>
 #include <PreviewStreamRule.h>
@@ -90,18 +91,14 @@ void PrivacyZonePage::OnInitDlg()
         copyButton->hide();
     setRowsRebuiltOnDefault(deviceClass == DeviceKind::IpChannelRecorder);
 
-    binder().custom(
-        privacySwitch, F::item(m_cover, 8),
-        [this](const QByteArray& r) { privacySwitch->setChecked((RecordBytes::u8(r, 8) & 0x03) != 0); },
-        [this](QByteArray& r) {
-            RecordBytes::write(r, 8, 1, (RecordBytes::u8(r, 8) & 0xFC) | (privacySwitch->isChecked() ? 1u : 0u));
-        });
+    using namespace PrivacyCoverRecord;
+    binder().check(privacySwitch, F::item(m_cover, Switch));
     // The zone blocks are written only when the operator drew or cleared a
     // zone, or switched the masking: a record as the device sent it (later
     // blocks behind a disabled one, sizes of its own) goes back as it came.
     binder()
         .custom(
-            F::item(m_cover, 12, PrivacyZoneEditor::Blocks * 24), [this](const QByteArray& r) { m_editor.load(r); },
+            F::item(m_cover, Zones.span()), [this](const QByteArray& r) { m_editor.load(r); },
             [this](QByteArray& r) {
                 if (m_editor.changed() || binder().changed(privacySwitch))
                     m_editor.store(r, privacySwitch->isChecked());

@@ -111,15 +111,11 @@ void RecParaPage::OnInitDlg()
     binder().choice(hiddenMode, F::block(m_records, 4));
     binder().choice(packLength, F::block(m_records, 5));
     binder().choice(recording, F::item(m_records, 8)).copied();
-    binder()
-        .custom(
-            stream, F::item(m_records, 9),
-            [this, values](const QByteArray& r) { stream->setCurrentIndex(streamEntry(values, RecordBytes::u8(r, 9))); },
-            [this](QByteArray& r) {
-                if (stream->currentIndex() >= 0)
-                    RecordBytes::write(r, 9, 1, quint32(stream->currentData().toInt()));
-            })
-        .copied();
+    // A stored value no entry has shows the nearest one the device means.
+    ChoiceCodec::Rule streamRule;
+    streamRule.position = [values](quint32 code) { return streamEntry(values, code); };
+    streamRule.code = [this](int position) { return qint64(stream->itemData(position).toInt()); };
+    binder().choice(stream, F::item(m_records, 9), streamRule).copied();
     if (m_perChannel)
         binder().choice(preRecord, F::item(m_records, 10)).copied();
     else

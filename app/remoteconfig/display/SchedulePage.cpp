@@ -3,6 +3,7 @@
 #include "CapturePlan.h"
 
 #include <CXmlLanguage.h>
+#include <CopiedBytesCodec.h>
 #include <RecScheduleBox.h>
 #include <TqComboBox.h>
 
@@ -150,45 +151,50 @@ SchedulePage::SchedulePage(QWidget* parent)
     // The rows of the mode and weekday shown; a row goes back only when the
     // operator changed it, with hours 24 to 31 clear.
     binder().custom(
-        ScheduleF::item(m_schedule, 8, 212),
-        [this](const QByteArray& r) {
+        ScheduleF::item(m_schedule, RecordField::bytes(8, 212)),
+        [this](const FieldBytes& f) {
             for (int k = 0; k < 3; ++k) {
                 const int at = maskAt(m_mode, Row(k), m_weekday);
-                m_shownMasks[k] = at < 0 ? 0 : int(RecordBytes::u32(r, at) & kScheduleHours);
+                m_shownMasks[k] = at < 0 ? 0 : int(f.value(RecordField::u32(at)) & kScheduleHours);
                 rows[k]->setData(m_shownMasks[k]);
             }
         },
-        [this](QByteArray& r) {
+        [this](FieldBytes& f) {
             for (int k = 0; k < 3; ++k) {
                 const int at = maskAt(m_mode, Row(k), m_weekday);
                 const int now = int(quint32(rows[k]->getData()[0]) & kScheduleHours);
                 if (at >= 0 && now != m_shownMasks[k])
-                    RecordBytes::write(r, at, 4, quint32(now));
+                    f.setValue(RecordField::u32(at), quint32(now));
             }
         });
+    // The weekday's values of mode 1: A as its index + 1, B as its index.
+    constexpr RecordArray valuesA{RecordField::u8(140), 1, 7};
+    constexpr RecordArray valuesB{RecordField::u8(148), 1, 7};
     binder().custom(
-        valueA, ScheduleF::item(m_schedule, 140, 8),
-        [this](const QByteArray& r) {
-            const int v = RecordBytes::u8(r, 140 + m_weekday);
+        valueA, ScheduleF::item(m_schedule, RecordField::bytes(valuesA.first.offset, 8)),
+        [this, valuesA](const FieldBytes& f) {
+            const int v = int(f.value(valuesA[m_weekday]));
             valueA->setCurrentIndex(v >= 1 && v <= valueA->count() ? v - 1 : -1);
         },
-        [this](QByteArray& r) {
+        [this, valuesA](FieldBytes& f) {
             if (valueA->currentIndex() >= 0)
-                RecordBytes::write(r, 140 + m_weekday, 1, quint32(valueA->currentIndex() + 1));
+                f.setValue(valuesA[m_weekday], quint32(valueA->currentIndex() + 1));
         });
     binder().custom(
-        valueB, ScheduleF::item(m_schedule, 148, 8),
-        [this](const QByteArray& r) {
-            const int v = RecordBytes::u8(r, 148 + m_weekday);
+        valueB, ScheduleF::item(m_schedule, RecordField::bytes(valuesB.first.offset, 8)),
+        [this, valuesB](const FieldBytes& f) {
+            const int v = int(f.value(valuesB[m_weekday]));
             valueB->setCurrentIndex(v < valueB->count() ? v : -1);
         },
-        [this](QByteArray& r) {
+        [this, valuesB](FieldBytes& f) {
             if (valueB->currentIndex() >= 0)
-                RecordBytes::write(r, 148 + m_weekday, 1, quint32(valueB->currentIndex()));
+                f.setValue(valuesB[m_weekday], quint32(valueB->currentIndex()));
         });
     // A copy to channels takes everything but the record's head: both
     // modes, every weekday and the week board's cells.
-    binder().custom(ScheduleF::item(m_schedule, 8, RecordSize - 8), [](const QByteArray&) {}, [](QByteArray&) {}).copied();
+    binder()
+        .bind(std::make_shared<CopiedBytesCodec>(), ScheduleF::item(m_schedule, RecordField::bytes(8, RecordSize - 8)))
+        .copied();
 
     setChannelChoice(channels, ChannelRows::Form::Numbered, 0, ChannelRows::Options{true, false});
     connect(mode, qOverload<int>(&QComboBox::activated), this, &SchedulePage::modeChosen);
