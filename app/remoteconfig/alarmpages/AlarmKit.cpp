@@ -1,6 +1,7 @@
 #include "AlarmKit.h"
 
 #include "AlarmKitMain.h"
+#include "AlarmKitRecord.h"
 #include "AlarmKitSub1.h"
 #include "AlarmKitSub2.h"
 #include "AlarmKitSub3.h"
@@ -21,8 +22,6 @@
 namespace {
 using F = RecordBinder;
 
-constexpr int kAlarmKitSetup = 40;    // a sensor's kind data
-constexpr int kAlarmKitSiren = 52;    // the action set-up's siren number
 constexpr int kAlarmKitKept = 2000;   // the siren list's entry of a number no siren has
 } // namespace
 
@@ -76,42 +75,30 @@ void AlarmKit::OnInitDlg()
 {
     actionEditor->setChannels(std::max(channelCount, 0));
 
-    binder().text(typeNameEditor->name, F::item(m_kit, 4, 24));
-    binder().text(actionEditor->name, F::item(m_kit, 4, 24));
-    binder().number(actionEditor->number, F::item(m_kit, kAlarmKitSetup, 2));
-    binder().choice(actionEditor->recordList, F::item(m_kit, kAlarmKitSetup + 2));
-    binder().check(actionEditor->box1997, F::item(m_kit, kAlarmKitSetup + 3));
+    using namespace AlarmKitRecord;
+    binder().text(typeNameEditor->name, F::item(m_kit, Name));
+    binder().text(actionEditor->name, F::item(m_kit, Name));
+    binder().number(actionEditor->number, F::item(m_kit, ActionNumber));
+    binder().choice(actionEditor->recordList, F::item(m_kit, RecordList));
+    binder().check(actionEditor->box1997, F::item(m_kit, Box1997));
     // Channel buttons 0-31 are the set-up's channel word; bits of buttons
     // the device does not have keep their value.
-    binder().custom(
-        actionEditor->channels, F::item(m_kit, kAlarmKitSetup + 4, 4),
-        [this](const QByteArray& r) {
-            int words[RecScheduleBox::Words] = {};
-            words[0] = int(RecordBytes::u32(r, kAlarmKitSetup + 4));
-            actionEditor->channels->setData(words);
-        },
-        [this](QByteArray& r) {
-            quint32 word = RecordBytes::u32(r, kAlarmKitSetup + 4);
-            const int buttons = std::min(actionEditor->channels->count(), int(AlarmKitSub3::WordChannels));
-            const quint32 shown = quint32(actionEditor->channels->getData()[0]);
-            for (int i = 0; i < buttons; ++i)
-                word = (word & ~(1u << i)) | (shown & (1u << i));
-            RecordBytes::write(r, kAlarmKitSetup + 4, 4, word);
-        });
-    binder().check(actionEditor->box1475, F::item(m_kit, kAlarmKitSetup + 8));
-    binder().check(actionEditor->box1476, F::item(m_kit, kAlarmKitSetup + 9));
-    binder().check(actionEditor->group1469, F::item(m_kit, kAlarmKitSetup + 10));
-    binder().check(actionEditor->box1998, F::item(m_kit, kAlarmKitSetup + 11));
+    binder().mask(actionEditor->channels, F::item(m_kit, Channels));
+    binder().check(actionEditor->box1475, F::item(m_kit, Box1475));
+    binder().check(actionEditor->box1476, F::item(m_kit, Box1476));
+    binder().check(actionEditor->group1469, F::item(m_kit, Group1469));
+    binder().check(actionEditor->box1998, F::item(m_kit, Box1998));
     // The siren is found by its sensor number; a number no siren has gets
     // an entry of its own that carries it, so an untouched Save keeps it.
+    // The list is the kit's sirens, filled as the sensor is shown.
     binder().custom(
-        actionEditor->sirens, F::item(m_kit, kAlarmKitSiren, 4),
-        [this](const QByteArray& r) {
-            const quint32 kept = RecordBytes::u32(r, kAlarmKitSiren);
-            const QVector<Siren> sirens = sirensOf(m_kit.items());
+        actionEditor->sirens, F::item(m_kit, SirenNumber),
+        [this](const FieldBytes& f) {
+            const quint32 kept = f.value();
+            const QVector<AlarmKit::Siren> sirens = sirensOf(m_kit.items());
             ComboBox* list = actionEditor->sirens;
             list->clear();
-            for (const Siren& s : sirens)
+            for (const AlarmKit::Siren& s : sirens)
                 list->addItem(s.name, s.number);
             int entry = sirenEntry(sirens, kept);
             if (entry < 0) {
@@ -120,18 +107,21 @@ void AlarmKit::OnInitDlg()
             }
             list->setCurrentIndex(entry);
         },
-        [this](QByteArray& r) {
+        [this](FieldBytes& f) {
             if (actionEditor->sirens->currentIndex() >= 0)
-                RecordBytes::write(r, kAlarmKitSiren, 4, actionEditor->sirens->currentData().toUInt());
+                f.setValue(actionEditor->sirens->currentData().toUInt());
         });
     // A siren's week: the cells the editor holds; bytes 336-383 of the
     // set-up stay as read.
     binder().custom(
-        F::item(m_kit, kAlarmKitSetup, ScheduleBoard::Bytes),
-        [this](const QByteArray& r) { scheduleEditor->SetScheduleData(r.mid(kAlarmKitSetup, ScheduleBoard::Bytes)); },
+        F::item(m_kit, RecordField::bytes(AlarmKitRecord::WeekAt, ScheduleBoard::Bytes)),
+        [this](const QByteArray& r) {
+            scheduleEditor->SetScheduleData(r.mid(AlarmKitRecord::WeekAt, ScheduleBoard::Bytes));
+        },
         [this](QByteArray& r) {
-            if (RecordBytes::u8(r, 36) == 4 && m_page == Schedule)
-                r.replace(kAlarmKitSetup, ScheduleBoard::Bytes, scheduleEditor->cells());
+            using namespace AlarmKitRecord;
+            if (RecordBytes::u8(r, Kind.offset) == SirenKind && m_page == Schedule)
+                r.replace(WeekAt, ScheduleBoard::Bytes, scheduleEditor->cells());
         });
 }
 

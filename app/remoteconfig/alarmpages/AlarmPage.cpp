@@ -1,9 +1,12 @@
 #include "AlarmPage.h"
 
+#include "AlarmInRecord.h"
 #include "AlarmLinkage.h"
 #include "AlarmRecordChannels.h"
 
+#include <ByteCellsCodec.h>
 #include <CXmlLanguage.h>
+#include <MirrorCodec.h>
 #include <RecScheduleBox.h>
 #include <TQDeviceKind.h>
 #include <TqComboBox.h>
@@ -215,36 +218,33 @@ void AlarmPage::OnInitDlg()
         outputRow->show();
     }
 
-    binder().choice(alarmType, F::item(m_alarm, 8)).copied();
-    binder().choiceData(delay, F::item(m_alarm, 10)).copied();
-    binder().choice(duration, F::item(m_alarm, 11)).copied();
-    binder().choice(recordList, F::item(m_alarm, 16)).copied();
-    binder().check(box1475, F::item(m_alarm, 17)).copied();
-    binder().check(box1476, F::item(m_alarm, 18)).copied();
+    using namespace AlarmInRecord;
+    binder().choice(alarmType, F::item(m_alarm, AlarmType)).copied();
+    binder().choiceData(delay, F::item(m_alarm, Delay)).copied();
+    binder().choice(duration, F::item(m_alarm, Duration)).copied();
+    binder().choice(recordList, F::item(m_alarm, RecordList)).copied();
+    binder().check(box1475, F::item(m_alarm, Box1475)).copied();
+    binder().check(box1476, F::item(m_alarm, Box1476)).copied();
     if (variant)
-        binder().choice(list1472, F::item(m_alarm, 19)).copied();
+        binder().choice(list1472, F::item(m_alarm, Choice1472)).copied();
     else
-        binder().check(box1472, F::item(m_alarm, 19)).copied();
+        binder().check(box1472, F::item(m_alarm, Choice1472)).copied();
     if (m_outputs >= 2) {
         const int n = m_outputs;
         binder()
-            .custom(
-                outputRow, F::item(m_alarm, 20, n),
-                [this, n](const QByteArray& r) { outputRow->setData(AlarmLinkage::outputWord(r, 20, n)); },
-                [this, n](QByteArray& r) { AlarmLinkage::storeOutputs(r, 20, n, outputRow->getData()[0]); })
+            .bind(std::make_shared<ByteCellsCodec>(outputRow, std::min(n, AlarmLinkage::MaxOutputs)),
+                  F::item(m_alarm, RecordField::bytes(Outputs.offset, n)))
             .copied();
     } else {
         // A network recorder reports the single output at byte 20, the
         // others at byte 9; both bytes take it.
-        const int readAt = f.classNibble == DeviceKind::IpChannelRecorder ? 20 : 9;
-        binder().custom(singleOutput, F::item(m_alarm, 9),
-                        [this, readAt](const QByteArray& r) { singleOutput->setChecked(RecordBytes::u8(r, readAt) != 0); },
-                        [this](QByteArray& r) { RecordBytes::write(r, 9, 1, singleOutput->isChecked() ? 1 : 0); });
-        binder().custom(singleOutput, F::item(m_alarm, 20), [](const QByteArray&) {},
-                        [this](QByteArray& r) { RecordBytes::write(r, 20, 1, singleOutput->isChecked() ? 1 : 0); });
+        const bool class3 = f.classNibble == DeviceKind::IpChannelRecorder;
+        binder().check(singleOutput, F::item(m_alarm, class3 ? SingleOutputClass3 : SingleOutput));
+        binder().bind(std::make_shared<MirrorCodec>(std::make_shared<CheckCodec>(singleOutput)),
+                      F::item(m_alarm, class3 ? SingleOutput : SingleOutputClass3));
     }
-    binder().check(recordBox, F::item(m_alarm, 36)).copied();
-    m_recordChannels->bind(binder(), m_alarm, 12, 40);
+    binder().check(recordBox, F::item(m_alarm, RecordBox)).copied();
+    m_recordChannels->bind(binder(), m_alarm, ChannelsLow.offset, ChannelsHigh.offset);
     rebuildChannelRows();
     followRecordBox();
 }

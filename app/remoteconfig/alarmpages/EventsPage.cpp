@@ -1,9 +1,13 @@
 #include "EventsPage.h"
 
 #include "AlarmLinkage.h"
+#include "EventsRecord.h"
 
+#include <ByteCellsCodec.h>
 #include <CXmlLanguage.h>
+#include <MirrorCodec.h>
 #include <RecScheduleBox.h>
+#include <SwitchListCodec.h>
 #include <TQDeviceKind.h>
 #include <TqComboBox.h>
 
@@ -136,26 +140,21 @@ void EventsPage::OnInitDlg()
         outputRow->show();
     }
 
-    binder().check(enable, F::item(m_events, 8));
-    binder().choice(duration, F::item(m_events, 9));
-    binder().check(box1475, F::item(m_events, 10));
-    binder().check(box1476, F::item(m_events, 11));
-    binder().choiceData(delay, F::item(m_events, 13));
+    using namespace EventsRecord;
+    binder().check(enable, F::item(m_events, Enable));
+    binder().choice(duration, F::item(m_events, Duration));
+    binder().check(box1475, F::item(m_events, Box1475));
+    binder().check(box1476, F::item(m_events, Box1476));
+    binder().choiceData(delay, F::item(m_events, Delay));
     if (m_outputs == 1) {
         // The device reads the single output at byte 12 and again at 16.
-        binder().custom(
-            output, F::item(m_events, 12, 5),
-            [this](const QByteArray& r) { output->setCurrentIndex(RecordBytes::u8(r, 12) != 0 ? 1 : 0); },
-            [this](QByteArray& r) {
-                RecordBytes::write(r, 12, 1, quint32(output->currentIndex()));
-                RecordBytes::write(r, 16, 1, quint32(output->currentIndex()));
-            });
+        binder().bind(std::make_shared<SwitchListCodec>(output), F::item(m_events, SingleOutput));
+        binder().bind(std::make_shared<MirrorCodec>(std::make_shared<SwitchListCodec>(output)),
+                      F::item(m_events, SingleOutputCopy));
     } else if (m_outputs > 1) {
         const int n = m_outputs;
-        binder().custom(
-            outputRow, F::item(m_events, 16, n),
-            [this, n](const QByteArray& r) { outputRow->setData(AlarmLinkage::outputWord(r, 16, n)); },
-            [this, n](QByteArray& r) { AlarmLinkage::storeOutputs(r, 16, n, outputRow->getData()[0]); });
+        binder().bind(std::make_shared<ByteCellsCodec>(outputRow, std::min(n, AlarmLinkage::MaxOutputs)),
+                      F::item(m_events, RecordField::bytes(Outputs.offset, n)));
     }
     rebuildChannelRows();
     followSwitches();

@@ -2,9 +2,12 @@
 
 #include "AlarmLinkage.h"
 #include "AlarmRecordChannels.h"
+#include "MotionRecord.h"
 #include "MotionRegion.h"
 
+#include <ByteCellsCodec.h>
 #include <CXmlLanguage.h>
+#include <MirrorCodec.h>
 #include <Model_MsgHelper.h>
 #include <RecScheduleBox.h>
 #include <RubberWidget.h>
@@ -357,54 +360,45 @@ void MotionPage::OnInitDlg()
     pushBox->setVisible(m_editions.brelvane && f.pushEnabled);
     qCDebug(lcRemoteConfig) << "motion page: push enabled" << f.pushEnabled;
 
-    binder().choice(sensitivity, F::item(m_motion, 8)).copied();
+    using namespace MotionRecord;
+    binder().choice(sensitivity, F::item(m_motion, Sensitivity)).copied();
     if (!m_editions.bomrik)
-        binder().check(enable, F::item(m_motion, 9)).copied();
-    binder().check(box1476, F::item(m_motion, 10)).copied();
-    binder().choice(duration, F::item(m_motion, 11)).copied();
-    binder().choice(recordList, F::item(m_motion, 16)).copied();
-    binder().check(recordGroup, F::item(m_motion, 17)).copied();
-    binder().check(box1475, F::item(m_motion, 18)).copied();
+        binder().check(enable, F::item(m_motion, Enable)).copied();
+    binder().check(box1476, F::item(m_motion, Box1476)).copied();
+    binder().choice(duration, F::item(m_motion, Duration)).copied();
+    binder().choice(recordList, F::item(m_motion, RecordList)).copied();
+    binder().check(recordGroup, F::item(m_motion, RecordGroup)).copied();
+    binder().check(box1475, F::item(m_motion, Box1475)).copied();
     if (cls == DeviceKind::Recorder || cls == DeviceKind::AnalogIpRecorder)
-        binder().choice(list1472, F::item(m_motion, 19)).copied();
+        binder().choice(list1472, F::item(m_motion, Choice1472)).copied();
     else
-        binder().check(box1472, F::item(m_motion, 19)).copied();
+        binder().check(box1472, F::item(m_motion, Choice1472)).copied();
     if (cameraDelays)
-        binder().choice(delay, F::item(m_motion, 55)).copied();
+        binder().choice(delay, F::item(m_motion, Delay)).copied();
     else
-        binder().choiceData(delay, F::item(m_motion, 55)).copied();
+        binder().choiceData(delay, F::item(m_motion, Delay)).copied();
     if (outputRowShown) {
         const int n = m_outputs;
         binder()
-            .custom(
-                outputRow, F::item(m_motion, 56, n),
-                [this, n](const QByteArray& r) { outputRow->setData(AlarmLinkage::outputWord(r, 56, n)); },
-                [this, n](QByteArray& r) { AlarmLinkage::storeOutputs(r, 56, n, outputRow->getData()[0]); })
+            .bind(std::make_shared<ByteCellsCodec>(outputRow, std::min(n, AlarmLinkage::MaxOutputs)),
+                  F::item(m_motion, RecordField::bytes(Outputs.offset, n)))
             .copied();
     } else {
         // A network recorder reports the list at byte 56, the others at 54;
         // both bytes take it.
-        const int readAt = cls == DeviceKind::IpChannelRecorder ? 56 : 54;
-        binder().custom(list1473, F::item(m_motion, 54),
-                        [this, readAt](const QByteArray& r) { list1473->setCurrentIndex(RecordBytes::u8(r, readAt) < 2 ? RecordBytes::u8(r, readAt) : -1); },
-                        [this](QByteArray& r) {
-                            if (list1473->currentIndex() >= 0)
-                                RecordBytes::write(r, 54, 1, quint32(list1473->currentIndex()));
-                        });
-        binder().custom(list1473, F::item(m_motion, 56), [](const QByteArray&) {},
-                        [this](QByteArray& r) {
-                            if (list1473->currentIndex() >= 0)
-                                RecordBytes::write(r, 56, 1, quint32(list1473->currentIndex()));
-                        });
+        const bool class3 = cls == DeviceKind::IpChannelRecorder;
+        binder().choice(list1473, F::item(m_motion, class3 ? List1473Class3 : List1473));
+        auto list = std::make_shared<ChoiceCodec>(list1473, ChoiceCodec::Form::Position);
+        binder().bind(std::make_shared<MirrorCodec>(list), F::item(m_motion, class3 ? List1473 : List1473Class3));
     }
-    binder().check(pushBox, F::item(m_motion, 273)).copied();
+    binder().check(pushBox, F::item(m_motion, PushBox)).copied();
     for (int i = 0; i < 4; ++i)
-        binder().choice(areaLevels[i], F::item(m_motion, 108 + i)).copied();
-    m_recordChannels->bind(binder(), m_motion, 12, 312);
+        binder().choice(areaLevels[i], F::item(m_motion, AreaLevels[i])).copied();
+    m_recordChannels->bind(binder(), m_motion, ChannelsLow.offset, ChannelsHigh.offset);
     // The region: its size first (grid kind 2 on recorders with IP
     // channels: the record's), then its cells or areas.
     binder().custom(
-        F::item(m_motion, 20, 252),
+        F::item(m_motion, Region),
         [this](const QByteArray& r) {
             applyGridSize(&r);
             m_region->load(r);
