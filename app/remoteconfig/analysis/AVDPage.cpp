@@ -1,6 +1,7 @@
 #include "AVDPage.h"
 
 #include <CXmlLanguage.h>
+#include <CopiedBytesCodec.h>
 #include <RecScheduleBox.h>
 #include <Slider.h>
 #include <TQDeviceKind.h>
@@ -162,19 +163,17 @@ void AVDPage::OnInitDlg()
     }
 
     head.bind(binder(), m_records);
-    binder().number(sensitivity, AvdField::item(m_records, Sensitivity));
+    binder().number(sensitivity, AvdField::item(m_records, RecordField::u8(Sensitivity)));
     // Hidden boxes keep their bits; bits past the boxes go back clear.
     binder().mask(QVector<QAbstractButton*>(conditions.begin(), conditions.end()),
-                  AvdField::item(m_records, ConditionWord));
+                  AvdField::item(m_records, RecordField::u8(ConditionWord)));
     binder().custom(
-        AvdField::item(m_records, ConditionWord + 1, 3), [](const QByteArray&) {},
-        [](QByteArray& r) { RecordBytes::write(r, ConditionWord + 1, 3, 0); });
+        AvdField::item(m_records, RecordField::bytes(ConditionWord + 1, 3)), FunctionCodec::Show(),
+        [](FieldBytes& f) { f.setValue(0); });
     // A copy takes the whole channel but each target's channels to record.
-    binder().custom(AvdField::item(m_records, Enable, RecordChannels - Enable), [](const QByteArray&) {}, [](QByteArray&) {})
-        .copied();
-    binder()
-        .custom(AvdField::item(m_records, Check1469, RecordSize - Check1469), [](const QByteArray&) {}, [](QByteArray&) {})
-        .copied();
+    const auto copied = std::make_shared<CopiedBytesCodec>();
+    binder().bind(copied, AvdField::item(m_records, RecordField::bytes(Enable, RecordChannels - Enable))).copied();
+    binder().bind(copied, AvdField::item(m_records, RecordField::bytes(Check1469, RecordSize - Check1469))).copied();
     rebuildChannelRows();
 }
 

@@ -1,5 +1,6 @@
 #include "AnalysisRecordHead.h"
 
+#include <ByteCellsCodec.h>
 #include <CXmlLanguage.h>
 #include <ParamRecords.h>
 #include <RecScheduleBox.h>
@@ -129,39 +130,30 @@ void AnalysisRecordHead::bind(RecordBinder& binder, ParamRecords& records)
     if (at.enableOfAnyChannel) {
         // The box shows whether the device analyses any channel.
         binder.custom(
-            enable, F::item(records, at.enable),
-            [this](const QByteArray&) {
+            enable, F::item(records, RecordField::u8(at.enable)),
+            [this](const FieldBytes&) {
                 bool any = false;
                 for (int n = 0; n < m_records->count(); ++n)
                     any = any || (m_records->holds(n) && RecordBytes::u8(*m_records->item(n), m_layout.enable) != 0);
                 enable->setChecked(any);
             },
-            [this](QByteArray& r) { RecordBytes::write(r, m_layout.enable, 1, enable->isChecked() ? 1 : 0); });
+            [this](FieldBytes& f) { f.setValue(enable->isChecked() ? 1 : 0); });
     } else {
-        binder.check(enable, F::item(records, at.enable));
+        binder.check(enable, F::item(records, RecordField::u8(at.enable)));
     }
-    binder.choice(list1477, F::item(records, at.list1477));
-    binder.choice(list1478, F::item(records, at.list1478));
-    binder.choice(list1470, F::item(records, at.list1470));
+    binder.choice(list1477, F::item(records, RecordField::u8(at.list1477)));
+    binder.choice(list1478, F::item(records, RecordField::u8(at.list1478)));
+    binder.choice(list1470, F::item(records, RecordField::u8(at.list1470)));
     if (outputsAsRow())
-        binder.custom(
-            outputRow, F::item(records, at.outputs, m_outputs),
-            [this](const QByteArray& r) { outputRow->setData(outputWord(r, m_outputs, m_layout.outputs)); },
-            [this](QByteArray& r) { storeOutputs(r, m_outputs, outputRow->getData()[0], m_layout.outputs); });
+        binder.bind(std::make_shared<ByteCellsCodec>(outputRow, std::min(m_outputs, int(MaxOutputs))),
+                    F::item(records, RecordField::bytes(at.outputs, m_outputs)));
     else
-        binder.choice(outputList, F::item(records, at.outputs));
-    // The row holds at most 32 buttons: its one word is the record's.
-    binder.custom(
-        channelRow, F::item(records, at.recordChannels, 4),
-        [this](const QByteArray& r) { channelRow->setData(int(RecordBytes::u32(r, m_layout.recordChannels))); },
-        [this](QByteArray& r) {
-            const quint32 buttons = channelRow->count() >= 32 ? 0xFFFFFFFFu : (1u << channelRow->count()) - 1;
-            const quint32 old = RecordBytes::u32(r, m_layout.recordChannels);
-            RecordBytes::write(r, m_layout.recordChannels, 4,
-                               (old & ~buttons) | (quint32(channelRow->getData()[0]) & buttons));
-        });
-    binder.check(check1469, F::item(records, at.check1469));
-    binder.check(check1475, F::item(records, at.check1475));
-    binder.check(check1476, F::item(records, at.check1476));
-    binder.check(check1472, F::item(records, at.check1472));
+        binder.choice(outputList, F::item(records, RecordField::u8(at.outputs)));
+    // The row holds at most 32 buttons: its one word is the record's; bits
+    // of buttons the row does not have keep their value.
+    binder.mask(channelRow, F::item(records, RecordField::u32(at.recordChannels)));
+    binder.check(check1469, F::item(records, RecordField::u8(at.check1469)));
+    binder.check(check1475, F::item(records, RecordField::u8(at.check1475)));
+    binder.check(check1476, F::item(records, RecordField::u8(at.check1476)));
+    binder.check(check1472, F::item(records, RecordField::u8(at.check1472)));
 }

@@ -4,6 +4,7 @@
 
 
 #include <CXmlLanguage.h>
+#include <CopiedBytesCodec.h>
 #include <Model_MsgHelper.h>
 #include <PreviewStreamRule.h>
 #include <RecScheduleBox.h>
@@ -236,25 +237,25 @@ void AnalysisRulePage::OnInitDlg()
     }
     head.bind(binder(), m_records);
     if (m_kind.list348 >= 0)
-        binder().choice(list348, F::item(m_records, m_kind.list348));
+        binder().choice(list348, F::item(m_records, RecordField::u8(m_kind.list348)));
     if (list1424Bound)
-        binder().choice(list1424, F::item(m_records, m_kind.list1424));
+        binder().choice(list1424, F::item(m_records, RecordField::u8(m_kind.list1424)));
     // The rule lists edit working copies of the two masks, which go back
     // whole: loading the lists writes nothing into them.
     binder().custom(
-        F::item(m_records, AnalysisRecordHead::RuleSwitches),
-        [this](const QByteArray& r) { m_switches = RecordBytes::u8(r, AnalysisRecordHead::RuleSwitches); },
-        [this](QByteArray& r) { RecordBytes::write(r, AnalysisRecordHead::RuleSwitches, 1, quint32(m_switches)); });
+        F::item(m_records, RecordField::u8(AnalysisRecordHead::RuleSwitches)),
+        [this](const FieldBytes& f) { m_switches = int(f.value()); },
+        [this](FieldBytes& f) { f.setValue(quint32(m_switches)); });
     if (ruleBitsBound)
         binder().custom(
-            F::item(m_records, m_kind.ruleBits),
-            [this](const QByteArray& r) { m_bits = RecordBytes::u8(r, m_kind.ruleBits); },
-            [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleBits, 1, quint32(m_bits)); });
+            F::item(m_records, RecordField::u8(m_kind.ruleBits)),
+            [this](const FieldBytes& f) { m_bits = int(f.value()); },
+            [this](FieldBytes& f) { f.setValue(quint32(m_bits)); });
     if (m_kind.ruleTypes >= 0)
         binder().custom(
-            F::item(m_records, m_kind.ruleTypes),
-            [this](const QByteArray& r) { m_types = RecordBytes::u8(r, m_kind.ruleTypes); },
-            [this](QByteArray& r) { RecordBytes::write(r, m_kind.ruleTypes, 1, quint32(m_types)); });
+            F::item(m_records, RecordField::u8(m_kind.ruleTypes)),
+            [this](const FieldBytes& f) { m_types = int(f.value()); },
+            [this](FieldBytes& f) { f.setValue(quint32(m_types)); });
     int slotsAt = m_kind.regions ? m_kind.layout.slotOffset : LineEditor::SlotOffset;
     int slotBytes = m_kind.regions ? 16 * RuleEditor::Rules : LineEditor::SlotSize * LineEditor::Slots;
     if (m_kind.makeEditor) {
@@ -262,7 +263,7 @@ void AnalysisRulePage::OnInitDlg()
         slotBytes = m_kind.rulesBytes;
     }
     binder().custom(
-        F::item(m_records, slotsAt, slotBytes),
+        F::item(m_records, RecordField::bytes(slotsAt, slotBytes)),
         [this](const QByteArray& r) {
             // The rule types say which slots hold perimeters.
             m_editor->setRuleBits(m_types, m_bits);
@@ -270,12 +271,10 @@ void AnalysisRulePage::OnInitDlg()
         },
         [this](QByteArray& r) { m_editor->writeBack(r); });
     // A copy takes the whole channel but each target's channels to record.
-    binder().custom(F::item(m_records, AnalysisRecordHead::Enable, 8), [](const QByteArray&) {}, [](QByteArray&) {})
-        .copied();
-    binder()
-        .custom(F::item(m_records, AnalysisRecordHead::Check1469, AnalysisRecordHead::RecordSize - 20),
-                [](const QByteArray&) {}, [](QByteArray&) {})
-        .copied();
+    using Head = AnalysisRecordHead;
+    const auto copied = std::make_shared<CopiedBytesCodec>();
+    binder().bind(copied, F::item(m_records, RecordField::bytes(Head::Enable, 8))).copied();
+    binder().bind(copied, F::item(m_records, RecordField::bytes(Head::Check1469, Head::RecordSize - Head::Check1469))).copied();
     rebuildChannelRows();
 }
 
