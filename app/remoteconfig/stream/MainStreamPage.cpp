@@ -1,8 +1,10 @@
 #include "MainStreamPage.h"
 
+#include "MainStreamRecord.h"
 #include "StreamPageLayout.h"
 
 #include <CXmlLanguage.h>
+#include <RuleChoiceCodec.h>
 #include <Dialog_Base.h>
 #include <Widget_ConfirmBox.h>
 
@@ -21,14 +23,11 @@ namespace {
 using namespace MainStreamChoices;
 using F = RecordBinder;
 
-constexpr int kBitrate = 8;
-constexpr int kResolution = 12;
-constexpr int kFrameRate = 13;
-constexpr int kAudio = 14;
-constexpr int kResolution960 = 15;
-constexpr int kLevel = 17;
-constexpr int kAmr = 23;
-constexpr int kMode = 4; // in the header
+constexpr int kBitrate = MainStreamRecord::Bitrate.offset;
+constexpr int kResolution = MainStreamRecord::Resolution.offset;
+constexpr int kFrameRate = MainStreamRecord::FrameRate.offset;
+constexpr int kResolution960 = MainStreamRecord::Resolution960.offset;
+constexpr int kMode = MainStreamRecord::Mode.offset; // in the header
 
 // Rows of the group's form.
 constexpr int kAmrRow = 3;
@@ -120,25 +119,42 @@ MainStreamPage::MainStreamPage(QWidget* parent)
     // (recordsShown); a store runs only for a list that shows another entry
     // than when the record was shown, and writes nothing when no entry is
     // chosen: the device's value stays.
-    auto none = [](const QByteArray&) {};
-    binder().custom(mode, F::block(m_main, kMode), none, [](QByteArray&) {
-        // The header's mode goes with the save, after every channel was
-        // stored through the new mode's lists (checkBeforeSave).
-    });
-    binder().custom(resolution, F::item(m_main, kResolution), none,
-                    [this](QByteArray& r) { storeResolution(r, kResolution); });
-    binder().custom(resolution, F::item(m_main, kResolution960), none,
-                    [this](QByteArray& r) { storeResolution(r, kResolution960); });
-    binder().custom(frameRate, F::item(m_main, kFrameRate), none, [this](QByteArray& r) { storeFrameRate(r); });
+    using namespace MainStreamRecord;
+    auto listed = [](QComboBox* list, RuleChoiceCodec::Code code) {
+        return std::make_shared<RuleChoiceCodec>(list, std::move(code));
+    };
+    // The header's mode goes with the save, after every channel was stored
+    // through the new mode's lists (checkBeforeSave).
+    binder().bind(listed(mode, nullptr), F::block(m_main, Mode));
+    // The mode says which of the two bytes holds the resolution.
+    auto resolutionCode = [this](int offset) -> qint64 {
+        const StoredCode code = resolutionToStore(m_d, modeValue(), resolution->currentIndex());
+        return code.offset == offset ? code.code : -1;
+    };
+    binder().bind(listed(resolution, [=] { return resolutionCode(Resolution.offset); }), F::item(m_main, Resolution));
+    binder().bind(listed(resolution, [=] { return resolutionCode(Resolution960.offset); }),
+                  F::item(m_main, Resolution960));
+    binder().bind(listed(frameRate,
+                         [this]() -> qint64 {
+                             if (m_d.oneResolution())
+                                 return -1; // its own row
+                             return frameRateToStore(m_d, chosenFrameRate());
+                         }),
+                  F::item(m_main, FrameRate));
     // The one-resolution recorder takes one frame rate whatever its list shows.
-    binder().custom(F::item(m_main, kFrameRate), none, [this](QByteArray& r) {
+    binder().custom(F::item(m_main, FrameRate), FunctionCodec::Show(), [this](FieldBytes& f) {
         if (m_d.oneResolution())
-            RecordBytes::write(r, kFrameRate, 1, quint32(frameRateToStore(m_d, 0)));
+            f.setValue(quint32(frameRateToStore(m_d, 0)));
     });
-    binder().custom(bitrate, F::item(m_main, kBitrate, 4), none, [this](QByteArray& r) { storeBitrate(r); });
-    binder().choice(level, F::item(m_main, kLevel));
-    binder().choice(audio, F::item(m_main, kAudio));
-    binder().choice(amr, F::item(m_main, kAmr));
+    binder().bind(listed(bitrate,
+                         [this] {
+                             return qint64(bitrateToStore(m_d, bitrateInput(), bitrate->currentIndex(),
+                                                          bitrate->currentText()));
+                         }),
+                  F::item(m_main, Bitrate));
+    binder().choice(level, F::item(m_main, Level));
+    binder().choice(audio, F::item(m_main, Audio));
+    binder().choice(amr, F::item(m_main, Amr));
 
     setChannelChoice(channels, ChannelRows::Form::Numbered, 0, ChannelRows::Options{false, true});
     offerCopy(copyButton);
@@ -368,29 +384,6 @@ void MainStreamPage::recordsShown()
 
 // ---- storing --------------------------------------------------------------------
 
-void MainStreamPage::storeFrameRate(QByteArray& r)
-{
-    if (m_d.oneResolution())
-        return; // its own binding
-    const int fps = frameRateToStore(m_d, chosenFrameRate());
-    if (fps >= 0)
-        RecordBytes::write(r, kFrameRate, 1, quint32(fps));
-}
-
-void MainStreamPage::storeResolution(QByteArray& r, int offset)
-{
-    const StoredCode code = resolutionToStore(m_d, modeValue(), resolution->currentIndex());
-    if (code.offset == offset)
-        RecordBytes::write(r, offset, 1, quint32(code.code));
-}
-
-void MainStreamPage::storeBitrate(QByteArray& r)
-{
-    const int code = bitrateToStore(m_d, bitrateInput(), bitrate->currentIndex(), bitrate->currentText());
-    if (code >= 0)
-        RecordBytes::write(r, kBitrate, 4, quint32(code));
-}
-
 void MainStreamPage::restoreUnderMode(const StreamDeviceFacts& d, QByteArray& r, int mode, int modePosition,
                                       const std::function<QString(const Entry&)>& text)
 {
@@ -480,7 +473,7 @@ bool MainStreamPage::refuseChannel(const ChannelRow& row)
 
 void MainStreamPage::copyTo(const QVector<int>& targets)
 {
-    if (copyShownRecord(m_main, targets, m_d.audioChannels, kAudio) && !framesWithinBudget())
+    if (copyShownRecord(m_main, targets, m_d.audioChannels, MainStreamRecord::Audio.offset) && !framesWithinBudget())
         reload();
 }
 

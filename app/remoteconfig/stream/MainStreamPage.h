@@ -81,9 +81,6 @@ private:
     bool framesWithinBudget();
     void reload();
 
-    void storeFrameRate(QByteArray& r);
-    void storeResolution(QByteArray& r, int offset);
-    void storeBitrate(QByteArray& r);
 
     ParamRecords& m_main;
     StreamDeviceFacts m_d;

@@ -1,8 +1,10 @@
 #include "MobileStreamPage.h"
 
+#include "MobileStreamRecord.h"
 #include "StreamPageLayout.h"
 
 #include <CXmlLanguage.h>
+#include <RuleChoiceCodec.h>
 #include <Dialog_Base.h>
 #include <Widget_ConfirmBox.h>
 
@@ -18,9 +20,8 @@ namespace {
 using namespace SubStreamChoices;
 using F = RecordBinder;
 
-constexpr int kMobileBitrate = 8;
-constexpr int kMobileFrameRate = 14;
-constexpr int kMobileAudio = 15;
+constexpr int kMobileBitrate = MobileStreamRecord::Bitrate.offset;
+constexpr int kMobileFrameRate = MobileStreamRecord::FrameRate.offset;
 
 constexpr int kMobileResolutionRow = 0;
 constexpr int kMobileAudioRow = 3;
@@ -47,17 +48,20 @@ MobileStreamPage::MobileStreamPage(QWidget* parent)
     addRow(m_form, 320, audio);
     column(this, 50, {channelRow(this, channels, copyButton)}, group);
 
-    auto none = [](const QByteArray&) {};
-    binder().custom(frameRate, F::item(m_mobile, kMobileFrameRate), none, [this](QByteArray& r) {
-        if (frameRate->currentIndex() >= 0)
-            RecordBytes::write(r, kMobileFrameRate, 1, quint32(mobileFrameRateCode(m_d, frameRate->currentIndex())));
-    });
-    binder().custom(bitrate, F::item(m_mobile, kMobileBitrate, 4), none, [this](QByteArray& r) {
-        const int code = mobileBitrateToStore(m_d, bitrate->currentIndex());
-        if (code >= 0)
-            RecordBytes::write(r, kMobileBitrate, 4, quint32(code));
-    });
-    binder().choice(audio, F::item(m_mobile, kMobileAudio));
+    // The lists are shown by their rules (recordsShown); a list the
+    // operator changed stores its entry's code.
+    using namespace MobileStreamRecord;
+    binder().bind(std::make_shared<RuleChoiceCodec>(frameRate,
+                                                    [this]() -> qint64 {
+                                                        if (frameRate->currentIndex() < 0)
+                                                            return -1;
+                                                        return mobileFrameRateCode(m_d, frameRate->currentIndex());
+                                                    }),
+                  F::item(m_mobile, FrameRate));
+    binder().bind(std::make_shared<RuleChoiceCodec>(
+                      bitrate, [this] { return qint64(mobileBitrateToStore(m_d, bitrate->currentIndex())); }),
+                  F::item(m_mobile, Bitrate));
+    binder().choice(audio, F::item(m_mobile, Audio));
 
     setChannelChoice(channels, ChannelRows::Form::Numbered);
     offerCopy(copyButton);
@@ -115,7 +119,7 @@ void MobileStreamPage::onFrameRateChosen()
 
 void MobileStreamPage::copyTo(const QVector<int>& targets)
 {
-    if (!copyShownRecord(m_mobile, targets, m_d.audioChannels, kMobileAudio) || m_d.camera()
+    if (!copyShownRecord(m_mobile, targets, m_d.audioChannels, MobileStreamRecord::Audio.offset) || m_d.camera()
         || fastMobileChannels(m_d.standard, frameRateCodes()) < 2)
         return;
     Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(322), nullptr, false), LoadStringFromID(323));

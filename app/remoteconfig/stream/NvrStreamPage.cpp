@@ -1,6 +1,7 @@
 #include "NvrStreamPage.h"
 
 #include <CXmlLanguage.h>
+#include <RuleChoiceCodec.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -193,16 +194,22 @@ void NvrStreamPage::bind()
 {
     auto none = [](const QByteArray&) {};
     auto& b = binder();
-    b.custom(resolution, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Resolution), none, [this](QByteArray& r) {
-        if (resolution->currentIndex() >= 0)
-            RecordBytes::write(r, TQNetNew_SoleStreamset_t::Resolution, 1, resolution->currentData().toUInt());
-    });
-    b.custom(frameRate, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::FrameRate), none, [this](QByteArray& r) {
-        bool number = false;
-        const int fps = frameRate->currentText().toInt(&number);
-        if (frameRate->currentIndex() >= 0 && number)
-            RecordBytes::write(r, TQNetNew_SoleStreamset_t::FrameRate, 1, quint32(fps));
-    });
+    // The lists are shown by their rules; a list the operator changed
+    // stores its entry's code.
+    b.bind(std::make_shared<RuleChoiceCodec>(resolution,
+                                             [this]() -> qint64 {
+                                                 if (resolution->currentIndex() < 0)
+                                                     return -1;
+                                                 return resolution->currentData().toUInt();
+                                             }),
+           RecordBinder::item(m_streams, RecordField::u8(TQNetNew_SoleStreamset_t::Resolution)));
+    b.bind(std::make_shared<RuleChoiceCodec>(frameRate,
+                                             [this]() -> qint64 {
+                                                 bool number = false;
+                                                 const int fps = frameRate->currentText().toInt(&number);
+                                                 return frameRate->currentIndex() >= 0 && number ? fps : -1;
+                                             }),
+           RecordBinder::item(m_streams, RecordField::u8(TQNetNew_SoleStreamset_t::FrameRate)));
     auto storeRate = [this](QByteArray& r) { storeBitrate(r); };
     b.custom(bitrateMode, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::BitrateMode, 4), none, storeRate);
     b.custom(bitrate, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::BitrateMode, 4), none, storeRate);

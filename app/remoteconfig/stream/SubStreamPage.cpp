@@ -3,8 +3,10 @@
 #include "MainStreamPage.h"
 
 #include "StreamPageLayout.h"
+#include "SubStreamRecord.h"
 
 #include <CXmlLanguage.h>
+#include <RuleChoiceCodec.h>
 #include <Dialog_Base.h>
 #include <Widget_ConfirmBox.h>
 
@@ -21,10 +23,8 @@ namespace {
 using namespace SubStreamChoices;
 using F = RecordBinder;
 
-constexpr int kSubBitrate = 8;
-constexpr int kSubSwitch = 12;
-constexpr int kSubFrameRate = 14;
-constexpr int kSubAudio = 15;
+constexpr int kSubBitrate = SubStreamRecord::Bitrate.offset;
+constexpr int kSubFrameRate = SubStreamRecord::FrameRate.offset;
 
 // Rows of the form.
 constexpr int kSubSwitchRow = 0;
@@ -66,18 +66,19 @@ SubStreamPage::SubStreamPage(QWidget* parent)
     // The lists show the record through the rules (recordsShown); a store
     // writes only a list the operator (or a rule answering him) changed,
     // and nothing when no entry is chosen.
-    auto none = [](const QByteArray&) {};
-    binder().choice(switchBox, F::item(m_sub, kSubSwitch));
-    binder().custom(frameRate, F::item(m_sub, kSubFrameRate), none, [this](QByteArray& r) {
-        if (frameRate->currentIndex() >= 0)
-            RecordBytes::write(r, kSubFrameRate, 1, quint32(frameRateCode(m_d, frameRate->currentIndex())));
-    });
-    binder().custom(bitrate, F::item(m_sub, kSubBitrate, 4), none, [this](QByteArray& r) {
-        const int code = bitrateToStore(m_d, m_bitrates, bitrate->currentIndex());
-        if (code >= 0)
-            RecordBytes::write(r, kSubBitrate, 4, quint32(code));
-    });
-    binder().choice(audio, F::item(m_sub, kSubAudio));
+    using namespace SubStreamRecord;
+    binder().choice(switchBox, F::item(m_sub, Switch));
+    binder().bind(std::make_shared<RuleChoiceCodec>(frameRate,
+                                                    [this]() -> qint64 {
+                                                        if (frameRate->currentIndex() < 0)
+                                                            return -1;
+                                                        return frameRateCode(m_d, frameRate->currentIndex());
+                                                    }),
+                  F::item(m_sub, FrameRate));
+    binder().bind(std::make_shared<RuleChoiceCodec>(
+                      bitrate, [this] { return qint64(bitrateToStore(m_d, m_bitrates, bitrate->currentIndex())); }),
+                  F::item(m_sub, Bitrate));
+    binder().choice(audio, F::item(m_sub, Audio));
 
     setChannelChoice(channels, ChannelRows::Form::Numbered, 0, ChannelRows::Options{false, true});
     offerCopy(copyButton);
@@ -177,7 +178,8 @@ void SubStreamPage::onFrameRateChosen()
 
 void SubStreamPage::copyTo(const QVector<int>& targets)
 {
-    if (!copyShownRecord(m_sub, targets, m_d.audioChannels, kSubAudio) || m_d.camera() || m_sub.count() == 0)
+    if (!copyShownRecord(m_sub, targets, m_d.audioChannels, SubStreamRecord::Audio.offset) || m_d.camera()
+        || m_sub.count() == 0)
         return;
     bool over = false;
     for (int code : frameRateCodes())

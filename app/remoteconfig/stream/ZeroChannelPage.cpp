@@ -1,6 +1,7 @@
 #include "ZeroChannelPage.h"
 
 #include "ZeroChannelChoices.h"
+#include "ZeroChannelRecord.h"
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
@@ -20,13 +21,6 @@
 
 namespace {
 
-constexpr int kZeroFirstChoice = 40;
-constexpr int kZeroFrameRate = 41;
-constexpr int kZeroOn = 43;
-constexpr int kZeroBitRate = 44;
-constexpr int kZeroLayout = 45;
-constexpr int kZeroInterval = 46;
-constexpr int kZeroPositions = 48;
 
 QFrame* zeroGreyFrame(QWidget* parent)
 {
@@ -177,51 +171,41 @@ void ZeroChannelPage::InitScreens()
 
 void ZeroChannelPage::bind()
 {
+    using namespace ZeroChannelRecord;
     auto& b = binder();
-    b.choice(firstChoice, RecordBinder::block(m_zero, kZeroFirstChoice));
+    b.choice(firstChoice, RecordBinder::block(m_zero, FirstChoice));
     // The frame rate first: it offers the bit rates. A rate outside 1 to 6
     // offers none, and both bytes stay as the device has them.
-    b.custom(frameRate, RecordBinder::block(m_zero, kZeroFrameRate),
-             [this](const QByteArray& r) {
-                 const int fps = RecordBytes::u8(r, kZeroFrameRate);
-                 {
-                     const QSignalBlocker block(frameRate);
-                     frameRate->setCurrentIndex(fps >= 1 && fps <= 6 ? fps - 1 : -1);
-                 }
-                 onChangedFPS(fps - 1);
-             },
-             [this](QByteArray& r) {
-                 if (frameRate->currentIndex() >= 0)
-                     RecordBytes::write(r, kZeroFrameRate, 1, quint32(frameRate->currentIndex() + 1));
-             });
-    b.custom(onOff, RecordBinder::block(m_zero, kZeroOn),
-             [this](const QByteArray& r) { onOff->setChecked(RecordBytes::u8(r, kZeroOn) == 1); },
-             [this](QByteArray& r) { RecordBytes::write(r, kZeroOn, 1, onOff->isChecked() ? 1 : 0); });
-    b.custom(bitRate, RecordBinder::block(m_zero, kZeroBitRate),
-             [this](const QByteArray& r) {
-                 const int at = bitRate->findData(int(RecordBytes::u8(r, kZeroBitRate)));
-                 bitRate->setCurrentIndex(bitRate->count() == 0 ? -1 : std::max(at, 0));
-             },
-             [this](QByteArray& r) {
-                 if (bitRate->currentIndex() >= 0)
-                     RecordBytes::write(r, kZeroBitRate, 1, bitRate->currentData().toUInt());
-             });
-    b.choice(layout, RecordBinder::block(m_zero, kZeroLayout));
-    b.choice(interval, RecordBinder::block(m_zero, kZeroInterval));
+    b.custom(
+        frameRate, RecordBinder::block(m_zero, FrameRate),
+        [this](const FieldBytes& f) {
+            const int fps = int(f.value());
+            {
+                const QSignalBlocker block(frameRate);
+                frameRate->setCurrentIndex(fps >= 1 && fps <= 6 ? fps - 1 : -1);
+            }
+            onChangedFPS(fps - 1);
+        },
+        [this](FieldBytes& f) {
+            if (frameRate->currentIndex() >= 0)
+                f.setValue(quint32(frameRate->currentIndex() + 1));
+        });
+    b.check(onOff, RecordBinder::block(m_zero, On), {1, 0, true});
+    // A position the list does not offer shows its first entry.
+    ChoiceCodec::Rule bitRates;
+    bitRates.position = [this](quint32 code) {
+        return bitRate->count() == 0 ? -1 : std::max(bitRate->findData(int(code)), 0);
+    };
+    bitRates.code = [this](int position) { return qint64(bitRate->itemData(position).toUInt()); };
+    b.choice(bitRate, RecordBinder::block(m_zero, BitRate), bitRates);
+    b.choice(layout, RecordBinder::block(m_zero, Layout));
+    b.choice(interval, RecordBinder::block(m_zero, Interval));
     // In order: a channel named twice stays at its later position.
-    for (int i = 0; i < positions.size(); ++i) {
-        ComboBox* choice = positions[i];
-        const int at = kZeroPositions + i;
-        b.custom(choice, RecordBinder::block(m_zero, at),
-                 [this, choice, at](const QByteArray& r) {
-                     choice->setCurrentIndex(ZeroChannelChoices::positionEntry(RecordBytes::u8(r, at), m_channels));
-                 },
-                 [choice, at](QByteArray& r) {
-                     const int byte = ZeroChannelChoices::positionByte(choice->currentIndex());
-                     if (byte >= 0)
-                         RecordBytes::write(r, at, 1, quint32(byte));
-                 });
-    }
+    ChoiceCodec::Rule channel;
+    channel.position = [this](quint32 code) { return ZeroChannelChoices::positionEntry(int(code), m_channels); };
+    channel.code = [](int position) { return qint64(ZeroChannelChoices::positionByte(position)); };
+    for (int i = 0; i < positions.size(); ++i)
+        b.choice(positions[i], RecordBinder::block(m_zero, Positions[i]), channel);
 }
 
 void ZeroChannelPage::startQuery(Done done)
