@@ -192,7 +192,6 @@ void NvrStreamPage::createLayout()
 
 void NvrStreamPage::bind()
 {
-    auto none = [](const QByteArray&) {};
     auto& b = binder();
     // The lists are shown by their rules; a list the operator changed
     // stores its entry's code.
@@ -210,10 +209,13 @@ void NvrStreamPage::bind()
                                                  return frameRate->currentIndex() >= 0 && number ? fps : -1;
                                              }),
            RecordBinder::item(m_streams, RecordField::u8(TQNetNew_SoleStreamset_t::FrameRate)));
-    auto storeRate = [this](QByteArray& r) { storeBitrate(r); };
-    b.custom(bitrateMode, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::BitrateMode, 4), none, storeRate);
-    b.custom(bitrate, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::BitrateMode, 4), none, storeRate);
-    b.custom(bitrateEdit, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::BitrateMode, 4), none, storeRate);
+    // The mode, the listed entry's code and the rate are one setting: a
+    // change of any of its controls stores all three.
+    const auto rate = RecordBinder::item(m_streams, RecordField::bytes(TQNetNew_SoleStreamset_t::BitrateMode, 4));
+    auto storeRate = [this](FieldBytes& f) { storeBitrate(f); };
+    b.custom(bitrateMode, rate, FunctionCodec::Show(), storeRate);
+    b.custom(bitrate, rate, FunctionCodec::Show(), storeRate);
+    b.custom(bitrateEdit, rate, FunctionCodec::Show(), storeRate);
     b.choice(audio, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Audio));
     b.choice(rateControl, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::RateControl));
     b.choice(quality, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Quality));
@@ -523,21 +525,25 @@ void NvrStreamPage::onEnableClicked()
 
 // ---- storing and copying ---------------------------------------------------------
 
-void NvrStreamPage::storeBitrate(QByteArray& r)
+void NvrStreamPage::storeBitrate(FieldBytes& f)
 {
-    const int mode = bitrateMode->currentIndex();
-    if (mode == 0) {
-        RecordBytes::write(r, TQNetNew_SoleStreamset_t::BitrateMode, 1, 0);
+    using R = TQNetNew_SoleStreamset_t;
+    const RecordField mode = RecordField::u8(R::BitrateMode);
+    const RecordField code = RecordField::u8(R::BitrateCode);
+    const RecordField rate = RecordField::u16(R::Bitrate);
+    const int chosen = bitrateMode->currentIndex();
+    if (chosen == 0) {
+        f.setValue(mode, 0);
         const int at = bitrate->currentIndex();
         if (at >= 0 && at < m_bitrates.values.size()) {
-            RecordBytes::write(r, TQNetNew_SoleStreamset_t::BitrateCode, 1, quint32(m_bitrates.codes[at]));
-            RecordBytes::write(r, TQNetNew_SoleStreamset_t::Bitrate, 2, quint32(m_bitrates.values[at]));
+            f.setValue(code, quint32(m_bitrates.codes[at]));
+            f.setValue(rate, quint32(m_bitrates.values[at]));
         }
-    } else if (mode == 1 || mode == 2) {
-        RecordBytes::write(r, TQNetNew_SoleStreamset_t::BitrateMode, 1, quint32(mode));
+    } else if (chosen == 1 || chosen == 2) {
+        f.setValue(mode, quint32(chosen));
         const int value =
-            NvrStreamChoices::typedBitrate(bitrateEdit->text(), m_bitrates.lower, m_bitrates.upper, RecordBytes::u16(r, TQNetNew_SoleStreamset_t::Bitrate));
-        RecordBytes::write(r, TQNetNew_SoleStreamset_t::Bitrate, 2, quint32(value));
+            NvrStreamChoices::typedBitrate(bitrateEdit->text(), m_bitrates.lower, m_bitrates.upper, int(f.value(rate)));
+        f.setValue(rate, quint32(value));
         // The edit shows what is stored.
         const QSignalBlocker block(bitrateEdit);
         bitrateEdit->setText(QString::number(value));
