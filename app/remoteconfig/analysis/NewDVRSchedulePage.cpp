@@ -63,9 +63,16 @@ NewDVRSchedulePage::NewDVRSchedulePage(QWidget* parent, int, int)
     // and out. A copy takes the eighth row too.
     binder()
         .custom(
-            RecordBinder::item(m_records, WeekAt, RecordSize - WeekAt),
-            [this](const QByteArray& r) { std::memcpy(m_week.data(), r.constData() + WeekAt, m_week.size()); },
-            [this](QByteArray& r) { std::memcpy(r.data() + WeekAt, m_week.data(), m_week.size()); })
+            RecordBinder::item(m_records, RecordField::bytes(WeekAt, RecordSize - WeekAt)),
+            [this](const FieldBytes& f) {
+                const QByteArray week = f.bytes(RecordField::bytes(WeekAt, int(m_week.size())));
+                m_week.fill(0);
+                std::memcpy(m_week.data(), week.constData(), std::min(m_week.size(), size_t(week.size())));
+            },
+            [this](FieldBytes& f) {
+                f.setBytes(RecordField::bytes(WeekAt, int(m_week.size())),
+                           QByteArray(reinterpret_cast<const char*>(m_week.data()), int(m_week.size())));
+            })
         .copied();
     setChannelChoice(channels, ChannelRows::Form::Numbered);
     connect(buttons, &QButtonGroup::idClicked, this, [this](int id) { frame->SetRecType(DVRRecordType(id)); });
