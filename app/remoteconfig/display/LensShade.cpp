@@ -1,5 +1,7 @@
 #include "LensShade.h"
 
+#include "LensShadeRecord.h"
+
 #include <CXmlLanguage.h>
 #include <LabelWidth.h>
 
@@ -52,12 +54,12 @@ LensShade::LensShade(QWidget* parent)
     page->addLayout(row(348, level, this));
     page->addStretch();
 
-    binder().choice(od, F::item(m_record, 8));
-    binder().choice(level, F::item(m_record, 9));
-    binder().choice(option, F::item(m_record, 10));
+    using namespace LensShadeRecord;
+    binder().choice(od, F::item(m_record, Od));
+    binder().choice(level, F::item(m_record, Level));
+    binder().choice(option, F::item(m_record, Option));
     // Whatever the device sent there.
-    binder().custom(F::item(m_record, RecordField::u32(4)), FunctionCodec::Show(),
-                    [](FieldBytes& f) { f.setValue(0xFFFFFFFFu); });
+    binder().custom(F::item(m_record, Marker), FunctionCodec::Show(), [](FieldBytes& f) { f.setValue(MarkerValue); });
     connect(od, qOverload<int>(&QComboBox::currentIndexChanged), this, &LensShade::applyOd);
 }
 

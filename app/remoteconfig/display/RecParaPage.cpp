@@ -1,5 +1,7 @@
 #include "RecParaPage.h"
 
+#include "RecParaRecord.h"
+
 #include <CXmlLanguage.h>
 #include <TQDeviceKind.h>
 
@@ -108,18 +110,19 @@ void RecParaPage::OnInitDlg()
         m_form->setRowVisible(preRecord, false);
     }
 
-    binder().choice(hiddenMode, F::block(m_records, 4));
-    binder().choice(packLength, F::block(m_records, 5));
-    binder().choice(recording, F::item(m_records, 8)).copied();
+    using namespace RecParaRecord;
+    binder().choice(hiddenMode, F::block(m_records, Hidden));
+    binder().choice(packLength, F::block(m_records, PackLength));
+    binder().choice(recording, F::item(m_records, Recording)).copied();
     // A stored value no entry has shows the nearest one the device means.
     ChoiceCodec::Rule streamRule;
     streamRule.position = [values](quint32 code) { return streamEntry(values, code); };
     streamRule.code = [this](int position) { return qint64(stream->itemData(position).toInt()); };
-    binder().choice(stream, F::item(m_records, 9), streamRule).copied();
+    binder().choice(stream, F::item(m_records, Stream), streamRule).copied();
     if (m_perChannel)
-        binder().choice(preRecord, F::item(m_records, 10)).copied();
+        binder().choice(preRecord, F::item(m_records, PreRecord)).copied();
     else
-        binder().choice(preRecord, F::block(m_records, 6));
+        binder().choice(preRecord, F::block(m_records, PreRecordAll));
     rebuildChannelRows();
 }
 
@@ -194,18 +197,18 @@ void RecParaPage::leavingChannel(int channel)
     if (m_hybridRecorder && binder().changed(stream) && stream->currentIndex() >= 0) {
         const quint32 value = quint32(stream->currentData().toInt());
         for (int n = 0; n < m_records.count(); ++n)
-            RecordBytes::write(*m_records.item(n), 9, 1, value);
+            RecordBytes::write(*m_records.item(n), RecParaRecord::Stream.offset, 1, value);
     }
     // In the device-wide form pre-recording still goes into the record of
     // the channel left, and of a copy's targets, beside the header.
     if (!m_perChannel && binder().changed(preRecord) && preRecord->currentIndex() >= 0)
         if (QByteArray* left = m_records.item(channel))
-            RecordBytes::write(*left, 10, 1, quint32(preRecord->currentIndex()));
+            RecordBytes::write(*left, RecParaRecord::PreRecord.offset, 1, quint32(preRecord->currentIndex()));
 }
 
 void RecParaPage::copiedTo(int target)
 {
     if (!m_perChannel && preRecord->currentIndex() >= 0)
         if (QByteArray* record = m_records.item(target))
-            RecordBytes::write(*record, 10, 1, quint32(preRecord->currentIndex()));
+            RecordBytes::write(*record, RecParaRecord::PreRecord.offset, 1, quint32(preRecord->currentIndex()));
 }
