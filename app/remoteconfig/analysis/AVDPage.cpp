@@ -2,6 +2,7 @@
 
 #include <CXmlLanguage.h>
 #include <CopiedBytesCodec.h>
+#include <FixedValueCodec.h>
 #include <RecScheduleBox.h>
 #include <Slider.h>
 #include <TQDeviceKind.h>
@@ -167,9 +168,8 @@ void AVDPage::OnInitDlg()
     // Hidden boxes keep their bits; bits past the boxes go back clear.
     binder().mask(QVector<QAbstractButton*>(conditions.begin(), conditions.end()),
                   AvdField::item(m_records, RecordField::u8(ConditionWord)));
-    binder().custom(
-        AvdField::item(m_records, RecordField::bytes(ConditionWord + 1, 3)), FunctionCodec::Show(),
-        [](FieldBytes& f) { f.setValue(0); });
+    binder().bind(std::make_shared<FixedValueCodec>(0),
+                  AvdField::item(m_records, RecordField::bytes(ConditionWord + 1, 3)));
     // A copy takes the whole channel but each target's channels to record.
     const auto copied = std::make_shared<CopiedBytesCodec>();
     binder().bind(copied, AvdField::item(m_records, RecordField::bytes(Enable, RecordChannels - Enable))).copied();

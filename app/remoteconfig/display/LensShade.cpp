@@ -3,6 +3,7 @@
 #include "LensShadeRecord.h"
 
 #include <CXmlLanguage.h>
+#include <FixedValueCodec.h>
 #include <LabelWidth.h>
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ LensShade::LensShade(QWidget* parent)
     binder().choice(level, F::item(m_record, Level));
     binder().choice(option, F::item(m_record, Option));
     // Whatever the device sent there.
-    binder().custom(F::item(m_record, Marker), FunctionCodec::Show(), [](FieldBytes& f) { f.setValue(MarkerValue); });
+    binder().bind(std::make_shared<FixedValueCodec>(MarkerValue), F::item(m_record, Marker));
     connect(od, qOverload<int>(&QComboBox::currentIndexChanged), this, &LensShade::applyOd);
 }
 

@@ -7,6 +7,7 @@
 #include <CXmlLanguage.h>
 #include <ByteCellsCodec.h>
 #include <FieldBytes.h>
+#include <FixedValueCodec.h>
 #include <LimitedTextCodec.h>
 #include <MirrorCodec.h>
 #include <OfferedChoiceCodec.h>
@@ -281,6 +282,8 @@ void TestRemoteFields::fieldsWithAMeaningOfTheirOwn_data()
     QTest::newRow("limited: never inside a character")
         << "limited" << hex("6162630000000000") << "" << "abc" << QString::fromUtf8("abcd\xc3\xa9")
         << hex("6162636400000000");
+    // A value the device is sent on every store.
+    QTest::newRow("fixed: written whatever came") << "fixed" << hex("1234") << "" << "" << "" << hex("a5a5");
     // A switch shown as a list of off and on.
     QTest::newRow("switch list: 2 shows on and stays") << "switch list" << hex("02") << "0" << "1" << "" << hex("02");
     QTest::newRow("switch list: off picked") << "switch list" << hex("02") << "0" << "1" << "0" << hex("00");
@@ -334,6 +337,10 @@ void TestRemoteFields::fieldsWithAMeaningOfTheirOwn()
         binder.bind(std::make_shared<ByteCellsCodec>(row, 3), field);
         showing = [=] { return QString::number(row->getData()[0]); };
         editing = [=, &edit] { row->setData(edit.toInt()); };
+    } else if (codec == "fixed") {
+        binder.bind(std::make_shared<FixedValueCodec>(0xA5A5), field);
+        showing = [] { return QString(); };
+        editing = [] {};
     } else if (codec == "switch list") {
         list->setCurrentIndex(before.toInt());
         binder.bind(std::make_shared<SwitchListCodec>(list), field);
