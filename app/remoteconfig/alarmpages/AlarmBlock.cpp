@@ -1,5 +1,7 @@
 #include "AlarmBlock.h"
 
+#include "AlarmBlockRecord.h"
+
 #include <CXmlLanguage.h>
 
 #include <QHBoxLayout>
@@ -68,9 +70,10 @@ void AlarmBlock::OnInitDlg()
         box1473->hide();
         recordBox->hide();
     }
-    binder().check(box1935, F::block(m_block, 9));
-    binder().check(box1936, F::block(m_block, 10));
-    binder().choice(recordList, F::block(m_block, 16));
-    binder().check(recordBox, F::block(m_block, 17));
-    binder().check(box1473, F::block(m_block, 18));
+    using namespace AlarmBlockRecord;
+    binder().check(box1935, F::block(m_block, Box1935));
+    binder().check(box1936, F::block(m_block, Box1936));
+    binder().choice(recordList, F::block(m_block, RecordList));
+    binder().check(recordBox, F::block(m_block, RecordBox));
+    binder().check(box1473, F::block(m_block, Box1473));
 }

@@ -1,5 +1,7 @@
 #include "NewIPCAlarmPage.h"
 
+#include "IpcAlarmRecord.h"
+
 #include <CXmlLanguage.h>
 
 #include <QHBoxLayout>
@@ -91,11 +93,12 @@ void NewIPCAlarmPage::OnInitDlg()
     recordList->hide();
     recordBox->setVisible(ipcInfo != 0);
 
-    binder().choice(list1989, F::item(m_alarm, 8));
-    binder().check(box1473, F::item(m_alarm, 9));
-    binder().choice(list1478, F::item(m_alarm, 10));
-    binder().choice(recordList, F::item(m_alarm, 16));
-    binder().check(box1476, F::item(m_alarm, 18));
-    binder().choice(list1990, F::item(m_alarm, 20));
-    binder().check(recordBox, F::item(m_alarm, 36));
+    using namespace IpcAlarmRecord;
+    binder().choice(list1989, F::item(m_alarm, List1989));
+    binder().check(box1473, F::item(m_alarm, Box1473));
+    binder().choice(list1478, F::item(m_alarm, List1478));
+    binder().choice(recordList, F::item(m_alarm, RecordList));
+    binder().check(box1476, F::item(m_alarm, Box1476));
+    binder().choice(list1990, F::item(m_alarm, List1990));
+    binder().check(recordBox, F::item(m_alarm, RecordBox));
 }

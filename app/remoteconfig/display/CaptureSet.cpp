@@ -1,5 +1,7 @@
 #include "CaptureSet.h"
 
+#include "CaptureSetRecord.h"
+
 #include <CXmlLanguage.h>
 #include <LabelWidth.h>
 
@@ -76,11 +78,12 @@ CaptureSet::CaptureSet(QWidget* parent)
     }
     page->addStretch();
 
-    binder().choice(first, F::item(m_records, 8)).copied();
-    binder().choice(second, F::item(m_records, 9)).copied();
-    binder().choice(stream, F::item(m_records, 10)).copied();
-    binder().choice(step, F::item(m_records, 11)).copied();
-    binder().choice(step2, F::item(m_records, 12)).copied();
+    using namespace CaptureSetRecord;
+    binder().choice(first, F::item(m_records, First)).copied();
+    binder().choice(second, F::item(m_records, Second)).copied();
+    binder().choice(stream, F::item(m_records, Stream)).copied();
+    binder().choice(step, F::item(m_records, CaptureSetRecord::Step)).copied();
+    binder().choice(step2, F::item(m_records, Step2)).copied();
     setChannelChoice(channels, ChannelRows::Form::AnalogThenIp);
     connect(copyButton, &QPushButton::clicked, this,
             [this] { openCopy(copyButton, PageCopy::Corner::BottomLeft, -1, true); });

@@ -1,5 +1,7 @@
 #include "VoiceControl.h"
 
+#include "VoiceRecord.h"
+
 #include <CXmlLanguage.h>
 
 #include <QHBoxLayout>
@@ -76,11 +78,12 @@ VoiceControl::VoiceControl(QWidget* parent)
 
     // The codec before the rate: showing a codec rebuilds the rate list the
     // rate is then shown in.
-    binder().check(audioOn, F::block(m_record, 4));
-    binder().choice(level1, F::block(m_record, 6));
-    binder().choice(level2, F::block(m_record, 5));
-    binder().choice(codec, F::block(m_record, 7));
-    binder().choice(rate, F::block(m_record, 9));
+    using namespace VoiceRecord;
+    binder().check(audioOn, F::block(m_record, AudioOn));
+    binder().choice(level1, F::block(m_record, Level1));
+    binder().choice(level2, F::block(m_record, Level2));
+    binder().choice(codec, F::block(m_record, Codec));
+    binder().choice(rate, F::block(m_record, Rate));
     connect(codec, qOverload<int>(&QComboBox::currentIndexChanged), this, &VoiceControl::onCodecChanged);
     connect(audioOn, &QCheckBox::toggled, this, &VoiceControl::applyAudioOn);
 }
