@@ -5,6 +5,7 @@
 
 #include <CXmlLanguage.h>
 #include <CopiedBytesCodec.h>
+#include <HeldValueCodec.h>
 #include <Model_MsgHelper.h>
 #include <PreviewStreamRule.h>
 #include <RecScheduleBox.h>
@@ -242,20 +243,14 @@ void AnalysisRulePage::OnInitDlg()
         binder().choice(list1424, F::item(m_records, RecordField::u8(m_kind.list1424)));
     // The rule lists edit working copies of the two masks, which go back
     // whole: loading the lists writes nothing into them.
-    binder().custom(
-        F::item(m_records, RecordField::u8(AnalysisRecordHead::RuleSwitches)),
-        [this](const FieldBytes& f) { m_switches = int(f.value()); },
-        [this](FieldBytes& f) { f.setValue(quint32(m_switches)); });
+    binder().bind(std::make_shared<HeldValueCodec>(&m_switches),
+                  F::item(m_records, RecordField::u8(AnalysisRecordHead::RuleSwitches)));
     if (ruleBitsBound)
-        binder().custom(
-            F::item(m_records, RecordField::u8(m_kind.ruleBits)),
-            [this](const FieldBytes& f) { m_bits = int(f.value()); },
-            [this](FieldBytes& f) { f.setValue(quint32(m_bits)); });
+        binder().bind(std::make_shared<HeldValueCodec>(&m_bits),
+                      F::item(m_records, RecordField::u8(m_kind.ruleBits)));
     if (m_kind.ruleTypes >= 0)
-        binder().custom(
-            F::item(m_records, RecordField::u8(m_kind.ruleTypes)),
-            [this](const FieldBytes& f) { m_types = int(f.value()); },
-            [this](FieldBytes& f) { f.setValue(quint32(m_types)); });
+        binder().bind(std::make_shared<HeldValueCodec>(&m_types),
+                      F::item(m_records, RecordField::u8(m_kind.ruleTypes)));
     int slotsAt = m_kind.regions ? m_kind.layout.slotOffset : LineEditor::SlotOffset;
     int slotBytes = m_kind.regions ? 16 * RuleEditor::Rules : LineEditor::SlotSize * LineEditor::Slots;
     if (m_kind.makeEditor) {
@@ -274,7 +269,9 @@ void AnalysisRulePage::OnInitDlg()
     using Head = AnalysisRecordHead;
     const auto copied = std::make_shared<CopiedBytesCodec>();
     binder().bind(copied, F::item(m_records, RecordField::bytes(Head::Enable, 8))).copied();
-    binder().bind(copied, F::item(m_records, RecordField::bytes(Head::Check1469, Head::RecordSize - Head::Check1469))).copied();
+    binder()
+        .bind(copied, F::item(m_records, RecordField::bytes(Head::Check1469, Head::RecordSize - Head::Check1469)))
+        .copied();
     rebuildChannelRows();
 }
 

@@ -8,6 +8,7 @@
 #include <ByteCellsCodec.h>
 #include <FieldBytes.h>
 #include <FixedValueCodec.h>
+#include <HeldValueCodec.h>
 #include <LimitedTextCodec.h>
 #include <MirrorCodec.h>
 #include <OfferedChoiceCodec.h>
@@ -284,6 +285,9 @@ void TestRemoteFields::fieldsWithAMeaningOfTheirOwn_data()
         << hex("6162636400000000");
     // A value the device is sent on every store.
     QTest::newRow("fixed: written whatever came") << "fixed" << hex("1234") << "" << "" << "" << hex("a5a5");
+    // A working copy the page edits: "edit" is what the page sets it to.
+    QTest::newRow("held: shown into the copy") << "held" << hex("2a") << "" << "42" << "" << hex("2a");
+    QTest::newRow("held: the copy goes back") << "held" << hex("2a") << "" << "42" << "7" << hex("07");
     // A switch shown as a list of off and on.
     QTest::newRow("switch list: 2 shows on and stays") << "switch list" << hex("02") << "0" << "1" << "" << hex("02");
     QTest::newRow("switch list: off picked") << "switch list" << hex("02") << "0" << "1" << "0" << hex("00");
@@ -341,6 +345,11 @@ void TestRemoteFields::fieldsWithAMeaningOfTheirOwn()
         binder.bind(std::make_shared<FixedValueCodec>(0xA5A5), field);
         showing = [] { return QString(); };
         editing = [] {};
+    } else if (codec == "held") {
+        auto held = std::make_shared<int>(-1);
+        binder.bind(std::make_shared<HeldValueCodec>(held.get()), field);
+        showing = [held] { return QString::number(*held); };
+        editing = [held, &edit] { *held = edit.toInt(); };
     } else if (codec == "switch list") {
         list->setCurrentIndex(before.toInt());
         binder.bind(std::make_shared<SwitchListCodec>(list), field);
