@@ -193,7 +193,7 @@ const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QS
 // the list only shrinks.
 const QStringList kSpreadClasses{
     QStringLiteral("DevMsgDistributor"), QStringLiteral("FileSearch"),     QStringLiteral("Model_Alarms"),
-    QStringLiteral("PreviewVideo"),      QStringLiteral("RemoteSetWidget"), QStringLiteral("TQDevicesModel"),
+    QStringLiteral("RemoteSetWidget"),   QStringLiteral("TQDevicesModel"),
     QStringLiteral("TQEditEmapWidget"),  QStringLiteral("TQVideoScreen"),   QStringLiteral("Widget_MainView"),
 };
 

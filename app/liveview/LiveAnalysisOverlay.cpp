@@ -4,7 +4,9 @@
 #include <TQDevice.h>
 #include <TQGroupChannel.h>
 
+#include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
+#include <QOpenGLVersionFunctionsFactory>
 #include <QtEndian>
 
 #include <algorithm>
@@ -161,4 +163,22 @@ void LiveAnalysisOverlay::paint(QOpenGLFunctions_2_1* gl) const
     // A colour array leaves the current colour undefined: back to the white
     // the views draw with, for whatever the pass draws next.
     gl->glColor4f(1, 1, 1, 1);
+}
+
+void LiveAnalysisOverlay::draw(TQDevice* device, TQGroupChannel* channel, int channelNo, unsigned width,
+                               unsigned height, unsigned hmargin, unsigned vmargin)
+{
+    prepare(device, channel, channelNo, width, height, hmargin, vmargin);
+    if (isEmpty())
+        return;
+    // Every view draws in a context of its own: the functions are looked up
+    // again only when the context changes.
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return;
+    if (context != m_context.data() || !m_gl) {
+        m_context = context;
+        m_gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context);
+    }
+    paint(m_gl);
 }

@@ -9,11 +9,13 @@
 #include <TQAnalysisGrid.h>
 #include <TQInAnalysisRecords.h>
 
+#include <QPointer>
 #include <QVector>
 
 #include <cstdint>
 #include <vector>
 
+class QOpenGLContext;
 class QOpenGLFunctions_2_1;
 class TQDevice;
 class TQGroupChannel;
@@ -54,6 +56,10 @@ public:
     // window coordinates (origin bottom left) for the size and margins of
     // the last conversion; every state it changes is put back.
     void paint(QOpenGLFunctions_2_1* gl) const;
+    // prepare(), then paint() in the current GL context (the view's, while
+    // it draws).
+    void draw(TQDevice* device, TQGroupChannel* channel, int channelNo, unsigned width, unsigned height,
+              unsigned hmargin, unsigned vmargin);
 
     const Geometry& geometry() const { return m_geometry; }
     // Nothing to draw.
@@ -67,4 +73,8 @@ private:
     std::vector<uint8_t> m_colours;  // RGBA of each end
     // Width, height and margins of the last conversion; width -1: none yet.
     int m_cache[4] = {-1, 0, 0, 0};
+    // The functions of the context the overlay last drew in (a view gets a
+    // new context when its window changes).
+    QPointer<QOpenGLContext> m_context;
+    QOpenGLFunctions_2_1* m_gl = nullptr;
 };

@@ -3,13 +3,15 @@
 
 #include "LiveAdapter.h"
 #include "LiveEdition.h"
+#include "LiveMagnifier.h"
 #include "LiveStreamRule.h"
+#include "LiveTileSound.h"
 #include "LiveToast.h"
+#include "LiveZeroChannelSwitch.h"
 #include "PreviewMap.h"
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreen.h"
 #include "VideoScreen.h"
-#include "ZeroChannelRule.h"
 
 #include <CXmlLanguage.h>
 #include <QAlaramEvent.h>
@@ -39,7 +41,36 @@ PreviewVideo::PreviewVideo(PreviewVideoFrame* cell, QWidget* parent)
     : QWidget(parent)
     , m_surface(new VideoScreen(this))
     , m_cell(cell)
+    , m_recorder(streamHandles(), [this] { return channel(); })
 {
+    m_sound = new LiveTileSound({streamHandles(), [this] { return m_playing && m_preview; },
+                                 [this] { return groupDeviceStatus() == TQDevice::DEV_ONLINE; }},
+                                this);
+    connect(m_sound, &LiveTileSound::closed, this, &PreviewVideo::videoStatusChanged);
+    LiveMagnifier::Play play;
+    play.running = [this] { return m_preview && m_preview->play; };
+    play.registerDraw = [this] {
+        return TQSeam<LiveAdapter>::one().registerDrawFun(m_adapterHandle, playHandle(), &DrawCallback, this,
+                                                          m_surface);
+    };
+    play.restoreDraw = [this] { registerOverlay(); };
+    play.setViewArea = [this](const tagMYRECT& area, int width, int height) {
+        TQSeam<LiveAdapter>::one().setViewArea(m_adapterHandle, playHandle(), area, width, height);
+    };
+    m_magnifier = new LiveMagnifier(m_surface, std::move(play), this);
+    LiveZeroChannelSwitch::Tile zero;
+    zero.receiver = this;
+    zero.channel = [this] { return channel(); };
+    zero.handle = [this] { return m_adapterHandle; };
+    zero.connectionRuns = [this] { return m_device && m_device->devConnection() == m_adapterHandle; };
+    zero.lastPress = [this] { return lastPress(); };
+    zero.surfaceSize = [this] { return m_surface->size(); };
+    m_zeroChannel = new LiveZeroChannelSwitch(std::move(zero), this);
+    connect(m_zeroChannel, &LiveZeroChannelSwitch::toggleWall, this, [this] {
+        if (m_wall)
+            m_wall->maxmizeOrRestoreVideo(true);
+    });
+
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -48,12 +79,11 @@ PreviewVideo::PreviewVideo(PreviewVideoFrame* cell, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(row);
-    m_surface->installEventFilter(this);
 }
 
 PreviewVideo::~PreviewVideo()
 {
-    forgetZeroChannelQuery();
+    m_zeroChannel->forget();
     releaseStream();
     PreviewMap::forgetVideo(this);
 }
@@ -66,6 +96,41 @@ TQGroupChannel* PreviewVideo::channel() const
 unsigned long PreviewVideo::playHandle() const
 {
     return m_preview ? reinterpret_cast<unsigned long>(m_preview->play) : 0;
+}
+
+LiveStreamHandles PreviewVideo::streamHandles()
+{
+    return LiveStreamHandles{[this] { return m_adapterHandle; }, [this] { return playHandle(); }};
+}
+
+bool PreviewVideo::isSoundOn() const
+{
+    return m_sound->isOn();
+}
+
+bool PreviewVideo::isSoundPlaying() const
+{
+    return m_sound->isPlaying();
+}
+
+bool PreviewVideo::isMagnifier() const
+{
+    return m_magnifier->isOn();
+}
+
+QRect PreviewVideo::viewArea() const
+{
+    return m_magnifier->area();
+}
+
+QRect PreviewVideo::selection() const
+{
+    return m_magnifier->band();
+}
+
+QPoint PreviewVideo::lastPress() const
+{
+    return m_magnifier->lastPress();
 }
 
 int PreviewVideo::groupDeviceStatus() const
@@ -175,7 +240,38 @@ void PreviewVideo::play()
     // and leaves the device's socket to the network library's receive task,
     // so nothing in it waits for the device.
     started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));
-    registerOverlay();
+    if (m_preview && m_preview->play && m_analysisOverlay)
+        registerOverlay();
+}
+
+int PreviewVideo::registerOverlay()
+{
+    return TQSeam<LiveAdapter>::one().registerDrawFun(m_adapterHandle, playHandle(),
+                                                      m_analysisOverlay ? &InAnalysisDrawCallback : nullptr, this,
+                                                      m_surface);
+}
+
+void PreviewVideo::DrawCallback(void*, unsigned width, unsigned height, void* user, unsigned, unsigned)
+{
+    if (auto* tile = static_cast<PreviewVideo*>(user))
+        tile->m_magnifier->drawBand(width, height);
+}
+
+void PreviewVideo::InAnalysisDrawCallback(void* context, unsigned width, unsigned height, void* user,
+                                          unsigned hmargin, unsigned vmargin)
+{
+    if (auto* tile = static_cast<PreviewVideo*>(user))
+        tile->InAnalysisDrawMac(context, width, height, hmargin, vmargin);
+}
+
+void PreviewVideo::InAnalysisDrawMac(void*, unsigned width, unsigned height, unsigned hmargin, unsigned vmargin)
+{
+    m_overlay.draw(m_device, m_channel, m_channelNo, width, height, hmargin, vmargin);
+}
+
+void PreviewVideo::ConvertPos(unsigned width, unsigned height, unsigned hmargin, unsigned vmargin)
+{
+    m_overlay.convertPos(m_device, m_channelNo, width, height, hmargin, vmargin);
 }
 
 void PreviewVideo::started(_TQ_PREVIEW_* record)
@@ -194,20 +290,18 @@ void PreviewVideo::stop()
 
 void PreviewVideo::releaseStream()
 {
-    if (m_recording)
-        stopRecording(false);
-    resetMagnifier();
+    if (m_recorder.isRecording())
+        m_recorder.stopRecording(false);
+    m_magnifier->reset();
     // A stream runs on its device's connection: once the session has
     // stopped that connection (or the device is gone), the stream went with
     // it and its record must not be touched again.
     const bool connectionAlive = m_device ? m_device->devConnection() == m_adapterHandle : !m_adapterHandle;
-    if (m_preview && connectionAlive) {
-        if (m_soundPlaying)
-            TQSeam<LiveAdapter>::one().closeSound(m_adapterHandle, playHandle());
+    const bool streamRuns = m_preview && connectionAlive;
+    m_sound->dropWithStream(streamRuns);
+    if (streamRuns)
         handOverStop();
-    }
     m_preview = nullptr;
-    m_soundOn = m_soundPlaying = false;
     m_playing = false;
 }
 
@@ -217,15 +311,15 @@ PreviewVideo::Halt PreviewVideo::haltStream()
     m_surface->detach();
     // The session stopped every stream before the device went offline.
     if (status == TQDevice::DEV_OFFLINE) {
-        resetMagnifier();
+        m_magnifier->reset();
         return Halt::Offline;
     }
-    if (m_recording)
+    if (m_recorder.isRecording())
         record();
-    leaveMagnifier();
+    m_magnifier->leave();
     if (!m_preview)
         return Halt::NoStream;
-    if (m_soundOn && m_soundPlaying)
+    if (m_sound->isOn() && m_sound->isPlaying())
         closeSound();
     handOverStop();
     m_playing = false;
@@ -288,7 +382,7 @@ void PreviewVideo::stopVideo(bool keepChannel)
         m_channel = nullptr;
         // A sound left switched on but silenced must not come back with
         // the next channel of this tile.
-        m_soundOn = false;
+        m_sound->switchOff();
         setStyleSheet(QString::fromLatin1(IdleStyle));
     }
     update();
@@ -303,12 +397,12 @@ void PreviewVideo::setMainStream(int stream)
 
 void PreviewVideo::restartOn(int stream)
 {
-    const bool soundWasOn = m_soundOn;
+    const bool soundWasOn = m_sound->isOn();
     m_paused = true;
     stopVideo(true);
     m_streamType = ushort(stream);
     play();
-    if (soundWasOn && !m_soundOn && m_playing)
+    if (soundWasOn && !m_sound->isOn() && m_playing)
         openSound();
 }
 
@@ -344,8 +438,7 @@ void PreviewVideo::customEvent(QEvent* event)
 {
     if (int(event->type()) == QTQEvent::RemoteTest) {
         auto* answer = static_cast<QAlaramEvent*>(event);
-        if (answer->code() == ZeroChannelRule::MessageType && m_zeroQueryPending)
-            onZeroChannelAnswer(QByteArray(answer->data(), int(answer->length())));
+        m_zeroChannel->answer(answer->code(), QByteArray(answer->data(), int(answer->length())));
         return;
     }
     if (int(event->type()) == QTQEvent::StreamStatus) {
@@ -461,4 +554,81 @@ void PreviewVideo::stopForEmap()
     if (!m_paused)
         m_channel = nullptr;
     update();
+}
+
+// ---- the parts' own work ------------------------------------------------------
+
+void PreviewVideo::zoom()
+{
+    m_magnifier->toggle();
+}
+
+void PreviewVideo::processZeroChnPlay(bool maximized)
+{
+    m_zeroChannel->ask(maximized);
+}
+
+void PreviewVideo::capture()
+{
+    m_recorder.capture();
+}
+
+void PreviewVideo::record()
+{
+    m_recorder.record();
+}
+
+void PreviewVideo::switchRecord()
+{
+    m_recorder.switchRecord();
+}
+
+void PreviewVideo::openOrCloseSound()
+{
+    m_sound->openOrCloseSound();
+}
+
+void PreviewVideo::openSound()
+{
+    m_sound->openSound();
+}
+
+void PreviewVideo::closeSound()
+{
+    m_sound->closeSound();
+}
+
+void PreviewVideo::openSoundSwitchVideo()
+{
+    m_sound->openSoundSwitchVideo();
+}
+
+void PreviewVideo::closeSoundSwitchVideo()
+{
+    m_sound->closeSoundSwitchVideo();
+}
+
+void PreviewVideo::switchMode()
+{
+    m_displayScale = 1 - m_displayScale;
+    if (m_preview)
+        TQSeam<LiveAdapter>::one().displayScale(m_adapterHandle, playHandle(), m_displayScale);
+}
+
+void PreviewVideo::queryRgbInfo()
+{
+    m_colour.query(m_adapterHandle, m_channelNo);
+}
+
+void PreviewVideo::getRgbInfo(uchar& colour, uchar& brightness, uchar& contrast, uchar& saturation,
+                              uchar& sharpness, uchar& range)
+{
+    m_colour.get(m_adapterHandle, m_channelNo, colour, brightness, contrast, saturation, sharpness, range);
+}
+
+void PreviewVideo::setRgbInfo(uchar colour, uchar brightness, uchar contrast, uchar saturation, uchar sharpness,
+                              bool restoreDefaults)
+{
+    m_colour.set(m_adapterHandle, m_channelNo, colour, brightness, contrast, saturation, sharpness,
+                 restoreDefaults);
 }

@@ -16,18 +16,20 @@
 // at every stop; the stream itself is stopped by a worker, as a stop waits
 // for the stream's network and decoding threads.
 //
-// Working on the picture rather than the stream: magnifier mode (a dragged
-// band becomes the part of the picture shown), the zero channel's choice of
-// picture (a double click asks the device how it composes the zero
-// channel and switches it) and the analysis overlay (the rules the device
-// reports for the channel drawn over the picture). The magnifier and the
-// overlay draw through the play instance's one draw callback: the
-// overlay's while magnifier mode is off, the magnifier's while it is on.
+// The tile's concerns are parts it owns, each reaching the tile's stream
+// through functions the tile hands it: the recorder (snapshots and manual
+// recording), the sound, the colour settings, the magnifier (a dragged
+// band becomes the part of the picture shown) and the zero channel's
+// switch (a double click asks the device how it composes the zero channel
+// and switches it). The analysis overlay (the rules the device reports for
+// the channel drawn over the picture) and the magnifier draw through the
+// play instance's one draw callback: the overlay's while magnifier mode is
+// off, the magnifier's while it is on.
 #pragma once
 
 #include "LiveAnalysisOverlay.h"
-
-#include <TQZoomBand.h>
+#include "LiveColourSettings.h"
+#include "LiveRecorder.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -36,9 +38,10 @@
 
 #include <cstdint>
 
+class LiveMagnifier;
+class LiveTileSound;
+class LiveZeroChannelSwitch;
 class PreviewVideoFrame;
-class QOpenGLContext;
-class QOpenGLFunctions_2_1;
 class TQDevice;
 class TQGroupChannel;
 class TQGroupDevice;
@@ -51,22 +54,8 @@ class PreviewVideo : public QWidget
     Q_OBJECT
 public:
     // The colour record of the device's live colour parameter (type 508).
-    struct ColourRecord
-    {
-        uint32_t size = 16;
-        uint32_t channelMask = 0;
-        uint8_t colour = 0;
-        uint8_t brightness = 0;
-        uint8_t contrast = 0;
-        uint8_t saturation = 0;
-        uint8_t restoreDefaults = 0;
-        uint8_t sharpness = 0;
-        uint8_t range = 0;
-        uint8_t unused = 0;
-    };
-    static_assert(sizeof(ColourRecord) == 16, "the device's record is 16 bytes");
-
-    static constexpr int LiveColorParam = 508;
+    using ColourRecord = LiveColourSettings::Record;
+    static constexpr int LiveColorParam = LiveColourSettings::ParamType;
 
     // cell: the owning wall cell, null in the stand-alone window.
     explicit PreviewVideo(PreviewVideoFrame* cell, QWidget* parent = nullptr);
@@ -90,10 +79,10 @@ public:
     // --- state others read
     bool isPlaying() const { return m_playing; }
     bool isPaused() const { return m_paused; }
-    bool isRecording() const { return m_recording; }
-    bool isSoundOn() const { return m_soundOn; }
-    bool isSoundPlaying() const { return m_soundPlaying; }
-    bool isMagnifier() const { return m_magnifier; }
+    bool isRecording() const { return m_recorder.isRecording(); }
+    bool isSoundOn() const;
+    bool isSoundPlaying() const;
+    bool isMagnifier() const;
     int streamType() const { return m_streamType; }
     int displayScale() const { return m_displayScale; }
     void* adapterHandle() const { return m_adapterHandle; }
@@ -101,7 +90,7 @@ public:
     // The play-instance handle of the preview record, 0 without one.
     unsigned long playHandle() const;
     VideoScreen* surface() const { return m_surface; }
-    const QString& recordPath() const { return m_recordPath; }
+    const QString& recordPath() const { return m_recorder.recordPath(); }
 
     // --- actions
     void switchMode();
@@ -111,15 +100,15 @@ public:
                     uchar& range);
     void setRgbInfo(uchar colour, uchar brightness, uchar contrast, uchar saturation, uchar sharpness,
                     bool restoreDefaults);
-    const ColourRecord& colourRecord() const { return m_colour; }
+    const ColourRecord& colourRecord() const { return m_colour.record(); }
 
     // --- magnifier, zero channel, analysis overlay
     // The part of the picture shown in magnifier mode, in pixels of the
     // surface at the first zoom step; null: the whole picture.
-    QRect viewArea() const { return m_zoomBand.area(); }
+    QRect viewArea() const;
     // The band being dragged; null outside a drag.
-    QRect selection() const { return m_zoomBand.band(); }
-    QPoint lastPress() const { return m_lastPress; }
+    QRect selection() const;
+    QPoint lastPress() const;
     bool hasAnalysisOverlay() const { return m_analysisOverlay; }
     const LiveAnalysisOverlay::Geometry& analysisGeometry() const { return m_overlay.geometry(); }
     // The wall hands a double click on the zero channel to the tile;
@@ -159,38 +148,27 @@ signals:
 
 protected:
     void customEvent(QEvent* event) override;
-    // Drags of magnifier mode on the surface; every press is kept as the
-    // last press. Never consumes an event.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A report of the stream's opening (event 1002): a stream the device
     // refuses is given up with the reason, instead of being asked for again
     // every few seconds behind a black tile.
     void onStreamStatus(const void* record, int code);
-    static void RgbInfoCallback(void* item, void* user);
-    // Draw callbacks of the play instance, user the tile, on the GUI thread.
+    // Draw callbacks of the play instance, user the tile, on the GUI thread:
+    // the magnifier's band, and the analysis overlay.
     static void DrawCallback(void* context, unsigned width, unsigned height, void* user, unsigned hmargin,
                              unsigned vmargin);
     static void InAnalysisDrawCallback(void* context, unsigned width, unsigned height, void* user,
                                        unsigned hmargin, unsigned vmargin);
-    void registerOverlay();
-    // Ends magnifier mode: through zoom() while the stream runs, else only
-    // the tile's own state (the stream and its callback are gone).
-    void leaveMagnifier();
-    void resetMagnifier();
-    void onZeroChannelAnswer(const QByteArray& answer);
-    // Forgets a zero-channel query still waiting, so that its answer never
-    // reaches this tile.
-    void forgetZeroChannelQuery();
+    // Gives the play instance's draw callback to the overlay, or to nothing
+    // without one.
+    int registerOverlay();
+    LiveStreamHandles streamHandles();
     int groupDeviceStatus() const;
     void bindDevice(TQGroupChannel* channel);
     void listenTo(TQDevice* device);
     // Attaches the result of a start to the surface and the tile.
     void started(_TQ_PREVIEW_* record);
-    void closeSoundOutput();
-    void openSoundOutput();
-    void stopRecording(bool report);
     // Stops the stream and the recording without touching the channel.
     void releaseStream();
     // Gives the stream to a worker to stop; the tile forgets it at once.
@@ -211,36 +189,22 @@ private:
     QPointer<TQDevice> m_device;
     QPointer<TQDevice> m_listened; // the device whose signals reach the tile
     QMetaObject::Connection m_channelGone;
-    bool m_recording = false;
     bool m_paused = false;
-    bool m_soundOn = false;
-    bool m_soundPlaying = false;
-    bool m_magnifier = false;
     int m_channelNo = 0;
     ushort m_streamType = 0;
     void* m_adapterHandle = nullptr;
     _TQ_PREVIEW_* m_preview = nullptr;
-    ColourRecord m_colour;
-    QString m_recordPath;
+    LiveColourSettings m_colour;
+    LiveRecorder m_recorder;
+    LiveTileSound* m_sound;
+    LiveMagnifier* m_magnifier;
+    LiveZeroChannelSwitch* m_zeroChannel;
     int m_displayScale = 0;
     // Openings of the present stream that failed since it last opened.
     int m_failedOpenings = 0;
     // Streams of the bound channel the device refused (bits 1 << stream).
     unsigned m_refusedStreams = 0;
 
-    // The magnifier's band and view area. Unlike the playback windows' zoom,
-    // a click leaves the view as it is, a step refused as too small hands
-    // nothing on, and the whole picture is handed on as all zeros.
-    TQZoomBand m_zoomBand{TQZoomBand::Rules{TQZoomBand::StepAfter::DrawnBand, false, false, QRect(0, 0, 1, 1)}};
-    QPoint m_lastPress;
-    bool m_maximizedAtClick = false;
-    // A zero-channel query waits for its answer, asked for this channel.
-    bool m_zeroQueryPending = false;
-    QPointer<TQGroupChannel> m_zeroQuery;
     bool m_analysisOverlay = false;
     LiveAnalysisOverlay m_overlay;
-    // The functions of the context the overlay last drew in (a view gets a
-    // new context when its window changes).
-    QPointer<QOpenGLContext> m_overlayContext;
-    QOpenGLFunctions_2_1* m_overlayGl = nullptr;
 };
