@@ -2,24 +2,33 @@
 
 #include <TqFullScreen.h>
 
+#include "FreedMemory.h"
 #include "LiveAdapter.h"
 #include "LiveChannelMask.h"
 #include "LiveEdition.h"
 #include "LiveRights.h"
+#include "LiveStreamRule.h"
+#include "LiveToast.h"
+#include "LiveViewPeers.h"
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
 #include "TQVideoScreenLayout.h"
 #include "TQVideoScreenLayoutManager.h"
 #include "VideoControlBarManager.h"
+#include "WallCellCommands.h"
+#include "WallChannelChoice.h"
 #include "WallPaging.h"
+#include "WallTreeDrop.h"
 #include "ZeroChannelRule.h"
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterRecords.h>
+#include <TQAppSettings.h>
 #include <TQDevice.h>
+#include <TQGroup.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
@@ -28,6 +37,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -62,15 +74,50 @@ QIcon icon(const char* name)
     return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name)));
 }
 
+TQAppSettings* settings()
+{
+    return Model_ServiceLocator::getSettings();
+}
+
 } // namespace
 
 TQVideoScreen::TQVideoScreen(QWidget* parent)
     : QWidget(parent)
     , m_controlBar(new VideoControlBarManager(this))
     , m_menu(new QMenu(this))
-    , m_relayTimer(new QTimer(this))
-    , m_restoreTimer(new QTimer(this))
+    , m_relay(new WallRelayLimit(this))
 {
+    m_commands = new WallCellCommands({[this]() -> const QVector<PreviewVideoFrame*>& { return m_cells; },
+                                       [this] { return m_selected; }},
+                                      this);
+    connect(m_commands, &WallCellCommands::cellsChanged, this, &TQVideoScreen::allCellsChanged);
+    WallTreeDrop::Wall drop;
+    drop.setOpeningObject = [this](QObject* object) { m_lastOpeningObject = object; };
+    drop.setOpeningKind = [this](int kind) { m_lastOpeningKind = kind; };
+    drop.cellAt = [this](const QPoint& pos) { return visibleCellAt(pos); };
+    drop.select = [this](PreviewVideoFrame* cell) { setSelectedVideo(cell); };
+    drop.openChannel = [this](TQGroupChannel* channel) { openChannel(channel); };
+    drop.openDevice = [this](TQGroupDevice* device) { openDeviceRequest(device); };
+    drop.openGroup = [this](TQGroup* group) { openGroupRequest(group); };
+    m_drop = new WallTreeDrop(std::move(drop), this);
+    connect(m_drop, &WallTreeDrop::channelOpened, this, [this] { emit curVideoStatusChanged(m_selected); });
+    WallSavedState::Wall saved;
+    saved.cells = [this]() -> const QVector<PreviewVideoFrame*>& { return m_cells; };
+    saved.selected = [this] { return m_selected; };
+    saved.enlarged = [this] { return isEnlarged(); };
+    saved.pageStart = [this] { return m_pageStart; };
+    saved.shownCount = [this] { return shownCount(); };
+    saved.ensureCell = [this](int number) { return ensureCell(number); };
+    saved.restoreLayout = [this](int start) { restoreLayout(start); };
+    saved.select = [this](PreviewVideoFrame* cell) { setSelectedVideo(cell); };
+    saved.enlarge = [this] { maxmizeOrRestoreVideo(false); };
+    saved.visible = [this](PreviewVideoFrame* cell) { return cell->isVisibleTo(this); };
+    saved.reopenOnLogin = [this](TQGroupChannel* channel) {
+        connect(channel, &TQGroupChannel::LoginSuccess, this, &TQVideoScreen::openRestoredChannels,
+                Qt::UniqueConnection);
+    };
+    m_saved = new WallSavedState(std::move(saved), this);
+
     QPalette black = palette();
     black.setColor(QPalette::All, QPalette::Window, QColor(0, 0, 0));
     setPalette(black);
@@ -100,9 +147,6 @@ TQVideoScreen::TQVideoScreen(QWidget* parent)
     connect(m_previousAction, &QAction::triggered, this, &TQVideoScreen::lastScreenPage);
     connect(m_nextAction, &QAction::triggered, this, &TQVideoScreen::nextScreenPage);
     connect(m_fullScreenAction, &QAction::triggered, this, &TQVideoScreen::dofullOrRestoreScreen);
-    connect(m_relayTimer, &QTimer::timeout, this, &TQVideoScreen::doStopRelayPreview);
-    m_restoreTimer->setSingleShot(true);
-    connect(m_restoreTimer, &QTimer::timeout, this, &TQVideoScreen::doRestorePreview);
     // The bar's commands select their cell before they return.
     connect(m_controlBar, &VideoControlBarManager::setVideoSelRequest, this,
             qOverload<PreviewVideoFrame*>(&TQVideoScreen::setSelectedVideo), Qt::DirectConnection);
@@ -506,4 +550,375 @@ void TQVideoScreen::syncGroupTree()
     if (model && m_selected->getChannel())
         index = model->indexFromObjectPoint(m_selected->getChannel());
     emit syncGroupTreeRequest(index);
+}
+
+// ---- opening and stopping cells ------------------------------------------------------
+
+bool TQVideoScreen::LivePlaybackMutex()
+{
+    TQSeam<LiveViewPeers>::each([](LiveViewPeers& p) { p.stopPlayback(); });
+    return true;
+}
+
+void TQVideoScreen::setLastOpening(int kind, QObject* object)
+{
+    m_lastOpeningKind = kind;
+    m_lastOpeningObject = object;
+}
+
+// ---- one channel --------------------------------------------------------------------
+
+void TQVideoScreen::openChannel(TQGroupChannel* channel)
+{
+    if (!channel)
+        return;
+    m_relay->restart(channel);
+    if (LiveEdition::brelvane())
+        LivePlaybackMutex();
+    m_lastOpeningKind = OpenedChannel;
+    WallChannelChoice::setOpeningStream(channel);
+    if (!WallChannelChoice::openable(channel)) {
+        LiveToast::show(LoadStringFromID(578));
+        return;
+    }
+    if (!TQSeam<LiveRights>::one().liveView(channel)) {
+        LiveToast::show(LoadStringFromID(1482));
+        return;
+    }
+    if (m_cells.isEmpty())
+        return;
+    if (m_selected) {
+        m_selected->setChannel(channel);
+        if (settings()->autoOpenSound.value())
+            m_selected->openSound(true);
+    } else {
+        PreviewVideoFrame* target = m_cells.last();
+        for (PreviewVideoFrame* cell : m_cells) {
+            if (!cell->getChannel()) {
+                target = cell;
+                break;
+            }
+        }
+        target->setChannel(channel);
+        setSelectedVideo(target);
+    }
+    syncGroupTree();
+    updatePageInfo();
+}
+
+// ---- a list into free cells -------------------------------------------------------------
+
+void TQVideoScreen::openChannels(const QList<TQGroupChannel*>& channels, int num)
+{
+    if (!channels.isEmpty())
+        m_relay->restart(channels.first());
+    placeChannels(channels);
+    updatePageInfo();
+    int count = getOpenedVideoCount();
+    if (num >= 0 && num < TQVideoScreenLayoutManager::LayoutCount)
+        count = qMin(count, TQVideoScreenLayoutManager::instance()->getLayout(num)->count());
+    // Eight cells fit no square grid; the page takes the nine-cell one.
+    emit ChangeScreenLayoutRequest(count == 8 ? 9 : count);
+}
+
+void TQVideoScreen::placeChannels(const QList<TQGroupChannel*>& channels)
+{
+    if (m_cells.isEmpty())
+        return;
+    const int limit = LiveEdition::supports128Channels() ? 128 : 64;
+    const bool sound = settings()->autoOpenSound.value() && settings()->enableMultiSound.value();
+    int li = 0;
+    int ci = 0;
+    for (;;) {
+        while (li < channels.size() && (!channels.at(li) || PreviewMap::getPreviewVideo(channels.at(li))))
+            ++li;
+        if (li >= channels.size())
+            break;
+        while (ci < m_cells.size() && m_cells.at(ci)->getChannel())
+            ++ci;
+        if (ci >= m_cells.size() && ci < limit)
+            createCell();
+        if (ci >= limit)
+            break;
+        PreviewVideoFrame* cell = m_cells.at(ci);
+        cell->setChannel(channels.at(li++));
+        if (sound)
+            cell->openSound(true);
+    }
+}
+
+void TQVideoScreen::openDeviceRequest(TQGroupDevice* device, const QModelIndex&)
+{
+    if (!device)
+        return;
+    if (LiveEdition::brelvane())
+        LivePlaybackMutex();
+    if (const std::optional<QList<TQGroupChannel*>> opened = WallChannelChoice::ofDevice(device))
+        openChannels(*opened, -1);
+}
+
+void TQVideoScreen::openGroupRequest(TQGroup* group, const QModelIndex&)
+{
+    if (!group)
+        return;
+    if (LiveEdition::brelvane())
+        LivePlaybackMutex();
+    openChannels(WallChannelChoice::ofGroup(group), -1);
+}
+
+void TQVideoScreen::openAllPreview()
+{
+    TQGroupsModel* model = Model_ServiceLocator::getGroups();
+    if (!model)
+        return;
+    for (TQGroup* group : model->toList())
+        openGroupRequest(group);
+}
+
+// ---- stopping ------------------------------------------------------------------------
+
+void TQVideoScreen::stopCurPreview()
+{
+    if (m_selected) {
+        m_selected->stopPreview();
+        m_controlBar->hideControlBar();
+    }
+    updatePageInfo();
+    syncGroupTree();
+}
+
+void TQVideoScreen::stopAllPreview()
+{
+    int stopped = 0;
+    for (PreviewVideoFrame* cell : m_cells) {
+        if (cell->getChannel()) {
+            cell->stopPreview();
+            ++stopped;
+        }
+    }
+    m_controlBar->hideControlBar();
+    updatePageInfo();
+    syncGroupTree();
+    if (stopped > 0)
+        FreedMemory::giveBack();
+}
+
+void TQVideoScreen::stopLastOpening(PreviewVideo* tile)
+{
+    switch (m_lastOpeningKind) {
+    case OpenedChannel:
+        if (tile && tile->videoFrame())
+            tile->videoFrame()->stopPreview();
+        break;
+    case OpenedDevice:
+        if (auto* device = qobject_cast<TQGroupDevice*>(m_lastOpeningObject.data())) {
+            for (TQGroupChannel* channel : *device->getChannels()) {
+                PreviewVideo* shown = PreviewMap::getPreviewVideo(channel);
+                if (shown && shown->videoFrame())
+                    shown->videoFrame()->stopPreview();
+            }
+        }
+        break;
+    case OpenedGroup:
+        stopAllPreview();
+        break;
+    default:
+        break;
+    }
+}
+
+void TQVideoScreen::doPreviewStoped(PreviewVideoFrame* cell)
+{
+    // Its next channel comes with a stream of its own.
+    if (cell->tile() == m_wallMain)
+        m_wallMain = nullptr;
+    updatePageInfo();
+    syncGroupTree();
+    if (cell == m_selected)
+        emit curVideoStatusChanged(cell);
+}
+
+void TQVideoScreen::doVideoStatusChanged()
+{
+    emit videoStatusChangedRequest();
+}
+
+void TQVideoScreen::startCapture()
+{
+    if (m_selected)
+        m_selected->startCapture();
+}
+
+void TQVideoScreen::startOrStopRecord()
+{
+    if (!m_selected)
+        return;
+    m_selected->startOrStopRecord();
+    emit videoStatusChangedRequest();
+    emit curVideoStatusChanged(m_selected);
+}
+
+void TQVideoScreen::openPtzPanel()
+{
+    m_controlBar->openPtzPanel();
+}
+
+void TQVideoScreen::doSwitchVideoFrame(PreviewVideoFrame* a, PreviewVideoFrame* b)
+{
+    if (!a || !b || a == b)
+        return;
+    const int ia = m_cells.indexOf(a);
+    const int ib = m_cells.indexOf(b);
+    if (ia >= 0 && ib >= 0) {
+        // Same wall: the cells change places, their videos run on.
+        m_cells.swapItemsAt(ia, ib);
+        restoreLayout(m_pageStart);
+        return;
+    }
+    TQGroupChannel* channelA = a->getChannel();
+    TQGroupChannel* channelB = b->getChannel();
+    a->setChannel(nullptr);
+    b->setChannel(channelA);
+    a->setChannel(channelB);
+    if (PreviewVideo* tile = a->tile(); tile && tile->wall())
+        tile->wall()->controlBar()->hideControlBar();
+}
+
+void TQVideoScreen::doStopRelayPreview()
+{
+    m_relay->stopRelayed();
+}
+
+// ---- channels of a device that logged in again ------------------------------------------
+
+void TQVideoScreen::openRestoredChannels(const QList<TQGroupChannel*>& channels)
+{
+    // The device came back (or logged in at last): the user who is logged
+    // in now may not be the one who saved or opened these channels.
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
+    QList<TQGroupChannel*> opening;
+    for (TQGroupChannel* channel : channels) {
+        if (channel && !PreviewMap::getPreviewVideo(channel) && rights->liveView(channel))
+            opening.append(channel);
+    }
+    // Every login of the device announces its channels again, usually while
+    // the restored wall already plays them: asking for a layout by the
+    // number of occupied cells then threw away the layout the user saved.
+    if (opening.isEmpty())
+        return;
+    placeChannels(opening);
+    updatePageInfo();
+    const int count = getOpenedVideoCount();
+    if (m_chosen && count > m_chosen->count())
+        emit ChangeScreenLayoutRequest(count == 8 ? 9 : count);
+}
+
+// ---- wall-wide stop and reopen -------------------------------------------------------
+
+QList<TQGroupChannel*> TQVideoScreen::reopenList() const
+{
+    QList<TQGroupChannel*> channels;
+    for (const QPointer<TQGroupChannel>& channel : m_reopen) {
+        if (channel)
+            channels.append(channel);
+    }
+    return channels;
+}
+
+void TQVideoScreen::MutexStopAllPreview()
+{
+    bool stopped = false;
+    for (PreviewVideoFrame* cell : m_cells) {
+        TQGroupChannel* channel = cell->getChannel();
+        if (!channel)
+            continue;
+        if (!m_reopen.contains(channel))
+            m_reopen.append(channel);
+        cell->stopPreview();
+        stopped = true;
+    }
+    m_controlBar->hideControlBar();
+    updatePageInfo();
+    syncGroupTree();
+    if (stopped)
+        FreedMemory::giveBack();
+}
+
+void TQVideoScreen::restoreOpenChannels(int num)
+{
+    if (LiveEdition::brelvane())
+        LivePlaybackMutex();
+    const QList<TQGroupChannel*> channels = reopenList();
+    m_reopen.clear();
+    if (channels.isEmpty())
+        return;
+    const LiveRights* rights = &TQSeam<LiveRights>::one();
+    QList<TQGroupChannel*> allowed;
+    for (TQGroupChannel* channel : channels) {
+        if (rights->liveView(channel))
+            allowed.append(channel);
+    }
+    openChannels(allowed, num);
+}
+
+bool TQVideoScreen::isAllPreviewStop() const
+{
+    return getOpenedVideoCount() == 0;
+}
+
+// ---- drops from the channel tree, the part's work ------------------------------------
+
+void TQVideoScreen::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!WallTreeDrop::treeIndex(event->mimeData()).isValid()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TQVideoScreen::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!WallTreeDrop::treeIndex(event->mimeData()).isValid()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+PreviewVideoFrame* TQVideoScreen::visibleCellAt(const QPoint& pos) const
+{
+    for (PreviewVideoFrame* cell : m_cells) {
+        if (cell->isVisibleTo(this) && cell->rect().contains(cell->mapFrom(this, pos)))
+            return cell;
+    }
+    return nullptr;
+}
+
+void TQVideoScreen::dropEvent(QDropEvent* event)
+{
+    const QModelIndex index = WallTreeDrop::treeIndex(event->mimeData());
+    if (!index.isValid()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    m_drop->drop(index, event->position().toPoint());
+}
+
+// ---- commands on every cell, the part's work ----------------------------------------------
+
+void TQVideoScreen::allCellsChanged()
+{
+    emit videoStatusChangedRequest();
+    emit curVideoStatusChanged(m_selected);
+}
+
+void TQVideoScreen::onStopRecord(QString volume)
+{
+    Q_UNUSED(volume) // every local recording shares the one record volume
+    m_commands->onStopRecord();
 }

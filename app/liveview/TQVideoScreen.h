@@ -19,6 +19,10 @@
 // GUI thread only.
 #pragma once
 
+#include "WallCellCommands.h"
+#include "WallRelayLimit.h"
+#include "WallSavedState.h"
+
 #include <WindowStatus.h>
 
 #include <TQGroup.h>
@@ -31,8 +35,6 @@
 #include <QVector>
 #include <QWidget>
 
-#include <memory>
-
 class PreviewVideo;
 class PreviewVideoFrame;
 class QAction;
@@ -42,10 +44,10 @@ class QDropEvent;
 class QGridLayout;
 class QMenu;
 class QStackedWidget;
-class QTimer;
 class TQDevice;
 class TQVideoScreenLayout;
 class VideoControlBarManager;
+class WallTreeDrop;
 
 class TQVideoScreen : public QWidget
 {
@@ -54,7 +56,7 @@ public:
     // How channels were last opened; a decoding shortage stops that much.
     enum OpeningKind { OpenedGroup = 1, OpenedDevice = 2, OpenedChannel = 3 };
     static constexpr int MaxCells = 128;
-    static constexpr int RelayLimitMs = 180000;
+    static constexpr int RelayLimitMs = WallRelayLimit::RelayLimitMs;
 
     explicit TQVideoScreen(QWidget* parent = nullptr);
     ~TQVideoScreen() override;
@@ -64,7 +66,7 @@ public:
 
     // The MIME type of a channel-tree drag (a group, device or channel).
     static constexpr const char* TreeDragMimeType = "grouptree-drag";
-    static constexpr int RestoreDelayMs = 600;
+    static constexpr int RestoreDelayMs = WallSavedState::RestoreDelayMs;
 
     // --- layout and pages
     using QWidget::setLayout;
@@ -106,14 +108,14 @@ public:
     // --- saved state
     // The wall's part of a live view's saved state: page start, enlarged
     // cell and one record per occupied cell.
-    void getLastStatus(MainViewStatus& status) const;
+    void getLastStatus(MainViewStatus& status) const { m_saved->getLastStatus(status); }
     // With "gen/liveviewstatus" on, restores the saved cells 600 ms later;
     // a second call before then replaces the first.
-    void restoreLayoutStatus(const MainViewStatus& status);
-    bool isRestorePending() const { return m_pending != nullptr; }
+    void restoreLayoutStatus(const MainViewStatus& status) { m_saved->restoreLayoutStatus(status); }
+    bool isRestorePending() const { return m_saved->isRestorePending(); }
     // One saved cell: the channel goes back into its cell when its device is
     // online, and opens by itself when the device logs in later.
-    void restoreChannelStatus(const StreamStatus& saved);
+    void restoreChannelStatus(const StreamStatus& saved) { m_saved->restoreChannelStatus(saved); }
 
     // --- wall-wide stop and reopen
     // The channels a wall-wide stop closed, to be reopened when the page is
@@ -154,7 +156,7 @@ public slots:
     void doStopRelayPreview();
     bool LivePlaybackMutex();
 
-    void doRestorePreview();
+    void doRestorePreview() { m_saved->restorePending(); }
     // Channels of a device that logged in again: those the user may watch
     // and that play nowhere go into free cells. The layout grows only when
     // the occupied cells outnumber it; a reconnection never shrinks it.
@@ -163,16 +165,16 @@ public slots:
     void MutexStopAllPreview();
 
     // Commands on every occupied cell.
-    void OpenOrCloseAllSound(bool on);
-    void openAllVideosSound();
-    void closeAllVideosSound();
-    void closeAllChannelSound();
-    void StartOrStopAllRecord(bool on);
-    void StartAllVideoRecord();
-    void StopAllVideoRecord();
-    void StartAllVideoCapture();
-    void SwitchAllStreamMode(int stream);
-    void doVideoModeSwicthClicked();
+    void OpenOrCloseAllSound(bool on) { m_commands->OpenOrCloseAllSound(on); }
+    void openAllVideosSound() { m_commands->openAllVideosSound(); }
+    void closeAllVideosSound() { m_commands->closeAllVideosSound(); }
+    void closeAllChannelSound() { m_commands->closeAllChannelSound(); }
+    void StartOrStopAllRecord(bool on) { m_commands->StartOrStopAllRecord(on); }
+    void StartAllVideoRecord() { m_commands->StartAllVideoRecord(); }
+    void StopAllVideoRecord() { m_commands->StopAllVideoRecord(); }
+    void StartAllVideoCapture() { m_commands->StartAllVideoCapture(); }
+    void SwitchAllStreamMode(int stream) { m_commands->SwitchAllStreamMode(stream); }
+    void doVideoModeSwicthClicked() { m_commands->doVideoModeSwicthClicked(); }
     // The record volume ran out of space: every recording cell stops.
     void onStopRecord(QString volume);
 
@@ -204,12 +206,9 @@ private:
     int shownCount() const;
     void sendChannelReport(const QList<PreviewVideoFrame*>& placed);
     void prepareMenu();
-    void restartRelayLimit(const TQGroupChannel* channel);
     // A stream switch the wall makes (page turns, enlarging); it remembers
     // the tile it put on the main stream.
     void setWallStream(PreviewVideo* tile, int stream);
-    // The refused-channels toast of a device or group opening.
-    void showRefused(const QList<TQGroupChannel*>& refused, const QString& ending);
     // The visible cell under a point of the wall, null over a gap.
     PreviewVideoFrame* visibleCellAt(const QPoint& pos) const;
     // Afterwards of the sound and record commands: the page's buttons follow.
@@ -234,9 +233,10 @@ private:
     QAction* m_previousAction;
     QAction* m_nextAction;
     QAction* m_fullScreenAction;
-    QTimer* m_relayTimer;
-    QTimer* m_restoreTimer;
-    std::unique_ptr<MainViewStatus> m_pending;
+    WallCellCommands* m_commands;
+    WallTreeDrop* m_drop;
+    WallSavedState* m_saved;
+    WallRelayLimit* m_relay;
     QList<QPointer<TQGroupChannel>> m_reopen;
     QPointer<PreviewVideo> m_wallMain;
 };
