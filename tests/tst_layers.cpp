@@ -194,7 +194,7 @@ const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QS
 const QStringList kSpreadClasses{
     QStringLiteral("DevMsgDistributor"), QStringLiteral("FileSearch"),     QStringLiteral("Model_Alarms"),
     QStringLiteral("RemoteSetWidget"),   QStringLiteral("TQDevicesModel"),
-    QStringLiteral("TQEditEmapWidget"),  QStringLiteral("Widget_MainView"),
+    QStringLiteral("TQEditEmapWidget"),
 };
 
 // The classes each source defines members of: "Class::member(" with the

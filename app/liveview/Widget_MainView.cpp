@@ -6,6 +6,7 @@
 #include "LiveEdition.h"
 #include "LivePasswordGate.h"
 #include "LiveRights.h"
+#include "LiveStreamSwitcher.h"
 #include "LiveTalk.h"
 #include "LiveToast.h"
 #include "LiveViewPeers.h"
@@ -160,6 +161,20 @@ void Widget_MainView::Init()
     m_wall->setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(m_layoutIndex));
     m_layoutMenu->setCurrentIndex(m_layoutIndex);
     m_ptz = m_wall->controlBar()->ptzControl();
+    LiveStreamSwitcher::Page page;
+    page.currentChannel = [this] { return currentGroupChannel(); };
+    page.currentDevice = [this] { return currentGroupDevice(); };
+    page.currentGroup = [this]() -> TQGroup* {
+        TQGroupsModel* model = groups();
+        const QModelIndex index = ui->m_pGroupTree->currentIndex();
+        if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_TYPE)
+            return nullptr;
+        return static_cast<TQGroup*>(model->objectPointFromIndex(index));
+    };
+    page.loadPercent = [this] { return m_loadPercent; };
+    m_streams = new LiveStreamSwitcher(m_wall, std::move(page), this);
+    connect(m_streams, &LiveStreamSwitcher::modeIconChanged, this,
+            [this](const char* icon) { setIcon(ui->m_pVideoModeSwitch, icon); });
 }
 
 Widget_MainView_PTZ* Widget_MainView::dockedPtzPanel()
@@ -457,10 +472,10 @@ void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
         ui->m_pVideoModeSwitch->setEnabled(true);
         if (channel->StreamType == 1 || channel->StreamType == 2) {
             const int kind = channel->m_device ? channel->m_device->devKind() : 0;
-            m_streamMode = kind == DeviceKind::IpChannelRecorder || kind == DeviceKind::IpCamera ? 2 : 1;
+            m_streams->setStreamMode(kind == DeviceKind::IpChannelRecorder || kind == DeviceKind::IpCamera ? 2 : 1);
             setIcon(ui->m_pVideoModeSwitch, "mainview_SD");
         } else {
-            m_streamMode = 0;
+            m_streams->setStreamMode(0);
             setIcon(ui->m_pVideoModeSwitch, "mainview_HD");
         }
         ui->m_pBtnVolume->setEnabled(true);
@@ -550,6 +565,15 @@ void Widget_MainView::doTreeItemDoubleClicked(QModelIndex index)
     m_wall->openChannel(channel);
     if (PreviewMap::getPreviewVideo(channel))
         doCurVideoStatusChanged(m_wall->selectedVideo());
+}
+
+TQGroupChannel* Widget_MainView::currentGroupChannel() const
+{
+    TQGroupsModel* model = groups();
+    const QModelIndex index = ui->m_pGroupTree->currentIndex();
+    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_CHANNEL_TYPE)
+        return nullptr;
+    return static_cast<TQGroupChannel*>(model->objectPointFromIndex(index));
 }
 
 TQGroupDevice* Widget_MainView::currentGroupDevice() const
@@ -677,4 +701,61 @@ void Widget_MainView::setDevTimeAll()
             devices.append(device->callGate());
     }
     m_clockSetter->setClocks(devices);
+}
+
+// ---- the stream choice, the switcher's work -------------------------------------
+
+int Widget_MainView::streamMode() const
+{
+    return m_streams->streamMode();
+}
+
+void Widget_MainView::mainStream(TQGroupChannel* channel)
+{
+    m_streams->switchStream(channel, StreamSwitchRule::Main);
+}
+
+void Widget_MainView::subStream(TQGroupChannel* channel)
+{
+    m_streams->switchStream(channel, StreamSwitchRule::Sub);
+}
+
+void Widget_MainView::mobileStream(TQGroupChannel* channel)
+{
+    m_streams->switchStream(channel, StreamSwitchRule::Mobile);
+}
+
+void Widget_MainView::mainStreamAll1(TQGroupDevice* device)
+{
+    m_streams->mainStreamAll1(device);
+}
+
+void Widget_MainView::subStreamAll1(TQGroupDevice* device)
+{
+    m_streams->subStreamAll1(device);
+}
+
+void Widget_MainView::mobileStreamAll1(TQGroupDevice* device)
+{
+    m_streams->mobileStreamAll1(device);
+}
+
+void Widget_MainView::mainStreamAll()
+{
+    m_streams->mainStreamAll();
+}
+
+void Widget_MainView::subStreamAll()
+{
+    m_streams->subStreamAll();
+}
+
+void Widget_MainView::SwitchStreamToSD()
+{
+    m_streams->SwitchStreamToSD();
+}
+
+void Widget_MainView::doSwitchAllStreamMode()
+{
+    m_streams->doSwitchAllStreamMode();
 }

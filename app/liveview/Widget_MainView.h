@@ -24,6 +24,7 @@ class TQGroupChannel;
 class TQGroupDevice;
 class TQVideoScreen;
 class DeviceClockSetter;
+class LiveStreamSwitcher;
 class LiveTalk;
 class Widget_MainView_Date;
 class Widget_MainView_LayoutMenu;
@@ -128,13 +129,12 @@ protected:
 public:
     // Every channel of every group on its device's reduced stream.
     void SwitchStreamToSD();
-    int streamMode() const { return m_streamMode; }
+    int streamMode() const;
     // A resource-load guard for moving running tiles to the main or the
     // sub stream; nothing measures it yet.
     void setLoadPercent(int percent) { m_loadPercent = percent; }
 
 private:
-    void switchStream(TQGroupChannel* channel, int stream);
     TQGroupChannel* currentGroupChannel() const;
     void Init();
     void SetStyle();
@@ -166,6 +166,6 @@ private:
     bool m_allSound = false;
     bool m_allRecord = false;
     bool m_allPreview = false;
-    int m_streamMode = 1;
+    LiveStreamSwitcher* m_streams = nullptr;
     int m_loadPercent = 0;
 };

@@ -1,19 +1,13 @@
-// The live-view page's stream choice for channels, devices and groups, and
-// its stream-mode button.
-#include "Widget_MainView.h"
-#include "ui_Widget_MainView.h"
+#include "LiveStreamSwitcher.h"
 
 #include "LiveEdition.h"
 #include "LiveToast.h"
-#include "MainViewTree.h"
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
 #include "PreviewVideoFrame.h"
-#include "StreamSwitchRule.h"
 #include "TQVideoScreen.h"
 
 #include <CXmlLanguage.h>
-#include <Model_IconProvider.h>
 #include <Model_ServiceLocator.h>
 #include <TQDevice.h>
 #include <TQGroup.h>
@@ -22,19 +16,15 @@
 #include <TQGroupDevice.h>
 #include <TQGroupsModel.h>
 
-TQGroupChannel* Widget_MainView::currentGroupChannel() const
+LiveStreamSwitcher::LiveStreamSwitcher(TQVideoScreen* wall, Page page, QObject* parent)
+    : QObject(parent), m_wall(wall), m_page(std::move(page))
 {
-    TQGroupsModel* model = Model_ServiceLocator::getGroups();
-    const QModelIndex index = ui->m_pGroupTree->currentIndex();
-    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_CHANNEL_TYPE)
-        return nullptr;
-    return static_cast<TQGroupChannel*>(model->objectPointFromIndex(index));
 }
 
-void Widget_MainView::switchStream(TQGroupChannel* channel, int stream)
+void LiveStreamSwitcher::switchStream(TQGroupChannel* channel, int stream)
 {
     if (!channel)
-        channel = currentGroupChannel();
+        channel = m_page.currentChannel();
     if (!channel)
         return;
     // A channel may know no device (a virtual device's member that is gone,
@@ -49,7 +39,7 @@ void Widget_MainView::switchStream(TQGroupChannel* channel, int stream)
     in.brelvane = LiveEdition::brelvane();
     PreviewVideo* tile = PreviewMap::getPreviewVideo(channel);
     in.tileShown = tile != nullptr;
-    in.loadPercent = m_loadPercent;
+    in.loadPercent = m_page.loadPercent();
     const StreamSwitchRule::Plan plan = StreamSwitchRule::plan(in);
     if (plan.refusalText) {
         LiveToast::show(LoadStringFromID(plan.refusalText));
@@ -70,83 +60,55 @@ void Widget_MainView::switchStream(TQGroupChannel* channel, int stream)
         tile->setMainStream(plan.tileStream);
 }
 
-void Widget_MainView::mainStream(TQGroupChannel* channel)
-{
-    switchStream(channel, StreamSwitchRule::Main);
-}
-
-void Widget_MainView::subStream(TQGroupChannel* channel)
-{
-    switchStream(channel, StreamSwitchRule::Sub);
-}
-
-void Widget_MainView::mobileStream(TQGroupChannel* channel)
-{
-    switchStream(channel, StreamSwitchRule::Mobile);
-}
-
-void Widget_MainView::mainStreamAll1(TQGroupDevice* device)
+void LiveStreamSwitcher::mainStreamAll1(TQGroupDevice* device)
 {
     if (!device)
-        device = currentGroupDevice();
+        device = m_page.currentDevice();
     if (!device)
         return;
     for (TQGroupChannel* channel : *device->getChannels())
-        mainStream(channel);
-    setIcon(ui->m_pVideoModeSwitch, "mainview_SD");
+        switchStream(channel, StreamSwitchRule::Main);
+    emit modeIconChanged("mainview_SD");
 }
 
-void Widget_MainView::subStreamAll1(TQGroupDevice* device)
+void LiveStreamSwitcher::subStreamAll1(TQGroupDevice* device)
 {
     if (!device)
-        device = currentGroupDevice();
-    if (!device)
-        return;
-    for (TQGroupChannel* channel : *device->getChannels())
-        subStream(channel);
-    setIcon(ui->m_pVideoModeSwitch, "mainview_HD");
-}
-
-void Widget_MainView::mobileStreamAll1(TQGroupDevice* device)
-{
-    if (!device)
-        device = currentGroupDevice();
+        device = m_page.currentDevice();
     if (!device)
         return;
     for (TQGroupChannel* channel : *device->getChannels())
-        mobileStream(channel);
+        switchStream(channel, StreamSwitchRule::Sub);
+    emit modeIconChanged("mainview_HD");
 }
 
-namespace {
-
-TQGroup* currentGroup(const MainViewTree* tree)
+void LiveStreamSwitcher::mobileStreamAll1(TQGroupDevice* device)
 {
-    TQGroupsModel* model = Model_ServiceLocator::getGroups();
-    const QModelIndex index = tree->currentIndex();
-    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_TYPE)
-        return nullptr;
-    return static_cast<TQGroup*>(model->objectPointFromIndex(index));
+    if (!device)
+        device = m_page.currentDevice();
+    if (!device)
+        return;
+    for (TQGroupChannel* channel : *device->getChannels())
+        switchStream(channel, StreamSwitchRule::Mobile);
 }
 
-} // namespace
-
-void Widget_MainView::mainStreamAll()
+void LiveStreamSwitcher::mainStreamAll()
 {
-    if (TQGroup* group = currentGroup(ui->m_pGroupTree)) {
+    if (TQGroup* group = m_page.currentGroup()) {
         for (TQGroupDevice* device : *group->toList())
             mainStreamAll1(device);
     }
 }
 
-void Widget_MainView::subStreamAll()
+void LiveStreamSwitcher::subStreamAll()
 {
-    if (TQGroup* group = currentGroup(ui->m_pGroupTree)) {
+    if (TQGroup* group = m_page.currentGroup()) {
         for (TQGroupDevice* device : *group->toList())
             subStreamAll1(device);
     }
 }
 
-void Widget_MainView::SwitchStreamToSD()
+void LiveStreamSwitcher::SwitchStreamToSD()
 {
     TQGroupsModel* model = Model_ServiceLocator::getGroups();
     if (!model)
@@ -155,17 +117,16 @@ void Widget_MainView::SwitchStreamToSD()
         for (TQGroupDevice* device : *group->toList()) {
             for (TQGroupChannel* channel : *device->getChannels()) {
                 const TQDevice* real = channel->m_device;
-                if (StreamSwitchRule::reducedStream(real != nullptr, real ? real->devKind() : 0)
-                    == StreamSwitchRule::Mobile)
-                    mobileStream(channel);
-                else
-                    subStream(channel);
+                switchStream(channel, StreamSwitchRule::reducedStream(real != nullptr, real ? real->devKind() : 0)
+                                              == StreamSwitchRule::Mobile
+                                          ? StreamSwitchRule::Mobile
+                                          : StreamSwitchRule::Sub);
             }
         }
     }
 }
 
-void Widget_MainView::doSwitchAllStreamMode()
+void LiveStreamSwitcher::doSwitchAllStreamMode()
 {
     PreviewVideoFrame* cell = m_wall->selectedVideo();
     PreviewVideo* tile = cell ? cell->tile() : nullptr;
@@ -176,10 +137,10 @@ void Widget_MainView::doSwitchAllStreamMode()
     if (m_streamMode == reduced) {
         SwitchStreamToSD();
         m_streamMode = StreamSwitchRule::Main;
-        setIcon(ui->m_pVideoModeSwitch, "mainview_HD");
+        emit modeIconChanged("mainview_HD");
     } else {
         m_streamMode = reduced;
-        setIcon(ui->m_pVideoModeSwitch, "mainview_SD");
+        emit modeIconChanged("mainview_SD");
     }
     m_wall->setLastOpening(TQVideoScreen::OpenedChannel, cell->getChannel());
     tile->setMainStream(m_streamMode);
