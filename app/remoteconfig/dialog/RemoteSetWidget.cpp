@@ -45,6 +45,7 @@ RemoteSetWidget::RemoteSetWidget(QWidget* parent)
     : Widget_DialogBase(parent),
       m_settings(Model_ServiceLocator::getSettings()),
       m_saves(new SaveQueue(*this, PageCount, this)),
+      m_tests(new RemoteTestDriver(*this, PageCount, this)),
       m_listArea(new QScrollArea(this)),
       m_listTree(new ListTreeWidget),
       pageStack(new QStackedWidget(this)),
@@ -323,7 +324,7 @@ bool RemoteSetWidget::makePage(int index)
     pageDlgs[index] = made;
     pageWidgetInit(made, index);
     needCreate[index] = false;
-    connectRemoteTests(made);
+    m_tests->connectTests(made);
     return true;
 }
 
@@ -341,7 +342,7 @@ ParamDlg* RemoteSetWidget::createHeldPage(int index, const QString& pageClass, P
     m_holders[index] = holder;
     preparePage(made, index);
     needCreate[index] = false;
-    connectRemoteTests(made);
+    m_tests->connectTests(made);
     return made;
 }
 
@@ -644,6 +645,12 @@ void RemoteSetWidget::onExchangeBusy(bool busy)
     }
 }
 
+void RemoteSetWidget::savePage(ParamDlg* saved)
+{
+    if (saved)
+        runPageOp(saved, PageOp::Save, QString(), [](PageResult) {});
+}
+
 void RemoteSetWidget::setSaveButtons(bool save, bool saveAll)
 {
     m_saveButton->setEnabled(save);
@@ -665,5 +672,5 @@ void RemoteSetWidget::customEvent(QEvent* event)
     if (event->type() != DialogEdits::SaveEnableEvent)
         return;
     setSaveButtons(true, m_saves->saveAllOffered());
-    showTestAnswers();
+    m_tests->showAnswers();
 }

@@ -24,7 +24,7 @@
 #include "PageResult.h"
 #include "RemoteDeviceFacts.h"
 #include "RemotePageCatalog.h"
-#include "RemoteTestRole.h"
+#include "RemoteTestDriver.h"
 #include "SaveQueue.h"
 #include "ServerInfo.h"
 
@@ -129,7 +129,7 @@ public slots:
 public:
     // Stops every device-side test still running, each once, so that no late
     // answer goes to a page about to be destroyed.
-    void stopTest();
+    void stopTest() { m_tests->stopAll(); }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -165,19 +165,12 @@ private:
     void runSave(ParamDlg* page, const QString& waitText, std::function<void(PageResult)> then) override;
     TQRequestOutcome lastOutcome() const override { return m_lastOutcome; }
 
-    // Connects the test buttons of a page just made.
-    void connectRemoteTests(ParamDlg* made);
-    // Announces a test, starts it and says what came of the start, as the
-    // role's script words it.
-    void startTest(RemoteTestRole* role);
-    // The answers that came for the page shown, in the page's order.
-    void showTestAnswers();
-
     TQAppSettings* m_settings;
     PageResult queryResult = PageResult::Failed;
     // The page was shown again without a query: queryResult was shown.
     bool queryShownAgain = false;
     SaveQueue* m_saves;
+    RemoteTestDriver* m_tests;
     QScrollArea* m_listArea;
     ListTreeWidget* m_listTree;
     QStackedWidget* pageStack;

@@ -1,13 +1,12 @@
-// The device-side tests of the configuration dialog body: the pages' test
-// buttons, the answers the pages report with SaveEnableEvent, and stopping
-// what still runs when the dialog closes. Every test is driven alike; what
-// the status line says of each is its role's script.
-#include "RemoteSetWidget.h"
+#include "RemoteTestDriver.h"
 
+#include "PageHost.h"
 #include "ParamDlg.h"
+#include "RemoteTestRole.h"
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QVector>
 
 namespace {
 
@@ -19,21 +18,26 @@ QVector<RemoteTestRole*> testsOf(ParamDlg* page)
 
 } // namespace
 
-void RemoteSetWidget::connectRemoteTests(ParamDlg* made)
+RemoteTestDriver::RemoteTestDriver(PageHost& host, int pageCount, QObject* parent)
+    : QObject(parent), m_host(host), m_pageCount(pageCount)
+{
+}
+
+void RemoteTestDriver::connectTests(ParamDlg* made)
 {
     for (RemoteTestRole* role : testsOf(made))
         if (role && role->button())
-            connect(role->button(), &QAbstractButton::clicked, this, [this, role] { startTest(role); });
+            connect(role->button(), &QAbstractButton::clicked, this, [this, role] { start(role); });
 }
 
-void RemoteSetWidget::startTest(RemoteTestRole* role)
+void RemoteTestDriver::start(RemoteTestRole* role)
 {
     const RemoteTestScript& script = role->script();
     if (script.holdsButton && role->button())
         role->button()->setEnabled(false);
     if (!script.announce.isNull())
-        setStatus(script.announce);
-    QPointer<RemoteSetWidget> self(this);
+        m_host.showStatus(script.announce);
+    QPointer<RemoteTestDriver> self(this);
     role->start([self, role](int result) {
         // The page reports while it still lives; the dialog may have gone
         // since a question of the page was asked.
@@ -41,11 +45,11 @@ void RemoteSetWidget::startTest(RemoteTestRole* role)
             return;
         const RemoteTestScript& s = role->script();
         if (!s.afterQuestions.isNull())
-            self->setStatus(s.afterQuestions);
+            self->m_host.showStatus(s.afterQuestions);
         const QString said = result == 0 ? s.sent : result == 1 ? s.refused : result == 2 ? s.declined : QString();
         if (said.isNull())
             return;
-        self->setStatus(said);
+        self->m_host.showStatus(said);
         role->enableAgain();
         // A refused test leaves nothing to wait for. A sent one stays
         // pending: the page set it as it sent, and an answer that came before
@@ -55,9 +59,9 @@ void RemoteSetWidget::startTest(RemoteTestRole* role)
     });
 }
 
-void RemoteSetWidget::showTestAnswers()
+void RemoteTestDriver::showAnswers()
 {
-    for (RemoteTestRole* role : testsOf(page(currentIndex()))) {
+    for (RemoteTestRole* role : testsOf(m_host.page(m_host.currentIndex()))) {
         RemoteTestAnswer& a = role->answer();
         if (!role->script().answer || !a.pending)
             continue;
@@ -67,22 +71,16 @@ void RemoteSetWidget::showTestAnswers()
         if (role->script().waitsForAnswer && a.running && a.none())
             continue;
         a.pending = false;
-        role->showAnswer(*this);
+        role->showAnswer(m_host);
     }
 }
 
-void RemoteSetWidget::savePage(ParamDlg* saved)
-{
-    if (saved)
-        runPageOp(saved, PageOp::Save, QString(), [](PageResult) {});
-}
-
-void RemoteSetWidget::stopTest()
+void RemoteTestDriver::stopAll()
 {
     // Tests sharing an answer (the two reboots, the cloud activation and
     // upgrade check) are stopped once: the first stop clears running.
-    for (ParamDlg* p : pageDlgs)
-        for (RemoteTestRole* role : testsOf(p))
+    for (int i = 0; i < m_pageCount; ++i)
+        for (RemoteTestRole* role : testsOf(m_host.page(i)))
             if (role && role->answer().running)
                 role->stop();
 }
