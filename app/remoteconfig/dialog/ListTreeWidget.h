@@ -1,6 +1,7 @@
 // The section tree of the configuration dialog: ten section headers, each
-// above a collapsible list that the dialog fills with page buttons. Only the
-// container: the dialog places the buttons and opens and closes the lists.
+// above a collapsible list that PageButtons fills with page buttons. Only
+// the container: PageButtons places the buttons and opens and closes the
+// lists.
 #pragma once
 
 #include <QWidget>
