@@ -46,8 +46,8 @@ public:
     bool offers(int index, TQDevice* device, const RemoteDeviceFacts& facts);
 
 signals:
-    // A page button was clicked (the live and IP camera pages' buttons are
-    // not wired).
+    // A page button was clicked (20 and 21, which have no page, are not
+    // wired).
     void pageClicked(int index, QPushButton* button);
 
 private:
