@@ -193,7 +193,7 @@ const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QS
 // the list only shrinks.
 const QStringList kSpreadClasses{
     QStringLiteral("DevMsgDistributor"), QStringLiteral("FileSearch"),     QStringLiteral("Model_Alarms"),
-    QStringLiteral("TQDevicesModel"),    QStringLiteral("TQEditEmapWidget"),
+    QStringLiteral("TQEditEmapWidget"),
 };
 
 // The classes each source defines members of: "Class::member(" with the

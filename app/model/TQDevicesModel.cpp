@@ -198,6 +198,47 @@ int TQDevicesModel::rowOf(const TQDevice* device) const
     return m_rows.value(device, -1);
 }
 
+void TQDevicesModel::appendDevices(const QList<TQDevice*>& devices)
+{
+    if (devices.isEmpty())
+        return;
+    const int row = int(m_deviceList.size());
+    beginInsertRows(QModelIndex(), row, row + int(devices.size()) - 1);
+    for (TQDevice* device : devices) {
+        m_rows.insert(device, int(m_deviceList.size()));
+        m_deviceList.append(device);
+    }
+    endInsertRows();
+    for (TQDevice* device : devices) {
+        if (device->IsVirtualDevice)
+            continue;
+        connect(device, &TQDevice::updataChannelNum, this, &TQDevicesModel::updateChannelNumRes,
+                Qt::UniqueConnection);
+        device->login();
+    }
+}
+
+void TQDevicesModel::removeDevice(TQDevice* device)
+{
+    const int row = rowOf(device);
+    if (row < 0)
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_deviceList.removeAt(row);
+    m_rowsStale = true;
+    endRemoveRows();
+    device->setParent(nullptr);
+    device->emitDestroyedSingal();
+    delete device;
+}
+
+void TQDevicesModel::repaintDevice(const TQDevice* device)
+{
+    const int row = rowOf(device);
+    if (row >= 0)
+        emit dataChanged(index(row, StatusColumn), index(row, ChannelColumn));
+}
+
 void TQDevicesModel::updataDevState(TQDevice* device)
 {
     const int row = rowOf(device);

@@ -3,8 +3,15 @@
 // lookups by row id, address, connection handle and row, offers the
 // duplicate tests of the device dialogs, and shows the devices as the
 // five-column table of the device-management page. Every placed device of
-// the group tree points at one of these objects.
+// the group tree points at one of these objects. Adding (TQDeviceAdmission),
+// changing (TQDeviceSettingsEdit) and deleting devices (TQDeviceRemoval)
+// are parts of their own, which change the list through the model's row
+// functions.
 #pragma once
+
+#include "TQDeviceAdmission.h"
+#include "TQDeviceRemoval.h"
+#include "TQDeviceSettingsEdit.h"
 
 #include <TqTableModel.h>
 
@@ -16,7 +23,6 @@
 
 #include <memory>
 
-class QMutex;
 class TQDevice;
 class TQVirtualChannel;
 
@@ -64,29 +70,38 @@ public:
     // (a listed device with the same ID text, name of a virtual device, or
     // address and port; or the device table refused the row): nothing
     // changed and the caller keeps the device.
-    int addDevice(TQDevice* device, bool emitRefresh = true);
+    int addDevice(TQDevice* device, bool emitRefresh = true) { return m_admission.add(device, emitRefresh); }
     // Adds each in order, the rows in one transaction: 0 and one refresh
     // with those added when one was, else -2 and no signal. results, when
     // given, gets one code per device: 0 added, -1 refused as a duplicate
     // (of a listed device or of an earlier one of the list), -2 refused by
     // the device table. The time grows with the list and the devices held,
     // not with their product.
-    int addDevices(QList<TQDevice*> devices, QList<int>* results = nullptr);
+    int addDevices(QList<TQDevice*> devices, QList<int>* results = nullptr)
+    {
+        return m_admission.addAll(devices, results);
+    }
     // Applies the operator's settings to the listed device with edited's
     // row id. New connection data end the session (asking first, with text
     // 445, while a channel is open) and start a new one; a name alone only
     // renames. The row is stored first: a refused row changes nothing.
-    void modifyDevice(TQDevice& edited);
+    void modifyDevice(TQDevice& edited) { m_settings.apply(edited); }
     // Deletes the listed ones of the devices, each in a transaction of its
     // own and from memory only once committed, with their placed devices,
     // channels, member channels, rights, recordings and alarm linkage.
-    void deleteDevices(const QList<TQDevice*>& devices, bool emitRefresh);
+    void deleteDevices(const QList<TQDevice*>& devices, bool emitRefresh)
+    {
+        m_removal.removeDevices(devices, emitRefresh);
+    }
     // The devices of the selected rows, asking first (text 446) for each one
     // in use; refresh(the devices it went on with, DevicesDeleted).
-    void deleteDevices(const QList<QModelIndex>& rows);
+    void deleteDevices(const QList<QModelIndex>& rows) { m_removal.removeRows(rows); }
     // One member channel of a virtual device, and every placed channel that
     // shows it. False when nothing was deleted.
-    bool deleteVirtualChannels(TQDevice* device, TQVirtualChannel* member);
+    bool deleteVirtualChannels(TQDevice* device, TQVirtualChannel* member)
+    {
+        return m_removal.removeMemberChannel(device, member);
+    }
 
     // Starts the login of every device in row order (online and virtual
     // devices skip it).
@@ -101,6 +116,19 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // --- the list's rows, changed and announced to the views. The parts
+    // change the list only through these.
+    // Whether the device is one of the list's.
+    bool lists(const TQDevice* device) const { return m_deviceList.contains(device); }
+    // The devices join the end of the list; each real one reports a changed
+    // channel count to the model and starts its login.
+    void appendDevices(const QList<TQDevice*>& devices);
+    // The device's row leaves the list and the object is deleted, its
+    // destroyed signal first; nothing for a device not listed.
+    void removeDevice(TQDevice* device);
+    // Repaints the device's row, every column.
+    void repaintDevice(const TQDevice* device);
+
 signals:
     // flag: DevicesChanged, DevicesDeleted (the pointers may only be
     // compared), or the new channel count of a device whose count fell.
@@ -113,18 +141,8 @@ public slots:
 
 private:
     void releaseDevices();
-    // Stores and lists the devices, starting the login of the real ones;
-    // one code per device as addDevices gives them. No refresh.
-    QList<int> store(const QList<TQDevice*>& devices);
     // The device's row, -1 when it is not listed.
     int rowOf(const TQDevice* device) const;
-    // Deletes the device's rows in one transaction; true once committed.
-    bool deleteDeviceRows(TQDevice* device);
-    // What goes with a deleted device, its logout under the lock given (none
-    // for the list form); then its row and object, after its placed devices
-    // (the tree takes the schedule mutex itself).
-    void releaseDeletedDevice(TQDevice* device, QMutex* logoutLock);
-    void removeDeletedDevice(TQDevice* device);
 
     class SessionPart;
     std::unique_ptr<SessionPart> m_sessionPart;
@@ -137,4 +155,7 @@ private:
     QStringList m_columnTitles;
     QString m_lastError;
     QIcon m_onlineIcon, m_connectingIcon, m_offlineIcon;
+    TQDeviceAdmission m_admission{*this};
+    TQDeviceSettingsEdit m_settings{*this};
+    TQDeviceRemoval m_removal{*this};
 };

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QMutex;
 class TQDevice;
 
 class TQDevicesModelHooks
@@ -49,3 +50,12 @@ public:
     // True when the operator answered yes.
     virtual bool ask(const QString& message);
 };
+
+// What the devices model's parts ask of the seams.
+namespace DevicesModelSeams {
+// Whether a channel of the device is open: the first part's answer, "no"
+// with none.
+bool inUse(TQDevice* device);
+// The record-schedule manager's mutex the sessions hand in; null for none.
+QMutex* scheduleMutex();
+} // namespace DevicesModelSeams
