@@ -192,8 +192,7 @@ const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QS
 // behind files that each look small. The way out is a class per concern;
 // the list only shrinks.
 const QStringList kSpreadClasses{
-    QStringLiteral("DevMsgDistributor"), QStringLiteral("FileSearch"),     QStringLiteral("Model_Alarms"),
-    QStringLiteral("TQEditEmapWidget"),
+    QStringLiteral("FileSearch"), QStringLiteral("Model_Alarms"), QStringLiteral("TQEditEmapWidget"),
 };
 
 // The classes each source defines members of: "Class::member(" with the

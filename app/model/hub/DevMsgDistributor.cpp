@@ -1,6 +1,7 @@
 #include "DevMsgDistributor.h"
 #include "DevFtpUpgradeWindow.h"
 #include "DevLiveViews.h"
+#include "DevOsdMarks.h"
 #include "DevPlaybackViews.h"
 
 #include <TQDevice.h>
@@ -13,24 +14,46 @@
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
-#include <SoundPlayer.h>
+#include <QAlaramEvent.h>
+#include <QTQAdapter.h>
+#include <TQAppSettings.h>
 #include <TQSeam.h>
 
-#include <QTimer>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDevHubAlarm, "tq.devhub.alarm", QtWarningMsg)
+
+namespace {
+
+// What the alarm list reads of a disk report: the condition byte and the
+// rest of the device's disk block.
+constexpr int kDiskRecordSize = 44;
+constexpr int kDiskReport = 213;
+
+} // namespace
 
 DevMsgDistributor::DevMsgDistributor(QObject* parent)
     : QObject(parent)
-    , m_cacheTimer(new QTimer(this))
-    , m_switchTimer(new QTimer(this))
+    , m_alarmCache(new DevAlarmCache([this](TQDevice* device) { return showing(device, true); }, this))
+    , m_switchClock(new DevScreenSwitchClock(this))
+    , m_reports(new DevStatusReports(this))
+    , m_inUse({[this](TQDevice* device) { return showing(device, false); },
+               [this](unsigned long long deviceId) {
+                   QList<TQGroupDevice*> list;
+                   getDevList(deviceId, list);
+                   return list;
+               }})
 {
-    connect(m_switchTimer, &QTimer::timeout, this, &DevMsgDistributor::processScreenSwitch);
-    connect(m_cacheTimer, &QTimer::timeout, this, &DevMsgDistributor::processAlarmCache);
-    m_cacheTimer->start(AlarmCachePeriodMs);
+    connect(m_switchClock, &DevScreenSwitchClock::switchPage, this, &DevMsgDistributor::multiScreenSwitchRequest);
+    connect(m_switchClock, &DevScreenSwitchClock::remaining, this, &DevMsgDistributor::screenSwitchRemainTick);
+    connect(m_switchClock, &DevScreenSwitchClock::started, this, &DevMsgDistributor::syncAllScreenSwitchRequest);
+    connect(m_reports, &DevStatusReports::allStatusReportsKept, this, &DevMsgDistributor::StatusReportAllGet);
+    connect(m_reports, &DevStatusReports::allLastRecordsArrived, this, &DevMsgDistributor::LastReportAllGet);
 }
 
 DevMsgDistributor::~DevMsgDistributor()
 {
-    stopAlarmSounds();
+    m_sounds.stop();
 }
 
 void DevMsgDistributor::setGroupsSource(std::function<bool(QList<TQGroup*>&)> source)
@@ -63,29 +86,6 @@ void DevMsgDistributor::eachPlaybackView(const std::function<void(DevPlaybackVie
 DevFtpUpgradeWindow& DevMsgDistributor::ftpWindow()
 {
     return TQSeam<DevFtpUpgradeWindow>::one();
-}
-
-SoundPlayer& DevMsgDistributor::soundPlayer()
-{
-    return TQSeam<SoundPlayer>::one();
-}
-
-void DevMsgDistributor::track(TQDevice* device)
-{
-    connect(device, &QObject::destroyed, this, &DevMsgDistributor::forgetDevice, Qt::UniqueConnection);
-}
-
-void DevMsgDistributor::forgetDevice(QObject* object)
-{
-    // Called from QObject's destructor: compare addresses only, the device
-    // part is gone.
-    const auto same = [object](TQDevice* d) { return static_cast<QObject*>(d) == object; };
-    for (auto it = mAlarmCache.begin(); it != mAlarmCache.end();)
-        it = same(it.key()) ? mAlarmCache.erase(it) : std::next(it);
-    m_pendingDevices.removeIf(same);
-    for (auto it = m_reportRecords.begin(); it != m_reportRecords.end();)
-        it = same(it.key()) ? m_reportRecords.erase(it) : std::next(it);
-    m_reportDevices.removeIf(same);
 }
 
 // ---------------------------------------------------------------------------
@@ -121,6 +121,13 @@ void DevMsgDistributor::getDevList(unsigned long long deviceId, QList<TQGroupDev
                 list.append(gd);
         }
     }
+}
+
+QList<TQGroupDevice*> DevMsgDistributor::showing(TQDevice* device, bool withVirtual)
+{
+    QList<TQGroupDevice*> list;
+    getDevList(device, list, withVirtual);
+    return list;
 }
 
 // ---------------------------------------------------------------------------
@@ -293,4 +300,139 @@ void DevMsgDistributor::StopDownloadAndPlayback()
         p.stopDownloads();
         p.stopAllPlayback();
     });
+}
+
+// ---------------------------------------------------------------------------
+// Alarms
+
+void DevMsgDistributor::distributeAlarm(TQDevice* device, QAlaramEvent* event, DevChnInfo* info)
+{
+    Q_UNUSED(info)
+    if (!device || !event)
+        return;
+    const QList<TQAlarmReport::Record> records = device->alarmRecords(*event);
+    if (records.isEmpty())
+        return;
+    // One report is one moment of one device: whether anyone takes its
+    // alarms does not change between its channels.
+    const bool subscribed = IsGroupDeviceSubscribeAlarm(device);
+    bool sound = false;
+    for (const TQAlarmReport::Record& r : records) {
+        qCDebug(lcDevHubAlarm) << "alarm type:" << r.kind << "channel:" << r.channel << "status:" << r.state;
+        sound |= insertAlarmData(device, r.record, r.channel, r.kind, subscribed);
+        if (r.kind == TQAlarmReport::VideoLoss)
+            videoloss_process(device, r.channel, r.state);
+    }
+    // All records of a report are of one kind, and a restart of the kind's
+    // sound from the start sounds the same however often it happens at once.
+    if (sound)
+        playAlarmSound(records.first().kind);
+}
+
+void DevMsgDistributor::distributeHddAlarm(TQDevice* device, QAlaramEvent* event)
+{
+    if (!device || !event || event->code() != kDiskReport)
+        return;
+    QByteArray record(kDiskRecordSize, '\0');
+    if (event->data())
+        memcpy(record.data(), event->data(), qMin<size_t>(event->length(), kDiskRecordSize));
+    m_alarmCache->add(device, TQAlarmReport::Disk, record);
+}
+
+bool DevMsgDistributor::insertAlarmData(TQDevice* device, const QByteArray& record, int channel, int kind,
+                                        bool subscribed)
+{
+    m_alarmCache->add(device, kind, record);
+    return subscribed && DevAlarmSounds::asksForSound(device, channel, kind);
+}
+
+bool DevMsgDistributor::IsGroupDeviceSubscribeAlarm(TQDevice* device)
+{
+    QList<TQGroup*> all;
+    groups(all);
+    for (TQGroup* group : std::as_const(all)) {
+        for (const TQGroupDevice* gd : group->devices()) {
+            if (!gd->m_alarmSubscribed)
+                continue;
+            if (!gd->m_isVirtual) {
+                if (gd->m_realDevice == device)
+                    return true;
+                continue;
+            }
+            const QList<TQGroupChannel*>& channels = gd->m_channels;
+            if (std::any_of(channels.cbegin(), channels.cend(),
+                            [device](const TQGroupChannel* c) { return c->m_device == device; }))
+                return true;
+        }
+    }
+    return false;
+}
+
+void DevMsgDistributor::videoloss_process(TQDevice* device, int channel, int state)
+{
+    device->saveVideolossState(channel, state);
+    DevLiveViews& v = liveViews();
+    if (!v.videoLossTile(device, channel))
+        return;
+    if (state == 1 && Model_ServiceLocator::getSettings()->bool_support_company_WADUMIR) {
+        if (Model_MsgHelper* msg = Msg())
+            msg->setMsg(LoadStringFromID(2186).arg(channel), 10000);
+    }
+    v.setTileVideoLoss(device, channel, state != 0);
+}
+
+void DevMsgDistributor::openSound(void* adapter, const unsigned long& playHandle, int kind)
+{
+    QTQAdapterPlayOpenSound(adapter, playHandle, kind, 0);
+    if (!Model_ServiceLocator::getSettings()->enableMultiSound.value())
+        closeSound();
+}
+
+void DevMsgDistributor::closeSound()
+{
+    emit closeSoundRequest();
+    liveViews().syncSoundButtons();
+}
+
+// ---------------------------------------------------------------------------
+// FTP firmware upgrade
+
+void DevMsgDistributor::StartFtpUpgrade(TQDevice* device)
+{
+    ftpWindow().addFtpDevice(device);
+}
+
+void DevMsgDistributor::InstantFtpUpgrade(TQDevice* device)
+{
+    ftpWindow().addFtpDevice(device);
+    ftpWindow().instantFtpUpgrade();
+}
+
+bool DevMsgDistributor::UpdateFtpUpgradeStatus(TQDevice* device, unsigned char status, unsigned char progress,
+                                               bool remove)
+{
+    // A device going offline must not open a window that was never shown.
+    if (remove && !ftpWindow().hasFtpUpgradeWindow())
+        return false;
+    return ftpWindow().updateFtpStatus(device, status, progress, remove);
+}
+
+// ---------------------------------------------------------------------------
+// Status marks on the live cells
+
+void DevMsgDistributor::InitOsdIPCPreview(void* report, int length, TQDevice* device)
+{
+    const DevAllStatusRpt rpt(report, length);
+    const TQAppSettings* s = Model_ServiceLocator::getSettings();
+    const DevOsdMarks::Edition edition{s->bool_support_company_Brelvane, s->bool_support_company_MUDREK};
+    DevLiveViews& v = liveViews();
+    const QList<TQGroupChannel*> cells = v.liveCells();
+    for (int i = 0; i < cells.size(); ++i) {
+        const TQGroupChannel* channel = cells.at(i);
+        if (!channel || channel->m_device != device)
+            continue;
+        const QVector<DevOsdMark> marks = DevOsdMarks::forChannel(rpt, length, channel->NO, device->devKind(), edition);
+        for (const DevOsdMark& mark : marks)
+            v.setCellOsd(i, mark);
+    }
 }

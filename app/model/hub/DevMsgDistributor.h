@@ -9,10 +9,17 @@
 // live cells and writes the status report files of two editions. GUI thread
 // only. It reaches the windows through the DevLiveViews, DevPlaybackViews and
 // DevFtpUpgradeWindow seams, the sounds through SoundPlayer and the time
-// through TQClock.
+// through TQClock. The alarm cache (DevAlarmCache), the alarm sounds
+// (DevAlarmSounds), the page-switch clock (DevScreenSwitchClock), the in-use
+// queries (DevChannelsInUse) and the status report files (DevStatusReports)
+// are parts of their own that the hub owns; its members forward to them.
 #pragma once
 
-#include "DevAllStatusRpt.h"
+#include "DevAlarmCache.h"
+#include "DevAlarmSounds.h"
+#include "DevChannelsInUse.h"
+#include "DevScreenSwitchClock.h"
+#include "DevStatusReports.h"
 #include "TQAlarmSoundConfig.h"
 
 #include <TQDeviceHub.h>
@@ -31,7 +38,6 @@ class DevFtpUpgradeWindow;
 class DevLiveViews;
 class DevPlaybackViews;
 class QTimer;
-class SoundPlayer;
 class TQDevice;
 class TQGroup;
 class TQGroupChannel;
@@ -42,17 +48,13 @@ class DevMsgDistributor : public QObject, public TQDeviceHub
     Q_OBJECT
 public:
     // One cached alarm record.
-    struct AlarmCache
-    {
-        int kind;          // ALARM_TYPE
-        QByteArray record; // as the alarm list reads it
-    };
+    using AlarmCache = DevAlarmCache::Record;
 
-    static constexpr int AlarmCachePeriodMs = 500;
-    static constexpr int ScreenSwitchTickMs = 1000;
+    static constexpr int AlarmCachePeriodMs = DevAlarmCache::PeriodMs;
+    static constexpr int ScreenSwitchTickMs = DevScreenSwitchClock::TickMs;
     // Sound-player channels of the alarm sounds: one per alarm kind, apart
     // from the channels of the alarm list's own sounds.
-    static constexpr int AlarmSoundChannelBase = 100;
+    static constexpr int AlarmSoundChannelBase = DevAlarmSounds::ChannelBase;
 
     // Starts the alarm-cache timer.
     explicit DevMsgDistributor(QObject* parent = nullptr);
@@ -114,27 +116,27 @@ public:
     bool insertAlarmData(TQDevice* device, const QByteArray& record, int channel, int kind, bool subscribed);
     // Drops the device's cached records; the devices model calls it before
     // it destroys a device.
-    void clearAlarmCache(TQDevice* device);
+    void clearAlarmCache(TQDevice* device) { m_alarmCache->clear(device); }
     bool IsGroupDeviceSubscribeAlarm(TQDevice* device);
     void videoloss_process(TQDevice* device, int channel, int state);
     // Restarts the sound of an alarm kind, when sounds are on and the kind
     // has a sound file.
-    void playAlarmSound(int kind);
-    void alarmSoundControl(bool on);
-    bool alarmSoundOn() const { return m_alarmSoundOn; }
+    void playAlarmSound(int kind) { m_sounds.play(kind); }
+    void alarmSoundControl(bool on) { m_sounds.setOn(on); }
+    bool alarmSoundOn() const { return m_sounds.isOn(); }
     // Opens a stream's audio; without "gen/enablemultisound" every other
     // stream then closes its own.
     void openSound(void* adapter, const unsigned long& playHandle, int kind);
     void closeSound();
     // The devices with cached records, in the order of their first record.
-    QVector<TQDevice*> pendingDevices() const { return m_pendingDevices; }
+    QVector<TQDevice*> pendingDevices() const { return m_alarmCache->pendingDevices(); }
     // A device's cached records, newest first.
-    QList<AlarmCache> cachedRecords(TQDevice* device) const;
+    QList<AlarmCache> cachedRecords(TQDevice* device) const { return m_alarmCache->records(device); }
 
     // --- page-switch clock of the live view
-    void startMultiScreenSwitch(int ms);
-    void stopMultiScreenSwitch();
-    bool screenSwitchRunning() const;
+    void startMultiScreenSwitch(int ms) { m_switchClock->start(ms); }
+    void stopMultiScreenSwitch() { m_switchClock->stop(); }
+    bool screenSwitchRunning() const { return m_switchClock->isRunning(); }
 
     // --- FTP firmware upgrade
     void StartFtpUpgrade(TQDevice* device) override;
@@ -143,31 +145,40 @@ public:
                                 bool remove) override;
 
     // --- in use: a channel open in live view or remote playback
-    bool groupChIsInUse(TQGroupChannel* channel);
-    bool groupDevIsInUse(TQGroupDevice* groupDevice);
-    bool groupIsInUse(TQGroup* group);
+    bool groupChIsInUse(TQGroupChannel* channel) { return DevChannelsInUse::channel(channel); }
+    bool groupDevIsInUse(TQGroupDevice* groupDevice) { return DevChannelsInUse::groupDevice(groupDevice); }
+    bool groupIsInUse(TQGroup* group) { return DevChannelsInUse::group(group); }
     // Channels of the device inside virtual devices do not count.
-    bool realDevIsInUse(TQDevice* device);
-    bool IsVirtualDevInUse(unsigned long long virtualDeviceId);
-    bool IsVirtualChannelInUse(unsigned long long virtualDeviceId, unsigned long long realDeviceId, int channel);
-    bool groupDevIsInUse(TQGroupDevice* groupDevice, unsigned long long realDeviceId, int channel);
+    bool realDevIsInUse(TQDevice* device) { return m_inUse.device(device); }
+    bool IsVirtualDevInUse(unsigned long long virtualDeviceId) { return m_inUse.virtualDevice(virtualDeviceId); }
+    bool IsVirtualChannelInUse(unsigned long long virtualDeviceId, unsigned long long realDeviceId, int channel)
+    {
+        return m_inUse.virtualChannel(virtualDeviceId, realDeviceId, channel);
+    }
+    bool groupDevIsInUse(TQGroupDevice* groupDevice, unsigned long long realDeviceId, int channel)
+    {
+        return DevChannelsInUse::groupDevice(groupDevice, realDeviceId, channel);
+    }
 
     // --- all-status reports
     // Status marks on the live cells that show the device's channels.
     void InitOsdIPCPreview(void* report, int length, TQDevice* device) override;
     // Keeps the device's latest report for the status report file.
-    void RecordStatusReport(void* report, int length, TQDevice* device) override;
-    void LastRecordReport() override;
+    void RecordStatusReport(void* report, int length, TQDevice* device) override
+    {
+        m_reports->keep(report, length, device);
+    }
+    void LastRecordReport() override { m_reports->lastRecordsArrived(); }
     // How many devices were asked for reports.
-    void QueryDeviceCount(int count);
+    void QueryDeviceCount(int count) { m_reports->expect(count); }
     // Writes the kept reports into the report folder (VUPO and QJ only).
-    void ExportStatusReportToFile();
-    bool statusReportsComplete() const { return m_statusReportsComplete; }
-    bool lastRecordReportsComplete() const { return m_lastRecordReportsComplete; }
-    int keptStatusReports() const { return m_reportRecords.size(); }
+    void ExportStatusReportToFile() { m_reports->exportToFile(); }
+    bool statusReportsComplete() const { return m_reports->statusReportsComplete(); }
+    bool lastRecordReportsComplete() const { return m_reports->lastRecordReportsComplete(); }
+    int keptStatusReports() const { return m_reports->kept(); }
 
-    QTimer* cacheTimer() const { return m_cacheTimer; }
-    QTimer* switchTimer() const { return m_switchTimer; }
+    QTimer* cacheTimer() const { return m_alarmCache->timer(); }
+    QTimer* switchTimer() const { return m_switchClock->timer(); }
 
 signals:
     void multiScreenSwitchRequest();
@@ -181,9 +192,9 @@ public slots:
     // Hands every cached record to the group devices that show its device,
     // newest first per device; the 500 ms timer and every status fan-out run
     // it.
-    void processAlarmCache();
+    void processAlarmCache() { m_alarmCache->drain(); }
     // One second of the page-switch count-down.
-    void processScreenSwitch();
+    void processScreenSwitch() { m_switchClock->tick(); }
 
 private:
     bool groups(QList<TQGroup*>& out) const;
@@ -193,30 +204,15 @@ private:
     static DevLiveViews& liveViews();
     static void eachPlaybackView(const std::function<void(DevPlaybackViews&)>& fn);
     static DevFtpUpgradeWindow& ftpWindow();
-    static SoundPlayer& soundPlayer();
-    // Watches the device so that nothing kept of it outlives it.
-    void track(TQDevice* device);
-    void forgetDevice(QObject* device);
-    void cacheRecord(TQDevice* device, int kind, const QByteArray& record);
-    bool soundSwitch(const TQDevice* device, int channel, int kind) const;
-    void stopAlarmSounds();
+    // The group devices that show the device: plain and virtual ones, or
+    // the plain ones alone.
+    QList<TQGroupDevice*> showing(TQDevice* device, bool withVirtual);
 
-    bool m_statusReportsComplete = false;
-    bool m_lastRecordReportsComplete = false;
-    QTimer* m_cacheTimer;
-    QVector<TQDevice*> m_pendingDevices;
-    // Per pending device its records, oldest first.
-    QHash<TQDevice*, QVector<AlarmCache>> mAlarmCache;
-    int m_expectedDevices = 0;
-    int m_lastRecordReports = 0;
-    QVector<TQDevice*> m_reportDevices;
-    QMap<TQDevice*, DevAllStatusRpt> m_reportRecords;
-    QTimer* m_switchTimer;
-    int m_switchPeriod = 0;
-    int m_switchRemaining = 0;
-    bool m_alarmSoundOn = false;
-    bool m_soundStarted = false;
-
+    DevAlarmCache* m_alarmCache;
+    DevScreenSwitchClock* m_switchClock;
+    DevStatusReports* m_reports;
+    DevAlarmSounds m_sounds;
+    DevChannelsInUse m_inUse;
     TQAlarmSoundConfig m_soundConfig;
     std::function<bool(QList<TQGroup*>&)> m_groupsSource;
 };

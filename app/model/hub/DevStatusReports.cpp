@@ -1,68 +1,52 @@
-// The all-status reports at the device message hub: status marks on the
-// live cells, and the status report files of the editions VUPO and QJ.
-#include "DevMsgDistributor.h"
-#include "DevLiveViews.h"
-#include "DevOsdMarks.h"
+#include "DevStatusReports.h"
 #include "DevStatusReportFile.h"
 
 #include <TQDevice.h>
-#include <TQGroupChannel.h>
 
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
+#include <TQAppSettings.h>
 #include <TQClock.h>
 #include <TQSeam.h>
-#include <TQAppSettings.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
-void DevMsgDistributor::InitOsdIPCPreview(void* report, int length, TQDevice* device)
-{
-    const DevAllStatusRpt rpt(report, length);
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    const DevOsdMarks::Edition edition{s->bool_support_company_Brelvane, s->bool_support_company_MUDREK};
-    DevLiveViews& v = liveViews();
-    const QList<TQGroupChannel*> cells = v.liveCells();
-    for (int i = 0; i < cells.size(); ++i) {
-        const TQGroupChannel* channel = cells.at(i);
-        if (!channel || channel->m_device != device)
-            continue;
-        const QVector<DevOsdMark> marks = DevOsdMarks::forChannel(rpt, length, channel->NO, device->devKind(), edition);
-        for (const DevOsdMark& mark : marks)
-            v.setCellOsd(i, mark);
-    }
-}
-
-void DevMsgDistributor::RecordStatusReport(void* report, int length, TQDevice* device)
+void DevStatusReports::keep(void* report, int length, TQDevice* device)
 {
     if (!device)
         return;
     m_reportRecords.insert(device, DevAllStatusRpt(report, length));
     if (!m_reportDevices.contains(device))
         m_reportDevices.append(device);
-    track(device);
+    connect(device, &QObject::destroyed, this, &DevStatusReports::forget, Qt::UniqueConnection);
     if (m_reportRecords.size() == m_expectedDevices) {
         m_statusReportsComplete = true;
-        emit StatusReportAllGet();
+        emit allStatusReportsKept();
     }
 }
 
-void DevMsgDistributor::LastRecordReport()
+void DevStatusReports::forget(QObject* object)
+{
+    // Called from QObject's destructor: compare addresses only, the device
+    // part is gone.
+    const auto same = [object](TQDevice* d) { return static_cast<QObject*>(d) == object; };
+    for (auto it = m_reportRecords.begin(); it != m_reportRecords.end();)
+        it = same(it.key()) ? m_reportRecords.erase(it) : std::next(it);
+    m_reportDevices.removeIf(same);
+}
+
+void DevStatusReports::lastRecordsArrived()
 {
     if (++m_lastRecordReports == m_expectedDevices) {
         m_lastRecordReportsComplete = true;
         m_lastRecordReports = 0;
-        emit LastReportAllGet();
+        emit allLastRecordsArrived();
     }
 }
 
-void DevMsgDistributor::QueryDeviceCount(int count)
-{
-    m_expectedDevices = count;
-}
-
-void DevMsgDistributor::ExportStatusReportToFile()
+void DevStatusReports::exportToFile()
 {
     if (m_reportDevices.isEmpty())
         return;
