@@ -31,4 +31,13 @@ TQGroupChannel* find(TQGroupsModel* groups, int channelId)
     return nullptr;
 }
 
+void markPlaced(TQGroupChannel* channel, bool placed)
+{
+    if (!channel)
+        return;
+    channel->m_onEmap = placed;
+    if (TQGroupsModel* groups = Model_ServiceLocator::getGroups())
+        groups->updateChannelhotSpot(channel);
+}
+
 } // namespace EmapChannels

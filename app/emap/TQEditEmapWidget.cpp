@@ -21,6 +21,7 @@
 #include <TQAutoTransaction.h>
 #include <TQGroupsModel.h>
 
+#include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,7 +151,7 @@ void TQEditEmapWidget::restoreEmapInitStateFromDb(int width, int height)
     update();
     QList<int> ids;
     for (TQEmapObject* object : TQEmapObjectTable().getEmapObjectsByEmapID(rec->ID)) {
-        m_overview->m_objects.append(addObjectWidget(object));
+        addObject(object);
         if (object->Type == TQEmapObject::Hotspot)
             ids.append(int(object->ChannelID));
     }
@@ -160,13 +161,33 @@ void TQEditEmapWidget::restoreEmapInitStateFromDb(int width, int height)
     caculateoutPutImageRectForRestore(width, height);
 }
 
-Widget_emap_Object* TQEditEmapWidget::addObjectWidget(TQEmapObject* record)
+Widget_emap_Object* TQEditEmapWidget::addObject(TQEmapObject* record)
 {
     auto* object = new Widget_emap_Object(record, this);
     connect(object, &Widget_emap_Object::eMapObjectPress, this, &TQEditEmapWidget::ProcessEmapObjectPress);
     connect(object, &Widget_emap_Object::eMapObjectDBPress, this, &TQEditEmapWidget::ProcessEmapObjectDBPress);
     connect(object, &Widget_emap_Object::changed, this, qOverload<const QRect&>(&QWidget::update));
+    m_overview->m_objects.append(object);
     return object;
+}
+
+void TQEditEmapWidget::takeObject(Widget_emap_Object* object)
+{
+    m_overview->m_objects.removeOne(object);
+    if (m_overview->m_selected == object)
+        m_overview->m_selected = nullptr;
+    update(object->geometry());
+    delete object;
+}
+
+void TQEditEmapWidget::placeNewObject(Widget_emap_Object* object, QPoint at)
+{
+    object->move(at - QPoint(ObjectAnchor, ObjectAnchor));
+    object->raise();
+    const QRectF v = m_overview->m_viewRect;
+    if (m_output.width() > 0 && m_output.height() > 0)
+        m_overview->saveEmapobjectPos((at.x() - m_output.x()) * v.width() / m_output.width(),
+                                      (at.y() - m_output.y()) * v.height() / m_output.height(), object);
 }
 
 void TQEditEmapWidget::caculateoutPutImageRect(int width, int height)
@@ -455,6 +476,88 @@ bool TQEditEmapWidget::checkEmapObjectInMap(int channelId) const
             return true;
     }
     return false;
+}
+
+void TQEditEmapWidget::ProcessEmapObjectDBPress()
+{
+    auto* object = qobject_cast<Widget_emap_Object*>(sender());
+    if (!object || !m_overview->m_objects.contains(object))
+        return;
+    const TQEmapObject* rec = object->getEmapObject();
+    if (m_editMode) {
+        select(object);
+        modifyEmapObject();
+        return;
+    }
+    if (rec->Type == TQEmapObject::HotRegion) {
+        hide();
+        emit jumpTOTargetMap(int(rec->LinkMapID), false);
+        return;
+    }
+    if (rec->Type == TQEmapObject::Hotspot)
+        if (TQGroupChannel* channel = m_channels.value(int(rec->ChannelID)))
+            m_live.open(channel);
+}
+
+// ---- drops from the e-map tree
+
+void TQEditEmapWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (enterDrag(event->source())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TQEditEmapWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_drop.accepts(event->source(), event->position())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TQEditEmapWidget::dropEvent(QDropEvent* event)
+{
+    if (dropChannel(event->mimeData(), event->position(), event->source())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// ---- alarms
+
+void TQEditEmapWidget::processArrivedAlarm(Model_Alarm* alarm, TQGroupChannel* channel)
+{
+    if (!alarm || !channel || !m_current)
+        return;
+    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects)) {
+        const TQEmapObject* rec = object->getEmapObject();
+        if (rec->Type == TQEmapObject::Hotspot && rec->ChannelID == quint64(channel->ID))
+            object->setHotSpotWithLight(alarm);
+    }
+}
+
+void TQEditEmapWidget::ProcessClearAllAlarmReq()
+{
+    if (!m_current)
+        return;
+    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects))
+        object->setEmapObjectOnly();
+}
+
+void TQEditEmapWidget::clearAllAlarm()
+{
+    if (!EmapRights::mayEdit())
+        return;
+    for (Widget_emap_Object* object : std::as_const(m_overview->m_objects))
+        object->clearAlarmLight();
 }
 
 // ---- opening, saving, closing

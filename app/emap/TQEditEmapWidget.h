@@ -7,7 +7,16 @@
 //
 // Object positions and the view are kept in the overview's space (see
 // EmapViewMath), so they survive any zoom, pan or canvas size.
+//
+// Drops from the e-map tree (EmapChannelDrop), editing the map's objects
+// (EmapObjectEditor) and the live window of a hotspot (EmapLiveWindow) are
+// parts of their own that the canvas owns; they change the open map through
+// the canvas's functions for its objects and shown channels.
 #pragma once
+
+#include "EmapChannelDrop.h"
+#include "EmapLiveWindow.h"
+#include "EmapObjectEditor.h"
 
 #include <QMap>
 #include <QPixmap>
@@ -41,16 +50,16 @@ public:
     void modifyEMap(TQEmap* edited);
     TQPicLable* getCurPicLable() const { return m_current; }
     void choiceEmapObject(int channelId);
-    void closePreViewWin();
+    void closePreViewWin() { m_live.close(); }
     bool checkEmapObjectInMap(int channelId) const;
 
     // A drag from source entering the canvas: allowed from the e-map tree
     // in edit mode; otherwise a toast says how to place channels.
-    bool enterDrag(QObject* source);
+    bool enterDrag(QObject* source) { return m_drop.enter(source); }
     // Places the channel a drag of this process carries at a canvas point;
     // false when refused (not from the e-map tree, outside the picture, not
     // editing, an unknown channel or one the map already shows).
-    bool dropChannel(const QMimeData* mime, QPointF at, QObject* source);
+    bool dropChannel(const QMimeData* mime, QPointF at, QObject* source) { return m_drop.drop(mime, at, source); }
 
     bool isEditMode() const { return m_editMode; }
     void setEditMode(bool on) { m_editMode = on; }
@@ -62,9 +71,27 @@ public:
     QRectF viewRect() const;
     Widget_emap_Object* selectedObject() const;
     QList<Widget_emap_Object*> objects() const;
-    Dialog_Base* liveWindow() const { return m_liveWindow; }
+    Dialog_Base* liveWindow() const { return m_live.window(); }
     Widget_emap_movePanel* movePanel() const { return m_movePanel; }
     widget_emap_thumbnails_preview* overview() const { return m_overview; }
+
+    // --- the open map's objects and channels, for the parts
+    // The open map's record, null while none is open.
+    TQEmap* record() const;
+    // A widget for a stored object joins the map's objects.
+    Widget_emap_Object* addObject(TQEmapObject* record);
+    // The object leaves the map's objects (and the selection) and is
+    // deleted; its area repaints.
+    void takeObject(Widget_emap_Object* object);
+    // The object becomes the selected one.
+    void select(Widget_emap_Object* object);
+    // A new object stands with its anchor on a canvas point, on top; its
+    // position is stored in the overview's space.
+    void placeNewObject(Widget_emap_Object* object, QPoint at);
+    // The channels of the open map's hotspots, by channel id.
+    TQGroupChannel* shownChannel(int channelId) const { return m_channels.value(channelId); }
+    void addShownChannel(int channelId, TQGroupChannel* channel) { m_channels.insert(channelId, channel); }
+    void removeShownChannel(int channelId) { m_channels.remove(channelId); }
 
 signals:
     void showEditEmapObjectButton(bool show, int type);
@@ -90,14 +117,14 @@ public slots:
     // Objects.
     void ProcessEmapObjectPress();
     void ProcessEmapObjectDBPress();
-    void addHotRegion();
-    void modifyEmapObject();
-    void updateEmapObjectColor(const QString& colour);
-    void updateEmapObjectName(const QString& name);
-    void deleteEmapObject();
-    void deleteEmapObject(QList<int> channelIds);
-    void deleteEmapUpdateTree(QList<int> channelIds);
-    void delDialog();
+    void addHotRegion() { m_editor.addHotRegions(); }
+    void modifyEmapObject() { m_editor.modifySelected(); }
+    void updateEmapObjectColor(const QString& colour) { m_editor.showColour(colour); }
+    void updateEmapObjectName(const QString& name) { m_editor.showName(name); }
+    void deleteEmapObject() { m_editor.deleteSelected(); }
+    void deleteEmapObject(QList<int> channelIds) { m_editor.channelsDeleted(channelIds); }
+    void deleteEmapUpdateTree(QList<int> channelIds) { m_editor.channelsLeftMaps(channelIds); }
+    void delDialog() { m_live.forget(); }
 
     // Alarms.
     void processArrivedAlarm(Model_Alarm* alarm, TQGroupChannel* channel);
@@ -118,7 +145,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    TQEmap* record() const;
     QSize areaOr(int width, int height) const;
     void loadPicture();
     // Marks the canvas opaque while the map covers all of it.
@@ -129,20 +155,12 @@ private:
     void caculateoutPutImageRectForRestore(int width, int height);
     void caculateEmapObjectsShowPos();
     void placeOverview();
-    Widget_emap_Object* addObjectWidget(TQEmapObject* record);
     // The topmost object whose area holds a canvas point.
     Widget_emap_Object* objectAt(QPoint p) const;
-    void select(Widget_emap_Object* object);
-    void placeNewObject(Widget_emap_Object* object, QPoint at);
-    void forgetPlacement(int channelId, TQGroupChannel* channel);
-    void openLiveWindow(TQGroupChannel* channel);
     bool inOverviewArea(QPoint p) const;
-    static bool fromEmapTree(const QObject* source);
-    TQGroupChannel* droppedChannel(const QMimeData* mime) const;
 
     QMap<int, TQGroupChannel*> m_channels;
     bool m_editMode = false;
-    QPointer<Dialog_Base> m_liveWindow;
     TQPicLable* m_current = nullptr;
     double m_scale = 1.0;
     QPixmap m_picture;
@@ -153,4 +171,7 @@ private:
     QRectF m_source;
     Widget_emap_movePanel* m_movePanel;
     widget_emap_thumbnails_preview* m_overview;
+    EmapChannelDrop m_drop{*this};
+    EmapObjectEditor m_editor{*this};
+    EmapLiveWindow m_live{*this};
 };
