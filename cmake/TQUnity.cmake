@@ -39,7 +39,7 @@ set(TQ_UNITY_ALONE
   app/localfiles/Widget_Menu_OpenVideo.cpp
   app/localplayback/widget_local_playback.cpp
   app/localrecord/TQLocalRecordOperator.cpp app/localsettings/widget_config_alarmsound.cpp
-  app/localstorage/FileSearchScan.cpp app/localstorage/TQTreeModel.cpp
+  app/localstorage/DayFolderSearch.cpp app/localstorage/TQTreeModel.cpp
   app/model/TQDeviceRightTable.cpp
   # kAckRefused.
   tools/devsim/SimDevice.cpp tools/devsim/SnapshotResponder.cpp tools/devsim/UpgradeSession.cpp

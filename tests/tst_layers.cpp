@@ -192,7 +192,7 @@ const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QS
 // behind files that each look small. The way out is a class per concern;
 // the list only shrinks.
 const QStringList kSpreadClasses{
-    QStringLiteral("FileSearch"), QStringLiteral("Model_Alarms"),
+    QStringLiteral("Model_Alarms"),
 };
 
 // The classes each source defines members of: "Class::member(" with the

@@ -1,5 +1,5 @@
 // Names, suffixes, times, record snapshots and the read-back of names. The
-// searches are in FileSearchScan.cpp.
+// searches are DayFolderSearch's.
 #include "FileSearch.h"
 #include "TQTreeModel.h"
 

@@ -10,8 +10,10 @@
 // with the stamp yyyyMMddhhmmss, or yyyyMMddhhmmss_001 ... _999 for further
 // names within one second. Names are made on the GUI thread and on the
 // recording worker's thread alike. An empty path means that no file can be
-// written there.
+// written there. The searches over the day folders are DayFolderSearch's.
 #pragma once
+
+#include "DayFolderSearch.h"
 
 #include <QDateTime>
 #include <QList>
@@ -114,17 +116,29 @@ public:
     // null `to` stands for now; an invalid `from` finds nothing.
     static void searchFilesInDirList(QStringList& out, TQGroupDevice* device, TQGroupChannel* channel,
                                      unsigned type, const QStringList& dirs, const QDateTime& from,
-                                     const QDateTime& to, const QStringList& filters);
+                                     const QDateTime& to, const QStringList& filters)
+    {
+        DayFolderSearch::searchFilesInDirList(out, device, channel, type, dirs, from, to, filters);
+    }
     // The same within one day folder and a window of times of day; a null
     // `to` is the current time, a null `from` the start of the day.
     static void searchFiles(QStringList& out, TQGroupDevice* device, TQGroupChannel* channel, unsigned type,
                             const QDir& dayFolder, const QTime& from, const QTime& to,
-                            const QStringList& filters);
+                            const QStringList& filters)
+    {
+        DayFolderSearch::searchFiles(out, device, channel, type, dayFolder, from, to, filters);
+    }
     // Files in the span whose group device or channel the group tree no
     // longer holds.
     static void searchOldFilesInDirList(QStringList& out, const QStringList& dirs, const QDateTime& from,
-                                        const QDateTime& to, const QStringList& filters);
+                                        const QDateTime& to, const QStringList& filters)
+    {
+        DayFolderSearch::searchOldFilesInDirList(out, dirs, from, to, filters);
+    }
     static void searchOldFiles(QStringList& out, const QDir& dayFolder, const QList<quint64>& deviceIds,
                                const QList<quint64>& channelIds, const QDateTime& from, const QDateTime& to,
-                               const QStringList& filters);
+                               const QStringList& filters)
+    {
+        DayFolderSearch::searchOldFiles(out, dayFolder, deviceIds, channelIds, from, to, filters);
+    }
 };

@@ -3,7 +3,7 @@
 // month of a busy channel's folders holds a few hundred thousand names, so
 // the folders are read with readdir and the names matched and taken apart
 // as bytes; only the names found become QStrings.
-#include "FileSearch.h"
+#include "DayFolderSearch.h"
 
 #include <Model_ServiceLocator.h>
 #include <TQGroup.h>
@@ -186,8 +186,8 @@ void scanDays(const QStringList& dirs, const QDate& first, const QDate& last,
 
 } // namespace
 
-void FileSearch::searchFiles(QStringList& out, TQGroupDevice* device, TQGroupChannel* channel, unsigned type,
-                             const QDir& dayFolder, const QTime& from, const QTime& to, const QStringList& filters)
+void DayFolderSearch::searchFiles(QStringList& out, TQGroupDevice* device, TQGroupChannel* channel, unsigned type,
+                                  const QDir& dayFolder, const QTime& from, const QTime& to, const QStringList& filters)
 {
     const QTime end = to.isNull() ? QTime::currentTime() : to;
     const quint32 kinds = type & ~1u;
@@ -221,9 +221,9 @@ void FileSearch::searchFiles(QStringList& out, TQGroupDevice* device, TQGroupCha
     appendSorted(out, dayFolder, found);
 }
 
-void FileSearch::searchFilesInDirList(QStringList& out, TQGroupDevice* device, TQGroupChannel* channel,
-                                      unsigned type, const QStringList& dirs, const QDateTime& from,
-                                      const QDateTime& to, const QStringList& filters)
+void DayFolderSearch::searchFilesInDirList(QStringList& out, TQGroupDevice* device, TQGroupChannel* channel,
+                                           unsigned type, const QStringList& dirs, const QDateTime& from,
+                                           const QDateTime& to, const QStringList& filters)
 {
     if (!from.isValid())
         return;
@@ -237,9 +237,9 @@ void FileSearch::searchFilesInDirList(QStringList& out, TQGroupDevice* device, T
     });
 }
 
-void FileSearch::searchOldFiles(QStringList& out, const QDir& dayFolder, const QList<quint64>& deviceIds,
-                                const QList<quint64>& channelIds, const QDateTime& from, const QDateTime& to,
-                                const QStringList& filters)
+void DayFolderSearch::searchOldFiles(QStringList& out, const QDir& dayFolder, const QList<quint64>& deviceIds,
+                                     const QList<quint64>& channelIds, const QDateTime& from, const QDateTime& to,
+                                     const QStringList& filters)
 {
     const QSet<quint64> devices(deviceIds.cbegin(), deviceIds.cend());
     const QSet<quint64> channels(channelIds.cbegin(), channelIds.cend());
@@ -270,8 +270,8 @@ void FileSearch::searchOldFiles(QStringList& out, const QDir& dayFolder, const Q
     appendSorted(out, dayFolder, found);
 }
 
-void FileSearch::searchOldFilesInDirList(QStringList& out, const QStringList& dirs, const QDateTime& from,
-                                         const QDateTime& to, const QStringList& filters)
+void DayFolderSearch::searchOldFilesInDirList(QStringList& out, const QStringList& dirs, const QDateTime& from,
+                                              const QDateTime& to, const QStringList& filters)
 {
     if (!from.isValid())
         return;
