@@ -191,9 +191,7 @@ const QStringList kShipped{QStringLiteral("TQPlay"), QStringLiteral("TQNet"), QS
 // sources: a class spread that way hides its size and its many concerns
 // behind files that each look small. The way out is a class per concern;
 // the list only shrinks.
-const QStringList kSpreadClasses{
-    QStringLiteral("Model_Alarms"),
-};
+const QStringList kSpreadClasses{};
 
 // The classes each source defines members of: "Class::member(" with the
 // declaration starting the line (bodies are indented, so calls inside them

@@ -12,7 +12,7 @@ Model_Alarms::Model_Alarms(QObject* parent)
     : QObject(parent), m_model(new AlarmTableModel(this))
 {
     Init();
-    connect(this, &Model_Alarms::processAlarmCaptureSignal, this, &Model_Alarms::processAlarmCapture);
+    connect(this, &Model_Alarms::processAlarmCaptureSignal, &m_linkage, &LocalAlarmLinkage::processAlarmCapture);
 }
 
 Model_Alarms::~Model_Alarms()
@@ -65,7 +65,7 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
 
     TQAlarmConfig* config = nullptr;
     if (alarm->state == 1 && channel->m_alarmStrategyID != -1) {
-        config = dispatch(channel, alarm);
+        config = m_linkage.dispatch(channel, alarm);
         if (channel->m_alarmStrategyChange != 0)
             channel->m_alarmStrategyChange = 0;
     }
@@ -75,7 +75,7 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
         m_model->prepend(alarm);
         m_shown.insert(alarm);
         if (config)
-            emitAlarmSound(config, alarm);
+            LocalAlarmLinkage::emitAlarmSound(config, alarm);
     }
     emit sendAlarmInfoForEmap(alarm, channel);
 }

@@ -1,9 +1,8 @@
-// The alarm linkage half of Model_Alarms: timed recording, device snapshot,
-// pop-up live window and sound per channel.
-#include "Model_Alarms.h"
+#include "LocalAlarmLinkage.h"
 
 #include "AlarmAdapter.h"
 #include "Model_Alarm.h"
+#include "Model_Alarms.h"
 #include "TQAlarmConfig.h"
 #include "TQAlarmConfigModelMng.h"
 
@@ -52,12 +51,14 @@ TQDevice* ownerDevice(const TQGroupChannel* channel)
 
 } // namespace
 
-TQAlarmConfigModelMng* Model_Alarms::store()
+LocalAlarmLinkage::LocalAlarmLinkage(Model_Alarms& alarms) : m_alarms(alarms) {}
+
+TQAlarmConfigModelMng* LocalAlarmLinkage::store()
 {
     return m_store ? m_store : TQAlarmConfigModelMng::getInstance();
 }
 
-TQGroupChannel* Model_Alarms::channelOf(const _AlarmProcess_s* process) const
+TQGroupChannel* LocalAlarmLinkage::channelOf(const AlarmProcess* process) const
 {
     for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it)
         if (it.value() == process)
@@ -65,10 +66,10 @@ TQGroupChannel* Model_Alarms::channelOf(const _AlarmProcess_s* process) const
     return nullptr;
 }
 
-TQAlarmConfig* Model_Alarms::dispatch(TQGroupChannel* channel, Model_Alarm* alarm)
+TQAlarmConfig* LocalAlarmLinkage::dispatch(TQGroupChannel* channel, Model_Alarm* alarm)
 {
     TQAlarmConfig* config = nullptr;
-    _AlarmProcess_s* process = m_processes.value(channel);
+    AlarmProcess* process = m_processes.value(channel);
     if (!process) {
         const QList<TQAlarmConfig*> configs = store()->getAlarmCoconfigs(channel);
         for (TQAlarmConfig* c : configs) {
@@ -80,7 +81,7 @@ TQAlarmConfig* Model_Alarms::dispatch(TQGroupChannel* channel, Model_Alarm* alar
         if (!config)
             return nullptr;
         if (config->TriggerCapture || config->TriggerRecord || config->TriggerPopup) {
-            process = new _AlarmProcess_s;
+            process = new AlarmProcess;
             process->configs = configs;
             process->serial = ++m_processSerial;
             m_processes.insert(channel, process);
@@ -105,7 +106,7 @@ TQAlarmConfig* Model_Alarms::dispatch(TQGroupChannel* channel, Model_Alarm* alar
     if (config->TriggerCapture) {
         if (process->capture == 0) {
             process->snapshotPath = generateCapturePath(channel);
-            emit processAlarmCaptureSignal(channel, process);
+            emit m_alarms.processAlarmCaptureSignal(channel, process);
         }
         alarm->snapshotPath = process->snapshotPath;
     } else {
@@ -118,8 +119,8 @@ TQAlarmConfig* Model_Alarms::dispatch(TQGroupChannel* channel, Model_Alarm* alar
 
 // ---- recording ---------------------------------------------------------------
 
-void Model_Alarms::processAlarmRecord(TQGroupChannel* channel, TQAlarmConfig* config, _AlarmProcess_s* process,
-                                      Model_Alarm* alarm)
+void LocalAlarmLinkage::processAlarmRecord(TQGroupChannel* channel, TQAlarmConfig* config, AlarmProcess* process,
+                                           Model_Alarm* alarm)
 {
     if (!channel || !config || !process || !alarm)
         return;
@@ -142,13 +143,13 @@ void Model_Alarms::processAlarmRecord(TQGroupChannel* channel, TQAlarmConfig* co
     if (!process->recordTimer) {
         process->recordTimer = new QTimer;
         process->recordTimer->setSingleShot(true);
-        connect(process->recordTimer, &QTimer::timeout, this, qOverload<>(&Model_Alarms::stopRecord));
+        connect(process->recordTimer, &QTimer::timeout, this, qOverload<>(&LocalAlarmLinkage::stopRecord));
     }
     process->recordTimer->start(length);
     alarm->recordPath = process->recordFile;
 }
 
-_TQ_PREVIEW_* Model_Alarms::getStream(TQGroupChannel* channel)
+_TQ_PREVIEW_* LocalAlarmLinkage::getStream(TQGroupChannel* channel)
 {
     TQDevice* device = streamDevice(channel);
     if (!device)
@@ -175,7 +176,7 @@ _TQ_PREVIEW_* Model_Alarms::getStream(TQGroupChannel* channel)
     return adapter().startPreview(device->devConnection(), &preview, &play);
 }
 
-QString Model_Alarms::record(TQGroupChannel* channel, _TQ_PREVIEW_* stream)
+QString LocalAlarmLinkage::record(TQGroupChannel* channel, _TQ_PREVIEW_* stream)
 {
     const QString path = FileSearch::getRecordFileName(channel, FileSearch::AlarmRecord);
     TQLocalRecordParamEx param{};
@@ -189,11 +190,11 @@ QString Model_Alarms::record(TQGroupChannel* channel, _TQ_PREVIEW_* stream)
     return QStringLiteral("");
 }
 
-void Model_Alarms::stopRecord()
+void LocalAlarmLinkage::stopRecord()
 {
     auto* timer = qobject_cast<QTimer*>(sender());
-    _AlarmProcess_s* process = nullptr;
-    for (_AlarmProcess_s* p : std::as_const(m_processes))
+    AlarmProcess* process = nullptr;
+    for (AlarmProcess* p : std::as_const(m_processes))
         if (p->recordTimer && p->recordTimer == timer)
             process = p;
     if (!process || !channelOf(process))
@@ -210,7 +211,7 @@ void Model_Alarms::stopRecord()
     process->streamHandle = nullptr;
 }
 
-void Model_Alarms::stopRecord(TQGroupChannel* channel, _TQ_PREVIEW_* stream, void* handle)
+void LocalAlarmLinkage::stopRecord(TQGroupChannel* channel, _TQ_PREVIEW_* stream, void* handle)
 {
     if (!stream || !channel)
         return;
@@ -222,7 +223,7 @@ void Model_Alarms::stopRecord(TQGroupChannel* channel, _TQ_PREVIEW_* stream, voi
 
 // ---- snapshot ----------------------------------------------------------------
 
-QString Model_Alarms::generateCapturePath(TQGroupChannel* channel)
+QString LocalAlarmLinkage::generateCapturePath(TQGroupChannel* channel)
 {
     QString path = FileSearch::getCaptureFileName(channel, FileSearch::AlarmCapture);
     qCDebug(lcAlarms) << "alarmCapturePath = " << path;
@@ -232,7 +233,7 @@ QString Model_Alarms::generateCapturePath(TQGroupChannel* channel)
     return path + QStringLiteral(".jpg");
 }
 
-void Model_Alarms::processAlarmCapture(TQGroupChannel* channel, ALARM_PROCESS_S* process)
+void LocalAlarmLinkage::processAlarmCapture(TQGroupChannel* channel, AlarmProcess* process)
 {
     TQDevice* device = streamDevice(channel);
     if (!channel || !process)
@@ -245,7 +246,7 @@ void Model_Alarms::processAlarmCapture(TQGroupChannel* channel, ALARM_PROCESS_S*
     std::memcpy(param.request, request, sizeof request);
     if (!device || !FileSearch::QMemcpy(param.path, path, sizeof param.path)) {
         Msg() << LoadStringFromID(341);
-        emit alarmCaptureFinished(path, false);
+        emit m_alarms.alarmCaptureFinished(path, false);
         return;
     }
     // The device may take seconds to answer, or never: the round trip runs on
@@ -253,7 +254,7 @@ void Model_Alarms::processAlarmCapture(TQGroupChannel* channel, ALARM_PROCESS_S*
     // keeps a second snapshot of the channel from starting meanwhile.
     process->capture = 1;
     const quint64 serial = process->serial;
-    QPointer<Model_Alarms> self(this);
+    QPointer<LocalAlarmLinkage> self(this);
     std::shared_ptr<TQDeviceCallGate> gate = device->callGate();
     QThreadPool::globalInstance()->start([self, gate, param, serial, channel, path]() {
         int rc = 1;
@@ -267,12 +268,12 @@ void Model_Alarms::processAlarmCapture(TQGroupChannel* channel, ALARM_PROCESS_S*
             [self, serial, channel, path, rc]() {
                 if (!self)
                     return;
-                _AlarmProcess_s* p = self->m_processes.value(channel);
+                AlarmProcess* p = self->m_processes.value(channel);
                 if (p && p->serial == serial)
                     p->capture = 0;
                 if (rc != 0)
                     Msg() << LoadStringFromID(341);
-                emit self->alarmCaptureFinished(path, rc == 0);
+                emit self->m_alarms.alarmCaptureFinished(path, rc == 0);
             },
             Qt::QueuedConnection);
     });
@@ -280,8 +281,8 @@ void Model_Alarms::processAlarmCapture(TQGroupChannel* channel, ALARM_PROCESS_S*
 
 // ---- pop-up -------------------------------------------------------------------
 
-void Model_Alarms::processAlarmPopup(TQGroupChannel* channel, TQAlarmConfig* config, _AlarmProcess_s* process,
-                                     Model_Alarm* alarm)
+void LocalAlarmLinkage::processAlarmPopup(TQGroupChannel* channel, TQAlarmConfig* config, AlarmProcess* process,
+                                          Model_Alarm* alarm)
 {
     if (!channel || !config || !process || !alarm)
         return;
@@ -296,18 +297,18 @@ void Model_Alarms::processAlarmPopup(TQGroupChannel* channel, TQAlarmConfig* con
         frame->setAttribute(Qt::WA_DeleteOnClose);
         process->popup = frame;
         process->popupCounted = false;
-        connect(frame, &Dialog_Base::sendCloseReq, this, &Model_Alarms::onClosePopupWindow);
+        connect(frame, &Dialog_Base::sendCloseReq, this, &LocalAlarmLinkage::onClosePopupWindow);
         // However it goes (Escape, the window manager, its timer), the count
         // follows, and the next alarm opens a new window rather than
         // raising one on its way out.
         const quint64 serial = process->serial;
         connect(frame, &QDialog::finished, this, [this, channel, serial, frame]() {
-            _AlarmProcess_s* p = m_processes.value(channel);
+            AlarmProcess* p = m_processes.value(channel);
             if (p && p->serial == serial && p->popup == frame)
                 popupGone(p);
         });
         connect(frame, &QObject::destroyed, this, [this, channel, serial]() {
-            _AlarmProcess_s* p = m_processes.value(channel);
+            AlarmProcess* p = m_processes.value(channel);
             if (p && p->serial == serial && !p->popup)
                 popupGone(p);
         });
@@ -324,7 +325,7 @@ void Model_Alarms::processAlarmPopup(TQGroupChannel* channel, TQAlarmConfig* con
     if (!process->popupTimer) {
         process->popupTimer = new QTimer;
         process->popupTimer->setSingleShot(true);
-        connect(process->popupTimer, &QTimer::timeout, this, &Model_Alarms::onTimeoutPopup);
+        connect(process->popupTimer, &QTimer::timeout, this, &LocalAlarmLinkage::onTimeoutPopup);
     }
     process->popupTimer->start(config->TriggerPopupTime * m_minuteMs + 5);
 }
@@ -346,7 +347,7 @@ void showInFront(QWidget* popup)
 
 } // namespace
 
-void Model_Alarms::placePopup(QWidget* popup)
+void LocalAlarmLinkage::placePopup(QWidget* popup)
 {
     QScreen* screen = m_mainWindow->screen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
@@ -372,7 +373,7 @@ void Model_Alarms::placePopup(QWidget* popup)
     }
 }
 
-void Model_Alarms::popupGone(_AlarmProcess_s* process)
+void LocalAlarmLinkage::popupGone(AlarmProcess* process)
 {
     if (process->popupCounted) {
         --m_popupCount;
@@ -381,10 +382,10 @@ void Model_Alarms::popupGone(_AlarmProcess_s* process)
     process->popup = nullptr;
 }
 
-void Model_Alarms::onTimeoutPopup()
+void LocalAlarmLinkage::onTimeoutPopup()
 {
     auto* timer = qobject_cast<QTimer*>(sender());
-    for (_AlarmProcess_s* p : std::as_const(m_processes)) {
+    for (AlarmProcess* p : std::as_const(m_processes)) {
         if (p->popupTimer == timer && p->popup) {
             QWidget* popup = p->popup;
             popupGone(p);
@@ -393,10 +394,10 @@ void Model_Alarms::onTimeoutPopup()
     }
 }
 
-void Model_Alarms::onClosePopupWindow()
+void LocalAlarmLinkage::onClosePopupWindow()
 {
     QObject* frame = sender();
-    for (_AlarmProcess_s* p : std::as_const(m_processes)) {
+    for (AlarmProcess* p : std::as_const(m_processes)) {
         if (p->popup && p->popup == frame) {
             QWidget* popup = p->popup;
             popupGone(p);
@@ -409,7 +410,7 @@ void Model_Alarms::onClosePopupWindow()
 
 // ---- sound ---------------------------------------------------------------------
 
-void Model_Alarms::emitAlarmSound(TQAlarmConfig* config, Model_Alarm* alarm)
+void LocalAlarmLinkage::emitAlarmSound(TQAlarmConfig* config, Model_Alarm* alarm)
 {
     if (!config || !config->TriggerSound || !alarm)
         return;
@@ -428,14 +429,14 @@ void Model_Alarms::emitAlarmSound(TQAlarmConfig* config, Model_Alarm* alarm)
 
 // ---- ending ----------------------------------------------------------------------
 
-void Model_Alarms::stopAlarmProcess(TQGroupChannel* channel, _AlarmProcess_s*& process)
+void LocalAlarmLinkage::stopAlarmProcess(TQGroupChannel* channel, AlarmProcess*& process)
 {
     if (!process)
         return;
     delete process->recordTimer;
     process->recordTimer = nullptr;
     if (process->popupTimer) {
-        disconnect(process->popupTimer, &QTimer::timeout, this, &Model_Alarms::onTimeoutPopup);
+        disconnect(process->popupTimer, &QTimer::timeout, this, &LocalAlarmLinkage::onTimeoutPopup);
         delete process->popupTimer;
         process->popupTimer = nullptr;
     }
@@ -454,17 +455,17 @@ void Model_Alarms::stopAlarmProcess(TQGroupChannel* channel, _AlarmProcess_s*& p
     process = nullptr;
 }
 
-void Model_Alarms::stopAllAlarmRecord()
+void LocalAlarmLinkage::stopAllAlarmRecord()
 {
     const auto channels = m_processes.keys();
     for (TQGroupChannel* channel : channels) {
-        _AlarmProcess_s* process = m_processes.take(channel);
+        AlarmProcess* process = m_processes.take(channel);
         stopAlarmProcess(channel, process);
     }
     m_processes.clear();
 }
 
-void Model_Alarms::processDelRealDev(TQDevice* device)
+void LocalAlarmLinkage::processDelRealDev(TQDevice* device)
 {
     if (!device)
         return;
@@ -472,20 +473,20 @@ void Model_Alarms::processDelRealDev(TQDevice* device)
     for (TQGroupChannel* channel : channels) {
         if (ownerDevice(channel) != device)
             continue;
-        _AlarmProcess_s* process = m_processes.take(channel);
+        AlarmProcess* process = m_processes.take(channel);
         stopAlarmProcess(channel, process);
     }
 }
 
-void Model_Alarms::processDelGroupChannel(TQGroupChannel* channel)
+void LocalAlarmLinkage::processDelGroupChannel(TQGroupChannel* channel)
 {
     if (!channel || !m_processes.contains(channel))
         return;
-    _AlarmProcess_s* process = m_processes.take(channel);
+    AlarmProcess* process = m_processes.take(channel);
     stopAlarmProcess(channel, process);
 }
 
-void Model_Alarms::processDelVirtualChannel(quint64 virtualChannelId)
+void LocalAlarmLinkage::processDelVirtualChannel(quint64 virtualChannelId)
 {
     if (virtualChannelId == quint64(-1))
         return;
@@ -493,7 +494,7 @@ void Model_Alarms::processDelVirtualChannel(quint64 virtualChannelId)
     for (TQGroupChannel* channel : channels) {
         if (!channel->m_inVirtualDevice || channel->VirtualChID != virtualChannelId)
             continue;
-        _AlarmProcess_s* process = m_processes.take(channel);
+        AlarmProcess* process = m_processes.take(channel);
         stopAlarmProcess(channel, process);
     }
 }
