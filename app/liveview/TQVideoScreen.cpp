@@ -2,13 +2,9 @@
 
 #include <TqFullScreen.h>
 
-#include "FreedMemory.h"
-#include "LiveAdapter.h"
-#include "LiveChannelMask.h"
 #include "LiveEdition.h"
 #include "LiveRights.h"
 #include "LiveStreamRule.h"
-#include "LiveToast.h"
 #include "LiveViewPeers.h"
 #include "PreviewMap.h"
 #include "PreviewVideo.h"
@@ -17,7 +13,9 @@
 #include "TQVideoScreenLayoutManager.h"
 #include "VideoControlBarManager.h"
 #include "WallCellCommands.h"
-#include "WallChannelChoice.h"
+#include "WallCellStops.h"
+#include "WallChannelReport.h"
+#include "WallOpenings.h"
 #include "WallPaging.h"
 #include "WallTreeDrop.h"
 #include "ZeroChannelRule.h"
@@ -25,7 +23,6 @@
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
 #include <Model_ServiceLocator.h>
-#include <QTQAdapterRecords.h>
 #include <TQAppSettings.h>
 #include <TQDevice.h>
 #include <TQGroup.h>
@@ -74,11 +71,6 @@ QIcon icon(const char* name)
     return QIcon(Model_IconProvider::GetByName(QString::fromLatin1(name)));
 }
 
-TQAppSettings* settings()
-{
-    return Model_ServiceLocator::getSettings();
-}
-
 } // namespace
 
 TQVideoScreen::TQVideoScreen(QWidget* parent)
@@ -117,6 +109,14 @@ TQVideoScreen::TQVideoScreen(QWidget* parent)
                 Qt::UniqueConnection);
     };
     m_saved = new WallSavedState(std::move(saved), this);
+    m_stops = new WallCellStops({[this]() -> const QVector<PreviewVideoFrame*>& { return m_cells; },
+                                 [this] { return m_selected; }, [this] { m_controlBar->hideControlBar(); },
+                                 [this] {
+                                     updatePageInfo();
+                                     syncGroupTree();
+                                 }},
+                                this);
+    m_openings = new WallOpenings(*this, *m_relay);
 
     QPalette black = palette();
     black.setColor(QPalette::All, QPalette::Window, QColor(0, 0, 0));
@@ -294,41 +294,8 @@ int TQVideoScreen::restoreLayout(int start)
         for (PreviewVideoFrame* cell : placed)
             cell->show();
     }
-    sendChannelReport(placed);
+    WallChannelReport::send(placed, this);
     return k;
-}
-
-void TQVideoScreen::sendChannelReport(const QList<PreviewVideoFrame*>& placed)
-{
-    // Devices that ask for it learn which of their channels are on screen;
-    // a device with nothing on this page hears nothing.
-    QList<TQDevice*> devices;
-    QList<QList<int>> numbers;
-    for (PreviewVideoFrame* cell : placed) {
-        TQGroupChannel* channel = cell->getChannel();
-        TQDevice* device = channel ? channel->m_device : nullptr;
-        if (!device)
-            continue;
-        int i = devices.indexOf(device);
-        if (i < 0) {
-            devices.append(device);
-            numbers.append(QList<int>());
-            i = devices.size() - 1;
-        }
-        numbers[i].append(channel->NO);
-    }
-    for (int i = 0; i < devices.size(); ++i) {
-        TQDevice* device = devices.at(i);
-        if (device->loginReply().byte(220) == 0)
-            continue;
-        uint32_t body[9] = {36, LiveChannelMask::reportMask(numbers.at(i)), 0, 0, 0, 0, 0, 0, 0};
-        QTQNetRemoteTestParam param{};
-        param.msgType = 402;
-        param.data = body;
-        param.length = sizeof body;
-        param.user = this;
-        TQSeam<LiveAdapter>::one().remoteTest(device->devConnection(), &param);
-    }
 }
 
 QString TQVideoScreen::pageText() const
@@ -552,7 +519,7 @@ void TQVideoScreen::syncGroupTree()
     emit syncGroupTreeRequest(index);
 }
 
-// ---- opening and stopping cells ------------------------------------------------------
+// ---- the last opening -----------------------------------------------------------------
 
 bool TQVideoScreen::LivePlaybackMutex()
 {
@@ -566,166 +533,7 @@ void TQVideoScreen::setLastOpening(int kind, QObject* object)
     m_lastOpeningObject = object;
 }
 
-// ---- one channel --------------------------------------------------------------------
-
-void TQVideoScreen::openChannel(TQGroupChannel* channel)
-{
-    if (!channel)
-        return;
-    m_relay->restart(channel);
-    if (LiveEdition::brelvane())
-        LivePlaybackMutex();
-    m_lastOpeningKind = OpenedChannel;
-    WallChannelChoice::setOpeningStream(channel);
-    if (!WallChannelChoice::openable(channel)) {
-        LiveToast::show(LoadStringFromID(578));
-        return;
-    }
-    if (!TQSeam<LiveRights>::one().liveView(channel)) {
-        LiveToast::show(LoadStringFromID(1482));
-        return;
-    }
-    if (m_cells.isEmpty())
-        return;
-    if (m_selected) {
-        m_selected->setChannel(channel);
-        if (settings()->autoOpenSound.value())
-            m_selected->openSound(true);
-    } else {
-        PreviewVideoFrame* target = m_cells.last();
-        for (PreviewVideoFrame* cell : m_cells) {
-            if (!cell->getChannel()) {
-                target = cell;
-                break;
-            }
-        }
-        target->setChannel(channel);
-        setSelectedVideo(target);
-    }
-    syncGroupTree();
-    updatePageInfo();
-}
-
-// ---- a list into free cells -------------------------------------------------------------
-
-void TQVideoScreen::openChannels(const QList<TQGroupChannel*>& channels, int num)
-{
-    if (!channels.isEmpty())
-        m_relay->restart(channels.first());
-    placeChannels(channels);
-    updatePageInfo();
-    int count = getOpenedVideoCount();
-    if (num >= 0 && num < TQVideoScreenLayoutManager::LayoutCount)
-        count = qMin(count, TQVideoScreenLayoutManager::instance()->getLayout(num)->count());
-    // Eight cells fit no square grid; the page takes the nine-cell one.
-    emit ChangeScreenLayoutRequest(count == 8 ? 9 : count);
-}
-
-void TQVideoScreen::placeChannels(const QList<TQGroupChannel*>& channels)
-{
-    if (m_cells.isEmpty())
-        return;
-    const int limit = LiveEdition::supports128Channels() ? 128 : 64;
-    const bool sound = settings()->autoOpenSound.value() && settings()->enableMultiSound.value();
-    int li = 0;
-    int ci = 0;
-    for (;;) {
-        while (li < channels.size() && (!channels.at(li) || PreviewMap::getPreviewVideo(channels.at(li))))
-            ++li;
-        if (li >= channels.size())
-            break;
-        while (ci < m_cells.size() && m_cells.at(ci)->getChannel())
-            ++ci;
-        if (ci >= m_cells.size() && ci < limit)
-            createCell();
-        if (ci >= limit)
-            break;
-        PreviewVideoFrame* cell = m_cells.at(ci);
-        cell->setChannel(channels.at(li++));
-        if (sound)
-            cell->openSound(true);
-    }
-}
-
-void TQVideoScreen::openDeviceRequest(TQGroupDevice* device, const QModelIndex&)
-{
-    if (!device)
-        return;
-    if (LiveEdition::brelvane())
-        LivePlaybackMutex();
-    if (const std::optional<QList<TQGroupChannel*>> opened = WallChannelChoice::ofDevice(device))
-        openChannels(*opened, -1);
-}
-
-void TQVideoScreen::openGroupRequest(TQGroup* group, const QModelIndex&)
-{
-    if (!group)
-        return;
-    if (LiveEdition::brelvane())
-        LivePlaybackMutex();
-    openChannels(WallChannelChoice::ofGroup(group), -1);
-}
-
-void TQVideoScreen::openAllPreview()
-{
-    TQGroupsModel* model = Model_ServiceLocator::getGroups();
-    if (!model)
-        return;
-    for (TQGroup* group : model->toList())
-        openGroupRequest(group);
-}
-
-// ---- stopping ------------------------------------------------------------------------
-
-void TQVideoScreen::stopCurPreview()
-{
-    if (m_selected) {
-        m_selected->stopPreview();
-        m_controlBar->hideControlBar();
-    }
-    updatePageInfo();
-    syncGroupTree();
-}
-
-void TQVideoScreen::stopAllPreview()
-{
-    int stopped = 0;
-    for (PreviewVideoFrame* cell : m_cells) {
-        if (cell->getChannel()) {
-            cell->stopPreview();
-            ++stopped;
-        }
-    }
-    m_controlBar->hideControlBar();
-    updatePageInfo();
-    syncGroupTree();
-    if (stopped > 0)
-        FreedMemory::giveBack();
-}
-
-void TQVideoScreen::stopLastOpening(PreviewVideo* tile)
-{
-    switch (m_lastOpeningKind) {
-    case OpenedChannel:
-        if (tile && tile->videoFrame())
-            tile->videoFrame()->stopPreview();
-        break;
-    case OpenedDevice:
-        if (auto* device = qobject_cast<TQGroupDevice*>(m_lastOpeningObject.data())) {
-            for (TQGroupChannel* channel : *device->getChannels()) {
-                PreviewVideo* shown = PreviewMap::getPreviewVideo(channel);
-                if (shown && shown->videoFrame())
-                    shown->videoFrame()->stopPreview();
-            }
-        }
-        break;
-    case OpenedGroup:
-        stopAllPreview();
-        break;
-    default:
-        break;
-    }
-}
+// ---- a cell stopped, and the menu's commands ------------------------------------------
 
 void TQVideoScreen::doPreviewStoped(PreviewVideoFrame* cell)
 {
@@ -789,77 +597,7 @@ void TQVideoScreen::doStopRelayPreview()
     m_relay->stopRelayed();
 }
 
-// ---- channels of a device that logged in again ------------------------------------------
-
-void TQVideoScreen::openRestoredChannels(const QList<TQGroupChannel*>& channels)
-{
-    // The device came back (or logged in at last): the user who is logged
-    // in now may not be the one who saved or opened these channels.
-    const LiveRights* rights = &TQSeam<LiveRights>::one();
-    QList<TQGroupChannel*> opening;
-    for (TQGroupChannel* channel : channels) {
-        if (channel && !PreviewMap::getPreviewVideo(channel) && rights->liveView(channel))
-            opening.append(channel);
-    }
-    // Every login of the device announces its channels again, usually while
-    // the restored wall already plays them: asking for a layout by the
-    // number of occupied cells then threw away the layout the user saved.
-    if (opening.isEmpty())
-        return;
-    placeChannels(opening);
-    updatePageInfo();
-    const int count = getOpenedVideoCount();
-    if (m_chosen && count > m_chosen->count())
-        emit ChangeScreenLayoutRequest(count == 8 ? 9 : count);
-}
-
 // ---- wall-wide stop and reopen -------------------------------------------------------
-
-QList<TQGroupChannel*> TQVideoScreen::reopenList() const
-{
-    QList<TQGroupChannel*> channels;
-    for (const QPointer<TQGroupChannel>& channel : m_reopen) {
-        if (channel)
-            channels.append(channel);
-    }
-    return channels;
-}
-
-void TQVideoScreen::MutexStopAllPreview()
-{
-    bool stopped = false;
-    for (PreviewVideoFrame* cell : m_cells) {
-        TQGroupChannel* channel = cell->getChannel();
-        if (!channel)
-            continue;
-        if (!m_reopen.contains(channel))
-            m_reopen.append(channel);
-        cell->stopPreview();
-        stopped = true;
-    }
-    m_controlBar->hideControlBar();
-    updatePageInfo();
-    syncGroupTree();
-    if (stopped)
-        FreedMemory::giveBack();
-}
-
-void TQVideoScreen::restoreOpenChannels(int num)
-{
-    if (LiveEdition::brelvane())
-        LivePlaybackMutex();
-    const QList<TQGroupChannel*> channels = reopenList();
-    m_reopen.clear();
-    if (channels.isEmpty())
-        return;
-    const LiveRights* rights = &TQSeam<LiveRights>::one();
-    QList<TQGroupChannel*> allowed;
-    for (TQGroupChannel* channel : channels) {
-        if (rights->liveView(channel))
-            allowed.append(channel);
-    }
-    openChannels(allowed, num);
-}
 
 bool TQVideoScreen::isAllPreviewStop() const
 {

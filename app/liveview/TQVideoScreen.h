@@ -13,13 +13,15 @@
 // The wall also writes its part of the saved window layout and takes it back
 // (after a short delay, so the devices' sessions can come up first), takes
 // drops of groups, devices and channels from the channel tree of this
-// process, runs the commands that act on every cell, and reopens what a
-// wall-wide stop closed when its page is shown again.
+// process, runs the commands that act on every cell, stops cells, and
+// reopens what a wall-wide stop closed when its page is shown again.
 //
 // GUI thread only.
 #pragma once
 
 #include "WallCellCommands.h"
+#include "WallCellStops.h"
+#include "WallOpenings.h"
 #include "WallRelayLimit.h"
 #include "WallSavedState.h"
 
@@ -103,7 +105,10 @@ public:
     void setLastOpening(int kind, QObject* object);
     // A tile reported a decoding shortage: stop what the last opening
     // started (the tile's own cell, the device's cells, or the whole wall).
-    void stopLastOpening(PreviewVideo* tile);
+    void stopLastOpening(PreviewVideo* tile)
+    {
+        m_stops->stopOpening(m_lastOpeningKind, m_lastOpeningObject, tile);
+    }
 
     // --- saved state
     // The wall's part of a live view's saved state: page start, enlarged
@@ -120,10 +125,10 @@ public:
     // --- wall-wide stop and reopen
     // The channels a wall-wide stop closed, to be reopened when the page is
     // shown again; channels deleted meanwhile drop out.
-    QList<TQGroupChannel*> reopenList() const;
+    QList<TQGroupChannel*> reopenList() const { return m_stops->reopenList(); }
     // Reopens them (what the user may still watch), capping the layout
     // request at layout num, and forgets them.
-    void restoreOpenChannels(int num);
+    void restoreOpenChannels(int num) { m_openings->reopen(m_stops->takeReopenList(), num); }
     bool isAllPreviewStop() const;
 
 public slots:
@@ -135,16 +140,24 @@ public slots:
     void lastScreenPage();
     void updatePageInfo();
 
-    void openChannel(TQGroupChannel* channel);
-    void openChannels(const QList<TQGroupChannel*>& channels, int num);
+    void openChannel(TQGroupChannel* channel) { m_openings->openChannel(channel); }
+    void openChannels(const QList<TQGroupChannel*>& channels, int num) { m_openings->openChannels(channels, num); }
     void openChannels(const QList<TQGroupChannel*>& channels) { openChannels(channels, -1); }
-    void openDeviceRequest(TQGroupDevice* device, const QModelIndex& index = QModelIndex());
-    void openGroupRequest(TQGroup* group, const QModelIndex& index = QModelIndex());
-    void openAllPreview();
+    void openDeviceRequest(TQGroupDevice* device, const QModelIndex& index = QModelIndex())
+    {
+        Q_UNUSED(index)
+        m_openings->openDevice(device);
+    }
+    void openGroupRequest(TQGroup* group, const QModelIndex& index = QModelIndex())
+    {
+        Q_UNUSED(index)
+        m_openings->openGroup(group);
+    }
+    void openAllPreview() { m_openings->openAll(); }
 
     void syncGroupTree();
-    void stopCurPreview();
-    void stopAllPreview();
+    void stopCurPreview() { m_stops->stopSelected(); }
+    void stopAllPreview() { m_stops->stopAll(); }
     void startCapture();
     void startOrStopRecord();
     void openPtzPanel();
@@ -160,9 +173,9 @@ public slots:
     // Channels of a device that logged in again: those the user may watch
     // and that play nowhere go into free cells. The layout grows only when
     // the occupied cells outnumber it; a reconnection never shrinks it.
-    void openRestoredChannels(const QList<TQGroupChannel*>& channels);
+    void openRestoredChannels(const QList<TQGroupChannel*>& channels) { m_openings->openRestored(channels); }
     // Stops every cell, remembering its channel for restoreOpenChannels.
-    void MutexStopAllPreview();
+    void MutexStopAllPreview() { m_stops->stopAllToReopen(); }
 
     // Commands on every occupied cell.
     void OpenOrCloseAllSound(bool on) { m_commands->OpenOrCloseAllSound(on); }
@@ -199,12 +212,8 @@ protected:
 
 private:
     PreviewVideoFrame* createCell();
-    // Puts the channels that play nowhere yet into free cells, in order, up
-    // to the cell limit; the selection stays.
-    void placeChannels(const QList<TQGroupChannel*>& channels);
     int cellNumber(const PreviewVideoFrame* cell) const;
     int shownCount() const;
-    void sendChannelReport(const QList<PreviewVideoFrame*>& placed);
     void prepareMenu();
     // A stream switch the wall makes (page turns, enlarging); it remembers
     // the tile it put on the main stream.
@@ -237,6 +246,7 @@ private:
     WallTreeDrop* m_drop;
     WallSavedState* m_saved;
     WallRelayLimit* m_relay;
-    QList<QPointer<TQGroupChannel>> m_reopen;
+    WallCellStops* m_stops;
+    WallOpenings* m_openings;
     QPointer<PreviewVideo> m_wallMain;
 };

@@ -1,0 +1,16 @@
+// The live-channel report (message 402): devices that ask for it (a
+// non-zero byte 220 of their login reply) learn which of their channels a
+// page of the wall shows, one mask per device; a device with nothing on
+// the page hears nothing.
+#pragma once
+
+#include <QList>
+
+class PreviewVideoFrame;
+
+class WallChannelReport
+{
+public:
+    // The cells a page placed; user goes with each request.
+    static void send(const QList<PreviewVideoFrame*>& placed, void* user);
+};
