@@ -4,6 +4,8 @@
 // the mouse over the picture. The main window keeps exactly one.
 #pragma once
 
+#include "LocalPlayerRules.h"
+
 #include <ShellDialogs.h>
 #include <Widget_DialogBase.h>
 
@@ -41,22 +43,23 @@ public:
     // (microseconds since 1970; 0 from the start).
     void setFileName(const QString& file, quint64 time) override;
 
-    // The speed ladder: the state after slow() or fast() in a state.
-    static int slowerState(int state);
-    static int fasterState(int state);
-    // The speed label of a state.
-    static QString speedText(int state);
-    // "hh:mm:ss/hh:mm:ss" of the played time within [start, end]; a time
-    // outside is taken as the nearer end.
-    static QString timeText(quint64 played, quint64 start, quint64 end);
-    // The slider position (0 to 100) of the played time.
-    static int sliderValue(quint64 played, quint64 start, quint64 end);
-    // The zoomed area after a band drawn over a surface of that size while
-    // view was shown (null: the whole picture); moved tells whether the
-    // pointer moved since the press.
-    static QRect zoomAfterRelease(const QRect& view, const QRect& band, bool moved, const QSize& surface);
-    // The adapter kind of a file: 1 for the second device family's files.
-    static int adapterKind(const QString& path);
+    // The player's rules, LocalPlayerRules's.
+    static int slowerState(int state) { return LocalPlayerRules::slowerState(state); }
+    static int fasterState(int state) { return LocalPlayerRules::fasterState(state); }
+    static QString speedText(int state) { return LocalPlayerRules::speedText(state); }
+    static QString timeText(quint64 played, quint64 start, quint64 end)
+    {
+        return LocalPlayerRules::timeText(played, start, end);
+    }
+    static int sliderValue(quint64 played, quint64 start, quint64 end)
+    {
+        return LocalPlayerRules::sliderValue(played, start, end);
+    }
+    static QRect zoomAfterRelease(const QRect& view, const QRect& band, bool moved, const QSize& surface)
+    {
+        return LocalPlayerRules::zoomAfterRelease(view, band, moved, surface);
+    }
+    static int adapterKind(const QString& path) { return LocalPlayerRules::adapterKind(path); }
 
     int state() const { return m_state; }
     bool soundOn() const { return m_soundOn; }
