@@ -28,6 +28,7 @@ void warnSqlError(const QSqlQuery& q)
 
 void openConnection(TQDataBaseConnection* c, const QString& path)
 {
+    c->kept.clear();
     if (c->db.isOpen())
         c->db.close();
     c->db.setDatabaseName(path);
@@ -51,6 +52,7 @@ void openConnection(TQDataBaseConnection* c, const QString& path)
 
 TQDataBaseConnection::~TQDataBaseConnection()
 {
+    kept.clear();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -128,6 +130,17 @@ bool TQDataBase::run(QSqlQuery& q, const QString& sql, const QVariantList& value
     if (TQDataBaseConnection* c = TQDataBaseConnection::current())
         c->transactionFailed = true;
     return false;
+}
+
+bool TQDataBase::runKept(const QString& sql, const QVariantList& values)
+{
+    TQDataBaseConnection* c = TQDataBaseConnection::current();
+    if (!c || !c->db.isOpen())
+        return run(sql, values);
+    auto it = c->kept.find(sql);
+    if (it == c->kept.end())
+        it = c->kept.insert(sql, QSqlQuery(c->db));
+    return run(*it, sql, values);
 }
 
 bool TQDataBase::runIntegers(const QString& sql, std::initializer_list<qint64> values)

@@ -56,6 +56,12 @@ protected:
     // once for each of many rows: it goes through SQLite's own statement,
     // compiled once while the text repeats.
     bool runIntegers(const QString& sql, std::initializer_list<qint64> values);
+    // As run(), for a statement without a result that a writer runs once for
+    // each of many rows through gateways made for one row each (the log
+    // rows): the thread's connection keeps it prepared by its text, so it is
+    // compiled once and not once a row. For a few distinct texts only: each
+    // one stays until the connection closes.
+    bool runKept(const QString& sql, const QVariantList& values);
 
     // As run(), for a statement whose failure is an expected answer (probing
     // for a column): it does not mark the transaction scope.

@@ -1,7 +1,9 @@
 // The calling thread's database connection, shared by its TQDataBase objects.
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 struct TQDataBaseConnection
@@ -10,6 +12,9 @@ struct TQDataBaseConnection
     QSqlDatabase db;
     // A statement failed since the open transaction scope began.
     bool transactionFailed = false;
+    // Statements kept prepared by their text (TQDataBase::runKept), dropped
+    // before the connection closes or opens another file.
+    QHash<QString, QSqlQuery> kept;
 
     ~TQDataBaseConnection();
 

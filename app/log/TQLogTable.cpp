@@ -282,6 +282,13 @@ bool TQLogTable::execute(const TQLogQuery& q)
     return run(q.sql, q.values);
 }
 
+bool TQLogTable::insert(const TQLogQuery& q)
+{
+    if (q.isEmpty())
+        return false;
+    return runKept(q.sql, q.values);
+}
+
 const QString& TQLogTable::Names::of(TQDataBase* db, qint64 id)
 {
     if (id >= 0 && id < kDirect) {

@@ -54,6 +54,10 @@ protected:
     TQLogQuery insertQuery(const QStringList& columns, const QVariantList& values) const;
 
     bool execute(const TQLogQuery& q);
+    // Runs an insertQuery(): the writer stores a second's worth of rows in
+    // one transaction, which holds the database for its length, so each
+    // row's statement is compiled once per text and kept, not once a row.
+    bool insert(const TQLogQuery& q);
 
     // The display text of a row by its LogType and Content.
     using ContentText = QString (*)(quint8 logType, quint32 contentCode);
@@ -128,5 +132,5 @@ void TQLogTable::insertPlaceRecord(const Record& r, int level, const QVariant& c
     columns << QStringLiteral("HappenTime") << QStringLiteral("LogType") << QStringLiteral("Content")
             << QStringLiteral("Comment");
     values << tqText(r.happenTime) << int(r.logType) << content << tqText(r.comment);
-    execute(insertQuery(columns, values));
+    insert(insertQuery(columns, values));
 }

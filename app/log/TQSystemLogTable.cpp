@@ -33,10 +33,10 @@ QString TQSystemLogTable::getSystemLogString(quint8 subType)
 
 void TQSystemLogTable::addSystemLog(const TQSystemLog* log)
 {
-    execute(insertQuery({QStringLiteral("UserID"), QStringLiteral("HappenTime"), QStringLiteral("LogType"),
-                         QStringLiteral("Content"), QStringLiteral("Comment")},
-                        {idValue(log->userID), tqText(log->happenTime), int(log->logType),
-                         QString::number(log->contentCode), tqText(log->comment)}));
+    insert(insertQuery({QStringLiteral("UserID"), QStringLiteral("HappenTime"), QStringLiteral("LogType"),
+                        QStringLiteral("Content"), QStringLiteral("Comment")},
+                       {idValue(log->userID), tqText(log->happenTime), int(log->logType),
+                        QString::number(log->contentCode), tqText(log->comment)}));
 }
 
 void TQSystemLogTable::deleteSystemLogsByTime(const QDateTime& time)

@@ -32,6 +32,7 @@ private slots:
     void rowWithoutLoggedInUserKeepsNoUser();
     void levelWithoutStatementWritesNothing();
     void rowNamingMissingPlaceIsRefused();
+    void rowsGoToTheFileReopened();
     void rowsReadBackWithNamesAndTexts();
     void contentTexts_data();
     void contentTexts();
@@ -229,6 +230,30 @@ void TestLogRecords::rowNamingMissingPlaceIsRefused()
     TQLog::AddGroupOperation(99);
     TQLog::AddGroupOperation(2);
     QCOMPARE(m_db->column("SELECT GroupID FROM TOperationLog"), QVariantList{qint64(2)});
+}
+
+void TestLogRecords::rowsGoToTheFileReopened()
+{
+    // The rows' statements stay prepared on the thread's connection: once
+    // it is reopened on another file, the next rows go to that file and none
+    // to the one before. Nobody is logged in: the other file has no users.
+    LogTestDb::clearCurrentUser();
+    TQLog::AddDeviceOperation();
+    QString* settings = GlobalArg::settingConfigPath();
+    const QString first = *settings;
+    QTemporaryDir other;
+    *settings = other.filePath("tqcms.ini");
+    TQDataBase db;
+    db.ResetPath(TQDataBase::databasePath());
+    TQLog::ModifyDeviceOperation();
+    TQLog::AddDeviceOperation();
+    const QVariantList there = m_db->column("SELECT Content FROM TOperationLog ORDER BY ID");
+    *settings = first;
+    db.ResetPath(TQDataBase::databasePath());
+    QCOMPARE(there, (QVariantList{"2", "0"}));
+    QCOMPARE(m_db->column("SELECT Content FROM TOperationLog"), QVariantList{"0"});
+    TQLog::ModifyDeviceOperation();
+    QCOMPARE(m_db->column("SELECT Content FROM TOperationLog ORDER BY ID"), (QVariantList{"0", "2"}));
 }
 
 void TestLogRecords::rowsReadBackWithNamesAndTexts()
