@@ -44,6 +44,23 @@ QHash<qint64, Right*> byKey(const QList<Right*>& rights, qint64 Right::*key, boo
     return out;
 }
 
+// A channel's row of the tree, which carries the channel's records itself:
+// some 16,000 rows are made as the dialog opens, and records of their own
+// beside the items, reached through a value of each item, would cost an
+// allocation and a variant more per channel.
+class ChannelItem : public QTreeWidgetItem
+{
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    ChannelItem(QTreeWidgetItem* device, const QString& name)
+        : QTreeWidgetItem(device, QStringList(name), kType)
+    {
+    }
+
+    UserRightsEditor::ChannelItemData data;
+};
+
 } // namespace
 
 template <class T>
@@ -145,10 +162,9 @@ void UserRightsEditor::toTreeWidgetItems(int depth, bool flag)
                 if (depth <= 2)
                     continue;
                 for (TQGroupChannel* channel : *placed->getChannels()) {
-                    auto* channelItem = new QTreeWidgetItem(deviceItem, QStringList(channel->Name));
-                    m_channelData.push_back(std::make_unique<ChannelItemData>());
-                    m_channelData.back()->object = channel;
-                    channelItem->setData(0, Qt::UserRole, QVariant::fromValue<void*>(m_channelData.back().get()));
+                    auto* channelItem = new ChannelItem(deviceItem, channel->Name);
+                    channelItem->data.object = channel;
+                    m_channelData.push_back(&channelItem->data);
                     prepare(channelItem);
                     m_channelItems.append(channelItem);
                 }
@@ -160,8 +176,8 @@ void UserRightsEditor::toTreeWidgetItems(int depth, bool flag)
 
 UserRightsEditor::ChannelItemData* UserRightsEditor::channelData(const QTreeWidgetItem* item)
 {
-    return item && typeFromItem(item) == 2 ? static_cast<ChannelItemData*>(item->data(0, Qt::UserRole).value<void*>())
-                                           : nullptr;
+    return item && item->type() == ChannelItem::kType ? &static_cast<ChannelItem*>(const_cast<QTreeWidgetItem*>(item))->data
+                                                      : nullptr;
 }
 
 UserRightsEditor::DeviceItemData* UserRightsEditor::deviceData(const QListWidgetItem* item)
@@ -190,7 +206,7 @@ void UserRightsEditor::initAdd(TQUser* granting)
     if (granting && granting->Type == TQUser::SuperUser) {
         const auto* fullChannel = sharedLimit<TQChannelRight>(grantingId, true);
         for (int i = 0; i < m_channelItems.size(); ++i) {
-            ChannelItemData* data = m_channelData[size_t(i)].get();
+            ChannelItemData* data = m_channelData[size_t(i)];
             data->cur = keep(new TQChannelRight);
             data->cur->initSuperRight(grantingId, data->object->ID);
             data->def = fullChannel;
@@ -241,7 +257,7 @@ void UserRightsEditor::initAdd(TQUser* granting)
         const TQChannelRight* fullChannel = nullptr;
         const TQChannelRight* noChannel = nullptr;
         for (int i = 0; i < m_channelItems.size(); ++i) {
-            ChannelItemData* data = m_channelData[size_t(i)].get();
+            ChannelItemData* data = m_channelData[size_t(i)];
             TQChannelRight* held = channelsById.value(data->object->ID);
             if (held && m_bPasswordOnly) {
                 data->cur = fromHeld ? keepCopy(held) : held;
@@ -323,7 +339,7 @@ void UserRightsEditor::initModify(TQUser* edited)
     const TQChannelRight* channelLimit =
         superCreator ? sharedLimit<TQChannelRight>(creatorId, true) : sharedLimit<TQChannelRight>(-1, false);
     for (int i = 0; i < m_channelItems.size(); ++i) {
-        ChannelItemData* data = m_channelData[size_t(i)].get();
+        ChannelItemData* data = m_channelData[size_t(i)];
         const qint64 id = data->object->ID;
         if (superCreator || !(data->def = creatorChannelById.value(id)))
             data->def = channelLimit;
@@ -432,7 +448,7 @@ void UserRightsEditor::InitRightList()
         switch (row.kind) {
         case ChannelRight:
             for (int i = 0; i < m_channelItems.size(); ++i)
-                held = held || m_channelData[size_t(i)].get()->cur->*row.channel;
+                held = held || m_channelData[size_t(i)]->cur->*row.channel;
             break;
         case DeviceRight:
             for (int i = 0; i < m_deviceItems.size(); ++i)
@@ -463,7 +479,7 @@ void UserRightsEditor::collectRights(qint64 userId, QList<TQChannelRight*>& chan
     // Items outside the granting user's limit (an empty limit) keep what is
     // stored for them.
     for (int i = 0; i < m_channelItems.size(); ++i) {
-        ChannelItemData* data = m_channelData[size_t(i)].get();
+        ChannelItemData* data = m_channelData[size_t(i)];
         data->cur->UserID = userId;
         data->cur->GroupChannelID = data->object->ID;
         if (data->def->UserID != -1)
@@ -513,7 +529,7 @@ void UserRightsEditor::showChannels(const Row& row)
         const QSignalBlocker quiet(tree);
         for (int i = 0; i < m_channelItems.size(); ++i) {
             QTreeWidgetItem* item = m_channelItems[i];
-            const ChannelItemData* data = m_channelData[size_t(i)].get();
+            const ChannelItemData* data = m_channelData[size_t(i)];
             if (data->def->*row.channel) {
                 if (m_bPasswordOnly) {
                     item->setFlags(kDisabledFlags);
@@ -588,7 +604,7 @@ void UserRightsEditor::saveCurState(QListWidgetItem* rowItem)
     case ChannelRight:
         for (int i = 0; i < m_channelItems.size(); ++i) {
             QTreeWidgetItem* item = m_channelItems[i];
-            ChannelItemData* data = m_channelData[size_t(i)].get();
+            ChannelItemData* data = m_channelData[size_t(i)];
             if (data->def->*row->channel)
                 data->cur->*row->channel = item->checkState(0) == Qt::Checked;
         }
@@ -610,7 +626,7 @@ void UserRightsEditor::saveCurState(QListWidgetItem* rowItem)
     if (settings && settings->bool_support_company_VUPO && row->channel == &TQChannelRight::Playback) {
         for (int i = 0; i < m_channelItems.size(); ++i) {
             QTreeWidgetItem* item = m_channelItems[i];
-            ChannelItemData* data = m_channelData[size_t(i)].get();
+            ChannelItemData* data = m_channelData[size_t(i)];
             if (!data->def->Playback)
                 continue;
             // The joint row grants downloading too, within the limit.
@@ -632,7 +648,7 @@ void UserRightsEditor::initCurShow(Qt::CheckState state, QListWidgetItem* rowIte
     case ChannelRight:
         for (int i = 0; i < m_channelItems.size(); ++i) {
             QTreeWidgetItem* item = m_channelItems[i];
-            ChannelItemData* data = m_channelData[size_t(i)].get();
+            ChannelItemData* data = m_channelData[size_t(i)];
             const bool grantable = data->def->*row->channel;
             if (flag == curFlag) {
                 if (grantable)

@@ -146,7 +146,8 @@ private:
     QList<QTreeWidgetItem*> m_groupDeviceItems;
     std::unique_ptr<BaseRightPair> m_pBaseRights;
 
-    std::vector<std::unique_ptr<ChannelItemData>> m_channelData;
+    // Each channel item's records, which the item holds.
+    std::vector<ChannelItemData*> m_channelData;
     std::vector<std::unique_ptr<DeviceItemData>> m_deviceData;
     std::vector<std::unique_ptr<QObject>> m_records;
 };
