@@ -543,7 +543,7 @@ void UserRightsEditor::showChannels(const Row& row)
             }
             const Qt::CheckState state =
                 data->def->*row.channel && data->cur->*row.channel ? Qt::Checked : Qt::Unchecked;
-            if (item->checkState(0) != state) {
+            if (Widget_Playback_GroupTree::checkStateOf(item) != state) {
                 item->setCheckState(0, state);
                 if (movedDevices.isEmpty() || movedDevices.last() != item->parent())
                     movedDevices.append(item->parent());
@@ -606,7 +606,7 @@ void UserRightsEditor::saveCurState(QListWidgetItem* rowItem)
             QTreeWidgetItem* item = m_channelItems[i];
             ChannelItemData* data = m_channelData[size_t(i)];
             if (data->def->*row->channel)
-                data->cur->*row->channel = item->checkState(0) == Qt::Checked;
+                data->cur->*row->channel = Widget_Playback_GroupTree::checkStateOf(item) == Qt::Checked;
         }
         break;
     case DeviceRight:
@@ -630,7 +630,7 @@ void UserRightsEditor::saveCurState(QListWidgetItem* rowItem)
             if (!data->def->Playback)
                 continue;
             // The joint row grants downloading too, within the limit.
-            const bool on = item->checkState(0) == Qt::Checked;
+            const bool on = Widget_Playback_GroupTree::checkStateOf(item) == Qt::Checked;
             data->cur->Playback = on;
             if (data->def->DownloadRecord)
                 data->cur->DownloadRecord = on;
@@ -729,7 +729,7 @@ void UserRightsEditor::itemChangedResponse(QTreeWidgetItem* item, int)
     for (int i = 0; i < device->childCount(); ++i) {
         const QTreeWidgetItem* channel = device->child(i);
         const ChannelItemData* data = channelData(channel);
-        if (data && data->def->*row->channel && channel->checkState(0) == Qt::Checked)
+        if (data && data->def->*row->channel && Widget_Playback_GroupTree::checkStateOf(channel) == Qt::Checked)
             ++held;
     }
     if (held > 0 && current->checkState() != Qt::Checked)

@@ -60,6 +60,11 @@ bool Widget_Playback_GroupTree::isChannel(const QTreeWidgetItem* item)
     return item && item->parent() && item->parent()->parent() && !item->parent()->parent()->parent();
 }
 
+Qt::CheckState Widget_Playback_GroupTree::checkStateOf(const QTreeWidgetItem* item, int column)
+{
+    return Qt::CheckState(item->data(column, Qt::CheckStateRole).toInt());
+}
+
 TQGroupChannel* Widget_Playback_GroupTree::channelOf(const QTreeWidgetItem* item)
 {
     if (!item)
@@ -74,7 +79,7 @@ void Widget_Playback_GroupTree::treeItemChanged(QTreeWidgetItem* item, int)
 {
     if (!item)
         return;
-    const Qt::CheckState state = item->checkState(0);
+    const Qt::CheckState state = checkStateOf(item);
     if (state == Qt::PartiallyChecked)
         return;
     if (item->childCount() == 0) {
@@ -129,7 +134,7 @@ void Widget_Playback_GroupTree::setFromChildren(QTreeWidgetItem* parent, bool le
     int disabledUnticked = 0;
     for (int i = 0; i < n; ++i) {
         const QTreeWidgetItem* child = parent->child(i);
-        const Qt::CheckState s = child->checkState(0);
+        const Qt::CheckState s = checkStateOf(child);
         const bool enabled = child->flags() & Qt::ItemIsEnabled;
         if (s == Qt::Checked)
             ++ticked;

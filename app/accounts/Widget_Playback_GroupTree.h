@@ -31,6 +31,12 @@ public:
     static bool isDevice(const QTreeWidgetItem* item);
     static bool isChannel(const QTreeWidgetItem* item);
 
+    // The item's check state in a column, as checkState() but read as the
+    // int that setCheckState() stores: checkState() converts it to the enum
+    // through the meta-type system, which costs more than the rest of a read
+    // and is paid per channel where a tree's 16,000 boxes are read.
+    static Qt::CheckState checkStateOf(const QTreeWidgetItem* item, int column = 0);
+
     // The channel a channel item names: its user-role value when that is
     // the channel object itself (other embedders keep other records there).
     static TQGroupChannel* channelOf(const QTreeWidgetItem* item);
