@@ -165,7 +165,8 @@ void UserRightsEditor::toTreeWidgetItems(int depth, bool flag)
                     auto* channelItem = new ChannelItem(deviceItem, channel->Name);
                     channelItem->data.object = channel;
                     m_channelData.push_back(&channelItem->data);
-                    prepare(channelItem);
+                    // Its flags and box are set once, by the first right
+                    // shown.
                     m_channelItems.append(channelItem);
                 }
             }
@@ -543,8 +544,13 @@ void UserRightsEditor::showChannels(const Row& row)
             }
             const Qt::CheckState state =
                 data->def->*row.channel && data->cur->*row.channel ? Qt::Checked : Qt::Unchecked;
-            if (Widget_Playback_GroupTree::checkStateOf(item) != state) {
+            // A channel is made without a box, which reads as unticked (as
+            // its device and group are made), and gets one here, once.
+            const bool moved = m_channelBoxesSet ? Widget_Playback_GroupTree::checkStateOf(item) != state
+                                                 : state != Qt::Unchecked;
+            if (moved || !m_channelBoxesSet)
                 item->setCheckState(0, state);
+            if (moved) {
                 if (movedDevices.isEmpty() || movedDevices.last() != item->parent())
                     movedDevices.append(item->parent());
                 lastMoved = item;
@@ -552,6 +558,7 @@ void UserRightsEditor::showChannels(const Row& row)
             if (item->isHidden())
                 item->setHidden(false);
         }
+        m_channelBoxesSet = true;
     }
     // As the boxes' own changes would have left them: each device and its
     // group from their children, and the right's row from the device of the

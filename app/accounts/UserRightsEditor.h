@@ -56,8 +56,9 @@ public:
     };
 
     // Fills the tree with every group, placed device and channel and the
-    // device list with every device, all unticked; the items join the tree
-    // in initRows().
+    // device list with every device, all unticked; the channels get their
+    // boxes from the first right shown, and the items join the tree, in
+    // initRows().
     UserRightsEditor(Widget_Playback_GroupTree* tree, TqRightListWidget* rows, QListWidget* devices,
                      QListWidget* blank, QObject* parent = nullptr);
     ~UserRightsEditor() override;
@@ -138,6 +139,7 @@ private:
     QListWidget* m_pDeviceList;
     QListWidget* m_pBlankList;
     bool m_bPasswordOnly = false;
+    bool m_channelBoxesSet = false; // the first right was shown on the channels
     QMap<int, int> m_rowKind;
     QList<Row> m_rows;
     QList<QTreeWidgetItem*> m_groupItems;
