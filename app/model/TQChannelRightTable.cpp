@@ -15,10 +15,12 @@ const TQRightTable::Layout& layout()
     return l;
 }
 
-QList<bool> flagsOf(const TQChannelRight* r)
+// The eight flags in the layout's order, bit i the i-th.
+quint32 flagsOf(const TQChannelRight* r)
 {
-    return {r->LiveView, r->PTZControl, r->Capture, r->Record,
-            r->Playback, r->DownloadRecord, r->RemoteRecord, r->LocalPlayBack};
+    return quint32(r->LiveView) | quint32(r->PTZControl) << 1 | quint32(r->Capture) << 2 | quint32(r->Record) << 3
+           | quint32(r->Playback) << 4 | quint32(r->DownloadRecord) << 5 | quint32(r->RemoteRecord) << 6
+           | quint32(r->LocalPlayBack) << 7;
 }
 
 } // namespace

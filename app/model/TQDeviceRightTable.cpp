@@ -41,7 +41,8 @@ bool TQDeviceRightTable::setDeviceRights_internal(TQUser* user, QList<TQDeviceRi
     if (!user)
         return false;
     for (const TQDeviceRight* r : rights)
-        if (!upsertRight(layout(), QStringLiteral("DeviceID"), user->ID, r->DeviceID, {r->DeviceConfig, r->Dualtalk}))
+        if (!upsertRight(layout(), QStringLiteral("DeviceID"), user->ID, r->DeviceID,
+                         quint32(r->DeviceConfig) | quint32(r->Dualtalk) << 1))
             return false;
     return true;
 }

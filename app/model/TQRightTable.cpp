@@ -91,23 +91,28 @@ TQRightTable::Upsert& TQRightTable::upsertFor(const Layout& l, const QString& ke
         return *m_upsert;
     m_upsert = std::make_unique<Upsert>();
     m_upsert->layout = &l;
-    m_upsert->find = QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow);
     QStringList marks;
     for (int i = 0; i < l.flags.size() + 2; ++i)
         marks << QStringLiteral("?");
-    m_upsert->insert = QStringLiteral("INSERT INTO %1(UserID, %2, %3)VALUES(%4)")
-                           .arg(l.table, keyColumn, l.flags.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     m_upsert->finder = std::make_unique<TQSqlRows>(m_db);
     m_upsert->inserter = std::make_unique<TQSqlRows>(m_db);
+    m_upsert->ready =
+        m_upsert->finder->prepare(QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow))
+        && m_upsert->inserter->prepare(QStringLiteral("INSERT INTO %1(UserID, %2, %3)VALUES(%4)")
+                                           .arg(l.table, keyColumn, l.flags.join(QStringLiteral(", ")),
+                                                marks.join(QStringLiteral(", "))));
     return *m_upsert;
 }
 
-bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64 userId, qint64 key,
-                               const QList<bool>& flags)
+bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64 userId, qint64 key, quint32 flags)
 {
     Upsert& u = upsertFor(l, keyColumn);
+    if (!u.ready)
+        return false;
+    // Both statements are left reset by their last run, and every
+    // placeholder is bound again: nothing is compiled or cleared per row.
     TQSqlRows& find = *u.finder;
-    if (!find.prepare(u.find) || !find.bind(1, userId) || !find.bind(2, key))
+    if (!find.bind(1, userId) || !find.bind(2, key))
         return false;
     // next() ends the read at once, found or not.
     const bool exists = find.next();
@@ -115,10 +120,13 @@ bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64
         find.step();
     if (!exists) {
         TQSqlRows& insert = *u.inserter;
-        bool ok = insert.prepare(u.insert) && insert.bind(1, userId) && insert.bind(2, key);
-        for (int i = 0; ok && i < flags.size(); ++i)
-            ok = insert.bind(3 + i, flags.at(i) ? 1 : 0);
+        bool ok = insert.bind(1, userId) && insert.bind(2, key);
+        for (int i = 0; ok && i < l.flags.size(); ++i)
+            ok = insert.bind(3 + i, (flags >> i) & 1);
         return ok && insert.step();
     }
-    return updateFlags(l, userId, {key}, flags) && narrowChildren(l, userId, {key}, flags);
+    QList<bool> list;
+    for (int i = 0; i < l.flags.size(); ++i)
+        list << bool((flags >> i) & 1);
+    return updateFlags(l, userId, {key}, list) && narrowChildren(l, userId, {key}, list);
 }

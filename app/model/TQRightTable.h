@@ -47,21 +47,20 @@ protected:
     bool narrowChildren(const Layout& layout, qint64 userId, const QVariantList& key, const QList<bool>& flags);
 
     // Writes one device or channel right of a user: an update, which
-    // narrows the children, or an insert, which does not.
-    bool upsertRight(const Layout& layout, const QString& keyColumn, qint64 userId, qint64 key,
-                     const QList<bool>& flags);
+    // narrows the children, or an insert, which does not. Bit i of flags is
+    // the layout's i-th flag column.
+    bool upsertRight(const Layout& layout, const QString& keyColumn, qint64 userId, qint64 key, quint32 flags);
 
 private:
     // The look-up and the insert of upsertRight, each on a statement of its
-    // own that stays compiled over a user's thousands of rows and is bound
+    // own that is compiled once for a user's thousands of rows and bound
     // with integers: a right is written per channel, some 16,000 at a Save.
     struct Upsert
     {
         const Layout* layout = nullptr;
-        QString find;
-        QString insert;
         std::unique_ptr<TQSqlRows> finder;
         std::unique_ptr<TQSqlRows> inserter;
+        bool ready = false; // both compiled
     };
     Upsert& upsertFor(const Layout& layout, const QString& keyColumn);
 
