@@ -4,6 +4,9 @@
 
 namespace {
 
+// The page cache of a rights write, in KiB as a negative cache_size.
+constexpr int kWriteCacheKiB = -16384;
+
 QVariantList flagValues(const QList<bool>& flags)
 {
     QVariantList v;
@@ -30,10 +33,28 @@ bool TQRightTable::framed(const std::function<bool()>& write)
 {
     if (!begin())
         return false;
-    if (write())
-        return end();
-    rollback();
-    return false;
+    // A Save writes a right per channel, some 32,000 for 1,000 devices, and
+    // each insert looks up its user and channel for the foreign keys. In
+    // SQLite's default cache of about 2 MB those tables' pages and the
+    // rights' index pages pushed each other out: the write read pages again
+    // and again, and wrote its changes to the file before the commit, with
+    // one more sync of the journal. The cache is raised for the write and
+    // set back after; a cache set as a number of pages is left alone.
+    QSqlQuery cache = secondQuery();
+    const bool read = cache.exec(QStringLiteral("PRAGMA cache_size")) && cache.next();
+    const qint64 before = read ? cache.value(0).toLongLong() : 0;
+    cache.finish();
+    const bool raised = before < 0 && before > kWriteCacheKiB;
+    if (raised)
+        probe(QStringLiteral("PRAGMA cache_size = %1").arg(kWriteCacheKiB));
+    bool ok = write();
+    if (ok)
+        ok = end();
+    else
+        rollback();
+    if (raised)
+        probe(QStringLiteral("PRAGMA cache_size = %1").arg(before));
+    return ok;
 }
 
 bool TQRightTable::readFlags(QSqlQuery& q, const Layout& l, qint64 userId, const QVariantList& key,
