@@ -23,6 +23,8 @@
 #include <QPair>
 #include <QSignalBlocker>
 
+#include <optional>
+
 namespace {
 
 bool isChecked(const QListWidgetItem* item)
@@ -59,6 +61,9 @@ public:
     }
 
     UserRightsEditor::ChannelItemData data;
+    // The channel's record when the editor makes one: the item holds it, as
+    // it holds data, rather than one more allocation per channel.
+    std::optional<TQChannelRight> record;
 };
 
 } // namespace
@@ -81,6 +86,11 @@ T* UserRightsEditor::keepCopy(const T* record)
     auto* copy = new T(*record, nullptr);
     m_records.emplace_back(copy);
     return copy;
+}
+
+TQChannelRight* UserRightsEditor::channelRecord(int i)
+{
+    return &static_cast<ChannelItem*>(m_channelItems[i])->record.emplace();
 }
 
 template <class T>
@@ -208,7 +218,7 @@ void UserRightsEditor::initAdd(TQUser* granting)
         const auto* fullChannel = sharedLimit<TQChannelRight>(grantingId, true);
         for (int i = 0; i < m_channelItems.size(); ++i) {
             ChannelItemData* data = m_channelData[size_t(i)];
-            data->cur = keep(new TQChannelRight);
+            data->cur = channelRecord(i);
             data->cur->initSuperRight(grantingId, data->object->ID);
             data->def = fullChannel;
         }
@@ -244,13 +254,21 @@ void UserRightsEditor::initAdd(TQUser* granting)
         // Channels with the same held limit share one record too (an
         // administrator's 16,000 channels mostly have one).
         QHash<QPair<qint64, int>, TQChannelRight*> limits;
+        QPair<qint64, int> lastKey;
+        TQChannelRight* lastLimit = nullptr;
         auto limitOf = [&](const TQChannelRight* held) {
             const int flags = held->LiveView | held->PTZControl << 1 | held->Capture << 2 | held->Record << 3
                               | held->Playback << 4 | held->DownloadRecord << 5 | held->RemoteRecord << 6
                               | held->LocalPlayBack << 7;
-            TQChannelRight*& limit = limits[qMakePair(held->UserID, flags)];
+            const QPair<qint64, int> key(held->UserID, flags);
+            // Neighbouring channels mostly have the same limit.
+            if (lastLimit && key == lastKey)
+                return lastLimit;
+            TQChannelRight*& limit = limits[key];
             if (!limit)
                 limit = keepCopy(held);
+            lastKey = key;
+            lastLimit = limit;
             return limit;
         };
         const auto channelsById = byKey(channelRights, &TQChannelRight::GroupChannelID, false);
@@ -261,17 +279,17 @@ void UserRightsEditor::initAdd(TQUser* granting)
             ChannelItemData* data = m_channelData[size_t(i)];
             TQChannelRight* held = channelsById.value(data->object->ID);
             if (held && m_bPasswordOnly) {
-                data->cur = fromHeld ? keepCopy(held) : held;
+                data->cur = fromHeld ? &(*channelRecord(i) = *held) : held;
                 if (!fullChannel)
                     fullChannel = sharedLimit<TQChannelRight>(grantingId, true);
                 data->def = fullChannel;
             } else if (held) {
                 data->def = fromHeld ? limitOf(held) : held;
-                data->cur = keepCopy(held);
+                data->cur = &(*channelRecord(i) = *held);
             } else {
                 // Nothing the granting user lacks can be granted: an empty
                 // limit, which Save also leaves unwritten.
-                data->cur = keep(new TQChannelRight);
+                data->cur = channelRecord(i);
                 data->cur->initDefaultRight(grantingId, data->object->ID);
                 if (!noChannel)
                     noChannel = sharedLimit<TQChannelRight>(-1, false);
@@ -345,7 +363,7 @@ void UserRightsEditor::initModify(TQUser* edited)
         if (superCreator || !(data->def = creatorChannelById.value(id)))
             data->def = channelLimit;
         if (!(data->cur = ownChannelById.value(id))) {
-            data->cur = keep(new TQChannelRight);
+            data->cur = channelRecord(i);
             data->cur->initDefaultRight(edited->ID, id);
         }
     }

@@ -124,11 +124,14 @@ private:
     void showChannels(const Row& row);
     const Row* rowOf(const QListWidgetItem* item) const;
 
-    // The records the editor made or was handed by the rights getters.
+    // The records the editor made or was handed by the rights getters, but
+    // for the channels' own, which their items hold (channelRecord()).
     template <class T>
     T* keep(T* record);
     template <class T>
     T* keepCopy(const T* record);
+    // A new record of the channel of item i, which that item holds.
+    TQChannelRight* channelRecord(int i);
     // A limit every item without a record of its own shares: all rights of
     // userId (a super user's), or none (userId -1: nothing may be granted).
     template <class T>
