@@ -112,17 +112,32 @@ TQRightTable::Upsert& TQRightTable::upsertFor(const Layout& l, const QString& ke
         return *m_upsert;
     m_upsert = std::make_unique<Upsert>();
     m_upsert->layout = &l;
-    QStringList marks;
-    for (int i = 0; i < l.flags.size() + 2; ++i)
-        marks << QStringLiteral("?");
+    m_upsert->keyColumn = keyColumn;
     m_upsert->finder = std::make_unique<TQSqlRows>(m_db);
-    m_upsert->inserter = std::make_unique<TQSqlRows>(m_db);
     m_upsert->ready =
-        m_upsert->finder->prepare(QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow))
-        && m_upsert->inserter->prepare(QStringLiteral("INSERT INTO %1(UserID, %2, %3)VALUES(%4)")
-                                           .arg(l.table, keyColumn, l.flags.join(QStringLiteral(", ")),
-                                                marks.join(QStringLiteral(", "))));
+        m_upsert->finder->prepare(QStringLiteral("SELECT UserID FROM %1 WHERE %2").arg(l.table, l.userRow));
     return *m_upsert;
+}
+
+TQSqlRows* TQRightTable::inserterFor(Upsert& u, quint32 flags)
+{
+    if (u.lastInserter && u.lastFlags == flags)
+        return u.lastInserter;
+    std::unique_ptr<TQSqlRows>& insert = u.inserters[flags];
+    if (!insert) {
+        QStringList values;
+        for (int i = 0; i < u.layout->flags.size(); ++i)
+            values << QString::number((flags >> i) & 1);
+        auto made = std::make_unique<TQSqlRows>(m_db);
+        if (!made->prepare(QStringLiteral("INSERT INTO %1(UserID, %2, %3)VALUES(?, ?, %4)")
+                               .arg(u.layout->table, u.keyColumn, u.layout->flags.join(QStringLiteral(", ")),
+                                    values.join(QStringLiteral(", ")))))
+            return nullptr;
+        insert = std::move(made);
+    }
+    u.lastFlags = flags;
+    u.lastInserter = insert.get();
+    return insert.get();
 }
 
 bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64 userId, qint64 key, quint32 flags)
@@ -130,7 +145,7 @@ bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64
     Upsert& u = upsertFor(l, keyColumn);
     if (!u.ready)
         return false;
-    // Both statements are left reset by their last run, and every
+    // The statements are left reset by their last run, and every
     // placeholder is bound again: nothing is compiled or cleared per row.
     TQSqlRows& find = *u.finder;
     if (!find.bind(1, userId) || !find.bind(2, key))
@@ -140,11 +155,8 @@ bool TQRightTable::upsertRight(const Layout& l, const QString& keyColumn, qint64
     if (exists)
         find.step();
     if (!exists) {
-        TQSqlRows& insert = *u.inserter;
-        bool ok = insert.bind(1, userId) && insert.bind(2, key);
-        for (int i = 0; ok && i < l.flags.size(); ++i)
-            ok = insert.bind(3 + i, (flags >> i) & 1);
-        return ok && insert.step();
+        TQSqlRows* insert = inserterFor(u, flags);
+        return insert && insert->bind(1, userId) && insert->bind(2, key) && insert->step();
     }
     QList<bool> list;
     for (int i = 0; i < l.flags.size(); ++i)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class TQSqlRows;
 
@@ -52,17 +53,25 @@ protected:
     bool upsertRight(const Layout& layout, const QString& keyColumn, qint64 userId, qint64 key, quint32 flags);
 
 private:
-    // The look-up and the insert of upsertRight, each on a statement of its
+    // The look-up and the inserts of upsertRight, each on a statement of its
     // own that is compiled once for a user's thousands of rows and bound
     // with integers: a right is written per channel, some 16,000 at a Save.
+    // An insert is made per set of flags met, with the flags in its text:
+    // a Save's rows mostly share one or two sets, and only the user and the
+    // key are bound per row, as for the look-up.
     struct Upsert
     {
         const Layout* layout = nullptr;
+        QString keyColumn;
         std::unique_ptr<TQSqlRows> finder;
-        std::unique_ptr<TQSqlRows> inserter;
-        bool ready = false; // both compiled
+        bool ready = false; // the look-up compiled
+        std::unordered_map<quint32, std::unique_ptr<TQSqlRows>> inserters;
+        quint32 lastFlags = 0;
+        TQSqlRows* lastInserter = nullptr; // the insert of lastFlags
     };
     Upsert& upsertFor(const Layout& layout, const QString& keyColumn);
+    // The insert of these flags, or null when it cannot be compiled.
+    TQSqlRows* inserterFor(Upsert& upsert, quint32 flags);
 
     std::unique_ptr<Upsert> m_upsert;
 };
