@@ -6,6 +6,13 @@
 // calls the field.
 #include <CXmlLanguage.h>
 #include <ByteCellsCodec.h>
+#include <CellsWordCodec.h>
+#include <ChosenPartCodec.h>
+#include <FilledChoiceCodec.h>
+#include <HeldBytesCodec.h>
+#include <OneOrZeroCodec.h>
+#include <PlacedBytes.h>
+#include <ScatteredCellsCodec.h>
 #include <FieldBytes.h>
 #include <FixedValueCodec.h>
 #include <HeldValueCodec.h>
@@ -34,6 +41,8 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include <array>
+
 namespace {
 
 QByteArray hex(const char* h)
@@ -47,6 +56,14 @@ QByteArray pattern()
     QByteArray b(16, '\0');
     for (int i = 0; i < b.size(); ++i)
         b[i] = char(0xA0 + i);
+    return b;
+}
+
+// The pattern with `bytes` from byte 4 on.
+QByteArray patternWith(const QByteArray& bytes)
+{
+    QByteArray b = pattern();
+    b.replace(4, bytes.size(), bytes);
     return b;
 }
 
@@ -84,6 +101,11 @@ private slots:
     void refusalNamesTheField();
     void unreachedFieldIsRefused();
     void tableOfItems();
+    // Parts of a field, working copies and rules of a page's own.
+    void partsAndCopies_data();
+    void partsAndCopies();
+    void cellsInScatteredWords();
+    void placedBytesKeepToTheField();
 
 private:
     QTemporaryDir m_dir;
@@ -677,6 +699,162 @@ void TestRemoteFields::tableOfItems()
     QCOMPARE(records.count(), 4);
     QCOMPARE(table->itemOfRow(0), 1);
     QCOMPARE(widget->item(0, 0)->text(), QStringLiteral("gate"));
+}
+
+// Each row: a codec over a field (at 4 of a 16-byte block) that a page
+// shows in parts, through a copy of its own or by a rule; the field's bytes
+// as they came, the part the page has chosen (-1: none), what shows, the
+// edit (none: nothing changed) and the field's bytes after the store.
+void TestRemoteFields::partsAndCopies_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QByteArray>("came");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("after");
+
+    // A switch byte written back as 1 for any value but 0, on every store.
+    QTest::newRow("one or zero: 5 goes back as 1") << "one or zero" << hex("05") << -1 << "" << "" << hex("01");
+    QTest::newRow("one or zero: 0 stays") << "one or zero" << hex("00") << -1 << "" << "" << hex("00");
+    // The page's buffer: shown into it, written back whole on every store.
+    QTest::newRow("held bytes: back as they came") << "held bytes" << hex("11223344") << -1 << "11223344" << ""
+                                                   << hex("11223344");
+    QTest::newRow("held bytes: the page's edit goes back") << "held bytes" << hex("11223344") << -1 << "11223344"
+                                                           << "aabb" << hex("aabb3344");
+    // A list over the chosen byte of four.
+    QTest::newRow("chosen part: shows its byte") << "chosen part" << hex("00010203") << 2 << "2" << "" << hex("00010203");
+    QTest::newRow("chosen part: stores its byte only") << "chosen part" << hex("00010203") << 2 << "2" << "0"
+                                                       << hex("00010003");
+    QTest::newRow("chosen part: none chosen shows 0, stores nothing")
+        << "chosen part" << hex("00010203") << -1 << "0" << "1" << hex("00010203");
+    // 24 hour cells over a word: the high byte is not shown, and goes back
+    // clear with an edit.
+    QTest::newRow("cells word: shown without the high byte") << "cells word" << hex("ffffffff") << -1 << "16777215"
+                                                             << "" << hex("ffffffff");
+    QTest::newRow("cells word: an edit clears the high byte") << "cells word" << hex("ffffffff") << -1 << "16777215"
+                                                              << "5" << hex("05000000");
+    // A list the page fills as the record shows: a value no entry has gets
+    // an entry that carries it.
+    QTest::newRow("filled choice: the entry of the value") << "filled choice" << hex("09") << -1 << "1" << "0"
+                                                           << hex("07");
+    QTest::newRow("filled choice: a value kept by its own entry") << "filled choice" << hex("05") << -1 << "2" << ""
+                                                                  << hex("05");
+}
+
+void TestRemoteFields::partsAndCopies()
+{
+    QFETCH(QString, codec);
+    QFETCH(QByteArray, came);
+    QFETCH(int, part);
+    QFETCH(QString, shown);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(16));
+    records.block() = patternWith(came);
+    QWidget host;
+    auto* list = new QComboBox(&host);
+    const RecordBinder::Field field = RecordBinder::block(records, RecordField::bytes(4, int(came.size())));
+    RecordBinder binder;
+    std::function<void()> editing;
+    std::function<QString()> showing;
+    if (codec == "one or zero") {
+        binder.bind(std::make_shared<OneOrZeroCodec>(), field);
+        showing = [] { return QString(); };
+    } else if (codec == "held bytes") {
+        auto held = std::make_shared<std::array<unsigned char, 4>>();
+        binder.bind(std::make_shared<HeldBytesCodec>(held->data(), 4), field);
+        showing = [held] { return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(held->data()), 4).toHex()); };
+        editing = [held, &edit] {
+            const QByteArray bytes = QByteArray::fromHex(edit.toLatin1());
+            std::copy(bytes.begin(), bytes.end(), held->begin());
+        };
+    } else if (codec == "chosen part") {
+        list->addItems({"0", "1", "2", "3"});
+        list->setCurrentIndex(3);
+        const RecordArray bytes{RecordField::u8(4), 1, 4};
+        binder.bind(std::make_shared<ChosenPartCodec>(std::make_shared<ChoiceCodec>(list, ChoiceCodec::Form::Position),
+                                                      [bytes, part] {
+                                                          return part < 0 ? ChosenPartCodec::None : bytes[part];
+                                                      }),
+                    field);
+        showing = [list] { return QString::number(list->currentIndex()); };
+        editing = [list, &edit] { list->setCurrentIndex(edit.toInt()); };
+    } else if (codec == "cells word") {
+        auto* row = new RecScheduleBox(&host, 24, false);
+        binder.bind(std::make_shared<CellsWordCodec>(row, 0xFFFFFF), field);
+        showing = [row] { return QString::number(row->getData()[0]); };
+        editing = [row, &edit] { row->setData(edit.toInt()); };
+    } else {
+        auto followed = std::make_shared<quint32>(0);
+        const auto fill = [list](quint32 value) {
+            list->clear();
+            list->addItem("a", quint32(7));
+            list->addItem("b", quint32(9));
+            if (list->findData(value) < 0)
+                list->addItem("kept", value);
+        };
+        binder.bind(std::make_shared<FilledChoiceCodec>(list, ChoiceCodec::Form::Data, fill,
+                                                        [followed](quint32 value) { *followed = value; }),
+                    field);
+        showing = [list, followed, came] {
+            // The rule that follows the list saw the value shown.
+            return *followed == quint8(came[0]) ? QString::number(list->currentIndex()) : QStringLiteral("not followed");
+        };
+        editing = [list, &edit] { list->setCurrentIndex(edit.toInt()); };
+    }
+    binder.show(0);
+    if (!shown.isEmpty())
+        QCOMPARE(showing(), shown);
+    if (!edit.isEmpty() && editing)
+        editing();
+    binder.store(0);
+    QCOMPARE(records.block().toHex(' '), patternWith(after).toHex(' '));
+}
+
+void TestRemoteFields::cellsInScatteredWords()
+{
+    // 40 cells: the first 32 in the word at 4, the others in the low bits of
+    // the word at 12; the bytes between and the bits past cell 40 are none
+    // of the row's.
+    QWidget host;
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(16));
+    records.block() = pattern();
+    auto* row = new RecScheduleBox(&host, 40, false);
+    RecordBinder binder;
+    binder.bind(std::make_shared<ScatteredCellsCodec>(row, QVector<RecordField>{RecordField::u32(4), RecordField::u32(12)}),
+                RecordBinder::block(records, RecordField::bytes(4, 12)));
+    binder.show(0);
+    QCOMPARE(quint32(row->getData()[0]), 0xA7A6A5A4u);
+    QCOMPARE(quint32(row->getData()[1]), 0xACu); // cells 32-39 only
+    binder.store(0);
+    QCOMPARE(records.block(), pattern()); // untouched: as it came
+
+    int words[RecScheduleBox::Words] = {0x01, 0x02};
+    row->setData(words);
+    binder.store(0);
+    QByteArray expected = pattern();
+    expected.replace(4, 4, hex("01000000"));
+    expected.replace(12, 4, hex("02adaeaf"));
+    QCOMPARE(records.block().toHex(' '), expected.toHex(' '));
+}
+
+void TestRemoteFields::placedBytesKeepToTheField()
+{
+    // A reader of the record's layout sees the field's bytes at their place
+    // and zero around them; what it writes outside the field, or past what
+    // came, goes nowhere.
+    QByteArray record = pattern();
+    FieldBytes field(&record, RecordField::bytes(4, 6), 8);
+    QByteArray placed = PlacedBytes::of(field);
+    QCOMPARE(placed.toHex(' '), QByteArray("00 00 00 00 a4 a5 a6 a7 00 00"));
+    QCOMPARE(PlacedBytes::came(field), 8);
+    placed.fill(char(0x11));
+    PlacedBytes::back(field, placed);
+    QByteArray expected = pattern();
+    expected.replace(4, 4, hex("11111111"));
+    QCOMPARE(record.toHex(' '), expected.toHex(' '));
 }
 
 QTEST_MAIN(TestRemoteFields)
