@@ -28,17 +28,51 @@ bool AddressText::parse(const QString& text, Octets* octets)
     return o.has_value();
 }
 
+QString AddressText::shownText(const QString& stored, Form form)
+{
+    Octets o{};
+    return parse(stored, &o) ? show(o, form) : stored;
+}
+
+QString AddressText::storedText(const QString& shown)
+{
+    Octets o{};
+    return parse(shown, &o) ? show(o, Form::Plain) : QString();
+}
+
 RecordBinder::Binding& AddressText::bind(RecordBinder& binder, QLineEdit* field, RecordBinder::Field bytes, Form form)
 {
-    const int offset = bytes.offset;
     bytes.width = 4;
-    return binder.custom(
-        field, bytes, [field, offset, form](const QByteArray& r) { field->setText(show(r, offset, form)); },
-        [field, offset](QByteArray& r) {
-            Octets o{};
-            if (!parse(field->text(), &o))
-                return;
-            for (int i = 0; i < 4; ++i)
-                RecordBytes::write(r, offset + i, 1, o[size_t(i)]);
-        });
+    bytes.shift = 0;
+    bytes.bits = 0;
+    return binder.bind(std::make_shared<AddressText>(field, form), bytes);
+}
+
+AddressText::AddressText(QLineEdit* field, Form form, Storage storage)
+    : FunctionCodec(field, Show(), Store()), m_field(field), m_form(form), m_storage(storage)
+{
+}
+
+void AddressText::show(const FieldBytes& field)
+{
+    if (m_storage == Storage::Text) {
+        m_field->setText(shownText(field.text(), m_form));
+        return;
+    }
+    Octets o{};
+    const QByteArray came = field.bytes();
+    for (int i = 0; i < 4 && i < came.size(); ++i)
+        o[size_t(i)] = quint8(came[i]);
+    m_field->setText(show(o, m_form));
+}
+
+void AddressText::store(FieldBytes& field)
+{
+    if (m_storage == Storage::Text) {
+        field.setText(storedText(m_field->text()));
+        return;
+    }
+    Octets o{};
+    if (parse(m_field->text(), &o))
+        field.setBytes(QByteArray(reinterpret_cast<const char*>(o.data()), 4));
 }

@@ -11,6 +11,7 @@
 #include <Model_MsgHelper.h>
 #include <QTQAdapterEvents.h>
 #include <RecScheduleBox.h>
+#include <ScatteredCellsCodec.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,20 +26,6 @@ namespace {
 // words of 32 channels each from 464.
 constexpr int kCloudStorageFirstWord = 424;
 constexpr int kCloudStorageMoreWords = 464;
-
-int cloudStorageWordAt(int word)
-{
-    return word == 0 ? kCloudStorageFirstWord : kCloudStorageMoreWords + 4 * (word - 1);
-}
-
-// The cells a row of `cells` covers in word `word`.
-quint32 cloudStorageBound(int cells, int word)
-{
-    const int inWord = cells - 32 * word;
-    if (inWord <= 0)
-        return 0;
-    return inWord >= 32 ? 0xFFFFFFFFu : (1u << inWord) - 1;
-}
 
 } // namespace
 
@@ -176,25 +163,12 @@ void CloudStoragePage::bindExtended()
     using F = RecordBinder;
     binder().choice(enable, F::block(*m_cloud, 388));
     binder().choiceData(subType, F::block(*m_cloud, 389));
-    binder().custom(
-        channels, F::block(*m_cloud, kCloudStorageFirstWord, 68),
-        [this](const QByteArray& r) {
-            int words[RecScheduleBox::Words] = {};
-            // Up to 32 channels the first word alone stands for them.
-            const int used = channelCount < 33 ? 1 : RecScheduleBox::Words;
-            for (int w = 0; w < used; ++w)
-                words[w] = int(RecordBytes::u32(r, cloudStorageWordAt(w)));
-            channels->setData(words);
-        },
-        [this](QByteArray& r) {
-            const int* words = channels->getData();
-            for (int w = 0; w < RecScheduleBox::Words; ++w) {
-                // Channels the device does not have keep their bits.
-                const quint32 bound = cloudStorageBound(channels->count(), w);
-                const int at = cloudStorageWordAt(w);
-                RecordBytes::write(r, at, 4, (RecordBytes::u32(r, at) & ~bound) | (quint32(words[w]) & bound));
-            }
-        });
+    // Channels the device does not have keep their bits.
+    QVector<RecordField> words{RecordField::u32(kCloudStorageFirstWord)};
+    for (int w = 1; w < RecScheduleBox::Words; ++w)
+        words.append(RecordField::u32(kCloudStorageMoreWords + 4 * (w - 1)));
+    binder().bind(std::make_shared<ScatteredCellsCodec>(channels, words),
+                  F::block(*m_cloud, RecordField::bytes(kCloudStorageFirstWord, 68)));
     binder().choice(option, F::block(*m_cloud, 390));
     binder().choice(switchList, F::block(*m_cloud, 391));
     NetPageKit::text(binder(), textA, F::block(*m_cloud, 392, 16));

@@ -1,11 +1,13 @@
 #include "DDNSPage.h"
 
+#include "DdnsRecord.h"
 #include "DdnsRules.h"
 #include "NetPageKit.h"
 #include "NetTestRole.h"
 #include "NetTestScripts.h"
 
 #include <CXmlLanguage.h>
+#include <HeldValueCodec.h>
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
 #include <TQAppSettings.h>
@@ -25,6 +27,15 @@ constexpr quint32 kDdnsTestTimeoutMs = 120000;
 constexpr quint32 kDdnsGetIdTimeoutMs = 60000;
 constexpr int kDdnsUserSize = 272;
 constexpr int kDdnsUserHeader = 48;
+
+// A text field's bytes for a text: cut to the field with its NUL on a
+// character boundary, the rest zero.
+QByteArray ddnsText(const QString& text, int width)
+{
+    QByteArray bytes(width, '\0');
+    RecordBytes::writeText(bytes, 0, width, text);
+    return bytes;
+}
 
 const TQAppSettings& ddnsSettings()
 {
@@ -144,20 +155,34 @@ DDNSPage::DDNSPage(QWidget* parent)
     page->addStretch();
 
     using F = RecordBinder;
-    binder().check(group, F::block(m_ddns, 117));
+    using namespace DdnsRecord;
+    binder().check(group, F::block(m_ddns, Enable));
+    // The list is the providers the record's masks offer (held as they
+    // came, before the list is shown).
+    binder().bind(std::make_shared<HeldValueCodec>(&m_offered[0]), F::block(m_ddns, Offered));
+    binder().bind(std::make_shared<HeldValueCodec>(&m_offered[1]), F::block(m_ddns, MoreOffered));
     binder().custom(
-        providers, F::block(m_ddns, 116), [this](const QByteArray& r) { showProviders(r); },
-        [this](QByteArray& r) { r[116] = char(provider()); });
+        providers, F::block(m_ddns, Provider), [this](const FieldBytes& f) { showProviders(int(f.value())); },
+        [this](FieldBytes& f) { f.setValue(quint32(quint8(provider()))); });
     // The host field shows the host or the ID by the provider's mode; both
-    // are taken when shown and written by storeHost.
-    binder().custom(host, F::block(m_ddns, 4, 36),
-                    [this](const QByteArray& r) { m_readHost = RecordBytes::text(r, 4, 36); },
-                    [this](QByteArray& r) { storeHost(r); });
-    binder().custom(host, F::block(m_ddns, 120, 12),
-                    [this](const QByteArray& r) { m_readId = RecordBytes::text(r, 120, 12); }, [](QByteArray&) {});
-    binder().text(user, F::block(m_ddns, 40, 36));
-    binder().text(password, F::block(m_ddns, 76, 36));
-    binder().choice(login, F::block(m_ddns, 119));
+    // are taken when shown, and a change stores the one the provider uses.
+    binder().custom(
+        host, F::block(m_ddns, Host), [this](const FieldBytes& f) { m_readHost = f.text(); },
+        [this](FieldBytes& f) {
+            if (provider() != DdnsRules::IdProvider)
+                f.setBytes(ddnsText(DdnsRules::idMode(provider()) ? shownId() : shownHost(), f.field().width));
+        });
+    binder().custom(
+        host, F::block(m_ddns, Id), [this](const FieldBytes& f) { m_readId = f.text(); },
+        [this](FieldBytes& f) {
+            // Only the ID goes back; an ID past the field's 11 bytes is cut
+            // on a character boundary.
+            if (provider() == DdnsRules::IdProvider && shownId() != m_readId)
+                f.setBytes(ddnsText(shownId(), f.field().width));
+        });
+    binder().text(user, F::block(m_ddns, User));
+    binder().text(password, F::block(m_ddns, Password));
+    binder().choice(login, F::block(m_ddns, Login));
 }
 
 DDNSPage::~DDNSPage()
@@ -211,15 +236,14 @@ int DDNSPage::provider() const
     return ok ? id : 0;
 }
 
-void DDNSPage::showProviders(const QByteArray& r)
+void DDNSPage::showProviders(int chosen)
 {
     if (fixedList())
         return;
     QSignalBlocker quiet(providers);
     providers->clear();
-    const int chosen = RecordBytes::u8(r, 116);
     int current = 0;
-    for (int id : DdnsRules::offered(RecordBytes::u32(r, 112), RecordBytes::u32(r, 168))) {
+    for (int id : DdnsRules::offered(quint32(m_offered[0]), quint32(m_offered[1]))) {
         if (id == chosen)
             current = providers->count();
         providers->addItem(DdnsRules::name(id), id);
@@ -247,9 +271,9 @@ void DDNSPage::recordsShown()
 void DDNSPage::showDeviceId(const QByteArray& r)
 {
     const TQAppSettings& s = ddnsSettings();
-    const QString id = RecordBytes::text(r, 132, 36);
-    const DdnsRules::DeviceIdRows rows =
-        DdnsRules::deviceIdRows(facts().editions.shared, s.languageCurrent.value(), id, RecordBytes::u8(r, 118));
+    const QString id = RecordBytes::text(r, DdnsRecord::DeviceId.offset, DdnsRecord::DeviceId.width);
+    const DdnsRules::DeviceIdRows rows = DdnsRules::deviceIdRows(facts().editions.shared, s.languageCurrent.value(), id,
+                                                                 RecordBytes::u8(r, DdnsRecord::Registration.offset));
     if (rows.id) {
         deviceId->setText(id);
         deviceIdLabel->show();
@@ -325,19 +349,14 @@ void DDNSPage::OnUserLoginComboxChange()
     password->setEnabled(on);
 }
 
-void DDNSPage::storeHost(QByteArray& r) const
+QString DDNSPage::shownHost() const
 {
-    const QString hostText = m_hostMode ? host->text() : m_savedHostText;
-    const QString idText = m_hostMode ? m_savedIdText : host->text();
-    const int id = provider();
-    if (id == DdnsRules::IdProvider) {
-        // Only the ID goes back; an ID past the field's 11 bytes is cut on
-        // a character boundary.
-        if (idText != m_readId)
-            RecordBytes::writeText(r, 120, 12, idText);
-        return;
-    }
-    RecordBytes::writeText(r, 4, 36, DdnsRules::idMode(id) ? idText : hostText);
+    return m_hostMode ? host->text() : m_savedHostText;
+}
+
+QString DDNSPage::shownId() const
+{
+    return m_hostMode ? m_savedIdText : host->text();
 }
 
 void DDNSPage::attachPendingTests(std::function<void()> then)
@@ -467,7 +486,7 @@ void DDNSPage::recordsStored()
     // The editions' single provider stands for id 0, whatever the device
     // had chosen before.
     if (fixedList() && m_ddns.loaded())
-        m_ddns.block()[116] = 0;
+        m_ddns.block()[DdnsRecord::Provider.offset] = 0;
 }
 
 PageResult DDNSPage::checkBeforeSave()

@@ -1,13 +1,12 @@
 // The DDNS page (page index 12): the device's dynamic-DNS settings, one
-// 176-byte record (parameter type 512): 4 host, 40 user and 76 password (36
-// bytes each), 112 and 168 the masks of the providers the device offers,
-// 116 the provider, 117 the switch, 119 the user login, 120 the device's
-// DDNS ID (12 bytes); the other bytes go back as read. Providers 18, 23 and
-// 44 work with the ID, shown read-only in the host field; the host and the
-// ID typed for each mode survive switching providers. The page offers the
-// DDNS test (302) and, in edition Tavol, the ID request (403), which first
-// makes sure the device's first user has a password. The password is never
-// logged.
+// 176-byte record (parameter type 512, DdnsRecord.h): the host, user and
+// password, the masks of the providers the device offers, the provider, the
+// switch, the user login and the device's DDNS ID; the other bytes go back
+// as read. Providers 18, 23 and 44 work with the ID, shown read-only in the
+// host field; the host and the ID typed for each mode survive switching
+// providers. The page offers the DDNS test (302) and, in edition Tavol, the
+// ID request (403), which first makes sure the device's first user has a
+// password. The password is never logged.
 #pragma once
 
 #include <ChangeControls.h>
@@ -79,9 +78,12 @@ protected:
 
 private:
     void HideCtrls(bool hostMode);
-    void showProviders(const QByteArray& record);
+    // Fills the list from the masks held and chooses the provider.
+    void showProviders(int chosen);
     void showDeviceId(const QByteArray& record);
-    void storeHost(QByteArray& record) const;
+    // The host and the ID as typed, whichever the field shows now.
+    QString shownHost() const;
+    QString shownId() const;
     // Takes over the tests a closed dialog left waiting, then then().
     void attachPendingTests(std::function<void()> then);
     void getIdAfterUsers(PageResult result);
@@ -100,5 +102,6 @@ private:
     QString m_savedIdText;
     QString m_readHost;
     QString m_readId;
+    int m_offered[2] = {};
     QLabel* m_passwordLabel = nullptr;
 };

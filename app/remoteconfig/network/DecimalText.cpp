@@ -1,6 +1,5 @@
 #include "DecimalText.h"
 
-#include <ParamRecords.h>
 #include <TypedInput.h>
 
 #include <QLineEdit>
@@ -16,13 +15,26 @@ std::optional<quint32> DecimalText::value(const QString& text, int width)
 
 RecordBinder::Binding& DecimalText::bind(RecordBinder& binder, QLineEdit* field, RecordBinder::Field bytes)
 {
-    const int offset = bytes.offset;
-    const int width = bytes.width;
-    return binder.custom(
-        field, bytes,
-        [field, offset, width](const QByteArray& r) { field->setText(QString::number(RecordBytes::read(r, offset, width))); },
-        [field, offset, width](QByteArray& r) {
-            if (const std::optional<quint32> v = value(field->text(), width))
-                RecordBytes::write(r, offset, width, *v);
-        });
+    return binder.bind(std::make_shared<DecimalText>(field), bytes);
+}
+
+QWidget* DecimalText::control() const
+{
+    return m_field;
+}
+
+void DecimalText::show(const FieldBytes& field)
+{
+    m_field->setText(QString::number(field.value()));
+}
+
+QVariant DecimalText::value() const
+{
+    return m_field->text();
+}
+
+void DecimalText::store(FieldBytes& field)
+{
+    if (const std::optional<quint32> v = value(m_field->text(), field.field().width))
+        field.setValue(*v);
 }

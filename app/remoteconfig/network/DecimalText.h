@@ -5,6 +5,7 @@
 // the device's bytes.
 #pragma once
 
+#include <FieldCodec.h>
 #include <RecordBinder.h>
 
 #include <QString>
@@ -13,9 +14,11 @@
 
 class QLineEdit;
 
-class DecimalText
+class DecimalText : public FieldCodec
 {
 public:
+    explicit DecimalText(QLineEdit* field) : m_field(field) {}
+
     // The value a text stores in width bytes; none when it is not a whole
     // number or does not fit them.
     static std::optional<quint32> value(const QString& text, int width = 4);
@@ -23,4 +26,12 @@ public:
     // Binds a line edit to width bytes (1, 2 or 4): shown unsigned; a
     // changed field stores value().
     static RecordBinder::Binding& bind(RecordBinder& binder, QLineEdit* field, RecordBinder::Field bytes);
+
+    QWidget* control() const override;
+    void show(const FieldBytes& field) override;
+    QVariant value() const override;
+    void store(FieldBytes& field) override;
+
+private:
+    QLineEdit* m_field;
 };

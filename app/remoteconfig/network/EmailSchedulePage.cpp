@@ -3,6 +3,8 @@
 #include "EmailScheduleRules.h"
 
 #include <CXmlLanguage.h>
+#include <CellsWordCodec.h>
+#include <ChosenPartCodec.h>
 #include <RecScheduleBox.h>
 #include <TqComboBox.h>
 
@@ -137,20 +139,17 @@ EmailSchedulePage::EmailSchedulePage(QWidget* parent)
     page->addStretch();
 
     // The rows stand for the entries of the shown channel and weekday, so
-    // their bytes move with the two lists: the whole record is declared.
+    // their words move with the two lists: the whole record is declared, and
+    // each row shows and stores the entry the lists choose.
     for (int k = 0; k < 3; ++k) {
-        RecScheduleBox* row = rows[k];
-        binder().custom(
-            row, RecordBinder::block(m_schedule, 0, EmailScheduleRules::RecordSize),
-            [this, row, k](const QByteArray& record) {
-                const int at = shownEntry(k);
-                row->setData(at < 0 ? 0 : int(RecordBytes::u32(record, at)));
-            },
-            [this, row, k](QByteArray& record) {
-                const int at = shownEntry(k);
-                if (at >= 0)
-                    RecordBytes::write(record, at, 4, quint32(row->getData()[0]) & EmailScheduleRules::HourBits);
-            });
+        auto hours = std::make_shared<CellsWordCodec>(rows[k], EmailScheduleRules::HourBits);
+        binder().bind(std::make_shared<ChosenPartCodec>(hours,
+                                                        [this, k] {
+                                                            const int at = shownEntry(k);
+                                                            return at < 0 ? ChosenPartCodec::None
+                                                                          : RecordField::u32(at);
+                                                        }),
+                      RecordBinder::block(m_schedule, RecordField::bytes(0, EmailScheduleRules::RecordSize)));
     }
 }
 

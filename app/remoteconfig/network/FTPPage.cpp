@@ -113,10 +113,8 @@ void FTPPage::OnInitDlg()
     DecimalText::bind(binder(), number, F::block(*m_ftp, 156, 4));
     NetPageKit::text(binder(), text, F::block(*m_ftp, 160, 96));
     if (m_camera) {
-        binder().custom(
-            flag, F::slot(*m_ftp, 0, 9),
-            [this](const QByteArray& item) { flag->setChecked(RecordBytes::u8(item, 9) & 0x02); },
-            [this](QByteArray& item) { item[9] = char(FtpRules::flagByte(RecordBytes::u8(item, 9), flag->isChecked())); });
+        // Bit 1 of the camera's flag byte; its other bits stay as it sent them.
+        binder().check(flag, F::slot(*m_ftp, 0, RecordField::bit(9, 1, 1)));
         secondFlag->setEnabled(false);
     }
 

@@ -2,9 +2,11 @@
 
 #include "AddressText.h"
 #include "DecimalText.h"
+#include "GbRecord.h"
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
+#include <OneOrZeroCodec.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,21 +57,19 @@ GB28181::GB28181(QWidget* parent)
     m_typed.number(serverPort, m_labels[4]->text(), 1, 65535);
 
     using F = RecordBinder;
-    binder().check(enable, F::block(m_gb, 4));
+    using namespace GbRecord;
+    binder().check(enable, F::block(m_gb, Enable));
     // The device reads any non-zero byte as on and expects 1: a save writes
     // 0 or 1 whatever it read.
-    binder().custom(F::block(m_gb, 4), {}, [](QByteArray& r) {
-        RecordBytes::write(r, 4, 1, RecordBytes::u8(r, 4) != 0 ? 1 : 0);
-    });
-    NetPageKit::text(binder(), deviceId, F::block(m_gb, 5, 64));
-    NetPageKit::text(binder(), alarmId, F::block(m_gb, 69, 64));
-    NetPageKit::text(binder(), serverId, F::block(m_gb, 133, 64));
-    binder().custom(
-        serverAddress, F::block(m_gb, 197, 64),
-        [this](const QByteArray& r) { serverAddress->setText(addressShown(RecordBytes::text(r, 197, 64))); },
-        [this](QByteArray& r) { RecordBytes::writeText(r, 197, 64, addressStored(serverAddress->text())); });
-    DecimalText::bind(binder(), serverPort, F::block(m_gb, 264, 4));
-    NetPageKit::text(binder(), password, F::block(m_gb, 268, 128));
+    binder().bind(std::make_shared<OneOrZeroCodec>(), F::block(m_gb, Enable));
+    NetPageKit::text(binder(), deviceId, F::block(m_gb, DeviceId));
+    NetPageKit::text(binder(), alarmId, F::block(m_gb, AlarmId));
+    NetPageKit::text(binder(), serverId, F::block(m_gb, ServerId));
+    // The server's address is kept as text, shown padded (addressShown).
+    binder().bind(std::make_shared<AddressText>(serverAddress, AddressText::Form::Padded, AddressText::Storage::Text),
+                  F::block(m_gb, ServerAddress));
+    DecimalText::bind(binder(), serverPort, F::block(m_gb, ServerPort));
+    NetPageKit::text(binder(), password, F::block(m_gb, Password));
     connect(enable, &QCheckBox::stateChanged, this, &GB28181::OnEnableChanged);
 }
 
@@ -83,10 +83,7 @@ QString GB28181::addressShown(const QString& stored)
 {
     // The mask's groups are three digits wide: an address in its plain form
     // would fill them from the left and leave gaps ("192.168.1  .10").
-    AddressText::Octets o{};
-    if (AddressText::parse(stored, &o))
-        return AddressText::show(o, AddressText::Form::Padded);
-    return stored;
+    return AddressText::shownText(stored, AddressText::Form::Padded);
 }
 
 bool GB28181::addressAccepted(const QString& shown)
@@ -104,10 +101,7 @@ bool GB28181::isBlank(const QString& shown)
 
 QString GB28181::addressStored(const QString& shown)
 {
-    AddressText::Octets o{};
-    if (AddressText::parse(shown, &o))
-        return AddressText::show(o, AddressText::Form::Plain);
-    return QString();
+    return AddressText::storedText(shown);
 }
 
 void GB28181::OnEnableChanged()

@@ -1,10 +1,9 @@
 // The GB28181 platform page (page index 42, IP cameras whose languages
-// include CHS): one 396-byte record (parameter type 1002), read with the
-// record itself as the request:
-//   4 u8 on; 5 device ID, 69 alarm input ID, 133 SIP server ID, 197 SIP
-//   server address as dotted text (64 bytes each); 261 reserved; 264 u32
-//   SIP port; 268 SIP password (128 bytes).
-// The reserved bytes go back as read: the device may keep settings there.
+// include CHS): one 396-byte record (parameter type 1002, GbRecord.h), read
+// with the record itself as the request: the switch, the device's, alarm
+// input's and SIP server's IDs, the server's address as dotted text, its
+// port and the password. The reserved bytes go back as read: the device may
+// keep settings there.
 #pragma once
 
 #include <ChangeControls.h>

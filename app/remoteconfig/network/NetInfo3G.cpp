@@ -1,5 +1,7 @@
 #include "NetInfo3G.h"
 
+#include "DecimalText.h"
+#include "NetInfo3GRecord.h"
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
@@ -26,9 +28,8 @@ NetInfo3G::NetInfo3G(QWidget* parent)
     page->addStretch();
 
     using F = RecordBinder;
-    binder().custom(F::block(m_info, 4, 4), [this](const QByteArray& r) {
-        value->setText(QString::number(RecordBytes::u32(r, 4)));
-    }, {});
-    binder().text(text1, F::block(m_info, 8, 32));
-    binder().text(text2, F::block(m_info, 40, 16));
+    using namespace NetInfo3GRecord;
+    DecimalText::bind(binder(), value, F::block(m_info, Signal));
+    binder().text(text1, F::block(m_info, Operator));
+    binder().text(text2, F::block(m_info, Address));
 }

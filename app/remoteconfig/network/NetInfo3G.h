@@ -1,6 +1,6 @@
 // The 3G status page (page index 47, class-1 recorders): read only, one
-// 56-byte record (parameter type 533): 4 u32 signal value, 8 operator text
-// (32 bytes), 40 address text (16 bytes). Save and Default succeed without
+// 56-byte record (parameter type 533, NetInfo3GRecord.h): the signal value,
+// the operator and the address. Save and Default succeed without
 // a word to the device; a failed read leaves the page as it was.
 #pragma once
 

@@ -148,17 +148,14 @@ void NetworkPage::OnInitDlg()
     DecimalText::bind(binder(), mediaPort, F::block(m_network, 16, 4));
     DecimalText::bind(binder(), webPort, F::block(m_network, 20, 4));
     // Edition Tivok has no PPPoE entry: its stored 1 shows the first entry.
-    binder().custom(
-        modeList, F::block(m_network, 24),
-        [this](const QByteArray& r) {
-            const int at = NetworkRules::position(m_modes, RecordBytes::u8(r, 24), m_tivok);
-            if (at >= 0)
-                modeList->setCurrentIndex(at);
-        },
-        [this](QByteArray& r) {
-            if (modeList->currentIndex() >= 0)
-                RecordBytes::write(r, 24, 1, modeList->currentData().toUInt());
-        });
+    // A mode the list does not offer leaves the entry shown.
+    ChoiceCodec::Rule modes;
+    modes.position = [this](quint32 code) {
+        const int at = NetworkRules::position(m_modes, int(code), m_tivok);
+        return at >= 0 ? at : modeList->currentIndex();
+    };
+    modes.code = [this](int position) { return qint64(modeList->itemData(position).toUInt()); };
+    binder().choice(modeList, F::block(m_network, 24), modes);
     binder().choice(switch1, F::block(m_network, 25));
     DecimalText::bind(binder(), extraNumber, F::block(m_network, 26, 2));
     AddressText::bind(binder(), dns1, F::block(m_network, 28), AddressText::Form::Plain);
