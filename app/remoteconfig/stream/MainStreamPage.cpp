@@ -4,6 +4,7 @@
 #include "StreamPageLayout.h"
 
 #include <CXmlLanguage.h>
+#include <FixedValueCodec.h>
 #include <RuleChoiceCodec.h>
 #include <Dialog_Base.h>
 #include <Widget_ConfirmBox.h>
@@ -141,11 +142,12 @@ MainStreamPage::MainStreamPage(QWidget* parent)
                              return frameRateToStore(m_d, chosenFrameRate());
                          }),
                   F::item(m_main, FrameRate));
-    // The one-resolution recorder takes one frame rate whatever its list shows.
-    binder().custom(F::item(m_main, FrameRate), FunctionCodec::Show(), [this](FieldBytes& f) {
-        if (m_d.oneResolution())
-            f.setValue(quint32(frameRateToStore(m_d, 0)));
-    });
+    // The one-resolution recorder takes one frame rate whatever its list
+    // shows: its system's, written on every store.
+    for (const int rate : {25, 30})
+        binder()
+            .bind(std::make_shared<FixedValueCodec>(quint32(rate)), F::item(m_main, FrameRate))
+            .when([this, rate] { return m_d.oneResolution() && frameRateToStore(m_d, 0) == rate; });
     binder().bind(listed(bitrate,
                          [this] {
                              return qint64(bitrateToStore(m_d, bitrateInput(), bitrate->currentIndex(),

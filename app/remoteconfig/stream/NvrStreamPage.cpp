@@ -1,5 +1,7 @@
 #include "NvrStreamPage.h"
 
+#include "NvrBitrateCodec.h"
+
 #include <CXmlLanguage.h>
 #include <RuleChoiceCodec.h>
 
@@ -212,10 +214,10 @@ void NvrStreamPage::bind()
     // The mode, the listed entry's code and the rate are one setting: a
     // change of any of its controls stores all three.
     const auto rate = RecordBinder::item(m_streams, RecordField::bytes(TQNetNew_SoleStreamset_t::BitrateMode, 4));
-    auto storeRate = [this](FieldBytes& f) { storeBitrate(f); };
-    b.custom(bitrateMode, rate, FunctionCodec::Show(), storeRate);
-    b.custom(bitrate, rate, FunctionCodec::Show(), storeRate);
-    b.custom(bitrateEdit, rate, FunctionCodec::Show(), storeRate);
+    const NvrBitrateCodec::Controls rateControls{bitrateMode, bitrate, bitrateEdit};
+    for (QWidget* row : {static_cast<QWidget*>(bitrateMode), static_cast<QWidget*>(bitrate),
+                         static_cast<QWidget*>(bitrateEdit)})
+        b.bind(std::make_shared<NvrBitrateCodec>(row, rateControls, &m_bitrates), rate);
     b.choice(audio, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Audio));
     b.choice(rateControl, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::RateControl));
     b.choice(quality, RecordBinder::item(m_streams, TQNetNew_SoleStreamset_t::Quality));
@@ -524,31 +526,6 @@ void NvrStreamPage::onEnableClicked()
 }
 
 // ---- storing and copying ---------------------------------------------------------
-
-void NvrStreamPage::storeBitrate(FieldBytes& f)
-{
-    using R = TQNetNew_SoleStreamset_t;
-    const RecordField mode = RecordField::u8(R::BitrateMode);
-    const RecordField code = RecordField::u8(R::BitrateCode);
-    const RecordField rate = RecordField::u16(R::Bitrate);
-    const int chosen = bitrateMode->currentIndex();
-    if (chosen == 0) {
-        f.setValue(mode, 0);
-        const int at = bitrate->currentIndex();
-        if (at >= 0 && at < m_bitrates.values.size()) {
-            f.setValue(code, quint32(m_bitrates.codes[at]));
-            f.setValue(rate, quint32(m_bitrates.values[at]));
-        }
-    } else if (chosen == 1 || chosen == 2) {
-        f.setValue(mode, quint32(chosen));
-        const int value =
-            NvrStreamChoices::typedBitrate(bitrateEdit->text(), m_bitrates.lower, m_bitrates.upper, int(f.value(rate)));
-        f.setValue(rate, quint32(value));
-        // The edit shows what is stored.
-        const QSignalBlocker block(bitrateEdit);
-        bitrateEdit->setText(QString::number(value));
-    }
-}
 
 void NvrStreamPage::copyTo(const QVector<int>& targets)
 {

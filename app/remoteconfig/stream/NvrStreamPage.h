@@ -95,7 +95,6 @@ private:
     // edit was shown already (a channel shown).
     void showCell(int mode, bool refill);
     void showAmr();
-    void storeBitrate(FieldBytes& f);
 
     Stream m_stream;
     ParamRecords& m_streams;

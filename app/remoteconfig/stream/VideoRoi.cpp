@@ -1,5 +1,7 @@
 #include "VideoRoi.h"
 
+#include "VideoRoiRecord.h"
+
 #include <CXmlLanguage.h>
 #include <PreviewStreamRule.h>
 #include <RubberWidget.h>
@@ -16,8 +18,6 @@ bool VideoRoi::picture = false;
 
 namespace {
 using F = RecordBinder;
-constexpr int kVideoRoiFirstRegion = 8;
-constexpr int kVideoRoiRegionSize = 24;
 } // namespace
 
 VideoRoi::VideoRoi(QWidget* parent)
@@ -113,8 +113,8 @@ void VideoRoi::OnInitDlg()
     // The shown region of the shown stream, as one binding: its controls
     // and rectangle move with the region choice.
     binder().custom(
-        F::item(m_roi, kVideoRoiFirstRegion, Regions * kVideoRoiRegionSize),
-        [this](const QByteArray& r) { showRegion(r); }, [this](QByteArray& r) { storeRegion(r); });
+        F::item(m_roi, VideoRoiRecord::Regions.span()), [this](const FieldBytes& f) { showRegion(f); },
+        [this](FieldBytes& f) { storeRegion(f); });
     rebuildChannelRows();
 }
 
@@ -128,45 +128,49 @@ QVector<ChannelRow> VideoRoi::channelRows() const
     return rows;
 }
 
-void VideoRoi::showRegion(const QByteArray& r)
+void VideoRoi::showRegion(const FieldBytes& f)
 {
-    const int at = kVideoRoiFirstRegion + kVideoRoiRegionSize * m_region;
-    onOff->setCurrentIndex(RecordBytes::u8(r, at + 1));
-    hiddenOption->setCurrentIndex(RecordBytes::u8(r, at + 2));
-    level->setCurrentIndex(int(RecordBytes::u8(r, at + 3)) - 1);
-    value->setText(QString::number(RecordBytes::u8(r, at + 4)));
+    using namespace VideoRoiRecord;
+    const RecordField at = VideoRoiRecord::Regions[m_region];
+    onOff->setCurrentIndex(int(f.value(at.part(Region::OnOff))));
+    hiddenOption->setCurrentIndex(int(f.value(at.part(Region::Hidden))));
+    level->setCurrentIndex(int(f.value(at.part(Region::Level))) - 1);
+    value->setText(QString::number(f.value(at.part(Region::Value))));
     m_shown = {onOff->currentIndex(), hiddenOption->currentIndex(), level->currentIndex(), value->text()};
     // The device's words as far as the grid reaches: a word past it (any
     // value a device may send) is drawn to the grid's edge, never as a
     // rectangle whose far edge cannot be counted. Untouched, the words go
     // back as they came.
-    const auto onGrid = [&r](int offset, int limit) {
-        return int(std::min<quint32>(RecordBytes::u32(r, offset), quint32(limit)));
+    const auto onGrid = [&f, &at](RecordField word, int limit) {
+        return int(std::min<quint32>(f.value(at.part(word)), quint32(limit)));
     };
-    m_editor.show(QRect(onGrid(at + 8, RoiRectEditor::GridWidth), onGrid(at + 12, RoiRectEditor::GridHeight),
-                        onGrid(at + 16, RoiRectEditor::GridWidth), onGrid(at + 20, RoiRectEditor::GridHeight)));
+    const GridRectFields& rect = Region::Rect;
+    m_editor.show(QRect(onGrid(rect.left, RoiRectEditor::GridWidth), onGrid(rect.top, RoiRectEditor::GridHeight),
+                        onGrid(rect.width, RoiRectEditor::GridWidth), onGrid(rect.height, RoiRectEditor::GridHeight)));
     m_preview.redraw();
 }
 
-void VideoRoi::storeRegion(QByteArray& r)
+void VideoRoi::storeRegion(FieldBytes& f)
 {
-    const int at = kVideoRoiFirstRegion + kVideoRoiRegionSize * m_region;
+    using namespace VideoRoiRecord;
+    const RecordField at = VideoRoiRecord::Regions[m_region];
     // A choice showing no entry keeps the device's byte.
     if (onOff->currentIndex() != m_shown.onOff && onOff->currentIndex() >= 0)
-        RecordBytes::write(r, at + 1, 1, quint32(onOff->currentIndex()));
+        f.setValue(at.part(Region::OnOff), quint32(onOff->currentIndex()));
     if (hiddenOption->currentIndex() != m_shown.hidden && hiddenOption->currentIndex() >= 0)
-        RecordBytes::write(r, at + 2, 1, quint32(hiddenOption->currentIndex()));
+        f.setValue(at.part(Region::Hidden), quint32(hiddenOption->currentIndex()));
     if (level->currentIndex() != m_shown.level && level->currentIndex() >= 0)
-        RecordBytes::write(r, at + 3, 1, quint32(level->currentIndex() + 1));
+        f.setValue(at.part(Region::Level), quint32(level->currentIndex() + 1));
     if (value->text() != m_shown.value)
         if (const std::optional<qint64> v = TypedInput::wholeNumber(value->text()); v && *v <= 255)
-            RecordBytes::write(r, at + 4, 1, quint32(*v));
+            f.setValue(at.part(Region::Value), quint32(*v));
     if (m_editor.moved()) {
         const QRect g = m_editor.grid();
-        RecordBytes::write(r, at + 8, 4, quint32(g.x()));
-        RecordBytes::write(r, at + 12, 4, quint32(g.y()));
-        RecordBytes::write(r, at + 16, 4, quint32(g.width()));
-        RecordBytes::write(r, at + 20, 4, quint32(g.height()));
+        const GridRectFields& rect = Region::Rect;
+        f.setValue(at.part(rect.left), quint32(g.x()));
+        f.setValue(at.part(rect.top), quint32(g.y()));
+        f.setValue(at.part(rect.width), quint32(g.width()));
+        f.setValue(at.part(rect.height), quint32(g.height()));
     }
     m_shown = {onOff->currentIndex(), hiddenOption->currentIndex(), level->currentIndex(), value->text()};
 }

@@ -61,8 +61,8 @@ protected:
 
 private:
     void paintOverlay(PreviewPainter& painter) override;
-    void showRegion(const QByteArray& record);
-    void storeRegion(QByteArray& record);
+    void showRegion(const FieldBytes& regions);
+    void storeRegion(FieldBytes& regions);
     void regionChosen(int index);
 
     ParamRecords& m_roi;

@@ -4,6 +4,7 @@
 #include "ZeroChannelRecord.h"
 
 #include <CXmlLanguage.h>
+#include <FilledChoiceCodec.h>
 #include <Model_ServiceLocator.h>
 #include <TQDevicesModel.h>
 
@@ -176,20 +177,12 @@ void ZeroChannelPage::bind()
     b.choice(firstChoice, RecordBinder::block(m_zero, FirstChoice));
     // The frame rate first: it offers the bit rates. A rate outside 1 to 6
     // offers none, and both bytes stay as the device has them.
-    b.custom(
-        frameRate, RecordBinder::block(m_zero, FrameRate),
-        [this](const FieldBytes& f) {
-            const int fps = int(f.value());
-            {
-                const QSignalBlocker block(frameRate);
-                frameRate->setCurrentIndex(fps >= 1 && fps <= 6 ? fps - 1 : -1);
-            }
-            onChangedFPS(fps - 1);
-        },
-        [this](FieldBytes& f) {
-            if (frameRate->currentIndex() >= 0)
-                f.setValue(quint32(frameRate->currentIndex() + 1));
-        });
+    ChoiceCodec::Rule fps;
+    fps.position = [](quint32 code) { return code >= 1 && code <= 6 ? int(code) - 1 : -1; };
+    fps.code = [](int position) { return qint64(position) + 1; };
+    b.bind(std::make_shared<FilledChoiceCodec>(frameRate, fps, FilledChoiceCodec::Step(),
+                                               [this](quint32 code) { onChangedFPS(int(code) - 1); }),
+           RecordBinder::block(m_zero, FrameRate));
     b.check(onOff, RecordBinder::block(m_zero, On), {1, 0, true});
     // A position the list does not offer shows its first entry.
     ChoiceCodec::Rule bitRates;
