@@ -4,6 +4,7 @@
 #include "PreviewChannelRules.h"
 
 #include <CXmlLanguage.h>
+#include <FilledChoiceCodec.h>
 #include <LabelWidth.h>
 #include <PageHost.h>
 #include <PreviewStreamRule.h>
@@ -297,19 +298,17 @@ void ImageControl::bind()
     using namespace ImageControlRecord;
     // The list's entries depend on the channel shown: they are filled as its
     // record is shown, before the entry is chosen.
-    binder().custom(
-        choice1800, field(Scene),
-        [this](const FieldBytes& f) {
-            if (m_form == Form::PerChannel) {
-                const bool offered = rotationOffered();
-                imageControlFill(choice1800, offered ? imageControlTexts({1813, 1814, 1820})
-                                                     : imageControlTexts({1813, 1814, 1820, 1821}));
-                setRowShown(rotation, offered);
-                setRowShown(defogMode, offered);
-            }
-            choice1800->setCurrentIndex(int(f.value()));
-        },
-        [this](FieldBytes& f) { f.setValue(quint32(choice1800->currentIndex())); });
+    auto fillScenes = [this](quint32) {
+        if (m_form != Form::PerChannel)
+            return;
+        const bool offered = rotationOffered();
+        imageControlFill(choice1800, offered ? imageControlTexts({1813, 1814, 1820})
+                                             : imageControlTexts({1813, 1814, 1820, 1821}));
+        setRowShown(rotation, offered);
+        setRowShown(defogMode, offered);
+    };
+    binder().bind(std::make_shared<FilledChoiceCodec>(choice1800, ChoiceCodec::Form::Position, fillScenes),
+                  field(Scene));
     binder().number(delay, field(Delay));
     if (m_form == Form::PerChannel)
         binder().choice(rotation, field(Rotation));

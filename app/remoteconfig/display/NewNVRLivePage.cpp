@@ -185,18 +185,13 @@ void NewNVRLivePage::OnInitDlg()
                       F::item(m_living, ClockShown))
             .copied();
     } else if (f.hybrid == 1) {
-        // The clock is one switch of the whole recorder: it goes into every
-        // record the device sent.
-        binder()
-            .custom(
-                clockSwitch, F::item(m_living, ClockShown),
-                [this](const QByteArray& r) { clockSwitch->setChecked(RecordBytes::u8(r, ClockShown.offset) != 0); },
-                [this](QByteArray&) {
-                    for (int k = 0; k < m_living.count(); ++k)
-                        RecordBytes::write(*m_living.item(k), ClockShown.offset, ClockShown.width,
-                                           clockSwitch->isChecked() ? 1 : 0);
-                })
-            .copied();
+        // The clock is one switch of the whole recorder: shown from the
+        // channel shown, it goes into every record the device sent (a row
+        // per record it may send).
+        binder().check(clockSwitch, F::item(m_living, ClockShown)).copied();
+        for (int n = 0; n < MaxRecords; ++n)
+            binder().bind(std::make_shared<MirrorCodec>(std::make_shared<CheckCodec>(clockSwitch)),
+                          F::slot(m_living, n, ClockShown));
     } else {
         binder().check(clockSwitch, F::item(m_living, ClockShown)).copied();
     }

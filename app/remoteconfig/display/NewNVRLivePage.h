@@ -31,6 +31,8 @@ class NewNVRLivePage : public RecordPage, private PreviewOverlay
     Q_OBJECT
 public:
     static constexpr int ItemSize = 200;
+    // The most channel records a recorder sends: one per channel.
+    static constexpr int MaxRecords = 256;
     static constexpr int GridWidth = 704;
     static constexpr int GridHeight = 576;
     // The login reply's variant byte of devices that keep the clock switch

@@ -1,15 +1,12 @@
 #include "PrivacyZoneEditor.h"
 
+#include "PrivacyCoverRecord.h"
+
 #include <ParamRecords.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-constexpr int kPrivacyZoneFirstBlock = 12;
-constexpr int kPrivacyZoneBlockSize = 24;
-} // namespace
 
 PrivacyZoneEditor::GridZone PrivacyZoneEditor::toGrid(const QRectF& zone, QSize view)
 {
@@ -29,18 +26,25 @@ QRectF PrivacyZoneEditor::toView(const GridZone& grid, QSize view)
 
 void PrivacyZoneEditor::load(const QByteArray& record)
 {
+    load(FieldBytes(const_cast<QByteArray*>(&record), PrivacyCoverRecord::Zones.span(), int(record.size())));
+}
+
+void PrivacyZoneEditor::load(const FieldBytes& zones)
+{
+    using namespace PrivacyCoverRecord;
     m_zones.clear();
     m_changed = false;
     const double w = m_area.width(), h = m_area.height();
     for (int i = 0; i < Blocks; ++i) {
-        const int at = kPrivacyZoneFirstBlock + kPrivacyZoneBlockSize * i;
-        if (at + kPrivacyZoneBlockSize > record.size() || RecordBytes::u32(record, at + 4) == 0)
+        const RecordField block = Zones[i];
+        if (zones.bytes(block).size() < block.width || zones.value(block.part(ZoneBlock::Enabled)) == 0)
             break;
         Zone z;
         z.selected = true;
         z.fromDevice = true;
-        z.grid = {qint32(RecordBytes::u32(record, at + 8)), qint32(RecordBytes::u32(record, at + 12)),
-                  qint32(RecordBytes::u32(record, at + 16)), qint32(RecordBytes::u32(record, at + 20))};
+        const GridRectFields& rect = ZoneBlock::Rect;
+        z.grid = {qint32(zones.value(block.part(rect.left))), qint32(zones.value(block.part(rect.top))),
+                  qint32(zones.value(block.part(rect.width))), qint32(zones.value(block.part(rect.height)))};
         // Within the preview a zone shows as the device has it (a flat one
         // too); one that reaches past it shows its part on it.
         const QRectF shown = toView(z.grid, m_area).normalized();
@@ -56,22 +60,30 @@ void PrivacyZoneEditor::load(const QByteArray& record)
 
 void PrivacyZoneEditor::store(QByteArray& record, bool switchOn) const
 {
+    FieldBytes zones(&record, PrivacyCoverRecord::Zones.span(), int(record.size()));
+    store(zones, switchOn);
+}
+
+void PrivacyZoneEditor::store(FieldBytes& zones, bool switchOn) const
+{
+    using namespace PrivacyCoverRecord;
     for (int i = 0; i < Blocks; ++i) {
-        const int at = kPrivacyZoneFirstBlock + kPrivacyZoneBlockSize * i;
-        if (at + kPrivacyZoneBlockSize > record.size())
+        const RecordField block = Zones[i];
+        if (zones.bytes(block).size() < block.width)
             break;
-        RecordBytes::write(record, at, 4, kPrivacyZoneBlockSize);
+        zones.setValue(block.part(ZoneBlock::Size), quint32(block.width));
         if (i >= m_zones.size()) {
-            RecordBytes::write(record, at + 4, 4, 0);
+            zones.setValue(block.part(ZoneBlock::Enabled), 0);
             continue;
         }
         const Zone& z = m_zones[i];
         const GridZone g = z.fromDevice ? z.grid : toGrid(z.rect, m_area);
-        RecordBytes::write(record, at + 4, 4, switchOn ? 1 : 0);
-        RecordBytes::write(record, at + 8, 4, quint32(g.left));
-        RecordBytes::write(record, at + 12, 4, quint32(g.top));
-        RecordBytes::write(record, at + 16, 4, quint32(g.width));
-        RecordBytes::write(record, at + 20, 4, quint32(g.height));
+        zones.setValue(block.part(ZoneBlock::Enabled), switchOn ? 1 : 0);
+        const GridRectFields& rect = ZoneBlock::Rect;
+        zones.setValue(block.part(rect.left), quint32(g.left));
+        zones.setValue(block.part(rect.top), quint32(g.top));
+        zones.setValue(block.part(rect.width), quint32(g.width));
+        zones.setValue(block.part(rect.height), quint32(g.height));
     }
 }
 

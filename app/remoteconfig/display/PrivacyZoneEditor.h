@@ -8,6 +8,8 @@
 // come first: a reader stops at the first disabled block.
 #pragma once
 
+#include <FieldBytes.h>
+
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -62,9 +64,13 @@ public:
     // The zones of a record, each selected; nothing drawn since. A zone
     // reaching past the grid shows the part on the preview.
     void load(const QByteArray& record);
+    // The same from the record's zone blocks (PrivacyCoverRecord::Zones), as
+    // far as whole blocks came.
+    void load(const FieldBytes& zones);
     // Writes the zone blocks: the zones in order, then disabled blocks
     // (their places kept); with the switch off every block is disabled.
     void store(QByteArray& record, bool switchOn) const;
+    void store(FieldBytes& zones, bool switchOn) const;
     // Zones were drawn or cleared since the load.
     bool changed() const { return m_changed; }
 

@@ -2,6 +2,7 @@
 
 #include "PreviewChannelRules.h"
 #include "PrivacyCoverRecord.h"
+#include "PrivacyZonesCodec.h"
 
 #include <CXmlLanguage.h>
 #include <PreviewStreamRule.h>
@@ -93,17 +94,7 @@ void PrivacyZonePage::OnInitDlg()
 
     using namespace PrivacyCoverRecord;
     binder().check(privacySwitch, F::item(m_cover, Switch));
-    // The zone blocks are written only when the operator drew or cleared a
-    // zone, or switched the masking: a record as the device sent it (later
-    // blocks behind a disabled one, sizes of its own) goes back as it came.
-    binder()
-        .custom(
-            F::item(m_cover, Zones.span()), [this](const QByteArray& r) { m_editor.load(r); },
-            [this](QByteArray& r) {
-                if (m_editor.changed() || binder().changed(privacySwitch))
-                    m_editor.store(r, privacySwitch->isChecked());
-            })
-        .copied();
+    binder().bind(std::make_shared<PrivacyZonesCodec>(&m_editor, privacySwitch), F::item(m_cover, Zones.span())).copied();
     rebuildChannelRows();
     recordsShown();
 }

@@ -1,8 +1,12 @@
 #include "SchedulePage.h"
 
 #include "CapturePlan.h"
+#include "ScheduleRecord.h"
 
 #include <CXmlLanguage.h>
+#include <ChosenPartCodec.h>
+#include <FilledChoiceCodec.h>
+#include <HeldValueCodec.h>
 #include <CopiedBytesCodec.h>
 #include <RecScheduleBox.h>
 #include <TqComboBox.h>
@@ -139,19 +143,24 @@ SchedulePage::SchedulePage(QWidget* parent)
     page->addStretch();
 
     // The binding table. The mode comes first: the rows and values below
-    // show the mode it leaves.
-    binder().custom(
-        mode, ScheduleF::item(m_schedule, 137),
-        [this](const QByteArray& r) {
-            if (!m_keepMode)
-                m_mode = modeShown(r, m_mode);
-            mode->setCurrentIndex(m_mode);
-        },
-        [this](QByteArray& r) { RecordBytes::write(r, 137, 1, quint32(mode->currentIndex())); });
+    // show the mode it leaves. The list shows the page's mode, which a
+    // record that offers the mode (its byte held as it came) sets from its
+    // own, unless the operator has just chosen one.
+    using namespace ScheduleRecord;
+    binder().bind(std::make_shared<HeldValueCodec>(&m_modeOffered), ScheduleF::item(m_schedule, ModeOffered));
+    ChoiceCodec::Rule shownMode;
+    shownMode.position = [this](quint32) { return m_mode; };
+    shownMode.code = [](int position) { return qint64(position); };
+    const auto recordMode = [this](quint32 stored) {
+        if (!m_keepMode)
+            m_mode = modeShown(quint32(m_modeOffered), stored, m_mode);
+    };
+    binder().bind(std::make_shared<FilledChoiceCodec>(mode, shownMode, recordMode), ScheduleF::item(m_schedule, Mode));
     // The rows of the mode and weekday shown; a row goes back only when the
-    // operator changed it, with hours 24 to 31 clear.
+    // operator changed it, with hours 24 to 31 clear. One row of the table
+    // for the three, whose words move with the mode and the weekday.
     binder().custom(
-        ScheduleF::item(m_schedule, RecordField::bytes(8, 212)),
+        ScheduleF::item(m_schedule, Masks),
         [this](const FieldBytes& f) {
             for (int k = 0; k < 3; ++k) {
                 const int at = maskAt(m_mode, Row(k), m_weekday);
@@ -167,29 +176,17 @@ SchedulePage::SchedulePage(QWidget* parent)
                     f.setValue(RecordField::u32(at), quint32(now));
             }
         });
-    // The weekday's values of mode 1: A as its index + 1, B as its index.
-    constexpr RecordArray valuesA{RecordField::u8(140), 1, 7};
-    constexpr RecordArray valuesB{RecordField::u8(148), 1, 7};
-    binder().custom(
-        valueA, ScheduleF::item(m_schedule, RecordField::bytes(valuesA.first.offset, 8)),
-        [this, valuesA](const FieldBytes& f) {
-            const int v = int(f.value(valuesA[m_weekday]));
-            valueA->setCurrentIndex(v >= 1 && v <= valueA->count() ? v - 1 : -1);
-        },
-        [this, valuesA](FieldBytes& f) {
-            if (valueA->currentIndex() >= 0)
-                f.setValue(valuesA[m_weekday], quint32(valueA->currentIndex() + 1));
-        });
-    binder().custom(
-        valueB, ScheduleF::item(m_schedule, RecordField::bytes(valuesB.first.offset, 8)),
-        [this, valuesB](const FieldBytes& f) {
-            const int v = int(f.value(valuesB[m_weekday]));
-            valueB->setCurrentIndex(v < valueB->count() ? v : -1);
-        },
-        [this, valuesB](FieldBytes& f) {
-            if (valueB->currentIndex() >= 0)
-                f.setValue(valuesB[m_weekday], quint32(valueB->currentIndex()));
-        });
+    // The weekday's values of mode 1.
+    ChoiceCodec::Rule fromOne;
+    fromOne.position = [this](quint32 v) { return v >= 1 && int(v) <= valueA->count() ? int(v) - 1 : -1; };
+    fromOne.code = [](int position) { return qint64(position) + 1; };
+    binder().bind(std::make_shared<ChosenPartCodec>(std::make_shared<ChoiceCodec>(valueA, fromOne),
+                                                    [this] { return ValuesA[m_weekday]; }),
+                  ScheduleF::item(m_schedule, RecordField::bytes(ValuesA.first.offset, 8)));
+    binder().bind(std::make_shared<ChosenPartCodec>(
+                      std::make_shared<ChoiceCodec>(valueB, ChoiceCodec::Form::Position),
+                      [this] { return ValuesB[m_weekday]; }),
+                  ScheduleF::item(m_schedule, RecordField::bytes(ValuesB.first.offset, 8)));
     // A copy to channels takes everything but the record's head: both
     // modes, every weekday and the week board's cells.
     binder()
@@ -227,22 +224,29 @@ int SchedulePage::maskAt(int mode, Row row, int weekday)
 {
     if (weekday < 0 || weekday > 6)
         return -1;
+    using namespace ScheduleRecord;
     if (mode == 1) {
         switch (row) {
-        case Green: return 156 + 4 * weekday;
-        case Red: return 188 + 4 * weekday;
+        case Green: return Mode1Green[weekday].offset;
+        case Red: return Mode1Red[weekday].offset;
         case Yellow: return -1;
         }
         return -1;
     }
-    return 8 + 32 * int(row) + 4 * weekday;
+    return Mode0Rows[int(row)][weekday].offset;
 }
 
 int SchedulePage::modeShown(const QByteArray& record, int pageMode)
 {
-    if (RecordBytes::u8(record, 136) != 1)
+    return modeShown(RecordBytes::u8(record, ScheduleRecord::ModeOffered.offset),
+                     RecordBytes::u8(record, ScheduleRecord::Mode.offset), pageMode);
+}
+
+int SchedulePage::modeShown(quint32 offered, quint32 mode, int pageMode)
+{
+    if (offered != 1)
         return pageMode;
-    return RecordBytes::u8(record, 137) == 1 ? 1 : 0;
+    return mode == 1 ? 1 : 0;
 }
 
 void SchedulePage::copyWeekday(QByteArray& record, int mode, int from, const QVector<int>& to)

@@ -42,6 +42,7 @@ public:
     // The mode a record shows: its own (byte 137) when it offers the choice
     // (byte 136 = 1), 0 for a byte 137 outside the choice; else the page's.
     static int modeShown(const QByteArray& record, int pageMode);
+    static int modeShown(quint32 offered, quint32 mode, int pageMode);
     // The weekday copy: in the given mode, weekday `from`'s rows (and in
     // mode 1 its two values) go to each weekday of `to`.
     static void copyWeekday(QByteArray& record, int mode, int from, const QVector<int>& to);
@@ -76,4 +77,5 @@ private:
     int m_weekday = 0;
     bool m_keepMode = false;
     int m_shownMasks[3] = {};
+    int m_modeOffered = 0;
 };

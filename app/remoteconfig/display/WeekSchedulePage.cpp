@@ -3,6 +3,8 @@
 #include "CapturePlan.h"
 
 #include <CXmlLanguage.h>
+#include <CopiedBytesCodec.h>
+#include <HeldBytesCodec.h>
 #include <TqComboBox.h>
 
 #include <QGroupBox>
@@ -13,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 constexpr int kNvrScheduleCells = ScheduleBoard::Bytes;
@@ -103,11 +104,10 @@ WeekSchedulePage::WeekSchedulePage(QWidget* parent, Mode mode, int alarmInputs, 
     // in and out. A copy takes everything after the record's head: on the
     // record schedule the older page's fields too, on the e-mail schedule
     // the eighth row.
+    binder().bind(std::make_shared<HeldBytesCodec>(m_week.data(), kNvrScheduleCells),
+                  RecordBinder::item(m_records, RecordField::bytes(m_weekAt, kNvrScheduleCells)));
     binder()
-        .custom(
-            RecordBinder::item(m_records, 8, recordSize - 8),
-            [this](const QByteArray& r) { readWeek(r, m_weekAt, m_week.data()); },
-            [this](QByteArray& r) { writeWeek(r, m_weekAt, m_week.data()); })
+        .bind(std::make_shared<CopiedBytesCodec>(), RecordBinder::item(m_records, RecordField::bytes(8, recordSize - 8)))
         .copied();
     setChannelChoice(channels, ChannelRows::Form::Numbered);
     connect(copyButton, &QPushButton::clicked, this, [this] { openCopy(copyButton, PageCopy::Corner::TopRight); });
@@ -155,22 +155,6 @@ QString WeekSchedulePage::kindCaption(int mode, int kind, bool class4Analysis, b
     case 5: return QStringLiteral("PID");
     }
     return {};
-}
-
-void WeekSchedulePage::readWeek(const QByteArray& record, int at, unsigned char* week)
-{
-    // A record shorter than its layout holds part of the week, or none.
-    const int held = std::clamp(int(record.size()) - at, 0, kNvrScheduleCells);
-    if (held > 0)
-        std::memcpy(week, record.constData() + at, size_t(held));
-    std::fill(week + held, week + kNvrScheduleCells, 0);
-}
-
-void WeekSchedulePage::writeWeek(QByteArray& record, int at, const unsigned char* week)
-{
-    const int held = std::clamp(int(record.size()) - at, 0, kNvrScheduleCells);
-    if (held > 0)
-        std::memcpy(record.data() + at, week, size_t(held));
 }
 
 QVector<ChannelRow> WeekSchedulePage::channelRows() const

@@ -40,10 +40,6 @@ public:
     // both; class-4 analysis devices (class 4 with capability bit 22) name
     // kinds 2 and 3 after their analysis.
     static QString kindCaption(int mode, int kind, bool class4Analysis, bool brelvane);
-    // The week of a record at `at` into `week`, cells the record does not
-    // hold left off; and back, never past the record.
-    static void readWeek(const QByteArray& record, int at, unsigned char* week);
-    static void writeWeek(QByteArray& record, int at, const unsigned char* week);
 
     TqComboBox* channels;
     QPushButton* copyButton;
