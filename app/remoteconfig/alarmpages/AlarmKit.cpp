@@ -5,6 +5,7 @@
 #include "AlarmKitSub1.h"
 #include "AlarmKitSub2.h"
 #include "AlarmKitSub3.h"
+#include "SirenWeekCodec.h"
 
 #include <RecScheduleBox.h>
 
@@ -91,6 +92,8 @@ void AlarmKit::OnInitDlg()
     // The siren is found by its sensor number; a number no siren has gets
     // an entry of its own that carries it, so an untouched Save keeps it.
     // The list is the kit's sirens, filled as the sensor is shown.
+    // A siren's own record holds week cells over the same bytes, so the row
+    // is the page's own over the field, not a choice of one field.
     binder().custom(
         actionEditor->sirens, F::item(m_kit, SirenNumber),
         [this](const FieldBytes& f) {
@@ -111,18 +114,11 @@ void AlarmKit::OnInitDlg()
             if (actionEditor->sirens->currentIndex() >= 0)
                 f.setValue(actionEditor->sirens->currentData().toUInt());
         });
-    // A siren's week: the cells the editor holds; bytes 336-383 of the
-    // set-up stay as read.
-    binder().custom(
-        F::item(m_kit, RecordField::bytes(AlarmKitRecord::WeekAt, ScheduleBoard::Bytes)),
-        [this](const QByteArray& r) {
-            scheduleEditor->SetScheduleData(r.mid(AlarmKitRecord::WeekAt, ScheduleBoard::Bytes));
-        },
-        [this](QByteArray& r) {
-            using namespace AlarmKitRecord;
-            if (RecordBytes::u8(r, Kind.offset) == SirenKind && m_page == Schedule)
-                r.replace(WeekAt, ScheduleBoard::Bytes, scheduleEditor->cells());
-        });
+    // A siren's week: the cells the editor holds, written while it is open;
+    // bytes 336-383 of the set-up stay as read.
+    binder()
+        .bind(std::make_shared<SirenWeekCodec>(scheduleEditor), F::item(m_kit, KindAndWeek))
+        .when([this] { return m_page == Schedule; });
 }
 
 AlarmKit::Editor AlarmKit::editorOf(int kind)

@@ -20,4 +20,7 @@ constexpr RecordField Box1998 = RecordField::u8(51);
 constexpr RecordField SirenNumber = RecordField::u32(52); // the siren's sensor number
 // Kind 4: the siren's week, 336 bytes from byte 40.
 constexpr int WeekAt = 40;
+constexpr RecordField Week = RecordField::bytes(WeekAt, 7 * 48);
+// The kind and the siren's week, which only a siren's kind lays there.
+constexpr RecordField KindAndWeek = RecordField::bytes(Kind.offset, Week.end() - Kind.offset);
 } // namespace AlarmKitRecord

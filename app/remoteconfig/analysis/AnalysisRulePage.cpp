@@ -6,6 +6,7 @@
 #include <CXmlLanguage.h>
 #include <CopiedBytesCodec.h>
 #include <HeldValueCodec.h>
+#include <PlacedBytes.h>
 #include <Model_MsgHelper.h>
 #include <PreviewStreamRule.h>
 #include <RecScheduleBox.h>
@@ -257,14 +258,20 @@ void AnalysisRulePage::OnInitDlg()
         slotsAt = m_kind.rulesAt;
         slotBytes = m_kind.rulesBytes;
     }
+    // The editor reads and writes its slots by the record's offsets: it is
+    // given the slots' bytes alone, at their place.
     binder().custom(
         F::item(m_records, RecordField::bytes(slotsAt, slotBytes)),
-        [this](const QByteArray& r) {
+        [this](const FieldBytes& f) {
             // The rule types say which slots hold perimeters.
             m_editor->setRuleBits(m_types, m_bits);
-            m_editor->load(r);
+            m_editor->load(PlacedBytes::of(f));
         },
-        [this](QByteArray& r) { m_editor->writeBack(r); });
+        [this](FieldBytes& f) {
+            QByteArray placed = PlacedBytes::of(f);
+            m_editor->writeBack(placed);
+            PlacedBytes::back(f, placed);
+        });
     // A copy takes the whole channel but each target's channels to record.
     using Head = AnalysisRecordHead;
     const auto copied = std::make_shared<CopiedBytesCodec>();

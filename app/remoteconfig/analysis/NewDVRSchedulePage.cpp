@@ -1,6 +1,8 @@
 #include "NewDVRSchedulePage.h"
 
 #include <CXmlLanguage.h>
+#include <CopiedBytesCodec.h>
+#include <HeldBytesCodec.h>
 #include <TqComboBox.h>
 
 #include <QButtonGroup>
@@ -12,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 
 NewDVRSchedulePage::NewDVRSchedulePage(QWidget* parent, int, int)
     : RecordPage(parent),
@@ -61,18 +62,11 @@ NewDVRSchedulePage::NewDVRSchedulePage(QWidget* parent, int, int)
 
     // The board edits m_week; the binding moves the shown channel's week in
     // and out. A copy takes the eighth row too.
+    binder().bind(std::make_shared<HeldBytesCodec>(m_week.data(), int(m_week.size())),
+                  RecordBinder::item(m_records, RecordField::bytes(WeekAt, int(m_week.size()))));
     binder()
-        .custom(
-            RecordBinder::item(m_records, RecordField::bytes(WeekAt, RecordSize - WeekAt)),
-            [this](const FieldBytes& f) {
-                const QByteArray week = f.bytes(RecordField::bytes(WeekAt, int(m_week.size())));
-                m_week.fill(0);
-                std::memcpy(m_week.data(), week.constData(), std::min(m_week.size(), size_t(week.size())));
-            },
-            [this](FieldBytes& f) {
-                f.setBytes(RecordField::bytes(WeekAt, int(m_week.size())),
-                           QByteArray(reinterpret_cast<const char*>(m_week.data()), int(m_week.size())));
-            })
+        .bind(std::make_shared<CopiedBytesCodec>(),
+              RecordBinder::item(m_records, RecordField::bytes(WeekAt, RecordSize - WeekAt)))
         .copied();
     setChannelChoice(channels, ChannelRows::Form::Numbered);
     connect(buttons, &QButtonGroup::idClicked, this, [this](int id) { frame->SetRecType(DVRRecordType(id)); });
