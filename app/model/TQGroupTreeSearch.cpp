@@ -7,17 +7,31 @@
 
 #include <QSet>
 
+namespace {
+
+// The names of one tree's devices and channels mostly differ only in the
+// number they end with ("Camera 12", "Camera 13"); the alarm list looks a
+// channel up for each of thousands of alarms a second, so the last
+// character is compared before the whole text.
+bool sameName(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    return n == b.size() && (n == 0 || a.at(n - 1) == b.at(n - 1)) && a == b;
+}
+
+} // namespace
+
 TQGroupChannel* TQGroupTreeSearch::channelByNames(const QString& groupName, const QString& deviceName,
                                                   const QString& channelName) const
 {
     for (const TQGroup* group : m_groups) {
-        if (group->Name != groupName)
+        if (!sameName(group->Name, groupName))
             continue;
         for (const TQGroupDevice* device : group->devices()) {
-            if (device->Name != deviceName)
+            if (!sameName(device->Name, deviceName))
                 continue;
             for (TQGroupChannel* channel : device->m_channels)
-                if (channel->Name == channelName)
+                if (sameName(channel->Name, channelName))
                     return channel;
         }
     }
