@@ -49,4 +49,7 @@ public:
     int state = 0; // 1 started, 0 ended
     QString snapshotPath;
     QString recordPath;
+    // The alarm has a row in the alarm list's table; the list's own mark,
+    // looked at for every alarm of a flood.
+    bool hasRow = false;
 };

@@ -28,7 +28,7 @@ void Model_Alarms::Init()
 
 void Model_Alarms::releaseIfUnused(Model_Alarm* alarm)
 {
-    if (alarm && !m_shown.contains(alarm) && !m_alarms.contains(alarm))
+    if (alarm && !alarm->hasRow && !m_alarms.contains(alarm))
         delete alarm;
 }
 
@@ -42,15 +42,16 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
     alarm->setParent(this);
 
     if (m_model->rowCount() >= MaxAlarms) {
-        Model_Alarm* bottom = m_model->takeLast();
-        m_shown.remove(bottom);
-        releaseIfUnused(bottom);
+        if (Model_Alarm* bottom = m_model->takeLast()) {
+            bottom->hasRow = false;
+            releaseIfUnused(bottom);
+        }
     }
     if (m_alarms.size() >= MaxAlarms) {
         // The list holds an alarm once: taken off it, the alarm stays only
         // while its row is shown.
         Model_Alarm* oldest = m_alarms.takeFirst();
-        if (!m_shown.contains(oldest))
+        if (!oldest->hasRow)
             delete oldest;
     }
 
@@ -73,7 +74,7 @@ void Model_Alarms::addAlarm(TQGroupDevice* groupDevice, char* record, ALARM_TYPE
     m_alarms.append(alarm);
     if (m_shownTypes.contains(alarm->type)) {
         m_model->prepend(alarm);
-        m_shown.insert(alarm);
+        alarm->hasRow = true;
         if (config)
             LocalAlarmLinkage::emitAlarmSound(config, alarm);
     }
@@ -86,16 +87,29 @@ void Model_Alarms::refresh()
     for (auto it = m_alarms.crbegin(); it != m_alarms.crend() && rows.size() < MaxAlarms; ++it)
         if (m_shownTypes.contains((*it)->type))
             rows.append(*it);
-    const QSet<Model_Alarm*> wasShown = std::exchange(m_shown, QSet<Model_Alarm*>(rows.cbegin(), rows.cend()));
+    const QList<Model_Alarm*> wasShown = tableRows();
+    for (Model_Alarm* alarm : wasShown)
+        alarm->hasRow = false;
+    for (Model_Alarm* alarm : std::as_const(rows))
+        alarm->hasRow = true;
     m_model->reset(rows);
     for (Model_Alarm* alarm : wasShown)
         releaseIfUnused(alarm);
 }
 
+QList<Model_Alarm*> Model_Alarms::tableRows() const
+{
+    QList<Model_Alarm*> rows;
+    rows.reserve(m_model->rowCount());
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        rows.append(m_model->alarmAt(row));
+    return rows;
+}
+
 void Model_Alarms::clearList()
 {
+    const QList<Model_Alarm*> wasShown = tableRows();
     m_model->reset({});
-    const QSet<Model_Alarm*> wasShown = std::exchange(m_shown, {});
     const QList<Model_Alarm*> listed = std::exchange(m_alarms, {});
     for (Model_Alarm* alarm : wasShown)
         if (!listed.contains(alarm))

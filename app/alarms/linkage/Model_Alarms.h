@@ -93,10 +93,11 @@ signals:
 private:
     // Frees the alarm once neither the list nor a row refers to it.
     void releaseIfUnused(Model_Alarm* alarm);
+    // The alarms of the table's rows, top first.
+    QList<Model_Alarm*> tableRows() const;
 
     QList<Model_Alarm*> m_alarms; // oldest first
     AlarmTableModel* m_model;
-    QSet<Model_Alarm*> m_shown; // alarms that have a table row
     QVector<ALARM_TYPE> m_shownTypes;
     LocalAlarmLinkage m_linkage{*this};
 };
