@@ -39,6 +39,15 @@ void QTQAdapterPrepareApplication()
     // more page faults while streams play. A policy of the program's whole
     // process, so the program sets it here, not the play library.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Fixing that threshold also fixes at 128 KiB the free memory at the top
+    // of a heap that is handed back to the system. The software GL
+    // rasterizer grows its frame's store by some MiB while the views draw
+    // (more with overlays: each draw stores its drawing state anew) and
+    // frees it once the frame is out, so that memory was handed back and
+    // faulted in again, page by page, in every frame: the analysis overlays
+    // of a 16-tile wall cost the GUI thread twice its CPU per picture on a
+    // busy machine, most of it in page faults. Up to 4 MiB stay.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
     // The C library gives each new thread a heap of its own until there are
     // eight per core, and keeps each heap's first pages and what is in use
     // in it for the life of the process. A wall's streams run on many short
