@@ -4,26 +4,33 @@
 // ones (a bit switch, a choice through a rule, a number typed into a line
 // edit with its range, dates, times, week cells, places) and what a refusal
 // calls the field.
-#include <CXmlLanguage.h>
 #include <ByteCellsCodec.h>
 #include <CellsWordCodec.h>
+#include <CellWordsCodec.h>
+#include <ChangeFlagCodec.h>
 #include <ChosenPartCodec.h>
-#include <FilledChoiceCodec.h>
-#include <HeldBytesCodec.h>
-#include <OneOrZeroCodec.h>
-#include <PlacedBytes.h>
-#include <ScatteredCellsCodec.h>
+#include <ConditionalCodec.h>
+#include <CXmlLanguage.h>
+#include <DateTimeCodec.h>
 #include <FieldBytes.h>
+#include <FilledChoiceCodec.h>
 #include <FixedValueCodec.h>
+#include <HeldBytesCodec.h>
 #include <HeldValueCodec.h>
+#include <Hour12TimeCodec.h>
 #include <LimitedTextCodec.h>
 #include <MirrorCodec.h>
 #include <OfferedChoiceCodec.h>
+#include <OneOrZeroCodec.h>
 #include <ParamRecords.h>
-#include <RecScheduleBox.h>
+#include <PlacedBytes.h>
 #include <RecordBinder.h>
 #include <RecordField.h>
+#include <RecScheduleBox.h>
+#include <ScatteredCellsCodec.h>
 #include <ScheduleBoard.h>
+#include <SentCheckCodec.h>
+#include <ShownTextCodec.h>
 #include <SwitchListCodec.h>
 #include <WeekCellsCodec.h>
 
@@ -106,6 +113,8 @@ private slots:
     void partsAndCopies();
     void cellsInScatteredWords();
     void placedBytesKeepToTheField();
+    void fieldsThePageRulesShowOrSend_data();
+    void fieldsThePageRulesShowOrSend();
 
 private:
     QTemporaryDir m_dir;
@@ -855,6 +864,168 @@ void TestRemoteFields::placedBytesKeepToTheField()
     QByteArray expected = pattern();
     expected.replace(4, 4, hex("11111111"));
     QCOMPARE(record.toHex(' '), expected.toHex(' '));
+}
+
+// Each row: a codec whose showing or storing a page's rule decides, the
+// field's bytes as they came (from byte 4 of the pattern), what the
+// controls show after the record is shown, the operator's edit (none: the
+// controls are left alone) and the field's bytes after the store.
+void TestRemoteFields::fieldsThePageRulesShowOrSend_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QByteArray>("came");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("after");
+
+    // A fact shown in the page's words, or as its text; never stored.
+    QTest::newRow("shown: a value in words") << "shown words" << hex("2a00") << "#42" << "" << hex("2a00");
+    QTest::newRow("shown: a text to its NUL") << "shown text" << hex("41420043") << "AB" << "" << hex("41420043");
+    QTest::newRow("shown: the edit's text is never stored") << "shown words" << hex("2a00") << "#42" << "x"
+                                                            << hex("2a00");
+    // A list whose showing and storing the page's rules switch apart.
+    QTest::newRow("conditional: shown and stored") << "conditional" << hex("01") << "1" << "2" << hex("02");
+    QTest::newRow("conditional: not shown, the list stays") << "conditional unshown" << hex("01") << "0" << "2"
+                                                            << hex("02");
+    QTest::newRow("conditional: not stored, the byte stays") << "conditional unstored" << hex("01") << "1"
+                                                             << "2" << hex("01");
+    // A request's box: its tick goes whatever came.
+    QTest::newRow("sent check: untouched goes as 0") << "sent check" << hex("07") << "0" << "" << hex("00");
+    QTest::newRow("sent check: ticked goes as 1") << "sent check" << hex("07") << "0" << "1" << hex("01");
+    // The page's flag, sent with a changed control only.
+    QTest::newRow("change flag: shown into the flag") << "change flag" << hex("05") << "5" << "" << hex("05");
+    QTest::newRow("change flag: goes with the control") << "change flag" << hex("00") << "0" << "control"
+                                                        << hex("01");
+    QTest::newRow("change flag: raised alone, the byte stays") << "change flag" << hex("00") << "0" << "flag"
+                                                               << hex("00");
+    // Words 1 and 2 of a row of 40 cells: word 2 has no cells and goes as 0.
+    QTest::newRow("cell words: shown from word 1") << "cell words" << hex("0100000002000000") << "1" << ""
+                                                   << hex("0100000002000000");
+    QTest::newRow("cell words: an edit writes the words whole") << "cell words" << hex("0100000002000000") << "1"
+                                                                << "3" << hex("0300000000000000");
+    // Hour, minute and second, shown in 12-hour form or not.
+    QTest::newRow("12 hours: hour 0 reads 12 AM") << "12 hours" << hex("000f1e") << "12:15 0" << "" << hex("000f1e");
+    QTest::newRow("12 hours: PM picked") << "12 hours" << hex("000f1e") << "12:15 0" << "1" << hex("0c0f1e");
+    QTest::newRow("12 hours: 13 reads 1 PM") << "12 hours" << hex("0d0f1e") << "01:15 1" << "0" << hex("010f1e");
+    QTest::newRow("24 hours: the hour as it is") << "24 hours" << hex("0d0f1e") << "13:15 0" << "" << hex("0d0f1e");
+    QTest::newRow("24 hours: an edit stores hour and minute") << "24 hours" << hex("0d0f1e") << "13:15 0" << "08:09"
+                                                              << hex("08091e");
+    // A year since 2000, month, day, hour, minute and second.
+    QTest::newRow("date and time: shown") << "date time" << hex("18000c1f173b3a") << "2024-12-31 23:59:58" << ""
+                                          << hex("18000c1f173b3a");
+    QTest::newRow("date and time: the time edited goes alone") << "date time" << hex("18000c1f173b3a")
+                                                               << "2024-12-31 23:59:58" << "time"
+                                                               << hex("18000c1f010203");
+    QTest::newRow("date and time: the date edited goes alone") << "date time" << hex("18000c1f173b3a")
+                                                               << "2024-12-31 23:59:58" << "date"
+                                                               << hex("1a000203173b3a");
+    QTest::newRow("date and time: not plausible, the editors stay")
+        << "date time" << hex("18000d1f173b3a") << "2000-01-01 00:00:00" << "time" << hex("18000d1f010203");
+    QTest::newRow("date and time: a time its rule keeps") << "date time kept" << hex("18000c1f173b3a")
+                                                          << "2024-12-31 23:59:58" << "time" << hex("18000c1f173b3a");
+}
+
+void TestRemoteFields::fieldsThePageRulesShowOrSend()
+{
+    QFETCH(QString, codec);
+    QFETCH(QByteArray, came);
+    QFETCH(QString, shown);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+
+    QWidget host;
+    ParamRecords records(ParamType::Network, ParamRecords::blockOnly(16));
+    records.block() = pattern();
+    records.block().replace(4, came.size(), came);
+    const RecordBinder::Field field = RecordBinder::block(records, RecordField::bytes(4, int(came.size())));
+    auto* box = new QCheckBox(&host);
+    auto* list = new QComboBox(&host);
+    list->addItems({"a", "b", "c"});
+    list->setCurrentIndex(0);
+    auto* line = new QLineEdit(&host);
+    auto* date = new QDateEdit(QDate(2000, 1, 1), &host);
+    auto* time = new QTimeEdit(QTime(0, 0), &host);
+    RecordBinder binder;
+    std::function<QString()> showing;
+    std::function<void()> editing = [] {};
+    auto flag = std::make_shared<int>(-1);
+    if (codec.startsWith("shown")) {
+        if (codec == "shown words")
+            binder.bind(std::make_shared<ShownTextCodec>(line, [](quint32 v) { return QStringLiteral("#%1").arg(v); }),
+                        field);
+        else
+            binder.bind(std::make_shared<ShownTextCodec>(line), field);
+        showing = [=] { return line->text(); };
+        editing = [=, &edit] { line->setText(edit); };
+    } else if (codec.startsWith("conditional")) {
+        const bool shows = codec != "conditional unshown", stores = codec != "conditional unstored";
+        binder.bind(std::make_shared<ConditionalCodec>(std::make_shared<ChoiceCodec>(list, ChoiceCodec::Form::Position),
+                                                       [shows] { return shows; }, [stores] { return stores; }),
+                    field);
+        showing = [=] { return QString::number(list->currentIndex()); };
+        editing = [=, &edit] { list->setCurrentIndex(edit.toInt()); };
+    } else if (codec == "sent check") {
+        binder.bind(std::make_shared<SentCheckCodec>(box), field);
+        showing = [=] { return QString::number(int(box->isChecked())); };
+        editing = [=] { box->setChecked(true); };
+    } else if (codec == "change flag") {
+        binder.bind(std::make_shared<ChangeFlagCodec>(box, flag.get()), field);
+        showing = [=] { return QString::number(*flag); };
+        editing = [=, &edit] {
+            *flag = 1;
+            if (edit == "control")
+                box->toggle();
+        };
+    } else if (codec == "cell words") {
+        auto* row = new RecScheduleBox(&host, 40, false);
+        binder.bind(std::make_shared<CellWordsCodec>(row, 1), field);
+        showing = [=] { return QString::number(row->getData()[1]); };
+        editing = [=, &edit] {
+            int words[RecScheduleBox::Words] = {};
+            words[1] = edit.toInt();
+            row->setData(words);
+        };
+    } else if (codec.endsWith("hours")) {
+        const bool twelve = codec == "12 hours";
+        const TimeCodec::Parts parts{RecordField::u8(4), RecordField::u8(5), RecordField::u8(6)};
+        list->clear();
+        list->addItems({"AM", "PM"});
+        binder.bind(std::make_shared<Hour12TimeCodec>(time, list, parts, [twelve] { return twelve; }), field);
+        showing = [=] { return time->time().toString("hh:mm") + ' ' + QString::number(list->currentIndex()); };
+        editing = [=, &edit] {
+            if (edit.contains(':'))
+                time->setTime(QTime::fromString(edit, "hh:mm"));
+            else
+                list->setCurrentIndex(edit.toInt());
+        };
+    } else {
+        const DateCodec::Parts dateParts{RecordField::u16(4), RecordField::u8(6), RecordField::u8(7), 2000};
+        const TimeCodec::Parts timeParts{RecordField::u8(8), RecordField::u8(9), RecordField::u8(10)};
+        const bool timeStores = codec != "date time kept";
+        const auto plausible = [](int year, int month, int day, int hour, int minute, int second) {
+            return QDate(year, month, day).isValid() && QTime(hour, minute, second).isValid();
+        };
+        binder.bind(std::make_shared<DateTimeCodec>(date, nullptr,
+                                                    QVector<DateTimeCodec::TimeEditor>{
+                                                        {time, [timeStores] { return timeStores; }}},
+                                                    dateParts, timeParts, plausible),
+                    field);
+        showing = [=] { return QDateTime(date->date(), time->time()).toString("yyyy-MM-dd hh:mm:ss"); };
+        editing = [=, &edit] {
+            if (edit == "time")
+                time->setTime(QTime(1, 2, 3));
+            else
+                date->setDate(QDate(2026, 2, 3));
+        };
+    }
+    binder.show(0);
+    QCOMPARE(showing(), shown);
+    if (!edit.isEmpty())
+        editing();
+    binder.store(0);
+    QByteArray expected = pattern();
+    expected.replace(4, after.size(), after);
+    QCOMPARE(records.block().toHex(' '), expected.toHex(' '));
 }
 
 QTEST_MAIN(TestRemoteFields)
