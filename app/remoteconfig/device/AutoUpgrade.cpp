@@ -1,5 +1,7 @@
 #include "AutoUpgrade.h"
 
+#include "AutoUpgradeRecord.h"
+
 #include <Dialog_Base.h>
 #include <PageExchange.h>
 #include <TQDevice.h>
@@ -44,11 +46,10 @@ AutoUpgrade::AutoUpgrade(QWidget* parent, TQDevice* device)
     page->addWidget(detectButton, 0, Qt::AlignLeft);
     page->addStretch();
 
-    binder().choice(upgradeSwitch, F::block(m_record, 4));
+    using namespace AutoUpgradeRecord;
+    binder().choice(upgradeSwitch, F::block(m_record, Switch));
     // Only 1 is on: the box shows any other value unticked.
-    binder().custom(checkForUpdate, F::block(m_record, 5),
-                    [this](const QByteArray& r) { checkForUpdate->setChecked(RecordBytes::read(r, 5, 1) == 1); },
-                    [this](QByteArray& r) { RecordBytes::write(r, 5, 1, checkForUpdate->isChecked() ? 1 : 0); });
+    binder().check(checkForUpdate, F::block(m_record, CheckForUpdate), {1, 0, true});
 
     connect(detectButton, &QPushButton::clicked, this, &AutoUpgrade::OnDetectBtnClicked);
 }
@@ -70,8 +71,9 @@ void AutoUpgrade::recordsStored()
 {
     // The device reads the box as on only at 1: anything else goes back as
     // the off it showed.
-    if (m_record.loaded() && RecordBytes::read(m_record.block(), 5, 1) != 1)
-        RecordBytes::write(m_record.block(), 5, 1, 0);
+    const int at = AutoUpgradeRecord::CheckForUpdate.offset;
+    if (m_record.loaded() && RecordBytes::read(m_record.block(), at, 1) != 1)
+        RecordBytes::write(m_record.block(), at, 1, 0);
 }
 
 void AutoUpgrade::OnDetectBtnClicked()

@@ -1,9 +1,11 @@
 #include "InFoPage.h"
 
+#include "DeviceInfoRecord.h"
 #include "DeviceInfoRows.h"
 
 #include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
+#include <ShownTextCodec.h>
 #include <TQAppSettings.h>
 
 #include <QFormLayout>
@@ -20,14 +22,6 @@ constexpr int kLabels[DeviceInfoRows::RowCount + 1] = {0,   216, 215, 204, 218, 
                                                        208, 209, 210, 211, 212, 213, 214, 220};
 // The program's language value for Simplified Chinese.
 constexpr unsigned kSimplifiedChinese = 2;
-
-// A NUL-terminated field of the record, never read past its width.
-QString fieldText(const QByteArray& record, int offset, int width)
-{
-    const QByteArray bytes = record.mid(offset, width);
-    const int end = bytes.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
-}
 
 } // namespace
 
@@ -65,26 +59,27 @@ InFoPage::InFoPage(QWidget* parent)
     page->addStretch();
 
     // The binding table, in row order. Nothing is stored: the page only reads.
-    const auto none = [](QByteArray&) {};
-    binder().custom(F::block(m_info, 40, 4),
-                    [this](const QByteArray& r) { m_fields[1]->setText(DeviceInfoRows::deviceNumber(qint32(RecordBytes::u32(r, 40)))); },
-                    none);
-    binder().text(m_fields[2], F::block(m_info, 4, 36));
-    binder().text(m_fields[3], F::block(m_info, 45, 36));
-    binder().text(m_fields[4], F::block(m_info, 153, 36));
-    binder().text(m_fields[5], F::block(m_info, 117, 36));
-    binder().text(m_fields[6], F::block(m_info, 189, 36));
-    binder().text(m_fields[7], F::block(m_info, 225, 19));
-    binder().text(m_fields[8], F::block(m_info, 81, 36));
-    binder().text(m_fields[9], F::block(m_info, 256, 36));
-    binder().text(m_fields[10], F::block(m_info, 292, 48));
-    binder().custom(F::block(m_info, 44),
-                    [this](const QByteArray& r) { m_fields[11]->setText(LoadStringFromID(RecordBytes::u8(r, 44) ? 1484 : 1483)); },
-                    none);
-    binder().number(m_fields[12], F::block(m_info, 248, 4));
-    binder().number(m_fields[13], F::block(m_info, 252, 4));
-    binder().number(m_fields[14], F::block(m_info, 244, 4));
-    binder().custom(F::block(m_info, 340, RecordSize - 340), [this](const QByteArray& r) { showRow15(r); }, none);
+    using namespace DeviceInfoRecord;
+    binder().bind(std::make_shared<ShownTextCodec>(
+                      m_fields[1], [](quint32 v) { return DeviceInfoRows::deviceNumber(qint32(v)); }),
+                  F::block(m_info, Row1));
+    binder().text(m_fields[2], F::block(m_info, Row2));
+    binder().text(m_fields[3], F::block(m_info, Row3));
+    binder().text(m_fields[4], F::block(m_info, Row4));
+    binder().text(m_fields[5], F::block(m_info, Row5));
+    binder().text(m_fields[6], F::block(m_info, Row6));
+    binder().text(m_fields[7], F::block(m_info, Row7));
+    binder().text(m_fields[8], F::block(m_info, Row8));
+    binder().text(m_fields[9], F::block(m_info, Row9));
+    binder().text(m_fields[10], F::block(m_info, Row10));
+    binder().bind(std::make_shared<ShownTextCodec>(
+                      m_fields[11], [](quint32 v) { return LoadStringFromID(v ? 1484 : 1483); }),
+                  F::block(m_info, Row11));
+    binder().number(m_fields[12], F::block(m_info, Row12));
+    binder().number(m_fields[13], F::block(m_info, Row13));
+    binder().number(m_fields[14], F::block(m_info, Row14));
+    // Row 15's filter runs once its text is shown (recordsShown).
+    binder().bind(std::make_shared<ShownTextCodec>(m_fields[15]), F::block(m_info, Row15));
 }
 
 void InFoPage::OnInitDlg()
@@ -120,13 +115,9 @@ void InFoPage::removeRow(int row)
     m_fields[row]->hide();
 }
 
-void InFoPage::showRow15(const QByteArray& record)
+void InFoPage::recordsShown()
 {
-    if (m_removed[15])
-        return;
-    const QString text = fieldText(record, 340, RecordSize - 340);
-    if (DeviceInfoRows::row15Passes(text))
-        m_fields[15]->setText(text);
-    else
+    // A text the filter refuses takes the row away for good.
+    if (!m_removed[15] && !DeviceInfoRows::row15Passes(m_fields[15]->text()))
         removeRow(15);
 }

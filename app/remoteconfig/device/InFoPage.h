@@ -4,6 +4,8 @@
 // and the page never writes.
 #pragma once
 
+#include "DeviceInfoRecord.h"
+
 #include <RecordPage.h>
 
 #include <QVector>
@@ -16,7 +18,7 @@ class InFoPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 552;
+    static constexpr int RecordSize = DeviceInfoRecord::Size;
 
     explicit InFoPage(QWidget* parent);
     void OnInitDlg() override;
@@ -28,10 +30,10 @@ public:
 
 protected:
     bool offersDefaults() const override { return false; }
+    void recordsShown() override;
 
 private:
     void removeRow(int row);
-    void showRow15(const QByteArray& record);
 
     ParamRecords& m_info;
     QFormLayout* m_form;

@@ -1,10 +1,13 @@
 #include "LoadDefaultPage.h"
 
+#include "LoadDefaultRecord.h"
+
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
+#include <SentCheckCodec.h>
 #include <Widget_ConfirmBox.h>
 
 #include <QGridLayout>
@@ -42,9 +45,7 @@ LoadDefaultPage::LoadDefaultPage(QWidget* parent)
         categoryGrid->addWidget(box, c / 4, c % 4);
         categoryBoxes.append(box);
         connect(box, &QCheckBox::clicked, this, &LoadDefaultPage::selectOther);
-        const int offset = 4 + c;
-        binder().custom(F::block(m_defaults, offset), [](const QByteArray&) {},
-                        [box, offset](QByteArray& r) { RecordBytes::write(r, offset, 1, box->isChecked() ? 1 : 0); });
+        binder().bind(std::make_shared<SentCheckCodec>(box), F::block(m_defaults, LoadDefaultRecord::Categories[c]));
     }
     auto* channelGrid = new QGridLayout(channelGroup);
     for (int n = 1; n <= LoadDefaultRules::ChannelBoxes; ++n) {

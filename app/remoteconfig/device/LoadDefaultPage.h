@@ -9,6 +9,7 @@
 // nothing left ticked is restored by a later Save.
 #pragma once
 
+#include "LoadDefaultRecord.h"
 #include "LoadDefaultRules.h"
 
 #include <ChangeControls.h>
@@ -23,7 +24,7 @@ class LoadDefaultPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 12;
+    static constexpr int RecordSize = LoadDefaultRecord::Size;
     static constexpr int RestoreTestType = 330;
     static constexpr int RestoreRequestSize = 48;
     static constexpr unsigned RestoreTimeoutMs = 10000;

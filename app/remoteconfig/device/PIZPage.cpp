@@ -99,42 +99,24 @@ void PIZPage::OnInitDlg()
         parity->addItem(LoadStringFromID(t));
     switchOn->addItems({LoadStringFromID(1493), LoadStringFromID(1494)});
     for (int a = 1; a <= 255; ++a)
-        address->addItem(QString::number(a));
+        address->addItem(QString::number(a), a);
     signalType->addItems({LoadStringFromID(1838), LoadStringFromID(1839)});
     m_signalShown = f.classNibble == DeviceKind::IpChannelRecorder;
     m_signalLabel->setVisible(m_signalShown);
     signalType->setVisible(m_signalShown);
 
-    binder().choiceData(protocol, F::item(m_records, PizRules::Protocol)).copied();
-    binder().choice(baudRate, F::item(m_records, PizRules::BaudRate)).copied();
-    binder().choice(dataBits, F::item(m_records, PizRules::DataBits)).copied();
-    binder().choice(stopBits, F::item(m_records, PizRules::StopBits)).copied();
-    binder().choice(parity, F::item(m_records, PizRules::Parity)).copied();
-    binder().choice(switchOn, F::item(m_records, PizRules::Switch)).copied();
-    // An address outside 1 to 255 shows no entry and goes back as it came.
-    binder().custom(
-        address, F::item(m_records, PizRules::Address, 4),
-        [this](const QByteArray& r) {
-            const quint32 a = RecordBytes::u32(r, PizRules::Address);
-            address->setCurrentIndex(a >= 1 && a <= 255 ? int(a) - 1 : -1);
-        },
-        [this](QByteArray& r) {
-            if (address->currentIndex() >= 0)
-                RecordBytes::write(r, PizRules::Address, 4, quint32(address->currentIndex() + 1));
-        });
+    using namespace PizRecord;
+    binder().choiceData(protocol, F::item(m_records, Protocol)).copied();
+    binder().choice(baudRate, F::item(m_records, BaudRate)).copied();
+    binder().choice(dataBits, F::item(m_records, DataBits)).copied();
+    binder().choice(stopBits, F::item(m_records, StopBits)).copied();
+    binder().choice(parity, F::item(m_records, Parity)).copied();
+    binder().choice(switchOn, F::item(m_records, Switch)).copied();
+    // Each entry's data is its address: one outside 1 to 255 shows no entry
+    // and goes back as it came.
+    binder().choiceData(address, F::item(m_records, Address));
     if (m_signalShown)
-        binder().custom(
-            signalType, F::item(m_records, PizRules::SignalType),
-            [this](const QByteArray& r) {
-                const int t = PizRules::signalType(RecordBytes::u8(r, PizRules::SignalType));
-                signalType->setCurrentIndex(t < signalType->count() ? t : -1);
-            },
-            [this](QByteArray& r) {
-                if (signalType->currentIndex() >= 0)
-                    RecordBytes::write(r, PizRules::SignalType, 1,
-                                       PizRules::withSignalType(RecordBytes::u8(r, PizRules::SignalType),
-                                                                signalType->currentIndex()));
-            });
+        binder().choice(signalType, F::item(m_records, SignalType));
 
     connect(signalType, qOverload<int>(&QComboBox::currentIndexChanged), this, &PIZPage::doSignalTypeChanged);
     connect(copyButton, &QPushButton::clicked, this, &PIZPage::copyWindows);

@@ -3,6 +3,8 @@
 // whether two switched-on channels share a PTZ address.
 #pragma once
 
+#include "PizRecord.h"
+
 #include <ChannelRows.h>
 #include <RemoteDeviceFacts.h>
 
@@ -12,16 +14,16 @@
 
 namespace PizRules {
 
-// Offsets in the 276-byte record.
-constexpr int RecordSize = 276;
-constexpr int Protocol = 24;
-constexpr int BaudRate = 25;
-constexpr int DataBits = 26;
-constexpr int StopBits = 27;
-constexpr int Parity = 28;
-constexpr int Switch = 29;
-constexpr int SignalType = 31; // bits 6 and 7; bits 0 to 5 are the device's
-constexpr int Address = 32;    // u32, 1 to 255
+// The record's offsets, as its layout (PizRecord) declares them.
+constexpr int RecordSize = PizRecord::Size;
+constexpr int Protocol = PizRecord::Protocol.offset;
+constexpr int BaudRate = PizRecord::BaudRate.offset;
+constexpr int DataBits = PizRecord::DataBits.offset;
+constexpr int StopBits = PizRecord::StopBits.offset;
+constexpr int Parity = PizRecord::Parity.offset;
+constexpr int Switch = PizRecord::Switch.offset;
+constexpr int SignalType = PizRecord::SignalType.offset;
+constexpr int Address = PizRecord::Address.offset;
 // The IP channel's ability bit that lets a network recorder's page edit it.
 constexpr quint32 PtzAbility = 0x400;
 
