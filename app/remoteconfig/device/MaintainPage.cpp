@@ -1,9 +1,12 @@
 #include "MaintainPage.h"
 
 #include "DeviceTestScripts.h"
+#include "MaintainRecord.h"
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
+#include <HeldValueCodec.h>
+#include <Hour12TimeCodec.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
 #include <TQDeviceKind.h>
@@ -22,11 +25,6 @@ namespace {
 using F = RecordBinder;
 constexpr int kMaintainChannelColumns = 9;
 constexpr int kMaintainWeekdayTexts[] = {1533, 1534, 1535, 1536, 1537, 1538, 1532};
-
-int maintainByte(const QByteArray& record, int offset)
-{
-    return int(RecordBytes::read(record, offset, 1));
-}
 } // namespace
 
 // One of the page's two reboots, as the dialog body drives it.
@@ -145,40 +143,43 @@ MaintainPage::MaintainPage(QWidget* parent)
     page->addWidget(rebootIpcButton, 0, Qt::AlignLeft);
     page->addStretch();
 
+    using namespace MaintainRecord;
+    // The time's form first: the time reads by it.
+    binder().bind(std::make_shared<HeldValueCodec>(&m_hourForm), F::block(m_maintain, TwelveHour));
     // The restart-user list is filled from the record before its binding
     // shows the chosen user.
-    binder().custom(F::block(m_maintain, 12, 2), [this](const QByteArray& r) { restartUserInfo(r); },
-                    [](QByteArray&) {});
-    binder().custom(onOff, F::block(m_maintain, 8),
-                    [this](const QByteArray& r) { onOff->setCurrentIndex(maintainByte(r, 8) & 1); },
-                    [this](QByteArray& r) {
-                        if (onOff->currentIndex() >= 0)
-                            RecordBytes::write(r, 8, 1, quint32(onOff->currentIndex()));
-                    });
-    binder().choice(mode, F::block(m_maintain, 9));
-    binder().custom(day, F::block(m_maintain, 10),
-                    [this](const QByteArray& r) {
-                        const int m = maintainByte(r, 9);
-                        timeChose(m);
-                        const int b = maintainByte(r, 10);
-                        if (m == 2)
-                            day->setCurrentIndex(MaintainRules::monthDay(b, device()) - 1);
-                        else if (m == 1)
-                            day->setCurrentIndex(b < 7 ? b : -1);
-                    },
-                    [this](QByteArray& r) {
-                        // Every day (or a mode no entry names) keeps the byte.
-                        if (day->currentIndex() < 0)
-                            return;
-                        if (mode->currentIndex() == 2)
-                            RecordBytes::write(r, 10, 1, quint32(MaintainRules::monthDayByte(day->currentIndex() + 1, device())));
-                        else if (mode->currentIndex() == 1)
-                            RecordBytes::write(r, 10, 1, quint32(day->currentIndex()));
-                    });
-    binder().custom(time, F::block(m_maintain, 4, 2), [this](const QByteArray& r) { showTime(r); },
-                    [this](QByteArray& r) { storeTime(r); });
-    binder().custom(amPm, F::block(m_maintain, 4), [](const QByteArray&) {}, [this](QByteArray& r) { storeTime(r); });
-    binder().choiceData(user, F::block(m_maintain, 11));
+    binder().custom(F::block(m_maintain, Users), [this](const FieldBytes& f) { restartUserInfo(f); },
+                    FunctionCodec::Store());
+    // Bit 0 shows; a pick goes back as the whole byte.
+    ChoiceCodec::Rule onOffRule;
+    onOffRule.position = [](quint32 v) { return int(v & 1u); };
+    onOffRule.code = [](int position) { return qint64(position); };
+    binder().choice(onOff, F::block(m_maintain, Switch), onOffRule);
+    binder().choice(mode, F::block(m_maintain, Mode));
+    // The day's list is filled for the mode shown; every day (or a mode no
+    // entry names) keeps the byte.
+    ChoiceCodec::Rule dayRule;
+    dayRule.position = [this](quint32 b) {
+        const int m = mode->currentIndex();
+        timeChose(m);
+        if (m == 2)
+            return MaintainRules::monthDay(int(b), device()) - 1;
+        if (m == 1)
+            return b < 7 ? int(b) : -1;
+        return day->currentIndex();
+    };
+    dayRule.code = [this](int position) -> qint64 {
+        if (mode->currentIndex() == 2)
+            return MaintainRules::monthDayByte(position + 1, device());
+        if (mode->currentIndex() == 1)
+            return position;
+        return -1;
+    };
+    binder().choice(day, F::block(m_maintain, Day), dayRule);
+    binder().bind(std::make_shared<Hour12TimeCodec>(time, amPm, TimeCodec::Parts{Hour, Minute, Second},
+                                                    [this] { return twelveHour(); }),
+                  F::block(m_maintain, Time));
+    binder().choiceData(user, F::block(m_maintain, User));
 
     connect(onOff, qOverload<int>(&QComboBox::currentIndexChanged), this, &MaintainPage::disableChose);
     connect(mode, qOverload<int>(&QComboBox::currentIndexChanged), this, &MaintainPage::timeChose);
@@ -201,11 +202,11 @@ MaintainRules::Device MaintainPage::device() const
     return d;
 }
 
-bool MaintainPage::twelveHour(const QByteArray& record) const
+bool MaintainPage::twelveHour() const
 {
     // Without the AM/PM choice a 12-hour hour could not tell morning from
     // evening: that edition shows the hour as it is.
-    return maintainByte(record, 14) == 1 && !facts().editions.brelvane;
+    return m_hourForm == 1 && !facts().editions.brelvane;
 }
 
 void MaintainPage::OnInitDlg()
@@ -272,14 +273,15 @@ void MaintainPage::disableChose(int index)
     }
 }
 
-void MaintainPage::restartUserInfo(const QByteArray& record)
+void MaintainPage::restartUserInfo(const FieldBytes& users)
 {
-    if (maintainByte(record, 13) == 0)
+    m_usersOffered = users.value(MaintainRecord::UsersOffered) != 0;
+    if (!m_usersOffered)
         return;
     const Editions e = facts().editions;
     QSignalBlocker block(user);
     user->clear();
-    for (const MaintainRules::UserEntry& entry : MaintainRules::restartUsers(record, e)) {
+    for (const MaintainRules::UserEntry& entry : MaintainRules::restartUsers(users, e)) {
         QString text = entry.text ? LoadStringFromID(entry.text) : entry.name;
         if (entry.number >= 0)
             text += QString::number(entry.number);
@@ -290,35 +292,11 @@ void MaintainPage::restartUserInfo(const QByteArray& record)
     user->show();
 }
 
-void MaintainPage::showTime(const QByteArray& record)
-{
-    int hour = maintainByte(record, 4);
-    const QTime received(hour, maintainByte(record, 5), maintainByte(record, 6), maintainByte(record, 7));
-    const bool twelve = twelveHour(record);
-    amPm->setVisible(twelve);
-    if (twelve) {
-        const MaintainRules::Hour12 h = MaintainRules::toHour12(hour);
-        amPm->setCurrentIndex(h.pm ? 1 : 0);
-        hour = h.hour;
-    }
-    time->setTime(QTime(hour, received.minute(), received.second(), received.msec()));
-}
-
-void MaintainPage::storeTime(QByteArray& record) const
-{
-    const QTime t = time->time();
-    int hour = t.hour();
-    if (twelveHour(record))
-        hour = MaintainRules::fromHour12(hour, amPm->currentIndex() == 1);
-    RecordBytes::write(record, 4, 1, quint32(hour));
-    RecordBytes::write(record, 5, 1, quint32(t.minute()));
-}
-
 void MaintainPage::recordsShown()
 {
     // A restart user no entry names reads as the first entry; the byte goes
     // back as received unless the operator picks one.
-    if (m_maintain.loaded() && maintainByte(m_maintain.block(), 13) != 0 && user->currentIndex() < 0)
+    if (m_maintain.loaded() && m_usersOffered && user->currentIndex() < 0)
         user->setCurrentIndex(0);
     disableChose(onOff->currentIndex());
 }

@@ -67,10 +67,8 @@ private:
     class Reboot;
 
     MaintainRules::Device device() const;
-    bool twelveHour(const QByteArray& record) const;
-    void restartUserInfo(const QByteArray& record);
-    void showTime(const QByteArray& record);
-    void storeTime(QByteArray& record) const;
+    bool twelveHour() const;
+    void restartUserInfo(const FieldBytes& users);
     void queried(PageResult result, const Done& done);
     // The password again and a confirmation; false when the operator
     // declined.
@@ -84,4 +82,6 @@ private:
     // The reboot types whose answers still reach this page.
     QVector<int> m_listening;
     int m_lastType = 0;
+    int m_hourForm = 0;          // MaintainRecord::TwelveHour as received
+    bool m_usersOffered = false; // MaintainRecord::UsersOffered as received
 };

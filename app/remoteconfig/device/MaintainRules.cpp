@@ -26,35 +26,20 @@ int monthDayByte(int day, const Device& d)
     return plainMonthDay(d) ? day : day + kMonthDayShift;
 }
 
-Hour12 toHour12(int hour24)
-{
-    Hour12 h;
-    h.pm = hour24 >= 12;
-    h.hour = hour24 % 12 == 0 ? 12 : hour24 % 12;
-    return h;
-}
-
-int fromHour12(int hour12, bool pm)
-{
-    const int base = hour12 % 12;
-    return pm ? base + 12 : base;
-}
-
-QVector<UserEntry> restartUsers(const QByteArray& record, const Editions& e)
+QVector<UserEntry> restartUsers(const FieldBytes& users, const Editions& e)
 {
     QVector<UserEntry> entries{{0, 1492, QString(), -1}};
     if (e.juq || e.tavol || e.jorvek) {
         entries.append({1, 1500, QString(), -1});
         return entries;
     }
-    const int present = RecordBytes::read(record, 12, 1);
+    const quint32 present = users.value(MaintainRecord::Slots);
     for (int i = 0; i < UserSlots; ++i) {
-        if (!(present & (1 << i)))
+        if (!(present & (1u << i)))
             continue;
         // The name ends at its NUL or at the end of its slot, whichever
         // comes first: a full slot runs on into the next one.
-        const int at = UserNameOffset + UserNameSize * i;
-        const QByteArray slot = record.mid(at, UserNameSize);
+        const QByteArray slot = users.bytes(MaintainRecord::UserNames[i]);
         const int nul = slot.indexOf('\0');
         const QString name = QString::fromUtf8(nul < 0 ? slot : slot.left(nul));
         if (!name.isEmpty())
@@ -65,6 +50,12 @@ QVector<UserEntry> restartUsers(const QByteArray& record, const Editions& e)
             entries.append({i + 1, 1501, QString(), i});
     }
     return entries;
+}
+
+QVector<UserEntry> restartUsers(const QByteArray& record, const Editions& e)
+{
+    QByteArray bytes = record;
+    return restartUsers(FieldBytes(&bytes, MaintainRecord::Users, int(bytes.size())), e);
 }
 
 CameraBox cameraBox(int channel, int channelCount, int state)

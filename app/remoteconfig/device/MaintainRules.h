@@ -3,7 +3,11 @@
 // the IP cameras a recorder may reboot.
 #pragma once
 
-#include "Editions.h"
+#include "MaintainRecord.h"
+
+#include <Editions.h>
+#include <FieldBytes.h>
+#include <Hour12TimeCodec.h>
 
 #include <QByteArray>
 #include <QString>
@@ -12,10 +16,10 @@
 
 namespace MaintainRules {
 
-constexpr int RecordSize = 272;
-constexpr int UserSlots = 8;
-constexpr int UserNameOffset = 16;
-constexpr int UserNameSize = 32;
+constexpr int RecordSize = MaintainRecord::Size;
+constexpr int UserSlots = MaintainRecord::UserNames.count;
+constexpr int UserNameOffset = MaintainRecord::UserNames.first.offset;
+constexpr int UserNameSize = MaintainRecord::UserNames.first.width;
 // The IP-camera reboot request's mask has one bit per channel, 1 to 32.
 constexpr int CameraBoxes = 32;
 
@@ -33,13 +37,15 @@ int monthDayByte(int day, const Device& d);
 
 // The 12-hour form: hour 0 reads 12 AM and 12 reads 12 PM, so that a save
 // without change sends back the hour received.
-struct Hour12
+using Hour12 = Hour12TimeCodec::Hour12;
+inline Hour12 toHour12(int hour24)
 {
-    int hour = 12; // 1-12
-    bool pm = false;
-};
-Hour12 toHour12(int hour24);
-int fromHour12(int hour12, bool pm);
+    return Hour12TimeCodec::toHour12(hour24);
+}
+inline int fromHour12(int hour12, bool pm)
+{
+    return Hour12TimeCodec::fromHour12(hour12, pm);
+}
 
 // The restart-user list: value 0 (text 1492) first, then the device's
 // users. An entry names a text number, or a user's name when text is 0.
@@ -55,7 +61,9 @@ struct UserEntry
         return value == o.value && text == o.text && name == o.name && number == o.number;
     }
 };
-// The entries of a record whose byte 13 offers the choice.
+// The entries of a record whose byte 13 offers the choice, from its
+// restart users' field (MaintainRecord::Users) or the whole record.
+QVector<UserEntry> restartUsers(const FieldBytes& users, const Editions& e);
 QVector<UserEntry> restartUsers(const QByteArray& record, const Editions& e);
 
 // Which channel boxes an IP-camera reboot offers (channels 1 to 32).
