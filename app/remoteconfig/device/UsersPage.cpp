@@ -1,8 +1,14 @@
 #include "UsersPage.h"
 
+#include "UserRecord.h"
+
 #include <CXmlLanguage.h>
+#include <CellWordsCodec.h>
 #include <CheckCurrentPassword.h>
+#include <ConditionalCodec.h>
 #include <Dialog_Base.h>
+#include <FixedValueCodec.h>
+#include <LimitedTextCodec.h>
 #include <Model_MsgHelper.h>
 #include <RecScheduleBox.h>
 #include <TextResult.h>
@@ -25,34 +31,38 @@ namespace {
 
 using F = RecordBinder;
 
-constexpr int kName = 24, kNameBytes = 9; // char[10]: eight bytes and their NUL
-constexpr int kShortPassword = 8, kShortConfirm = 16, kShortBytes = 8;
-constexpr int kLongPassword = 80, kLongConfirm = 112, kLongBytes = 32;
-constexpr int kPasswordOn = 34, kUserOn = 35, kRights = 40;
 // Right word bits to their boxes, in the order the rights group shows them.
 constexpr int kRightTexts[UserRules::RightBoxes] = {727, 730, 731, 728, 726, 729, 732, 733, 2124, 0};
-// Per row (backup, preview, playback, PTZ): the row's box text, its enable
-// byte, its legacy word and its seven extension words.
+// Per row (backup, preview, playback, PTZ): the row's box text.
 constexpr int kRowTexts[UsersPage::Rows] = {735, 737, 738, 739};
-constexpr int kRowByte[UsersPage::Rows] = {62, 60, 61, 63};
-constexpr int kRowLegacy[UsersPage::Rows] = {52, 44, 48, 56};
-constexpr int kRowExtension[UsersPage::Rows] = {208, 144, 176, 240};
 const QString kAdmin = QStringLiteral("admin");
 
-QString fieldText(const QByteArray& r, int offset, int width)
+// A text field of the record, up to its NUL.
+QString accountText(const QByteArray& r, const RecordField& f)
 {
-    const QByteArray bytes = r.mid(offset, width);
+    const QByteArray bytes = r.mid(f.offset, f.width);
     const int end = bytes.indexOf('\0');
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
-// A password field: the text's bytes NUL-padded to the field's width; an
-// 8-byte field may be full, a 32-byte one keeps its NUL.
-void putPassword(QByteArray& r, int offset, int width, const QString& text)
+int accountValue(const QByteArray& r, const RecordField& f)
 {
-    QByteArray bytes = text.toUtf8().left(width == kShortBytes ? width : width - 1);
-    bytes.append(QByteArray(width - bytes.size(), '\0'));
-    r.replace(offset, width, bytes);
+    return int(RecordBytes::read(r, f.offset, f.width));
+}
+
+// The most bytes of a password a field takes: an 8-byte field may be full,
+// a 32-byte one keeps its NUL.
+int passwordRoom(const RecordField& f)
+{
+    return f.width == UserRecord::ShortPassword.width ? f.width : f.width - 1;
+}
+
+// A password field: the text's bytes NUL-padded to the field's width.
+void putPassword(QByteArray& r, const RecordField& f, const QString& text)
+{
+    QByteArray bytes = LimitedTextCodec::cut(text, passwordRoom(f));
+    bytes.append(QByteArray(f.width - bytes.size(), '\0'));
+    r.replace(f.offset, f.width, bytes);
 }
 
 } // namespace
@@ -160,74 +170,41 @@ UsersPage::UsersPage(QWidget* parent)
 
 void UsersPage::bindRecord()
 {
-    binder().choice(userChoice, F::item(m_users, kUserOn));
-    binder().choice(passwordChoice, F::item(m_users, kPasswordOn));
-    binder().text(name, F::item(m_users, kName, kNameBytes));
-    // The password shows in both fields; each goes to its own bytes, the
-    // long ones on devices that keep 32-byte passwords, and only once the
-    // operator has typed a password for the account or switched its password
-    // on or off: what a device stores there is its own, and bytes a field
-    // cannot show as they are would otherwise go back as something else.
-    binder().custom(
-        password, F::item(m_users, kShortPassword, kShortBytes),
-        [this](const QByteArray& r) {
-            const QString shown = recordPassword(r);
-            password->setText(shown);
-            confirmation->setText(shown);
-        },
-        [this](QByteArray& r) {
-            if (!longPasswords() && passwordEdited())
-                putPassword(r, kShortPassword, kShortBytes, password->text());
-        });
-    binder().custom(password, F::item(m_users, kLongPassword, kLongBytes), [](const QByteArray&) {},
-                    [this](QByteArray& r) {
-                        if (longPasswords() && passwordEdited())
-                            putPassword(r, kLongPassword, kLongBytes, password->text());
-                    });
-    binder().custom(confirmation, F::item(m_users, kShortConfirm, kShortBytes), [](const QByteArray&) {},
-                    [this](QByteArray& r) {
-                        if (!longPasswords() && passwordEdited())
-                            putPassword(r, kShortConfirm, kShortBytes, confirmation->text());
-                    });
-    binder().custom(confirmation, F::item(m_users, kLongConfirm, kLongBytes), [](const QByteArray&) {},
-                    [this](QByteArray& r) {
-                        if (longPasswords() && passwordEdited())
-                            putPassword(r, kLongConfirm, kLongBytes, confirmation->text());
-                    });
+    using namespace UserRecord;
+    binder().choice(userChoice, F::item(m_users, UserOn));
+    binder().choice(passwordChoice, F::item(m_users, PasswordOn));
+    binder().text(name, F::item(m_users, Name));
+    // The password shows in both fields (the confirmation takes it in
+    // recordsShown); each goes to its own bytes, the long ones on devices
+    // that keep 32-byte passwords, and only once the operator has typed a
+    // password for the account or switched its password on or off: what a
+    // device stores there is its own, and bytes a field cannot show as they
+    // are would otherwise go back as something else.
+    const auto shortForm = [this] { return !longPasswords(); };
+    const auto longForm = [this] { return longPasswords(); };
+    const auto never = [] { return false; };
+    const auto bindPassword = [this](LineEdit* edit, const RecordField& f, ConditionalCodec::Rule shown, bool longOne) {
+        binder().bind(std::make_shared<ConditionalCodec>(
+                          std::make_shared<LimitedTextCodec>(edit, passwordRoom(f)), std::move(shown),
+                          [this, longOne] { return longPasswords() == longOne && passwordEdited(); }),
+                      F::item(m_users, f));
+    };
+    bindPassword(password, ShortPassword, shortForm, false);
+    bindPassword(password, LongPassword, longForm, true);
+    bindPassword(confirmation, ShortConfirmation, never, false);
+    bindPassword(confirmation, LongConfirmation, never, true);
 
     // The rights word is rebuilt from its ten boxes whenever an account is
     // stored: bits 10 to 31 go as zero.
-    binder().mask(QVector<QAbstractButton*>(std::begin(rightBoxes), std::end(rightBoxes)), F::item(m_users, kRights, 4));
-    binder().custom(F::item(m_users, kRights, 4), [](const QByteArray&) {},
-                    [](QByteArray& r) { RecordBytes::write(r, kRights, 4, RecordBytes::u32(r, kRights) & 0x3FFu); });
+    binder().mask(QVector<QAbstractButton*>(std::begin(rightBoxes), std::end(rightBoxes)), F::item(m_users, Rights));
+    binder().bind(std::make_shared<FixedValueCodec>(0), F::item(m_users, RightsUnused));
 
-    binder().check(box615, F::item(m_users, 60));
+    binder().check(box615, F::item(m_users, Box615));
     for (int k = 0; k < Rows; ++k) {
-        binder().check(rowBoxes[k], F::item(m_users, kRowByte[k]));
-        RecScheduleBox* cells = rows[k];
-        const int legacy = kRowLegacy[k], extension = kRowExtension[k];
-        binder().custom(
-            cells, F::item(m_users, legacy, 4),
-            [this, cells, legacy, extension](const QByteArray& r) {
-                if (channelCount <= 32) {
-                    cells->setData(int(RecordBytes::u32(r, legacy)));
-                    return;
-                }
-                int words[RecScheduleBox::Words];
-                words[0] = int(RecordBytes::u32(r, legacy));
-                for (int w = 1; w < RecScheduleBox::Words; ++w)
-                    words[w] = int(RecordBytes::u32(r, extension + 4 * (w - 1)));
-                cells->setData(words);
-            },
-            [cells, legacy](QByteArray& r) { RecordBytes::write(r, legacy, 4, quint32(cells->getData()[0])); });
-        // Words 1 to 7 of the row go to extension words 0 to 6; word 7 of the
-        // record is not the row's and stays.
-        binder().custom(cells, F::item(m_users, extension, 28), [](const QByteArray&) {},
-                        [cells, extension](QByteArray& r) {
-                            const int* words = cells->getData();
-                            for (int w = 1; w < RecScheduleBox::Words; ++w)
-                                RecordBytes::write(r, extension + 4 * (w - 1), 4, quint32(words[w]));
-                        });
+        binder().check(rowBoxes[k], F::item(m_users, RowSwitch[k]));
+        // Words 1 to 7 of the row's cells lie apart from its first.
+        binder().bind(std::make_shared<CellWordsCodec>(rows[k], 0), F::item(m_users, RowCells[k]));
+        binder().bind(std::make_shared<CellWordsCodec>(rows[k], 1), F::item(m_users, RowMoreCells[k]));
     }
 }
 
@@ -253,8 +230,7 @@ bool UsersPage::longPasswords() const
 
 QString UsersPage::recordPassword(const QByteArray& record) const
 {
-    return longPasswords() ? fieldText(record, kLongPassword, kLongBytes)
-                           : fieldText(record, kShortPassword, kShortBytes);
+    return accountText(record, longPasswords() ? UserRecord::LongPassword : UserRecord::ShortPassword);
 }
 
 void UsersPage::OnInitDlg()
@@ -369,7 +345,7 @@ void UsersPage::listAccounts(bool)
             m_users.remove(m_users.count() - 1);
         QSignalBlocker block(accountList);
         for (const QByteArray& r : m_users.items()) {
-            auto* item = new QListWidgetItem(fieldText(r, kName, kNameBytes + 1), accountList);
+            auto* item = new QListWidgetItem(accountText(r, UserRecord::NameSlot), accountList);
             item->setSizeHint(QSize(60, 18));
         }
         accountList->setCurrentRow(0);
@@ -379,20 +355,20 @@ void UsersPage::listAccounts(bool)
             NormalusrData(r, ++shown);
     }
     for (int n = 0; n < m_users.count() && n < UserRules::MaxAccounts; ++n)
-        m_switches.append(RecordBytes::u8(*m_users.item(n), kPasswordOn));
+        m_switches.append(accountValue(*m_users.item(n), UserRecord::PasswordOn));
     m_firstPassword = m_users.count() > 0 ? recordPassword(*m_users.item(0)) : QString();
     UpdateCtrlsState();
 }
 
 void UsersPage::NormalusrData(const QByteArray& r, int)
 {
-    const QString user = fieldText(r, kName, kNameBytes + 1);
+    const QString user = accountText(r, UserRecord::NameSlot);
     const auto yesNo = [](bool on) { return LoadStringFromID(on ? 1494 : 1493); };
     const auto addRow = [this, &user, &r, &yesNo] {
         const int row = accountsTable->rowCount();
         accountsTable->insertRow(row);
-        const QStringList cells{QString::number(row + 1), user, yesNo(RecordBytes::u8(r, kPasswordOn)),
-                                yesNo(RecordBytes::u8(r, kUserOn))};
+        const QStringList cells{QString::number(row + 1), user, yesNo(accountValue(r, UserRecord::PasswordOn)),
+                                yesNo(accountValue(r, UserRecord::UserOn))};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignCenter);
@@ -412,10 +388,10 @@ void UsersPage::NormalusrData(const QByteArray& r, int)
     const QString own = recordPassword(r);
     password->setText(own);
     confirmation->setText(own);
-    password->setEnabled(RecordBytes::u8(r, kPasswordOn));
-    confirmation->setEnabled(RecordBytes::u8(r, kPasswordOn));
+    password->setEnabled(accountValue(r, UserRecord::PasswordOn));
+    confirmation->setEnabled(accountValue(r, UserRecord::PasswordOn));
     QSignalBlocker block(passwordChoice);
-    passwordChoice->setCurrentIndex(RecordBytes::u8(r, kPasswordOn) ? 1 : 0);
+    passwordChoice->setCurrentIndex(accountValue(r, UserRecord::PasswordOn) ? 1 : 0);
 }
 
 void UsersPage::connectUserListSlot()
@@ -430,6 +406,7 @@ void UsersPage::connectUserListSlot()
 
 void UsersPage::recordsShown()
 {
+    confirmation->setText(password->text());
     m_passwordTyped = false;
     oldPassword->clear();
     UpdateCtrlsState();
@@ -450,7 +427,7 @@ int UsersPage::firstAccountSwitchNow() const
     if (shownChannel() == 0)
         return passwordChoice->currentIndex();
     const QByteArray* first = m_users.item(0);
-    return first ? RecordBytes::u8(*first, kPasswordOn) : 0;
+    return first ? accountValue(*first, UserRecord::PasswordOn) : 0;
 }
 
 QStringList UsersPage::names() const
@@ -500,7 +477,7 @@ void UsersPage::OnCbnSelchangeComboUsepsw()
     const QByteArray* shown = m_users.item(accountList->currentRow());
     if (deviceClass == DeviceKind::IpChannelRecorder && m_users.count() == UserRules::MaxAccounts
         && !d.editions.brelvane && !d.editions.shared && shown
-        && passwordChoice->currentIndex() != RecordBytes::u8(*shown, kPasswordOn) && name->text() == kAdmin)
+        && passwordChoice->currentIndex() != accountValue(*shown, UserRecord::PasswordOn) && name->text() == kAdmin)
         Msg() << LoadStringFromID(1830);
     UpdateCtrlsState();
 }
@@ -515,7 +492,7 @@ void UsersPage::OnEnKillfocusEditUsername()
     Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(text), nullptr, false), LoadStringFromID(1631));
     const bool confirmed = box.exec() == ResultYes;
     const QByteArray* shown = m_users.item(shownChannel());
-    name->setText(shown ? fieldText(*shown, kName, kNameBytes + 1) : QString());
+    name->setText(shown ? accountText(*shown, UserRecord::NameSlot) : QString());
     if (confirmed)
         name->setFocus();
 }
@@ -580,11 +557,11 @@ bool UsersPage::CheckOldPassword()
     s.name = name->text();
     s.password = password->text();
     if (shown) {
-        s.recordUserSwitch = RecordBytes::u8(*shown, kUserOn);
-        s.recordPasswordSwitch = RecordBytes::u8(*shown, kPasswordOn);
-        s.recordName = fieldText(*shown, kName, kNameBytes + 1);
-        s.recordShortPassword = fieldText(*shown, kShortPassword, kShortBytes);
-        s.recordLongPassword = fieldText(*shown, kLongPassword, kLongBytes);
+        s.recordUserSwitch = accountValue(*shown, UserRecord::UserOn);
+        s.recordPasswordSwitch = accountValue(*shown, UserRecord::PasswordOn);
+        s.recordName = accountText(*shown, UserRecord::NameSlot);
+        s.recordShortPassword = accountText(*shown, UserRecord::ShortPassword);
+        s.recordLongPassword = accountText(*shown, UserRecord::LongPassword);
     }
     if (!UserRules::mustAsk(s))
         return true;
@@ -605,21 +582,21 @@ bool UsersPage::normalCustomSaveParam()
 {
     for (int n = 0; n < m_users.count() && n < UserRules::MaxAccounts; ++n) {
         QByteArray& r = *m_users.item(n);
-        if (!pServerInfo || fieldText(r, kName, kNameBytes + 1) != pServerInfo->userName)
+        if (!pServerInfo || accountText(r, UserRecord::NameSlot) != pServerInfo->userName)
             continue;
         // The stored password goes back as it came unless the login typed
         // its own or switched it.
         const bool switchNow = passwordChoice->currentIndex() == 1;
-        if (m_passwordTyped || switchNow != (RecordBytes::u8(r, kPasswordOn) != 0)) {
+        if (m_passwordTyped || switchNow != (accountValue(r, UserRecord::PasswordOn) != 0)) {
             if (longPasswords()) {
-                putPassword(r, kLongPassword, kLongBytes, password->text());
-                putPassword(r, kLongConfirm, kLongBytes, confirmation->text());
+                putPassword(r, UserRecord::LongPassword, password->text());
+                putPassword(r, UserRecord::LongConfirmation, confirmation->text());
             } else {
-                putPassword(r, kShortPassword, kShortBytes, password->text());
-                putPassword(r, kShortConfirm, kShortBytes, confirmation->text());
+                putPassword(r, UserRecord::ShortPassword, password->text());
+                putPassword(r, UserRecord::ShortConfirmation, confirmation->text());
             }
         }
-        RecordBytes::write(r, kPasswordOn, 1, quint32(switchNow));
+        RecordBytes::write(r, UserRecord::PasswordOn.offset, 1, quint32(switchNow));
         return true;
     }
     // No account bears the login's name: nothing could be written.

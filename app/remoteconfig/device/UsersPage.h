@@ -5,6 +5,7 @@
 // checks a new password through DeviceUsersForm before the page saves.
 #pragma once
 
+#include "UserRecord.h"
 #include "UserRules.h"
 
 #include <ChangeControls.h>
@@ -24,8 +25,8 @@ class UsersPage : public RecordPage, public DeviceUsersForm
 {
     Q_OBJECT
 public:
-    static constexpr int BlockSize = 48;
-    static constexpr int RecordSize = 272;
+    static constexpr int BlockSize = UserRecord::BlockSize;
+    static constexpr int RecordSize = UserRecord::Size;
     // The channel-right rows, in their order on the page.
     enum Row { Backup, Preview, Playback, Ptz, Rows };
 
