@@ -1,9 +1,15 @@
 #include "GeneralPage.h"
 
+#include "GeneralRecord.h"
 #include "GeneralRules.h"
 
 #include <CXmlLanguage.h>
+#include <ChangeFlagCodec.h>
+#include <ConditionalCodec.h>
+#include <DateTimeCodec.h>
+#include <HeldValueCodec.h>
 #include <PageHost.h>
+#include <ShownTextCodec.h>
 #include <TQClock.h>
 #include <TQSeam.h>
 
@@ -265,178 +271,120 @@ bool GeneralPage::formatsInRecord() const
     return classThree() || facts().hybrid == 1;
 }
 
-void GeneralPage::bindChoice(ComboBox* list, int offset, std::function<bool()> shows, std::function<bool()> stores)
+RecordBinder::Binding& GeneralPage::bindChoice(ComboBox* list, RecordField field, std::function<bool()> shows,
+                                               std::function<bool()> stores)
 {
-    binder().custom(
-        list, F::block(m_general, offset),
-        [list, offset, shows](const QByteArray& r) {
-            if (shows())
-                list->setCurrentIndex(RecordBytes::u8(r, offset) < list->count() ? RecordBytes::u8(r, offset) : -1);
-        },
-        [list, offset, stores](QByteArray& r) {
-            // A list without a current entry keeps the value read.
-            if (stores() && list->currentIndex() >= 0)
-                RecordBytes::write(r, offset, 1, quint32(list->currentIndex()));
-        });
+    return binder().bind(std::make_shared<ConditionalCodec>(std::make_shared<ChoiceCodec>(list, ChoiceCodec::Form::Position),
+                                                     std::move(shows), std::move(stores)),
+                  F::block(m_general, field));
+}
+
+void GeneralPage::offerOwnServer(int id)
+{
+    // A device that sends a server of its own uses one: the list offers it
+    // then, whatever the login reply says.
+    if (tivok() || id != GeneralRules::UserDefinedServer || m_ownServer)
+        return;
+    const bool offered = ntp().userDefined;
+    m_ownServer = true;
+    if (!offered)
+        ntpServer->addItem(userDefinedText());
 }
 
 void GeneralPage::bindRecord()
 {
-    const auto always = [] { return true; };
-    const auto current = [this] { return !m_older; };
-    const auto older = [this] { return m_older; };
-    const auto none = [](QByteArray&) {};
+    using namespace GeneralRecord;
+    const auto current = [this] { return !olderRecord(); };
+    const auto older = [this] { return olderRecord(); };
 
     // The layout first: every later row reads by it.
-    binder().custom(F::block(m_general, 0, 4),
-                    [this](const QByteArray& r) { m_older = RecordBytes::u32(r, 0) == OlderSize; }, none);
+    binder().bind(std::make_shared<HeldValueCodec>(&m_sizeWord), F::block(m_general, SizeWord));
     // The clock-changed byte before the clock, whose change on a later load
     // sets it again; it goes out when the clock moved.
-    binder().custom(clock, F::block(m_general, 82),
-                    [this](const QByteArray& r) { m_changeTime = m_older ? 0 : RecordBytes::u8(r, 82); },
-                    [this](QByteArray& r) {
-                        if (!m_older)
-                            RecordBytes::write(r, 82, 1, quint32(m_changeTime));
-                    });
-    binder().custom(F::block(m_general, 72),
-                    [this](const QByteArray& r) {
-                        language->setText(LoadStringFromID(GeneralRules::languageText(RecordBytes::u8(r, m_older ? 64 : 72))));
-                    },
-                    none);
-    binder().custom(F::block(m_general, 73),
-                    [this](const QByteArray& r) {
-                        flag->setText(LoadStringFromID(RecordBytes::u8(r, m_older ? 65 : 73) ? 1484 : 1483));
-                    },
-                    none);
-    bindChoice(list135, 74, current, current);
-    bindChoice(list135, 66, older, older);
-    bindChoice(list154, 79, current, current);
-    bindChoice(list154, 71, older, older);
-    bindChoice(list1823, 80, current, current);
+    // Rows of one layout hold only in it: the other's record does not
+    // reach their bytes.
+    binder().bind(std::make_shared<ChangeFlagCodec>(clock, &m_changeTime), F::block(m_general, ClockSet)).when(current);
+    const auto languageWords = [](quint32 v) { return LoadStringFromID(GeneralRules::languageText(int(v))); };
+    const auto flagWords = [](quint32 v) { return LoadStringFromID(v ? 1484 : 1483); };
+    binder().bind(std::make_shared<ShownTextCodec>(language, languageWords), F::block(m_general, Language)).when(current);
+    binder().bind(std::make_shared<ShownTextCodec>(language, languageWords), F::block(m_general, OlderLanguage)).when(older);
+    binder().bind(std::make_shared<ShownTextCodec>(flag, flagWords), F::block(m_general, Flag)).when(current);
+    binder().bind(std::make_shared<ShownTextCodec>(flag, flagWords), F::block(m_general, OlderFlag)).when(older);
+    binder().choice(list135, F::block(m_general, List135)).when(current);
+    binder().choice(list135, F::block(m_general, OlderList135)).when(older);
+    binder().choice(list154, F::block(m_general, List154)).when(current);
+    binder().choice(list154, F::block(m_general, OlderList154)).when(older);
+    binder().choice(list1823, F::block(m_general, List1823)).when(current);
 
-    // NTP.
-    binder().check(ntpGroup, F::block(m_general, 56));
-    binder().custom(
-        ntpServer, F::block(m_general, 52),
-        [this](const QByteArray& r) {
-            const int id = RecordBytes::u8(r, 52);
-            if (!tivok() && id == GeneralRules::UserDefinedServer && !m_ownServer) {
-                const bool offered = ntp().userDefined;
-                m_ownServer = true;
-                if (!offered)
-                    ntpServer->addItem(userDefinedText());
-            }
-            ntpServer->setCurrentIndex(GeneralRules::serverIndex(id, ntp()));
-        },
-        [this](QByteArray& r) {
-            // No entry (an id the list lacks) keeps the id read.
-            if (ntpServer->currentIndex() >= 0)
-                RecordBytes::write(r, 52, 1, quint32(GeneralRules::serverId(ntpServer->currentIndex(), ntp())));
-        });
-    binder().text(serverName, F::block(m_general, 88, 64));
-    binder().choice(timeZone, F::block(m_general, 57));
+    // NTP. An id the list lacks shows no entry and stays.
+    binder().check(ntpGroup, F::block(m_general, NtpOn));
+    ChoiceCodec::Rule server;
+    server.position = [this](quint32 id) {
+        offerOwnServer(int(id));
+        return GeneralRules::serverIndex(int(id), ntp());
+    };
+    server.code = [this](int index) { return qint64(GeneralRules::serverId(index, ntp())); };
+    binder().choice(ntpServer, F::block(m_general, NtpServer), server);
+    binder().text(serverName, F::block(m_general, ServerName));
+    binder().choice(timeZone, F::block(m_general, TimeZone));
 
     // Formats: in the record's own bytes on recorders of IP channels, else
     // in the time block.
-    bindChoice(timeFormat, 77, [this] { return classThree(); }, [this] { return formatsInRecord() && !m_older; });
-    bindChoice(dateFormat, 76, [this] { return classThree(); }, [this] { return formatsInRecord() && !m_older; });
-    bindChoice(timeFormat, 16, [this] { return !classThree(); }, [this] { return !formatsInRecord(); });
-    bindChoice(dateFormat, 17, [this] { return !classThree(); }, [this] { return !formatsInRecord(); });
+    const auto ownFormats = [this] { return classThree(); };
+    const auto storedOwn = [this] { return formatsInRecord(); };
+    const auto blockFormats = [this] { return !classThree(); };
+    const auto storedInBlock = [this] { return !formatsInRecord(); };
+    bindChoice(timeFormat, OwnTimeFormat, ownFormats, storedOwn).when(current);
+    bindChoice(dateFormat, OwnDateFormat, ownFormats, storedOwn).when(current);
+    bindChoice(timeFormat, TimeFormat, blockFormats, storedInBlock);
+    bindChoice(dateFormat, DateFormat, blockFormats, storedInBlock);
 
     // Daylight saving.
-    binder().check(dstGroup, F::block(m_general, 18));
-    binder().choice(dstList, F::block(m_general, 19));
-    binder().choice(dstRule, F::block(m_general, 20));
+    binder().check(dstGroup, F::block(m_general, DstOn));
+    binder().choice(dstList, F::block(m_general, DstList));
+    binder().choice(dstRule, F::block(m_general, DstRule));
     const auto weekRule = [this] { return !dateRule(); };
     for (int i = 0; i < 3; ++i) {
-        bindChoice(weekStart[i], 21 + i, always, weekRule);
-        bindChoice(weekEnd[i], 24 + i, always, weekRule);
+        bindChoice(weekStart[i], WeekStart[i], nullptr, weekRule);
+        bindChoice(weekEnd[i], WeekEnd[i], nullptr, weekRule);
     }
 
-    // The device's date and time.
-    binder().custom(
-        dateEdit, F::block(m_general, 8, 4),
-        [this](const QByteArray& r) {
-            const int year = quint16(RecordBytes::u16(r, 8) + 2000);
-            const int month = RecordBytes::u8(r, 10), day = RecordBytes::u8(r, 11);
-            const int hour = RecordBytes::u8(r, 12), minute = RecordBytes::u8(r, 13), second = RecordBytes::u8(r, 14);
-            if (fozmar())
-                persianDate->setText(GeneralRules::persianText(QDate(year, month, day)));
-            if (!fozmar() && !GeneralRules::plausible(year, month, day, hour, minute, second))
-                return;
-            {
-                QSignalBlocker block(dateEdit);
-                dateEdit->setDate(QDate(year, month, day));
-            }
-            clock->setTime(QTime(hour, minute, second));
-        },
-        [this](QByteArray& r) {
-            const QDate d = dateEdit->date();
-            RecordBytes::write(r, 8, 2, quint32(d.year() - 2000));
-            RecordBytes::write(r, 10, 1, quint32(d.month()));
-            RecordBytes::write(r, 11, 1, quint32(d.day()));
-        });
-    binder().custom(clock, F::block(m_general, 12, 3), [](const QByteArray&) {},
-                    [this](QByteArray& r) {
-                        const QTime t = clock->time();
-                        RecordBytes::write(r, 12, 1, quint32(t.hour()));
-                        RecordBytes::write(r, 13, 1, quint32(t.minute()));
-                        RecordBytes::write(r, 14, 1, quint32(t.second()));
-                    });
+    // The device's date and time, shown when plausible (edition FOZMAR
+    // shows whatever is a date, and the Persian date of what the record
+    // holds beside it).
+    const auto clockShown = [this](int year, int month, int day, int hour, int minute, int second) {
+        return fozmar() || GeneralRules::plausible(quint16(year), month, day, hour, minute, second);
+    };
+    auto deviceClock = std::make_shared<DateTimeCodec>(
+        dateEdit, nullptr, QVector<DateTimeCodec::TimeEditor>{{clock, nullptr}}, DateCodec::Parts{Year, Month, Day, 2000},
+        TimeCodec::Parts{Hour, Minute, Second}, clockShown);
+    deviceClock->onDateRead([this](const QDate& d) {
+        if (fozmar())
+            persianDate->setText(GeneralRules::persianText(d));
+    });
+    binder().bind(deviceClock, F::block(m_general, Clock));
 
-    // DST start and end: the date rule's dates, and the times both rules share.
-    const auto writeDate = [](QByteArray& r, int at, const QDate& d) {
-        RecordBytes::write(r, at, 1, quint32(d.year() - 2000));
-        RecordBytes::write(r, at + 1, 1, quint32(d.month()));
-        RecordBytes::write(r, at + 2, 1, quint32(d.day()));
+    // DST start and end: the date rule's date, and the time both rules
+    // share, which each rule's editor stores while its rule is chosen.
+    const auto dstShown = [this](int, int month, int day, int hour, int minute, int second) {
+        return fozmar() || GeneralRules::plausible(2000, month, day, hour, minute, second);
     };
-    const auto writeTime = [](QByteArray& r, int at, const QTime& t) {
-        RecordBytes::write(r, at, 1, quint32(t.hour()));
-        RecordBytes::write(r, at + 1, 1, quint32(t.minute()));
-        RecordBytes::write(r, at + 2, 1, quint32(t.second()));
-    };
+    const auto byDate = [this] { return dateRule(); };
     struct Side
     {
-        int dateAt, timeAt;
+        RecordField field;
         DateEdit* date;
         TimeEdit* ruleTime;
         TimeEdit* weekTime;
     };
-    for (const Side& s : {Side{32, 36, dateStart, dateStartTime, weekStartTime}, Side{40, 44, dateEnd, dateEndTime, weekEndTime}}) {
-        binder().custom(
-            s.date, F::block(m_general, s.dateAt, 3),
-            [this, s](const QByteArray& r) { showStart(r, s.dateAt, s.timeAt, s.date, s.ruleTime, s.weekTime); },
-            [this, s, writeDate](QByteArray& r) {
-                if (dateRule())
-                    writeDate(r, s.dateAt, s.date->date());
-            });
-        binder().custom(s.ruleTime, F::block(m_general, s.timeAt, 3), [](const QByteArray&) {},
-                        [this, s, writeTime](QByteArray& r) {
-                            if (dateRule())
-                                writeTime(r, s.timeAt, s.ruleTime->time());
-                        });
-        binder().custom(s.weekTime, F::block(m_general, s.timeAt, 3), [](const QByteArray&) {},
-                        [this, s, writeTime](QByteArray& r) {
-                            if (!dateRule())
-                                writeTime(r, s.timeAt, s.weekTime->time());
-                        });
+    for (const Side& s : {Side{DstStart, dateStart, dateStartTime, weekStartTime}, Side{DstEnd, dateEnd, dateEndTime, weekEndTime}}) {
+        const DateCodec::Parts date{s.field.part(DstYear), s.field.part(DstMonth), s.field.part(DstDay), 2000};
+        const TimeCodec::Parts time{s.field.part(DstHour), s.field.part(DstMinute), s.field.part(DstSecond)};
+        binder().bind(std::make_shared<DateTimeCodec>(
+                          s.date, byDate, QVector<DateTimeCodec::TimeEditor>{{s.ruleTime, byDate}, {s.weekTime, weekRule}},
+                          date, time, dstShown),
+                      F::block(m_general, s.field));
     }
-}
-
-void GeneralPage::showStart(const QByteArray& r, int dateAt, int timeAt, DateEdit* date, TimeEdit* ruleTime,
-                            TimeEdit* weekTime)
-{
-    const int month = RecordBytes::u8(r, dateAt + 1), day = RecordBytes::u8(r, dateAt + 2);
-    const int hour = RecordBytes::u8(r, timeAt), minute = RecordBytes::u8(r, timeAt + 1),
-              second = RecordBytes::u8(r, timeAt + 2);
-    if (!fozmar() && !GeneralRules::plausible(2000, month, day, hour, minute, second))
-        return;
-    {
-        QSignalBlocker block(date);
-        date->setDate(QDate(2000 + RecordBytes::u8(r, dateAt), month, day));
-    }
-    ruleTime->setTime(QTime(hour, minute, second));
-    weekTime->setTime(QTime(hour, minute, second));
 }
 
 void GeneralPage::OnInitDlg()
@@ -527,7 +475,7 @@ PageResult GeneralPage::checkBeforeSave()
 void GeneralPage::recordsStored()
 {
     QByteArray& r = m_general.block();
-    if (m_older) {
+    if (olderRecord()) {
         // The short forms' own sizes, as the page keeps its working blocks.
         RecordBytes::write(r, 4, 4, 44);
         RecordBytes::write(r, 48, 4, 12);

@@ -7,6 +7,7 @@
 // changed.
 #pragma once
 
+#include "GeneralRecord.h"
 #include "GeneralRules.h"
 
 #include <ChangeControls.h>
@@ -21,8 +22,8 @@ class GeneralPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int CurrentSize = 160;
-    static constexpr int OlderSize = 72;
+    static constexpr int CurrentSize = GeneralRecord::CurrentSize;
+    static constexpr int OlderSize = GeneralRecord::OlderSize;
 
     // Whether pages tick their clock once a second on their own; tests
     // switch it off and call timeAdd() themselves.
@@ -32,7 +33,7 @@ public:
     explicit GeneralPage(QWidget* parent, PageHost* host = nullptr);
     void OnInitDlg() override;
 
-    bool olderRecord() const { return m_older; }
+    bool olderRecord() const { return m_sizeWord == OlderSize; }
     int changedTime() const { return m_changeTime; }
 
     DateEdit* dateEdit;
@@ -83,8 +84,11 @@ protected:
 
 private:
     void bindRecord();
-    void bindChoice(ComboBox* list, int offset, std::function<bool()> shows, std::function<bool()> stores);
-    void showStart(const QByteArray& r, int dateAt, int timeAt, DateEdit* date, TimeEdit* ruleTime, TimeEdit* weekTime);
+    // A list by entry position, shown and stored each under its own rule
+    // (empty: always).
+    RecordBinder::Binding& bindChoice(ComboBox* list, RecordField field, std::function<bool()> shows,
+                                      std::function<bool()> stores);
+    void offerOwnServer(int id);
     bool dateRule() const { return dstRule->currentIndex() > 0; }
     bool fozmar() const;
     bool tivok() const;
@@ -101,7 +105,7 @@ private:
     QLabel* m_label135;
     QLabel* m_label154;
     QLabel* m_label1823;
-    bool m_older = false;
+    int m_sizeWord = 0; // the record's, which tells its layout
     bool m_ownServer = false; // the device sent a server name of its own
     bool m_firstClockChange = false;
     int m_changeTime = 0;
