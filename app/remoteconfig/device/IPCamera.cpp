@@ -58,13 +58,14 @@ IPCamera::IPCamera(QWidget* parent)
       quickAddButton(new QPushButton(LoadStringFromID(180), this)),
       m_list(addRecords(ParamType::IpcSet, ParamRecords::list(IpcRules::Field::Size))),
       m_write(addRecords(ParamType::IpcSet, ParamRecords::list(IpcRules::Field::Size))),
-      m_custom(addRecords(ParamType::CustomProtocol, ParamRecords::fixed(IpcRules::CustomProtocolSize, IpcRules::CustomProtocols))),
+      m_customProtocols(addRecords(ParamType::CustomProtocol,
+                                   ParamRecords::fixed(IpcRules::CustomProtocolSize, IpcRules::CustomProtocols))),
       m_analog(addRecords(ParamType::AnalogChannel, ParamRecords::fixed(IpcRules::AnalogSize, 64)))
 {
     infoLabel->setText(LoadStringFromID(172));
     setObjectName(QStringLiteral("pageWidget"));
     m_list.setWritten(false);
-    for (ParamRecords* own : {&m_write, &m_custom, &m_analog}) {
+    for (ParamRecords* own : {&m_write, &m_customProtocols, &m_analog}) {
         own->setQueried(false);
         own->setWritten(false);
     }
@@ -435,17 +436,17 @@ void IPCamera::readAnalog(std::function<void(int enabled)> next)
 void IPCamera::readProtocols(std::function<void(const QStringList& names)> next)
 {
     m_busy = true;
-    for (int i = 0; i < m_custom.count(); ++i) {
-        QByteArray& r = *m_custom.item(i);
+    for (int i = 0; i < m_customProtocols.count(); ++i) {
+        QByteArray& r = *m_customProtocols.item(i);
         r.fill('\0', IpcRules::CustomProtocolSize);
         RecordBytes::write(r, 0, 4, IpcRules::CustomProtocolSize);
     }
-    exchange({{&m_custom, Step::Query}}, [this, next](PageResult result) {
+    exchange({{&m_customProtocols, Step::Query}}, [this, next](PageResult result) {
         // Every entry, the empty ones too, as the device's list.
         QStringList names;
         if (result == PageResult::Done)
             for (int i = 0; i < IpcRules::CustomProtocols; ++i)
-                names << (m_custom.item(i) ? IpcRules::text(*m_custom.item(i), IpcRules::CustomProtocolName, 36) : QString());
+                names << (m_customProtocols.item(i) ? IpcRules::text(*m_customProtocols.item(i), IpcRules::CustomProtocolName, 36) : QString());
         next(names);
     });
 }

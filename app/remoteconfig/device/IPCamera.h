@@ -77,7 +77,7 @@ private:
 
     ParamRecords& m_list;
     ParamRecords& m_write;
-    ParamRecords& m_custom;
+    ParamRecords& m_customProtocols;
     ParamRecords& m_analog;
     QVector<bool> m_configured;
     int m_offset = 0;
