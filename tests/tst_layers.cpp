@@ -5,7 +5,8 @@
 // floor of the link graph (a library in a folder inside another library's
 // folder stands right on that library), a source includes only headers
 // of its own library and of the libraries it links, and the configuration
-// pages know the dialog only as their host.
+// pages know the dialog only as their host, keep no device handle and ask
+// the operator only through the questions it hands them.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -231,6 +232,8 @@ private slots:
     void applicationClassesLiveInOneSource();
     void configurationPagesStandOnTheirToolkit();
     void configurationPagesKnowOnlyTheirHost();
+    void configurationPagesHoldNoDeviceHandle();
+    void configurationPagesAskThroughTheirQuestions();
 };
 
 void TestLayers::shippedCodeStaysInItsLayer_data()
@@ -513,6 +516,52 @@ void TestLayers::configurationPagesKnowOnlyTheirHost()
                              .arg(n + 1)
                              .arg(lines[n].trimmed());
     }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// Each line of files that matches re outside its comment, as
+// "file:line: text".
+static QStringList linesMatching(const QStringList& files, const QRegularExpression& re)
+{
+    static const QRegularExpression comment(QStringLiteral("//[^\\n]*"));
+    QStringList out;
+    for (const QString& file : files) {
+        const QStringList lines = textOf(file).split(QLatin1Char('\n'));
+        for (int n = 0; n < lines.size(); ++n)
+            if (re.match(QString(lines[n]).remove(comment)).hasMatch())
+                out << QStringLiteral("%1:%2: %3").arg(kRoot.relativeFilePath(file)).arg(n + 1).arg(lines[n].trimmed());
+    }
+    return out;
+}
+
+// A page reaches its device through the exchange, which hands a work the
+// connection for that call alone, and opens its preview through the page
+// base: no page family's source keeps, reads or looks up a connection of
+// its own (a page's copy went stale when the device logged in again).
+void TestLayers::configurationPagesHoldNoDeviceHandle()
+{
+    static const QRegularExpression handle(QStringLiteral(
+        "\\b(devHandle|DevHandle|m_handle)\\b|(->|\\.)handle\\b|\\bdevConnection\\s*\\(|\\bgetDevice\\s*\\("));
+    QStringList files;
+    for (const char* family : {"display", "network", "stream", "alarmpages", "analysis", "device"})
+        files += filesBelow(QStringLiteral("app/remoteconfig/") + QLatin1String(family), {"*.cpp", "*.h"});
+    QVERIFY(files.size() > 50);
+    const QStringList wrong = linesMatching(files, handle);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// The toolkit and the page families put their questions to the operator
+// through the questions the dialog hands them (PageQuestions): none runs a
+// modal box of its own, so that a test answers a page without a screen.
+void TestLayers::configurationPagesAskThroughTheirQuestions()
+{
+    static const QRegularExpression modal(QStringLiteral("\\bexec\\s*\\(\\s*\\)"));
+    QStringList files;
+    for (const QString& file : filesBelow(QStringLiteral("app/remoteconfig"), {"*.cpp", "*.h"}))
+        if (!kRoot.relativeFilePath(file).startsWith(QLatin1String("app/remoteconfig/dialog/")))
+            files << file;
+    QVERIFY(files.size() > 50);
+    const QStringList wrong = linesMatching(files, modal);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 

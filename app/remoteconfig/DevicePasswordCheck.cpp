@@ -1,12 +1,11 @@
 #include "DevicePasswordCheck.h"
 
 #include "DeviceUsersForm.h"
+#include "PageQuestions.h"
 #include "ServerInfo.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <TQAppSettings.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,7 +32,7 @@ DevicePasswordRules::Input inputOf(const DeviceUsersForm& users, int deviceClass
     return in;
 }
 
-bool refuses(DeviceUsersForm& users, const DevicePasswordRules::Input& in,
+bool refuses(DeviceUsersForm& users, const DevicePasswordRules::Input& in, PageQuestions& questions,
              const std::function<void(const QString&)>& showStatus)
 {
     const DevicePasswordRules::Verdict verdict = DevicePasswordRules::check(in);
@@ -49,8 +48,7 @@ bool refuses(DeviceUsersForm& users, const DevicePasswordRules::Input& in,
         return false;
     }
 
-    Dialog_Base box(new Widget_ConfirmBox(verdict.message, nullptr, false), LoadStringFromID(1631));
-    const bool yes = box.exec() == 0;
+    const bool yes = questions.ask(verdict.message, LoadStringFromID(1631));
     using DevicePasswordRules::Field;
     if (yes) {
         QLineEdit* focus = verdict.focus() == Field::Confirmation      ? users.confirmationField()

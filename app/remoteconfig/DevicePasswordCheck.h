@@ -10,6 +10,7 @@
 #include <functional>
 
 class DeviceUsersForm;
+class PageQuestions;
 class TQAppSettings;
 struct _SERVER_INFO_;
 
@@ -19,9 +20,10 @@ namespace DevicePasswordCheck {
 DevicePasswordRules::Input inputOf(const DeviceUsersForm& users, int deviceClass, int hybrid, int variant,
                                    const TQAppSettings* settings, const _SERVER_INFO_& session);
 
-// True when the page must not be saved as entered. showStatus gets what the
-// status line says afterwards (empty to clear it).
-bool refuses(DeviceUsersForm& users, const DevicePasswordRules::Input& in,
+// True when the page must not be saved as entered; a refusal is asked
+// through questions. showStatus gets what the status line says afterwards
+// (empty to clear it).
+bool refuses(DeviceUsersForm& users, const DevicePasswordRules::Input& in, PageQuestions& questions,
              const std::function<void(const QString&)>& showStatus);
 
 } // namespace DevicePasswordCheck

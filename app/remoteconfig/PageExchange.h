@@ -1,9 +1,12 @@
-// The one way a configuration page reaches its device: every query, default
-// query and write of a page (and any other blocking adapter call a page
-// needs) runs here, on a worker thread of the dialog, inside one call of the
-// device's call gate. The worker reads the connection handle when the call
-// begins (a new login brings a new one; a logout makes it null, and the
-// call then fails at once), so no page keeps a handle for its exchanges.
+// The one way a configuration page reaches its device, but for its live
+// preview: every query, default query and write of a page (and any other
+// blocking adapter call a page needs) runs here, on a worker thread of the
+// dialog, inside one call of the device's call gate. The worker reads the
+// connection handle when the call begins (a new login brings a new one; a
+// logout makes it null, and the call then fails at once) and hands it to
+// the work for that call alone, so no page keeps a handle. A page's preview
+// opens through ParamDlg::openPreview(), on the session the dialog's record
+// names at that moment.
 //
 // Exchanges run one after another in the order they were asked for. Each
 // ends on the GUI thread with its continuation, which runs only while the

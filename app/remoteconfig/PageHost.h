@@ -7,6 +7,7 @@
 // it goes itself.
 #pragma once
 
+class PageQuestions;
 class ParamDlg;
 class QString;
 struct RemoteDeviceFacts;
@@ -45,4 +46,7 @@ public:
     virtual ParamDlg* holderOf(int index) const = 0;
     // The device's login reply and session as the dialog read them.
     virtual const RemoteDeviceFacts& facts() const = 0;
+    // The dialog's modal questions to the operator; the dialog hands them to
+    // every page it prepares (ParamDlg::questions()).
+    virtual PageQuestions& questions() = 0;
 };

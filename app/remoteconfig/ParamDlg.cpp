@@ -1,5 +1,8 @@
 #include "ParamDlg.h"
 
+#include "ChannelPreview.h"
+#include "PageQuestions.h"
+
 #include <Model_ServiceLocator.h>
 #include <TQDevice.h>
 #include <TQDeviceKind.h>
@@ -95,6 +98,37 @@ void ParamDlg::customEvent(QEvent* event)
 void ParamDlg::setIpChannels(TQDevice* device)
 {
     m_ipChannels = device;
+}
+
+void* ParamDlg::session() const
+{
+    for (const ParamDlg* page = this; page; page = pageOf(page))
+        if (page->m_serverInfo)
+            return page->m_serverInfo->handle;
+    return nullptr;
+}
+
+bool ParamDlg::openPreview(ChannelPreview& preview, int channel, PreviewStreamRule::Choice stream) const
+{
+    return preview.start(session(), channel, stream);
+}
+
+bool ParamDlg::online() const
+{
+    return session() != nullptr;
+}
+
+PageQuestions& ParamDlg::questions() const
+{
+    return m_questions ? *m_questions : questionsOf(this);
+}
+
+PageQuestions& ParamDlg::questionsOf(const QObject* control)
+{
+    if (const ParamDlg* page = pageOf(control))
+        return page->questions();
+    static PageQuestions nobody;
+    return nobody;
 }
 
 DialogEdits* ParamDlg::edits() const

@@ -1,6 +1,7 @@
 // The base of every remote-configuration page. The dialog makes a page when
-// it is first shown, hands it the device information record, the connection
-// handle and the channel count, and drives it through four operations:
+// it is first shown, hands it the device information record, the channel
+// count and the questions it may put to the operator, and drives it through
+// four operations:
 //
 //   startQuery()        read the page's records from the device into the controls
 //   startQueryDefault() read the device's factory defaults into the controls
@@ -18,9 +19,14 @@
 // edits count from then on. Pages with a live preview override the preview
 // operations; the dialog starts a preview only on a page that queried
 // successfully and stops it when another page is shown.
+//
+// No page holds the device's connection: its exchanges run on the dialog's
+// PageExchange, and its preview opens through openPreview() on the session
+// the dialog's record names at that moment.
 #pragma once
 
 #include "DialogEdits.h"
+#include "PageQuestions.h"
 #include "PageResult.h"
 #include "PreviewStreamRule.h"
 #include "RemoteDeviceFacts.h"
@@ -33,6 +39,7 @@
 
 #include <functional>
 
+class ChannelPreview;
 class QLabel;
 
 class ParamDlg : public Widget_DialogBase
@@ -69,6 +76,20 @@ public:
     virtual bool previewRunning() const { return false; }
     virtual void startPreview() {}
     virtual void stopPreview() {}
+    // Starts preview on a channel of the device's session as the dialog's
+    // record (the page's, else its holder's) names it now; false while there
+    // is none or the start was refused.
+    bool openPreview(ChannelPreview& preview, int channel, PreviewStreamRule::Choice stream) const;
+    // The device has a session now (that record names one).
+    bool online() const;
+
+    // The questions the page puts to the operator: those the dialog handed
+    // over, else its holder's; outside a dialog nobody answers (every
+    // question comes back cancelled).
+    PageQuestions& questions() const;
+    void setQuestions(PageQuestions* questions) { m_questions = questions; }
+    // The questions of a control's page (nobody's outside any page).
+    static PageQuestions& questionsOf(const QObject* control);
 
     // Stores the record; a non-null one also sets deviceClass,
     // analysisVariant and isIpc0406 from its login reply.
@@ -142,7 +163,6 @@ public:
     const unsigned char& analysisVariant = m_analysisVariant;
     // The channels the page's channel list offers, a bit each.
     const quint64& channelMask = m_channelMask;
-    void* devHandle = nullptr;
 
 protected:
     void setChannelMask(quint64 mask) { m_channelMask = mask; }
@@ -151,6 +171,10 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    // The connection the dialog's record names now, read when needed and
+    // never kept.
+    void* session() const;
+
     _SERVER_INFO_* m_serverInfo = nullptr;
     int m_isIpc0406 = 0;
     int m_channelCount = 0;
@@ -161,4 +185,5 @@ private:
     QPointer<TQDevice> m_ipChannels;
     int m_pageIndex = -1;
     DialogEdits* m_edits = nullptr;
+    PageQuestions* m_questions = nullptr;
 };

@@ -11,7 +11,7 @@
 //
 // The creator builds the page with the body as parent and does its own extra
 // wiring from the context (the device, the host's status line); the dialog
-// then prepares it (record, handle, channel count) and calls OnInitDlg().
+// then prepares it (record, channel count, questions) and calls OnInitDlg().
 #pragma once
 
 #include <QString>

@@ -11,7 +11,9 @@ class PageExchange;
 
 struct _SERVER_INFO_
 {
-    void* handle = nullptr;  // the device's connection handle; null while offline
+    // The device's connection handle, null while offline. The dialog keeps
+    // it current; ParamDlg::openPreview() reads it, no page does.
+    void* handle = nullptr;
     TQLoginReply rsp;        // zero-filled when the reply could not be read
     QString userName;        // what the client logged in with
     QString password;

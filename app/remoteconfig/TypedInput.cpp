@@ -1,10 +1,10 @@
 #include "TypedInput.h"
 
+#include "PageQuestions.h"
+#include "ParamDlg.h"
 #include "RecordBinder.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QLineEdit>
 #include <QStringList>
@@ -66,14 +66,13 @@ bool TypedInput::refused(const RecordBinder& binder) const
     QLineEdit* field = refusing(binder, &message);
     if (!field)
         return false;
-    refuse(field, message);
+    refuse(ParamDlg::questionsOf(field), field, message);
     return true;
 }
 
-void TypedInput::refuse(QLineEdit* field, const QString& message)
+void TypedInput::refuse(PageQuestions& questions, QLineEdit* field, const QString& message)
 {
-    Dialog_Base box(new Widget_ConfirmBox(message, nullptr, false), LoadStringFromID(kNotice));
-    box.exec();
+    questions.tell(message, LoadStringFromID(kNotice));
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }

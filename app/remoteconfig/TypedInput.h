@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+class PageQuestions;
 class QLineEdit;
 class RecordBinder;
 
@@ -44,8 +45,9 @@ public:
     // The first field, in the order declared, whose check refuses its text,
     // with the message; null when every text is accepted.
     QLineEdit* refusing(const RecordBinder& binder, QString* message) const;
-    // refusing(); when a field refuses, the box with its message and the
-    // focus on the field. True when Save must stop.
+    // refusing(); when a field refuses, its message told through the
+    // questions of the field's page and the focus on the field. True when
+    // Save must stop.
     bool refused(const RecordBinder& binder) const;
 
     // The rules, for the pages' own checks and the tests' tables.
@@ -65,8 +67,9 @@ public:
     // The field must not be empty while the switch named is on.
     static QString emptyWhileOn(const QString& label, const QString& switchLabel);
 
-    // The box a refusal shows (title text 1631).
-    static void refuse(QLineEdit* field, const QString& message);
+    // A refusal told through questions (title text 1631), then the focus
+    // on the field with its text selected.
+    static void refuse(PageQuestions& questions, QLineEdit* field, const QString& message);
 
 private:
     struct Entry

@@ -500,7 +500,7 @@ void MotionPage::copiedTo(int target)
 
 void MotionPage::startPreview()
 {
-    if (m_editorRemoved || m_preview.running() || !devHandle)
+    if (m_editorRemoved || m_preview.running() || !online())
         return;
     const int c = shownChannel();
     const RemoteDeviceFacts f = facts();
@@ -510,7 +510,7 @@ void MotionPage::startPreview()
     const DevChnInfo* info = ipChannel(c);
     in.hasIpList = info != nullptr;
     in.channelHasSubStream = info && (info->bytes[DevChnInfo::Capability] & 0x02);
-    m_preview.start(devHandle, c, PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, in));
+    openPreview(m_preview, c, PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, in));
 }
 
 void MotionPage::stopPreview()

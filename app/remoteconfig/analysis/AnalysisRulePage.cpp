@@ -402,7 +402,7 @@ void AnalysisRulePage::onRuleType(int t)
 
 void AnalysisRulePage::startPreview()
 {
-    if (m_preview.running() || !devHandle || !m_records.loaded())
+    if (m_preview.running() || !online() || !m_records.loaded())
         return;
     const int channel = shownChannel();
     const DevChnInfo* info = ipChannel(channel);
@@ -411,7 +411,7 @@ void AnalysisRulePage::startPreview()
     in.hybridNibble = facts().hybrid;
     in.hasIpList = ipChannelCount() > 0;
     in.channelHasSubStream = info && (qFromLittleEndian<quint32>(info->bytes + DevChnInfo::Capability) & 0x02) != 0;
-    m_preview.start(devHandle, channel, PreviewStreamRule::choose(m_kind.stream, in));
+    openPreview(m_preview, channel, PreviewStreamRule::choose(m_kind.stream, in));
     *m_kind.picture = m_preview.running();
 }
 

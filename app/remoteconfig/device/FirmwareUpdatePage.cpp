@@ -1,12 +1,10 @@
 #include "FirmwareUpdatePage.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <QTQAdapterEvents.h>
 #include <QTQAdapterRecords.h>
 #include <TypedInput.h>
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,14 +117,10 @@ void FirmwareUpdatePage::showEvent(QShowEvent* event)
 
 void FirmwareUpdatePage::showfiledialog()
 {
-    auto* chooser = new QFileDialog(nullptr, QString(), m_path, QString());
-    chooser->setOption(QFileDialog::DontUseNativeDialog, true);
-    chooser->setFileMode(QFileDialog::ExistingFile);
-    chooser->setNameFilter(LoadStringFromID(118) + QStringLiteral("(*.sw*  *.SW*)"));
-    Dialog_Base frame(chooser, LoadStringFromID(119));
-    frame.setFixedSize(600, 400);
-    if (frame.exec() == QDialog::Accepted && !chooser->selectedFiles().isEmpty()) {
-        m_path = chooser->selectedFiles().first();
+    const QString chosen =
+        questions().openFile(LoadStringFromID(119), m_path, LoadStringFromID(118) + QStringLiteral("(*.sw*  *.SW*)"));
+    if (!chosen.isEmpty()) {
+        m_path = chosen;
         pathEdit->setText(m_path);
     }
 }

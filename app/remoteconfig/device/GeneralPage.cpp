@@ -13,9 +13,6 @@
 #include <TQClock.h>
 #include <TQSeam.h>
 
-#include <Dialog_Base.h>
-#include <Widget_ConfirmBox.h>
-
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -457,8 +454,7 @@ PageResult GeneralPage::checkBeforeSave()
 {
     if (dateRule()
         && GeneralRules::startsAfterEnd(dateStart->date(), dateStartTime->time(), dateEnd->date(), dateEndTime->time())) {
-        Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(153), nullptr, false), LoadStringFromID(1631));
-        if (box.exec() != ResultYes) {
+        if (!questions().ask(LoadStringFromID(153), LoadStringFromID(1631))) {
             dateEnd->setDate(dateStart->date());
             dateEndTime->setTime(dateStartTime->time());
         }

@@ -3,11 +3,8 @@
 #include "DeviceTestScripts.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
-#include <Widget_Check_Password.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -240,25 +237,16 @@ QVector<RemoteTestRole*> HDDPage::remoteTests()
 void HDDPage::OnBtnFormatHDD(RemoteTestRole::Started started)
 {
     const QString password = pServerInfo ? pServerInfo->password : QString();
-    if (!password.isEmpty()) {
-        auto* check = new Widget_Check_Password(password);
-        Dialog_Base frame(check, QString());
-        frame.setWindowStaysOnTopHint(true);
-        frame.raise();
-        frame.activateWindow();
-        check->setDefaultFouce();
-        if (frame.exec() != ResultAccepted) {
-            started(2);
-            return;
-        }
+    if (!password.isEmpty() && !questions().checkPassword(password)) {
+        started(2);
+        return;
     }
     const quint32 mask = HddRules::formatMask(m_numbering, pickedDisks());
     if (mask == 0) {
         started(2);
         return;
     }
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(2193)), QString());
-    if (box.exec() != ResultYes) {
+    if (!questions().ask(LoadStringFromID(2193), QString())) {
         started(2);
         return;
     }

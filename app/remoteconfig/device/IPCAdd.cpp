@@ -18,7 +18,8 @@ namespace {
 constexpr int kEmptyField = 4941;
 } // namespace
 
-IPCAdd::IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& customNames, QWidget* parent)
+IPCAdd::IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& customNames, PageQuestions& questions,
+               QWidget* parent)
     : Widget_DialogBase(parent),
       m_pEditIP(IpcDialogForm::field(new QLineEdit(this), "m_pEditIP")),
       m_pEditPort(IpcDialogForm::field(new QLineEdit(this), "m_pEditPort")),
@@ -27,7 +28,8 @@ IPCAdd::IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& cu
       m_pEditPwd(IpcDialogForm::field(new QLineEdit(this), "m_pEditPwd")),
       m_pNetmask(IpcDialogForm::field(new QLineEdit(this), "m_pNetmask")),
       m_pBtnOK(new QPushButton(LoadStringFromID(1495), this)),
-      m_pBtnCancel(new QPushButton(LoadStringFromID(1496), this))
+      m_pBtnCancel(new QPushButton(LoadStringFromID(1496), this)),
+      m_questions(questions)
 {
     setObjectName(QStringLiteral("IPCAdd"));
     resize(364, 230);
@@ -53,20 +55,21 @@ void IPCAdd::OnClickOk()
     // or of letters as another number, and a camera without its user is
     // never added: the dialog stays open and says which field it refuses.
     if (!IpcRules::isIpv4(m_pEditIP->text())) {
-        TypedInput::refuse(m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
+        TypedInput::refuse(m_questions, m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
         return;
     }
     quint32 port = 0;
     if (!m_pEditPort->text().trimmed().isEmpty()) {
         const std::optional<qint64> typed = TypedInput::wholeNumber(m_pEditPort->text());
         if (!typed || *typed > 65535) {
-            TypedInput::refuse(m_pEditPort, TypedInput::outOfRange(LoadStringFromID(176), 0, 65535));
+            TypedInput::refuse(m_questions, m_pEditPort, TypedInput::outOfRange(LoadStringFromID(176), 0, 65535));
             return;
         }
         port = quint32(*typed);
     }
     if (m_pEditName->text().isEmpty()) {
-        TypedInput::refuse(m_pEditName, LoadStringFromID(kEmptyField).arg(TypedInput::fieldName(LoadStringFromID(45))));
+        TypedInput::refuse(m_questions, m_pEditName,
+                           LoadStringFromID(kEmptyField).arg(TypedInput::fieldName(LoadStringFromID(45))));
         return;
     }
     QByteArray r = ParamRecords::emptyRecord(IpcRules::Field::Size);

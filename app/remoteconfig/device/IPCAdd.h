@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+class PageQuestions;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +18,9 @@ class IPCAdd : public Widget_DialogBase
 {
     Q_OBJECT
 public:
-    IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& customNames, QWidget* parent = nullptr);
+    // A refusal is told through the page's questions.
+    IPCAdd(quint32 protocolMask, bool customProtocols, const QStringList& customNames, PageQuestions& questions,
+           QWidget* parent = nullptr);
 
     QLineEdit* m_pEditIP;
     QLineEdit* m_pEditPort;
@@ -31,4 +34,7 @@ public:
 public slots:
     void OnClickOk();
     void OnClickCancel();
+
+private:
+    PageQuestions& m_questions;
 };

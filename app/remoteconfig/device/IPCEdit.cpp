@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 IPCEdit::IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProtocols, const QStringList& customNames,
-                 bool writesProtocol, QWidget* parent)
+                 bool writesProtocol, PageQuestions& questions, QWidget* parent)
     : Widget_DialogBase(parent),
       m_pEditChannel(IpcDialogForm::field(new QLineEdit(this), "m_pEditChannel")),
       m_pEditChAlias(IpcDialogForm::field(new QLineEdit(this), "m_pEditChAlias")),
@@ -29,7 +29,8 @@ IPCEdit::IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProt
       m_pBtnOK(new QPushButton(this)),
       m_pBtnCancel(new QPushButton(this)),
       m_record(record),
-      m_writesProtocol(writesProtocol)
+      m_writesProtocol(writesProtocol),
+      m_questions(questions)
 {
     setObjectName(QStringLiteral("IPCEdit"));
     resize(358, 355);
@@ -103,7 +104,7 @@ void IPCEdit::OnClickOk()
     // A text that is no address would store an empty one and lose the
     // camera: the dialog stays open and says why.
     if (!IpcRules::isIpv4(typed)) {
-        TypedInput::refuse(m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
+        TypedInput::refuse(m_questions, m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
         return;
     }
     if (IpcRules::addressTaken(typed, m_list, m_ownEntry)) {

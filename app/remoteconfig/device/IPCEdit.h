@@ -11,6 +11,7 @@
 
 #include <QVector>
 
+class PageQuestions;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,9 +23,10 @@ class IPCEdit : public Widget_DialogBase
 public:
     // The channel's record, the device's protocol mask and custom-protocol
     // flag, the custom protocols' names (the recorder's sixteen entries)
-    // and whether the protocol is written (edition BOMRIK).
+    // and whether the protocol is written (edition BOMRIK); a refusal is
+    // told through the page's questions.
     IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProtocols, const QStringList& customNames,
-            bool writesProtocol, QWidget* parent = nullptr);
+            bool writesProtocol, PageQuestions& questions, QWidget* parent = nullptr);
 
     // The page's whole channel list and the entry being edited, for the
     // address test.
@@ -56,4 +58,5 @@ private:
     bool m_writesProtocol;
     QString m_shownAlias, m_shownUser, m_shownPassword;
     int m_shownPosition = 0;
+    PageQuestions& m_questions;
 };

@@ -7,18 +7,16 @@
 #include "IpcRules.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
-#include <Widget_ConfirmBox.h>
+#include <PageQuestions.h>
+#include <ResultType.h>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -40,12 +38,10 @@ QTableWidgetItem* ipcCameraIcon(const char* name)
     return cell;
 }
 
-// The record a dialog handed back, taken from its frame and freed here.
-QByteArray ipcCameraTakeRecord(Dialog_Base& frame)
+// The record a dialog handed back with its answer.
+QByteArray ipcCameraRecord(const PageQuestions::FormAnswer& answer)
 {
-    std::unique_ptr<QObject> result(frame.m_pResult);
-    frame.m_pResult = nullptr;
-    auto* holder = qobject_cast<IpcRecordHolder*>(result.get());
+    auto* holder = qobject_cast<IpcRecordHolder*>(answer.handed.get());
     return holder ? holder->record : QByteArray();
 }
 
@@ -258,13 +254,12 @@ void IPCamera::edit(int row)
             return;
         }
         const RemoteDeviceFacts f = facts();
-        Dialog_Base frame(new IPCEdit(*m_list.item(entry), f.cameraProtocols, f.customProtocols, names, f.editions.bomrik),
-                          LoadStringFromID(202));
-        auto* dialog = static_cast<IPCEdit*>(frame.getMainWidget());
+        auto* dialog = new IPCEdit(*m_list.item(entry), f.cameraProtocols, f.customProtocols, names,
+                                   f.editions.bomrik, questions());
         dialog->setCurrentIPCInfo(m_list.items(), entry);
-        const int result = frame.exec();
-        const QByteArray record = ipcCameraTakeRecord(frame);
-        if (result != ResultAccepted || record.size() != IpcRules::Field::Size || entryOfRow(row) != entry) {
+        const PageQuestions::FormAnswer answer = questions().showForm(dialog, LoadStringFromID(202));
+        const QByteArray record = ipcCameraRecord(answer);
+        if (answer.code != ResultAccepted || record.size() != IpcRules::Field::Size || entryOfRow(row) != entry) {
             end(PageResult::Failed);
             return;
         }
@@ -283,8 +278,7 @@ void IPCamera::remove(int row)
         Msg() << QStringLiteral("POE you cant delete IPC");
         return;
     }
-    Dialog_Base frame(new Widget_ConfirmBox(LoadStringFromID(188), nullptr, false), LoadStringFromID(1630));
-    if (frame.exec() != ResultYes)
+    if (!questions().ask(LoadStringFromID(188), LoadStringFromID(1630)))
         return;
     const int entry = entryOfRow(row);
     if (entry < 0)
@@ -311,11 +305,11 @@ void IPCamera::add(int row)
         }
         readProtocols([this, row](const QStringList& names) {
             const RemoteDeviceFacts f = facts();
-            Dialog_Base frame(new IPCAdd(f.cameraProtocols, f.customProtocols, names), LoadStringFromID(202));
-            const int result = frame.exec();
-            const QByteArray record = ipcCameraTakeRecord(frame);
+            const PageQuestions::FormAnswer answer = questions().showForm(
+                new IPCAdd(f.cameraProtocols, f.customProtocols, names, questions()), LoadStringFromID(202));
+            const QByteArray record = ipcCameraRecord(answer);
             const int entry = entryOfRow(row);
-            if (result != ResultAccepted || record.size() != IpcRules::Field::Size || entry < 0) {
+            if (answer.code != ResultAccepted || record.size() != IpcRules::Field::Size || entry < 0) {
                 end(PageResult::Failed);
                 return;
             }
@@ -393,18 +387,14 @@ void IPCamera::OnQuickAddClicked()
             end(PageResult::Failed);
             return;
         }
-        Dialog_Base frame(new IPCAddQuick(nullptr, pServerInfo), LoadStringFromID(180));
-        auto* dialog = static_cast<IPCAddQuick*>(frame.getMainWidget());
+        auto* dialog = new IPCAddQuick(nullptr, pServerInfo);
         dialog->getAvailableChMask(m_configured, channelCount, m_poe, m_analogCount);
         // A search that answered leaves the page's edits listened to.
         connect(dialog, &IPCAddQuick::searched, this, [this](int searched) {
             if (searched == 0)
                 listenToEdits();
         });
-        const int result = frame.exec();
-        delete frame.m_pResult;
-        frame.m_pResult = nullptr;
-        if (result == 0) {
+        if (questions().showForm(dialog, LoadStringFromID(180)).code == 0) {
             startQuery([this](PageResult r) { end(r); });
             return;
         }

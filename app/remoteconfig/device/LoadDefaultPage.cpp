@@ -3,12 +3,10 @@
 #include "LoadDefaultRecord.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
 #include <SentCheckCodec.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,9 +131,7 @@ QStringList LoadDefaultPage::restoredNames() const
 
 bool LoadDefaultPage::confirmed(const QString& names) const
 {
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(4910).arg(names)), LoadStringFromID(244));
-    box.activateWindow();
-    return box.exec() == ResultYes;
+    return questions().ask(LoadStringFromID(4910).arg(names), LoadStringFromID(244));
 }
 
 PageResult LoadDefaultPage::checkBeforeSave()

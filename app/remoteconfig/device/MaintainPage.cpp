@@ -4,14 +4,11 @@
 #include "MaintainRecord.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <HeldValueCodec.h>
 #include <Hour12TimeCodec.h>
 #include <QTQAdapterEvents.h>
 #include <RemoteTestCall.h>
 #include <TQDeviceKind.h>
-#include <Widget_Check_Password.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -362,19 +359,9 @@ QVector<RemoteTestRole*> MaintainPage::remoteTests()
 bool MaintainPage::confirmed()
 {
     const QString password = pServerInfo ? pServerInfo->password : QString();
-    if (!password.isEmpty()) {
-        auto* check = new Widget_Check_Password(password);
-        Dialog_Base frame(check, QString());
-        frame.setWindowStaysOnTopHint(true);
-        frame.raise();
-        frame.activateWindow();
-        check->setDefaultFouce();
-        if (frame.exec() != ResultAccepted)
-            return false;
-    }
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(304)), QString());
-    box.activateWindow();
-    return box.exec() == ResultYes;
+    if (!password.isEmpty() && !questions().checkPassword(password))
+        return false;
+    return questions().ask(LoadStringFromID(304), QString());
 }
 
 void MaintainPage::send(int type, const QByteArray& request, unsigned timeoutMs, RemoteTestRole::Started started)

@@ -3,9 +3,7 @@
 #include "PizRules.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <TqComboBox.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -162,8 +160,7 @@ PageResult PIZPage::checkBeforeSave()
     storeShown();
     if (!PizRules::duplicateAddress(m_records.items()))
         return PageResult::Done;
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(397), nullptr, false), LoadStringFromID(1631));
-    box.exec();
+    questions().tell(LoadStringFromID(397), LoadStringFromID(1631));
     // The device's records replace every edit not saved.
     startQuery([](PageResult) {});
     return PageResult::Stopped;

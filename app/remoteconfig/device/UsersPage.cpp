@@ -4,15 +4,11 @@
 
 #include <CXmlLanguage.h>
 #include <CellWordsCodec.h>
-#include <CheckCurrentPassword.h>
 #include <ConditionalCodec.h>
-#include <Dialog_Base.h>
 #include <FixedValueCodec.h>
 #include <LimitedTextCodec.h>
 #include <Model_MsgHelper.h>
 #include <RecScheduleBox.h>
-#include <TextResult.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -489,8 +485,7 @@ void UsersPage::OnEnKillfocusEditUsername()
     if (allowed && UserRules::nameUnique(names(), shownChannel(), typed))
         return;
     const int text = allowed ? 744 : (typed.isEmpty() ? 742 : 743);
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(text), nullptr, false), LoadStringFromID(1631));
-    const bool confirmed = box.exec() == ResultYes;
+    const bool confirmed = questions().ask(LoadStringFromID(text), LoadStringFromID(1631));
     const QByteArray* shown = m_users.item(shownChannel());
     name->setText(shown ? accountText(*shown, UserRecord::NameSlot) : QString());
     if (confirmed)
@@ -565,14 +560,10 @@ bool UsersPage::CheckOldPassword()
     }
     if (!UserRules::mustAsk(s))
         return true;
-    Dialog_Base box(new CheckCurrentPassword, QStringLiteral("Password Verification"));
-    box.activateWindow();
-    box.raise();
-    if (box.exec() != ResultAccepted)
+    const std::optional<QString> typed = questions().askCurrentPassword();
+    if (!typed)
         return false;
-    std::unique_ptr<QObject> result(box.m_pResult);
-    auto* typed = qobject_cast<TextResult*>(result.get());
-    if (typed && typed->text() == m_firstPassword)
+    if (*typed == m_firstPassword)
         return true;
     Msg() << QStringLiteral("There was an error with your current password. Please re-enter your password.");
     return false;

@@ -98,7 +98,7 @@ void PageStack::prepare(ParamDlg* page, int index)
     const int deviceClass = facts.C();
     page->setPageIndex(index);
     page->setEdits(&m_edits);
-    page->devHandle = m_info->handle;
+    page->setQuestions(&m_host.questions());
     page->setChannelCount(facts.channels);
     page->SetServerInfo(m_info);
     if (deviceClass == DeviceKind::IpChannelRecorder || facts.hybrid == 1)

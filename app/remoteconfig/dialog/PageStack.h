@@ -1,6 +1,7 @@
 // The pages of the configuration dialog: each made when first asked for,
 // from the register of page classes, and prepared for the device (its
-// index, the dialog's change state, the device record and its channels).
+// index, the dialog's change state and questions, the device record and its
+// channels).
 // A page the dialog shows itself lies on the stack; a page that holds others
 // (the stream tabs, the e-mail container) makes each under its own index
 // here, prepared alike, but shows it itself. Each page keeps whether it

@@ -1,13 +1,12 @@
 #include "RemoteConfigDialogBase.h"
 
+#include "PageQuestions.h"
 #include "RemoteSetWidget.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <Dialog_TitleBar.h>
 #include <GlobalArg.h>
 #include <TQDevice.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -107,8 +106,7 @@ void RemoteConfigDialogBase::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     if (m_body->edits().anyEdited()) {
-        Dialog_Base question(new Widget_ConfirmBox(LoadStringFromID(4954), nullptr, false), LoadStringFromID(1633));
-        if (question.exec() != 0)
+        if (!m_body->questions().ask(LoadStringFromID(4954), LoadStringFromID(1633)))
             return;
     }
     doCloseDialog();

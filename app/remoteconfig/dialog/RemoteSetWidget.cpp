@@ -257,12 +257,9 @@ void RemoteSetWidget::queryShown(int index, ParamDlg* shown)
 
 void RemoteSetWidget::deviceConnectStatus(bool online)
 {
-    // A new session brings a new handle; while offline there is none. The
-    // pages inside other pages (tabs, containers) take it too.
-    void* handle = m_device && online ? m_device->devConnection() : nullptr;
-    m_serverInfo->handle = handle;
-    for (ParamDlg* p : findChildren<ParamDlg*>())
-        p->devHandle = handle;
+    // A new session brings a new handle; while offline there is none. Every
+    // page, also one inside another, reads it from the record.
+    m_serverInfo->handle = m_device && online ? m_device->devConnection() : nullptr;
     // Refresh stays: a read while the session is gone fails at once and says
     // so, and the operator tries again without waiting for the next login.
     if (!online)
@@ -454,5 +451,5 @@ bool RemoteSetWidget::getCheckPasswordInfo(int index, ParamDlg* checked)
 
     const DevicePasswordRules::Input in =
         DevicePasswordCheck::inputOf(*users, m_facts.C(), m_facts.hybrid, m_facts.variant, m_settings, *m_serverInfo);
-    return DevicePasswordCheck::refuses(*users, in, [this](const QString& text) { setStatus(text); });
+    return DevicePasswordCheck::refuses(*users, in, questions(), [this](const QString& text) { setStatus(text); });
 }

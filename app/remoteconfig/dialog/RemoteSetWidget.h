@@ -22,6 +22,7 @@
 
 #include "DeviceWait.h"
 #include "DialogEdits.h"
+#include "DialogQuestions.h"
 #include "DialogToolbar.h"
 #include "PageButtons.h"
 #include "PageHost.h"
@@ -70,6 +71,11 @@ public:
     TQDevice* device() const { return m_device; }
     _SERVER_INFO_* serverInfo() const { return m_serverInfo; }
     const RemoteDeviceFacts& facts() const override { return m_facts; }
+    // The questions the dialog and its pages put to the operator: the
+    // dialog's boxes, unless a test put its own in their place before the
+    // pages that ask were made (null puts the boxes back).
+    PageQuestions& questions() override { return *m_questions; }
+    void setQuestions(PageQuestions* questions) { m_questions = questions ? questions : &m_boxes; }
 
     // Builds the section tree for the device.
     void listWidgetInit();
@@ -163,6 +169,8 @@ private:
     QString failureText(const QString& action, ParamDlg* page) const;
 
     TQAppSettings* m_settings;
+    DialogQuestions m_boxes;
+    PageQuestions* m_questions = &m_boxes;
     _SERVER_INFO_* m_serverInfo;
     DialogEdits m_edits;
     SaveQueue* m_saves;

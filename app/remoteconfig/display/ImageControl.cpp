@@ -441,12 +441,12 @@ void ImageControl::recordsShown()
 
 void ImageControl::startPreview()
 {
-    if (m_preview.running() || !devHandle || !editable())
+    if (m_preview.running() || !online() || !editable())
         return;
     const int channel = m_form == Form::PerChannel ? shownChannel() : 0;
     if (pServerInfo && PreviewStreamRule::mayPreview(pServerInfo->rsp, channel)) {
-        m_preview.start(devHandle, channel,
-                        PreviewStreamRule::choose(PreviewStreamRule::Variant::Fast, previewInputs(channel)));
+        openPreview(m_preview, channel,
+                    PreviewStreamRule::choose(PreviewStreamRule::Variant::Fast, previewInputs(channel)));
     }
     picture = m_preview.running();
 }

@@ -18,7 +18,6 @@ NewNVREmailSchedulePage* NewNVREmailSchedulePage::make(ParamDlg* holder)
     const RemoteDeviceFacts device = holder->facts();
     auto* page = new NewNVREmailSchedulePage(holder, device.alarmInputs, holder->pServerInfo, device.variant);
     page->setPageIndex(holder->pageIndex() >= 0 ? holder->pageIndex() : EmailIndex);
-    page->devHandle = holder->devHandle;
     page->setChannelCount(holder->channelCount);
     page->SetServerInfo(holder->pServerInfo);
     page->OnInitDlg();

@@ -295,12 +295,12 @@ void NewNVRLivePage::recordsShown()
 
 void NewNVRLivePage::startPreview()
 {
-    if (m_preview.running() || !devHandle || !editable())
+    if (m_preview.running() || !online() || !editable())
         return;
     const int channel = shownChannel();
     if (pServerInfo && PreviewStreamRule::mayPreview(pServerInfo->rsp, channel)) {
-        m_preview.start(devHandle, channel,
-                        PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, previewInputs(channel)));
+        openPreview(m_preview, channel,
+                    PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, previewInputs(channel)));
     }
     picture = m_preview.running();
     if (picture) {

@@ -186,11 +186,11 @@ bool PrivacyZonePage::eventFilter(QObject* watched, QEvent* event)
 
 void PrivacyZonePage::startPreview()
 {
-    if (m_preview.running() || !devHandle || !editable())
+    if (m_preview.running() || !online() || !editable())
         return;
     const int channel = shownChannel();
-    picture = m_preview.start(devHandle, channel,
-                              PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, previewInputs(channel)));
+    picture = openPreview(m_preview, channel,
+                          PreviewStreamRule::choose(PreviewStreamRule::Variant::ByDevice, previewInputs(channel)));
 }
 
 void PrivacyZonePage::stopPreview()

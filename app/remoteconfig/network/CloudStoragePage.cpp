@@ -6,8 +6,6 @@
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
-#include <Confirm_Widget.h>
-#include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
 #include <QTQAdapterEvents.h>
 #include <RecScheduleBox.h>
@@ -234,11 +232,7 @@ void CloudStoragePage::OnBtnCloudStorageTest(RemoteTestRole::Started started)
 
 bool CloudStoragePage::confirmUpgrade(int text)
 {
-    Dialog_Base box(new Confirm_Widget(LoadStringFromID(text)), QString());
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.raise();
-    box.activateWindow();
-    return box.exec() == 1;
+    return questions().confirm(LoadStringFromID(text));
 }
 
 void CloudStoragePage::OnBtnUpgradeCloudStorage(RemoteTestRole::Started started)

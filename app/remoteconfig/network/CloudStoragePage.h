@@ -78,8 +78,8 @@ protected:
 private:
     void bindBasic();
     void bindExtended();
-    // The confirmation box of the upgrade exchange; true when accepted.
-    static bool confirmUpgrade(int text);
+    // The operator confirms a step of the upgrade exchange; true when he did.
+    bool confirmUpgrade(int text);
 
     ParamRecords* m_cloud = nullptr;
     std::unique_ptr<CloudStorageTest> m_test;

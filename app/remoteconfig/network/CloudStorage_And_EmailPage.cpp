@@ -28,7 +28,6 @@ void CloudStorage_And_EmailPage::OnInitDlg()
     const int index = pageIndex() >= 0 ? pageIndex() : Index;
     for (ParamDlg* inner : {static_cast<ParamDlg*>(m_storage), static_cast<ParamDlg*>(m_email)}) {
         inner->setPageIndex(index);
-        inner->devHandle = devHandle;
         inner->setChannelCount(channelCount);
         inner->SetServerInfo(pServerInfo);
         inner->OnInitDlg();

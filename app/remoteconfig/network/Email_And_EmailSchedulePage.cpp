@@ -27,7 +27,6 @@ void Email_And_EmailSchedulePage::OnInitDlg()
     infoLabel->hide();
     const auto prepare = [this](ParamDlg* inner) {
         inner->setPageIndex(pageIndex() >= 0 ? pageIndex() : Index);
-        inner->devHandle = devHandle;
         inner->setChannelCount(channelCount);
         inner->SetServerInfo(pServerInfo);
         inner->OnInitDlg();

@@ -3,12 +3,10 @@
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <PageHost.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,15 +145,10 @@ int IEEEPage::readFile(const QString& path, QByteArray* text)
 
 void IEEEPage::browse(File file)
 {
-    auto* chooser = new QFileDialog;
-    chooser->setOption(QFileDialog::DontUseNativeDialog, true);
-    chooser->setFileMode(QFileDialog::ExistingFile);
-    chooser->setDirectory(QDir::homePath());
-    chooser->setNameFilter(QStringLiteral("Crt File(*.crt*)"));
-    Dialog_Base frame(chooser, LoadStringFromID(119));
-    frame.setFixedSize(600, 400);
-    if (frame.exec() == ResultAccepted && !chooser->selectedFiles().isEmpty())
-        choose(file, chooser->selectedFiles().first());
+    const QString chosen =
+        questions().openFile(LoadStringFromID(119), QDir::homePath(), QStringLiteral("Crt File(*.crt*)"));
+    if (!chosen.isEmpty())
+        choose(file, chosen);
 }
 
 void IEEEPage::install(File file)
@@ -165,7 +158,7 @@ void IEEEPage::install(File file)
     if (verdict < 0 || !m_ieee.loaded())
         return;
     if (verdict > 0) {
-        NetPageKit::refuse(verdict, 1631);
+        NetPageKit::refuse(questions(), verdict, 1631);
         return;
     }
     QByteArray& r = m_ieee.block();

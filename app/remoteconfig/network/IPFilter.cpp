@@ -154,7 +154,7 @@ PageResult IPFilter::checkBeforeSave()
         const QTableWidgetItem* text = table->item(row, kIpFilterAddress);
         if (!AddressText::parse(text ? text->text() : QString(), nullptr)) {
             table->setCurrentCell(row, kIpFilterAddress);
-            NetPageKit::refuse(371, 1632);
+            NetPageKit::refuse(questions(), 371, 1632);
             return PageResult::Failed;
         }
     }

@@ -58,7 +58,7 @@ void MobilePage::OnInitDlg()
 PageResult MobilePage::checkBeforeSave()
 {
     if (user->text().isEmpty()) {
-        NetPageKit::refuse(314, 1631);
+        NetPageKit::refuse(questions(), 314, 1631);
         user->setFocus(Qt::OtherFocusReason);
         return PageResult::Failed;
     }

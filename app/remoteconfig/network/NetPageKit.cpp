@@ -2,9 +2,8 @@
 
 #include <ChangeControls.h>
 #include <CXmlLanguage.h>
-#include <Dialog_Base.h>
 #include <LabelWidth.h>
-#include <Widget_ConfirmBox.h>
+#include <PageQuestions.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -75,8 +74,7 @@ RecordBinder::Binding& NetPageKit::text(RecordBinder& binder, LineEdit* field, R
     return binder.text(field, bytes);
 }
 
-bool NetPageKit::refuse(int text, int title)
+bool NetPageKit::refuse(PageQuestions& questions, int text, int title)
 {
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(text), nullptr, false), LoadStringFromID(title));
-    return box.exec() == ResultYes;
+    return questions.ask(LoadStringFromID(text), LoadStringFromID(title));
 }

@@ -1,7 +1,7 @@
 // What the network pages share besides addresses and numbers: their column
 // under the caption, their row labels, the off/on switch list (texts 1493
 // and 1494 for 0 and 1), text fields that take at most their record field
-// less the NUL, and the modal box by which a Save is refused.
+// less the NUL, and the question by which a Save is refused.
 #pragma once
 
 #include <RecordBinder.h>
@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class LineEdit;
+class PageQuestions;
 class QComboBox;
 class QLabel;
 class QVBoxLayout;
@@ -34,7 +35,7 @@ public:
     // Binds a text field of width bytes and limits typing to width - 1
     // bytes, the writer's own bound.
     static RecordBinder::Binding& text(RecordBinder& binder, LineEdit* field, RecordBinder::Field bytes);
-    // Text `text` in a modal box titled `title`; true when the operator
-    // confirmed it.
-    static bool refuse(int text, int title);
+    // Text `text` asked through the page's questions under title `title`;
+    // true when the operator confirmed it.
+    static bool refuse(PageQuestions& questions, int text, int title);
 };

@@ -204,7 +204,7 @@ PageResult NetworkPage::checkBeforeSave()
     // and drop off the network; the check holds in every mode, also on an
     // address the device sent.
     if (!NetworkRules::addressAccepted(address->text())) {
-        NetPageKit::refuse(371, 1632);
+        NetPageKit::refuse(questions(), 371, 1632);
         address->setFocus(Qt::OtherFocusReason);
         return PageResult::Failed;
     }

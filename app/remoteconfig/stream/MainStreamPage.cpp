@@ -6,8 +6,6 @@
 #include <CXmlLanguage.h>
 #include <FixedValueCodec.h>
 #include <RuleChoiceCodec.h>
-#include <Dialog_Base.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -449,8 +447,7 @@ bool MainStreamPage::framesWithinBudget()
     }
     if (sum <= budget)
         return true;
-    Dialog_Base box(new Widget_ConfirmBox(budgetMessage(budget, sum), nullptr, false), LoadStringFromID(1631));
-    box.exec();
+    questions().tell(budgetMessage(budget, sum), LoadStringFromID(1631));
     return false;
 }
 

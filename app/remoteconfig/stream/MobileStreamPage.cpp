@@ -5,8 +5,6 @@
 
 #include <CXmlLanguage.h>
 #include <RuleChoiceCodec.h>
-#include <Dialog_Base.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -122,7 +120,6 @@ void MobileStreamPage::copyTo(const QVector<int>& targets)
     if (!copyShownRecord(m_mobile, targets, m_d.audioChannels, MobileStreamRecord::Audio.offset) || m_d.camera()
         || fastMobileChannels(m_d.standard, frameRateCodes()) < 2)
         return;
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(322), nullptr, false), LoadStringFromID(323));
-    box.exec();
+    questions().tell(LoadStringFromID(322), LoadStringFromID(323));
     startQuery([](PageResult) {});
 }

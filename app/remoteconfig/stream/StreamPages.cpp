@@ -34,7 +34,7 @@ void install()
     RemotePageRegistry::add(QStringLiteral("NewNVRMobileStreamPage"),
                             [](const RemotePageContext& c) { return new NewNVRMobileStreamPage(c.body); });
     RemotePageRegistry::add(QStringLiteral("ZeroChannelPage"),
-                            [](const RemotePageContext& c) { return new ZeroChannelPage(c.body); });
+                            [](const RemotePageContext& c) { return new ZeroChannelPage(c.body, c.device); });
 }
 
 } // namespace StreamPages

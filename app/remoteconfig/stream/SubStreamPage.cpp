@@ -7,8 +7,6 @@
 
 #include <CXmlLanguage.h>
 #include <RuleChoiceCodec.h>
-#include <Dialog_Base.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -186,8 +184,7 @@ void SubStreamPage::copyTo(const QVector<int>& targets)
         over = over || code > m_maxFps;
     if (!over)
         return;
-    Dialog_Base box(new Widget_ConfirmBox(LoadStringFromID(712), nullptr, false), LoadStringFromID(713));
-    box.exec();
+    questions().tell(LoadStringFromID(712), LoadStringFromID(713));
     startQuery([](PageResult) {});
 }
 
@@ -201,8 +198,6 @@ PageResult SubStreamPage::checkBeforeSave()
     if (sum <= limit)
         return PageResult::Done;
     // Refused before anything is sent; the edits stay for the operator.
-    Dialog_Base box(new Widget_ConfirmBox(MainStreamPage::budgetMessage(limit, sum), nullptr, false),
-                    LoadStringFromID(1631));
-    box.exec();
+    questions().tell(MainStreamPage::budgetMessage(limit, sum), LoadStringFromID(1631));
     return PageResult::Failed;
 }

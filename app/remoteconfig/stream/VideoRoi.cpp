@@ -230,9 +230,9 @@ bool VideoRoi::eventFilter(QObject* watched, QEvent* event)
 
 void VideoRoi::startPreview()
 {
-    if (m_preview.running() || !devHandle)
+    if (m_preview.running() || !online())
         return;
-    picture = m_preview.start(devHandle, 0, PreviewStreamRule::choose(PreviewStreamRule::Variant::SubStreamFast, {}));
+    picture = openPreview(m_preview, 0, PreviewStreamRule::choose(PreviewStreamRule::Variant::SubStreamFast, {}));
 }
 
 void VideoRoi::stopPreview()

@@ -5,8 +5,7 @@
 
 #include <CXmlLanguage.h>
 #include <FilledChoiceCodec.h>
-#include <Model_ServiceLocator.h>
-#include <TQDevicesModel.h>
+#include <TQDevice.h>
 
 #include <QFormLayout>
 #include <QFrame>
@@ -37,10 +36,11 @@ QFrame* zeroGreyFrame(QWidget* parent)
 
 } // namespace
 
-ZeroChannelPage::ZeroChannelPage(QWidget* parent)
+ZeroChannelPage::ZeroChannelPage(QWidget* parent, TQDevice* device)
     : RecordPage(parent),
       onOff(new GroupBox(this)),
-      m_zero(addRecords(ParamType::ZeroChannel, ParamRecords::blockOnly(96)))
+      m_zero(addRecords(ParamType::ZeroChannel, ParamRecords::blockOnly(96))),
+      m_device(device)
 {
     infoLabel->setText(LoadStringFromID(398));
     onOff->setTitle(LoadStringFromID(1494));
@@ -213,8 +213,7 @@ void ZeroChannelPage::saved(PageResult result)
 {
     if (result != PageResult::Done)
         return;
-    TQDevicesModel* devices = Model_ServiceLocator::getDevices();
-    TQDevice* device = devices ? devices->getDevice(devHandle) : nullptr;
+    TQDevice* device = m_device.data();
     if (!device)
         return;
     const ZeroChannelChoices::DeviceChannels after =

@@ -13,18 +13,22 @@
 #include <ChangeControls.h>
 #include <RecordPage.h>
 
+#include <QPointer>
 #include <QVector>
 
 class QFrame;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class TQDevice;
 
 class ZeroChannelPage : public RecordPage
 {
     Q_OBJECT
 public:
-    explicit ZeroChannelPage(QWidget* parent);
+    // device: the stored device a save that switches the zero channel
+    // gives a channel more or less (none: no stored device changes).
+    ZeroChannelPage(QWidget* parent, TQDevice* device);
     void OnInitDlg() override;
     void startQuery(Done done) override;
 
@@ -62,6 +66,7 @@ private:
     void bind();
 
     ParamRecords& m_zero;
+    QPointer<TQDevice> m_device;
     QGridLayout* m_grid;
     int m_class = 0;
     int m_channels = 0;

@@ -167,7 +167,7 @@ void TestRemoteDevsim::buttonsOfEachKind()
     RemoteSetWidget* body = dialog.body();
     QCOMPARE(shownButtons(body), shown);
     QCOMPARE(body->currentIndex(), firstPage);
-    QCOMPARE(body->page(firstPage)->devHandle, d->devConnection());
+    QCOMPARE(body->page(firstPage)->pServerInfo->handle, d->devConnection());
     QVERIFY(body->page(firstPage)->HaveParametersRight());
     QCOMPARE(body->serverInfo()->rsp.channelCount(), d->loginReply().channelCount());
     d->logout(false);
@@ -218,7 +218,7 @@ void TestRemoteDevsim::lostSessionAndNewHandle()
     devsim::SimDevice& sim = m_sim->device(0);
     QVERIFY(sim.setReachable(false));
     sim.dropConnections();
-    QTRY_VERIFY_WITH_TIMEOUT(!body->page(6)->devHandle, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!body->page(6)->online(), 15000);
     // Refresh stays for the operator to try again.
     QVERIFY(body->refreshButton()->isEnabled());
 
@@ -226,8 +226,8 @@ void TestRemoteDevsim::lostSessionAndNewHandle()
     QVERIFY(sim.setReachable(true));
     QTRY_COMPARE_WITH_TIMEOUT(int(d->devStatus()), 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(body->refreshButton()->isEnabled(), 5000);
-    QCOMPARE(body->page(6)->devHandle, d->devConnection());
-    QCOMPARE(body->page(0)->devHandle, d->devConnection());
+    QCOMPARE(body->page(6)->pServerInfo->handle, d->devConnection());
+    QCOMPARE(body->page(0)->pServerInfo->handle, d->devConnection());
     QCOMPARE(body->currentIndex(), 6);
     d->logout(false);
 }

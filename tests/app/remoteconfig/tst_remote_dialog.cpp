@@ -1,13 +1,17 @@
 // The configuration dialog over fake pages and a fake device session: the
 // first page, showing pages, previews, the ability check, Save, Save All,
-// Refresh, Default, the password rules' refusals and a session that logs in
-// again.
+// Refresh, Default, the password rules' refusals, a session that logs in
+// again, and the boxes in which the dialog puts its pages' questions.
 #include "RemoteConfigTestSupport.h"
 
 #include <DeviceTestSupport.h>
 #include <ModelTestDb.h>
 
+#include <CheckCurrentPassword.h>
+#include <Confirm_Widget.h>
 #include <DeviceUsersForm.h>
+#include <DialogQuestions.h>
+#include <Dialog_Base.h>
 #include <Dialog_TitleBar.h>
 #include <ListTreeWidget.h>
 #include <RemoteConfigDialogBase.h>
@@ -15,14 +19,22 @@
 #include <RemoteSetWidget.h>
 #include <TQAppSettings.h>
 #include <TQSeam.h>
+#include <Widget_Check_Password.h>
 #include <Widget_ConfirmBox.h>
 
 #include <TQFtpUpgradeDialog.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +117,72 @@ void answerNextBox(bool yes, QString* asked)
     });
 }
 
+// What a question's frame shows: its content's class, its text (the
+// file chooser's filter, a form's name), its title, and whether it is
+// parentless, application modal and kept above other windows.
+QString frameShown(Dialog_Base* frame)
+{
+    QWidget* content = frame->getMainWidget();
+    QString text;
+    if (auto* box = qobject_cast<Widget_ConfirmBox*>(content))
+        text = box->messageLabel()->text();
+    else if (auto* small = qobject_cast<Confirm_Widget*>(content))
+        text = small->label()->text();
+    else if (auto* chooser = qobject_cast<QFileDialog*>(content))
+        text = chooser->nameFilters().join(QLatin1Char(';'));
+    else if (!qobject_cast<Widget_Check_Password*>(content) && !qobject_cast<CheckCurrentPassword*>(content))
+        text = content->objectName();
+    QStringList shown{QString::fromLatin1(content->metaObject()->className()), text, QStringLiteral("|"),
+                      frame->windowTitle()};
+    if (!frame->parentWidget() && frame->windowModality() == Qt::ApplicationModal)
+        shown << QStringLiteral("modal");
+    if (frame->windowFlags() & Qt::WindowStaysOnTopHint)
+        shown << QStringLiteral("on top");
+    return shown.join(QLatin1Char(' '));
+}
+
+// Notes the next question's frame once it is up and answers it: press is
+// the button ("yes", "ok", "cancel"), typed what goes into its field first.
+void answerNextFrame(const QString& press, const QString& typed, QString* shown)
+{
+    auto* watch = new QTimer;
+    watch->setInterval(5);
+    QObject::connect(watch, &QTimer::timeout, [watch, press, typed, shown] {
+        auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
+        if (!frame || !frame->isVisible())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        *shown = frameShown(frame);
+        const bool cancel = press == QLatin1String("cancel");
+        QWidget* content = frame->getMainWidget();
+        if (auto* box = qobject_cast<Widget_ConfirmBox*>(content)) {
+            (cancel ? box->cancelButton() : box->yesButton())->click();
+        } else if (auto* small = qobject_cast<Confirm_Widget*>(content)) {
+            (cancel ? small->cancelButton() : small->okButton())->click();
+        } else if (auto* check = qobject_cast<Widget_Check_Password*>(content)) {
+            check->passwordEdit()->setText(typed);
+            (cancel ? check->cancelButton() : check->okButton())->click();
+        } else if (auto* current = qobject_cast<CheckCurrentPassword*>(content)) {
+            current->passwordEdit()->setText(typed);
+            (cancel ? current->cancelButton() : current->okButton())->click();
+        } else if (auto* chooser = qobject_cast<QFileDialog*>(content)) {
+            if (cancel) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(typed);
+            QMetaObject::invokeMethod(chooser, "accept");
+        } else if (auto* form = qobject_cast<Widget_DialogBase*>(content)) {
+            if (cancel)
+                emit form->doneRequest(ResultCancel, nullptr);
+            else
+                emit form->doneRequest(ResultAccepted, new QObject);
+        }
+    });
+    watch->start();
+}
+
 } // namespace
 
 class TestRemoteDialog : public QObject
@@ -148,6 +226,8 @@ private slots:
     void everyWayOutStopsPreviews();
     void dialogDropsTheUpgradeLink();
     void newHandleReachesPagesInsidePages();
+    void questionsShowTheirBoxes_data();
+    void questionsShowTheirBoxes();
 
 private:
     std::unique_ptr<RemoteConfigDialogBase> open(const LoginRspBuilder& reply, quint32 channels = 4);
@@ -263,7 +343,11 @@ void TestRemoteDialog::opensWithTheFirstPage()
     QCOMPARE(body->currentIndex(), first);
     QCOMPARE(page(first)->queries, 1);
     QCOMPARE(page(first)->inits, 1);
-    QCOMPARE(page(first)->devHandle, m_device->devConnection());
+    QCOMPARE(page(first)->pServerInfo->handle, m_device->devConnection());
+    QVERIFY(page(first)->online());
+    // The page asks the operator through the dialog's boxes.
+    QVERIFY(dynamic_cast<DialogQuestions*>(&page(first)->questions()));
+    QCOMPARE(&page(first)->questions(), &body->questions());
     QVERIFY(page(first)->pServerInfo == body->serverInfo());
     QCOMPARE(body->serverInfo()->userName, QStringLiteral("admin"));
     QVERIFY(body->pageButton(first)->isChecked());
@@ -673,19 +757,21 @@ void TestRemoteDialog::newSessionNewHandle()
     RemoteSetWidget* body = m_dialog->body();
     show(6);
     void* first = m_device->devConnection();
-    QCOMPARE(page(6)->devHandle, first);
+    QCOMPARE(page(6)->pServerInfo->handle, first);
+    QVERIFY(page(6)->online());
 
     body->deviceConnectStatus(false);
     QVERIFY(body->refreshButton()->isEnabled());
-    QVERIFY(!page(6)->devHandle);
+    QVERIFY(!page(6)->online());
 
     m_device->logout(false);
     m_device->login();
     FakeDeviceAdapter::postStatus(m_device.get(), 101);
     QVERIFY(m_device->devConnection() != first);
     QVERIFY(body->refreshButton()->isEnabled());
-    QCOMPARE(page(6)->devHandle, m_device->devConnection());
-    QCOMPARE(page(0)->devHandle, m_device->devConnection());
+    QCOMPARE(page(6)->pServerInfo->handle, m_device->devConnection());
+    QVERIFY(page(6)->online());
+    QVERIFY(page(0)->online());
     QCOMPARE(body->serverInfo()->handle, m_device->devConnection());
     // Shown again, not from a page button: no button stays checked.
     QCOMPARE(body->currentIndex(), 6);
@@ -779,8 +865,9 @@ void TestRemoteDialog::heldPages()
     QPointer<ParamDlg> mobile = body->page(9);
     QCOMPARE(body->holderOf(8), static_cast<ParamDlg*>(tabs));
     QCOMPARE(sub->parent(), static_cast<QObject*>(tabs));
-    QCOMPARE(sub->devHandle, m_device->devConnection());
     QVERIFY(sub->pServerInfo == body->serverInfo());
+    QVERIFY(sub->online());
+    QCOMPARE(&sub->questions(), &body->questions());
     QCOMPARE(static_cast<FakePage*>(sub.data())->inits, 1);
 
     // Showing a held page shows its holder; the held page is the one saved.
@@ -855,15 +942,96 @@ void TestRemoteDialog::newHandleReachesPagesInsidePages()
     RemoteSetWidget* body = m_dialog->body();
     body->pageButton(7)->click();
     auto* tabs = static_cast<FakeHolder*>(body->page(7));
-    tabs->inner->devHandle = m_device->devConnection();
+    // The inner page was handed no record and no questions: it reads and
+    // asks through its holder's.
+    QVERIFY(!tabs->inner->pServerInfo);
+    QVERIFY(tabs->inner->online());
+    QCOMPARE(&tabs->inner->questions(), &body->questions());
     m_device->logout(false);
     body->deviceConnectStatus(false);
-    QVERIFY(!tabs->inner->devHandle);
+    QVERIFY(!tabs->inner->online());
+    QVERIFY(!body->page(8)->online());
     m_device->login();
     FakeDeviceAdapter::postStatus(m_device.get(), 101);
     QVERIFY(m_device->devConnection());
-    QCOMPARE(tabs->inner->devHandle, m_device->devConnection());
-    QCOMPARE(body->page(8)->devHandle, m_device->devConnection());
+    QVERIFY(tabs->inner->online());
+    QCOMPARE(body->page(8)->pServerInfo->handle, m_device->devConnection());
+}
+
+void TestRemoteDialog::questionsShowTheirBoxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("answer");
+    const QString question = QStringLiteral("Widget_ConfirmBox t153 | t1631 modal on top");
+    QTest::newRow("yes or no: Yes") << "ask" << "yes" << "" << question << "yes";
+    QTest::newRow("yes or no: Cancel") << "ask" << "cancel" << "" << question << "no";
+    QTest::newRow("notice") << "tell" << "yes" << "" << question << "";
+    const QString small = QStringLiteral("Confirm_Widget t2141 |  modal on top");
+    QTest::newRow("OK or Cancel: OK") << "confirm" << "ok" << "" << small << "yes";
+    QTest::newRow("OK or Cancel: Cancel") << "confirm" << "cancel" << "" << small << "no";
+    const QString check = QStringLiteral("Widget_Check_Password  |  modal on top");
+    QTest::newRow("password: typed") << "password" << "ok" << "sim-pass" << check << "yes";
+    QTest::newRow("password: cancelled") << "password" << "cancel" << "sim-pass" << check << "no";
+    const QString current = QStringLiteral("CheckCurrentPassword  | Password Verification modal on top");
+    QTest::newRow("current password: typed") << "current" << "ok" << "secret" << current << "secret";
+    QTest::newRow("current password: cancelled") << "current" << "cancel" << "secret" << current << "none";
+    const QString chooser = QStringLiteral("QFileDialog t118(*.sw*) | t119 modal on top");
+    QTest::newRow("file: chosen") << "file" << "ok" << "b.sw" << chooser << "b.sw";
+    QTest::newRow("file: cancelled") << "file" << "cancel" << "b.sw" << chooser << "";
+    const QString form = QStringLiteral("Widget_DialogBase form | t202 modal on top");
+    QTest::newRow("form: OK") << "form" << "ok" << "" << form << "1 handed";
+    QTest::newRow("form: Cancel") << "form" << "cancel" << "" << form << "-1";
+}
+
+void TestRemoteDialog::questionsShowTheirBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, press);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, answer);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"a.sw", "b.sw"})
+        QVERIFY(QFile(dir.filePath(QLatin1String(name))).open(QIODevice::WriteOnly));
+    const QString typedPath = kind == QLatin1String("file") ? dir.filePath(typed) : typed;
+
+    DialogQuestions questions;
+    QString seen;
+    answerNextFrame(press, typedPath, &seen);
+    QString answered;
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("yes") : QStringLiteral("no"); };
+    if (kind == QLatin1String("ask")) {
+        answered = yesNo(questions.ask(QStringLiteral("t153"), QStringLiteral("t1631")));
+    } else if (kind == QLatin1String("tell")) {
+        questions.tell(QStringLiteral("t153"), QStringLiteral("t1631"));
+    } else if (kind == QLatin1String("confirm")) {
+        answered = yesNo(questions.confirm(QStringLiteral("t2141")));
+    } else if (kind == QLatin1String("password")) {
+        answered = yesNo(questions.checkPassword(QStringLiteral("sim-pass")));
+    } else if (kind == QLatin1String("current")) {
+        const std::optional<QString> text = questions.askCurrentPassword();
+        answered = text ? *text : QStringLiteral("none");
+    } else if (kind == QLatin1String("file")) {
+        const QString file =
+            questions.openFile(QStringLiteral("t119"), dir.filePath(QStringLiteral("a.sw")), QStringLiteral("t118(*.sw*)"));
+        answered = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+        if (!file.isEmpty())
+            QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    } else if (kind == QLatin1String("form")) {
+        auto* content = new Widget_DialogBase;
+        content->setObjectName(QStringLiteral("form"));
+        QPointer<Widget_DialogBase> alive(content);
+        PageQuestions::FormAnswer reply = questions.showForm(content, QStringLiteral("t202"));
+        answered = QString::number(reply.code) + (reply.handed ? QStringLiteral(" handed") : QString());
+        QVERIFY(!alive);
+    }
+    QCOMPARE(seen, shown);
+    QCOMPARE(answered, answer);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestRemoteDialog)

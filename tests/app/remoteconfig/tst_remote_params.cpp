@@ -36,7 +36,7 @@ public:
     {
         QByteArray buffer(int(size), '\0');
         TQNetQueryParamParamEx query{type, nullptr, buffer.data(), size, nullptr, 0, 0, 0};
-        if (QTQAdapterQueryParamEx(devHandle, &query) != 0) {
+        if (QTQAdapterQueryParamEx(pServerInfo->handle, &query) != 0) {
             done(PageResult::Failed);
             return;
         }
@@ -48,7 +48,7 @@ public:
     void startSave(Done done) override
     {
         TQNetSetParamParam set{type, record.data(), nullptr, 0, 0};
-        done(QTQAdapterSetParam(devHandle, &set) == 0 ? PageResult::Done : PageResult::Failed);
+        done(QTQAdapterSetParam(pServerInfo->handle, &set) == 0 ? PageResult::Done : PageResult::Failed);
     }
 
     uint32_t type;

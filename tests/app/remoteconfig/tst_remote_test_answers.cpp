@@ -49,14 +49,14 @@ public:
         m_answer.pending = true;
         QByteArray request(308, '\0');
         QTQNetRemoteTestParam p{type, request.data(), uint32_t(request.size()), 0, this, this};
-        const int result = QTQAdapterRemoteTest(devHandle, &p);
+        const int result = QTQAdapterRemoteTest(pServerInfo->handle, &p);
         if (result == 0)
             m_answer.running = true;
         started(result);
     }
     void stop() override
     {
-        QTQAdapterRemoteTestStop(devHandle, type);
+        QTQAdapterRemoteTestStop(pServerInfo->handle, type);
         m_answer.running = false;
     }
     RemoteTestAnswer& answer() override { return m_answer; }

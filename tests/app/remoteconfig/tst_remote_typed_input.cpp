@@ -343,11 +343,12 @@ void TestRemoteTypedInput::refusedInTheDialog()
         QVERIFY(m_f.trip->settled());
         QCOMPARE(toasts.texts(), QStringList{row.message});
     } else {
-        BoxAnswer box;
-        answerNextBox(&box);
+        AnsweredPages answered(body);
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY(box.ran);
         QVERIFY(m_f.trip->settled());
+        BoxAnswer box;
+        noteAnswer(answered.answers, &box);
+        QVERIFY(box.ran);
         QCOMPARE(box.text, row.message);
     }
     QCOMPARE(body->statusLabel()->text(), text(613) + ' ' + text(650));

@@ -2,29 +2,23 @@
 // disk format as the operator would.
 #pragma once
 
-#include <ShellQuestionAnswer.h>
-#include <Widget_Check_Password.h>
+#include <AnsweringQuestions.h>
 
-#include <QLineEdit>
-
-// Types the password into the next password check and presses OK (or
-// Cancel when password is null), then answers the question that follows
-// with Yes (0) or Cancel (1) unless button is -1.
-inline void answerPasswordThenQuestion(const QString& password, int button, QString* asked)
+// The session's password typed into the password check and OK (Cancel when
+// password is null), then the question answered with Yes (0) or Cancel (1);
+// any question past those is cancelled.
+inline void answerPasswordThenQuestion(AnsweringQuestions& answers, const QString& password, int button)
 {
-    QTimer::singleShot(0, [password, button, asked] {
-        auto* check = QApplication::activeModalWidget()
-                          ? QApplication::activeModalWidget()->findChild<Widget_Check_Password*>()
-                          : nullptr;
-        QVERIFY(check);
-        if (password.isNull()) {
-            check->cancelButton()->click();
-            return;
-        }
-        check->passwordEdit()->setText(password);
-        static QString unread;
-        if (button >= 0)
-            answerNextQuestion(button, asked ? asked : &unread);
-        check->okButton()->click();
-    });
+    answers.yes = password.isNull() ? QVector<bool>{false} : QVector<bool>{true, button == 0};
+    answers.otherwise = false;
+}
+
+// The text of the yes-or-no question asked after the password check; ""
+// when none was.
+inline QString questionAsked(const AnsweringQuestions& answers)
+{
+    for (const AnsweringQuestions::Question& q : answers.questions())
+        if (q.kind == QLatin1String("ask"))
+            return q.text;
+    return QString();
 }

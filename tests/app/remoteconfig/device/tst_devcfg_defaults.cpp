@@ -5,8 +5,8 @@
 // a restore and on Refresh, Save All not offered for them, the IP camera
 // restore on a recorder of edition Tavol with its right check, and the
 // restore withdrawn when the page goes.
+#include <AnsweringQuestions.h>
 #include <DevicePages.h>
-#include <ShellQuestionAnswer.h>
 #include <LoadDefaultPage.h>
 #include <LoadDefaultRules.h>
 #include <PageRoundTrip.h>
@@ -197,15 +197,22 @@ bool TestDeviceDefaults::save(QString* why, int answer, QString* asked)
     bool ticked = false;
     for (CheckBox* box : page->categoryBoxes)
         ticked = ticked || box->isChecked();
-    static QString unread;
-    if (ticked)
-        answerNextQuestion(answer, asked ? asked : &unread);
+    AnsweredPages answered(body);
+    answered.answers.yes = {answer == 0};
+    answered.answers.otherwise = false;
     const size_t before = m_trip->sim().params().writes().size();
     body->saveButton()->click();
     if (!QTest::qWaitFor([body] { return !body->waiting(); }, kAnswerMs)) {
         *why = QStringLiteral("the save did not end");
         return false;
     }
+    // The restore asks once, and only with a category ticked.
+    if (answered.answers.questions().size() != (ticked ? 1 : 0)) {
+        *why = QStringLiteral("asked %1").arg(answered.answers.asked().join(QStringLiteral("; ")));
+        return false;
+    }
+    if (asked && ticked)
+        *asked = answered.answers.questions().front().text;
     const size_t wanted = before + (answer == 0 ? 1 : 0);
     if (m_trip->sim().params().writes().size() != wanted) {
         *why = QStringLiteral("%1 writes, not %2: %3")
@@ -438,7 +445,7 @@ void TestDeviceDefaults::restoreIsWithdrawnWhenThePageGoes()
     QVERIFY(QTest::qWaitFor(
         [this] { return m_trip->sim().log().count(devsim::RequestLog::ofType(LoadDefaultPage::RestoreTestType)) > 0; },
         kAnswerMs));
-    void* handle = page->devHandle;
+    void* handle = page->pServerInfo->handle;
     m_trip->closeDialog();
     // The test's entry is still waiting, without a receiver: binding one
     // to it succeeds only then.

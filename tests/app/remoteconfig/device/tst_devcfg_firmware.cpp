@@ -2,6 +2,7 @@
 // simulated devices, each package sent whole, the device's refusals, a
 // status the page does not show, Start while a transfer is held, Stop,
 // the file chooser, and the page going while its transfer runs.
+#include <AnsweringQuestions.h>
 #include <DevicePages.h>
 #include <FirmwareImages.h>
 #include <FirmwareUpdatePage.h>
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -291,26 +291,26 @@ void TestDeviceFirmware::chooserKeepsOrTakesThePath()
     QVERIFY(page);
     const QString first = storeFirmware(m_dir, QStringLiteral("first.sw"), firmwareimage::SealedImage(1, 100, 1));
     typePath(page, first);
+    // The chooser opens at the path, among firmware files.
+    const auto asked = [](const QString& at) {
+        return QStringLiteral("file %1 t118(*.sw*  *.SW*) | t119").arg(at);
+    };
+    AnsweredPages answered(m_trip->body());
     // Cancelled: the path stays.
-    QTimer::singleShot(0, [] {
-        auto* chooser = QApplication::activeModalWidget()->findChild<QFileDialog*>();
-        QVERIFY(chooser);
-        chooser->reject();
-    });
     page->browseButton->click();
+    QCOMPARE(answered.answers.asked(), QStringList{asked(first)});
     QCOMPARE(page->filePath(), first);
     QCOMPARE(page->pathEdit->text(), first);
-    // Accepted: the chosen file is the path.
+    // Accepted: the chosen file is the path, where the next choice starts.
     const QString second = storeFirmware(m_dir, QStringLiteral("second.sw"), firmwareimage::SealedImage(1, 100, 2));
-    QTimer::singleShot(0, [second] {
-        auto* chooser = QApplication::activeModalWidget()->findChild<QFileDialog*>();
-        QVERIFY(chooser);
-        chooser->selectFile(second);
-        QMetaObject::invokeMethod(chooser, "accept");
-    });
+    answered.answers.file = second;
     page->browseButton->click();
     QCOMPARE(page->filePath(), second);
     QCOMPARE(page->pathEdit->text(), second);
+    answered.answers.file.clear();
+    page->browseButton->click();
+    QCOMPARE(answered.answers.asked(), (QStringList{asked(first), asked(first), asked(second)}));
+    QCOMPARE(page->filePath(), second);
 }
 
 void TestDeviceFirmware::pageGoingStopsItsTransfer()

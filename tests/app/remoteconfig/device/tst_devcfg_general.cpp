@@ -9,13 +9,12 @@
 #include <GeneralRules.h>
 #include <PageRoundTrip.h>
 
+#include <AnsweringQuestions.h>
 #include <ClockRecord.h>
-#include <Dialog_Base.h>
 #include <RemoteSetWidget.h>
 #include <TQAppSettings.h>
 #include <TQClock.h>
 #include <TQSeam.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -74,22 +73,6 @@ void validGeneral(ParamType type, RecordBinder::Part, int, QByteArray& r, bool o
             r[at] = '\0';
     }
     RecordBytes::write(r, 0, 4, GeneralPage::CurrentSize);
-}
-
-// Answers the box the next event loop shows (a timer, not a posted call:
-// the save's own flushing of posted events must not run it before).
-void answerNextBox(bool yes, bool* ran)
-{
-    QTimer::singleShot(1, [yes, ran] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
-        QVERIFY(frame);
-        auto* box = qobject_cast<Widget_ConfirmBox*>(frame->getMainWidget());
-        QVERIFY(box);
-        QCOMPARE(box->messageLabel()->text(), QStringLiteral("t153"));
-        (yes ? box->yesButton() : box->cancelButton())->click();
-        *ran = true;
-    });
 }
 
 // A time editor changed as the operator does, with the keyboard focus in it.
@@ -511,9 +494,8 @@ void TestDeviceGeneral::dstDateRule()
     page->dateEnd->setDate(end.date());
     setTime(page->dateEndTime, end.time());
     const size_t writes = m_trip->sim().params().writes().size();
-    bool answered = false;
-    if (!saved)
-        answerNextBox(yes, &answered);
+    AnsweredPages answered(m_trip->body());
+    answered.answers.yes = {yes};
     QString why;
     if (saved) {
         QVERIFY2(m_trip->save(&why), qPrintable(why));
@@ -522,9 +504,10 @@ void TestDeviceGeneral::dstDateRule()
         QCOMPARE(w.mid(32, 3), QByteArray() + char(24) + char(3) + char(30));
         QCOMPARE(w.mid(36, 3), QByteArray::fromHex("020000"));
         QCOMPARE(w.mid(40, 3), QByteArray() + char(24) + char(3) + char(30));
+        QVERIFY(answered.answers.asked().isEmpty());
     } else {
         QVERIFY(!m_trip->save(&why));
-        QVERIFY(answered);
+        QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("ask t153 | t1631")});
         QCOMPARE(m_trip->sim().params().writes().size(), writes);
         QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 t650"));
     }

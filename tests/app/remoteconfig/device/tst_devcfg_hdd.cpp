@@ -364,10 +364,11 @@ void TestDeviceHdd::formatRunsWithProgress()
     QVERIFY(page);
     QVERIFY(!page->formatButton->isHidden());
     pick(page, rowOfDisk(page, QStringLiteral("4")));
-    QString asked;
-    answerPasswordThenQuestion(QStringLiteral("sim-pass"), 0, &asked);
+    AnsweredPages answered(m_trip->body());
+    answerPasswordThenQuestion(answered.answers, QStringLiteral("sim-pass"), 0);
     page->formatButton->click();
-    QCOMPARE(asked, QStringLiteral("t2193"));
+    QCOMPARE(answered.answers.asked(),
+             (QStringList{QStringLiteral("password sim-pass | "), QStringLiteral("ask t2193 | ")}));
     RemoteSetWidget* body = m_trip->body();
     // The request goes out on the dialog's worker.
     QTRY_COMPARE_WITH_TIMEOUT(body->statusLabel()->text(), QStringLiteral("t2197"), kAnswerMs);
@@ -403,8 +404,8 @@ void TestDeviceHdd::formatDeclinedOrEmpty()
     QVERIFY(page);
     if (picked)
         pick(page, 0);
-    QString asked;
-    answerPasswordThenQuestion(password, answer, &asked);
+    AnsweredPages answered(m_trip->body());
+    answerPasswordThenQuestion(answered.answers, password, answer);
     page->formatButton->click();
     QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t2196"));
     QVERIFY(page->progress->isHidden());
@@ -425,7 +426,8 @@ void TestDeviceHdd::refreshClearsThePicks()
     QVERIFY(QTest::qWaitFor([body] { return !body->waiting(); }, kAnswerMs));
     QCOMPARE(page->table->rowCount(), 2);
     QVERIFY(page->pickedDisks().isEmpty());
-    answerPasswordThenQuestion(QStringLiteral("sim-pass"), -1, nullptr);
+    AnsweredPages answered(body);
+    answerPasswordThenQuestion(answered.answers, QStringLiteral("sim-pass"), -1);
     page->formatButton->click();
     QCOMPARE(body->statusLabel()->text(), QStringLiteral("t2196"));
 }
@@ -438,7 +440,8 @@ void TestDeviceHdd::lostConnectionFailsTheFormat()
     });
     QVERIFY(page);
     pick(page, 0);
-    answerPasswordThenQuestion(QStringLiteral("sim-pass"), 0, nullptr);
+    AnsweredPages answered(m_trip->body());
+    answerPasswordThenQuestion(answered.answers, QStringLiteral("sim-pass"), 0);
     page->formatButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(page->progress->value(), 30, kAnswerMs);
     // The device goes while it formats: the adapter ends the test with an

@@ -6,6 +6,7 @@
 // bytes, a delete of two checked rows in one write, an add and a quick add
 // that land in the store and come back, a recorder of 36 channels, the
 // capacity refusal of class 6 and a user without the parameter right.
+#include <AnsweringQuestions.h>
 #include <DevicePages.h>
 #include <IPCAdd.h>
 #include <IPCAddQuick.h>
@@ -18,7 +19,6 @@
 
 #include <Dialog_Base.h>
 #include <RemoteSetWidget.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -527,7 +527,8 @@ void TestIpcPage::editDialogFields()
     QByteArray r = seededChannel(0, true, 7);
     RecordBytes::write(r, Field::Channel, 4, word);
     RecordBytes::write(r, Field::Protocol, 1, 40); // custom 8: not offered
-    IPCEdit dialog(r, 0x15, true, {QStringLiteral("A"), QStringLiteral("B")}, false);
+    AnsweringQuestions answers;
+    IPCEdit dialog(r, 0x15, true, {QStringLiteral("A"), QStringLiteral("B")}, false, answers);
     QCOMPARE(dialog.m_pEditChannel->text(), channel);
     QVERIFY(dialog.m_pEditChannel->isReadOnly());
     QCOMPARE(dialog.m_pComProtocol->currentIndex(), 0);
@@ -571,7 +572,8 @@ void TestIpcPage::addDialogRecord()
     QFETCH(QString, stored);
     QFETCH(quint32, storedPort);
     const bool handed = refusal.isEmpty();
-    IPCAdd dialog(0x15, true, {QStringLiteral("A"), QStringLiteral("B")});
+    AnsweringQuestions answers;
+    IPCAdd dialog(0x15, true, {QStringLiteral("A"), QStringLiteral("B")}, answers);
     QCOMPARE(dialog.m_pComProtocol->count(), 5);
     dialog.m_pEditIP->setText(address);
     dialog.m_pEditPort->setText(port);
@@ -579,20 +581,13 @@ void TestIpcPage::addDialogRecord()
     dialog.m_pEditPwd->setText(QStringLiteral("secret"));
     dialog.m_pComProtocol->setCurrentIndex(4);
     QSignalSpy done(&dialog, &IPCAdd::doneRequest);
-    bool asked = false;
-    QString message;
-    if (!handed)
-        onNextDialog<Widget_ConfirmBox>([&message](Widget_ConfirmBox* box) {
-            message = box->messageLabel()->text();
-            box->yesButton()->click();
-        }, &asked);
     dialog.m_pBtnOK->click();
     QCOMPARE(done.size(), handed ? 1 : 0);
     if (!handed) {
-        QVERIFY(asked);
-        QCOMPARE(message, refusal);
+        QCOMPARE(answers.asked(), QStringList{QStringLiteral("tell %1 | t1631").arg(refusal)});
         return;
     }
+    QVERIFY(answers.asked().isEmpty());
     std::unique_ptr<QObject> holder(done.front().at(1).value<QObject*>());
     const QByteArray r = qobject_cast<IpcRecordHolder*>(holder.get())->record;
     QByteArray expected = ParamRecords::emptyRecord(Field::Size);

@@ -463,9 +463,11 @@ MaintainPage* TestDeviceMaintain::open(const QString& preset, std::function<void
 
 bool TestDeviceMaintain::clickReboot(QPushButton* button, const QString& password, int answer, QString* asked)
 {
-    QString question;
-    answerPasswordThenQuestion(password, answer, asked ? asked : &question);
+    AnsweredPages answered(m_trip->body());
+    answerPasswordThenQuestion(answered.answers, password, answer);
     button->click();
+    if (asked)
+        *asked = questionAsked(answered.answers);
     return true;
 }
 

@@ -9,10 +9,9 @@
 #include <PizRules.h>
 #include <PageRoundTrip.h>
 
+#include <AnsweringQuestions.h>
 #include <CopyWidget.h>
-#include <Dialog_Base.h>
 #include <RemoteSetWidget.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -315,21 +314,11 @@ void TestPtzPage::duplicateIsRefusedAndReadAgain()
     pagetest::choose(page->address, address3);
     page->channels->setCurrentIndex(2);
     pagetest::choose(page->switchOn, 1);
-    bool answered = false;
-    QTimer::singleShot(1, [&answered] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
-        QVERIFY(frame);
-        auto* box = qobject_cast<Widget_ConfirmBox*>(frame->getMainWidget());
-        QVERIFY(box);
-        QCOMPARE(box->messageLabel()->text(), QStringLiteral("t397"));
-        box->yesButton()->click();
-        answered = true;
-    });
+    AnsweredPages answered(m_trip->body());
     const int before = ptzWrites(m_trip->sim());
     QTRY_VERIFY(m_trip->body()->saveButton()->isEnabled());
     m_trip->body()->saveButton()->click();
-    QTRY_VERIFY(answered);
+    QTRY_COMPARE(answered.answers.asked(), QStringList{QStringLiteral("tell t397 | t1631")});
     QVERIFY(m_trip->settled());
     QCOMPARE(ptzWrites(m_trip->sim()), before);
     QCOMPARE(page->shownChannel(), 2);

@@ -11,12 +11,11 @@
 #include <UserRules.h>
 #include <UsersPage.h>
 
-#include <Dialog_Base.h>
+#include <AnsweringQuestions.h>
 #include <RecScheduleBox.h>
 #include <RemoteSetWidget.h>
 #include <TQAppSettings.h>
 #include <TQDevice.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -91,17 +90,6 @@ QString onlyItemChanged(pagetest::PageRoundTrip& trip, UsersPage* page, const QV
     if (!changed)
         problems << QStringLiteral("the shown account went back unchanged");
     return problems.join(QStringLiteral("; "));
-}
-
-void answerNextBox(std::function<void(Dialog_Base*)> answer, bool* ran)
-{
-    QTimer::singleShot(1, [answer, ran] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
-        QVERIFY(frame);
-        answer(frame);
-        *ran = true;
-    });
 }
 
 } // namespace
@@ -609,18 +597,13 @@ void TestDeviceUsers::dialogRefusesAShortPassword()
     pagetest::type(page->password, "abcde");
     pagetest::type(page->confirmation, "abcde");
     const size_t writes = m_trip->sim().params().writes().size();
-    bool answered = false;
-    QString shown;
-    answerNextBox([&shown](Dialog_Base* frame) {
-        auto* box = qobject_cast<Widget_ConfirmBox*>(frame->getMainWidget());
-        QVERIFY(box);
-        shown = box->messageLabel()->text();
-        box->yesButton()->click();
-    }, &answered);
+    AnsweredPages answered(m_trip->body());
     QString why;
     QVERIFY(!m_trip->save(&why));
-    QVERIFY(answered);
-    QVERIFY2(shown.startsWith(QStringLiteral("t653")), qPrintable(shown));
+    QCOMPARE(answered.answers.asked().size(), 1);
+    const QString shown = answered.answers.asked().front();
+    QVERIFY2(shown.startsWith(QStringLiteral("ask t653")) && shown.endsWith(QStringLiteral(" | t1631")),
+             qPrintable(shown));
     QCOMPARE(m_trip->sim().params().writes().size(), writes);
 }
 
@@ -749,16 +732,11 @@ void TestDeviceUsers::newAccountInAFreeSlot()
     QCoreApplication::sendPostedEvents();
 
     const size_t writes = m_trip->sim().params().writes().size();
-    bool answered = false;
-    if (answer >= 0)
-        answerNextBox([answer](Dialog_Base* frame) {
-            auto* box = qobject_cast<Widget_ConfirmBox*>(frame->getMainWidget());
-            QVERIFY(box);
-            (answer == 1 ? box->yesButton() : box->cancelButton())->click();
-        }, &answered);
+    AnsweredPages answered(m_trip->body());
+    answered.answers.yes = {answer == 1};
     m_trip->body()->saveButton()->click();
     QVERIFY(QTest::qWaitFor([this] { return !m_trip->body()->waiting(); }, kAnswerMs));
-    QCOMPARE(answered, answer >= 0);
+    QCOMPARE(answered.answers.asked().size(), answer >= 0 ? 1 : 0);
     QCOMPARE(page->passwordChoice->currentIndex(), switchAfter);
     if (answer == 0) {
         QCOMPARE(page->password->text(), QString());

@@ -1,8 +1,9 @@
 // What the network pages' tests share: a simulated device with a page shown
-// on it, its last write of a type, the answer to the next modal box, and a
+// on it, its last write of a type, the question a refused Save asked, and a
 // device-side test whose answer the device holds back.
 #pragma once
 
+#include <AnsweringQuestions.h>
 #include <PageRoundTrip.h>
 #include <RemoteSetWidget.h>
 #include <RemoteTestRole.h>
@@ -13,7 +14,6 @@
 
 #include <ConfigLoader.h>
 #include <Dialog_Base.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,7 +52,7 @@ inline std::optional<devsim::ParamStore::Write> lastWrite(devsim::SimDevice& sim
     return std::nullopt;
 }
 
-// Answers the next modal box with Yes and notes its text.
+// The one question a page asked (answered Yes), as the operator read it.
 struct BoxAnswer
 {
     bool ran = false;
@@ -60,19 +60,14 @@ struct BoxAnswer
     QString title;
 };
 
-inline void answerNextBox(BoxAnswer* answer)
+// What answers says was asked: ran when exactly one question was.
+inline void noteAnswer(const AnsweringQuestions& answers, BoxAnswer* answer)
 {
-    QTimer::singleShot(1, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto* frame = qobject_cast<Dialog_Base*>(QApplication::activeModalWidget());
-        QVERIFY(frame);
-        auto* box = qobject_cast<Widget_ConfirmBox*>(frame->getMainWidget());
-        QVERIFY(box);
-        answer->text = box->messageLabel()->text();
-        answer->title = frame->windowTitle();
-        answer->ran = true;
-        box->yesButton()->click();
-    });
+    answer->ran = answers.questions().size() == 1;
+    if (answers.questions().isEmpty())
+        return;
+    answer->text = answers.questions().front().text;
+    answer->title = answers.questions().front().title;
 }
 
 class Fixture
@@ -140,13 +135,14 @@ public:
             qWarning() << why;
         return ok;
     }
-    // Save refused by the page: a box answered, nothing written.
+    // Save refused by the page: one question answered, nothing written.
     bool refusedSave(BoxAnswer* answer)
     {
         const size_t writes = trip->sim().params().writes().size();
-        answerNextBox(answer);
+        AnsweredPages answered(trip->body());
         QString why;
         const bool saved = trip->save(&why);
+        noteAnswer(answered.answers, answer);
         return !saved && answer->ran && trip->sim().params().writes().size() == writes;
     }
     size_t writes() const { return trip->sim().params().writes().size(); }
@@ -275,7 +271,7 @@ inline void checkTestLife(Fixture& f, int index, RemoteTestKind kind, HeldAnswer
     }
     // Closed as the operator closes it; the page is still there until the
     // dialog goes, and must get nothing meanwhile.
-    void* handle = page->devHandle;
+    void* handle = page->pServerInfo->handle;
     AnswerProbe probe(f.trip->sim());
     f.trip->dialog()->done(0);
     QVERIFY(!role->answer().running);

@@ -838,12 +838,13 @@ void TestNetEmail::innerPagesTakeTheNewHandle()
     Email_And_EmailSchedulePage* holder = container();
     QVERIFY(holder && holder->schedulePage());
     body->deviceConnectStatus(false);
-    QVERIFY(!holder->emailPage()->devHandle && !holder->schedulePage()->devHandle);
+    QVERIFY(!holder->emailPage()->online() && !holder->schedulePage()->online());
     body->deviceConnectStatus(true);
     void* handle = m_f.trip->device()->devConnection();
     QVERIFY(handle);
-    QCOMPARE(holder->emailPage()->devHandle, handle);
-    QCOMPARE(holder->schedulePage()->devHandle, handle);
+    QVERIFY(holder->emailPage()->online() && holder->schedulePage()->online());
+    QCOMPARE(holder->emailPage()->pServerInfo->handle, handle);
+    QCOMPARE(holder->schedulePage()->pServerInfo->handle, handle);
     QVERIFY(m_f.trip->settled());
 }
 

@@ -236,11 +236,9 @@ void TestNetPlatform::ieeeFileSizes()
         QCOMPARE(int(write->block[80 + bytes]), 0);
         return;
     }
-    BoxAnswer box;
-    answerNextBox(&box);
+    AnsweredPages answered(m_f.trip->body());
     page->installButtons[0]->click();
-    QTRY_VERIFY(box.ran);
-    QCOMPARE(box.text, QStringLiteral("t2156"));
+    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("ask t2156 | t1631")});
     QVERIFY(m_f.trip->settled());
     QCOMPARE(m_f.writes(), before);
 }

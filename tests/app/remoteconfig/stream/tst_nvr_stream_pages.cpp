@@ -13,12 +13,12 @@
 #include <NewNVRSubStreamPage.h>
 #include <StreamPages.h>
 
+#include <AnsweringQuestions.h>
 #include <CopyWidget.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
 #include <TQDevice.h>
 #include <TypedInput.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,23 +42,6 @@ const char* const kNvrFirstPages[] = {"LivePage", "NewNVRLivePage", "IPCamera"};
 
 using R = TQNetNew_SoleStreamset_t;
 
-// Answers the next modal box, once it is up, and notes its text.
-void answerNextBox(QString* asked)
-{
-    auto* watch = new QTimer;
-    watch->setInterval(5);
-    QObject::connect(watch, &QTimer::timeout, [watch, asked] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* box = modal ? modal->findChild<Widget_ConfirmBox*>() : nullptr;
-        if (!box)
-            return;
-        watch->stop();
-        watch->deleteLater();
-        *asked = box->messageLabel()->text();
-        box->yesButton()->click();
-    });
-    watch->start();
-}
 using Fix = pagetest::PageRoundTrip::Fix;
 using Configure = std::function<void(devsim::DeviceConfig&)>;
 using Edit = std::function<QVector<const QWidget*>(NvrStreamPage*)>;
@@ -550,10 +533,12 @@ void TestNvrStreamPages::mobileEnableBoxAndTypedBitrate()
     const int upper = page->offeredBitrates().upper;
     const int stored = RecordBytes::u16(m_trip->seededItem(ParamType::NewMobileStream, 1), R::Bitrate);
     pagetest::type(page->bitrateEdit, QStringLiteral("16000"));
-    QString asked;
-    answerNextBox(&asked);
-    page->channels->setCurrentIndex(2);
-    QTRY_COMPARE(asked, TypedInput::outOfRange(QStringLiteral("t258"), lower, upper));
+    {
+        AnsweredPages answered(m_trip->body());
+        page->channels->setCurrentIndex(2);
+        QTRY_COMPARE(answered.answers.texts(),
+                     QStringList{QStringLiteral("tell ") + TypedInput::outOfRange(QStringLiteral("t258"), lower, upper)});
+    }
     QCOMPARE(page->shownChannel(), 1);
     QCOMPARE(page->bitrateEdit->text(), QStringLiteral("16000"));
     pagetest::type(page->bitrateEdit, QString::number(upper));

@@ -16,11 +16,11 @@
 #include <SubStreamPage.h>
 #include <VideoStreamSet.h>
 
+#include <AnsweringQuestions.h>
 #include <ConfigLoader.h>
 #include <CopyWidget.h>
 #include <RemotePageRegistry.h>
 #include <RemoteSetWidget.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,18 +111,6 @@ void subRecords(ParamType, RecordBinder::Part part, int, QByteArray& r)
         return;
     r[14] = char(quint8(r[20]) % 5 + 1);
     RecordBytes::write(r, 8, 4, quint8(r[21]) % 11);
-}
-
-// Answers the next question box and keeps its message.
-void answerNextBox(QString* asked)
-{
-    QTimer::singleShot(0, [asked] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* box = modal ? modal->findChild<Widget_ConfirmBox*>() : nullptr;
-        QVERIFY(box);
-        *asked = box->messageLabel()->text();
-        box->yesButton()->click();
-    });
 }
 
 // Stands where a page's dialog body is and counts the SaveEnableEvents the
@@ -401,11 +389,10 @@ void TestStreamPages::mainOverBudgetSendsTheDeviceValuesBack()
     pagetest::choose(page->audio, 1 - audio);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    QString asked;
-    answerNextBox(&asked);
+    AnsweredPages answered(body());
     body()->saveButton()->click();
     QVERIFY(settled(body()));
-    QCOMPARE(asked, QStringLiteral("t283100\nt284-20"));
+    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("tell t283100\nt284-20 | t1631")});
     QCOMPARE(log.count(devsim::RequestLog::ofType(211, 507)), queries + 1);
     QCOMPARE(writesOf(507), before + 1);
     QByteArray block;
@@ -604,11 +591,10 @@ void TestStreamPages::subBudgetSendsNothing()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     const size_t before = writesOf(526);
-    QString asked;
-    answerNextBox(&asked);
+    AnsweredPages answered(body());
     body()->saveButton()->click();
     QVERIFY(settled(body()));
-    QCOMPARE(asked, QStringLiteral("t28380\nt284-16"));
+    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("tell t28380\nt284-16 | t1631")});
     QCOMPARE(writesOf(526), before);
     QCOMPARE(page->switchBox->currentIndex(), edited);
 }
@@ -627,11 +613,10 @@ void TestStreamPages::subCopyAboveTheMaximumReloads()
     CopyWidget* copy = page->copyDialog().widget();
     QVERIFY(copy);
     copy->channelBoxes[1]->setChecked(true);
-    QString asked;
-    answerNextBox(&asked);
+    AnsweredPages answered(body());
     copy->okButton->click();
     QVERIFY(settled(body()));
-    QCOMPARE(asked, QStringLiteral("t712"));
+    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("tell t712 | t713")});
     const ParamRecords& records = page->recordSets().front();
     QCOMPARE(records.count(), 4);
     for (int n = 0; n < 4; ++n)
@@ -781,11 +766,10 @@ void TestStreamPages::mobileCopyLeavingTwoFastChannelsReloads()
     CopyWidget* copy = mobile->copyDialog().widget();
     QVERIFY(copy);
     copy->channelBoxes[1]->setChecked(true);
-    QString asked;
-    answerNextBox(&asked);
+    AnsweredPages answered(body());
     copy->okButton->click();
     QVERIFY(settled(body()));
-    QCOMPARE(asked, QStringLiteral("t322"));
+    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("tell t322 | t323")});
     const ParamRecords& records = mobile->recordSets().front();
     QCOMPARE(int(quint8((*records.item(1))[14])), 3);
     QCOMPARE(int(quint8((*records.item(0))[14])), 10);

@@ -9,6 +9,7 @@
 #include <StreamPages.h>
 #include <VideoRoi.h>
 
+#include <AnsweringQuestions.h>
 #include <ChangeControls.h>
 #include <PageRoundTrip.h>
 #include <ParamType.h>
@@ -16,7 +17,6 @@
 #include <RemoteSetWidget.h>
 #include <RubberWidget.h>
 #include <TypedInput.h>
-#include <Widget_ConfirmBox.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -63,24 +63,6 @@ void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 QByteArray toBytes(const std::vector<uint8_t>& b)
 {
     return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
-}
-
-// Answers the next modal box, once it is up, and notes its text.
-void answerNextBox(QString* asked)
-{
-    auto* watch = new QTimer;
-    watch->setInterval(5);
-    QObject::connect(watch, &QTimer::timeout, [watch, asked] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* box = modal ? modal->findChild<Widget_ConfirmBox*>() : nullptr;
-        if (!box)
-            return;
-        watch->stop();
-        watch->deleteLater();
-        *asked = box->messageLabel()->text();
-        box->yesButton()->click();
-    });
-    watch->start();
 }
 
 } // namespace
@@ -277,15 +259,15 @@ void TestVideoRoi::typedValue()
         return;
     }
     const size_t writes = m_live.trip->sim().params().writes().size();
-    QString asked;
-    answerNextBox(&asked);
+    AnsweredPages answered(m_live.trip->body());
+    const QString refusal = QStringLiteral("tell ") + TypedInput::outOfRange(QStringLiteral("t2089"), 0, 255);
     QVERIFY(!m_live.trip->save(&why));
-    QCOMPARE(asked, TypedInput::outOfRange(QStringLiteral("t2089"), 0, 255));
+    QCOMPARE(answered.answers.texts(), QStringList{refusal});
     QCOMPARE(m_live.trip->sim().params().writes().size(), writes);
     QCOMPARE(page->value->text(), typed);
     // Nor does another region take the operator away from it.
-    answerNextBox(&asked);
     pagetest::choose(page->regions, 3);
+    QCOMPARE(answered.answers.texts(), (QStringList{refusal, refusal}));
     QCOMPARE(page->region(), 2);
     QCOMPARE(page->value->text(), typed);
 }
