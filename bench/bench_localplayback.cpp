@@ -9,9 +9,10 @@
 // windows do. The process's CPU time from the start to the last end of list
 // is set against the CPU time of ffmpeg (one thread a decoder) decoding every
 // window's stream once, in one process, from NUT files that hold it frame by
-// frame as ours do, less ffmpeg's start (the same run on one-frame files:
-// loading its libraries and probing each input). Goal: at most 1.3 times
-// ffmpeg's CPU time.
+// frame as ours do. Each side less its start, measured as the same run on
+// one-frame files: ffmpeg's loading its libraries, probing each input and
+// opening its decoders; ours making the windows and opening theirs. Goal:
+// at most 1.3 times ffmpeg's CPU time.
 //
 // Lists and bars: 32 channels with 1440 one-minute files each, merged into
 // their day lists in the index's order, turned into the play library's file
@@ -160,46 +161,68 @@ struct Windows {
     const char* name;
 };
 
-// The ratio of our CPU time to ffmpeg's, -1 when the run failed.
-double PlayWindows(const Windows& set, double seconds, const std::string& dir, const std::string& fixtures)
+// Our CPU time for playing each file as its own window's one-entry list,
+// from the first window made to the last end of list; `all` says whether
+// every list ended, `wall` how long that took.
+double PlayFiles(const std::vector<std::string>& files, long frames, double seconds, bool& all, double& wall)
 {
-    const long frames = long(seconds * 25);
-    std::vector<std::string> files, raws, nuts;
-    for (int i = 0; i < set.count; ++i) {
-        const std::string base = dir + "/bench_localplayback_" + set.name + std::to_string(i);
-        files.push_back(base + ".rf");
-        raws.push_back(base + ".264");
-        nuts.push_back(base + ".nut");
-        if (!MakeInput(fixtures + "/" + set.clip, frames, files.back(), raws.back(), set.width, set.height))
-            return -1;
-    }
-    if (!bench::FramedCopies(raws, nuts))
-        return -1;
-    ::sync();
-    std::vector<char> views(size_t(set.count));
+    std::vector<char> views(files.size());
     std::vector<void*> plays;
     Ends ends;
     const double cpu0 = OwnCpu();
     const auto t0 = Clock::now();
-    for (int i = 0; i < set.count; ++i) {
+    for (size_t i = 0; i < files.size(); ++i) {
         void* h = TQPlayCreatePlayInstance(TQPLAY_LOCAL_FILE);
-        TQPlaySetPlayWnd(h, &views[size_t(i)]);
+        TQPlaySetPlayWnd(h, &views[i]);
         TQPlaySetCallbackMessageEx(h, &Ends::message, &ends);
         __VIDEO_FILEINFO_S__ entry{};
-        std::strncpy(entry.path, files[size_t(i)].c_str(), sizeof entry.path - 1);
+        std::strncpy(entry.path, files[i].c_str(), sizeof entry.path - 1);
         entry.startTime = 1700000000000000ull;
         entry.endTime = entry.startTime + uint64_t(frames) * 40000;
         TQPlayOpenPlayFileListEx(h, reinterpret_cast<const char*>(&entry), 1);
         TQPlayStartPlay(h);
         plays.push_back(h);
     }
-    const bool all = ends.waitFor(set.count, seconds * 4 + 30);
-    const double wall = Seconds(t0, Clock::now());
-    const double ours = OwnCpu() - cpu0;
+    all = ends.waitFor(int(files.size()), seconds * 4 + 30);
+    wall = Seconds(t0, Clock::now());
+    const double cpu = OwnCpu() - cpu0;
     for (void* h : plays) {
         TQPlayStopPlay(h);
         TQPlayDestroyPlayInstance(h);
     }
+    return cpu;
+}
+
+// The ratio of our CPU time to ffmpeg's, -1 when the run failed. Each side
+// is charged less its start, measured the same way: the same windows (the
+// same ffmpeg inputs) on files of the first frame alone, so that neither
+// side pays for making its decoders and the other not.
+double PlayWindows(const Windows& set, double seconds, const std::string& dir, const std::string& fixtures)
+{
+    const long frames = long(seconds * 25);
+    std::vector<std::string> files, raws, nuts, oneFiles;
+    for (int i = 0; i < set.count; ++i) {
+        const std::string base = dir + "/bench_localplayback_" + set.name + std::to_string(i);
+        files.push_back(base + ".rf");
+        raws.push_back(base + ".264");
+        nuts.push_back(base + ".nut");
+        oneFiles.push_back(base + "_one.rf");
+        const std::string oneRaw = base + "_one_raw.264";
+        const bool made = MakeInput(fixtures + "/" + set.clip, frames, files.back(), raws.back(), set.width,
+                                    set.height) &&
+                          MakeInput(fixtures + "/" + set.clip, 1, oneFiles.back(), oneRaw, set.width, set.height);
+        std::remove(oneRaw.c_str());
+        if (!made)
+            return -1;
+    }
+    if (!bench::FramedCopies(raws, nuts))
+        return -1;
+    ::sync();
+    bool all = false, oneAll = false;
+    double wall = 0, oneWall = 0;
+    const double oursStart = PlayFiles(oneFiles, 1, 1, oneAll, oneWall);
+    const double ours = PlayFiles(files, frames, seconds, all, wall) - oursStart;
+    all = all && oneAll;
     const std::string oneRaw = dir + "/bench_localplayback_" + set.name + "_one.264";
     const std::string oneNut = dir + "/bench_localplayback_" + set.name + "_one.nut";
     double startShare = 0;
@@ -210,13 +233,14 @@ double PlayWindows(const Windows& set, double seconds, const std::string& dir, c
     std::remove(oneNut.c_str());
     for (size_t i = 0; i < files.size(); ++i) {
         std::remove(files[i].c_str());
+        std::remove(oneFiles[i].c_str());
         std::remove(raws[i].c_str());
         std::remove(nuts[i].c_str());
     }
-    std::printf("%2d x %-6s %6.1f s played%s  CPU ours %7.2f s  ffmpeg %7.2f s (start %.1f %% of its run, "
-                "taken off)  ratio %.2f\n",
-                set.count, set.name, wall, all ? "" : " (not every list ended)", ours, theirs, startShare * 100,
-                theirs > 0 ? ours / theirs : 0);
+    std::printf("%2d x %-6s %6.1f s played%s  CPU ours %7.2f s (start %.2f s taken off)  ffmpeg %7.2f s (start "
+                "%.1f %% of its run, taken off)  ratio %.2f\n",
+                set.count, set.name, wall, all ? "" : " (not every list ended)", ours, oursStart, theirs,
+                startShare * 100, theirs > 0 ? ours / theirs : 0);
     return all && theirs > 0 ? ours / theirs : -1;
 }
 
