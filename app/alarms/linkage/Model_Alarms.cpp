@@ -9,7 +9,7 @@
 #include <TQGroupsModel.h>
 
 Model_Alarms::Model_Alarms(QObject* parent)
-    : QObject(parent), m_model(new AlarmTableModel(this))
+    : QObject(parent), m_model(std::make_unique<AlarmTableModel>())
 {
     Init();
     connect(this, &Model_Alarms::processAlarmCaptureSignal, &m_linkage, &LocalAlarmLinkage::processAlarmCapture);

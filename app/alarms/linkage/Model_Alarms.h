@@ -26,6 +26,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <memory>
+
 class Model_Alarm;
 class AlarmTableModel;
 class QTimer;
@@ -60,7 +62,7 @@ public:
     // The window whose screen the pop-ups are placed on.
     void setWinMain(QWidget* mainWindow) { m_linkage.setMainWindow(mainWindow); }
 
-    AlarmTableModel* model() const { return m_model; }
+    AlarmTableModel* model() const { return m_model.get(); }
     QList<Model_Alarm*> alarms() const { return m_alarms; }
     QVector<ALARM_TYPE> shownTypes() const { return m_shownTypes; }
 
@@ -97,7 +99,10 @@ private:
     QList<Model_Alarm*> tableRows() const;
 
     QList<Model_Alarm*> m_alarms; // oldest first
-    AlarmTableModel* m_model;
+    // Not a child: the alarms are the only children, so that the oldest,
+    // freed by each alarm of a flood, is the first one and leaves the list
+    // of children without moving the rest.
+    std::unique_ptr<AlarmTableModel> m_model;
     QVector<ALARM_TYPE> m_shownTypes;
     LocalAlarmLinkage m_linkage{*this};
 };
