@@ -11,6 +11,10 @@
 Model_Alarms::Model_Alarms(QObject* parent)
     : QObject(parent), m_model(std::make_unique<AlarmTableModel>())
 {
+    // Each alarm is made and freed as a child of the list, thousands a
+    // second in a flood; the list has no use for the child events Qt would
+    // deliver it for each.
+    d_ptr->receiveChildEvents = false;
     Init();
     connect(this, &Model_Alarms::processAlarmCaptureSignal, &m_linkage, &LocalAlarmLinkage::processAlarmCapture);
 }
