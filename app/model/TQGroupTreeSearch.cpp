@@ -11,28 +11,42 @@ namespace {
 
 // The names of one tree's devices and channels mostly differ only in the
 // number they end with ("Camera 12", "Camera 13"); the alarm list looks a
-// channel up for each of thousands of alarms a second, so the last
-// character is compared before the whole text.
-bool sameName(const QString& a, const QString& b)
+// channel up for each of thousands of alarms a second, so the length and
+// the last character are compared before the whole text. They are read
+// once per look-up, not again for every name of the tree.
+class WantedName
 {
-    const qsizetype n = a.size();
-    return n == b.size() && (n == 0 || a.at(n - 1) == b.at(n - 1)) && a == b;
-}
+public:
+    explicit WantedName(const QString& name)
+        : m_text(name), m_size(name.size()), m_last(m_size ? name.at(m_size - 1) : QChar())
+    {
+    }
+    bool matches(const QString& name) const
+    {
+        return name.size() == m_size && (m_size == 0 || name.at(m_size - 1) == m_last) && name == m_text;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_size;
+    QChar m_last;
+};
 
 } // namespace
 
 TQGroupChannel* TQGroupTreeSearch::channelByNames(const QString& groupName, const QString& deviceName,
                                                   const QString& channelName) const
 {
-    for (const TQGroup* group : m_groups) {
-        if (!sameName(group->Name, groupName))
+    const WantedName group(groupName), device(deviceName), channel(channelName);
+    for (const TQGroup* g : m_groups) {
+        if (!group.matches(g->Name))
             continue;
-        for (const TQGroupDevice* device : group->devices()) {
-            if (!sameName(device->Name, deviceName))
+        for (const TQGroupDevice* d : g->devices()) {
+            if (!device.matches(d->Name))
                 continue;
-            for (TQGroupChannel* channel : device->m_channels)
-                if (sameName(channel->Name, channelName))
-                    return channel;
+            for (TQGroupChannel* c : d->m_channels)
+                if (channel.matches(c->Name))
+                    return c;
         }
     }
     return nullptr;
