@@ -6,7 +6,6 @@
 #include "Threadpool/SysMMTimerMngr.h"
 #include "Threadpool/sl_task.h"
 #include "Video/BaseRender.h"
-#include "Video/PictureSaver.h"
 
 #include <cstring>
 
@@ -410,18 +409,10 @@ bool CNetStreamPlay::DecodeOne()
     } else if (rc == -2) {
         s_lack_resource.fetch_add(1);
         shortage = true;
-    } else if (rc == 0 && s_lack_resource.load() == 0) {
-        m_bFirstPicDecoded = true;
-        const CStreamMessages::Capture capture = m_messages.CaptureCallback();
-        if (capture.callback) {
-            std::vector<unsigned char> png;
-            if (tqplay::SaveImageWithoutLockBuf(&pic, png))
-                capture.callback(png.data(), int(png.size()), head.time, capture.user);
-        } else {
-            picture = m_pictureStore.Make(head, pic, decoder);
-            if (!picture)
-                s_lack_resource.fetch_add(1);
-        }
+    } else if (rc == 0 && s_lack_resource.load() == 0 && !m_snapshots.Decoded(pic, head.time)) {
+        picture = m_pictureStore.Make(head, pic, decoder);
+        if (!picture)
+            s_lack_resource.fetch_add(1);
     }
     if (shortage)
         NotifyShortage(this);
@@ -646,7 +637,7 @@ void CNetStreamPlay::Tidy()
         m_nDecodeRoom = m_nKind == TQPLAY_LIVE_STREAM ? 1 : kPlaybackDecodeRoom;
         m_bDecodeScheduled = false;
         m_bRenderScheduled = false;
-        m_bFirstPicDecoded = false;
+        m_snapshots.Restart();
         m_bQueueOverflowed = false;
         m_pace = TQPacingState{};
         m_nPlayMode = TQ_MODE_NORMAL;
@@ -859,54 +850,19 @@ bool CNetStreamPlay::NSynchroRePaint()
 
 // ---- Snapshots ---------------------------------------------------------------
 
-bool CNetStreamPlay::CopyShownPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic)
-{
-    // A snapshot is taken of a playing instance's decoded picture, not of
-    // the black one a stream shows before its first.
-    if (!m_bPlaying.load() || !m_bFirstPicDecoded.load())
-        return false;
-    switch (m_pictureStore.CopyShown(store, pic)) {
-    case CPictureStore::Copy::Made:
-        return true;
-    case CPictureStore::Copy::OutOfMemory:
-        s_lack_resource.fetch_add(1);
-        return false;
-    case CPictureStore::Copy::NothingShown:
-        break;
-    }
-    return false;
-}
-
 int CNetStreamPlay::CapturePicture(const char* path)
 {
-    if (!path)
-        return -1;
-    std::vector<unsigned char> store;
-    __TQ_DEC_FRAME_S__ pic{};
-    if (!CopyShownPicture(store, pic))
-        return -1;
-    return tqplay::SaveImageWithoutLock(&pic, path) ? 0 : -1;
+    return m_snapshots.Save(path, m_bPlaying.load());
 }
 
 int CNetStreamPlay::CapturePictureBuf(TQPlayCaptureBufCallback callback, void* user, int value)
 {
-    if (!callback)
-        return -1;
-    std::vector<unsigned char> store;
-    __TQ_DEC_FRAME_S__ pic{};
-    if (!CopyShownPicture(store, pic))
-        return -1;
-    std::vector<unsigned char> png;
-    if (!tqplay::SaveImageWithoutLockBuf(&pic, png))
-        return -1;
-    callback(png.data(), unsigned(png.size()), value, user);
-    return 0;
+    return m_snapshots.SaveToBuffer(callback, user, value, m_bPlaying.load());
 }
 
-int CNetStreamPlay::SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user, int value)
+int CNetStreamPlay::SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user, int)
 {
-    (void)value;
-    m_messages.SetCapture(callback, user);
+    m_snapshots.SetCallback(callback, user);
     return 0;
 }
 

@@ -7,13 +7,14 @@
 // of one concern each: the frames waiting (CFrameQueue), the decoded pictures
 // and the one shown (CPictureStore), the views (CViewSet), the recording
 // (CStreamRecorder), the played time and rates (CStreamStatistics), the
-// sound (CStreamSound) and what it tells its caller (CStreamMessages).
+// sound (CStreamSound), what it tells its caller (CStreamMessages) and the
+// snapshots of what it shows (CStreamSnapshots).
 //
 // Locks, each taken only after those before it: the queue mutex (the
 // queues, the recording, the sound, the messages waiting, the sync link),
-// the picture store's, the view set's, the statistics'. The message sink's
-// and the callbacks' (CStreamMessages) are taken with none of the others
-// held.
+// the picture store's, the view set's, the statistics'. The message sink's,
+// the cross-day callback's (CStreamMessages) and the capture callback's
+// (CStreamSnapshots) are taken with none of the others held.
 #pragma once
 
 #include "Decoder/BaseDecoder.h"
@@ -23,6 +24,7 @@
 #include "StreamMessages.h"
 #include "PlayPacing.h"
 #include "StreamRecorder.h"
+#include "StreamSnapshots.h"
 #include "StreamSound.h"
 #include "StreamStatistics.h"
 #include "SyncMember.h"
@@ -170,7 +172,6 @@ private:
     void ScheduleDecodeLocked();
     static void NotifyShortage(CNetStreamPlay* self);
     void ShowCurrentPicture();
-    bool CopyShownPicture(std::vector<unsigned char>& store, __TQ_DEC_FRAME_S__& pic);
     void AnnounceHeadLocked();
     void AnnounceEndLocked();
 
@@ -191,7 +192,6 @@ private:
     std::atomic<bool> m_bRenderScheduled{false};
     tq_condition m_workDone;
     bool m_bRenderRunning = false;
-    std::atomic<bool> m_bFirstPicDecoded{false};
     bool m_bQueueOverflowed = false;
     TQPacingState m_pace;
     int m_nCushion = 200;
@@ -230,4 +230,6 @@ private:
     // Guarded by m_queueMutex.
     CFrameQueue m_frameQueue;
     CPictureStore m_pictureStore;
+
+    CStreamSnapshots m_snapshots{m_pictureStore, s_lack_resource};
 };

@@ -36,15 +36,3 @@ void CStreamMessages::SendCrossDay(unsigned code, int times)
         for (int i = 0; i < times; ++i)
             callback(code, user);
 }
-
-void CStreamMessages::SetCapture(TQPlayCapturePictureCallback callback, void* user)
-{
-    tq_lock_guard<tq_mutex> lock(m_mutex);
-    m_capture = Capture{callback, user};
-}
-
-CStreamMessages::Capture CStreamMessages::CaptureCallback()
-{
-    tq_lock_guard<tq_mutex> lock(m_mutex);
-    return m_capture;
-}

@@ -1,12 +1,11 @@
 // What a stream play instance tells its caller, beside its pictures: its
-// messages, the recording's cross-day notice and, while a capture callback is
-// set, each decoded picture as a PNG in place of the views.
+// messages and the recording's cross-day notice.
 //
 // Messages raised under the instance's queue mutex wait here, each code once,
 // until the caller has released it and sends them; every message goes out
 // with no lock held, so that its receiver may call straight back into the
-// instance. The callbacks are guarded by a mutex of their own, taken with
-// none of the instance's held.
+// instance. The cross-day callback is guarded by a mutex of its own, taken
+// with none of the instance's held.
 #pragma once
 
 #include "PlayMessageSink.h"
@@ -20,11 +19,6 @@ public:
     struct Pending {
         unsigned codes[kMaxPending] = {};
         int count = 0;
-    };
-
-    struct Capture {
-        TQPlayCapturePictureCallback callback = nullptr;
-        void* user = nullptr;
     };
 
     CPlayMessageSink& Sink() { return m_sink; }
@@ -42,11 +36,6 @@ public:
     // receiver whatever the message window holds.
     void SendCrossDay(unsigned code, int times);
 
-    // The API's value that comes with the callback means nothing to a
-    // stream instance: it is not kept.
-    void SetCapture(TQPlayCapturePictureCallback callback, void* user);
-    Capture CaptureCallback();
-
 private:
     CPlayMessageSink m_sink;
     Pending m_pending; // guarded by the instance's queue mutex
@@ -54,5 +43,4 @@ private:
     tq_mutex m_mutex;
     TQPlayMessageCallback m_crossDay = nullptr;
     void* m_crossDayUser = nullptr;
-    Capture m_capture;
 };
