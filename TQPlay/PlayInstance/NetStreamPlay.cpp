@@ -107,7 +107,7 @@ CNetStreamPlay::~CNetStreamPlay()
     // The caller stops first; stopping again is harmless and keeps work items
     // off a freed object if it did not.
     CNetStreamPlay::StopPlay();
-    if (CSyncPlay* owner = SyncOwner())
+    if (CSyncPlay* owner = m_sync.Owner())
         owner->ForgetMember(this);
     Tidy();
     {
@@ -188,7 +188,7 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
         shortage = !recordOnly;
         return 0;
     }
-    if (m_pSyncOwner && !m_bPlaying.load()) {
+    if (m_sync.OwnerLocked() && !m_bPlaying.load()) {
         // Nothing piles up in a member before its owner starts it.
         if (!f)
             m_frameQueue.PushEnd();
@@ -336,10 +336,10 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
         // A member's end is announced once its last pictures have been
         // shown (the render announces it then); announcing it while pictures
         // still wait would drop them from the time line.
-        if (!m_pSyncOwner)
+        if (!m_sync.OwnerLocked())
             QueueMessageLocked(kMsgEnd);
         else if (m_pictures.empty())
-            AnnounceEndLocked();
+            m_sync.AnnounceEndLocked();
     }
     return drained;
 }
@@ -424,11 +424,11 @@ bool CNetStreamPlay::DecodeOne()
         m_bDecodeScheduled = false;
         if (picture) {
             m_pictures.push_back(picture);
-            if (!m_pSyncOwner)
+            if (!m_sync.OwnerLocked())
                 TriggerRenderWithoutLock(&renderHere);
-            else if (!m_bHeadAnnounced || m_nHeadTime == ~uint64_t(0)) {
+            else if (m_sync.WantsHeadLocked()) {
                 m_bEndSeen = false; // frames came after an end: the stream goes on
-                AnnounceHeadLocked();
+                m_sync.AnnounceHeadLocked(m_pictures.front()->data()->head);
             }
         }
         if (MayDecodeLocked()) {
@@ -454,7 +454,7 @@ int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
         return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
     }
     // A member of a synchronised playback is paced by its owner alone.
-    if (m_pSyncOwner || !m_bPlaying.load() || m_pictures.empty() || m_bRenderScheduled.load())
+    if (m_sync.OwnerLocked() || !m_bPlaying.load() || m_pictures.empty() || m_bRenderScheduled.load())
         return -1;
     m_bRenderScheduled = true;
 
@@ -563,14 +563,14 @@ bool CNetStreamPlay::RenderOne()
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     m_bRenderRunning = false;
     m_bRenderScheduled = false;
-    m_bHeadAnnounced = false;
+    m_sync.HeadTakenLocked();
     if (m_bPlaying.load()) {
-        if (!m_pSyncOwner)
+        if (!m_sync.OwnerLocked())
             TriggerRenderWithoutLock(&again);
         else if (!m_pictures.empty())
-            AnnounceHeadLocked();
+            m_sync.AnnounceHeadLocked(m_pictures.front()->data()->head);
         else if (m_bEndSeen)
-            AnnounceEndLocked();
+            m_sync.AnnounceEndLocked();
     }
     m_workDone.NotifyAll();
     return again;
@@ -647,10 +647,7 @@ void CNetStreamPlay::Tidy()
         // A stop begins a new stream: an end taken before it (a file played
         // to its end, then a seek) must not end the next one at once.
         m_bEndSeen = false;
-        m_bHeadAnnounced = false;
-        m_nHeadTime = ~uint64_t(0);
-        m_bHeadIsI = false;
-        m_picReady.Reset();
+        m_sync.ResetLocked();
         m_stats.Restart();
     }
     m_pictureStore.ReplaceShown(nullptr);
@@ -838,7 +835,7 @@ bool CNetStreamPlay::NSynchroRePaint()
         return true;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     // A member of a synchronised playback is redrawn by its owner alone.
-    if (!m_pSyncOwner && m_bPlaying.load() && m_pictureStore.HasShown() && !m_bRenderScheduled.load()) {
+    if (!m_sync.OwnerLocked() && m_bPlaying.load() && m_pictureStore.HasShown() && !m_bRenderScheduled.load()) {
         CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
         if (!timer->failed()) {
             m_bRenderScheduled = true;
@@ -1002,25 +999,20 @@ void CNetStreamPlay::DeliverRecordNotes(const RecordNotes& notes)
 }
 
 // ---- Synchronised playback -----------------------------------------------------
-// A member never paces itself: it announces its first queued picture (or its
-// end) and renders when its owner hands it a render.
 
 void CNetStreamPlay::SetSyncOwner(CSyncPlay* owner)
 {
-    tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    m_pSyncOwner = owner;
+    m_sync.SetOwner(owner);
 }
 
 CSyncPlay* CNetStreamPlay::SyncOwner()
 {
-    tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    return m_pSyncOwner;
+    return m_sync.Owner();
 }
 
 CNetStreamPlay::SyncHead CNetStreamPlay::Head()
 {
-    tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    return SyncHead{m_nHeadTime, m_bHeadIsI};
+    return m_sync.Head();
 }
 
 bool CNetStreamPlay::RenderForOwner()
@@ -1036,20 +1028,4 @@ void CNetStreamPlay::RenderWithBlack()
 {
     if (!m_bRenderScheduled.load())
         m_views.Show(&m_blackPicture);
-}
-
-void CNetStreamPlay::AnnounceHeadLocked()
-{
-    const __TQ_FRAME_S__& head = m_pictures.front()->data()->head;
-    m_nHeadTime = head.time;
-    m_bHeadIsI = head.type == TQ_FRAME_I;
-    m_bHeadAnnounced = true;
-    m_picReady.Set();
-}
-
-void CNetStreamPlay::AnnounceEndLocked()
-{
-    m_nHeadTime = ~uint64_t(0);
-    m_bHeadIsI = false;
-    m_picReady.Set();
 }

@@ -7,8 +7,9 @@
 // of one concern each: the frames waiting (CFrameQueue), the decoded pictures
 // and the one shown (CPictureStore), the views (CViewSet), the recording
 // (CStreamRecorder), the played time and rates (CStreamStatistics), the
-// sound (CStreamSound), what it tells its caller (CStreamMessages) and the
-// snapshots of what it shows (CStreamSnapshots).
+// sound (CStreamSound), what it tells its caller (CStreamMessages), the
+// snapshots of what it shows (CStreamSnapshots) and its side of a
+// synchronised playback (CSyncLink).
 //
 // Locks, each taken only after those before it: the queue mutex (the
 // queues, the recording, the sound, the messages waiting, the sync link),
@@ -27,6 +28,7 @@
 #include "StreamSnapshots.h"
 #include "StreamSound.h"
 #include "StreamStatistics.h"
+#include "SyncLink.h"
 #include "SyncMember.h"
 #include "Threadpool/tq_sync.h"
 #include "ViewSet.h"
@@ -104,7 +106,7 @@ public:
     void SetSyncOwner(CSyncPlay* owner) override;
     CSyncPlay* SyncOwner() override;
     SyncHead Head() override;
-    tq_event& PictureReadyEvent() override { return m_picReady; }
+    tq_event& PictureReadyEvent() override { return m_sync.PictureReady(); }
     bool RenderForOwner() override;
     void RenderWithBlack() override;
 
@@ -172,8 +174,6 @@ private:
     void ScheduleDecodeLocked();
     static void NotifyShortage(CNetStreamPlay* self);
     void ShowCurrentPicture();
-    void AnnounceHeadLocked();
-    void AnnounceEndLocked();
 
     using RecordNotes = CStreamRecorder::Notes;
     // The frame to the recording, if one runs (queue mutex held).
@@ -204,12 +204,7 @@ private:
     // frame.
     CStreamRecorder m_recorder;
 
-    // Synchronised playback, guarded by m_queueMutex.
-    CSyncPlay* m_pSyncOwner = nullptr;
-    uint64_t m_nHeadTime = ~uint64_t(0);
-    bool m_bHeadIsI = false;
-    bool m_bHeadAnnounced = false;
-    tq_event m_picReady{1, 0};
+    CSyncLink m_sync{m_queueMutex};
 
     CStreamStatistics m_stats;
 
