@@ -1,6 +1,7 @@
 #include "NetStreamPlay.h"
 
 #include "Decoder/DecoderFactory.h"
+#include "PlayModeRules.h"
 #include "SyncPlay.h"
 #include "Threadpool/Singleton.h"
 #include "Threadpool/SysMMTimerMngr.h"
@@ -309,19 +310,13 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
                 m_bEndSeen = true;
                 continue;
             }
-            const uint8_t type = f->data()->type;
-            if (type == TQ_FRAME_A) {
-                const int mode = m_nPlayMode.load();
-                if (mode == TQ_MODE_NORMAL || mode == TQ_MODE_FLUSH)
-                    m_sound.FeedLocked(f->data());
-                m_frameQueue.Store().Free(f);
-                continue;
-            }
-            if (type == TQ_FRAME_I || type == TQ_FRAME_V ||
-                (type == TQ_FRAME_P && !m_bSkipP)) {
+            const TQFrameUse use = TQUseOfFrame(f->data()->type, m_nPlayMode.load(), m_bSkipP);
+            if (use == TQFrameUse::Decode) {
                 frame = f;
                 break;
             }
+            if (use == TQFrameUse::Play)
+                m_sound.FeedLocked(f->data());
             m_frameQueue.Store().Free(f);
         }
     }
@@ -658,59 +653,60 @@ void CNetStreamPlay::Tidy()
 int CNetStreamPlay::SetCushionRange(signed char enable, int ms)
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    if (enable) {
-        m_nCushion = ms < 200 ? 200 : ms > 5000 ? 5000 : ms;
-        m_bRealTime = false;
-    } else {
-        m_bRealTime = true;
-    }
+    if (enable)
+        m_nCushion = TQCushionMs(ms);
+    m_bRealTime = !enable;
     return 0;
 }
 
 int CNetStreamPlay::SetPlayMode(int mode, int)
 {
-    if (mode == TQ_MODE_PAUSE) {
-        if (m_nPlayMode.load() != TQ_MODE_PAUSE) {
-            if (m_bPlaying.load()) {
-                StopPlay();
-                m_nPlayMode = TQ_MODE_PAUSE;
-                StartPlay();
-            } else {
-                m_nPlayMode = TQ_MODE_PAUSE;
-            }
-        }
-        return 0;
-    }
-    {
-        // Only playback changes speed; a live instance shows what comes.
+    TQModeRequest r;
+    r.mode = mode;
+    r.localFile = m_nKind == TQPLAY_LOCAL_FILE;
+    if (mode != TQ_MODE_PAUSE) {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        if (m_bRealTime)
-            return -1;
+        r.realTime = m_bRealTime;
+        r.fromSkip = m_bFromSkip;
     }
-    const int stored = m_nPlayMode.load();
-    if (m_bPlaying.load() && mode != stored) {
-        if (mode == TQ_MODE_FLUSH) {
-            const bool sound = m_sound.IsOn();
-            StopPlay();
-            StartPlay();
-            m_nPlayMode = stored;
-            if (sound)
-                OpenSound();
-        } else if (mode == TQ_MODE_HOLD && m_nKind == TQPLAY_LOCAL_FILE && m_bFromSkip) {
-            SetCurPlayedTime(GetCurPlayedTime());
-            m_nPlayMode = TQ_MODE_HOLD;
-        } else {
-            m_nPlayMode = mode;
-        }
+    r.current = m_nPlayMode.load();
+    r.playing = m_bPlaying.load();
+    switch (TQChooseModeChange(r)) {
+    case TQModeChange::Refuse:
+        return -1;
+    case TQModeChange::Pause:
+        m_nPlayMode = TQ_MODE_PAUSE;
+        return 0;
+    case TQModeChange::RestartPaused:
+        StopPlay();
+        m_nPlayMode = TQ_MODE_PAUSE;
+        StartPlay();
+        return 0;
+    case TQModeChange::Flush: {
+        const bool sound = m_sound.IsOn();
+        StopPlay();
+        StartPlay();
+        m_nPlayMode = r.current;
+        if (sound)
+            OpenSound();
+        break;
+    }
+    case TQModeChange::HoldAtPlayedTime:
+        SetCurPlayedTime(GetCurPlayedTime());
+        m_nPlayMode = TQ_MODE_HOLD;
+        break;
+    case TQModeChange::Set:
+        m_nPlayMode = mode;
+        break;
+    case TQModeChange::Keep:
+        if (mode == TQ_MODE_PAUSE)
+            return 0;
+        break;
     }
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    const int now = m_nPlayMode.load();
-    if (now == TQ_MODE_FAST4 || now == TQ_MODE_FAST8 || now == TQ_MODE_FAST16) {
-        m_bSkipP = true;
+    m_bSkipP = TQModeSkipsP(m_nPlayMode.load());
+    if (m_bSkipP)
         m_bFromSkip = true;
-    } else {
-        m_bSkipP = false;
-    }
     return 0;
 }
 
