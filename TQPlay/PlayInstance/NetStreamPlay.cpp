@@ -1,6 +1,5 @@
 #include "NetStreamPlay.h"
 
-#include "Decoder/DecoderFactory.h"
 #include "PlayModeRules.h"
 #include "SyncPlay.h"
 #include "Threadpool/Singleton.h"
@@ -88,8 +87,6 @@ void CNetStreamPlay::Init()
     const bool live = m_nKind == TQPLAY_LIVE_STREAM;
     m_frameQueue.SetLimit(live ? 250 : 800);
     m_bRealTime = live;
-    m_ffmpeg = TQCreatePlayDecoder(DecoderBackend::FFmpeg);
-    m_hisi = TQCreatePlayDecoder(DecoderBackend::Kit265);
     Tidy();
     // 32 x 32 black: Y 0 (not 16, as the original shows it), U and V 128.
     std::memset(m_blackPixels, 0, 32 * 32);
@@ -373,22 +370,8 @@ bool CNetStreamPlay::DecodeOne()
     __TQ_FRAME_S__ head;
     std::memcpy(&head, frame->data(), sizeof(head));
     __TQ_DEC_FRAME_S__ pic{};
-    int rc = -1;
     CBaseDecoder* decoder = nullptr;
-    switch (DecoderBackendFor(head.codec)) {
-    case DecoderBackend::FFmpeg:
-        decoder = m_ffmpeg.get();
-        break;
-    case DecoderBackend::Kit265:
-        decoder = m_hisi.get();
-        break;
-    case DecoderBackend::None:
-        break;
-    }
-    if (decoder)
-        rc = decoder->DecodeFrame(frame->data(), &pic);
-    else if (DecoderBackendFor(head.codec) != DecoderBackend::None)
-        rc = -2;
+    const int rc = m_decoders.Decode(frame->data(), pic, decoder);
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         if (head.type == TQ_FRAME_I)

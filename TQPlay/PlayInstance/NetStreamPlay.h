@@ -4,12 +4,12 @@
 // through one renderer per view at the pace of their time stamps.
 //
 // The instance itself is that pipeline and its pacing; it is built of parts
-// of one concern each: the frames waiting (CFrameQueue), the decoded pictures
-// and the one shown (CPictureStore), the views (CViewSet), the recording
-// (CStreamRecorder), the played time and rates (CStreamStatistics), the
-// sound (CStreamSound), what it tells its caller (CStreamMessages), the
-// snapshots of what it shows (CStreamSnapshots) and its side of a
-// synchronised playback (CSyncLink).
+// of one concern each: the frames waiting (CFrameQueue), their decoders
+// (CStreamDecoders), the decoded pictures and the one shown (CPictureStore),
+// the views (CViewSet), the recording (CStreamRecorder), the played time and
+// rates (CStreamStatistics), the sound (CStreamSound), what it tells its
+// caller (CStreamMessages), the snapshots of what it shows
+// (CStreamSnapshots) and its side of a synchronised playback (CSyncLink).
 //
 // Locks, each taken only after those before it: the queue mutex (the
 // queues, the recording, the sound, the messages waiting, the sync link),
@@ -18,10 +18,10 @@
 // (CStreamSnapshots) are taken with none of the others held.
 #pragma once
 
-#include "Decoder/BaseDecoder.h"
 #include "FrameQueue.h"
 #include "PictureStore.h"
 #include "PlayInstance.h"
+#include "StreamDecoders.h"
 #include "StreamMessages.h"
 #include "PlayPacing.h"
 #include "StreamRecorder.h"
@@ -208,10 +208,7 @@ private:
 
     CStreamStatistics m_stats;
 
-    // Made with the instance (the FFmpeg decoder opens its H.264 decoder at
-    // once); null when one could not be made, which decodes as a shortage.
-    std::unique_ptr<CBaseDecoder> m_ffmpeg;
-    std::unique_ptr<CBaseDecoder> m_hisi;
+    CStreamDecoders m_decoders;
 
     CStreamSound m_sound; // fed and switched under m_queueMutex
 
