@@ -88,16 +88,6 @@ void CNetStreamPlay::Init()
     m_frameQueue.SetLimit(live ? 250 : 800);
     m_bRealTime = live;
     Tidy();
-    // 32 x 32 black: Y 0 (not 16, as the original shows it), U and V 128.
-    std::memset(m_blackPixels, 0, 32 * 32);
-    std::memset(m_blackPixels + 32 * 32, 128, 2 * 16 * 16);
-    m_blackPicture.y = m_blackPixels;
-    m_blackPicture.u = m_blackPixels + 32 * 32;
-    m_blackPicture.v = m_blackPixels + 32 * 32 + 16 * 16;
-    m_blackPicture.width = 32;
-    m_blackPicture.height = 32;
-    m_blackPicture.yPitch = 32;
-    m_blackPicture.uvPitch = 16;
 }
 
 CNetStreamPlay::~CNetStreamPlay()
@@ -497,7 +487,7 @@ bool CNetStreamPlay::RenderOne()
     }
 
     if (m_nPlayMode.load() == TQ_MODE_PAUSE && m_bPlaying.load()) {
-        m_views.Show(&m_blackPicture);
+        m_views.ShowBlack();
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_bRenderRunning = false;
         m_bRenderScheduled = false;
@@ -744,32 +734,32 @@ int CNetStreamPlay::DelPlayWnd(void* view)
 
 int CNetStreamPlay::SetOsdString(int index, const __osd_info_t& item)
 {
-    return m_views.OnFirst([&](CBaseRender& r) { return r.SetOsdString(index, item); });
+    return m_views.SetOsdString(index, item);
 }
 
 int CNetStreamPlay::RemoveOsdstring(int index)
 {
-    return m_views.OnFirst([&](CBaseRender& r) { return r.RemoveOsdstring(index); });
+    return m_views.RemoveOsdstring(index);
 }
 
 int CNetStreamPlay::GetAllOsdstring(__osd_info_t* items, bool* used)
 {
-    return m_views.OnFirst([&](CBaseRender& r) { return r.GetAllOsdstring(items, used); });
+    return m_views.GetAllOsdstring(items, used);
 }
 
 int CNetStreamPlay::AdjustViewArea(int left, int right, int top, int bottom)
 {
-    return m_views.OnFirst([&](CBaseRender& r) { return r.AdjustViewArea(left, right, top, bottom); });
+    return m_views.AdjustViewArea(left, right, top, bottom);
 }
 
 int CNetStreamPlay::SetRenderEffect(int effect)
 {
-    return m_views.OnFirst([&](CBaseRender& r) { return r.SetRenderEffect(effect); });
+    return m_views.SetRenderEffect(effect);
 }
 
 int CNetStreamPlay::RenderActualProportion(int mode)
 {
-    return m_views.OnFirst([&](CBaseRender& r) { return r.RenderActualProportion(mode); });
+    return m_views.RenderActualProportion(mode);
 }
 
 int CNetStreamPlay::RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* view)
@@ -789,18 +779,7 @@ int CNetStreamPlay::RegisterDecCallback(TQPlayDecCallback callback, void* user)
 
 int CNetStreamPlay::GetPlayPicSize(int* width, int* height)
 {
-    int w = 0;
-    int h = 0;
-    if (m_views.OnFirst([&](CBaseRender& r) {
-            r.GetPicSize(w, h);
-            return 0;
-        }) != 0)
-        return -1;
-    if (width)
-        *width = w;
-    if (height)
-        *height = h;
-    return 0;
+    return m_views.PictureSize(width, height);
 }
 
 bool CNetStreamPlay::RePaint()
@@ -1006,5 +985,5 @@ bool CNetStreamPlay::RenderForOwner()
 void CNetStreamPlay::RenderWithBlack()
 {
     if (!m_bRenderScheduled.load())
-        m_views.Show(&m_blackPicture);
+        m_views.ShowBlack();
 }

@@ -216,8 +216,6 @@ private:
 
     CStreamMessages m_messages;
 
-    unsigned char m_blackPixels[32 * 32 * 3 / 2];
-    __TQ_DEC_FRAME_S__ m_blackPicture{};
 
     // Guarded by m_queueMutex.
     CFrameQueue m_frameQueue;

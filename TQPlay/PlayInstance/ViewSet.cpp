@@ -3,6 +3,22 @@
 #include "Video/BaseRender.h"
 #include "Video/RenderFactory.h"
 
+#include <cstring>
+
+CViewSet::CViewSet()
+{
+    // 32 x 32 black: Y 0 (not 16, as the original shows it), U and V 128.
+    std::memset(m_blackPixels, 0, 32 * 32);
+    std::memset(m_blackPixels + 32 * 32, 128, 2 * 16 * 16);
+    m_blackPicture.y = m_blackPixels;
+    m_blackPicture.u = m_blackPixels + 32 * 32;
+    m_blackPicture.v = m_blackPixels + 32 * 32 + 16 * 16;
+    m_blackPicture.width = 32;
+    m_blackPicture.height = 32;
+    m_blackPicture.yPitch = 32;
+    m_blackPicture.uvPitch = 16;
+}
+
 CViewSet::~CViewSet()
 {
     Clear();
@@ -76,4 +92,50 @@ int CViewSet::RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* vie
         if (r->View() == view)
             return r->RegisterDrawFun(callback, user, view);
     return -1;
+}
+
+int CViewSet::SetOsdString(int index, const __osd_info_t& item)
+{
+    return OnFirst([&](CBaseRender& r) { return r.SetOsdString(index, item); });
+}
+
+int CViewSet::RemoveOsdstring(int index)
+{
+    return OnFirst([&](CBaseRender& r) { return r.RemoveOsdstring(index); });
+}
+
+int CViewSet::GetAllOsdstring(__osd_info_t* items, bool* used)
+{
+    return OnFirst([&](CBaseRender& r) { return r.GetAllOsdstring(items, used); });
+}
+
+int CViewSet::AdjustViewArea(int left, int right, int top, int bottom)
+{
+    return OnFirst([&](CBaseRender& r) { return r.AdjustViewArea(left, right, top, bottom); });
+}
+
+int CViewSet::SetRenderEffect(int effect)
+{
+    return OnFirst([&](CBaseRender& r) { return r.SetRenderEffect(effect); });
+}
+
+int CViewSet::RenderActualProportion(int mode)
+{
+    return OnFirst([&](CBaseRender& r) { return r.RenderActualProportion(mode); });
+}
+
+int CViewSet::PictureSize(int* width, int* height)
+{
+    int w = 0;
+    int h = 0;
+    if (OnFirst([&](CBaseRender& r) {
+            r.GetPicSize(w, h);
+            return 0;
+        }) != 0)
+        return -1;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return 0;
 }

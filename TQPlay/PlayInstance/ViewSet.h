@@ -1,6 +1,8 @@
-// The views a stream play instance shows its pictures in, one renderer each.
-// Any thread. The first view's renderer also keeps what the instance sets
-// for its views: on-screen texts, crop margins, aspect and effect.
+// The views a stream play instance shows its pictures in, one renderer each,
+// and the black picture they show before a stream's first and while it is
+// paused. Any thread. The first view's renderer also keeps what the instance
+// sets for its views: on-screen texts, crop margins, aspect and effect; the
+// calls for those answer -1 without a view.
 #pragma once
 
 #include "Decoder/HeldPicture.h"
@@ -14,7 +16,7 @@ class CBaseRender;
 
 class CViewSet {
 public:
-    CViewSet() = default;
+    CViewSet();
     ~CViewSet();
     CViewSet(const CViewSet&) = delete;
     CViewSet& operator=(const CViewSet&) = delete;
@@ -31,6 +33,7 @@ public:
     // One picture to every view; hold: its planes stay valid while the hold
     // lives (null for planes valid only during the call).
     void Show(__TQ_DEC_FRAME_S__* picture, const CHeldPictureRef* hold = nullptr);
+    void ShowBlack() { Show(&m_blackPicture); }
 
     // Calls call(renderer) on the first view's renderer under the set's lock
     // and returns its result; -1 without a view.
@@ -46,8 +49,21 @@ public:
     // The overlay draw callback of view, or of the first view for none.
     int RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* view);
 
+    int SetOsdString(int index, const __osd_info_t& item);
+    int RemoveOsdstring(int index);
+    int GetAllOsdstring(__osd_info_t* items, bool* used);
+    int AdjustViewArea(int left, int right, int top, int bottom);
+    int SetRenderEffect(int effect);
+    int RenderActualProportion(int mode);
+    // The size of the pictures the first view shows; a size not asked for
+    // may be null.
+    int PictureSize(int* width, int* height);
+
 private:
     tq_mutex m_mutex;
     std::vector<CBaseRender*> m_renders;
     std::atomic<int> m_nCount{0};
+
+    unsigned char m_blackPixels[32 * 32 * 3 / 2];
+    __TQ_DEC_FRAME_S__ m_blackPicture{};
 };
