@@ -32,19 +32,6 @@ enum : unsigned {
     kCrossDayCode = 0,
 };
 
-// Decoded pictures that wait for their time. A live picture is due within a
-// frame of being decoded, and the cushion waits as frames, which are a
-// hundredth of the size: one picture waiting beside the one shown keeps the
-// pace. Playback looks further ahead for its fast modes.
-constexpr size_t kLivePictures = 1;
-constexpr size_t kPlaybackPictures = 4;
-// A playback render wakes the decoder only once three pictures have room, and
-// it then decodes all three: one wake-up for three pictures instead of one
-// each, and a stream's frames decoded one after another while its pictures
-// are still in the cache. The picture that still waits leaves the decoder two
-// frame times for the first of them.
-constexpr size_t kPlaybackDecodeRoom = 3;
-
 // A paused instance shows the black picture again this often, from the
 // timer: it holds no pool thread between two pictures.
 constexpr uint64_t kPauseRedrawMs = 30;
@@ -235,7 +222,7 @@ int CNetStreamPlay::AddWorkLocked(long (*fn)(void*), std::atomic<bool>& schedule
 
 bool CNetStreamPlay::MayDecodeLocked() const
 {
-    return m_bPlaying.load() && !m_frameQueue.Empty() && m_pictures.size() < m_nPictureLimit &&
+    return m_bPlaying.load() && !m_frameQueue.Empty() && m_pictures.HasRoom() &&
            !m_bDecodeScheduled.load();
 }
 
@@ -320,7 +307,7 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
         // still wait would drop them from the time line.
         if (!m_sync.OwnerLocked())
             QueueMessageLocked(kMsgEnd);
-        else if (m_pictures.empty())
+        else if (m_pictures.Empty())
             m_sync.AnnounceEndLocked();
     }
     return drained;
@@ -391,12 +378,12 @@ bool CNetStreamPlay::DecodeOne()
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_bDecodeScheduled = false;
         if (picture) {
-            m_pictures.push_back(picture);
+            m_pictures.Push(picture);
             if (!m_sync.OwnerLocked())
                 TriggerRenderWithoutLock(&renderHere);
             else if (m_sync.WantsHeadLocked()) {
                 m_bEndSeen = false; // frames came after an end: the stream goes on
-                m_sync.AnnounceHeadLocked(m_pictures.front()->data()->head);
+                m_sync.AnnounceHeadLocked(m_pictures.FrontHead());
             }
         }
         if (MayDecodeLocked()) {
@@ -422,7 +409,7 @@ int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
         return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
     }
     // A member of a synchronised playback is paced by its owner alone.
-    if (m_sync.OwnerLocked() || !m_bPlaying.load() || m_pictures.empty() || m_bRenderScheduled.load())
+    if (m_sync.OwnerLocked() || !m_bPlaying.load() || m_pictures.Empty() || m_bRenderScheduled.load())
         return -1;
     m_bRenderScheduled = true;
 
@@ -437,7 +424,7 @@ int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
     if (m_bRealTime)
         return RenderNowLocked(runHere);
 
-    const __TQ_FRAME_S__& head = m_pictures.front()->data()->head;
+    const __TQ_FRAME_S__& head = m_pictures.FrontHead();
     TQPacingInput in;
     in.type = char(head.type);
     in.ts = head.timestamp;
@@ -505,12 +492,9 @@ bool CNetStreamPlay::RenderOne()
         Picture* taken = nullptr;
         {
             tq_lock_guard<tq_mutex> lock(m_queueMutex);
-            if (!m_pictures.empty()) {
-                taken = m_pictures.front();
-                m_pictures.pop_front();
-                if (m_pictures.size() + m_nDecodeRoom <= m_nPictureLimit)
-                    ScheduleDecodeLocked();
-            }
+            taken = m_pictures.Take();
+            if (taken && m_pictures.WakesDecoder())
+                ScheduleDecodeLocked();
         }
         if (taken)
             m_pictureStore.ReplaceShown(taken);
@@ -535,8 +519,8 @@ bool CNetStreamPlay::RenderOne()
     if (m_bPlaying.load()) {
         if (!m_sync.OwnerLocked())
             TriggerRenderWithoutLock(&again);
-        else if (!m_pictures.empty())
-            m_sync.AnnounceHeadLocked(m_pictures.front()->data()->head);
+        else if (!m_pictures.Empty())
+            m_sync.AnnounceHeadLocked(m_pictures.FrontHead());
         else if (m_bEndSeen)
             m_sync.AnnounceEndLocked();
     }
@@ -598,11 +582,7 @@ void CNetStreamPlay::Tidy()
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_frameQueue.Clear();
-        for (Picture*& p : m_pictures)
-            m_pictureStore.Free(p);
-        m_pictures.clear();
-        m_nPictureLimit = m_nKind == TQPLAY_LIVE_STREAM ? kLivePictures : kPlaybackPictures;
-        m_nDecodeRoom = m_nKind == TQPLAY_LIVE_STREAM ? 1 : kPlaybackDecodeRoom;
+        m_pictures.Clear(m_nKind == TQPLAY_LIVE_STREAM, m_pictureStore);
         m_bDecodeScheduled = false;
         m_bRenderScheduled = false;
         m_snapshots.Restart();
@@ -705,7 +685,7 @@ std::vector<std::vector<unsigned char>> CNetStreamPlay::QueuedFrames()
 size_t CNetStreamPlay::QueuedPictures()
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    return m_pictures.size();
+    return m_pictures.Size();
 }
 
 int CNetStreamPlay::Cushion()

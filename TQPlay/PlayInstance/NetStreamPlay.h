@@ -5,8 +5,9 @@
 //
 // The instance itself is that pipeline and its pacing; it is built of parts
 // of one concern each: the frames waiting (CFrameQueue), their decoders
-// (CStreamDecoders), the decoded pictures and the one shown (CPictureStore),
-// the views (CViewSet), the recording (CStreamRecorder), the played time and
+// (CStreamDecoders), the decoded pictures waiting for their time
+// (CPictureQueue), the pictures' store and the one shown (CPictureStore), the
+// views (CViewSet), the recording (CStreamRecorder), the played time and
 // rates (CStreamStatistics), the sound (CStreamSound), what it tells its
 // caller (CStreamMessages), the snapshots of what it shows
 // (CStreamSnapshots) and its side of a synchronised playback (CSyncLink).
@@ -19,6 +20,7 @@
 #pragma once
 
 #include "FrameQueue.h"
+#include "PictureQueue.h"
 #include "PictureStore.h"
 #include "PlayInstance.h"
 #include "StreamDecoders.h"
@@ -34,7 +36,6 @@
 #include "ViewSet.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -149,7 +150,6 @@ protected:
     void Tidy();
 
     tq_mutex m_queueMutex;
-    std::deque<Picture*> m_pictures;
     std::atomic<int> m_nPlayMode{TQ_MODE_NORMAL};
     std::atomic<bool> m_bPlaying{false};
     bool m_bEndSeen = false;
@@ -197,8 +197,6 @@ private:
     int m_nCushion = 200;
     bool m_bSkipP = false;
     bool m_bFromSkip = false;
-    size_t m_nPictureLimit = 4;
-    size_t m_nDecodeRoom = 1; // free picture places for which a render wakes the decoder
 
     // Guarded by m_queueMutex: writes run on the thread that delivers the
     // frame.
@@ -220,6 +218,7 @@ private:
     // Guarded by m_queueMutex.
     CFrameQueue m_frameQueue;
     CPictureStore m_pictureStore;
+    CPictureQueue m_pictures;
 
     CStreamSnapshots m_snapshots{m_pictureStore, s_lack_resource};
 };
