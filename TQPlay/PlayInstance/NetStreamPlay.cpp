@@ -32,23 +32,6 @@ enum : unsigned {
     kCrossDayCode = 0,
 };
 
-// A paused instance shows the black picture again this often, from the
-// timer: it holds no pool thread between two pictures.
-constexpr uint64_t kPauseRedrawMs = 30;
-
-// The next redraw of a paused instance, on a beat shared by every paused
-// instance: a wall of paused tiles wakes the timer once a beat, not once per
-// tile.
-uint64_t nextPauseRedrawMs()
-{
-    return (tq::monotonic_ms() / kPauseRedrawMs + 1) * kPauseRedrawMs;
-}
-
-uint64_t monotonicUsAtMs()
-{
-    return tq::monotonic_ms() * 1000u;
-}
-
 } // namespace
 
 void CNetStreamPlay::ClearFlag(int flags)
@@ -73,7 +56,6 @@ void CNetStreamPlay::Init()
 {
     const bool live = m_nKind == TQPLAY_LIVE_STREAM;
     m_frameQueue.SetLimit(live ? 250 : 800);
-    m_bRealTime = live;
     Tidy();
 }
 
@@ -417,23 +399,13 @@ int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
     if (mode == TQ_MODE_HOLD && !timer->failed()) {
         // A held picture is redrawn at a steady pace, not as fast as the
         // renderers allow.
-        timer->AddTimer(tq::monotonic_ms() + TQ_HOLD_REDRAW_MS,
-                        &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        timer->AddTimer(CStreamPacer::HoldRedrawDueMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
         return 0;
     }
-    if (m_bRealTime)
+    if (m_pacer.RealTime())
         return RenderNowLocked(runHere);
 
-    const __TQ_FRAME_S__& head = m_pictures.FrontHead();
-    TQPacingInput in;
-    in.type = char(head.type);
-    in.ts = head.timestamp;
-    in.nowUs = monotonicUsAtMs();
-    in.live = m_nKind == TQPLAY_LIVE_STREAM;
-    in.cushionMs = m_nCushion;
-    in.mode = mode;
-    in.framesQueued = m_frameQueue.NewestTimestamp(in.lastQueuedTs);
-    const TQPacingResult r = TQPaceStep(m_pace, in);
+    const TQPacingResult r = m_pacer.Step(m_pictures.FrontHead(), mode, m_frameQueue);
     if (!r.atOnce && !timer->failed()) {
         timer->AddTimer(r.dueMs, &CNetStreamPlay::TimeLineRenderWorkItem, this);
         return 0;
@@ -481,7 +453,7 @@ bool CNetStreamPlay::RenderOne()
         CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
         if (m_bPlaying.load() && m_nPlayMode.load() == TQ_MODE_PAUSE && !timer->failed()) {
             m_bRenderScheduled = true;
-            timer->AddTimer(nextPauseRedrawMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
+            timer->AddTimer(CStreamPacer::PauseRedrawDueMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
         }
         m_workDone.NotifyAll();
         return false;
@@ -587,7 +559,7 @@ void CNetStreamPlay::Tidy()
         m_bRenderScheduled = false;
         m_snapshots.Restart();
         m_bQueueOverflowed = false;
-        m_pace = TQPacingState{};
+        m_pacer.Restart();
         m_nPlayMode = TQ_MODE_NORMAL;
         m_bFromSkip = false;
         m_bSkipP = false;
@@ -606,9 +578,7 @@ void CNetStreamPlay::Tidy()
 int CNetStreamPlay::SetCushionRange(signed char enable, int ms)
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    if (enable)
-        m_nCushion = TQCushionMs(ms);
-    m_bRealTime = !enable;
+    m_pacer.SetCushion(enable != 0, ms);
     return 0;
 }
 
@@ -619,7 +589,7 @@ int CNetStreamPlay::SetPlayMode(int mode, int)
     r.localFile = m_nKind == TQPLAY_LOCAL_FILE;
     if (mode != TQ_MODE_PAUSE) {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        r.realTime = m_bRealTime;
+        r.realTime = m_pacer.RealTime();
         r.fromSkip = m_bFromSkip;
     }
     r.current = m_nPlayMode.load();
@@ -691,13 +661,13 @@ size_t CNetStreamPlay::QueuedPictures()
 int CNetStreamPlay::Cushion()
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    return m_nCushion;
+    return m_pacer.Cushion();
 }
 
 bool CNetStreamPlay::IsRealTime()
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    return m_bRealTime;
+    return m_pacer.RealTime();
 }
 
 // ---- Views, on-screen texts and the views' callbacks -------------------------
@@ -777,7 +747,7 @@ bool CNetStreamPlay::NSynchroRePaint()
         CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
         if (!timer->failed()) {
             m_bRenderScheduled = true;
-            timer->AddTimer(tq::monotonic_ms() + TQ_HOLD_REDRAW_MS, &CNetStreamPlay::TimeLineRenderWorkItem, this);
+            timer->AddTimer(CStreamPacer::HoldRedrawDueMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
         }
     }
     return true;

@@ -3,17 +3,19 @@
 // queue, are decoded on pool work items into a short picture queue and shown
 // through one renderer per view at the pace of their time stamps.
 //
-// The instance itself is that pipeline and its pacing; it is built of parts
-// of one concern each: the frames waiting (CFrameQueue), their decoders
+// The instance itself is that pipeline; it is built of parts of one concern
+// each: the frames waiting (CFrameQueue), their decoders
 // (CStreamDecoders), the decoded pictures waiting for their time
 // (CPictureQueue), the pictures' store and the one shown (CPictureStore), the
 // views (CViewSet), the recording (CStreamRecorder), the played time and
 // rates (CStreamStatistics), the sound (CStreamSound), what it tells its
 // caller (CStreamMessages), the snapshots of what it shows
-// (CStreamSnapshots) and its side of a synchronised playback (CSyncLink).
+// (CStreamSnapshots), when it shows its next picture (CStreamPacer) and its
+// side of a synchronised playback (CSyncLink).
 //
 // Locks, each taken only after those before it: the queue mutex (the
-// queues, the recording, the sound, the messages waiting, the sync link),
+// queues, the pacing, the recording, the sound, the messages waiting, the
+// sync link),
 // the picture store's, the view set's, the statistics'. The message sink's,
 // the cross-day callback's (CStreamMessages) and the capture callback's
 // (CStreamSnapshots) are taken with none of the others held.
@@ -26,6 +28,7 @@
 #include "StreamDecoders.h"
 #include "StreamMessages.h"
 #include "PlayPacing.h"
+#include "StreamPacer.h"
 #include "StreamRecorder.h"
 #include "StreamSnapshots.h"
 #include "StreamSound.h"
@@ -183,7 +186,6 @@ private:
     int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
                     bool& shortage);
 
-    bool m_bRealTime = true;
 
     // Guarded by m_queueMutex; atomic for the few readers that only look.
     // Whoever clears one of the two scheduled flags tells m_workDone, which
@@ -193,8 +195,7 @@ private:
     tq_condition m_workDone;
     bool m_bRenderRunning = false;
     bool m_bQueueOverflowed = false;
-    TQPacingState m_pace;
-    int m_nCushion = 200;
+    CStreamPacer m_pacer{m_nKind == TQPLAY_LIVE_STREAM}; // guarded by m_queueMutex
     bool m_bSkipP = false;
     bool m_bFromSkip = false;
 
