@@ -2,6 +2,16 @@
 
 #include <cstring>
 
+namespace {
+
+// Input beyond this many waiting frames is reported as overflow.
+constexpr size_t kOverflowFrames = 251;
+// A queue drained to this many frames after an overflow lets the sender
+// deliver again.
+constexpr size_t kDrainedFrames = 99;
+
+} // namespace
+
 bool CFrameQueue::InSequence(const __TQ_FRAME_S__& frame)
 {
     if (frame.type == TQ_FRAME_P && frame.seq != m_nLastSeq + 1)
@@ -65,6 +75,23 @@ void CFrameQueue::Clear()
     DropWaiting();
     m_store.Free(m_pLastKey);
     m_nLastSeq = 0;
+    m_bOverflowed = false;
+}
+
+bool CFrameQueue::Overflows(size_t waited)
+{
+    if (waited < kOverflowFrames)
+        return false;
+    m_bOverflowed = true;
+    return true;
+}
+
+bool CFrameQueue::DrainedAfterOverflow()
+{
+    if (m_frames.size() > kDrainedFrames || !m_bOverflowed)
+        return false;
+    m_bOverflowed = false;
+    return true;
 }
 
 std::vector<__TQ_FRAME_S__> CFrameQueue::Headers() const

@@ -1,7 +1,8 @@
 // The frames a stream play instance has received and not yet decoded, in
-// order, with the end of the stream as a null entry; and the last key frame
-// decoded, which a refresh frame refers to. The frames are kept in the
-// queue's own store. Guarded by the instance's queue mutex.
+// order, with the end of the stream as a null entry; the last key frame
+// decoded, which a refresh frame refers to; and whether the queue overflowed,
+// which holds its sender back until it has drained. The frames are kept in
+// the queue's own store. Guarded by the instance's queue mutex.
 #pragma once
 
 #include "FrameStore.h"
@@ -40,6 +41,13 @@ public:
     // The oldest entry; null for an end. The queue must not be empty.
     Frame* Pop();
 
+    // Whether a frame that found waited frames waiting (Push's answer)
+    // overflowed the queue: its sender is told to hold back.
+    bool Overflows(size_t waited);
+    // True once when a queue that overflowed has drained to where its
+    // sender may deliver again.
+    bool DrainedAfterOverflow();
+
     // The time stamp of the newest frame waiting; false when none waits.
     bool NewestTimestamp(uint64_t& timestamp) const;
     // Calls visit with each frame waiting, oldest first, up to an end.
@@ -60,7 +68,7 @@ public:
 
     // Every waiting frame goes back to the store.
     void DropWaiting();
-    // So does the key frame, and the sequence begins anew.
+    // So does the key frame, the sequence begins anew and no overflow holds.
     void Clear();
 
     // Copies for tests and statistics: the waiting frames' headers (zeros
@@ -74,4 +82,5 @@ private:
     size_t m_nLimit = 250;
     uint32_t m_nLastSeq = 0;
     Frame* m_pLastKey = nullptr;
+    bool m_bOverflowed = false;
 };

@@ -17,12 +17,6 @@ int CNetStreamPlay::s_nDrawType = 0;
 
 namespace {
 
-// A frame queue drained to this many frames after an overflow lets the sender
-// deliver again (message 1).
-constexpr size_t kDrainedFrames = 99;
-// Input beyond this many waiting frames is reported as overflow.
-constexpr size_t kOverflowFrames = 251;
-
 enum : unsigned {
     kMsgWantData = 1,
     kMsgEnd = 11,
@@ -173,10 +167,8 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
         m_bDecodeScheduled = true;
         decode = true;
     }
-    if (n >= kOverflowFrames) {
-        m_bQueueOverflowed = true;
+    if (m_frameQueue.Overflows(n))
         result = -1;
-    }
     // A pool that refuses the decode task is a shortage, not a full queue:
     // the frame stays queued and is taken. Refusing it would hold a playback
     // device back with nothing left to ask it for more once decoding goes on,
@@ -276,13 +268,11 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
             m_frameQueue.Store().Free(f);
         }
     }
-    bool drained = false;
-    if (m_frameQueue.Size() <= kDrainedFrames && m_bQueueOverflowed) {
-        if (m_nKind != TQPLAY_LOCAL_FILE)
-            QueueMessageLocked(kMsgWantData);
-        m_bQueueOverflowed = false;
-        drained = true;
-    }
+    // The sender may deliver again (a local file's reader is queued again
+    // by its instance).
+    const bool drained = m_frameQueue.DrainedAfterOverflow();
+    if (drained && m_nKind != TQPLAY_LOCAL_FILE)
+        QueueMessageLocked(kMsgWantData);
     if (m_bEndSeen) {
         // A member's end is announced once its last pictures have been
         // shown (the render announces it then); announcing it while pictures
@@ -558,7 +548,6 @@ void CNetStreamPlay::Tidy()
         m_bDecodeScheduled = false;
         m_bRenderScheduled = false;
         m_snapshots.Restart();
-        m_bQueueOverflowed = false;
         m_pacer.Restart();
         m_nPlayMode = TQ_MODE_NORMAL;
         m_bFromSkip = false;

@@ -194,7 +194,6 @@ private:
     std::atomic<bool> m_bRenderScheduled{false};
     tq_condition m_workDone;
     bool m_bRenderRunning = false;
-    bool m_bQueueOverflowed = false;
     CStreamPacer m_pacer{m_nKind == TQPLAY_LIVE_STREAM}; // guarded by m_queueMutex
     bool m_bSkipP = false;
     bool m_bFromSkip = false;
