@@ -15,19 +15,6 @@ bool CNetStreamPlay::s_has_send_to_app = false;
 tq_mutex CNetStreamPlay::s_mutex_has_send_to_app;
 int CNetStreamPlay::s_nDrawType = 0;
 
-namespace {
-
-enum : unsigned {
-    kMsgWantData = 1,
-    kMsgEnd = 11,
-    kMsgShortage = 21,
-    kMsgSwitchFailed = 31,
-    kMsgWriteFailed = 32,
-    kCrossDayCode = 0,
-};
-
-} // namespace
-
 void CNetStreamPlay::ClearFlag(int flags)
 {
     if (flags & 1)
@@ -81,7 +68,7 @@ void CNetStreamPlay::NotifyShortage(CNetStreamPlay* self)
         }
     }
     if (send && self)
-        self->SendMessage(kMsgShortage);
+        self->SendMessage(CStreamMessages::kShortage);
 }
 
 int CNetStreamPlay::InputNetFrame(__TQ_FRAME_S__* frame, int length)
@@ -102,7 +89,7 @@ int CNetStreamPlay::InputNetFrame(__TQ_FRAME_S__* frame, int length)
     const int result = InputLocked(frame, length, chain, notes, shortage);
     if (shortage)
         NotifyShortage(this);
-    DeliverRecordNotes(notes);
+    m_messages.SendRecordNotes(notes);
     return result;
 }
 
@@ -272,13 +259,13 @@ bool CNetStreamPlay::GetFrame(Frame*& frame)
     // by its instance).
     const bool drained = m_frameQueue.DrainedAfterOverflow();
     if (drained && m_nKind != TQPLAY_LOCAL_FILE)
-        QueueMessageLocked(kMsgWantData);
+        QueueMessageLocked(CStreamMessages::kWantData);
     if (m_bEndSeen) {
         // A member's end is announced once its last pictures have been
         // shown (the render announces it then); announcing it while pictures
         // still wait would drop them from the time line.
         if (!m_sync.OwnerLocked())
-            QueueMessageLocked(kMsgEnd);
+            QueueMessageLocked(CStreamMessages::kEnd);
         else if (m_pictures.Empty())
             m_sync.AnnounceEndLocked();
     }
@@ -853,7 +840,7 @@ int CNetStreamPlay::StartlocalrecordFile(TQFILE_INFO* info)
         // Frames received but not yet decoded belong to the recording too.
         m_frameQueue.ForEachUntilEnd([&](__TQ_FRAME_S__* f) { RecordLocked(f, notes); });
     }
-    DeliverRecordNotes(notes);
+    m_messages.SendRecordNotes(notes);
     return 0;
 }
 
@@ -867,7 +854,7 @@ int CNetStreamPlay::StopLocalRecord(uint64_t& start, uint64_t& end)
             m_frameQueue.DropWaiting();
         m_recorder.Stop(notes, &start, &end);
     }
-    DeliverRecordNotes(notes);
+    m_messages.SendRecordNotes(notes);
     return 0;
 }
 
@@ -882,17 +869,6 @@ int CNetStreamPlay::GetPlayFileTimeRange(uint64_t& start, uint64_t& end)
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     m_recorder.TimeRange(start, end);
     return -1;
-}
-
-void CNetStreamPlay::DeliverRecordNotes(const RecordNotes& notes)
-{
-    for (int i = 0; i < notes.switchFailed; ++i)
-        SendMessage(kMsgSwitchFailed);
-    for (int i = 0; i < notes.writeFailed; ++i)
-        SendMessage(kMsgWriteFailed);
-    if (notes.crossDay == 0)
-        return;
-    m_messages.SendCrossDay(kCrossDayCode, notes.crossDay);
 }
 
 // ---- Synchronised playback -----------------------------------------------------

@@ -181,7 +181,6 @@ private:
     using RecordNotes = CStreamRecorder::Notes;
     // The frame to the recording, if one runs (queue mutex held).
     void RecordLocked(__TQ_FRAME_S__* frame, RecordNotes& notes);
-    void DeliverRecordNotes(const RecordNotes& notes);
     // InputNetFrame under the queue mutex; shortage: message 21 is due.
     int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
                     bool& shortage);

@@ -1,5 +1,12 @@
 #include "StreamMessages.h"
 
+namespace {
+
+// The code the cross-day callback is given.
+constexpr unsigned kCrossDayCode = 0;
+
+} // namespace
+
 void CStreamMessages::QueueLocked(unsigned code)
 {
     for (int i = 0; i < m_pending.count; ++i)
@@ -35,4 +42,14 @@ void CStreamMessages::SendCrossDay(unsigned code, int times)
     if (callback)
         for (int i = 0; i < times; ++i)
             callback(code, user);
+}
+
+void CStreamMessages::SendRecordNotes(const CStreamRecorder::Notes& notes)
+{
+    for (int i = 0; i < notes.switchFailed; ++i)
+        Send(kSwitchFailed);
+    for (int i = 0; i < notes.writeFailed; ++i)
+        Send(kWriteFailed);
+    if (notes.crossDay != 0)
+        SendCrossDay(kCrossDayCode, notes.crossDay);
 }

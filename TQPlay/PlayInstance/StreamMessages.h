@@ -1,5 +1,6 @@
 // What a stream play instance tells its caller, beside its pictures: its
-// messages and the recording's cross-day notice.
+// messages, among them what its recording reports, and the recording's
+// cross-day notice.
 //
 // Messages raised under the instance's queue mutex wait here, each code once,
 // until the caller has released it and sends them; every message goes out
@@ -9,11 +10,20 @@
 #pragma once
 
 #include "PlayMessageSink.h"
+#include "StreamRecorder.h"
 #include "TQPlay.h"
 #include "Threadpool/tq_sync.h"
 
 class CStreamMessages {
 public:
+    enum : unsigned {
+        kWantData = 1,      // a queue that overflowed has drained: deliver again
+        kEnd = 11,          // the end of the stream was taken
+        kShortage = 21,     // resources ran short
+        kSwitchFailed = 31, // the recording's next file could not be made
+        kWriteFailed = 32,  // a frame could not be written to the recording
+    };
+
     static constexpr int kMaxPending = 8;
 
     struct Pending {
@@ -35,6 +45,8 @@ public:
     // The recording crossed midnight times times; the notice reaches its
     // receiver whatever the message window holds.
     void SendCrossDay(unsigned code, int times);
+    // What a recording counted under the queue mutex, once it is released.
+    void SendRecordNotes(const CStreamRecorder::Notes& notes);
 
 private:
     CPlayMessageSink m_sink;
