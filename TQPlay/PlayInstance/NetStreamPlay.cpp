@@ -226,16 +226,6 @@ int CNetStreamPlay::TimeLineRenderWorkItem(void* self)
     return 0;
 }
 
-void CNetStreamPlay::QueueMessageLocked(unsigned code)
-{
-    m_messages.QueueLocked(code);
-}
-
-void CNetStreamPlay::SendMessage(unsigned code)
-{
-    m_messages.Send(code);
-}
-
 bool CNetStreamPlay::GetFrame(Frame*& frame)
 {
     if (!frame) {
@@ -609,11 +599,6 @@ int CNetStreamPlay::SetPlayMode(int mode, int)
     return 0;
 }
 
-int CNetStreamPlay::GetPlayMode()
-{
-    return m_nPlayMode.load();
-}
-
 // ---- Introspection ---------------------------------------------------------
 
 std::vector<__TQ_FRAME_S__> CNetStreamPlay::QueuedHeaders()
@@ -648,51 +633,6 @@ bool CNetStreamPlay::IsRealTime()
 
 // ---- Views, on-screen texts and the views' callbacks -------------------------
 
-int CNetStreamPlay::AddPlayWnd(void* view, int)
-{
-    return m_views.Add(view);
-}
-
-int CNetStreamPlay::DelPlayWnd(void* view)
-{
-    return m_views.Remove(view);
-}
-
-int CNetStreamPlay::SetOsdString(int index, const __osd_info_t& item)
-{
-    return m_views.SetOsdString(index, item);
-}
-
-int CNetStreamPlay::RemoveOsdstring(int index)
-{
-    return m_views.RemoveOsdstring(index);
-}
-
-int CNetStreamPlay::GetAllOsdstring(__osd_info_t* items, bool* used)
-{
-    return m_views.GetAllOsdstring(items, used);
-}
-
-int CNetStreamPlay::AdjustViewArea(int left, int right, int top, int bottom)
-{
-    return m_views.AdjustViewArea(left, right, top, bottom);
-}
-
-int CNetStreamPlay::SetRenderEffect(int effect)
-{
-    return m_views.SetRenderEffect(effect);
-}
-
-int CNetStreamPlay::RenderActualProportion(int mode)
-{
-    return m_views.RenderActualProportion(mode);
-}
-
-int CNetStreamPlay::RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* view)
-{
-    return m_views.RegisterDrawFun(callback, user, view);
-}
-
 int CNetStreamPlay::RegisterDecCallback(TQPlayDecCallback callback, void* user)
 {
     // The sound output reports its decoded samples to the same callback.
@@ -701,16 +641,6 @@ int CNetStreamPlay::RegisterDecCallback(TQPlayDecCallback callback, void* user)
         r.RegisterDecCallback(callback, user);
         return 0;
     });
-}
-
-int CNetStreamPlay::GetPlayPicSize(int* width, int* height)
-{
-    return m_views.PictureSize(width, height);
-}
-
-bool CNetStreamPlay::RePaint()
-{
-    return m_views.Count() > 0 && m_pictureStore.HasShown();
 }
 
 bool CNetStreamPlay::NSynchroRePaint()
@@ -729,102 +659,7 @@ bool CNetStreamPlay::NSynchroRePaint()
     return true;
 }
 
-// ---- Snapshots ---------------------------------------------------------------
-
-int CNetStreamPlay::CapturePicture(const char* path)
-{
-    return m_snapshots.Save(path, m_bPlaying.load());
-}
-
-int CNetStreamPlay::CapturePictureBuf(TQPlayCaptureBufCallback callback, void* user, int value)
-{
-    return m_snapshots.SaveToBuffer(callback, user, value, m_bPlaying.load());
-}
-
-int CNetStreamPlay::SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user, int)
-{
-    m_snapshots.SetCallback(callback, user);
-    return 0;
-}
-
-// ---- Sound -----------------------------------------------------------------
-
-int CNetStreamPlay::OpenSound()
-{
-    // Under the queue mutex: the decode work item feeds the output under it,
-    // so a start or stop never runs beside an Update.
-    tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    return m_sound.OpenLocked();
-}
-
-int CNetStreamPlay::CloseSound()
-{
-    tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    m_sound.CloseLocked();
-    return 0;
-}
-
-int CNetStreamPlay::SetVolume_s(int volume)
-{
-    return m_sound.SetVolume(volume);
-}
-
-int CNetStreamPlay::GetVolume_s()
-{
-    return m_sound.Volume();
-}
-
-int CNetStreamPlay::SetMute_s(bool mute)
-{
-    return m_sound.SetMute(mute);
-}
-
-int CNetStreamPlay::GetMute_s()
-{
-    return m_sound.Mute();
-}
-
-// ---- Played time, rates, messages --------------------------------------------
-
-uint64_t CNetStreamPlay::GetCurPlayedTime()
-{
-    return m_stats.PlayedTime();
-}
-
-int CNetStreamPlay::GetFrameRate(signed char on)
-{
-    return on ? m_stats.FrameRate() : 0;
-}
-
-int CNetStreamPlay::GetBitRate(signed char on)
-{
-    return on ? m_stats.BitRate() : 0;
-}
-
-int CNetStreamPlay::SetCallbackMessage(void* window, unsigned number, void* user)
-{
-    m_messages.Sink().SetWindow(window, number, user);
-    return 0;
-}
-
-int CNetStreamPlay::SetCallbackMessageEx(TQPlayMessageCallback callback, void* user)
-{
-    m_messages.Sink().SetCallback(callback, user);
-    return 0;
-}
-
-int CNetStreamPlay::SetCrossDayCallbackMessageEx(TQPlayMessageCallback callback, void* user)
-{
-    m_messages.SetCrossDay(callback, user);
-    return 0;
-}
-
 // ---- Recording ---------------------------------------------------------------
-
-void CNetStreamPlay::RecordLocked(__TQ_FRAME_S__* frame, RecordNotes& notes)
-{
-    m_recorder.Write(frame, m_frameQueue.LastKeyFrame(), notes);
-}
 
 int CNetStreamPlay::StartlocalrecordFile(TQFILE_INFO* info)
 {
@@ -872,21 +707,6 @@ int CNetStreamPlay::GetPlayFileTimeRange(uint64_t& start, uint64_t& end)
 }
 
 // ---- Synchronised playback -----------------------------------------------------
-
-void CNetStreamPlay::SetSyncOwner(CSyncPlay* owner)
-{
-    m_sync.SetOwner(owner);
-}
-
-CSyncPlay* CNetStreamPlay::SyncOwner()
-{
-    return m_sync.Owner();
-}
-
-CNetStreamPlay::SyncHead CNetStreamPlay::Head()
-{
-    return m_sync.Head();
-}
 
 bool CNetStreamPlay::RenderForOwner()
 {

@@ -62,41 +62,82 @@ public:
     // shortage counter too.
     static void ClearFlag(int flags);
 
-    int AddPlayWnd(void* view, int index) override;
-    int DelPlayWnd(void* view) override;
     int StartPlay() override;
     int StopPlay() override;
     int InputNetFrame(__TQ_FRAME_S__* frame, int length) override;
     int SetCushionRange(signed char enable, int ms) override;
-    int SetCallbackMessage(void* window, unsigned number, void* user) override;
-    int SetCallbackMessageEx(TQPlayMessageCallback callback, void* user) override;
-    int SetCrossDayCallbackMessageEx(TQPlayMessageCallback callback, void* user) override;
     int SetPlayMode(int mode, int value) override;
-    int GetPlayMode() override;
-    int GetPlayPicSize(int* width, int* height) override;
-    int CapturePicture(const char* path) override;
-    int CapturePictureBuf(TQPlayCaptureBufCallback callback, void* user, int value) override;
-    uint64_t GetCurPlayedTime() override;
-    int OpenSound() override;
-    int CloseSound() override;
-    int SetVolume_s(int volume) override;
-    int GetVolume_s() override;
-    int SetMute_s(bool mute) override;
-    int GetMute_s() override;
-    int SetOsdString(int index, const __osd_info_t& item) override;
-    int RemoveOsdstring(int index) override;
-    int GetAllOsdstring(__osd_info_t* items, bool* used) override;
-    int RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* view) override;
-    int AdjustViewArea(int left, int right, int top, int bottom) override;
-    int SetRenderEffect(int effect) override;
-    int RenderActualProportion(int mode) override;
-    bool RePaint() override;
+    int GetPlayMode() override { return m_nPlayMode.load(); }
     bool NSynchroRePaint() override;
-    int SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user,
-                                  int value) override;
+
+    // The calls below only pass on to the part they concern.
+    int AddPlayWnd(void* view, int) override { return m_views.Add(view); }
+    int DelPlayWnd(void* view) override { return m_views.Remove(view); }
+    int SetOsdString(int index, const __osd_info_t& item) override
+    {
+        return m_views.SetOsdString(index, item);
+    }
+    int RemoveOsdstring(int index) override { return m_views.RemoveOsdstring(index); }
+    int GetAllOsdstring(__osd_info_t* items, bool* used) override
+    {
+        return m_views.GetAllOsdstring(items, used);
+    }
+    int RegisterDrawFun(TQPlayDrawCallback callback, void* user, void* view) override
+    {
+        return m_views.RegisterDrawFun(callback, user, view);
+    }
+    int AdjustViewArea(int left, int right, int top, int bottom) override
+    {
+        return m_views.AdjustViewArea(left, right, top, bottom);
+    }
+    int SetRenderEffect(int effect) override { return m_views.SetRenderEffect(effect); }
+    int RenderActualProportion(int mode) override { return m_views.RenderActualProportion(mode); }
+    int GetPlayPicSize(int* width, int* height) override { return m_views.PictureSize(width, height); }
+    bool RePaint() override { return m_views.Count() > 0 && m_pictureStore.HasShown(); }
     int RegisterDecCallback(TQPlayDecCallback callback, void* user) override;
-    int GetFrameRate(signed char on) override;
-    int GetBitRate(signed char on) override;
+
+    int CapturePicture(const char* path) override { return m_snapshots.Save(path, m_bPlaying.load()); }
+    int CapturePictureBuf(TQPlayCaptureBufCallback callback, void* user, int value) override
+    {
+        return m_snapshots.SaveToBuffer(callback, user, value, m_bPlaying.load());
+    }
+    int SetCapturePictureCallback(TQPlayCapturePictureCallback callback, void* user, int) override
+    {
+        m_snapshots.SetCallback(callback, user);
+        return 0;
+    }
+
+    int OpenSound() override { return m_sound.Open(); }
+    int CloseSound() override
+    {
+        m_sound.Close();
+        return 0;
+    }
+    int SetVolume_s(int volume) override { return m_sound.SetVolume(volume); }
+    int GetVolume_s() override { return m_sound.Volume(); }
+    int SetMute_s(bool mute) override { return m_sound.SetMute(mute); }
+    int GetMute_s() override { return m_sound.Mute(); }
+
+    uint64_t GetCurPlayedTime() override { return m_stats.PlayedTime(); }
+    int GetFrameRate(signed char on) override { return on ? m_stats.FrameRate() : 0; }
+    int GetBitRate(signed char on) override { return on ? m_stats.BitRate() : 0; }
+
+    int SetCallbackMessage(void* window, unsigned number, void* user) override
+    {
+        m_messages.Sink().SetWindow(window, number, user);
+        return 0;
+    }
+    int SetCallbackMessageEx(TQPlayMessageCallback callback, void* user) override
+    {
+        m_messages.Sink().SetCallback(callback, user);
+        return 0;
+    }
+    int SetCrossDayCallbackMessageEx(TQPlayMessageCallback callback, void* user) override
+    {
+        m_messages.SetCrossDay(callback, user);
+        return 0;
+    }
+
     int GetPlayFileTimeRange(uint64_t& start, uint64_t& end) override;
     int StartlocalrecordFile(TQFILE_INFO* info) override;
     int StopLocalRecord(uint64_t& start, uint64_t& end) override;
@@ -107,9 +148,9 @@ public:
     // first queued picture (or its end) instead of scheduling renders.
     CSyncMember* AsSyncMember() override { return this; }
     CPlayInstance& Player() override { return *this; }
-    void SetSyncOwner(CSyncPlay* owner) override;
-    CSyncPlay* SyncOwner() override;
-    SyncHead Head() override;
+    void SetSyncOwner(CSyncPlay* owner) override { m_sync.SetOwner(owner); }
+    CSyncPlay* SyncOwner() override { return m_sync.Owner(); }
+    SyncHead Head() override { return m_sync.Head(); }
     tq_event& PictureReadyEvent() override { return m_sync.PictureReady(); }
     bool RenderForOwner() override;
     void RenderWithBlack() override;
@@ -140,8 +181,8 @@ protected:
     // again.
     virtual bool GetFrame(Frame*& frame);
 
-    void QueueMessageLocked(unsigned code);
-    void SendMessage(unsigned code);
+    void QueueMessageLocked(unsigned code) { m_messages.QueueLocked(code); }
+    void SendMessage(unsigned code) { m_messages.Send(code); }
     bool IsSoundOn() const { return m_sound.IsOn(); }
 
     // Schedules the render of the first queued picture (queue mutex held):
@@ -180,7 +221,10 @@ private:
 
     using RecordNotes = CStreamRecorder::Notes;
     // The frame to the recording, if one runs (queue mutex held).
-    void RecordLocked(__TQ_FRAME_S__* frame, RecordNotes& notes);
+    void RecordLocked(__TQ_FRAME_S__* frame, RecordNotes& notes)
+    {
+        m_recorder.Write(frame, m_frameQueue.LastKeyFrame(), notes);
+    }
     // InputNetFrame under the queue mutex; shortage: message 21 is due.
     int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
                     bool& shortage);
@@ -207,7 +251,7 @@ private:
 
     CStreamDecoders m_decoders;
 
-    CStreamSound m_sound; // fed and switched under m_queueMutex
+    CStreamSound m_sound{m_queueMutex};
 
     CViewSet m_views;
 

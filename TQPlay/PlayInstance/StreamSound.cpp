@@ -3,15 +3,16 @@
 #include "Audio/AudioOutputFactory.h"
 #include "Audio/BaseAudio.h"
 
-CStreamSound::CStreamSound()
-    : m_output(TQCreateAudioOutput())
+CStreamSound::CStreamSound(tq_mutex& queueMutex)
+    : m_queueMutex(queueMutex), m_output(TQCreateAudioOutput())
 {
 }
 
 CStreamSound::~CStreamSound() = default;
 
-int CStreamSound::OpenLocked()
+int CStreamSound::Open()
 {
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
     if (m_on.load())
         return 0;
     if (m_output->Start() != 0)
@@ -20,8 +21,9 @@ int CStreamSound::OpenLocked()
     return 0;
 }
 
-void CStreamSound::CloseLocked()
+void CStreamSound::Close()
 {
+    tq_lock_guard<tq_mutex> lock(m_queueMutex);
     if (!m_on.load())
         return;
     m_on = false;
