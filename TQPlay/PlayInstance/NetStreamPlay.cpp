@@ -2,9 +2,6 @@
 
 #include "PlayModeRules.h"
 #include "SyncPlay.h"
-#include "Threadpool/Singleton.h"
-#include "Threadpool/SysMMTimerMngr.h"
-#include "Threadpool/sl_task.h"
 #include "Video/BaseRender.h"
 
 #include <cstring>
@@ -151,7 +148,7 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
         if (buf)
             m_stats.SetPlayedTime(buf->data()->time);
     } else if (MayDecodeLocked()) {
-        m_bDecodeScheduled = true;
+        m_work.MarkDecodeLocked(true);
         decode = true;
     }
     if (m_frameQueue.Overflows(n))
@@ -161,38 +158,25 @@ int CNetStreamPlay::InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, R
     // device back with nothing left to ask it for more once decoding goes on,
     // so it is reported at once and the next frame taken after the shortage
     // has been cleared schedules the decoding again.
-    if (decode && AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled) != 0)
+    if (decode && m_work.AddDecodeLocked() != 0)
         shortage = true;
     return result;
 }
 
 // ---- Work items -------------------------------------------------------------
 
-int CNetStreamPlay::AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled)
-{
-    // Decoding is the bulk of a wall's work: it runs in the decoding pool,
-    // below the GUI thread. A render only hands a picture on.
-    const bool decode = fn == &CNetStreamPlay::DecodeWorkItem;
-    if ((decode ? sl_task_add_decode(fn, this) : sl_task_add(fn, this)) == 0)
-        return 0;
-    scheduled = false;
-    m_workDone.NotifyAll();
-    s_lack_resource.fetch_add(1);
-    return -1;
-}
-
 bool CNetStreamPlay::MayDecodeLocked() const
 {
     return m_bPlaying.load() && !m_frameQueue.Empty() && m_pictures.HasRoom() &&
-           !m_bDecodeScheduled.load();
+           !m_work.DecodeScheduled();
 }
 
 void CNetStreamPlay::ScheduleDecodeLocked()
 {
     if (!MayDecodeLocked())
         return;
-    m_bDecodeScheduled = true;
-    AddWorkLocked(&CNetStreamPlay::DecodeWorkItem, m_bDecodeScheduled);
+    m_work.MarkDecodeLocked(true);
+    m_work.AddDecodeLocked();
 }
 
 long CNetStreamPlay::DecodeWorkItem(void* self)
@@ -215,7 +199,7 @@ int CNetStreamPlay::TimeLineRenderWorkItem(void* self)
         // A stop runs the entries it takes out of the timer on its own
         // thread: the render goes to the pool as it would have.
         if (!p->m_bPlaying.load()) {
-            p->AddWorkLocked(&CNetStreamPlay::RenderWorkItem, p->m_bRenderScheduled);
+            p->m_work.AddRenderLocked();
             return 0;
         }
     }
@@ -287,9 +271,9 @@ bool CNetStreamPlay::DecodeOne()
         SendMessage(msgs.codes[i]);
     if (!frame) {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        m_bDecodeScheduled = false;
+        m_work.MarkDecodeLocked(false);
         ScheduleDecodeLocked(); // input that came meanwhile saw the flag set
-        m_workDone.NotifyAll();
+        m_work.NotifyLocked();
         return false;
     }
 
@@ -325,7 +309,7 @@ bool CNetStreamPlay::DecodeOne()
     bool again = false;
     {
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        m_bDecodeScheduled = false;
+        m_work.MarkDecodeLocked(false);
         if (picture) {
             m_pictures.Push(picture);
             if (!m_sync.OwnerLocked())
@@ -336,10 +320,10 @@ bool CNetStreamPlay::DecodeOne()
             }
         }
         if (MayDecodeLocked()) {
-            m_bDecodeScheduled = true;
+            m_work.MarkDecodeLocked(true);
             again = true;
         }
-        m_workDone.NotifyAll();
+        m_work.NotifyLocked();
     }
     // Past this point the instance may only be touched while one of the two
     // flags this thread holds is set: StopPlay frees it once both are clear.
@@ -352,29 +336,29 @@ int CNetStreamPlay::TriggerRenderWithoutLock(bool* runHere)
 {
     const int mode = m_nPlayMode.load();
     if (mode == TQ_MODE_PAUSE) {
-        if (m_bRenderScheduled.load())
+        if (m_work.RenderScheduled())
             return -1;
-        m_bRenderScheduled = true;
-        return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+        m_work.MarkRenderLocked(true);
+        return m_work.AddRenderLocked();
     }
     // A member of a synchronised playback is paced by its owner alone.
-    if (m_sync.OwnerLocked() || !m_bPlaying.load() || m_pictures.Empty() || m_bRenderScheduled.load())
+    if (m_sync.OwnerLocked() || !m_bPlaying.load() || m_pictures.Empty() || m_work.RenderScheduled())
         return -1;
-    m_bRenderScheduled = true;
+    m_work.MarkRenderLocked(true);
 
-    CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
-    if (mode == TQ_MODE_HOLD && !timer->failed()) {
+    const bool timerWorks = CStreamWork::TimerWorks();
+    if (mode == TQ_MODE_HOLD && timerWorks) {
         // A held picture is redrawn at a steady pace, not as fast as the
         // renderers allow.
-        timer->AddTimer(CStreamPacer::HoldRedrawDueMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        m_work.AddTimedRenderLocked(CStreamPacer::HoldRedrawDueMs());
         return 0;
     }
     if (m_pacer.RealTime())
         return RenderNowLocked(runHere);
 
     const TQPacingResult r = m_pacer.Step(m_pictures.FrontHead(), mode, m_frameQueue);
-    if (!r.atOnce && !timer->failed()) {
-        timer->AddTimer(r.dueMs, &CNetStreamPlay::TimeLineRenderWorkItem, this);
+    if (!r.atOnce && timerWorks) {
+        m_work.AddTimedRenderLocked(r.dueMs);
         return 0;
     }
     return RenderNowLocked(runHere);
@@ -386,7 +370,7 @@ int CNetStreamPlay::RenderNowLocked(bool* runHere)
         *runHere = true; // the calling work item renders once it has let go of the mutex
         return 0;
     }
-    return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled);
+    return m_work.AddRenderLocked();
 }
 
 void CNetStreamPlay::ShowCurrentPicture()
@@ -416,13 +400,13 @@ bool CNetStreamPlay::RenderOne()
         m_views.ShowBlack();
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_bRenderRunning = false;
-        m_bRenderScheduled = false;
-        CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
-        if (m_bPlaying.load() && m_nPlayMode.load() == TQ_MODE_PAUSE && !timer->failed()) {
-            m_bRenderScheduled = true;
-            timer->AddTimer(CStreamPacer::PauseRedrawDueMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
+        m_work.MarkRenderLocked(false);
+        const bool timerWorks = CStreamWork::TimerWorks();
+        if (m_bPlaying.load() && m_nPlayMode.load() == TQ_MODE_PAUSE && timerWorks) {
+            m_work.MarkRenderLocked(true);
+            m_work.AddTimedRenderLocked(CStreamPacer::PauseRedrawDueMs());
         }
-        m_workDone.NotifyAll();
+        m_work.NotifyLocked();
         return false;
     }
 
@@ -453,7 +437,7 @@ bool CNetStreamPlay::RenderOne()
     bool again = false;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     m_bRenderRunning = false;
-    m_bRenderScheduled = false;
+    m_work.MarkRenderLocked(false);
     m_sync.HeadTakenLocked();
     if (m_bPlaying.load()) {
         if (!m_sync.OwnerLocked())
@@ -463,7 +447,7 @@ bool CNetStreamPlay::RenderOne()
         else if (m_bEndSeen)
             m_sync.AnnounceEndLocked();
     }
-    m_workDone.NotifyAll();
+    m_work.NotifyLocked();
     return again;
 }
 
@@ -487,25 +471,16 @@ int CNetStreamPlay::StopPlay()
 {
     {
         // Cleared under the queue mutex: every render trigger that saw the
-        // instance playing has added its timer entry by now, so the
-        // NotifyStopPlay below finds it.
+        // instance playing has added its timer entry by now, so the wait
+        // below finds it in the timer.
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         if (!m_bPlaying.load())
             return 0;
         m_bPlaying = false;
     }
-    // A render waiting in the timer is handed to the pool now; once the
-    // timer has let go of this instance, the work items still scheduled
-    // wake this wait as they finish. None can schedule another: the
-    // instance no longer plays.
-    if (CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::peek())
-        timer->NotifyStopPlay(this);
-    {
-        tq_lock_guard<tq_mutex> lock(m_queueMutex);
-        m_workDone.Wait(m_queueMutex, [this] {
-            return !m_bDecodeScheduled.load() && !m_bRenderScheduled.load();
-        });
-    }
+    // None of the work still scheduled can schedule more: the instance no
+    // longer plays.
+    m_work.WaitUntilDone(m_queueMutex);
     CloseSound();
     Tidy();
     if (s_total_player.fetch_sub(1) == 1) {
@@ -522,8 +497,8 @@ void CNetStreamPlay::Tidy()
         tq_lock_guard<tq_mutex> lock(m_queueMutex);
         m_frameQueue.Clear();
         m_pictures.Clear(m_nKind == TQPLAY_LIVE_STREAM, m_pictureStore);
-        m_bDecodeScheduled = false;
-        m_bRenderScheduled = false;
+        m_work.MarkDecodeLocked(false);
+        m_work.MarkRenderLocked(false);
         m_snapshots.Restart();
         m_pacer.Restart();
         m_nPlayMode = TQ_MODE_NORMAL;
@@ -645,16 +620,14 @@ int CNetStreamPlay::RegisterDecCallback(TQPlayDecCallback callback, void* user)
 
 bool CNetStreamPlay::NSynchroRePaint()
 {
-    if (m_nPlayMode.load() == TQ_MODE_PAUSE || m_bRenderScheduled.load())
+    if (m_nPlayMode.load() == TQ_MODE_PAUSE || m_work.RenderScheduled())
         return true;
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
     // A member of a synchronised playback is redrawn by its owner alone.
-    if (!m_sync.OwnerLocked() && m_bPlaying.load() && m_pictureStore.HasShown() && !m_bRenderScheduled.load()) {
-        CSysMMTimerMngr* timer = Singleton<CSysMMTimerMngr>::instance();
-        if (!timer->failed()) {
-            m_bRenderScheduled = true;
-            timer->AddTimer(CStreamPacer::HoldRedrawDueMs(), &CNetStreamPlay::TimeLineRenderWorkItem, this);
-        }
+    if (!m_sync.OwnerLocked() && m_bPlaying.load() && m_pictureStore.HasShown() && !m_work.RenderScheduled() &&
+        CStreamWork::TimerWorks()) {
+        m_work.MarkRenderLocked(true);
+        m_work.AddTimedRenderLocked(CStreamPacer::HoldRedrawDueMs());
     }
     return true;
 }
@@ -711,14 +684,14 @@ int CNetStreamPlay::GetPlayFileTimeRange(uint64_t& start, uint64_t& end)
 bool CNetStreamPlay::RenderForOwner()
 {
     tq_lock_guard<tq_mutex> lock(m_queueMutex);
-    if (m_bRenderScheduled.load())
+    if (m_work.RenderScheduled())
         return false;
-    m_bRenderScheduled = true;
-    return AddWorkLocked(&CNetStreamPlay::RenderWorkItem, m_bRenderScheduled) == 0;
+    m_work.MarkRenderLocked(true);
+    return m_work.AddRenderLocked() == 0;
 }
 
 void CNetStreamPlay::RenderWithBlack()
 {
-    if (!m_bRenderScheduled.load())
+    if (!m_work.RenderScheduled())
         m_views.ShowBlack();
 }

@@ -4,35 +4,36 @@
 // through one renderer per view at the pace of their time stamps.
 //
 // The instance itself is that pipeline; it is built of parts of one concern
-// each: the frames waiting (CFrameQueue), their decoders
-// (CStreamDecoders), the decoded pictures waiting for their time
-// (CPictureQueue), the pictures' store and the one shown (CPictureStore), the
-// views (CViewSet), the recording (CStreamRecorder), the played time and
+// each: the frames waiting (CFrameQueue), their decoders (CStreamDecoders),
+// the decoded pictures waiting for their time (CPictureQueue), the pictures'
+// store and the one shown (CPictureStore), when the next is shown
+// (CStreamPacer), the work handed to the pools and the timer (CStreamWork),
+// the views (CViewSet), the recording (CStreamRecorder), the played time and
 // rates (CStreamStatistics), the sound (CStreamSound), what it tells its
 // caller (CStreamMessages), the snapshots of what it shows
-// (CStreamSnapshots), when it shows its next picture (CStreamPacer) and its
-// side of a synchronised playback (CSyncLink).
+// (CStreamSnapshots) and its side of a synchronised playback (CSyncLink).
 //
 // Locks, each taken only after those before it: the queue mutex (the
-// queues, the pacing, the recording, the sound, the messages waiting, the
-// sync link),
-// the picture store's, the view set's, the statistics'. The message sink's,
-// the cross-day callback's (CStreamMessages) and the capture callback's
-// (CStreamSnapshots) are taken with none of the others held.
+// queues, the pacing, the work flags, the recording, the sound, the
+// messages waiting, the sync link), the picture store's, the view set's, the
+// statistics'. The message sink's, the cross-day callback's
+// (CStreamMessages) and the capture callback's (CStreamSnapshots) are taken
+// with none of the others held.
 #pragma once
 
 #include "FrameQueue.h"
 #include "PictureQueue.h"
 #include "PictureStore.h"
 #include "PlayInstance.h"
+#include "PlayPacing.h"
 #include "StreamDecoders.h"
 #include "StreamMessages.h"
-#include "PlayPacing.h"
 #include "StreamPacer.h"
 #include "StreamRecorder.h"
 #include "StreamSnapshots.h"
 #include "StreamSound.h"
 #include "StreamStatistics.h"
+#include "StreamWork.h"
 #include "SyncLink.h"
 #include "SyncMember.h"
 #include "Threadpool/tq_sync.h"
@@ -209,11 +210,6 @@ private:
     void Render();
     bool RenderOne(); // true: the next picture is due at once
     int RenderNowLocked(bool* runHere);
-    // Hands a work item to its pool (decoding to the decoding pool, the
-    // rest to the task pool); on failure clears its flag and counts a
-    // shortage, so that neither the stream nor StopPlay waits for work that
-    // will never run.
-    int AddWorkLocked(long (*fn)(void*), std::atomic<bool>& scheduled);
     bool MayDecodeLocked() const;
     void ScheduleDecodeLocked();
     static void NotifyShortage(CNetStreamPlay* self);
@@ -229,17 +225,14 @@ private:
     int InputLocked(__TQ_FRAME_S__* frame, int length, bool chain, RecordNotes& notes,
                     bool& shortage);
 
-
-    // Guarded by m_queueMutex; atomic for the few readers that only look.
-    // Whoever clears one of the two scheduled flags tells m_workDone, which
-    // StopPlay waits on.
-    std::atomic<bool> m_bDecodeScheduled{false};
-    std::atomic<bool> m_bRenderScheduled{false};
-    tq_condition m_workDone;
+    CStreamWork m_work{{this, &CNetStreamPlay::DecodeWorkItem, &CNetStreamPlay::RenderWorkItem,
+                        &CNetStreamPlay::TimeLineRenderWorkItem},
+                       s_lack_resource};
+    // Guarded by m_queueMutex.
     bool m_bRenderRunning = false;
-    CStreamPacer m_pacer{m_nKind == TQPLAY_LIVE_STREAM}; // guarded by m_queueMutex
-    bool m_bSkipP = false;
-    bool m_bFromSkip = false;
+    CStreamPacer m_pacer{m_nKind == TQPLAY_LIVE_STREAM};
+    bool m_bSkipP = false;    // the mode in force decodes key frames only
+    bool m_bFromSkip = false; // P frames were skipped since the stream began
 
     // Guarded by m_queueMutex: writes run on the thread that delivers the
     // frame.
@@ -256,7 +249,6 @@ private:
     CViewSet m_views;
 
     CStreamMessages m_messages;
-
 
     // Guarded by m_queueMutex.
     CFrameQueue m_frameQueue;
