@@ -9,6 +9,17 @@ constexpr int kFramePadding = 64;
 
 } // namespace
 
+CFrameStore::Form CFrameStore::FormOf(const __TQ_FRAME_S__* frame, int length)
+{
+    if (length <= 0)
+        return Form::Unusable;
+    if (std::memcmp(frame->magic, TQ_FRAME_MAGIC, 4) != 0)
+        return Form::Chain;
+    if (length < TQ_FRAME_HEAD_LEN || uint64_t(TQ_FRAME_HEAD_LEN) + frame->length > uint64_t(length))
+        return Form::Unusable;
+    return Form::Whole;
+}
+
 CFrameStore::Frame* CFrameStore::Copy(const __TQ_FRAME_S__* frame, int length)
 {
     Frame* buf = m_pool.alloc(length + kFramePadding);

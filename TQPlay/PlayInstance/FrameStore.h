@@ -12,6 +12,12 @@ class CFrameStore {
 public:
     using Frame = CBuffer<__TQ_FRAME_S__>;
 
+    // What length bytes handed in at frame hold: a whole frame, whose
+    // header's payload length (the device's word) fits them; a chain of
+    // packs to join; or nothing to take.
+    enum class Form { Whole, Chain, Unusable };
+    static Form FormOf(const __TQ_FRAME_S__* frame, int length);
+
     // A copy of length bytes of frame; null when memory runs out.
     Frame* Copy(const __TQ_FRAME_S__* frame, int length);
     // One frame joined from a chain of packs, each a 12-byte head whose

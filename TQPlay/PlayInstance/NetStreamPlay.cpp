@@ -72,14 +72,11 @@ int CNetStreamPlay::InputNetFrame(__TQ_FRAME_S__* frame, int length)
 {
     if (m_nPlayMode.load() == TQ_MODE_PAUSE)
         return 0;
-    if (frame && length <= 0)
+    // No frame: the end of the stream.
+    const CFrameStore::Form form = frame ? CFrameStore::FormOf(frame, length) : CFrameStore::Form::Whole;
+    if (form == CFrameStore::Form::Unusable)
         return -1;
-    const bool chain = frame && std::memcmp(frame->magic, TQ_FRAME_MAGIC, 4) != 0;
-    // The header's payload length is the device's word: it must fit the
-    // buffer it came in.
-    if (frame && !chain &&
-        (length < TQ_FRAME_HEAD_LEN || uint64_t(TQ_FRAME_HEAD_LEN) + frame->length > uint64_t(length)))
-        return -1;
+    const bool chain = form == CFrameStore::Form::Chain;
 
     RecordNotes notes;
     bool shortage = false;
