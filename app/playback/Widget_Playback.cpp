@@ -4,11 +4,11 @@
 #include "PlaybackDownloads.h"
 #include "PlaybackGroup.h"
 #include "PlaybackLayout.h"
-#include "PlaybackModes.h"
 #include "PlaybackPageSound.h"
-#include "PlaybackRecord.h"
 #include "PlaybackRecordTypes.h"
 #include "PlaybackRights.h"
+#include "PlaybackTransport.h"
+#include "PlaybackWindowGrid.h"
 #include "Widget_Playback_TimeCtrl.h"
 #include "Widget_Playback_Video.h"
 #include "Widget_Playback_Videos.h"
@@ -20,7 +20,6 @@
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <TQUsersModel.h>
-#include <QTQAdapterRecords.h>
 #include <QTQCodeEvent.h>
 #include <TQAppSettings.h>
 #include <TQDevice.h>
@@ -29,13 +28,10 @@
 #include <TQGroupsModel.h>
 #include <TQSeam.h>
 #include <TqCalendar.h>
-#include <Widget_MainView.h>
 #include <Widget_SearchBox.h>
-#include <Window_Base.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -53,12 +49,6 @@ bool autoOpenSound()
 {
     const TQAppSettings* s = Model_ServiceLocator::getSettings();
     return s && s->autoOpenSound.value();
-}
-
-bool multiSound()
-{
-    const TQAppSettings* s = Model_ServiceLocator::getSettings();
-    return s && s->enableMultiSound.value();
 }
 
 } // namespace
@@ -182,11 +172,23 @@ void Widget_Playback::Init()
     m_group = new PlaybackGroup(m_windows, m_ruler, this);
     m_downloads = new PlaybackDownloads(this);
     m_sound = std::make_unique<PlaybackPageSound>(m_btnSound, m_windows, this);
+    PlaybackTransport::Bar transportBar;
+    transportBar.play = m_btnPlay;
+    transportBar.pause = m_btnPause;
+    transportBar.stop = m_btnStop;
+    transportBar.back = m_btnBack;
+    transportBar.forward = m_btnForward;
+    transportBar.sound = m_btnSound;
+    transportBar.speed = m_speed;
+    transportBar.synchronous = m_ckbSynchronous;
+    m_transport = std::make_unique<PlaybackTransport>(transportBar, m_windows, this, m_group, m_sound.get(), m_ruler,
+                                                      m_calendar, this);
+    m_grid = std::make_unique<PlaybackWindowGrid>(m_container, m_windows, this, m_ruler, this);
 
     for (int k = 0; k < n; ++k) {
         auto* w = new Widget_Playback_Video(this, this, m_ruler);
         connect(w, &Widget_Playback_Video::playStatusChanged, this, &Widget_Playback::playStatusChangeRes);
-        connect(w, &Widget_Playback_Video::mouseDoubleClickSignal, this, &Widget_Playback::mouseDoubleRes);
+        connect(w, &Widget_Playback_Video::mouseDoubleClickSignal, this, [this] { m_grid->doubleClicked(); });
         connect(w, &Widget_Playback_Video::curIndexChanged, this, &Widget_Playback::curIndexChangedRes);
         connect(w, &Widget_Playback_Video::filePlayEnd, this, &Widget_Playback::filePlayEndRes);
         connect(w, &Widget_Playback_Video::soundStateChanged, this, &Widget_Playback::soundStateChangedRes);
@@ -214,7 +216,8 @@ void Widget_Playback::Init()
     connect(m_btnForward, &QToolButton::clicked, this, &Widget_Playback::fast);
     connect(m_btnBack, &QToolButton::clicked, this, &Widget_Playback::slow);
     connect(m_ruler, &Widget_Playback_TimeCtrl::SendChangePos, this, &Widget_Playback::changePlayPos);
-    connect(m_ckbSynchronous, &QCheckBox::stateChanged, this, &Widget_Playback::sysCheckChanged);
+    connect(m_ckbSynchronous, &QCheckBox::stateChanged, this,
+            [this](int state) { m_transport->setSynchronised(state == Qt::Checked); });
     connect(m_calendar, &TqCalendar::dateChanged, this, [this] {
         clearAllRecfiles();
         searchRecFilesByMonth();
@@ -225,8 +228,8 @@ void Widget_Playback::Init()
         connect(users, &TQUsersModel::curUserChangeSingal, this, &Widget_Playback::curUserChangeRes);
     connect(m_btnFullScreen, &QToolButton::clicked, this, &Widget_Playback::FullScreen);
     connect(m_tree, &QTreeView::clicked, this, &Widget_Playback::syncCurrentPlaybackVideo);
-    connect(m_group, &PlaybackGroup::played, this, &Widget_Playback::changeSysPointerTimer);
-    changeSysBtnStatus(m_group->mode(), m_synchronised);
+    connect(m_group, &PlaybackGroup::played, this, [this](const QTime& played) { m_transport->showPlayed(played); });
+    m_transport->showMode(m_group->mode(), false);
 }
 
 void Widget_Playback::initFileType()
@@ -308,7 +311,7 @@ PlaybackRecordSearch::Kinds Widget_Playback::searchKinds() const
     return {m_cbFileType->currentData().toInt(), stream < 0 ? 0 : stream};
 }
 
-int Widget_Playback::selectedIndex() const { return m_windows.indexOf(m_selected); }
+int Widget_Playback::selectedIndex() const { return m_grid->selectedIndex(); }
 
 int Widget_Playback::windowIndexOf(const QWidget* w) const
 {
@@ -318,156 +321,22 @@ int Widget_Playback::windowIndexOf(const QWidget* w) const
     return -1;
 }
 
-// ---- layouts --------------------------------------------------------------------------------
+// ---- layouts, the grid's work --------------------------------------------------------------
 
-void Widget_Playback::setVideoLayout(int code)
-{
-    const PlaybackLayout::Change c =
-        PlaybackLayout::choose(m_layout, code, selectedIndex(), m_singleWindow, m_windows.size());
-    if (!c.apply)
-        return;
-    const int shown = PlaybackLayout::windowsOf(code);
-    m_ruler->setSearchChlNum(shown);
-    for (Widget_Playback_Video* w : m_windows)
-        w->hide();
-    QGridLayout* grid = m_container->resetGrid(this);
-    if (code == 0) {
-        Widget_Playback_Video* w = m_windows[c.selected];
-        grid->addWidget(w, 0, 0);
-        w->setSelected(true);
-        w->show();
-        m_singleWindow = c.selected;
-    } else {
-        const int g = code == 1 ? 2 : (code == 4 ? 3 : 4);
-        for (int i = 0; i < shown; ++i) {
-            grid->addWidget(m_windows[i], i / g, i % g);
-            m_windows[i]->show();
-        }
-        m_windows[c.selected]->setSelected(true);
-    }
-    const int g = code == 0 ? 1 : (code == 1 ? 2 : (code == 4 ? 3 : 4));
-    for (int i = 0; i < g; ++i) {
-        grid->setRowStretch(i, 1);
-        grid->setColumnStretch(i, 1);
-    }
-    m_layout = code;
-}
+void Widget_Playback::setVideoLayout(int code) { m_grid->show(code); }
+int Widget_Playback::currentLayout() const { return m_grid->layout(); }
 
-void Widget_Playback::mouseDoubleRes()
-{
-    const int target = PlaybackLayout::doubleClick(m_layout, m_rememberedLayout);
-    if (target >= 0)
-        setVideoLayout(target);
-}
+// ---- the transport's work ----------------------------------------------------------------------
 
-// ---- modes and the synchronised group ---------------------------------------------------------
-
-void Widget_Playback::sysCheckChanged(int state)
-{
-    m_synchronised = state == Qt::Checked;
-    for (Widget_Playback_Video* w : m_windows)
-        w->changeBtnStatus(0, m_synchronised);
-    if (m_synchronised) {
-        changeSysBtnStatus(m_group->mode(), true);
-    } else {
-        for (QToolButton* b : {m_btnPlay, m_btnPause, m_btnStop, m_btnBack, m_btnForward, m_btnSound})
-            b->setEnabled(true);
-    }
-}
-
-bool Widget_Playback::anyPlayback() const
-{
-    for (const Widget_Playback_Video* w : m_windows)
-        if (w->getPlayID())
-            return true;
-    return false;
-}
-
-bool Widget_Playback::isPlaying() const { return m_group->isRunning() || anyPlayback(); }
-
-void Widget_Playback::play()
-{
-    // In one edition live view and playback exclude each other.
-    if (LiveEdition::brelvane()) {
-        for (QWidget* page : Window_Base::pageRegister()) {
-            auto* live = qobject_cast<Widget_MainView*>(page);
-            if (live && live->objectName() == QLatin1String("mainview") && live->isPreviewing())
-                live->stopAllPreview();
-        }
-    }
-    if (!m_group->isRunning() && !m_ckbSynchronous->isChecked()) {
-        for (Widget_Playback_Video* w : m_windows)
-            w->play(0);
-        if (autoOpenSound() && multiSound())
-            openAllChannelsSound();
-        return;
-    }
-    if (!m_group->isRunning()) {
-        startGroup();
-        return;
-    }
-    if (m_group->mode() != PlaybackModes::Normal)
-        setGroupMode(PlaybackModes::Normal);
-}
-
-void Widget_Playback::setGroupMode(int mode)
-{
-    m_group->setMode(mode);
-    changeSysBtnStatus(mode, m_synchronised);
-}
-
-void Widget_Playback::startGroup()
-{
-    if (!m_group->start(m_calendar->getSelectDate(), this))
-        return;
-    if (autoOpenSound() && multiSound())
-        openAllChannelsSound();
-    changeSysBtnStatus(PlaybackModes::Normal, m_synchronised);
-}
-
-void Widget_Playback::pause()
-{
-    if (!m_group->isRunning()) {
-        for (Widget_Playback_Video* w : m_windows)
-            w->pause();
-        return;
-    }
-    setGroupMode(PlaybackModes::Paused);
-}
-
-void Widget_Playback::fast()
-{
-    if (!m_group->isRunning()) {
-        for (Widget_Playback_Video* w : m_windows)
-            w->fast();
-        return;
-    }
-    setGroupMode(PlaybackModes::groupFaster(m_group->mode()));
-}
-
-void Widget_Playback::slow()
-{
-    if (!m_group->isRunning()) {
-        for (Widget_Playback_Video* w : m_windows)
-            w->slow();
-        return;
-    }
-    setGroupMode(PlaybackModes::groupSlower(m_group->mode()));
-}
-
-void Widget_Playback::stop()
-{
-    if (m_group->isRunning()) {
-        m_group->stop();
-        changeSysBtnStatus(PlaybackModes::Stopped, m_synchronised);
-    } else {
-        for (Widget_Playback_Video* w : m_windows)
-            w->stop();
-    }
-    m_sound->showOff();
-}
-
+bool Widget_Playback::isPlaying() const { return m_transport->isPlaying(); }
+void Widget_Playback::play() { m_transport->play(); }
+void Widget_Playback::pause() { m_transport->pause(); }
+void Widget_Playback::fast() { m_transport->faster(); }
+void Widget_Playback::slow() { m_transport->slower(); }
+void Widget_Playback::stop() { m_transport->stop(); }
 void Widget_Playback::stopAllPlayback() { stop(); }
+void Widget_Playback::updateSpeedStatus(int mode, bool synchronised) { m_transport->showSpeed(mode, synchronised); }
+void Widget_Playback::changePlayPos(QTime time, int window) { m_transport->moveTo(time, window); }
 
 void Widget_Playback::deletePlaybackChannel(TQGroupChannel* channel)
 {
@@ -486,61 +355,6 @@ void Widget_Playback::deletePlaybackChannel(TQGroupChannel* channel)
     }
 }
 
-void Widget_Playback::changeSysBtnStatus(int mode, bool synchronised)
-{
-    PlaybackModes::Buttons on;
-    if (synchronised && !PlaybackModes::groupButtons(mode, &on))
-        return;
-    m_btnPlay->setEnabled(on.play);
-    m_btnPause->setEnabled(on.pause);
-    for (QToolButton* b : {m_btnStop, m_btnBack, m_btnForward, m_btnSound})
-        b->setEnabled(on.rest);
-    if (synchronised)
-        updateSpeedStatus(m_group->mode(), m_synchronised);
-}
-
-void Widget_Playback::updateSpeedStatus(int mode, bool synchronised)
-{
-    if (synchronised) {
-        m_speed->setText(PlaybackModes::speedText(m_group->mode()));
-        return;
-    }
-    const bool plays = m_selected && m_selected->getPlayID();
-    m_speed->setText(plays ? PlaybackModes::speedText(mode) : QString());
-}
-
-void Widget_Playback::changeSysPointerTimer(const QTime& played)
-{
-    for (Widget_Playback_Video* w : m_windows)
-        w->SetTitelTime();
-    m_ruler->SetPointerPos(0, played.hour(), played.minute(), played.second(), m_synchronised);
-}
-
-void Widget_Playback::changePlayPos(QTime time, int window)
-{
-    QDate day;
-    if (m_group->isRunning())
-        day = m_group->day();
-    else if (window >= 0 && window < m_windows.size() && m_windows[window]->getDate())
-        day = *m_windows[window]->getDate();
-    if (!day.isValid() || !time.isValid())
-        return;
-    ReposRecordDataReq req{};
-    req.start = PlaybackRecord::dayTime(day, time.hour(), time.minute(), time.second());
-    req.end = PlaybackRecord::dayTime(day, 23, 59, 59);
-    if (m_group->isRunning()) {
-        m_group->moveTo(req);
-        if (!m_btnPause->isEnabled()) {
-            m_btnPause->setEnabled(true);
-            m_btnPlay->setEnabled(false);
-        }
-        return;
-    }
-    if (window < 0 || window >= m_windows.size())
-        return;
-    m_windows[window]->reposition(req);
-}
-
 // ---- sound ------------------------------------------------------------------------------------------
 
 void Widget_Playback::sound() { m_sound->toggleAll(); }
@@ -556,7 +370,7 @@ void Widget_Playback::playStatusChangeRes(bool playing)
         m_ckbSynchronous->setEnabled(false);
         m_calendar->setEnabled(false);
         m_btnSound->setEnabled(true);
-    } else if (!anyPlayback()) {
+    } else if (!m_transport->anyWindowPlays()) {
         m_ckbSynchronous->setEnabled(true);
         m_calendar->setEnabled(true);
         m_btnSound->setEnabled(false);
@@ -566,7 +380,7 @@ void Widget_Playback::playStatusChangeRes(bool playing)
 
 void Widget_Playback::filePlayEndRes()
 {
-    if (!anyPlayback())
+    if (!m_transport->anyWindowPlays())
         stop();
 }
 
@@ -676,7 +490,7 @@ void Widget_Playback::searchRecFilesByDay()
         m_btnSearch->setEnabled(true);
         return;
     }
-    if (anyPlayback()) {
+    if (m_transport->anyWindowPlays()) {
         m_btnSearch->setEnabled(true);
         return;
     }

@@ -27,6 +27,8 @@ class PlaybackChannelTree;
 class PlaybackDownloads;
 class PlaybackGroup;
 class PlaybackPageSound;
+class PlaybackTransport;
+class PlaybackWindowGrid;
 class TQGroupChannel;
 class TqCalendar;
 class Widget_Playback_TimeCtrl;
@@ -65,7 +67,7 @@ public:
     QComboBox* fileTypeBox() const { return m_cbFileType; }
     QToolButton* barButton(const QString& name) const;
     QString speedText() const;
-    int currentLayout() const { return m_layout; }
+    int currentLayout() const;
     int groupMode() const;
     bool groupRunning() const;
     int selectedIndex() const;
@@ -92,12 +94,9 @@ protected:
 
 private slots:
     void playStatusChangeRes(bool playing);
-    void mouseDoubleRes();
     void curIndexChangedRes();
     void filePlayEndRes();
     void soundStateChangedRes();
-    void sysCheckChanged(int state);
-    void changeSysPointerTimer(const QTime& played);
     void clearAllRecfiles();
     void curUserChangeRes();
     void syncCurrentPlaybackVideo(const QModelIndex& index);
@@ -108,14 +107,10 @@ private:
     void Init();
     void SetStyle();
     void InitText();
-    void startGroup();
     // The record type and stream the searches ask for.
     PlaybackRecordSearch::Kinds searchKinds() const;
-    void changeSysBtnStatus(int mode, bool synchronised);
     void changeSoundBtnStatus();
     void syncPlayBackGroupTree();
-    bool anyPlayback() const;
-    void setGroupMode(int mode);
     int windowIndexOf(const QWidget* w) const;
 
     PlaybackChannelTree* m_tree = nullptr;
@@ -147,10 +142,8 @@ private:
     PlaybackGroup* m_group = nullptr;
     PlaybackDownloads* m_downloads = nullptr;
     std::unique_ptr<PlaybackPageSound> m_sound;
+    std::unique_ptr<PlaybackTransport> m_transport;
+    std::unique_ptr<PlaybackWindowGrid> m_grid;
 
     int m_windowCount = 4;
-    bool m_synchronised = false;
-    int m_layout = 0;
-    int m_rememberedLayout = -1;
-    int m_singleWindow = -1;
 };
