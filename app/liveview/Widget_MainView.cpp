@@ -4,11 +4,12 @@
 #include "DeviceClockSetter.h"
 #include "LiveAdapter.h"
 #include "LiveEdition.h"
+#include "LivePageBar.h"
 #include "LivePasswordGate.h"
-#include "LiveRights.h"
 #include "LiveStreamSwitcher.h"
 #include "LiveTalk.h"
 #include "LiveToast.h"
+#include "LiveTreeCommands.h"
 #include "LiveViewPeers.h"
 #include "MainViewTree.h"
 #include "PreviewMap.h"
@@ -26,9 +27,7 @@
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
 #include <Model_ServiceLocator.h>
-#include <TQAppSettings.h>
 #include <TQDevice.h>
-#include <TQDeviceKind.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
@@ -37,7 +36,6 @@
 #include <TQSeam.h>
 #include <WindowStatus.h>
 
-#include <TQLogging.h>
 #include <QTQAdapterEvents.h>
 
 #include <QAbstractButton>
@@ -52,11 +50,6 @@ namespace {
 // Cell counts of the live layouts 0 to 16; the 128-cell layout 17 is what
 // a count above them all gets.
 const int kLayoutCounts[] = {1, 4, 6, 8, 9, 10, 10, 13, 13, 14, 16, 17, 19, 22, 25, 32, 64};
-
-TQAppSettings* settings()
-{
-    return Model_ServiceLocator::getSettings();
-}
 
 TQGroupsModel* groups()
 {
@@ -164,17 +157,33 @@ void Widget_MainView::Init()
     LiveStreamSwitcher::Page page;
     page.currentChannel = [this] { return currentGroupChannel(); };
     page.currentDevice = [this] { return currentGroupDevice(); };
-    page.currentGroup = [this]() -> TQGroup* {
-        TQGroupsModel* model = groups();
-        const QModelIndex index = ui->m_pGroupTree->currentIndex();
-        if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_TYPE)
-            return nullptr;
-        return static_cast<TQGroup*>(model->objectPointFromIndex(index));
-    };
+    page.currentGroup = [this] { return currentGroup(); };
     page.loadPercent = [this] { return m_loadPercent; };
     m_streams = new LiveStreamSwitcher(m_wall, std::move(page), this);
     connect(m_streams, &LiveStreamSwitcher::modeIconChanged, this,
             [this](const char* icon) { setIcon(ui->m_pVideoModeSwitch, icon); });
+
+    LivePageBar::Buttons buttons;
+    buttons.volume = ui->m_pBtnVolume;
+    buttons.recording = ui->m_pBtnRecording;
+    buttons.capture = ui->m_pBtnCapture;
+    buttons.streamMode = ui->m_pVideoModeSwitch;
+    buttons.stopAll = ui->m_pBtnStopAll;
+    m_bar = new LivePageBar(buttons, m_wall, m_switchMenu, m_streams, m_ptz,
+                            [this](bool allowed) {
+                                m_dockedPtzAllowed = allowed;
+                                if (m_dockedPtz) {
+                                    m_dockedPtz->SetPTZEnable(allowed);
+                                    m_dockedPtz->setEnabled(allowed);
+                                }
+                            },
+                            this);
+    LiveTreeCommands::Page commandsPage;
+    commandsPage.currentDevice = [this] { return currentGroupDevice(); };
+    commandsPage.currentGroup = [this] { return currentGroup(); };
+    commandsPage.fitLayout = [this](int channels) { switchScreenLayout(layoutIndexFor(channels)); };
+    commandsPage.window = this;
+    m_commands = new LiveTreeCommands(std::move(commandsPage), m_wall, m_bar, m_talk, m_clockSetter, this);
 }
 
 Widget_MainView_PTZ* Widget_MainView::dockedPtzPanel()
@@ -374,138 +383,37 @@ void Widget_MainView::showGroupList()
 
 void Widget_MainView::syncMainViewSoundBtn()
 {
-    PreviewVideoFrame* cell = m_wall->selectedVideo();
-    if (!cell || !cell->getChannel())
-        return;
-    setIcon(ui->m_pBtnVolume, cell->tile()->isSoundOn() ? "playback-sound_on" : "playback-sound_off");
+    m_bar->showSelectedSound();
 }
 
 void Widget_MainView::doSoundButtonClicked()
 {
-    m_wall->controlBar()->hideControlBar();
-    if (settings()->enableMultiSound.value()) {
-        m_wall->OpenOrCloseAllSound(m_allSound);
-        if (m_allSound) {
-            m_allSound = false;
-            setIcon(ui->m_pBtnVolume, "playback-sound_off");
-        } else {
-            m_allSound = true;
-            setIcon(ui->m_pBtnVolume, "playback-sound_on");
-            m_wall->closeAllChannelSound();
-        }
-        return;
-    }
-    PreviewVideoFrame* cell = m_wall->selectedVideo();
-    if (cell && cell->getChannel()) {
-        cell->openOrCloseSound();
-        syncMainViewSoundBtn();
-    }
+    m_bar->soundClicked();
 }
 
 void Widget_MainView::doRecordButtonClicked()
 {
-    if (!LiveEdition::brelvane()) {
-        m_wall->startOrStopRecord();
-        return;
-    }
-    m_wall->StartOrStopAllRecord(m_allRecord);
-    m_allRecord = !m_allRecord;
-    setIcon(ui->m_pBtnRecording, m_allRecord ? "playback-record_r" : "playback-record");
+    m_bar->recordClicked();
 }
 
 void Widget_MainView::doCaptureButtonClicked()
 {
-    if (LiveEdition::brelvane())
-        m_wall->StartAllVideoCapture();
-    else
-        m_wall->startCapture();
+    m_bar->captureClicked();
 }
 
 void Widget_MainView::doStopAllClicked()
 {
-    if (!LiveEdition::brelvane()) {
-        m_wall->stopAllPreview();
-        m_switchMenu->StopSwitchTimer();
-        return;
-    }
-    startOrStopAllPreview();
-    setIcon(ui->m_pBtnRecording, "playback-record");
-    ui->m_pBtnRecording->setEnabled(false);
-    ui->m_pBtnCapture->setEnabled(false);
-    ui->m_pVideoModeSwitch->setEnabled(false);
-    setIcon(ui->m_pBtnVolume, "playback-sound_off");
-    ui->m_pBtnVolume->setEnabled(false);
-    m_allSound = false;
+    m_bar->stopAllClicked();
 }
 
 void Widget_MainView::startOrStopAllPreview()
 {
-    if (m_allPreview) {
-        m_wall->stopAllPreview();
-        setIcon(ui->m_pBtnStopAll, "mainview-play");
-        m_allPreview = false;
-        return;
-    }
-    m_wall->openAllPreview();
-    m_wall->setLastOpening(TQVideoScreen::OpenedGroup, nullptr);
-    setIcon(ui->m_pBtnStopAll, "mainview-stop");
-    m_allPreview = true;
-    m_switchMenu->StopSwitchTimer();
+    m_bar->startOrStopAll();
 }
 
 void Widget_MainView::doCurVideoStatusChanged(PreviewVideoFrame* cell)
 {
-    TQGroupChannel* channel = cell ? cell->getChannel() : nullptr;
-    const LiveRights* rights = &TQSeam<LiveRights>::one();
-    if (LiveEdition::brelvane()) {
-        if (!cell) {
-            ui->m_pBtnRecording->setEnabled(false);
-            ui->m_pBtnCapture->setEnabled(false);
-            ui->m_pVideoModeSwitch->setEnabled(false);
-            ui->m_pBtnVolume->setEnabled(false);
-            return;
-        }
-        if (!channel)
-            return;
-        ui->m_pBtnRecording->setEnabled(true);
-        ui->m_pBtnCapture->setEnabled(true);
-        ui->m_pVideoModeSwitch->setEnabled(true);
-        if (channel->StreamType == 1 || channel->StreamType == 2) {
-            const int kind = channel->m_device ? channel->m_device->devKind() : 0;
-            m_streams->setStreamMode(kind == DeviceKind::IpChannelRecorder || kind == DeviceKind::IpCamera ? 2 : 1);
-            setIcon(ui->m_pVideoModeSwitch, "mainview_SD");
-        } else {
-            m_streams->setStreamMode(0);
-            setIcon(ui->m_pVideoModeSwitch, "mainview_HD");
-        }
-        ui->m_pBtnVolume->setEnabled(true);
-        setIcon(ui->m_pBtnStopAll, "mainview-stop");
-        m_allPreview = true;
-        if (TQGroupDevice* groupDevice = channel->getGroupDev()) {
-            m_dockedPtzAllowed = rights->userPtz(channel) && groupDevice->devRemoteRight(2, channel);
-            if (m_dockedPtz) {
-                m_dockedPtz->SetPTZEnable(m_dockedPtzAllowed);
-                m_dockedPtz->setEnabled(m_dockedPtzAllowed);
-            }
-        }
-        return;
-    }
-    if (!channel) {
-        m_ptz->hidePtzPanel();
-        ui->m_pBtnCapture->setEnabled(false);
-        ui->m_pBtnRecording->setEnabled(false);
-        setIcon(ui->m_pBtnRecording, "playback-record");
-        setIcon(ui->m_pBtnVolume, "playback-sound_off");
-        ui->m_pBtnVolume->setEnabled(false);
-        return;
-    }
-    if (!rights->userPtz(channel))
-        m_ptz->hidePtzPanel();
-    ui->m_pBtnCapture->setEnabled(rights->userCapture(channel));
-    ui->m_pBtnRecording->setEnabled(rights->userRecord(channel));
-    ui->m_pBtnVolume->setEnabled(true);
-    setIcon(ui->m_pBtnVolume, cell->tile()->isSoundOn() ? "playback-sound_on" : "playback-sound_off");
-    setIcon(ui->m_pBtnRecording, cell->tile()->isRecording() ? "playback-record_r" : "playback-record");
+    m_bar->showCell(cell);
 }
 
 // ---- the tree ---------------------------------------------------------------------------
@@ -585,81 +493,45 @@ TQGroupDevice* Widget_MainView::currentGroupDevice() const
     return static_cast<TQGroupDevice*>(model->objectPointFromIndex(index));
 }
 
-TQDevice* Widget_MainView::onlineCurrentDevice() const
+TQGroup* Widget_MainView::currentGroup() const
 {
-    TQGroupDevice* groupDevice = currentGroupDevice();
-    if (!groupDevice || groupDevice->devStatus() != TQDevice::DEV_ONLINE)
+    TQGroupsModel* model = groups();
+    const QModelIndex index = ui->m_pGroupTree->currentIndex();
+    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_TYPE)
         return nullptr;
-    return groupDevice->getRealDevice();
+    return static_cast<TQGroup*>(model->objectPointFromIndex(index));
 }
 
-bool Widget_MainView::passwordGate(TQDevice* device)
-{
-    if (!LivePasswordGate::mustChange(device))
-        return true;
-    qCDebug(lcLiveView) << "RemoteCfg:ChangePwd";
-    LivePasswordGate::run(device, 1040, 1041, 1042);
-    return false;
-}
+// ---- the tree's device menu, the commands' work -------------------------------------------
 
 void Widget_MainView::openAllChannel()
 {
-    TQDevice* device = onlineCurrentDevice();
-    if (!device || !passwordGate(device))
-        return;
-    TQGroupDevice* groupDevice = currentGroupDevice();
-    switchScreenLayout(layoutIndexFor(int(device->ChannelNum)));
-    m_wall->openDeviceRequest(groupDevice, QModelIndex());
+    m_commands->openAll();
 }
 
 void Widget_MainView::closeAllChannel()
 {
-    TQGroupDevice* groupDevice = currentGroupDevice();
-    if (!groupDevice)
-        return;
-    for (TQGroupChannel* channel : *groupDevice->getChannels()) {
-        PreviewVideo* tile = PreviewMap::getPreviewVideo(channel);
-        if (tile && tile->videoFrame())
-            tile->videoFrame()->stopPreview();
-    }
-    m_wall->controlBar()->hideControlBar();
-    if (m_wall->isAllPreviewStop()) {
-        setIcon(ui->m_pBtnVolume, "playback-sound_off");
-        ui->m_pBtnVolume->setEnabled(false);
-        m_allSound = false;
-    }
+    m_commands->closeAll();
 }
 
 void Widget_MainView::remoteConfig()
 {
-    TQGroupDevice* groupDevice = currentGroupDevice();
-    TQDevice* device = groupDevice ? groupDevice->getRealDevice() : nullptr;
-    if (!device)
-        return;
-    // The menu entry is disabled without these rights; the slot does not
-    // rely on it.
-    if (groupDevice->m_isVirtual || !TQSeam<LiveRights>::one().remoteConfig(device))
-        return;
-    if (device->devStatus() != TQDevice::DEV_ONLINE) {
-        LiveToast::show(LoadStringFromID(1043));
-        return;
-    }
-    if (!passwordGate(device))
-        return;
-    TQSeam<LiveViewPeers>::first([&](LiveViewPeers& p) { return p.runRemoteConfig(device, this); });
+    m_commands->remoteConfig();
 }
 
 void Widget_MainView::devDualTalk(bool)
 {
-    TQGroupDevice* groupDevice = currentGroupDevice();
-    TQDevice* device = groupDevice && !groupDevice->m_isVirtual ? groupDevice->getRealDevice() : nullptr;
-    if (!device)
-        return;
-    if (device->devStatus() != TQDevice::DEV_ONLINE) {
-        LiveToast::show(LoadStringFromID(1043));
-        return;
-    }
-    m_talk->toggle(groupDevice);
+    m_commands->toggleTalk();
+}
+
+void Widget_MainView::subscribeAlarm(bool on)
+{
+    m_commands->subscribeAlarm(on);
+}
+
+void Widget_MainView::setDevTimeAll()
+{
+    m_commands->setGroupClocks();
 }
 
 void Widget_MainView::customEvent(QEvent* event)
@@ -671,36 +543,6 @@ void Widget_MainView::customEvent(QEvent* event)
     const auto* talk = static_cast<QTalkEvent*>(event);
     if (talk->code() == 350)
         m_talk->ended(talk->user());
-}
-
-void Widget_MainView::subscribeAlarm(bool on)
-{
-    TQDevice* device = onlineCurrentDevice();
-    if (!device || !passwordGate(device))
-        return;
-    currentGroupDevice()->subScribeAlarm(on);
-}
-
-// ---- device time -------------------------------------------------------------------------
-
-void Widget_MainView::setDevTimeAll()
-{
-    TQGroupsModel* model = groups();
-    const QModelIndex index = ui->m_pGroupTree->currentIndex();
-    if (!model || model->objectTypeFromindex(index) != TQGroupsModel::GROUP_TYPE)
-        return;
-    auto* group = static_cast<TQGroup*>(model->objectPointFromIndex(index));
-    // The round trips run on a worker: a device that is slow to answer
-    // holds up neither the page nor the other devices' toasts.
-    QVector<std::shared_ptr<TQDeviceCallGate>> devices;
-    for (TQGroupDevice* groupDevice : *group->toList()) {
-        TQDevice* device = groupDevice->getRealDevice();
-        // Setting a device's clock changes its configuration: the user's
-        // right is checked here as well as on the menu.
-        if (device && TQSeam<LiveRights>::one().userDevConfig(device))
-            devices.append(device->callGate());
-    }
-    m_clockSetter->setClocks(devices);
 }
 
 // ---- the stream choice, the switcher's work -------------------------------------

@@ -19,13 +19,15 @@
 
 class MainViewTree;
 class PreviewVideoFrame;
-class TQDevice;
 class TQGroupChannel;
 class TQGroupDevice;
 class TQVideoScreen;
 class DeviceClockSetter;
+class LivePageBar;
 class LiveStreamSwitcher;
 class LiveTalk;
+class LiveTreeCommands;
+class TQGroup;
 class Widget_MainView_Date;
 class Widget_MainView_LayoutMenu;
 class Widget_MainView_PTZ;
@@ -142,11 +144,8 @@ private:
     void InitText();
     // The group device of the tree's current index; null for another item.
     TQGroupDevice* currentGroupDevice() const;
-    // Its real device while it is online; null otherwise.
-    TQDevice* onlineCurrentDevice() const;
-    // A device that must change its factory password first runs the
-    // change instead of the command: false then.
-    bool passwordGate(TQDevice* device);
+    // The group of the tree's current index; null for another item.
+    TQGroup* currentGroup() const;
     void setIcon(QWidget* button, const char* icon);
 
     QVector<int> m_layoutCounts;
@@ -163,9 +162,8 @@ private:
     // after the selection.
     bool m_dockedPtzAllowed = true;
     ScreenSwitchCtrlMenu* m_switchMenu;
-    bool m_allSound = false;
-    bool m_allRecord = false;
-    bool m_allPreview = false;
     LiveStreamSwitcher* m_streams = nullptr;
+    LivePageBar* m_bar = nullptr;
+    LiveTreeCommands* m_commands = nullptr;
     int m_loadPercent = 0;
 };
