@@ -2,8 +2,9 @@
 
 #include "LiveEdition.h"
 #include "LiveToast.h"
+#include "PtzBlinkingButton.h"
 #include "PtzControlRequest.h"
-#include "Widget_MainView_PTZ_Patrol.h"
+#include "PtzPatrolTable.h"
 #include "widget_mainview_ptz_preset_informatiom.h"
 
 #include <CXmlLanguage.h>
@@ -22,10 +23,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,7 +33,6 @@ bool Widget_MainView_PTZ::s_autoScanOn = false;
 namespace {
 
 constexpr int kPresets = 255;
-constexpr int kPatrolRowHeight = 25;
 
 QIcon icon(const char* name)
 {
@@ -76,8 +74,6 @@ void hideTableChrome(QTableWidget* table)
 
 Widget_MainView_PTZ::Widget_MainView_PTZ(QWidget* parent)
     : Widget_DialogBase(parent)
-    , m_lightTimer(new QTimer(this))
-    , m_wiperTimer(new QTimer(this))
 {
     CreateWidget();
     Init();
@@ -303,10 +299,12 @@ void Widget_MainView_PTZ::Init()
         b->setObjectName(QStringLiteral("toolbutton"));
     u.ptzhorizontalSlider->setRange(0, 100);
     u.ptzhorizontalSlider->setValue(50);
+    m_patrol = std::make_unique<PtzPatrolTable>(u.patroltable, this);
     initPresetTable();
     initPatrolTable();
-    m_lightTimer->setInterval(300);
-    m_wiperTimer->setInterval(300);
+    new PtzBlinkingButton(u.m_light, {"mainview_ptz_light", "mainview_ptz_nonelight", "mainview_ptz_light"}, this);
+    new PtzBlinkingButton(u.m_wiper, {"mainview_ptz_wiperright", "mainview_ptz_wiperleft", "mainview_ptz_wiperleft"},
+                          this);
     u.ptzstackedWidget->setCurrentIndex(0);
 
     for (QWidget* w : {static_cast<QWidget*>(u.m_search), static_cast<QWidget*>(u.m_light),
@@ -372,8 +370,7 @@ void Widget_MainView_PTZ::initPatrolTable()
     t->horizontalHeader()->hide();
     hideTableChrome(t);
     t->setIconSize({16, 16});
-    t->insertRow(0);
-    setAddRow(0);
+    m_patrol->start();
 }
 
 void Widget_MainView_PTZ::Connect()
@@ -397,17 +394,13 @@ void Widget_MainView_PTZ::Connect()
         connect(b, &QToolButton::clicked, this, &Widget_MainView_PTZ::patternstop);
     connect(u.m_pattern_edit, &QToolButton::clicked, this, &Widget_MainView_PTZ::patternedit);
     connect(u.m_pattern_video, &QToolButton::clicked, this, &Widget_MainView_PTZ::patternvideo);
-    connect(u.patroltable, &QTableWidget::cellClicked, this, &Widget_MainView_PTZ::patrolitemopen);
-    connect(u.m_patrol_edit, &QToolButton::clicked, this, qOverload<>(&Widget_MainView_PTZ::patroleditrow));
-    connect(u.patrolBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &Widget_MainView_PTZ::patrolboxchanged);
+    connect(u.patroltable, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { m_patrol->cellClicked(row, column); });
+    connect(u.m_patrol_edit, &QToolButton::clicked, this, [this] { m_patrol->editCurrent(); });
+    connect(u.patrolBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { m_patrol->clear(); });
     connect(u.m_patrol_play, &QToolButton::clicked, this, &Widget_MainView_PTZ::patrolPlayOrStop);
     connect(u.m_patrol_stop, &QToolButton::clicked, this, &Widget_MainView_PTZ::patrolPlayOrStop);
     connect(u.m_search, &QPushButton::clicked, this, &Widget_MainView_PTZ::msearch);
-    connect(u.m_light, &QPushButton::clicked, this, &Widget_MainView_PTZ::mlight);
-    connect(u.m_wiper, &QPushButton::clicked, this, &Widget_MainView_PTZ::mwiper);
-    connect(m_lightTimer, &QTimer::timeout, this, &Widget_MainView_PTZ::timerlightDone);
-    connect(m_wiperTimer, &QTimer::timeout, this, &Widget_MainView_PTZ::timerwiperDone);
 
     // Held buttons: a press starts the action, its release stops it.
     const std::pair<QPushButton*, UINT> held[] = {
@@ -493,13 +486,13 @@ void Widget_MainView_PTZ::slot_5()
 
 void Widget_MainView_PTZ::slot_1()
 {
-    clearPatrolTable();
+    m_patrol->clear();
     m_ui.ptzstackedWidget->setCurrentIndex(0);
 }
 
 void Widget_MainView_PTZ::slot_2()
 {
-    clearPatrolTable();
+    m_patrol->clear();
     m_ui.ptzstackedWidget->setCurrentIndex(1);
 }
 
@@ -582,158 +575,4 @@ void Widget_MainView_PTZ::patternplay()
 void Widget_MainView_PTZ::patternstop()
 {
     emit ptzCruiseCtrlReq(1, 0);
-}
-
-// ---- patrol table --------------------------------------------------------------------------
-
-void Widget_MainView_PTZ::setAddRow(int row)
-{
-    QTableWidget* t = m_ui.patroltable;
-    auto* add = new QTableWidgetItem(icon("add"), QString());
-    t->setItem(row, 0, add);
-    t->setRowHeight(row, kPatrolRowHeight);
-}
-
-void Widget_MainView_PTZ::focusLastPoint()
-{
-    QTableWidget* t = m_ui.patroltable;
-    if (t->rowCount() > 1)
-        t->setCurrentCell(t->rowCount() - 2, 2);
-}
-
-void Widget_MainView_PTZ::clearPatrolTable()
-{
-    QTableWidget* t = m_ui.patroltable;
-    for (int row = t->rowCount() - 2; row >= 0; --row)
-        t->removeRow(row);
-}
-
-void Widget_MainView_PTZ::patrolboxchanged(int)
-{
-    clearPatrolTable();
-}
-
-void Widget_MainView_PTZ::patrolitemopen(int row, int column)
-{
-    QTableWidget* t = m_ui.patroltable;
-    const int addRow = t->rowCount() - 1;
-    if (column != 0)
-        return;
-    if (row == addRow) {
-        ceratePtzPatrolWidget(row);
-        return;
-    }
-    if (row != addRow - 1)
-        return;
-    t->removeRow(row);
-    if (row > 0)
-        t->item(row - 1, 0)->setIcon(icon("delete"));
-    t->setRowHeight(t->rowCount() - 1, kPatrolRowHeight);
-    focusLastPoint();
-}
-
-void Widget_MainView_PTZ::ceratePtzPatrolWidget(int row)
-{
-    auto* point = new Widget_MainView_PTZ_Patrol;
-    Dialog_Base frame(point, LoadStringFromID(1056), this);
-    if (frame.exec() == ResultAccepted)
-        patroladdfirst(row, point->getcomboxBox(), point->getspinbox(), point->getspinbox_2());
-}
-
-void Widget_MainView_PTZ::patroladdfirst(int row, const QString& preset, const QString& interval,
-                                         const QString& speed)
-{
-    QTableWidget* t = m_ui.patroltable;
-    patrolinsertrow(row, preset, interval, speed);
-    t->insertRow(row + 1);
-    setAddRow(row + 1);
-    if (row > 0)
-        t->item(row - 1, 0)->setIcon(QIcon());
-    focusLastPoint();
-}
-
-void Widget_MainView_PTZ::patroleditrow()
-{
-    const int row = m_ui.patroltable->currentRow();
-    if (row >= 0 && row < m_ui.patroltable->rowCount() - 1)
-        ceratePtzPatrol_EditWidget(row);
-}
-
-void Widget_MainView_PTZ::ceratePtzPatrol_EditWidget(int row)
-{
-    QTableWidget* t = m_ui.patroltable;
-    auto* point = new Widget_MainView_PTZ_Patrol;
-    // A cell without the expected words keeps the dialog's own value.
-    const QStringList preset = t->item(row, 2)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QStringList interval = t->item(row, 3)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    bool presetOk = false, intervalOk = false;
-    const int entry = preset.size() >= 2 ? preset.at(1).toInt(&presetOk) - 1 : 0;
-    const int seconds = !interval.isEmpty() ? interval.at(0).toInt(&intervalOk) : 0;
-    point->setedittext(presetOk ? entry : point->patrolcomboBox->currentIndex(),
-                       intervalOk ? seconds : point->patrolintervalspin->value(), t->item(row, 4)->text());
-    Dialog_Base frame(point, LoadStringFromID(1057), this);
-    if (frame.exec() == ResultAccepted)
-        patroleditrow(row, point->getcomboxBox(), point->getspinbox(), point->getspinbox_2());
-}
-
-void Widget_MainView_PTZ::patroleditrow(int row, const QString& preset, const QString& interval,
-                                        const QString& speed)
-{
-    QTableWidget* t = m_ui.patroltable;
-    patrolinsertrow(row, preset, interval, speed);
-    if (row != t->rowCount() - 2)
-        t->item(row, 0)->setIcon(QIcon());
-    focusLastPoint();
-}
-
-void Widget_MainView_PTZ::patrolinsertrow(int row, const QString& preset, const QString& interval,
-                                          const QString& speed)
-{
-    QTableWidget* t = m_ui.patroltable;
-    t->removeRow(row);
-    t->insertRow(row);
-    t->setRowHeight(row, kPatrolRowHeight);
-    t->setItem(row, 0, new QTableWidgetItem(icon("delete"), QString()));
-    t->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
-    t->setItem(row, 2, new QTableWidgetItem(preset));
-    t->setItem(row, 3, new QTableWidgetItem(interval + LoadStringFromID(1058)));
-    t->setItem(row, 4, new QTableWidgetItem(speed));
-}
-
-// ---- the hidden bottom row: icons only -----------------------------------------------------
-
-void Widget_MainView_PTZ::mlight()
-{
-    if (!m_lightPending) {
-        m_lightPending = true;
-        m_lightTimer->start();
-        return;
-    }
-    m_lightTimer->stop();
-    m_ui.m_light->setIcon(icon("mainview_ptz_light"));
-    m_lightPending = false;
-}
-
-void Widget_MainView_PTZ::mwiper()
-{
-    if (!m_wiperPending) {
-        m_wiperPending = true;
-        m_wiperTimer->start();
-        return;
-    }
-    m_wiperTimer->stop();
-    m_ui.m_wiper->setIcon(icon("mainview_ptz_wiperleft"));
-    m_wiperPending = false;
-}
-
-void Widget_MainView_PTZ::timerlightDone()
-{
-    m_lightLit = !m_lightLit;
-    m_ui.m_light->setIcon(icon(m_lightLit ? "mainview_ptz_light" : "mainview_ptz_nonelight"));
-}
-
-void Widget_MainView_PTZ::timerwiperDone()
-{
-    m_wiperLit = !m_wiperLit;
-    m_ui.m_wiper->setIcon(icon(m_wiperLit ? "mainview_ptz_wiperright" : "mainview_ptz_wiperleft"));
 }

@@ -11,14 +11,16 @@
 
 #include <QHash>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
 class QTableWidget;
-class QTimer;
 class QToolButton;
+class PtzPatrolTable;
 class TqComboBox;
 
 using UINT = unsigned int;
@@ -101,15 +103,8 @@ private slots:
     void patternstop();
     void patternedit() {}
     void patternvideo() {}
-    void patrolitemopen(int row, int column);
-    void patroleditrow();
-    void patrolboxchanged(int);
     void patrolPlayOrStop() {}
     void msearch() {}
-    void mlight();
-    void mwiper();
-    void timerlightDone();
-    void timerwiperDone();
 
 private:
     void CreateWidget();
@@ -120,24 +115,10 @@ private:
     void initPatrolTable();
 
     void ceratePtzPreset_InfoWidget(int row);
-    void ceratePtzPatrolWidget(int row);
-    void ceratePtzPatrol_EditWidget(int row);
-    void patroladdfirst(int row, const QString& preset, const QString& interval, const QString& speed);
-    void patroleditrow(int row, const QString& preset, const QString& interval, const QString& speed);
-    void patrolinsertrow(int row, const QString& preset, const QString& interval, const QString& speed);
-    // Every row but the add row goes, from the second-last upwards.
-    void clearPatrolTable();
-    void setAddRow(int row);
-    void focusLastPoint();
 
     Form m_ui{};
     QHash<QObject*, UINT> m_codes;
-    QTimer* m_lightTimer;
-    QTimer* m_wiperTimer;
-    bool m_lightPending = false;
-    bool m_wiperPending = false;
-    bool m_lightLit = false;
-    bool m_wiperLit = false;
+    std::unique_ptr<PtzPatrolTable> m_patrol;
     bool m_ptzEnabled = true;
 
     static bool s_autoScanOn;
