@@ -16,83 +16,6 @@
 
 namespace {
 
-const char* kVertexShader = R"(
-varying vec2 tc;
-void main()
-{
-    tc = gl_MultiTexCoord0.st;
-    gl_Position = ftransform();
-}
-)";
-
-// ITU-R BT.601, video range.
-const char* kFragmentShader = R"(
-uniform sampler2D planeY;
-uniform sampler2D planeU;
-uniform sampler2D planeV;
-varying vec2 tc;
-void main()
-{
-    // Outside the picture: its letterbox bars.
-    if (tc.s < 0.0 || tc.s > 1.0 || tc.t < 0.0 || tc.t > 1.0) {
-        gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
-        return;
-    }
-    float y = 1.164383 * (texture2D(planeY, tc).r - 0.0627451);
-    float u = texture2D(planeU, tc).r - 0.5019608;
-    float v = texture2D(planeV, tc).r - 0.5019608;
-    gl_FragColor = vec4(y + 1.596027 * v, y - 0.391762 * u - 0.812968 * v, y + 2.017232 * u, 1.0);
-}
-)";
-
-unsigned compileShader(QOpenGLFunctions_2_1* gl, GLenum kind, const char* source)
-{
-    const GLuint shader = gl->glCreateShader(kind);
-    gl->glShaderSource(shader, 1, &source, nullptr);
-    gl->glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        gl->glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        qWarning("TQPlay: video shader failed: %s", log);
-        gl->glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned linkProgram(QOpenGLFunctions_2_1* gl)
-{
-    const unsigned vs = compileShader(gl, GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = vs ? compileShader(gl, GL_FRAGMENT_SHADER, kFragmentShader) : 0;
-    if (!fs) {
-        if (vs)
-            gl->glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = gl->glCreateProgram();
-    gl->glAttachShader(program, vs);
-    gl->glAttachShader(program, fs);
-    gl->glLinkProgram(program);
-    // Flagged for deletion; they go with the program.
-    gl->glDeleteShader(vs);
-    gl->glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        qWarning("TQPlay: video shader did not link");
-        gl->glDeleteProgram(program);
-        return 0;
-    }
-    gl->glUseProgram(program);
-    gl->glUniform1i(gl->glGetUniformLocation(program, "planeY"), 0);
-    gl->glUniform1i(gl->glGetUniformLocation(program, "planeU"), 1);
-    gl->glUniform1i(gl->glGetUniformLocation(program, "planeV"), 2);
-    gl->glUseProgram(0);
-    return program;
-}
-
 int toDevice(int v, qreal dpr)
 {
     return int(std::lround(v * dpr));
@@ -149,9 +72,9 @@ void TQVideoSurface::removeView(TQVideoView* view)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
     auto it = m_tiles.find(view);
     if (it != m_tiles.end()) {
-        if (m_gl && it->second.textures[0]) {
+        if (m_gl && it->second.picture.made()) {
             makeCurrent();
-            m_gl->glDeleteTextures(3, it->second.textures);
+            it->second.picture.release(m_gl);
             doneCurrent();
         }
         m_tiles.erase(it);
@@ -212,7 +135,7 @@ void TQVideoSurface::syncPlacement()
     // Something in the window is about to be repainted: a widget shown,
     // moved or raised over a view must not stay under old video until the
     // next picture (a paused playback has none coming).
-    const std::vector<Placed> placed = placeViews();
+    const std::vector<Placed> placed = ViewPlacement::place(m_window, this, m_views);
     if (placed.empty() && m_drawn.empty()) {
         if (!isHidden())
             hide();
@@ -227,52 +150,6 @@ void TQVideoSurface::syncPlacement()
         update();
 }
 
-std::vector<TQVideoSurface::Placed> TQVideoSurface::placeViews() const
-{
-    std::vector<Placed> placed;
-    for (TQVideoView* view : m_views) {
-        if (!view->isVisible() || view->window() != m_window)
-            continue;
-        const QRect rect(view->mapTo(m_window, QPoint(0, 0)) - pos(), view->size());
-        QRegion region = exposedRegion(view, rect);
-        if (!region.isEmpty())
-            placed.push_back(Placed{view, rect, region});
-    }
-    return placed;
-}
-
-QRegion TQVideoSurface::exposedRegion(const QWidget* view, const QRect& rect) const
-{
-    // Children are clipped to their parents and covered by the siblings
-    // stacked after them, at every level up to the window.
-    QRegion region(rect);
-    const QWidget* w = view;
-    while (w != m_window) {
-        const QWidget* parent = w->parentWidget();
-        if (!parent)
-            return QRegion();
-        const QPoint origin = parent == m_window ? -pos() : parent->mapTo(m_window, QPoint(0, 0)) - pos();
-        region &= QRect(origin, parent->size());
-        const QObjectList& siblings = parent->children();
-        for (qsizetype k = siblings.indexOf(const_cast<QWidget*>(w)) + 1; k < siblings.size(); ++k) {
-            if (!siblings[k]->isWidgetType())
-                continue;
-            const auto* s = static_cast<const QWidget*>(siblings[k]);
-            // A widget whose painting is switched off shows nothing (a
-            // page's handles over a picture): it covers no view.
-            if (s == this || s->isWindow() || !s->isVisible() || !s->updatesEnabled())
-                continue;
-            const QRect covered(origin + s->pos(), s->size());
-            if (region.intersects(covered))
-                region -= covered;
-        }
-        if (region.isEmpty())
-            return region;
-        w = parent;
-    }
-    return region;
-}
-
 void TQVideoSurface::initializeGL()
 {
     // Moved to a window whose context does not share with the old one:
@@ -284,8 +161,7 @@ void TQVideoSurface::initializeGL()
         m_gl = nullptr;
         return;
     }
-    m_program = linkProgram(m_gl);
-    if (!m_program) {
+    if (!m_program.create(m_gl)) {
         m_gl = nullptr;
         return;
     }
@@ -301,23 +177,19 @@ void TQVideoSurface::releaseGL()
     makeCurrent();
     for (auto& entry : m_tiles) {
         Tile& t = entry.second;
-        if (t.textures[0])
-            m_gl->glDeleteTextures(3, t.textures);
-        std::fill(std::begin(t.textures), std::end(t.textures), 0u);
-        t.texWidth = t.texHeight = 0;
+        t.picture.release(m_gl);
         t.uploaded = 0;
     }
-    m_gl->glDeleteProgram(m_program);
+    m_program.destroy(m_gl);
     doneCurrent();
     m_gl = nullptr;
-    m_program = 0;
 }
 
 bool TQVideoSurface::takeMailbox(TQVideoView* view, Tile& tile)
 {
     VideoMailbox& box = *view->m_box;
     CHeldPictureRef held;
-    Planes planes;
+    YuvTextures::Planes planes;
     {
         std::lock_guard<std::mutex> lock(box.mutex);
         if (box.render)
@@ -334,57 +206,21 @@ bool TQVideoSurface::takeMailbox(TQVideoView* view, Tile& tile)
             const int w = box.width, h = box.height;
             const size_t cSize = size_t((w + 1) / 2) * size_t((h + 1) / 2);
             const uint8_t* pixels = box.pixels.data();
-            upload(tile, Planes{{pixels, pixels + size_t(w) * h, pixels + size_t(w) * h + cSize},
-                                {w, (w + 1) / 2, (w + 1) / 2}});
+            tile.picture.upload(m_gl, w, h,
+                                YuvTextures::Planes{{pixels, pixels + size_t(w) * h, pixels + size_t(w) * h + cSize},
+                                                    {w, (w + 1) / 2, (w + 1) / 2}});
             return true;
         }
         // A held picture is taken out: the decoder leaves its buffer alone
         // while the hold lives, so it is uploaded without the lock, and the
         // renderer never waits for an upload.
         held = std::move(box.held);
-        planes = Planes{{box.planes[0], box.planes[1], box.planes[2]},
-                        {box.pitches[0], box.pitches[1], box.pitches[2]}};
+        planes = YuvTextures::Planes{{box.planes[0], box.planes[1], box.planes[2]},
+                                     {box.pitches[0], box.pitches[1], box.pitches[2]}};
         box.dropHeld();
     }
-    upload(tile, planes);
+    tile.picture.upload(m_gl, tile.picWidth, tile.picHeight, planes);
     return true; // the hold goes back to the decoder here
-}
-
-void TQVideoSurface::upload(Tile& tile, const Planes& planes)
-{
-    const int w = tile.picWidth, h = tile.picHeight;
-    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    if (!tile.textures[0]) {
-        m_gl->glGenTextures(3, tile.textures);
-        for (unsigned t : tile.textures) {
-            m_gl->glBindTexture(GL_TEXTURE_2D, t);
-            m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        }
-    }
-    // Same size: the textures are reused, only their pixels change.
-    const bool resize = w != tile.texWidth || h != tile.texHeight;
-    m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < 3; ++i) {
-        const int pw = i ? cw : w, ph = i ? ch : h;
-        // The decoder's rows are padded: read them in place.
-        m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, planes.pitch[i] == pw ? 0 : planes.pitch[i]);
-        m_gl->glBindTexture(GL_TEXTURE_2D, tile.textures[i]);
-        if (resize)
-            m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, pw, ph, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                               planes.data[i]);
-        else
-            m_gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pw, ph, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                                  planes.data[i]);
-    }
-    // Back to the defaults: the text pass uploads glyphs with them.
-    m_gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    m_gl->glBindTexture(GL_TEXTURE_2D, 0);
-    tile.texWidth = w;
-    tile.texHeight = h;
 }
 
 void TQVideoSurface::resetState()
@@ -441,7 +277,7 @@ void TQVideoSurface::paintGL()
     const qreal dpr = devicePixelRatioF();
     const int H = height();
     resetState();
-    std::vector<Placed> placed = placeViews();
+    std::vector<Placed> placed = ViewPlacement::place(m_window, this, m_views);
     // Views moved, shown, hidden or covered differently: what the
     // framebuffer holds is in the wrong places.
     const bool all = m_drawAll || placed != m_drawn;
@@ -483,21 +319,21 @@ void TQVideoSurface::paintGL()
             continue;
         Tile& tile = m_tiles[p.view];
         drawView(tile, p.rect, p.region, H, dpr);
-        texts = texts || hasTexts(tile);
+        texts = texts || tile.texts.any();
     }
-    drawOverlays();
+    m_overlays.run(m_gl, context());
     QRegion textArea;
     if (texts) {
         QPainter painter(this);
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
             const Tile& tile = m_tiles[p.view];
-            if (!draw[i] || !hasTexts(tile))
+            if (!draw[i] || !tile.texts.any())
                 continue;
             painter.save();
             painter.setClipRegion(p.region);
             painter.translate(p.rect.topLeft());
-            paintTexts(painter, tile);
+            tile.texts.paint(painter);
             painter.restore();
             textArea += p.region;
         }
@@ -543,12 +379,12 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
         if (refresh(view, tile))
             tile.stale = true;
         drawView(tile, rect, rect, size.height(), dpr);
-        drawOverlays();
-        if (hasTexts(tile)) {
+        m_overlays.run(m_gl, context());
+        if (tile.texts.any()) {
             QOpenGLPaintDevice device(fbo.size());
             device.setDevicePixelRatio(dpr);
             QPainter painter(&device);
-            paintTexts(painter, tile);
+            tile.texts.paint(painter);
         }
         resetState();
         m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -578,7 +414,7 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
     const int x0 = toDevice(rect.left(), dpr), x1 = toDevice(rect.left() + W, dpr);
     const int y0 = toDevice(targetHeight - rect.top() - H, dpr), y1 = toDevice(targetHeight - rect.top(), dpr);
     m_gl->glViewport(x0, y0, x1 - x0, y1 - y0);
-    updateTexts(tile, H);
+    tile.texts.update(tile.settings, H);
     if (tile.uploaded == 0 || tile.picWidth <= 0 || tile.picHeight <= 0) {
         clearRegion(region, targetHeight, dpr, 1);
         return;
@@ -602,7 +438,7 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
 
     for (const QRect& r : region) {
         setScissor(r, targetHeight, dpr);
-        drawPicture(tile, blt, W, H, z);
+        m_program.draw(m_gl, tile.picture, blt, W, H, z);
     }
     m_gl->glDisable(GL_SCISSOR_TEST);
     if (tile.settings.drawFun) {
@@ -611,124 +447,8 @@ void TQVideoSurface::drawView(Tile& tile, const QRect& rect, const QRegion& regi
         const int sx0 = toDevice(b.left(), dpr), sx1 = toDevice(b.left() + b.width(), dpr);
         const int sy0 = toDevice(targetHeight - b.top() - b.height(), dpr);
         const int sy1 = toDevice(targetHeight - b.top(), dpr);
-        m_overlays.push_back(OverlayCall{tile.settings.drawFun, tile.settings.drawUser,
-                                         {x0, y0, x1 - x0, y1 - y0}, {sx0, sy0, sx1 - sx0, sy1 - sy0}, z,
-                                         unsigned(W), unsigned(H), unsigned(blt.left), unsigned(blt.top)});
-    }
-}
-
-void TQVideoSurface::drawPicture(const Tile& tile, const TQRect& blt, int W, int H, const TQProjection& z)
-{
-    // One quad over the whole view, the picture at blt inside it: the
-    // shader paints the margins black, so no clipped clear (on a software
-    // rasterizer as dear as a draw, and dearer to set up) is needed for the
-    // letterbox bars. The picture's first row at the top.
-    const double x = blt.left, y = blt.top;
-    const double pw = W - 2 * x, ph = H - 2 * y;
-    const auto s = [&](double X) { return float((X - x) / pw); };
-    const auto t = [&](double Y) { return float((H - y - Y) / ph); };
-    m_gl->glUseProgram(m_program);
-    for (int i = 2; i >= 0; --i) {
-        m_gl->glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        m_gl->glBindTexture(GL_TEXTURE_2D, tile.textures[i]);
-    }
-    m_gl->glBegin(GL_QUADS);
-    m_gl->glTexCoord2f(s(z.left), t(z.top));
-    m_gl->glVertex2d(z.left, z.top);
-    m_gl->glTexCoord2f(s(z.left), t(z.bottom));
-    m_gl->glVertex2d(z.left, z.bottom);
-    m_gl->glTexCoord2f(s(z.right), t(z.bottom));
-    m_gl->glVertex2d(z.right, z.bottom);
-    m_gl->glTexCoord2f(s(z.right), t(z.top));
-    m_gl->glVertex2d(z.right, z.top);
-    m_gl->glEnd();
-    m_gl->glUseProgram(0);
-    for (int i = 2; i >= 0; --i) {
-        m_gl->glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        m_gl->glBindTexture(GL_TEXTURE_2D, 0);
-    }
-}
-
-void TQVideoSurface::drawOverlays()
-{
-    if (m_overlays.empty())
-        return;
-    // The callbacks draw as they like (lines, points, blended quads), each
-    // in its view's zoom projection, after every picture of the pass: the
-    // drawing state is switched from the pictures' to the callbacks' once a
-    // pass rather than once a view, and what the callbacks may change is
-    // saved and put back once. Saving every group instead would copy each
-    // texture unit's state. Alpha stays masked, so blended drawing leaves
-    // the pictures opaque and the window never shows through them.
-    m_gl->glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_POLYGON_BIT |
-                       GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
-    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    m_gl->glEnable(GL_SCISSOR_TEST);
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glPushMatrix();
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPushMatrix();
-    for (const OverlayCall& c : m_overlays) {
-        m_gl->glViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
-        m_gl->glScissor(c.scissor[0], c.scissor[1], c.scissor[2], c.scissor[3]);
-        m_gl->glMatrixMode(GL_PROJECTION);
-        m_gl->glLoadIdentity();
-        m_gl->glOrtho(c.zoom.left, c.zoom.right, c.zoom.bottom, c.zoom.top, -1, 1);
-        m_gl->glMatrixMode(GL_MODELVIEW);
-        m_gl->glLoadIdentity();
-        c.fun(context(), c.width, c.height, c.user, c.left, c.top);
-    }
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPopMatrix();
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glPopMatrix();
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPopAttrib();
-    m_gl->glUseProgram(0);
-    m_gl->glColor4f(1, 1, 1, 1);
-    m_overlays.clear();
-}
-
-void TQVideoSurface::updateTexts(Tile& tile, int H)
-{
-    for (int i = 0; i < TQ_OSD_SLOTS; ++i) {
-        ShownText& t = tile.texts[i];
-        if (!tile.settings.osdUsed[i]) {
-            t.shown = false;
-            continue;
-        }
-        const __osd_info_t& item = tile.settings.osd[i];
-        // A shown item is known by its place: new text at the same place
-        // leaves the shown text as it is, unless the item was removed and
-        // set again since (how a caller changes a shown text).
-        if (t.shown && t.left == item.left && t.top == item.top && t.removals == tile.settings.osdRemovals[i])
-            continue;
-        t.shown = true;
-        t.removals = tile.settings.osdRemovals[i];
-        t.left = item.left;
-        t.top = item.top;
-        // The items' rectangles have their origin at the bottom left.
-        t.box = QRect(item.left, H - item.bottom, item.right - item.left, item.bottom - item.top);
-        t.text = QString::fromUtf8(item.text);
-        t.font = QFont(QString::fromUtf8(item.fontName));
-        if (item.fontSize > 0)
-            t.font.setPointSize(item.fontSize);
-        t.color = QColor(item.red, item.green, item.blue);
-    }
-}
-
-bool TQVideoSurface::hasTexts(const Tile& tile)
-{
-    return std::any_of(std::begin(tile.texts), std::end(tile.texts), [](const ShownText& t) { return t.shown; });
-}
-
-void TQVideoSurface::paintTexts(QPainter& painter, const Tile& tile)
-{
-    for (const ShownText& t : tile.texts) {
-        if (!t.shown)
-            continue;
-        painter.setFont(t.font);
-        painter.setPen(t.color);
-        painter.drawText(t.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t.text);
+        m_overlays.add(OverlayCalls::Call{tile.settings.drawFun, tile.settings.drawUser,
+                                          {x0, y0, x1 - x0, y1 - y0}, {sx0, sy0, sx1 - sx0, sy1 - sy0}, z,
+                                          unsigned(W), unsigned(H), unsigned(blt.left), unsigned(blt.top)});
     }
 }

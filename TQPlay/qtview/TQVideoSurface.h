@@ -20,21 +20,22 @@
 // visible and get the mouse. Drawing happens only here, on the GUI thread.
 #pragma once
 
+#include "OverlayCalls.h"
 #include "Video/BaseRender.h"
+#include "ViewPlacement.h"
+#include "ViewTexts.h"
+#include "YuvPictureProgram.h"
+#include "YuvTextures.h"
 
-#include <QColor>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QOpenGLWidget>
 #include <QRegion>
-#include <QString>
 #include <QTimer>
 
 #include <unordered_map>
 #include <vector>
 
 class QOpenGLFunctions_2_1;
-class QPainter;
 class TQVideoView;
 
 class TQVideoSurface : public QOpenGLWidget {
@@ -68,23 +69,10 @@ protected:
 private:
     explicit TQVideoSurface(QWidget* window);
 
-    // An on-screen text as it is shown: kept while its item keeps its place.
-    struct ShownText {
-        bool shown = false;
-        int left = 0;
-        int top = 0;
-        uint32_t removals = 0; // the slot's removal count when it was read
-        QRect box; // the view's Qt coordinates
-        QString text;
-        QFont font;
-        QColor color;
-    };
     // What the surface keeps of a view: its textures and the picture in them
     // (by the mailbox's count), and the renderer's settings as last read.
     struct Tile {
-        unsigned textures[3] = {0, 0, 0};
-        int texWidth = 0;
-        int texHeight = 0;
+        YuvTextures picture;
         uint64_t uploaded = 0;
         int picWidth = 0;
         int picHeight = 0;
@@ -92,67 +80,36 @@ private:
         uint64_t settingsVersion = 0;
         // Drawn again at the next pass, picture or not.
         bool stale = true;
-        ShownText texts[TQ_OSD_SLOTS];
+        ViewTexts texts;
     };
     // A view as one pass draws it, in the surface's coordinates: its
     // rectangle and the part of it no other widget covers.
-    struct Placed {
-        TQVideoView* view;
-        QRect rect;
-        QRegion region;
-        bool operator==(const Placed& o) const { return view == o.view && rect == o.rect && region == o.region; }
-    };
+    using Placed = ViewPlacement::Placed;
 
-    std::vector<Placed> placeViews() const;
-    QRegion exposedRegion(const QWidget* view, const QRect& rect) const;
     void syncPlacement();
     void releaseGL();
-    // A picture's three planes and their row pitches (bytes).
-    struct Planes {
-        const uint8_t* data[3] = {nullptr, nullptr, nullptr};
-        int pitch[3] = {0, 0, 0};
-    };
     bool takeMailbox(TQVideoView* view, Tile& tile);
     // Takes a view's new picture and settings; true when its drawing changed.
     bool refresh(TQVideoView* view, Tile& tile);
-    void upload(Tile& tile, const Planes& planes);
     void resetState();
     void setScissor(const QRect& r, int targetHeight, qreal dpr);
     void clearRegion(const QRegion& region, int targetHeight, qreal dpr, float alpha);
     // Picture and overlay of one view into rect (Qt coordinates of a target
     // targetHeight high), inside region, as refresh() left its tile.
     void drawView(Tile& tile, const QRect& rect, const QRegion& region, int targetHeight, qreal dpr);
-    // The picture letterboxed at blt, over the whole view as the zoom
-    // projection z shows it.
-    void drawPicture(const Tile& tile, const TQRect& blt, int W, int H, const TQProjection& z);
-    // The draw callbacks of the views drawn since the last call, in the
-    // order they were drawn.
-    void drawOverlays();
-    static void updateTexts(Tile& tile, int H);
-    static bool hasTexts(const Tile& tile);
-    static void paintTexts(QPainter& painter, const Tile& tile);
 
     QWidget* m_window;
     QOpenGLFunctions_2_1* m_gl = nullptr;
-    unsigned m_program = 0;
+    YuvPictureProgram m_program;
     std::vector<TQVideoView*> m_views; // in the order they joined
     std::unordered_map<TQVideoView*, Tile> m_tiles;
     std::vector<Placed> m_drawn; // as the last pass drew them
     // The framebuffer holds nothing to keep (new, resized, shown again): the
     // next pass draws everything.
     bool m_drawAll = true;
-    // A view's draw callback as its picture was drawn: called once all
-    // pictures of the pass are, in the view's viewport, scissor (device
-    // pixels, origin bottom left) and zoom projection.
-    struct OverlayCall {
-        TQPlayDrawCallback fun;
-        void* user;
-        int viewport[4];
-        int scissor[4];
-        TQProjection zoom;
-        unsigned width, height, left, top;
-    };
-    std::vector<OverlayCall> m_overlays;
+    // The views' draw callbacks as their pictures were drawn: called once
+    // all pictures of the pass are.
+    OverlayCalls m_overlays;
     QElapsedTimer m_sincePass;
     QTimer m_pace;
 };
