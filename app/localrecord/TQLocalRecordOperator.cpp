@@ -81,6 +81,7 @@ TQLocalRecordOperator::TQLocalRecordOperator(TQRecordScheModelManager* manager, 
     , m_tree(tree)
     , m_status(status)
     , m_lastCheck(now())
+    , m_opens(m_mutex, this)
 {
     if (m_tree)
         connect(m_tree, &TQTreeModel::curSavePathChangeReq, this, &TQLocalRecordOperator::switchLocalRecordFilepathRes);
@@ -190,7 +191,7 @@ bool TQLocalRecordOperator::evaluate(const QDateTime& time, PassStart& at, Opens
             if (channel->m_device && channel->m_device->devStatus() != TQDevice::DEV_ONLINE)
                 continue; // the session's off-line report has stopped it already
             if (verdict == 0 && channel->IsStart) {
-                if (std::shared_ptr<PendingOpen> pending = startRecordLocked(channel))
+                if (std::shared_ptr<LocalRecordOpens::Pending> pending = startRecordLocked(channel))
                     opens.append(std::move(pending));
             } else
                 stopRecordLocked(channel, false);
@@ -222,12 +223,12 @@ bool TQLocalRecordOperator::evaluate(const QDateTime& time, PassStart& at, Opens
 
 // ---- One channel, under m_mutex -------------------------------------------------------------
 
-std::shared_ptr<TQLocalRecordOperator::PendingOpen> TQLocalRecordOperator::startRecordLocked(TQGroupChannel* channel)
+std::shared_ptr<LocalRecordOpens::Pending> TQLocalRecordOperator::startRecordLocked(TQGroupChannel* channel)
 {
     if (!channel || m_opens.contains(channel))
         return nullptr;
     const int verdict = m_scheduleVerdict.load();
-    auto pending = std::make_shared<PendingOpen>();
+    auto pending = std::make_shared<LocalRecordOpens::Pending>();
     pending->channel = channel;
     pending->verdict = verdict;
     auto it = m_recordStreams.find(channel);
@@ -254,78 +255,36 @@ std::shared_ptr<TQLocalRecordOperator::PendingOpen> TQLocalRecordOperator::start
     pending->channelNo = channel->NO;
     pending->streamType =
         uint8_t(channel->m_recordStrategy ? channel->m_recordStrategy->LocalRecordStreamType & 0xff : 0);
-    m_opens.insert(channel, pending);
+    m_opens.add(pending);
     return pending;
-}
-
-void TQLocalRecordOperator::cancelOpensLocked(const std::function<bool(const PendingOpen&)>& which)
-{
-    for (auto it = m_opens.begin(); it != m_opens.end();) {
-        if (!which(*it.value())) {
-            ++it;
-            continue;
-        }
-        it.value()->cancelled = true;
-        it = m_opens.erase(it);
-    }
 }
 
 void TQLocalRecordOperator::runOpens(const Opens& opens)
 {
-    for (const std::shared_ptr<PendingOpen>& pending : opens)
+    for (const std::shared_ptr<LocalRecordOpens::Pending>& pending : opens)
         open(pending);
 }
 
-void TQLocalRecordOperator::open(const std::shared_ptr<PendingOpen>& pending)
+void TQLocalRecordOperator::open(const std::shared_ptr<LocalRecordOpens::Pending>& pending)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        if (pending->cancelled || pending->claimed)
-            return;
-        pending->claimed = true;
-    }
-    // The device's logout waits for the calls inside its gate, so the
-    // connection stays valid until the open is done or undone; a session
-    // that ended or was replaced since the decision opens nothing.
-    TQDeviceCallGate::Call call(pending->gate);
-    const bool live = call.handle() && call.handle() == pending->connection;
-    _TQ_PREVIEW_* stream = nullptr;
-    if (live && !pending->stream) {
-        // The stream's connect is the slow part: it holds no lock.
-        QTQNetPreviewParam preview{};
-        preview.channel = pending->channelNo;
-        preview.type = pending->streamType;
-        preview.protocol = 0;
-        preview.autoreconnect = 1;
-        preview.user = this;
-        preview.receiver = this;
-        preview.previewMode = 3;
-        PlayPreviewParam view{};
-        stream = adapter().startPreview(pending->connection, &preview, &view);
-    }
+    m_opens.make(pending, [this](const LocalRecordOpens::Pending& done, _TQ_PREVIEW_* stream) {
+        openedLocked(done, stream);
+    });
+}
 
-    QMutexLocker lock(&m_mutex);
-    TQGroupChannel* channel = pending->channel;
-    if (pending->cancelled) {
-        // The channel, its device or its strategy stopped meanwhile (the
-        // channel may be gone): the stream closes unrecorded.
-        if (stream)
-            adapter().stopPreview(pending->connection, stream);
-        return;
-    }
-    m_opens.remove(channel);
-    if (!live)
-        return;
-    if (pending->stream) {
+void TQLocalRecordOperator::openedLocked(const LocalRecordOpens::Pending& pending, _TQ_PREVIEW_* stream)
+{
+    TQGroupChannel* channel = pending.channel;
+    if (pending.stream) {
         auto it = m_recordStreams.constFind(channel);
-        if (it != m_recordStreams.constEnd() && it->preview == pending->stream)
-            recordLocked(channel, pending->connection, pending->verdict);
+        if (it != m_recordStreams.constEnd() && it->preview == pending.stream)
+            recordLocked(channel, pending.connection, pending.verdict);
         return;
     }
     if (!stream)
         return;
     m_recordStreams.insert(channel, Stream{stream, QString()});
-    recordLocked(channel, pending->connection, pending->verdict);
+    recordLocked(channel, pending.connection, pending.verdict);
 }
 
 void TQLocalRecordOperator::recordLocked(TQGroupChannel* channel, void* connection, int verdict)
@@ -399,8 +358,7 @@ void TQLocalRecordOperator::stopRecordLocked(TQGroupChannel* channel, bool delet
 {
     if (!channel)
         return;
-    if (std::shared_ptr<PendingOpen> pending = m_opens.take(channel))
-        pending->cancelled = true;
+    m_opens.cancel(channel);
     if (deleting) {
         channel->IsChecked = false;
         channel->IsStart = false;
@@ -482,7 +440,7 @@ QSet<QString> TQLocalRecordOperator::openFiles() const
 
 void TQLocalRecordOperator::startRecordForChannel(TQGroupChannel* channel)
 {
-    std::shared_ptr<PendingOpen> pending;
+    std::shared_ptr<LocalRecordOpens::Pending> pending;
     {
         QMutexLocker lock(&m_mutex);
         pending = startRecordLocked(channel);
@@ -605,7 +563,7 @@ void TQLocalRecordOperator::removeChannels(const std::function<bool(const TQGrou
     QList<TQGroupChannel*> removed;
     {
         QMutexLocker lock(&m_mutex);
-        cancelOpensLocked([&gone](const PendingOpen& o) { return gone(o.channel); });
+        m_opens.cancelIf([&gone](const LocalRecordOpens::Pending& o) { return gone(o.channel); });
         for (auto it = m_recordStreams.begin(); it != m_recordStreams.end();) {
             TQGroupChannel* channel = it.key();
             if (!gone(channel)) {
@@ -628,7 +586,7 @@ void TQLocalRecordOperator::removeChannels(const std::function<bool(const TQGrou
 void TQLocalRecordOperator::stopLocalRecordingChannelsForModDev(TQDevice* device)
 {
     QMutexLocker lock(&m_mutex);
-    cancelOpensLocked([device](const PendingOpen& o) { return o.device == device; });
+    m_opens.cancelIf([device](const LocalRecordOpens::Pending& o) { return o.device == device; });
     for (auto it = m_recordStreams.begin(); it != m_recordStreams.end();) {
         if (it.key()->m_device != device) {
             ++it;
@@ -647,7 +605,7 @@ void TQLocalRecordOperator::stopAll(StopAll why)
     {
         QMutexLocker schedule(&m_manager->scheduleMutex());
         QMutexLocker lock(&m_mutex);
-        cancelOpensLocked([](const PendingOpen&) { return true; });
+        m_opens.cancelIf([](const LocalRecordOpens::Pending&) { return true; });
         for (auto it = m_recordStreams.begin(); it != m_recordStreams.end(); ++it) {
             stopStreamLocked(it.key(), it.value());
             if (why == StopAll::DirFull)

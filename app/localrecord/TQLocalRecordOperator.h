@@ -14,14 +14,15 @@
 // notices leave after both are released.
 //
 // The evaluation under the schedule lock only decides: the streams and
-// files it asks for are opened once that lock is free, each inside its
-// device's call gate (a logout, which happens under the schedule lock,
-// waits there, so the connection outlives the open), and the stream's
-// connect holds neither lock. A stop of the channel, its device or its
-// strategy before an open is done cancels the open: what it opened is
+// files it asks for are opened once that lock is free, by LocalRecordOpens,
+// each inside its device's call gate (a logout, which happens under the
+// schedule lock, waits there, so the connection outlives the open), and the
+// stream's connect holds neither lock. A stop of the channel, its device or
+// its strategy before an open is done cancels the open: what it opened is
 // closed and nothing is recorded into it.
 #pragma once
 
+#include "LocalRecordOpens.h"
 #include "LocalRecordResult.h"
 
 // The whole class, not a declaration: the status reports cross to the GUI
@@ -136,35 +137,17 @@ private:
     };
     enum class StopAll { Shutdown, NewSavePath, DirFull };
 
-    // An open decided under the schedule lock and made after it: a stream
-    // and its first file, or the next file of the stream already open.
-    // What the open needs of the channel and its device is taken while the
-    // decision is made.
-    struct PendingOpen
-    {
-        TQGroupChannel* channel = nullptr;
-        TQDevice* device = nullptr;
-        std::shared_ptr<TQDeviceCallGate> gate;
-        void* connection = nullptr;
-        _TQ_PREVIEW_* stream = nullptr; // set: only the next file
-        uint32_t channelNo = 0;
-        uint8_t streamType = 0;
-        int verdict = -1;
-        // Under m_mutex.
-        bool claimed = false;
-        bool cancelled = false;
-    };
-    using Opens = QList<std::shared_ptr<PendingOpen>>;
+    using Opens = LocalRecordOpens::List;
 
     // Under m_mutex.
-    std::shared_ptr<PendingOpen> startRecordLocked(TQGroupChannel* channel);
+    std::shared_ptr<LocalRecordOpens::Pending> startRecordLocked(TQGroupChannel* channel);
     void recordLocked(TQGroupChannel* channel, void* connection, int verdict);
-    // The opens of the channels for which which() says true are dropped;
-    // one under way closes what it opened.
-    void cancelOpensLocked(const std::function<bool(const PendingOpen&)>& which);
+    // An open went through: records into the stream it opened, or the next
+    // file of the stream it was for while that stream is still the channel's.
+    void openedLocked(const LocalRecordOpens::Pending& pending, _TQ_PREVIEW_* stream);
     // With no lock held.
     void runOpens(const Opens& opens);
-    void open(const std::shared_ptr<PendingOpen>& pending);
+    void open(const std::shared_ptr<LocalRecordOpens::Pending>& pending);
     void stopRecordLocked(TQGroupChannel* channel, bool deleting);
     void closeFileLocked(TQGroupChannel* channel, Stream& stream);
     void stopStreamLocked(TQGroupChannel* channel, Stream& stream);
@@ -207,7 +190,7 @@ private:
     QMap<qint64, QList<TQLocalRecordStrategyTime*>> m_strategyTimes; // rows are the manager's
     QMap<TQGroupChannel*, Stream> m_recordStreams;
     QMap<TQGroupChannel*, int> m_recordResults;
-    QHash<TQGroupChannel*, std::shared_ptr<PendingOpen>> m_opens; // not yet done, one per channel
+    LocalRecordOpens m_opens;
     QList<Report> m_reports;
     QList<TQLocalRecordFileInfoPtr> m_newFiles;
 };
