@@ -3,7 +3,6 @@
 #include "EmapRights.h"
 #include "EmapViewMath.h"
 #include "TQEMapsModel.h"
-#include "TQEditEmapWidget.h"
 #include "TQEmap.h"
 #include "TQEmapObject.h"
 #include "TQEmapObjectTable.h"
@@ -67,7 +66,7 @@ bool EmapChannelDrop::drop(const QMimeData* mime, QPointF at, QObject* source)
     if (!TQEmapObjectTable().addEmapObject(rec)) {
         delete rec;
         Msg() << LoadStringFromID(466);
-        emit m_canvas.showEditEmapObjectButton(true, 0);
+        m_canvas.showEditEmapObjectButton(true, 0);
         return true;
     }
     // Marked only once the row is stored, so a failed insert leaves no
@@ -79,6 +78,6 @@ bool EmapChannelDrop::drop(const QMimeData* mime, QPointF at, QObject* source)
     m_canvas.select(object);
     m_canvas.placeNewObject(object, p);
     m_canvas.addShownChannel(int(channel->ID), channel);
-    emit m_canvas.showEditEmapObjectButton(true, 0);
+    m_canvas.showEditEmapObjectButton(true, 0);
     return true;
 }

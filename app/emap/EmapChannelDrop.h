@@ -5,17 +5,20 @@
 // refused; one entering is told by a toast how channels are placed.
 #pragma once
 
+#include "EmapCanvas.h"
+
 #include <QPointF>
+
+#include <utility>
 
 class QMimeData;
 class QObject;
-class TQEditEmapWidget;
 class TQGroupChannel;
 
 class EmapChannelDrop
 {
 public:
-    explicit EmapChannelDrop(TQEditEmapWidget& canvas) : m_canvas(canvas) {}
+    explicit EmapChannelDrop(EmapCanvas canvas) : m_canvas(std::move(canvas)) {}
 
     // TQEditEmapWidget::enterDrag.
     bool enter(QObject* source);
@@ -28,5 +31,5 @@ private:
     static bool fromEmapTree(const QObject* source);
     static TQGroupChannel* droppedChannel(const QMimeData* mime);
 
-    TQEditEmapWidget& m_canvas;
+    const EmapCanvas m_canvas;
 };

@@ -1,7 +1,5 @@
 #include "EmapLiveWindow.h"
 
-#include "TQEditEmapWidget.h"
-
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <Model_MsgHelper.h>
@@ -26,7 +24,7 @@ void EmapLiveWindow::open(TQGroupChannel* channel)
         return;
     auto* frame = new Dialog_Base(new TQPreviewVideoForEmap(channel, nullptr), LoadStringFromID(464), nullptr);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(frame, &Dialog_Base::sendCloseReq, &m_canvas, &TQEditEmapWidget::delDialog);
+    QObject::connect(frame, &Dialog_Base::sendCloseReq, &m_canvas, [this] { forget(); });
     m_window = frame;
     frame->showInFront(&m_canvas);
 }

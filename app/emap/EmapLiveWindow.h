@@ -7,13 +7,14 @@
 
 #include <QPointer>
 
-class TQEditEmapWidget;
+class QWidget;
 class TQGroupChannel;
 
 class EmapLiveWindow
 {
 public:
-    explicit EmapLiveWindow(TQEditEmapWidget& canvas) : m_canvas(canvas) {}
+    // canvas: the map canvas the window shows in front of.
+    explicit EmapLiveWindow(QWidget& canvas) : m_canvas(canvas) {}
 
     // Opens the channel's window unless one is open.
     void open(TQGroupChannel* channel);
@@ -24,6 +25,6 @@ public:
     Dialog_Base* window() const { return m_window; }
 
 private:
-    TQEditEmapWidget& m_canvas;
+    QWidget& m_canvas;
     QPointer<Dialog_Base> m_window;
 };

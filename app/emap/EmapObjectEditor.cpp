@@ -3,7 +3,6 @@
 #include "EmapRights.h"
 #include "EmapViewMath.h"
 #include "TQEMapsModel.h"
-#include "TQEditEmapWidget.h"
 #include "TQEmap.h"
 #include "TQEmapObject.h"
 #include "TQEmapObjectTable.h"
@@ -35,7 +34,7 @@ void EmapObjectEditor::addHotRegions()
         Msg() << LoadStringFromID(460);
         return;
     }
-    auto* content = new Widget_emap_addHotRegion(m_canvas.getCurPicLable(), targets, &m_canvas);
+    auto* content = new Widget_emap_addHotRegion(m_canvas.getCurPicLable(), targets, m_canvas.widget);
     Dialog_Base frame(content, LoadStringFromID(461));
     if (frame.exec() == ResultAccepted && m_canvas.record() == map) {
         const QRectF output = m_canvas.outputRect();
@@ -63,7 +62,7 @@ void EmapObjectEditor::addHotRegions()
                 continue;
             }
             m_canvas.placeNewObject(m_canvas.addObject(rec), c);
-            emit m_canvas.showEditEmapObjectButton(true, 1);
+            m_canvas.showEditEmapObjectButton(true, 1);
         }
     }
     qDeleteAll(targets);
@@ -84,11 +83,11 @@ void EmapObjectEditor::modifySelected()
         Msg() << LoadStringFromID(457);
         return;
     }
-    auto* content = new Widget_emap_modify_object(rec, &m_canvas);
-    QObject::connect(content, &Widget_emap_modify_object::textColorChange, &m_canvas,
-                     &TQEditEmapWidget::updateEmapObjectColor);
-    QObject::connect(content, &Widget_emap_modify_object::objectNameChange, &m_canvas,
-                     &TQEditEmapWidget::updateEmapObjectName);
+    auto* content = new Widget_emap_modify_object(rec, m_canvas.widget);
+    QObject::connect(content, &Widget_emap_modify_object::textColorChange, m_canvas.widget,
+                     [this](const QString& colour) { showColour(colour); });
+    QObject::connect(content, &Widget_emap_modify_object::objectNameChange, m_canvas.widget,
+                     [this](const QString& name) { showName(name); });
     Dialog_Base frame(content, LoadStringFromID(rec->Type == TQEmapObject::HotRegion ? 459 : 458));
     const int result = frame.exec();
     // The object may have left the map meanwhile (its channel deleted).
@@ -158,7 +157,7 @@ void EmapObjectEditor::deleteSelected()
         forgetPlacement(id, m_canvas.shownChannel(id));
     }
     m_canvas.takeObject(object);
-    emit m_canvas.showEditEmapObjectButton(false, -1);
+    m_canvas.showEditEmapObjectButton(false, -1);
 }
 
 void EmapObjectEditor::channelsDeleted(const QList<int>& channelIds)

@@ -6,16 +6,19 @@
 // map any more lose their placement marks.
 #pragma once
 
+#include "EmapCanvas.h"
+
 #include <QList>
 #include <QString>
 
-class TQEditEmapWidget;
+#include <utility>
+
 class TQGroupChannel;
 
 class EmapObjectEditor
 {
 public:
-    explicit EmapObjectEditor(TQEditEmapWidget& canvas) : m_canvas(canvas) {}
+    explicit EmapObjectEditor(EmapCanvas canvas) : m_canvas(std::move(canvas)) {}
 
     // TQEditEmapWidget::addHotRegion: the ticked maps of a dialog each get a
     // hot region at the centre of the view.
@@ -38,5 +41,5 @@ private:
     // model and, when that was its last map, its placement mark.
     void forgetPlacement(int channelId, TQGroupChannel* channel);
 
-    TQEditEmapWidget& m_canvas;
+    const EmapCanvas m_canvas;
 };

@@ -74,6 +74,30 @@ Widget_emap_Object* TQEditEmapWidget::selectedObject() const { return m_overview
 
 QList<Widget_emap_Object*> TQEditEmapWidget::objects() const { return m_overview->m_objects; }
 
+EmapCanvas TQEditEmapWidget::canvasForParts()
+{
+    EmapCanvas canvas;
+    canvas.widget = this;
+    canvas.isEditMode = [this] { return isEditMode(); };
+    canvas.setEditMode = [this](bool on) { setEditMode(on); };
+    canvas.record = [this] { return record(); };
+    canvas.getCurPicLable = [this] { return getCurPicLable(); };
+    canvas.outputRect = [this] { return outputRect(); };
+    canvas.viewRect = [this] { return viewRect(); };
+    canvas.objects = [this] { return objects(); };
+    canvas.selectedObject = [this] { return selectedObject(); };
+    canvas.checkEmapObjectInMap = [this](int channelId) { return checkEmapObjectInMap(channelId); };
+    canvas.addObject = [this](TQEmapObject* record) { return addObject(record); };
+    canvas.takeObject = [this](Widget_emap_Object* object) { takeObject(object); };
+    canvas.select = [this](Widget_emap_Object* object) { select(object); };
+    canvas.placeNewObject = [this](Widget_emap_Object* object, QPoint at) { placeNewObject(object, at); };
+    canvas.shownChannel = [this](int channelId) { return shownChannel(channelId); };
+    canvas.addShownChannel = [this](int channelId, TQGroupChannel* channel) { addShownChannel(channelId, channel); };
+    canvas.removeShownChannel = [this](int channelId) { removeShownChannel(channelId); };
+    canvas.showEditEmapObjectButton = [this](bool show, int type) { emit showEditEmapObjectButton(show, type); };
+    return canvas;
+}
+
 QSize TQEditEmapWidget::areaOr(int width, int height) const
 {
     return QSize(width == 0 ? this->width() : width, height == 0 ? this->height() : height);

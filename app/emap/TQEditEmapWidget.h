@@ -10,8 +10,10 @@
 //
 // Drops from the e-map tree (EmapChannelDrop), editing the map's objects
 // (EmapObjectEditor) and the live window of a hotspot (EmapLiveWindow) are
-// parts of their own that the canvas owns; they change the open map through
-// the canvas's functions for its objects and shown channels.
+// parts of their own that the canvas owns. The first two change the open map
+// through what the canvas hands them of itself (EmapCanvas): its functions
+// for the mode, the view, its objects and shown channels; the live window
+// knows the canvas only as the widget it shows in front of.
 #pragma once
 
 #include "EmapChannelDrop.h"
@@ -158,6 +160,8 @@ private:
     // The topmost object whose area holds a canvas point.
     Widget_emap_Object* objectAt(QPoint p) const;
     bool inOverviewArea(QPoint p) const;
+    // The canvas as its parts see it.
+    EmapCanvas canvasForParts();
 
     QMap<int, TQGroupChannel*> m_channels;
     bool m_editMode = false;
@@ -171,7 +175,7 @@ private:
     QRectF m_source;
     Widget_emap_movePanel* m_movePanel;
     widget_emap_thumbnails_preview* m_overview;
-    EmapChannelDrop m_drop{*this};
-    EmapObjectEditor m_editor{*this};
+    EmapChannelDrop m_drop{canvasForParts()};
+    EmapObjectEditor m_editor{canvasForParts()};
     EmapLiveWindow m_live{*this};
 };
