@@ -4,6 +4,7 @@
 #include "LiveAdapter.h"
 #include "LiveEdition.h"
 #include "LiveMagnifier.h"
+#include "LivePreviewRequest.h"
 #include "LiveStreamRule.h"
 #include "LiveTileSound.h"
 #include "LiveToast.h"
@@ -207,27 +208,11 @@ void PreviewVideo::play()
 
     m_channel->setPreviewStatus(TQGroupChannel::OpenOnline, true);
 
-    LiveStreamRule::Inputs in;
-    in.streamType = m_streamType;
-    in.channelNo = m_channelNo;
-    in.hasDevice = m_device != nullptr;
-    if (m_device) {
-        in.zeroChannelSupport = m_device->hasZeroChannel();
-        in.deviceClass = m_device->devKind();
-        in.hybridNibble = m_device->loginReply().byte(244) & 0x0F;
-        in.hasChannelRecord = m_device->channelInfo(m_channelNo) != nullptr;
-        in.capability = m_device->channelCapability(m_channelNo);
-    }
+    LiveStreamRule::Inputs in = LivePreviewRequest::inputs(m_device, m_channelNo, m_streamType);
+    in.zeroChannelSupport = m_device && m_device->hasZeroChannel();
     const LiveStreamRule::Request request = LiveStreamRule::choose(in);
 
-    QTQNetPreviewParam preview{};
-    preview.channel = request.channel;
-    preview.type = request.stream;
-    preview.protocol = 0;
-    preview.autoreconnect = 1;
-    preview.user = this;
-    preview.receiver = this;
-    preview.previewMode = request.previewMode;
+    QTQNetPreviewParam preview = LivePreviewRequest::param(request, this);
     m_channel->StreamType = request.stream;
 
     PlayPreviewParam play{};
@@ -528,13 +513,11 @@ void PreviewVideo::playForEmap()
 {
     if (!m_channel || groupDeviceStatus() != TQDevice::DEV_ONLINE || m_preview)
         return;
-    QTQNetPreviewParam preview{};
-    preview.channel = uint32_t(m_channelNo);
-    preview.type = m_streamType == 0 ? LiveStreamRule::Main : LiveStreamRule::Sub;
-    preview.autoreconnect = 1;
-    preview.user = this;
-    preview.receiver = this;
-    preview.previewMode = LiveStreamRule::Plain;
+    LiveStreamRule::Request request;
+    request.channel = uint32_t(m_channelNo);
+    request.stream = m_streamType == 0 ? LiveStreamRule::Main : LiveStreamRule::Sub;
+    request.previewMode = LiveStreamRule::Plain;
+    QTQNetPreviewParam preview = LivePreviewRequest::param(request, this);
     PlayPreviewParam play{};
     play.widget = m_surface;
     started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));

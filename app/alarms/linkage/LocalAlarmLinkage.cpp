@@ -9,7 +9,7 @@
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
 #include <FileSearch.h>
-#include <LiveStreamRule.h>
+#include <LivePreviewRequest.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
 #include <SoundPlayer.h>
@@ -154,24 +154,12 @@ _TQ_PREVIEW_* LocalAlarmLinkage::getStream(TQGroupChannel* channel)
     TQDevice* device = streamDevice(channel);
     if (!device)
         return nullptr;
-    LiveStreamRule::Inputs in;
-    in.streamType = 0;
-    in.channelNo = channel->NO;
-    in.hasDevice = true;
-    in.deviceClass = device->devKind();
-    in.hybridNibble = device->loginReply().byte(244) & 0x0F;
-    in.hasChannelRecord = device->channelInfo(channel->NO) != nullptr;
-    in.capability = device->channelCapability(channel->NO);
-    const LiveStreamRule::Request request = LiveStreamRule::choose(in);
-
-    QTQNetPreviewParam preview{};
-    preview.channel = channel->NO;
-    preview.type = request.stream;
+    // The main stream or what the channel has instead, never the zero
+    // channel's composite: the rule is not told the device offers it.
+    const LiveStreamRule::Request request =
+        LiveStreamRule::choose(LivePreviewRequest::inputs(device, channel->NO, 0));
+    QTQNetPreviewParam preview = LivePreviewRequest::param(request, this);
     preview.timepos = 1;
-    preview.autoreconnect = 1;
-    preview.user = this;
-    preview.receiver = this;
-    preview.previewMode = request.previewMode;
     PlayPreviewParam play{};
     return adapter().startPreview(device->devConnection(), &preview, &play);
 }

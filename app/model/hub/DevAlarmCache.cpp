@@ -1,4 +1,5 @@
 #include "DevAlarmCache.h"
+#include "DevDestroyed.h"
 
 #include <TQDevice.h>
 #include <TQGroupDevice.h>
@@ -31,14 +32,9 @@ void DevAlarmCache::add(TQDevice* device, int kind, const QByteArray& record)
     it->append({kind, record});
 }
 
-void DevAlarmCache::forget(QObject* object)
+void DevAlarmCache::forget(QObject* device)
 {
-    // Called from QObject's destructor: compare addresses only, the device
-    // part is gone.
-    const auto same = [object](TQDevice* d) { return static_cast<QObject*>(d) == object; };
-    for (auto it = m_records.begin(); it != m_records.end();)
-        it = same(it.key()) ? m_records.erase(it) : std::next(it);
-    m_pendingDevices.removeIf(same);
+    forgetDestroyedDevice(device, m_records, m_pendingDevices);
 }
 
 void DevAlarmCache::drain()

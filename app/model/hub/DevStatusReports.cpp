@@ -1,4 +1,5 @@
 #include "DevStatusReports.h"
+#include "DevDestroyed.h"
 #include "DevStatusReportFile.h"
 
 #include <TQDevice.h>
@@ -27,14 +28,9 @@ void DevStatusReports::keep(void* report, int length, TQDevice* device)
     }
 }
 
-void DevStatusReports::forget(QObject* object)
+void DevStatusReports::forget(QObject* device)
 {
-    // Called from QObject's destructor: compare addresses only, the device
-    // part is gone.
-    const auto same = [object](TQDevice* d) { return static_cast<QObject*>(d) == object; };
-    for (auto it = m_reportRecords.begin(); it != m_reportRecords.end();)
-        it = same(it.key()) ? m_reportRecords.erase(it) : std::next(it);
-    m_reportDevices.removeIf(same);
+    forgetDestroyedDevice(device, m_reportRecords, m_reportDevices);
 }
 
 void DevStatusReports::lastRecordsArrived()
