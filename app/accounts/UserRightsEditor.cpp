@@ -4,7 +4,6 @@
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQChannelRight.h>
-#include <TQCurUserRight.h>
 #include <TQDevice.h>
 #include <TQDeviceRight.h>
 #include <TQDevicesModel.h>
@@ -14,13 +13,10 @@
 #include <TQGroupsModel.h>
 #include <TQUser.h>
 #include <TQUserBaseRight.h>
-#include <TQUserBaseRightTable.h>
 #include <TqCheckedItemDelegate.h>
 #include <TqRightListWidget.h>
 #include <Widget_Playback_GroupTree.h>
 
-#include <QHash>
-#include <QPair>
 #include <QSignalBlocker>
 
 #include <optional>
@@ -30,20 +26,6 @@ namespace {
 bool isChecked(const QListWidgetItem* item)
 {
     return item->checkState() == Qt::Checked;
-}
-
-// Rights records by the channel or device they are about. The edited user's
-// own record is its first row of a key; a creator's limit is its last.
-template <class Right>
-QHash<qint64, Right*> byKey(const QList<Right*>& rights, qint64 Right::*key, bool lastWins)
-{
-    QHash<qint64, Right*> out;
-    out.reserve(rights.size());
-    for (Right* r : rights) {
-        if (lastWins || !out.contains(r->*key))
-            out.insert(r->*key, r);
-    }
-    return out;
 }
 
 // A channel's row of the tree, which carries the channel's records itself:
@@ -68,40 +50,9 @@ public:
 
 } // namespace
 
-template <class T>
-T* UserRightsEditor::keep(T* record)
-{
-    if (record) {
-        record->setParent(nullptr);
-        m_records.emplace_back(record);
-    }
-    return record;
-}
-
-template <class T>
-T* UserRightsEditor::keepCopy(const T* record)
-{
-    // Made without a parent: taking the source's parent and leaving it again
-    // would walk that parent's children, some 16,000 records, per copy.
-    auto* copy = new T(*record, nullptr);
-    m_records.emplace_back(copy);
-    return copy;
-}
-
 TQChannelRight* UserRightsEditor::channelRecord(int i)
 {
     return &static_cast<ChannelItem*>(m_channelItems[i])->record.emplace();
-}
-
-template <class T>
-const T* UserRightsEditor::sharedLimit(qint64 userId, bool all)
-{
-    T* limit = keep(new T);
-    if (all)
-        limit->initSuperRight(userId, -1);
-    else
-        limit->initDefaultRight(userId, -1);
-    return limit;
 }
 
 UserRightsEditor::UserRightsEditor(Widget_Playback_GroupTree* tree, TqRightListWidget* rows, QListWidget* devices,
@@ -111,7 +62,6 @@ UserRightsEditor::UserRightsEditor(Widget_Playback_GroupTree* tree, TqRightListW
     , m_pListPrivilege(rows)
     , m_pDeviceList(devices)
     , m_pBlankList(blank)
-    , m_pBaseRights(std::make_unique<BaseRightPair>())
 {
     toListWidgetItems(true);
     toTreeWidgetItems(3, true);
@@ -211,114 +161,7 @@ int UserRightsEditor::typeFromItem(const QTreeWidgetItem* item)
 
 void UserRightsEditor::initAdd(TQUser* granting)
 {
-    const qint64 grantingId = granting ? granting->ID : -1;
-    // The limits are only read, and only for their flags and user: the
-    // channels and devices without a limit record of their own share one.
-    if (granting && granting->Type == TQUser::SuperUser) {
-        const auto* fullChannel = sharedLimit<TQChannelRight>(grantingId, true);
-        for (int i = 0; i < m_channelItems.size(); ++i) {
-            ChannelItemData* data = m_channelData[size_t(i)];
-            data->cur = channelRecord(i);
-            data->cur->initSuperRight(grantingId, data->object->ID);
-            data->def = fullChannel;
-        }
-        const auto* fullDevice = sharedLimit<TQDeviceRight>(grantingId, true);
-        for (int i = 0; i < m_deviceItems.size(); ++i) {
-            DeviceItemData* data = m_deviceData[size_t(i)].get();
-            data->cur = keep(new TQDeviceRight);
-            data->cur->initSuperRight(grantingId, data->object->ID);
-            data->def = fullDevice;
-        }
-    } else {
-        QList<TQChannelRight*> channelRights;
-        QList<TQDeviceRight*> deviceRights;
-        const TQUser* current = Model_ServiceLocator::getCurUser();
-        TQCurUserRight* heldRights = Model_ServiceLocator::getCurUserRight();
-        // The logged-in user's rows are held in memory already. They are
-        // read here and copied, never pointed at afterwards: the held records
-        // are freed when their channel or device is deleted while the dialog
-        // is open.
-        const bool fromHeld =
-            granting && heldRights && current && current->ID == granting->ID && !heldRights->isSuperUser();
-        if (fromHeld) {
-            channelRights = heldRights->getchannlesRight();
-            deviceRights = heldRights->getdevSRight();
-        } else if (granting) {
-            channelRights = granting->getChannelRights();
-            deviceRights = granting->getDeviceRights();
-            for (TQChannelRight* r : std::as_const(channelRights))
-                keep(r);
-            for (TQDeviceRight* r : std::as_const(deviceRights))
-                keep(r);
-        }
-        // Channels with the same held limit share one record too (an
-        // administrator's 16,000 channels mostly have one).
-        QHash<QPair<qint64, int>, TQChannelRight*> limits;
-        QPair<qint64, int> lastKey;
-        TQChannelRight* lastLimit = nullptr;
-        auto limitOf = [&](const TQChannelRight* held) {
-            const int flags = held->LiveView | held->PTZControl << 1 | held->Capture << 2 | held->Record << 3
-                              | held->Playback << 4 | held->DownloadRecord << 5 | held->RemoteRecord << 6
-                              | held->LocalPlayBack << 7;
-            const QPair<qint64, int> key(held->UserID, flags);
-            // Neighbouring channels mostly have the same limit.
-            if (lastLimit && key == lastKey)
-                return lastLimit;
-            TQChannelRight*& limit = limits[key];
-            if (!limit)
-                limit = keepCopy(held);
-            lastKey = key;
-            lastLimit = limit;
-            return limit;
-        };
-        const auto channelsById = byKey(channelRights, &TQChannelRight::GroupChannelID, false);
-        const auto devicesById = byKey(deviceRights, &TQDeviceRight::DeviceID, false);
-        const TQChannelRight* fullChannel = nullptr;
-        const TQChannelRight* noChannel = nullptr;
-        for (int i = 0; i < m_channelItems.size(); ++i) {
-            ChannelItemData* data = m_channelData[size_t(i)];
-            TQChannelRight* held = channelsById.value(data->object->ID);
-            if (held && m_bPasswordOnly) {
-                data->cur = fromHeld ? &(*channelRecord(i) = *held) : held;
-                if (!fullChannel)
-                    fullChannel = sharedLimit<TQChannelRight>(grantingId, true);
-                data->def = fullChannel;
-            } else if (held) {
-                data->def = fromHeld ? limitOf(held) : held;
-                data->cur = &(*channelRecord(i) = *held);
-            } else {
-                // Nothing the granting user lacks can be granted: an empty
-                // limit, which Save also leaves unwritten.
-                data->cur = channelRecord(i);
-                data->cur->initDefaultRight(grantingId, data->object->ID);
-                if (!noChannel)
-                    noChannel = sharedLimit<TQChannelRight>(-1, false);
-                data->def = noChannel;
-            }
-        }
-        const TQDeviceRight* noDevice = nullptr;
-        for (int i = 0; i < m_deviceItems.size(); ++i) {
-            DeviceItemData* data = m_deviceData[size_t(i)].get();
-            if (TQDeviceRight* held = devicesById.value(data->object->ID)) {
-                data->def = fromHeld ? keepCopy(held) : held;
-                data->cur = keepCopy(held);
-            } else {
-                data->cur = keep(new TQDeviceRight);
-                data->cur->initDefaultRight(grantingId, data->object->ID);
-                if (!noDevice)
-                    noDevice = sharedLimit<TQDeviceRight>(-1, false);
-                data->def = noDevice;
-            }
-        }
-    }
-    TQUserBaseRight* base = nullptr;
-    if (granting) {
-        TQUserBaseRightTable table;
-        base = table.getUserBaseRight(granting);
-    }
-    // A user whose row cannot be read holds no user right.
-    m_pBaseRights->cur = keep(base ? base : new TQUserBaseRight);
-    m_pBaseRights->def = keepCopy(m_pBaseRights->cur);
+    m_records.readForNew(granting, m_bPasswordOnly);
 }
 
 void UserRightsEditor::initModify(TQUser* edited)
@@ -329,61 +172,7 @@ void UserRightsEditor::initModify(TQUser* edited)
         initAdd(edited);
         return;
     }
-    std::unique_ptr<TQUser> creator(edited->getParentUser());
-    const bool superCreator = creator && creator->Type == TQUser::SuperUser;
-
-    QList<TQChannelRight*> ownChannels = edited->getChannelRights();
-    QList<TQDeviceRight*> ownDevices = edited->getDeviceRights();
-    QList<TQChannelRight*> creatorChannels;
-    QList<TQDeviceRight*> creatorDevices;
-    if (creator && !superCreator) {
-        creatorChannels = creator->getChannelRights();
-        creatorDevices = creator->getDeviceRights();
-    }
-    for (QObject* r : ownChannels)
-        keep(r);
-    for (QObject* r : ownDevices)
-        keep(r);
-    for (QObject* r : creatorChannels)
-        keep(r);
-    for (QObject* r : creatorDevices)
-        keep(r);
-    const auto ownChannelById = byKey(ownChannels, &TQChannelRight::GroupChannelID, false);
-    const auto ownDeviceById = byKey(ownDevices, &TQDeviceRight::DeviceID, false);
-    const auto creatorChannelById = byKey(creatorChannels, &TQChannelRight::GroupChannelID, true);
-    const auto creatorDeviceById = byKey(creatorDevices, &TQDeviceRight::DeviceID, true);
-    const qint64 creatorId = creator ? creator->ID : -1;
-
-    // Channels and devices without a limit record of their own share one.
-    const TQChannelRight* channelLimit =
-        superCreator ? sharedLimit<TQChannelRight>(creatorId, true) : sharedLimit<TQChannelRight>(-1, false);
-    for (int i = 0; i < m_channelItems.size(); ++i) {
-        ChannelItemData* data = m_channelData[size_t(i)];
-        const qint64 id = data->object->ID;
-        if (superCreator || !(data->def = creatorChannelById.value(id)))
-            data->def = channelLimit;
-        if (!(data->cur = ownChannelById.value(id))) {
-            data->cur = channelRecord(i);
-            data->cur->initDefaultRight(edited->ID, id);
-        }
-    }
-    const TQDeviceRight* deviceLimit =
-        superCreator ? sharedLimit<TQDeviceRight>(creatorId, true) : sharedLimit<TQDeviceRight>(-1, false);
-    for (int i = 0; i < m_deviceItems.size(); ++i) {
-        DeviceItemData* data = m_deviceData[size_t(i)].get();
-        const qint64 id = data->object->ID;
-        if (superCreator || !(data->def = creatorDeviceById.value(id)))
-            data->def = deviceLimit;
-        if (!(data->cur = ownDeviceById.value(id))) {
-            data->cur = keep(new TQDeviceRight);
-            data->cur->initDefaultRight(edited->ID, id);
-        }
-    }
-    TQUserBaseRightTable table;
-    TQUserBaseRight* own = table.getUserBaseRight(edited);
-    TQUserBaseRight* limit = creator ? table.getUserBaseRight(creator.get()) : nullptr;
-    m_pBaseRights->cur = keep(own ? own : new TQUserBaseRight);
-    m_pBaseRights->def = keep(limit ? limit : new TQUserBaseRight);
+    m_records.readForEdit(edited);
 }
 
 void UserRightsEditor::initRows(bool twoLevel)
@@ -419,9 +208,9 @@ void UserRightsEditor::initRows(bool twoLevel)
         auto* item = new QListWidgetItem(LoadStringFromID(row.text));
         item->setSizeHint(QSize(0, 20));
         if (row.kind == UserRight) {
-            const bool grantable = m_pBaseRights->def->*row.user;
+            const bool grantable = baseRights().def->*row.user;
             item->setFlags(grantable ? kEnabledFlags : kDisabledFlags);
-            item->setCheckState(grantable && m_pBaseRights->cur->*row.user ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(grantable && baseRights().cur->*row.user ? Qt::Checked : Qt::Unchecked);
         } else {
             item->setFlags(r == 0 ? kDisabledFlags : kEnabledFlags);
             item->setCheckState(Qt::Unchecked);
@@ -474,7 +263,7 @@ void UserRightsEditor::InitRightList()
                 held = held || m_deviceData[size_t(i)].get()->cur->*row.device;
             break;
         case UserRight:
-            held = m_pBaseRights->cur->*row.user;
+            held = baseRights().cur->*row.user;
             break;
         }
         list->item(r)->setCheckState(held ? Qt::Checked : Qt::Unchecked);
@@ -609,9 +398,9 @@ void UserRightsEditor::refresh()
         break;
     case UserRight: {
         showView(UserRight);
-        const bool grantable = m_pBaseRights->def->*row->user;
+        const bool grantable = baseRights().def->*row->user;
         current->setFlags(grantable ? kEnabledFlags : kDisabledFlags);
-        current->setCheckState(grantable && m_pBaseRights->cur->*row->user ? Qt::Checked : Qt::Unchecked);
+        current->setCheckState(grantable && baseRights().cur->*row->user ? Qt::Checked : Qt::Unchecked);
         break;
     }
     }
@@ -643,8 +432,8 @@ void UserRightsEditor::saveCurState(QListWidgetItem* rowItem)
         }
         break;
     case UserRight:
-        if (m_pBaseRights->def->*row->user)
-            m_pBaseRights->cur->*row->user = isChecked(rowItem);
+        if (baseRights().def->*row->user)
+            baseRights().cur->*row->user = isChecked(rowItem);
         break;
     }
     const TQAppSettings* settings = Model_ServiceLocator::getSettings();
@@ -712,9 +501,9 @@ void UserRightsEditor::initCurShow(Qt::CheckState state, QListWidgetItem* rowIte
     case UserRight:
         if (flag == curFlag || row->user == &TQUserBaseRight::GetReportOP)
             break;
-        if (m_pBaseRights->def->*row->user) {
+        if (baseRights().def->*row->user) {
             rowItem->setCheckState(Qt::Checked);
-            m_pBaseRights->cur->*row->user = true;
+            baseRights().cur->*row->user = true;
         } else {
             rowItem->setCheckState(Qt::Unchecked);
         }

@@ -1,12 +1,12 @@
-// The rights half of the user dialog: the records a user's rights are
-// edited in, and three views of them chosen by the current row of the rights
-// list: the channel tree for the eight channel rights, the device list for
-// the two device rights, and the row itself for the seven user rights. Every
-// channel and device carries two records: cur, what is stored for the user,
-// and def, the limit of what may be granted and what the Default button
-// grants. The records follow the views only when the current row changes and
+// The rights half of the user dialog: three views of the records a user's
+// rights are edited in (UserRightsRecords), chosen by the current row of the
+// rights list: the channel tree for the eight channel rights, the device
+// list for the two device rights, and the row itself for the seven user
+// rights. The records follow the views only when the current row changes and
 // when the dialog stores the current row before saving.
 #pragma once
+
+#include "UserRightsRecords.h"
 
 #include <QList>
 #include <QMap>
@@ -19,9 +19,7 @@ class QListWidget;
 class QListWidgetItem;
 class QTreeWidgetItem;
 class TQChannelRight;
-class TQDevice;
 class TQDeviceRight;
-class TQGroupChannel;
 class TQUser;
 class TQUserBaseRight;
 class TqRightListWidget;
@@ -39,21 +37,10 @@ public:
     static constexpr Qt::ItemFlags kEnabledFlags = kDisabledFlags | Qt::ItemIsEnabled;
 
     template <class Object, class Right>
-    struct RightItemData
-    {
-        Object* object = nullptr;
-        Right* cur = nullptr;
-        // Only read: items with the same limit may share one record.
-        const Right* def = nullptr;
-    };
-    using ChannelItemData = RightItemData<TQGroupChannel, TQChannelRight>;
-    using DeviceItemData = RightItemData<TQDevice, TQDeviceRight>;
-
-    struct BaseRightPair
-    {
-        TQUserBaseRight* cur = nullptr;
-        TQUserBaseRight* def = nullptr;
-    };
+    using RightItemData = UserRightsRecords::RightItemData<Object, Right>;
+    using ChannelItemData = UserRightsRecords::ChannelItemData;
+    using DeviceItemData = UserRightsRecords::DeviceItemData;
+    using BaseRightPair = UserRightsRecords::BaseRightPair;
 
     // Fills the tree with every group, placed device and channel and the
     // device list with every device, all unticked; the channels get their
@@ -90,7 +77,7 @@ public:
     static DeviceItemData* deviceData(const QListWidgetItem* item);
     const QList<QTreeWidgetItem*>& channelItems() const { return m_channelItems; }
     const QList<QListWidgetItem*>& deviceItems() const { return m_deviceItems; }
-    const BaseRightPair& baseRights() const { return *m_pBaseRights; }
+    const BaseRightPair& baseRights() const { return m_records.base(); }
     // The rights row showing the right of this text number, or null.
     QListWidgetItem* rowOfText(int textNumber) const;
 
@@ -124,18 +111,8 @@ private:
     void showChannels(const Row& row);
     const Row* rowOf(const QListWidgetItem* item) const;
 
-    // The records the editor made or was handed by the rights getters, but
-    // for the channels' own, which their items hold (channelRecord()).
-    template <class T>
-    T* keep(T* record);
-    template <class T>
-    T* keepCopy(const T* record);
     // A new record of the channel of item i, which that item holds.
     TQChannelRight* channelRecord(int i);
-    // A limit every item without a record of its own shares: all rights of
-    // userId (a super user's), or none (userId -1: nothing may be granted).
-    template <class T>
-    const T* sharedLimit(qint64 userId, bool all);
 
     Widget_Playback_GroupTree* m_pTreeGroup;
     TqRightListWidget* m_pListPrivilege;
@@ -149,10 +126,9 @@ private:
     QList<QListWidgetItem*> m_deviceItems;
     QList<QTreeWidgetItem*> m_channelItems;
     QList<QTreeWidgetItem*> m_groupDeviceItems;
-    std::unique_ptr<BaseRightPair> m_pBaseRights;
 
     // Each channel item's records, which the item holds.
     std::vector<ChannelItemData*> m_channelData;
     std::vector<std::unique_ptr<DeviceItemData>> m_deviceData;
-    std::vector<std::unique_ptr<QObject>> m_records;
+    UserRightsRecords m_records{m_channelData, m_deviceData, [this](int i) { return channelRecord(i); }};
 };
