@@ -4,9 +4,7 @@
 #include "TQDevice.h"
 #include "TQGroup.h"
 #include "TQGroupChannel.h"
-#include "TQGroupChannelTable.h"
 #include "TQGroupDevice.h"
-#include "TQGroupDeviceTable.h"
 #include "TQGroupTable.h"
 #include "TQGroupTreeHooks.h"
 #include "TQLocalRecordScheduleTable.h"
@@ -79,30 +77,11 @@ void TQGroupsModel::Init()
     beginResetModel();
     m_playback.clear();
     releaseGroups();
-    // One read per table, not one per group and one per placed device: the
-    // load takes time in proportion to the rows.
-    QHash<qint64, QList<TQGroupDevice*>> devices;
-    QHash<qint64, QList<TQGroupChannel*>> channels;
-    {
-        TQGroupTable table;
-        m_groups = table.getGroups();
-        TQGroupDeviceTable deviceTable;
-        devices = deviceTable.getAllGroupDevices();
-        TQGroupChannelTable channelTable;
-        channels = channelTable.getAllGroupChannels();
-    }
-    for (int i = 0; i < m_groups.size(); ++i) {
-        TQGroup* group = m_groups.at(i);
+    m_store.read([this](TQGroup* group, int row) {
         group->setParent(this);
-        group->m_rowHint = i;
+        group->m_rowHint = row;
         connect(group, &TQGroup::checkStateChange, this, &TQGroupsModel::checkStateChangeResponce);
-        group->init(devices.take(group->ID), channels);
-    }
-    // Rows whose group or placed device is gone were never part of the tree.
-    for (const QList<TQGroupDevice*>& orphans : std::as_const(devices))
-        qDeleteAll(orphans);
-    for (const QList<TQGroupChannel*>& orphans : std::as_const(channels))
-        qDeleteAll(orphans);
+    });
     m_GroupDevs.clear();
     for (TQGroup* group : std::as_const(m_groups))
         for (TQGroupDevice* device : group->devices())
@@ -177,35 +156,6 @@ bool TQGroupsModel::IsAnalogChannel(const TQGroupChannel* channel, const LoginRs
     // analog channels come first.
     const uchar analogCount = reinterpret_cast<const uchar*>(&reply)[245];
     return channel && channel->NO < analogCount;
-}
-
-void TQGroupsModel::updataOrderNum()
-{
-    TQGroupTable groups;
-    TQGroupDeviceTable devices;
-    TQGroupChannelTable channels;
-    for (int i = 0; i < m_groups.size(); ++i) {
-        TQGroup* group = m_groups.at(i);
-        if (group->OrderNum != i) {
-            group->OrderNum = ushort(i);
-            groups.modifyGroup(group);
-        }
-        const QList<TQGroupDevice*>& list = group->devices();
-        for (int j = 0; j < list.size(); ++j) {
-            TQGroupDevice* device = list.at(j);
-            if (device->OrderNum != j) {
-                device->OrderNum = ushort(j);
-                devices.modifyGroupDevice(device);
-            }
-            for (int k = 0; k < device->m_channels.size(); ++k) {
-                TQGroupChannel* channel = device->m_channels.at(k);
-                if (channel->OrderNum != k) {
-                    channel->OrderNum = ushort(k);
-                    channels.modifyGroupChannel(channel);
-                }
-            }
-        }
-    }
 }
 
 int TQGroupsModel::groupRow(const TQGroup* group) const

@@ -3,13 +3,15 @@
 // below that. Every channel tree of the application shows this model; each
 // view reads its own facet of a row through its own data role.
 //
-// The model itself loads the tree, answers the views and announces every
-// change of its rows; the work on the tree is done by its parts, one concern
-// each, which change rows only through the model's row operations: placing
-// devices (TQGroupTreeImport), renaming (TQGroupTreeNames), removing
-// (TQGroupTreeRemoval), moving and sorting (TQGroupTreeMoves), the strategy
-// marks (TQGroupTreeMarks), look-ups by name and id (TQGroupTreeSearch), the
-// playback selection (TQPlaybackSelection) and the icons (TQGroupTreeIcons).
+// The model itself loads the tree (its rows read from the database by
+// TQGroupTreeStore, which also stores their order), answers the views and
+// announces every change of its rows; the work on the tree is done by its
+// parts, one concern each, which change rows only through the model's row
+// operations: placing devices (TQGroupTreeImport), renaming
+// (TQGroupTreeNames), removing (TQGroupTreeRemoval), moving and sorting
+// (TQGroupTreeMoves), the strategy marks (TQGroupTreeMarks), look-ups by name
+// and id (TQGroupTreeSearch), the playback selection (TQPlaybackSelection)
+// and the icons (TQGroupTreeIcons).
 // The members below that name a part's work hand it to the part.
 #pragma once
 
@@ -20,6 +22,7 @@
 #include "TQGroupTreeNames.h"
 #include "TQGroupTreeRemoval.h"
 #include "TQGroupTreeSearch.h"
+#include "TQGroupTreeStore.h"
 #include "TQGroupTreeStrategies.h"
 #include "TQPlaybackSelection.h"
 
@@ -197,7 +200,7 @@ public:
     // Whether the channel is one of the tree's; the pointer is compared,
     // never followed, so a freed channel can be asked about.
     bool hasChannel(const TQGroupChannel* channel) const { return m_search.contains(channel); }
-    void updataOrderNum();
+    void updataOrderNum() { m_store.storeOrder(); }
     int m_GroupDevsRemoveLtem(TQGroupDevice* device);
 
     // Item model.
@@ -303,6 +306,7 @@ private:
 
     QList<TQGroup*> m_groups; // owned
     QHash<int, TQGroupDevice*> m_GroupDevs; // every placed device by its id's low 32 bits
+    TQGroupTreeStore m_store{m_groups};
     TQGroupTreeIcons m_icons;
     TQPlaybackSelection m_playback;
     TQGroupTreeStrategies m_strategies{m_groups};
