@@ -1,5 +1,7 @@
 #include "ParamRecords.h"
 
+#include "FieldBytes.h"
+
 #include <QTQAdapter.h>
 #include <TQDeviceAdapter.h>
 
@@ -10,13 +12,11 @@
 
 namespace {
 
-// The all-channel request: its own size, then every bit of a 256-bit mask.
-constexpr int kAllChannelsSize = 36;
-
+// The all-channel request: its own size, then every bit of the mask.
 QByteArray allChannels()
 {
-    QByteArray b(kAllChannelsSize, char(0xFF));
-    qToLittleEndian<quint32>(kAllChannelsSize, b.data());
+    QByteArray b(ChannelRequest::Size, char(0xFF));
+    qToLittleEndian<quint32>(ChannelRequest::Size, b.data());
     return b;
 }
 
@@ -85,12 +85,12 @@ ParamReply writeRecords(const ParamRequest& r, void* handle, TQDeviceAdapter& ad
     // record whose size word says more than it holds is not sent, as its
     // end would be read from past it.
     QByteArray block = r.block;
-    if (!block.isEmpty() && (block.size() < 4 || RecordBytes::u32(block, 0) > quint32(block.size())))
+    if (!block.isEmpty() && (block.size() < 4 || RecordBytes::u32(block, EveryRecord::SizeWord) > quint32(block.size())))
         return reply;
     QByteArray list;
     for (const QByteArray& item : r.items) {
         if (item.size() < 4 || item.size() != r.items.first().size()
-            || RecordBytes::u32(item, 0) > quint32(item.size()))
+            || RecordBytes::u32(item, EveryRecord::SizeWord) > quint32(item.size()))
             return reply;
         list.append(item);
     }
@@ -302,6 +302,17 @@ void write(QByteArray& record, int offset, int width, quint32 value)
         return;
     for (int i = 0; i < width; ++i)
         record[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+quint32 read(const QByteArray& record, const RecordField& field)
+{
+    // FieldBytes writes nothing through a read.
+    return FieldBytes(const_cast<QByteArray*>(&record), field, int(record.size())).value();
+}
+
+void write(QByteArray& record, const RecordField& field, quint32 value)
+{
+    FieldBytes(&record, field, int(record.size())).setValue(value);
 }
 
 QString text(const QByteArray& record, int offset, int width)

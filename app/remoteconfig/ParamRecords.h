@@ -30,12 +30,22 @@
 #pragma once
 
 #include "ParamType.h"
+#include "RecordField.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
 
 class TQDeviceAdapter;
+
+// The request block of a query by channel (ParamRecords::Request::AllChannels
+// sets every bit): its size word, then a 256-bit mask, bit n of byte n / 8
+// for channel (or stream) n.
+namespace ChannelRequest {
+constexpr int Size = 36;
+constexpr RecordField Mask = RecordField::bytes(4, 32);
+constexpr RecordField FirstWord = RecordField::u32(4); // channels 0 to 31
+} // namespace ChannelRequest
 
 // One exchange of a parameter type, as the worker runs it: values only, so
 // that nothing of the page is touched off the GUI thread.
@@ -207,17 +217,29 @@ private:
 };
 
 // Reading and writing a record's little-endian fields; outside the record a
-// read gives 0 and a write does nothing. For the pages' rules, which read
-// their fields by the offsets their Parts give.
+// read gives 0 and a write does nothing. Pages name a field of the record's
+// layout header; a bit field reads and writes its own bits only, the way a
+// binding's FieldBytes does. The forms by offset are for the toolkit, which
+// reaches fields it computes.
 namespace RecordBytes {
 quint32 read(const QByteArray& record, int offset, int width);
 void write(QByteArray& record, int offset, int width, quint32 value);
 inline quint8 u8(const QByteArray& r, int offset) { return quint8(read(r, offset, 1)); }
 inline quint16 u16(const QByteArray& r, int offset) { return quint16(read(r, offset, 2)); }
 inline quint32 u32(const QByteArray& r, int offset) { return read(r, offset, 4); }
+quint32 read(const QByteArray& record, const RecordField& field);
+void write(QByteArray& record, const RecordField& field, quint32 value);
+inline quint8 u8(const QByteArray& r, const RecordField& field) { return quint8(read(r, field)); }
+inline quint16 u16(const QByteArray& r, const RecordField& field) { return quint16(read(r, field)); }
+inline quint32 u32(const QByteArray& r, const RecordField& field) { return read(r, field); }
 // A text field of width bytes: read up to its first NUL and never past the
 // field; written as UTF-8 of at most width - 1 bytes, cut on a character
 // boundary, the rest of the field zeroed.
 QString text(const QByteArray& record, int offset, int width);
 void writeText(QByteArray& record, int offset, int width, const QString& text);
+inline QString text(const QByteArray& r, const RecordField& field) { return text(r, field.offset, field.width); }
+inline void writeText(QByteArray& r, const RecordField& field, const QString& text)
+{
+    writeText(r, field.offset, field.width, text);
+}
 } // namespace RecordBytes

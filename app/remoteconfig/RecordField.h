@@ -76,3 +76,9 @@ struct RecordArray
         return RecordField::bytes(first.offset, count > 0 ? (count - 1) * stride + first.width : 0);
     }
 };
+
+// What every parameter record (and every request block) starts with: its
+// own size in bytes.
+namespace EveryRecord {
+constexpr RecordField SizeWord = RecordField::u32(0);
+} // namespace EveryRecord

@@ -140,7 +140,8 @@ void TestRemoteFields::cleanupTestCase()
 }
 
 // Each row: a field, the value read from the pattern, a value written and
-// the record after it.
+// the record after it, through the field's bytes and the record accessors
+// alike.
 void TestRemoteFields::fieldValues_data()
 {
     QTest::addColumn<int>("offset");
@@ -179,6 +180,16 @@ void TestRemoteFields::fieldValues()
     QByteArray expected = pattern();
     expected.replace(offset, width, bytes);
     QCOMPARE(record.toHex(' '), expected.toHex(' '));
+
+    QByteArray accessed = pattern();
+    QCOMPARE(RecordBytes::read(accessed, f), read);
+    RecordBytes::write(accessed, f, written);
+    QCOMPARE(accessed.toHex(' '), expected.toHex(' '));
+    // A record that ends inside the field reads 0 there and takes no write.
+    QByteArray cut = pattern().left(offset + width - 1);
+    QCOMPARE(RecordBytes::read(cut, f), 0u);
+    RecordBytes::write(cut, f, written);
+    QCOMPARE(cut.toHex(' '), pattern().left(offset + width - 1).toHex(' '));
 }
 
 void TestRemoteFields::shortRecordKeepsToWhatCame()
