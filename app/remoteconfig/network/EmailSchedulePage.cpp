@@ -3,7 +3,7 @@
 #include "EmailScheduleRules.h"
 
 #include <CXmlLanguage.h>
-#include <CellsWordCodec.h>
+#include <CellWordsCodec.h>
 #include <ChosenPartCodec.h>
 #include <RecScheduleBox.h>
 #include <TqComboBox.h>
@@ -142,7 +142,7 @@ EmailSchedulePage::EmailSchedulePage(QWidget* parent)
     // their words move with the two lists: the whole record is declared, and
     // each row shows and stores the entry the lists choose.
     for (int k = 0; k < 3; ++k) {
-        auto hours = std::make_shared<CellsWordCodec>(rows[k], EmailScheduleRules::HourBits);
+        auto hours = std::make_shared<CellWordsCodec>(rows[k], 0);
         binder().bind(std::make_shared<ChosenPartCodec>(hours,
                                                         [this, k] {
                                                             const int at = shownEntry(k);

@@ -5,7 +5,6 @@
 // edit with its range, dates, times, week cells, places) and what a refusal
 // calls the field.
 #include <ByteCellsCodec.h>
-#include <CellsWordCodec.h>
 #include <CellWordsCodec.h>
 #include <ChangeFlagCodec.h>
 #include <ChosenPartCodec.h>
@@ -754,6 +753,13 @@ void TestRemoteFields::partsAndCopies_data()
                                                              << "" << hex("ffffffff");
     QTest::newRow("cells word: an edit clears the high byte") << "cells word" << hex("ffffffff") << -1 << "16777215"
                                                               << "5" << hex("05000000");
+    // The same cells over the word a page's choice points at (a weekday's
+    // hours), on a row that showed other cells before: with none chosen the
+    // row shows no cell and nothing is stored.
+    QTest::newRow("chosen cells word: its cells") << "chosen cells word" << hex("ffffffff") << 0 << "16777215"
+                                                  << "5" << hex("05000000");
+    QTest::newRow("chosen cells word: none chosen shows no cell")
+        << "chosen cells word" << hex("ffffffff") << -1 << "0" << "5" << hex("ffffffff");
     // A list the page fills as the record shows: a value no entry has gets
     // an entry that carries it.
     QTest::newRow("filled choice: the entry of the value") << "filled choice" << hex("09") << -1 << "1" << "0"
@@ -803,7 +809,18 @@ void TestRemoteFields::partsAndCopies()
         editing = [list, &edit] { list->setCurrentIndex(edit.toInt()); };
     } else if (codec == "cells word") {
         auto* row = new RecScheduleBox(&host, 24, false);
-        binder.bind(std::make_shared<CellsWordCodec>(row, 0xFFFFFF), field);
+        binder.bind(std::make_shared<CellWordsCodec>(row, 0), field);
+        showing = [row] { return QString::number(row->getData()[0]); };
+        editing = [row, &edit] { row->setData(edit.toInt()); };
+    } else if (codec == "chosen cells word") {
+        auto* row = new RecScheduleBox(&host, 24, false);
+        row->setData(0x0F0F0F);
+        binder.bind(std::make_shared<ChosenPartCodec>(std::make_shared<CellWordsCodec>(row, 0),
+                                                      [part] {
+                                                          return part < 0 ? ChosenPartCodec::None
+                                                                          : RecordField::u32(4);
+                                                      }),
+                    field);
         showing = [row] { return QString::number(row->getData()[0]); };
         editing = [row, &edit] { row->setData(edit.toInt()); };
     } else {
