@@ -92,10 +92,11 @@ unsigned CapturePlan::kindMask(int alarmInputs)
 
 QByteArray CapturePlan::requestFor(int channels)
 {
-    QByteArray block(36, '\0');
-    RecordBytes::write(block, 0, 4, 36);
+    QByteArray block(ChannelRequest::Size, '\0');
+    RecordBytes::write(block, EveryRecord::SizeWord, ChannelRequest::Size);
+    const int mask = ChannelRequest::Mask.offset;
     for (int n = 0; n < std::min(channels, int(Slots)); ++n)
-        block[4 + n / 8] = char(quint8(block[4 + n / 8]) | (1u << (n % 8)));
+        block[mask + n / 8] = char(quint8(block[mask + n / 8]) | (1u << (n % 8)));
     return block;
 }
 

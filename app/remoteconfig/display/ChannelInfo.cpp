@@ -5,31 +5,25 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include <cstring>
-
 namespace {
 
 // The channel's text ends at its NUL or at the end of its field, whichever
 // comes first.
 QString channelText(const QByteArray& r)
 {
-    if (r.size() < ChannelInfo::TextEnd)
-        return {};
-    const char* start = r.constData() + ChannelInfo::TextAt;
-    const int field = ChannelInfo::TextEnd - ChannelInfo::TextAt;
-    const void* end = std::memchr(start, 0, size_t(field));
-    return QString::fromUtf8(start, end ? int(static_cast<const char*>(end) - start) : field);
+    return RecordBytes::text(r, ChannelInfoRecord::Text);
 }
 
 QString streamCell(const QByteArray& r, int k)
 {
-    if (!(RecordBytes::u8(r, 10) & (1u << k)))
+    namespace R = ChannelInfoRecord;
+    if (!(RecordBytes::read(r, R::StreamsPresent) & (1u << k)))
         return LoadStringFromID(2130);
     return QStringLiteral("%1 x %2, %3Fps, %4Kbps")
-        .arg(RecordBytes::u16(r, 48 + 2 * k))
-        .arg(RecordBytes::u16(r, 56 + 2 * k))
-        .arg(RecordBytes::u8(r, 80 + k))
-        .arg(RecordBytes::u32(r, 64 + 4 * k));
+        .arg(RecordBytes::u16(r, R::Widths[k]))
+        .arg(RecordBytes::u16(r, R::Heights[k]))
+        .arg(RecordBytes::u8(r, R::FrameRates[k]))
+        .arg(RecordBytes::u32(r, R::BitRates[k]));
 }
 
 } // namespace
@@ -51,14 +45,14 @@ void ChannelInfo::OnInitDlg()
 
 QStringList ChannelInfo::cells(int channel, int analog, const QByteArray& r)
 {
-    const bool on = RecordBytes::u8(r, 8) != 0;
+    namespace R = ChannelInfoRecord;
+    const bool on = RecordBytes::u8(r, R::State) != 0;
     const int state = channel < analog ? (on ? 1494 : 1493) : (on ? 179 : 178);
-    const quint8 flags = RecordBytes::u8(r, 9);
     return {channelText(r),
             LoadStringFromID(state),
             streamCell(r, 0),
             streamCell(r, 1),
             streamCell(r, 2),
-            LoadStringFromID(flags & 0x01 ? 2131 : 2130),
-            LoadStringFromID(flags & 0x02 ? 2131 : 2130)};
+            LoadStringFromID(RecordBytes::read(r, R::MotionDetection) ? 2131 : 2130),
+            LoadStringFromID(RecordBytes::read(r, R::VideoLoss) ? 2131 : 2130)};
 }

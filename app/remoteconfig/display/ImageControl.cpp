@@ -248,7 +248,7 @@ void ImageControl::OnInitDlg()
     case Form::Single583: {
         m_records = &addRecords(ParamType::ImageControlOld, ParamRecords::blockOnly(ItemSize));
         QByteArray request(24, '\0');
-        RecordBytes::write(request, 0, 4, 24);
+        RecordBytes::write(request, EveryRecord::SizeWord, 24);
         m_records->setRequest(request);
         break;
     }

@@ -152,10 +152,10 @@ void LivePage::leavingChannel(int channel)
     const QByteArray& header = m_osd.block();
     auto copyOf = [&header](const ComboBox* choice, RecordField inHeader) {
         return choice->currentIndex() >= 0 ? quint32(choice->currentIndex())
-                                           : quint32(RecordBytes::u8(header, inHeader.offset));
+                                           : quint32(RecordBytes::u8(header, inHeader));
     };
     using namespace OsdRecord;
-    RecordBytes::write(*r, DeviceWideCopy.offset, DeviceWideCopy.width, copyOf(deviceWide, DeviceWide));
+    RecordBytes::write(*r, DeviceWideCopy, copyOf(deviceWide, DeviceWide));
     if (!m_perChannelRecord)
-        RecordBytes::write(*r, PerChannelItem.offset, PerChannelItem.width, copyOf(perChannel, PerChannel));
+        RecordBytes::write(*r, PerChannelItem, copyOf(perChannel, PerChannel));
 }

@@ -45,7 +45,7 @@ void NewNVREmailSchedulePage::spreadKind2(const unsigned char* from, QVector<uns
 QByteArray NewNVREmailSchedulePage::blockFrom(const unsigned char* week)
 {
     QByteArray block(BlockSize, '\0');
-    RecordBytes::write(block, 0, 4, quint32(BlockSize));
+    RecordBytes::write(block, EveryRecord::SizeWord, quint32(BlockSize));
     for (int c = 0; c < kEmailScheduleCells; ++c)
         block[4 + c] = char((week[c] & kEmailScheduleKind2) ? 1 : 0);
     return block;

@@ -136,11 +136,12 @@ void PrivacyZonePage::recordsShown()
 
 void PrivacyZonePage::copiedTo(int target)
 {
-    // The switch travels in bits 0-1 only; the target keeps bits 2-7.
+    // The switch travels in its two bits only; the target keeps the rest of
+    // its byte.
     const QByteArray* from = m_cover.item(shownChannel());
     QByteArray* to = m_cover.item(target);
     if (from && to)
-        RecordBytes::write(*to, 8, 1, (RecordBytes::u8(*to, 8) & 0xFC) | (RecordBytes::u8(*from, 8) & 0x03));
+        RecordBytes::write(*to, PrivacyCoverRecord::Switch, RecordBytes::read(*from, PrivacyCoverRecord::Switch));
 }
 
 void PrivacyZonePage::saved(PageResult)

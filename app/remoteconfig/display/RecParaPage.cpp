@@ -197,18 +197,18 @@ void RecParaPage::leavingChannel(int channel)
     if (m_hybridRecorder && binder().changed(stream) && stream->currentIndex() >= 0) {
         const quint32 value = quint32(stream->currentData().toInt());
         for (int n = 0; n < m_records.count(); ++n)
-            RecordBytes::write(*m_records.item(n), RecParaRecord::Stream.offset, 1, value);
+            RecordBytes::write(*m_records.item(n), RecParaRecord::Stream, value);
     }
     // In the device-wide form pre-recording still goes into the record of
     // the channel left, and of a copy's targets, beside the header.
     if (!m_perChannel && binder().changed(preRecord) && preRecord->currentIndex() >= 0)
         if (QByteArray* left = m_records.item(channel))
-            RecordBytes::write(*left, RecParaRecord::PreRecord.offset, 1, quint32(preRecord->currentIndex()));
+            RecordBytes::write(*left, RecParaRecord::PreRecord, quint32(preRecord->currentIndex()));
 }
 
 void RecParaPage::copiedTo(int target)
 {
     if (!m_perChannel && preRecord->currentIndex() >= 0)
         if (QByteArray* record = m_records.item(target))
-            RecordBytes::write(*record, RecParaRecord::PreRecord.offset, 1, quint32(preRecord->currentIndex()));
+            RecordBytes::write(*record, RecParaRecord::PreRecord, quint32(preRecord->currentIndex()));
 }

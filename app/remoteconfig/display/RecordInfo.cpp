@@ -20,8 +20,9 @@ void RecordInfo::OnInitDlg()
 
 QStringList RecordInfo::cells(int, int, const QByteArray& r)
 {
-    return {LoadStringFromID(RecordBytes::u8(r, 8) ? 1494 : 1493),
-            RecordBytes::u8(r, 9) ? QStringLiteral("Compound Stream") : LoadStringFromID(623),
-            QString::number(RecordBytes::u8(r, 10)), QString::number(RecordBytes::u32(r, 12)),
-            QStringLiteral("%1 x %2").arg(RecordBytes::u16(r, 16)).arg(RecordBytes::u16(r, 18))};
+    namespace R = RecordInfoRecord;
+    return {LoadStringFromID(RecordBytes::u8(r, R::Recording) ? 1494 : 1493),
+            RecordBytes::u8(r, R::Compound) ? QStringLiteral("Compound Stream") : LoadStringFromID(623),
+            QString::number(RecordBytes::u8(r, R::FrameRate)), QString::number(RecordBytes::u32(r, R::BitRate)),
+            QStringLiteral("%1 x %2").arg(RecordBytes::u16(r, R::Width)).arg(RecordBytes::u16(r, R::Height))};
 }

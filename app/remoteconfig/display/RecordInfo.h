@@ -1,18 +1,16 @@
 // The recording status page of a hybrid recorder: per channel its recording
-// state, stream kind, two numbers and picture size, read-only. Type 702, one
-// 32-byte record per channel:
-//
-//   u32 size; u32 at 4 (0: no row); u8 state at 8; u8 stream kind at 9;
-//   u8 at 10; u32 at 12; u16 width at 16, u16 height at 18.
+// state, stream kind, frame rate, bit rate and picture size, read-only, one
+// RecordInfoRecord per channel.
 #pragma once
 
+#include "RecordInfoRecord.h"
 #include "StatusTablePage.h"
 
 class RecordInfo : public StatusTablePage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 32;
+    static constexpr int RecordSize = RecordInfoRecord::Size;
 
     explicit RecordInfo(QWidget* parent);
     void OnInitDlg() override;

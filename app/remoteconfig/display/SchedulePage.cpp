@@ -238,8 +238,8 @@ int SchedulePage::maskAt(int mode, Row row, int weekday)
 
 int SchedulePage::modeShown(const QByteArray& record, int pageMode)
 {
-    return modeShown(RecordBytes::u8(record, ScheduleRecord::ModeOffered.offset),
-                     RecordBytes::u8(record, ScheduleRecord::Mode.offset), pageMode);
+    return modeShown(RecordBytes::u8(record, ScheduleRecord::ModeOffered),
+                     RecordBytes::u8(record, ScheduleRecord::Mode), pageMode);
 }
 
 int SchedulePage::modeShown(quint32 offered, quint32 mode, int pageMode)
@@ -260,8 +260,9 @@ void SchedulePage::copyWeekday(QByteArray& record, int mode, int from, const QVe
                 RecordBytes::write(record, maskAt(mode, Row(k), d), 4, RecordBytes::u32(record, source));
         }
         if (mode == 1) {
-            RecordBytes::write(record, 140 + d, 1, RecordBytes::u8(record, 140 + from));
-            RecordBytes::write(record, 148 + d, 1, RecordBytes::u8(record, 148 + from));
+            using namespace ScheduleRecord;
+            RecordBytes::write(record, ValuesA[d], RecordBytes::read(record, ValuesA[from]));
+            RecordBytes::write(record, ValuesB[d], RecordBytes::read(record, ValuesB[from]));
         }
     }
 }
@@ -279,7 +280,8 @@ void SchedulePage::recordsShown()
 void SchedulePage::showMode()
 {
     const QByteArray* record = m_schedule.item(shownChannel());
-    const bool offered = record && m_schedule.holds(shownChannel()) && RecordBytes::u8(*record, 136) == 1;
+    const bool offered =
+        record && m_schedule.holds(shownChannel()) && RecordBytes::u8(*record, ScheduleRecord::ModeOffered) == 1;
     m_modeLabel->setVisible(offered);
     mode->setVisible(offered);
     // The rows have no binding of their own to disable on a channel the

@@ -1,5 +1,7 @@
 #include "StatusTablePage.h"
 
+#include "StatusRecord.h"
+
 #include <CXmlLanguage.h>
 
 #include <QLabel>
@@ -43,7 +45,7 @@ QVector<QStringList> StatusTablePage::rows(const QVector<QByteArray>& records, i
 {
     QVector<QStringList> out;
     for (int i = 0; i < records.size(); ++i)
-        if (RecordBytes::u32(records[i], 4) != 0)
+        if (RecordBytes::u32(records[i], StatusRecord::Shown) != 0)
             out.append(QStringList{channelName(i, analog)} + cells(i, analog, records[i]));
     return out;
 }

@@ -1,6 +1,6 @@
 // The base of the two read-only status pages (recording status, channel
 // status): one record per channel of a list type without a header, shown as
-// a table of one row per record whose u32 at offset 4 is non-zero; a record
+// a table of one row per record whose StatusRecord::Shown is non-zero; a record
 // left out keeps the channels after it their own numbers. The pages write
 // nothing and have no defaults; a failed query keeps the rows of the last
 // one.
