@@ -1,7 +1,5 @@
 #include "UsersPage.h"
 
-#include "UserRecord.h"
-
 #include <CXmlLanguage.h>
 #include <CellWordsCodec.h>
 #include <ConditionalCodec.h>
@@ -587,7 +585,7 @@ bool UsersPage::normalCustomSaveParam()
                 putPassword(r, UserRecord::ShortConfirmation, confirmation->text());
             }
         }
-        RecordBytes::write(r, UserRecord::PasswordOn.offset, 1, quint32(switchNow));
+        RecordBytes::write(r, UserRecord::PasswordOn, quint32(switchNow));
         return true;
     }
     // No account bears the login's name: nothing could be written.

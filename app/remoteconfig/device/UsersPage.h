@@ -5,12 +5,12 @@
 // checks a new password through DeviceUsersForm before the page saves.
 #pragma once
 
-#include "UserRecord.h"
 #include "UserRules.h"
 
 #include <ChangeControls.h>
 #include <DeviceUsersForm.h>
 #include <RecordPage.h>
+#include <UserRecord.h>
 
 #include <QStringList>
 

@@ -55,11 +55,12 @@ QByteArray CloudRules::emailTestRequest(int encryption, quint16 port, const QStr
                                         const QString& receiver, const QString& password)
 {
     QByteArray r(EmailTestSize, '\0');
-    RecordBytes::write(r, 0, 2, quint32(encryption));
-    RecordBytes::write(r, 2, 2, port);
-    RecordBytes::writeText(r, 4, TextField, server);
-    RecordBytes::writeText(r, 40, TextField, sender);
-    RecordBytes::writeText(r, 76, TextField, receiver);
-    RecordBytes::writeText(r, 112, TextField, password);
+    using namespace EmailTestRecord;
+    RecordBytes::write(r, Encryption, quint32(encryption));
+    RecordBytes::write(r, Port, port);
+    RecordBytes::writeText(r, Server, server);
+    RecordBytes::writeText(r, Sender, sender);
+    RecordBytes::writeText(r, Receiver, receiver);
+    RecordBytes::writeText(r, Password, password);
     return r;
 }

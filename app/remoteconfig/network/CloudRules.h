@@ -4,6 +4,9 @@
 // answers asks for, and the e-mail test's request.
 #pragma once
 
+#include "CloudStorageRecord.h"
+#include "EmailRecord.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -11,8 +14,8 @@
 class CloudRules
 {
 public:
-    static constexpr int StorageSize = 140;   // the storage record of every other cloud kind
-    static constexpr int StorageExSize = 496; // the storage record of cloud kind 3
+    static constexpr int StorageSize = CloudStorageRecord::Size;     // the storage record of every other cloud kind
+    static constexpr int StorageExSize = CloudStorageExRecord::Size; // the storage record of cloud kind 3
     static constexpr int EmailSize = 228;
     static constexpr int EmailExSize = 240;
     static constexpr int ExtendedKind = 3;
@@ -21,7 +24,7 @@ public:
     static constexpr quint16 UpgradeType = 337;
     static constexpr quint16 EmailTestType = 301;
     static constexpr int UpgradeSize = 32;
-    static constexpr int EmailTestSize = 308;
+    static constexpr int EmailTestSize = EmailTestRecord::Size;
     // The text fields of the records and of the test hold 35 bytes and a NUL.
     static constexpr int TextField = 36;
 

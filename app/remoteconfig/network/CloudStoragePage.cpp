@@ -18,15 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The extended record's channel words: channels 1-32 at 424, then seven
-// words of 32 channels each from 464.
-constexpr int kCloudStorageFirstWord = 424;
-constexpr int kCloudStorageMoreWords = 464;
-
-} // namespace
-
 CloudStoragePage::CloudStoragePage(QWidget* parent)
     : RecordPage(parent),
       enable(new ComboBox(this)),
@@ -148,28 +139,29 @@ void CloudStoragePage::OnInitDlg()
 void CloudStoragePage::bindBasic()
 {
     using F = RecordBinder;
-    binder().choice(enable, F::block(*m_cloud, 25));
-    binder().mask(channels, F::block(*m_cloud, 4, 4));
-    binder().choice(option, F::block(*m_cloud, 24));
-    binder().choice(switchList, F::block(*m_cloud, 26));
-    NetPageKit::text(binder(), textA, F::block(*m_cloud, 8, 16));
-    NetPageKit::text(binder(), textB, F::block(*m_cloud, 32, CloudRules::TextField));
+    namespace R = CloudStorageRecord;
+    binder().choice(enable, F::block(*m_cloud, R::Enable));
+    binder().mask(channels, F::block(*m_cloud, R::Channels));
+    binder().choice(option, F::block(*m_cloud, R::Option));
+    binder().choice(switchList, F::block(*m_cloud, R::Switch));
+    NetPageKit::text(binder(), textA, F::block(*m_cloud, R::TextA));
+    NetPageKit::text(binder(), textB, F::block(*m_cloud, R::TextB));
 }
 
 void CloudStoragePage::bindExtended()
 {
     using F = RecordBinder;
-    binder().choice(enable, F::block(*m_cloud, 388));
-    binder().choiceData(subType, F::block(*m_cloud, 389));
+    namespace R = CloudStorageExRecord;
+    binder().choice(enable, F::block(*m_cloud, R::Enable));
+    binder().choiceData(subType, F::block(*m_cloud, R::SubType));
     // Channels the device does not have keep their bits.
-    QVector<RecordField> words{RecordField::u32(kCloudStorageFirstWord)};
+    QVector<RecordField> words{R::FirstWord};
     for (int w = 1; w < RecScheduleBox::Words; ++w)
-        words.append(RecordField::u32(kCloudStorageMoreWords + 4 * (w - 1)));
-    binder().bind(std::make_shared<ScatteredCellsCodec>(channels, words),
-                  F::block(*m_cloud, RecordField::bytes(kCloudStorageFirstWord, 68)));
-    binder().choice(option, F::block(*m_cloud, 390));
-    binder().choice(switchList, F::block(*m_cloud, 391));
-    NetPageKit::text(binder(), textA, F::block(*m_cloud, 392, 16));
+        words.append(R::MoreWords[w - 1]);
+    binder().bind(std::make_shared<ScatteredCellsCodec>(channels, words), F::block(*m_cloud, R::ChannelWords));
+    binder().choice(option, F::block(*m_cloud, R::Option));
+    binder().choice(switchList, F::block(*m_cloud, R::Switch));
+    NetPageKit::text(binder(), textA, F::block(*m_cloud, R::TextA));
 }
 
 void CloudStoragePage::OnCurrentIndexChanged(int index)

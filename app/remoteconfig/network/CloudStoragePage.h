@@ -1,11 +1,7 @@
 // The cloud storage half of the cloud page (page index 19), held by
-// CloudStorage_And_EmailPage. Devices of cloud kind 3 keep a 496-byte record
-// (parameter type 563): 388 switch, 389 sub-type, 390 option, 391 second
-// switch, 392 text A (16 bytes), channels 1-32 in the u32 at 424 and
-// channels 33-256 in seven u32 from 464. Every other kind keeps 140 bytes
-// (551): 4 the channel mask of channels 1-32, 8 text A (16 bytes), 24
-// option, 25 switch, 26 second switch, 32 text B (36 bytes). Other bytes go
-// back as read.
+// CloudStorage_And_EmailPage. Devices of cloud kind 3 keep the larger
+// record (CloudStorageExRecord), every other kind the smaller one
+// (CloudStorageRecord).
 //
 // The page offers the activation test (321), whose answer carries the
 // address where the operator authorises the storage, and the upgrade

@@ -11,6 +11,7 @@
 #include <Model_ServiceLocator.h>
 #include <QTQAdapterEvents.h>
 #include <TQAppSettings.h>
+#include <UserRecord.h>
 #include <Model_MsgHelper.h>
 
 #include <QGridLayout>
@@ -25,15 +26,13 @@ namespace {
 
 constexpr quint32 kDdnsTestTimeoutMs = 120000;
 constexpr quint32 kDdnsGetIdTimeoutMs = 60000;
-constexpr int kDdnsUserSize = 272;
-constexpr int kDdnsUserHeader = 48;
 
 // A text field's bytes for a text: cut to the field with its NUL on a
 // character boundary, the rest zero.
 QByteArray ddnsText(const QString& text, int width)
 {
     QByteArray bytes(width, '\0');
-    RecordBytes::writeText(bytes, 0, width, text);
+    RecordBytes::writeText(bytes, RecordField::bytes(0, width), text);
     return bytes;
 }
 
@@ -65,7 +64,7 @@ DDNSPage::DDNSPage(QWidget* parent)
       registrationLabel(NetPageKit::label(this, 1784, 110)),
       registration(new LineEdit(this, 36)),
       m_ddns(addRecords(ParamType::Ddns, ParamRecords::blockOnly(DdnsRules::RecordSize))),
-      m_users(addRecords(ParamType::UserInfo, ParamRecords::list(kDdnsUserSize, kDdnsUserHeader))),
+      m_users(addRecords(ParamType::UserInfo, ParamRecords::list(UserRecord::Size, UserRecord::BlockSize))),
       m_test(std::make_unique<NetTestRole>(
           this, TestType, testButton, [this](RemoteTestRole::Started started) { OnBtnDDNSTest(std::move(started)); },
           NetTestScripts::ddnsTest())),
@@ -271,9 +270,9 @@ void DDNSPage::recordsShown()
 void DDNSPage::showDeviceId(const QByteArray& r)
 {
     const TQAppSettings& s = ddnsSettings();
-    const QString id = RecordBytes::text(r, DdnsRecord::DeviceId.offset, DdnsRecord::DeviceId.width);
+    const QString id = RecordBytes::text(r, DdnsRecord::DeviceId);
     const DdnsRules::DeviceIdRows rows = DdnsRules::deviceIdRows(facts().editions.shared, s.languageCurrent.value(), id,
-                                                                 RecordBytes::u8(r, DdnsRecord::Registration.offset));
+                                                                 RecordBytes::u8(r, DdnsRecord::Registration));
     if (rows.id) {
         deviceId->setText(id);
         deviceIdLabel->show();
@@ -442,7 +441,8 @@ void DDNSPage::getIdAfterUsers(PageResult result)
     if (result == PageResult::Done && IsAdmin()) {
         if (const QByteArray* first = m_users.item(0)) {
             const bool longForm = facts().capability & 0x8;
-            empty = RecordBytes::text(*first, longForm ? 80 : 8, longForm ? 32 : 8).isEmpty();
+            const RecordField passwordField = longForm ? UserRecord::LongPassword : UserRecord::ShortPassword;
+            empty = RecordBytes::text(*first, passwordField).isEmpty();
         }
     }
     // Only whether the first user has a password is kept.

@@ -79,17 +79,19 @@ QByteArray DdnsRules::testRequest(int provider, const QString& hostWithSuffix, c
                                   const QString& password, int userLogin, bool enabled)
 {
     QByteArray r(TestSize, '\0');
-    r[0] = char(provider);
-    RecordBytes::writeText(r, 1, 36, hostWithSuffix);
-    RecordBytes::writeText(r, 37, 36, user);
-    RecordBytes::writeText(r, 73, 36, password);
-    r[110] = char(userLogin);
-    r[111] = char(enabled ? 1 : 0);
+    using namespace DdnsTestRecord;
+    RecordBytes::write(r, Provider, quint32(provider));
+    RecordBytes::writeText(r, Host, hostWithSuffix);
+    RecordBytes::writeText(r, User, user);
+    RecordBytes::writeText(r, Password, password);
+    RecordBytes::write(r, Login, quint32(userLogin));
+    RecordBytes::write(r, Enable, enabled ? 1 : 0);
     return r;
 }
 
 void DdnsRules::readIdAnswer(const QByteArray& data, RemoteTestAnswer& answer)
 {
-    answer.code = data.size() >= 40 ? int(RecordBytes::u32(data, 36)) : -1;
-    answer.text = answer.code == -1 ? QString() : NetTestRole::textAt(data, 0, 36);
+    using namespace DdnsIdAnswer;
+    answer.code = data.size() >= Status.end() ? int(RecordBytes::u32(data, Status)) : -1;
+    answer.text = answer.code == -1 ? QString() : NetTestRole::textAt(data, Id.offset, Id.width);
 }

@@ -4,6 +4,8 @@
 // the ID request.
 #pragma once
 
+#include "DdnsRecord.h"
+
 #include <RemoteTestRole.h>
 
 #include <QByteArray>
@@ -14,8 +16,8 @@
 class DdnsRules
 {
 public:
-    static constexpr int RecordSize = 176;
-    static constexpr int TestSize = 124;
+    static constexpr int RecordSize = DdnsRecord::Size;
+    static constexpr int TestSize = DdnsTestRecord::Size;
     static constexpr int ProviderCount = 45;
     // The provider whose Save writes the shown ID into the record's ID field.
     static constexpr int IdProvider = 18;

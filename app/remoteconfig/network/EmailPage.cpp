@@ -224,19 +224,20 @@ void EmailPage::OnInitDlg()
 
     using F = RecordBinder;
     // The switch first: its rule fills the fields the rows after it show.
-    binder().choice(enable, F::block(m_email, 224));
-    binder().text(server, F::block(m_email, 4, EmailRules::TextField));
-    binder().text(sender, F::block(m_email, 40, EmailRules::TextField));
-    binder().text(password, F::block(m_email, 76, EmailRules::TextField));
-    binder().text(receiver1, F::block(m_email, 112, EmailRules::TextField));
+    namespace R = EmailRecord;
+    binder().choice(enable, F::block(m_email, R::Enable));
+    binder().text(server, F::block(m_email, R::Server));
+    binder().text(sender, F::block(m_email, R::Sender));
+    binder().text(password, F::block(m_email, R::Password));
+    binder().text(receiver1, F::block(m_email, R::Receiver1));
     if (m_new) {
-        binder().text(receiver2, F::block(m_email, 148, EmailRules::TextField));
-        binder().text(receiver3, F::block(m_email, 184, EmailRules::TextField));
-        binder().text(user, F::block(m_email, 228, EmailRules::TextField));
+        binder().text(receiver2, F::block(m_email, R::Receiver2));
+        binder().text(receiver3, F::block(m_email, R::Receiver3));
+        binder().text(user, F::block(m_email, R::User));
     }
-    DecimalText::bind(binder(), port, F::block(m_email, 220, 4));
-    binder().choice(encryption, F::block(m_email, 225));
-    binder().choice(interval, F::block(m_email, 226));
+    DecimalText::bind(binder(), port, F::block(m_email, R::Port));
+    binder().choice(encryption, F::block(m_email, R::Encryption));
+    binder().choice(interval, F::block(m_email, R::Interval));
 
     connect(enable, qOverload<int>(&QComboBox::currentIndexChanged), this, &EmailPage::disableChose);
     disableChose(enable->currentIndex());
@@ -285,10 +286,10 @@ void EmailPage::recordsStored()
     if (enable->currentIndex() != EmailRules::BuiltInService)
         return;
     QByteArray& r = m_email.block();
-    RecordBytes::writeText(r, 4, EmailRules::TextField, QString::fromLatin1(EmailRules::BuiltInHost));
-    RecordBytes::write(r, 220, 4, EmailRules::BuiltInPort);
-    RecordBytes::write(r, 225, 1, 0);
-    RecordBytes::write(r, 226, 1, EmailRules::BuiltInInterval);
+    RecordBytes::writeText(r, EmailRecord::Server, QString::fromLatin1(EmailRules::BuiltInHost));
+    RecordBytes::write(r, EmailRecord::Port, EmailRules::BuiltInPort);
+    RecordBytes::write(r, EmailRecord::Encryption, 0);
+    RecordBytes::write(r, EmailRecord::Interval, EmailRules::BuiltInInterval);
 }
 
 void EmailPage::startQuery(Done done)

@@ -36,12 +36,13 @@ int EmailRules::testRefusal(int enableIndex, const QString& port, const QString&
 QByteArray EmailRules::testRequest(const Test& t)
 {
     QByteArray r(TestSize, '\0');
-    RecordBytes::write(r, 0, 2, quint32(t.encryption));
-    RecordBytes::write(r, 2, 2, t.port);
-    RecordBytes::writeText(r, 4, TextField, t.server);
-    RecordBytes::writeText(r, 40, TextField, t.sender);
-    RecordBytes::writeText(r, 76, TextField, t.receiver);
-    RecordBytes::writeText(r, 112, TextField, t.password);
-    RecordBytes::writeText(r, 272, TextField, t.user);
+    using namespace EmailTestRecord;
+    RecordBytes::write(r, Encryption, quint32(t.encryption));
+    RecordBytes::write(r, Port, t.port);
+    RecordBytes::writeText(r, Server, t.server);
+    RecordBytes::writeText(r, Sender, t.sender);
+    RecordBytes::writeText(r, Receiver, t.receiver);
+    RecordBytes::writeText(r, Password, t.password);
+    RecordBytes::writeText(r, User, t.user);
     return r;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Editions.h"
+#include "EmailRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,8 +12,8 @@
 class EmailRules
 {
 public:
-    static constexpr int RecordSize = 264;
-    static constexpr int TestSize = 308;
+    static constexpr int RecordSize = EmailRecord::Size;
+    static constexpr int TestSize = EmailTestRecord::Size;
     // Typed text stops at 32 bytes; a text read from the device (up to 35)
     // goes back whole.
     static constexpr int TypedBytes = 32;

@@ -105,16 +105,16 @@ void FTPPage::OnInitDlg()
     m_ftp->setRequest(ParamRecords::Request::None);
 
     using F = RecordBinder;
-    binder().choice(enable, F::block(*m_ftp, 152));
-    NetPageKit::text(binder(), server, F::block(*m_ftp, 4, 16));
-    DecimalText::bind(binder(), port, F::block(*m_ftp, 148, 4));
-    NetPageKit::text(binder(), user, F::block(*m_ftp, 20, 64));
-    NetPageKit::text(binder(), password, F::block(*m_ftp, 84, 64));
-    DecimalText::bind(binder(), number, F::block(*m_ftp, 156, 4));
-    NetPageKit::text(binder(), text, F::block(*m_ftp, 160, 96));
+    binder().choice(enable, F::block(*m_ftp, FtpRecord::Enable));
+    NetPageKit::text(binder(), server, F::block(*m_ftp, FtpRecord::Server));
+    DecimalText::bind(binder(), port, F::block(*m_ftp, FtpRecord::Port));
+    NetPageKit::text(binder(), user, F::block(*m_ftp, FtpRecord::User));
+    NetPageKit::text(binder(), password, F::block(*m_ftp, FtpRecord::Password));
+    DecimalText::bind(binder(), number, F::block(*m_ftp, FtpRecord::Number));
+    NetPageKit::text(binder(), text, F::block(*m_ftp, FtpRecord::Text));
     if (m_camera) {
-        // Bit 1 of the camera's flag byte; its other bits stay as it sent them.
-        binder().check(flag, F::slot(*m_ftp, 0, RecordField::bit(9, 1, 1)));
+        // The camera's flag bit; the other bits stay as it sent them.
+        binder().check(flag, F::slot(*m_ftp, 0, FtpItemRecord::Flag));
         secondFlag->setEnabled(false);
     }
 
@@ -146,7 +146,7 @@ void FTPPage::recordsShown()
     OnCurrentIndexChanged(enable->currentIndex());
     if (m_camera)
         if (const QByteArray* item = m_ftp->item(0))
-            secondFlag->setChecked(RecordBytes::u8(*item, 9) > 3);
+            secondFlag->setChecked(RecordBytes::u8(*item, FtpItemRecord::Flags) > 3);
 }
 
 void FTPPage::startQuery(Done done)

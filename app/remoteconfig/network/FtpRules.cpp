@@ -14,9 +14,9 @@ FtpRules::Refusal FtpRules::testRefusal(const QString& server, const QString& us
 QByteArray FtpRules::testRequest(const QString& server, quint32 port, const QString& user, const QString& password)
 {
     QByteArray r(TestSize, '\0');
-    RecordBytes::writeText(r, 0, TestTextBytes + 1, server);
-    RecordBytes::write(r, 36, 4, port);
-    RecordBytes::writeText(r, 40, TestTextBytes + 1, user);
-    RecordBytes::writeText(r, 76, TestTextBytes + 1, password);
+    RecordBytes::writeText(r, FtpTestRecord::Server, server);
+    RecordBytes::write(r, FtpTestRecord::Port, port);
+    RecordBytes::writeText(r, FtpTestRecord::User, user);
+    RecordBytes::writeText(r, FtpTestRecord::Password, password);
     return r;
 }

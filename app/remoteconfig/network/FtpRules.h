@@ -2,15 +2,17 @@
 // test's request, and the camera's flag byte.
 #pragma once
 
+#include "FtpRecord.h"
+
 #include <QByteArray>
 #include <QString>
 
 class FtpRules
 {
 public:
-    static constexpr int RecordSize = 352;
-    static constexpr int ItemSize = 12;
-    static constexpr int TestSize = 128;
+    static constexpr int RecordSize = FtpRecord::Size;
+    static constexpr int ItemSize = FtpItemRecord::Size;
+    static constexpr int TestSize = FtpTestRecord::Size;
     // The request's text fields hold 35 bytes and a NUL.
     static constexpr int TestTextBytes = 35;
 

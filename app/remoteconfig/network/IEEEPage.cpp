@@ -13,10 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kIeeeInstalled = 70, kIeeeDeleteOrder = 73, kIeeeInstallOrder = 74;
-} // namespace
-
 IEEEPage::IEEEPage(QWidget* parent, PageHost* host)
     : RecordPage(parent),
       enable(new CheckBox(this)),
@@ -88,10 +84,10 @@ IEEEPage::IEEEPage(QWidget* parent, PageHost* host)
     page->addStretch();
 
     using F = RecordBinder;
-    NetPageKit::text(binder(), user, F::block(m_ieee, 4, 32));
-    NetPageKit::text(binder(), password, F::block(m_ieee, 36, 32));
-    binder().choice(version, F::block(m_ieee, 68));
-    binder().check(enable, F::block(m_ieee, 69));
+    NetPageKit::text(binder(), user, F::block(m_ieee, IeeeRecord::User));
+    NetPageKit::text(binder(), password, F::block(m_ieee, IeeeRecord::Password));
+    binder().choice(version, F::block(m_ieee, IeeeRecord::Version));
+    binder().check(enable, F::block(m_ieee, IeeeRecord::On));
 }
 
 void IEEEPage::OnInitDlg()
@@ -104,14 +100,14 @@ void IEEEPage::recordsShown()
 {
     QByteArray& r = m_ieee.block();
     for (int k = 0; k < 3; ++k) {
-        const bool held = RecordBytes::u8(r, kIeeeInstalled + k) != 0;
+        const bool held = RecordBytes::u8(r, IeeeRecord::Held[k]) != 0;
         states[size_t(k)]->setText(LoadStringFromID(held ? 2155 : 2154));
         deleteButtons[size_t(k)]->setEnabled(held);
     }
     // A read ends every order the page gave before it.
-    RecordBytes::write(r, kIeeeDeleteOrder, 1, 0);
-    RecordBytes::write(r, kIeeeInstallOrder, 1, 0);
-    m_readText = r.mid(TextOffset, TextArea);
+    RecordBytes::write(r, IeeeRecord::DeleteOrder, 0);
+    RecordBytes::write(r, IeeeRecord::InstallOrder, 0);
+    m_readText = r.mid(IeeeRecord::Text.offset, TextArea);
 }
 
 void IEEEPage::saved(PageResult result)
@@ -119,10 +115,10 @@ void IEEEPage::saved(PageResult result)
     if (result != PageResult::Done)
         return;
     QByteArray& r = m_ieee.block();
-    RecordBytes::write(r, kIeeeDeleteOrder, 1, 0);
-    RecordBytes::write(r, kIeeeInstallOrder, 1, 0);
+    RecordBytes::write(r, IeeeRecord::DeleteOrder, 0);
+    RecordBytes::write(r, IeeeRecord::InstallOrder, 0);
     if (m_readText.size() == TextArea)
-        r.replace(TextOffset, TextArea, m_readText);
+        r.replace(IeeeRecord::Text.offset, TextArea, m_readText);
 }
 
 void IEEEPage::choose(File file, const QString& path)
@@ -162,8 +158,8 @@ void IEEEPage::install(File file)
         return;
     }
     QByteArray& r = m_ieee.block();
-    r.replace(TextOffset, TextArea, text.leftJustified(TextArea, '\0'));
-    RecordBytes::write(r, kIeeeInstallOrder, 1, quint32(file) + 1);
+    r.replace(IeeeRecord::Text.offset, TextArea, text.leftJustified(TextArea, '\0'));
+    RecordBytes::write(r, IeeeRecord::InstallOrder, quint32(file) + 1);
     if (m_host)
         m_host->requestSave();
 }
@@ -172,7 +168,7 @@ void IEEEPage::remove(File file)
 {
     if (!m_ieee.loaded())
         return;
-    RecordBytes::write(m_ieee.block(), kIeeeDeleteOrder, 1, quint32(file) + 1);
+    RecordBytes::write(m_ieee.block(), IeeeRecord::DeleteOrder, quint32(file) + 1);
     if (m_host)
         m_host->requestSave();
 }

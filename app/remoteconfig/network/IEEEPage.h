@@ -1,17 +1,13 @@
 // The IEEE 802.1X page (page index 54, IP cameras other than sub-type 6):
-// one 19552-byte record (parameter type 1003, read with the all-channels
-// request):
-//   4 user and 36 password (32 bytes each); 68 u8 version (0 "1", 1 "2");
-//   69 u8 on; 70, 71, 72 u8 the device holds the CA certificate, the
-//   client certificate, the private key; 73 u8 delete order and 74 u8
-//   install order (1 CA, 2 client certificate, 3 private key); 75 reserved;
-//   80 the text of the file being installed (19456 bytes); 19536 reserved.
-// An install reads the chosen file into the record with its order and
-// saves at once through the dialog's Save, a delete likewise. Once the
-// device accepted a write, both orders go back to 0 and the file text to
-// what the last read brought, so that no order is sent twice and a private
-// key does not stay in memory after it went out.
+// one IeeeRecord, read with the all-channels request. An install reads the
+// chosen file into the record with its order and saves at once through the
+// dialog's Save, a delete likewise. Once the device accepted a write, both
+// orders go back to 0 and the file text to what the last read brought, so
+// that no order is sent twice and a private key does not stay in memory
+// after it went out.
 #pragma once
+
+#include "IeeeRecord.h"
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
@@ -27,9 +23,8 @@ class IEEEPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 19552;
-    static constexpr int TextOffset = 80;
-    static constexpr int TextArea = 0x4C00;
+    static constexpr int RecordSize = IeeeRecord::Size;
+    static constexpr int TextArea = IeeeRecord::Text.width;
     enum File { CaCertificate = 0, ClientCertificate = 1, PrivateKey = 2 };
 
     IEEEPage(QWidget* parent, PageHost* host);

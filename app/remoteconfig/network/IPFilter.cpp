@@ -56,7 +56,7 @@ IPFilter::IPFilter(QWidget* parent)
     page->addWidget(table);
     page->addStretch();
 
-    binder().choice(mode, RecordBinder::block(m_filter, 4));
+    binder().choice(mode, RecordBinder::block(m_filter, IpFilterRecord::Mode));
     connect(addButton, &QPushButton::clicked, this, &IPFilter::OnBtnAddClicked);
     connect(deleteButton, &QPushButton::clicked, this, &IPFilter::OnBtnDelClicked);
     connect(table, &QTableWidget::itemChanged, this, &IPFilter::cellChanged);
@@ -78,7 +78,7 @@ void IPFilter::OnInitDlg()
 int IPFilter::shownEntries(const QVector<QByteArray>& entries)
 {
     int n = 0;
-    while (n < entries.size() && RecordBytes::u8(entries[n], 8) != 0)
+    while (n < entries.size() && RecordBytes::u8(entries[n], IpFilterEntry::FirstOctet) != 0)
         ++n;
     return n;
 }
@@ -86,10 +86,12 @@ int IPFilter::shownEntries(const QVector<QByteArray>& entries)
 QByteArray IPFilter::entryOf(const QByteArray& read, int row, const QByteArray& address, bool on)
 {
     QByteArray entry = read.size() == EntrySize ? read : ParamRecords::emptyRecord(EntrySize);
-    RecordBytes::write(entry, 0, 4, EntrySize);
-    RecordBytes::write(entry, 4, 4, 1u << (row % 32));
-    entry.replace(8, 4, address.left(4).leftJustified(4, '\0'));
-    RecordBytes::write(entry, 12, 1, on ? 1 : 0);
+    namespace E = IpFilterEntry;
+    RecordBytes::write(entry, EveryRecord::SizeWord, EntrySize);
+    RecordBytes::write(entry, E::RowBit, 1u << (row % 32));
+    const int width = E::Address.width;
+    entry.replace(E::Address.offset, width, address.left(width).leftJustified(width, '\0'));
+    RecordBytes::write(entry, E::On, on ? 1 : 0);
     return entry;
 }
 
@@ -121,7 +123,8 @@ void IPFilter::recordsShown()
     const int shown = shownEntries(m_filter.items());
     for (int i = 0; i < shown; ++i) {
         const QByteArray& e = m_filter.items()[i];
-        addRow(AddressText::show(e, 8, AddressText::Form::Padded), RecordBytes::u8(e, 12) != 0, i);
+        addRow(AddressText::show(e, IpFilterEntry::Address.offset, AddressText::Form::Padded),
+               RecordBytes::u8(e, IpFilterEntry::On) != 0, i);
     }
 }
 

@@ -1,13 +1,13 @@
 // The IP filter page (page index 38, IP cameras): a mode and a table of
-// addresses, each with its own switch (parameter type 547, read with the
-// all-channels request): an 8-byte header (4 u8 mode, 5 reserved) and a
-// list of 16-byte entries (4 u32 the row's bit, 1 << (row mod 32); 8 the
-// address, four octets; 12 u8 on; 13 reserved). The table shows the
-// entries up to the first whose address starts with 0, the device's end of
-// the list; a Save writes one entry per row, and refuses a row whose
-// address is not four decimal numbers 0 to 255 (an empty one would end the
-// list at the next read and hide the rows after it).
+// addresses, each with its own switch (the IP filter record, read with the
+// all-channels request). The table shows the entries up to the first whose
+// address starts with 0, the device's end of the list; a Save writes one
+// entry per row, and refuses a row whose address is not four decimal
+// numbers 0 to 255 (an empty one would end the list at the next read and
+// hide the rows after it).
 #pragma once
+
+#include "IpFilterRecord.h"
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
@@ -20,8 +20,8 @@ class IPFilter : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int HeaderSize = 8;
-    static constexpr int EntrySize = 16;
+    static constexpr int HeaderSize = IpFilterRecord::HeaderSize;
+    static constexpr int EntrySize = IpFilterEntry::Size;
 
     explicit IPFilter(QWidget* parent);
     void OnInitDlg() override;

@@ -1,5 +1,6 @@
 // A device account of the users record (type 505): 272 bytes per account,
-// after a 48-byte block the page sends none of.
+// after a 48-byte block the users page sends none of. The users page edits
+// the accounts; the DDNS page reads whether the first one has a password.
 #pragma once
 
 #include <RecordField.h>
