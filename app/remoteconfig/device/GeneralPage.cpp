@@ -473,8 +473,8 @@ void GeneralPage::recordsStored()
     QByteArray& r = m_general.block();
     if (olderRecord()) {
         // The short forms' own sizes, as the page keeps its working blocks.
-        RecordBytes::write(r, 4, 4, 44);
-        RecordBytes::write(r, 48, 4, 12);
+        RecordBytes::write(r, GeneralRecord::OlderClockPartSize, GeneralRecord::OlderClockPart);
+        RecordBytes::write(r, GeneralRecord::OlderNtpPartSize, GeneralRecord::OlderNtpPart);
         return;
     }
     // The current record goes back rebuilt from the page's own fields.
@@ -483,7 +483,8 @@ void GeneralPage::recordsStored()
             r[at] = '\0';
     // A record shorter than the layout goes back at the size it came, and
     // its size word must say so.
-    RecordBytes::write(r, 0, 4, quint32(std::min(CurrentSize, std::max(m_general.blockCame(), 4))));
+    const int came = std::max(m_general.blockCame(), GeneralRecord::SizeWord.end());
+    RecordBytes::write(r, GeneralRecord::SizeWord, quint32(std::min(CurrentSize, came)));
 }
 
 void GeneralPage::timeAdd()

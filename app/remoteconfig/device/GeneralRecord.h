@@ -10,6 +10,11 @@ namespace GeneralRecord {
 constexpr int CurrentSize = 160;
 constexpr int OlderSize = 72;
 constexpr RecordField SizeWord = RecordField::u32(0); // CurrentSize or OlderSize
+// The older layout's clock and NTP parts have size words of their own.
+constexpr RecordField OlderClockPartSize = RecordField::u32(4);
+constexpr RecordField OlderNtpPartSize = RecordField::u32(48);
+constexpr quint32 OlderClockPart = 44;
+constexpr quint32 OlderNtpPart = 12;
 // The device's clock: the year since 2000, then month, day, hour, minute
 // and second.
 constexpr RecordField Clock = RecordField::bytes(8, 7);

@@ -96,7 +96,7 @@ HDDPage::HDDPage(QWidget* parent)
     page->addWidget(table);
     page->addStretch();
 
-    binder().choice(overwrite, F::block(m_disks, 4));
+    binder().choice(overwrite, F::block(m_disks, HddRecord::Overwrite));
 }
 
 HDDPage::~HDDPage()
@@ -146,18 +146,21 @@ void HDDPage::startQueryDefault(Done done)
 
 void HDDPage::recordsShown()
 {
-    m_numbering = RecordBytes::read(m_disks.block(), 6, 1) != 0;
+    m_numbering = RecordBytes::read(m_disks.block(), HddRecord::Numbering) != 0;
     QSignalBlocker block(table);
     table->setRowCount(0);
     m_picked.fill(0);
     int position = 0;
     for (const QByteArray& disk : m_disks.items()) {
-        const quint64 state = RecordBytes::read(disk, 8, 4) | quint64(RecordBytes::read(disk, 12, 4)) << 32;
+        const auto wide = [&disk](const RecordArray& words) {
+            return quint64(RecordBytes::read(disk, words[0])) | quint64(RecordBytes::read(disk, words[1])) << 32;
+        };
+        const quint64 state = wide(HddDisk::State);
         if (state == 0)
             continue;
         const int row = table->rowCount();
         table->insertRow(row);
-        const int number = HddRules::diskNumber(RecordBytes::read(disk, 4, 4), m_numbering, position++);
+        const int number = HddRules::diskNumber(RecordBytes::read(disk, HddDisk::Mask), m_numbering, position++);
         auto* tick = new QTableWidgetItem;
         // A disk without a number, or a row past those a format can name,
         // cannot be picked.
@@ -169,17 +172,16 @@ void HDDPage::recordsShown()
         table->setItem(row, 1, hddCell(number > 0 ? QString::number(number) : QString()));
         const int stateText = HddRules::stateText(state);
         table->setItem(row, 2, hddCell(stateText ? LoadStringFromID(stateText) : QString()));
-        auto size = [&disk](int at) { return quint64(RecordBytes::read(disk, at, 4)) | quint64(RecordBytes::read(disk, at + 4, 4)) << 32; };
-        table->setItem(row, 3, hddCell(HddRules::sizeText(size(24))));
-        table->setItem(row, 4, hddCell(HddRules::sizeText(size(16))));
-        table->setItem(row, 5, hddCell(QString::number(size(32)) + LoadStringFromID(171)));
+        table->setItem(row, 3, hddCell(HddRules::sizeText(wide(HddDisk::Free))));
+        table->setItem(row, 4, hddCell(HddRules::sizeText(wide(HddDisk::Total))));
+        table->setItem(row, 5, hddCell(QString::number(wide(HddDisk::Recordings)) + LoadStringFromID(171)));
     }
 }
 
 void HDDPage::recordsStored()
 {
     QByteArray header = ParamRecords::emptyRecord(HddRules::HeaderSize);
-    RecordBytes::write(header, 4, 1, RecordBytes::read(m_disks.block(), 4, 1));
+    RecordBytes::write(header, HddRecord::Overwrite, RecordBytes::read(m_disks.block(), HddRecord::Overwrite));
     m_header.block() = header;
 }
 

@@ -3,6 +3,8 @@
 // format asks for and how its replies read.
 #pragma once
 
+#include "HddRecord.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -10,8 +12,8 @@
 
 namespace HddRules {
 
-constexpr int HeaderSize = 528;
-constexpr int DiskSize = 48;
+constexpr int HeaderSize = HddRecord::HeaderSize;
+constexpr int DiskSize = HddDisk::Size;
 constexpr int FormatRequestSize = 20;
 // The rows a format may pick: a mask has one bit per disk, disks 1 to 32.
 constexpr int PickableRows = 64;
@@ -24,7 +26,7 @@ struct Device
     bool tavol = false;
     bool juq = false;
 };
-// The texts of the overwrite list; its position is header byte 4.
+// The texts of the overwrite list; its position is HddRecord::Overwrite.
 QVector<int> overwriteTexts(const Device& d);
 
 // The number shown for a disk: its position from 1 in numbering mode, else

@@ -265,7 +265,7 @@ void IPCamera::edit(int row)
         }
         QByteArray& stored = *m_list.item(entry);
         stored = record;
-        RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
+        RecordBytes::write(stored, EveryRecord::SizeWord, IpcRules::Field::Size);
         RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
         RecordBytes::write(stored, IpcRules::Field::InUse, 1, 1);
         writeRecords({stored});
@@ -284,7 +284,7 @@ void IPCamera::remove(int row)
     if (entry < 0)
         return;
     QByteArray& stored = *m_list.item(entry);
-    RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
+    RecordBytes::write(stored, EveryRecord::SizeWord, IpcRules::Field::Size);
     RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
     RecordBytes::write(stored, IpcRules::Field::InUse, 1, 0);
     writeRecords({stored}, [this](PageResult result) { reportRemoval(result); });
@@ -321,7 +321,7 @@ void IPCamera::add(int row)
                 end(PageResult::Failed);
                 return;
             }
-            RecordBytes::write(stored, 0, 4, IpcRules::Field::Size);
+            RecordBytes::write(stored, EveryRecord::SizeWord, IpcRules::Field::Size);
             RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
             RecordBytes::write(stored, IpcRules::Field::InUse, 1, 1);
             writeRecords({stored});
@@ -351,7 +351,7 @@ void IPCamera::OnDeleteClicked()
             if (!checked || entry < 0 || (poeKept && locked(row)))
                 continue;
             QByteArray r = *m_list.item(entry);
-            RecordBytes::write(r, 0, 4, IpcRules::Field::Size);
+            RecordBytes::write(r, EveryRecord::SizeWord, IpcRules::Field::Size);
             RecordBytes::write(r, IpcRules::Field::InUse, 1, 0);
             RecordBytes::write(r, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
             m_configured[row] = false;
@@ -412,7 +412,7 @@ void IPCamera::readAnalog(std::function<void(int enabled)> next)
     for (int i = 0; i < m_analog.count(); ++i) {
         QByteArray& r = *m_analog.item(i);
         r.fill('\0', IpcRules::AnalogSize);
-        RecordBytes::write(r, 0, 4, IpcRules::AnalogSize);
+        RecordBytes::write(r, EveryRecord::SizeWord, IpcRules::AnalogSize);
     }
     exchange({{&m_analog, Step::Query}}, [this, next](PageResult) {
         int enabled = 0;
@@ -429,7 +429,7 @@ void IPCamera::readProtocols(std::function<void(const QStringList& names)> next)
     for (int i = 0; i < m_customProtocols.count(); ++i) {
         QByteArray& r = *m_customProtocols.item(i);
         r.fill('\0', IpcRules::CustomProtocolSize);
-        RecordBytes::write(r, 0, 4, IpcRules::CustomProtocolSize);
+        RecordBytes::write(r, EveryRecord::SizeWord, IpcRules::CustomProtocolSize);
     }
     exchange({{&m_customProtocols, Step::Query}}, [this, next](PageResult result) {
         // Every entry, the empty ones too, as the device's list.
