@@ -137,11 +137,12 @@ QVector<AlarmKit::Siren> AlarmKit::sirensOf(const QVector<QByteArray>& sensors)
 {
     QVector<Siren> sirens;
     for (const QByteArray& r : sensors) {
-        if (RecordBytes::u8(r, 36) != 4)
+        if (RecordBytes::u8(r, AlarmKitRecord::Kind) != AlarmKitRecord::SirenKind)
             continue;
-        const QByteArray field = r.mid(4, 24);
+        const QByteArray field = r.mid(AlarmKitRecord::Name.offset, AlarmKitRecord::Name.width);
         const int end = field.indexOf('\0');
-        sirens.append({QString::fromUtf8(end >= 0 ? field.left(end) : field), RecordBytes::u32(r, 32)});
+        sirens.append({QString::fromUtf8(end >= 0 ? field.left(end) : field),
+                       RecordBytes::u32(r, AlarmKitRecord::Number)});
     }
     return sirens;
 }
@@ -157,7 +158,7 @@ int AlarmKit::sirenEntry(const QVector<Siren>& sirens, quint32 kept)
 int AlarmKit::kindOf(int sensor) const
 {
     const QByteArray* r = m_kit.item(sensor);
-    return r ? RecordBytes::u8(*r, 36) : -1;
+    return r ? RecordBytes::u8(*r, AlarmKitRecord::Kind) : -1;
 }
 
 void AlarmKit::ChangePage(int page, int sensor)

@@ -1,19 +1,15 @@
 // The wireless alarm kit page (page index 43, its button kept hidden): the
 // kit's sensors, a list of 424-byte records of parameter type 595, shown
 // as a table; column 4 of a row opens the sensor's editor by its kind, in
-// place of the table, and the exit button returns to it.
-//
-// Record:
-//   4   name, 24 bytes            36  kind: 0 door, 1 PIR, 2 remote,
-//   28, 29, 31  shown only            3 shock, 4 siren
-//   32  u32 sensor number         40  kinds 0-2: the action set-up (24
-//                                     bytes); kind 4: the siren's week
-//                                     (336 bytes), 48 kept bytes
+// place of the table, and the exit button returns to it. AlarmKitRecord
+// lays out a sensor's record.
 // The editors' controls are bound to the bytes of the sensor whose editor
 // is open; leaving the editor, another sensor's editor or Save takes what
 // the operator changed, and only that, into its record. The page has no
 // factory values.
 #pragma once
+
+#include "AlarmKitRecord.h"
 
 #include <RecordPage.h>
 
@@ -27,7 +23,7 @@ class AlarmKit : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 424;
+    static constexpr int RecordSize = AlarmKitRecord::Size;
     enum Editor { Table = 0, TypeName = 1, Schedule = 2, Action = 3 };
 
     explicit AlarmKit(QWidget* parent);

@@ -1,5 +1,7 @@
 #include "AlarmKitMain.h"
 
+#include "AlarmKitRecord.h"
+
 #include <ParamRecords.h>
 
 #include <CXmlLanguage.h>
@@ -30,7 +32,7 @@ QHBoxLayout* alarmKitMainRow(QWidget* parent, int text, QWidget* list)
 
 QString alarmKitName(const QByteArray& record)
 {
-    const QByteArray field = record.mid(4, 24);
+    const QByteArray field = record.mid(AlarmKitRecord::Name.offset, AlarmKitRecord::Name.width);
     const int end = field.indexOf('\0');
     return QString::fromUtf8(end >= 0 ? field.left(end) : field);
 }
@@ -75,12 +77,13 @@ void AlarmKitMain::setSensors(const QVector<QByteArray>& sensors)
         const QByteArray& r = sensors[i];
         auto* check = new QTableWidgetItem;
         check->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        check->setCheckState(RecordBytes::u8(r, 31) != 0 ? Qt::Checked : Qt::Unchecked);
+        check->setCheckState(RecordBytes::u8(r, AlarmKitRecord::Ticked) != 0 ? Qt::Checked : Qt::Unchecked);
         table->setItem(i, 0, check);
-        const int kind = RecordBytes::u8(r, 36);
+        const int kind = RecordBytes::u8(r, AlarmKitRecord::Kind);
         if (kind <= 4)
             table->setItem(i, 1, new QTableWidgetItem(m_icons[kind], QString()));
-        const QString texts[] = {alarmKitName(r), QString::number(RecordBytes::u32(r, 32)), LoadStringFromID(1993)};
+        const QString texts[] = {alarmKitName(r), QString::number(RecordBytes::u32(r, AlarmKitRecord::Number)),
+                                 LoadStringFromID(1993)};
         for (int c = 2; c < 5; ++c) {
             auto* item = new QTableWidgetItem(texts[c - 2]);
             item->setTextAlignment(Qt::AlignCenter);
@@ -89,6 +92,6 @@ void AlarmKitMain::setSensors(const QVector<QByteArray>& sensors)
         }
     }
     const QByteArray last = sensors.isEmpty() ? QByteArray() : sensors.back();
-    list1131->setCurrentIndex(RecordBytes::u8(last, 28));
-    list1992->setCurrentIndex(RecordBytes::u8(last, 29));
+    list1131->setCurrentIndex(RecordBytes::u8(last, AlarmKitRecord::Armed));
+    list1992->setCurrentIndex(RecordBytes::u8(last, AlarmKitRecord::EntryDelay));
 }

@@ -1,7 +1,8 @@
 // The sensor table of the alarm kit page: one row per sensor (its check
 // box, kind icon, name, sensor number and text 1993, whose click opens the
-// sensor's editor), and two lists showing bytes 28 and 29 of the last
-// sensor. Table and lists only show: the page writes none of these bytes.
+// sensor's editor), and two lists showing the kit's arming and entry delay
+// as the last sensor's record holds them. Table and lists only show: the
+// page writes none of these bytes.
 #pragma once
 
 #include <ChangeControls.h>

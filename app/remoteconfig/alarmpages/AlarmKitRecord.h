@@ -4,7 +4,13 @@
 #include <RecordField.h>
 
 namespace AlarmKitRecord {
+constexpr int Size = 424;
 constexpr RecordField Name = RecordField::bytes(4, 24); // text with its NUL
+// Shown only: the kit's arming (list 1131) and entry delay (list 1992),
+// as the last sensor's record holds them, and the sensor's table box.
+constexpr RecordField Armed = RecordField::u8(28);
+constexpr RecordField EntryDelay = RecordField::u8(29);
+constexpr RecordField Ticked = RecordField::u8(31);
 constexpr RecordField Number = RecordField::u32(32);   // the sensor's number
 constexpr RecordField Kind = RecordField::u8(36);      // 0 door, 1 PIR, 2 remote, 3 shock, 4 siren
 constexpr int SirenKind = 4;

@@ -214,7 +214,7 @@ MotionPage::MotionPage(QWidget* parent)
         if (r && m_region->mode() == MotionRegion::Mode::Areas && m_region->size().rows == 200)
             for (int i = 0; i < 4; ++i)
                 if (areaLevels[i]->currentIndex() >= 0)
-                    RecordBytes::write(*r, 108 + i, 1, quint32(areaLevels[i]->currentIndex()));
+                    RecordBytes::write(*r, MotionRecord::AreaLevels[i], quint32(areaLevels[i]->currentIndex()));
     });
     connect(copyButton, &QPushButton::clicked, this, [this] {
         if (m_channels > 0)
@@ -415,7 +415,8 @@ void MotionPage::OnInitDlg()
 void MotionPage::applyGridSize(const QByteArray* record)
 {
     if (m_gridFromRecords && record)
-        m_region->setSize(RecordBytes::u8(*record, 52), RecordBytes::u8(*record, 53));
+        m_region->setSize(RecordBytes::u8(*record, MotionRecord::GridRows),
+                          RecordBytes::u8(*record, MotionRecord::GridColumns));
     const bool areas = m_region->mode() == MotionRegion::Mode::Areas;
     const bool fourLevels = areas && m_region->size().rows == 200;
     selectAllButton->setText(LoadStringFromID(areas ? 1629 : 349));
@@ -471,7 +472,7 @@ void MotionPage::followSwitches()
     m_sensitivityLabel->setEnabled(!ipOnHybrid);
     if (m_editions.bomrik) {
         const QByteArray* r = m_motion.item(shownChannel());
-        const bool on = r && RecordBytes::u8(*r, 9) != 0;
+        const bool on = r && RecordBytes::u8(*r, MotionRecord::Enable) != 0;
         for (QWidget* w : enable->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             w->setEnabled(on);
     }
@@ -479,7 +480,7 @@ void MotionPage::followSwitches()
 
 void MotionPage::copiedTo(int target)
 {
-    // A copy takes bytes 8 to 343 of the channel shown but the target's own
+    // A copy takes the settings of the channel shown but the target's own
     // channels 1-32 and grid size; a network recorder's channel of another
     // grid keeps its own sensitivity and cells too.
     const QByteArray* from = m_motion.item(shownChannel());
@@ -487,14 +488,18 @@ void MotionPage::copiedTo(int target)
     if (!from || !to)
         return;
     const QByteArray own = *to;
-    to->replace(8, RecordSize - 8, from->mid(8, RecordSize - 8));
-    to->replace(12, 4, own.mid(12, 4));
-    to->replace(52, 2, own.mid(52, 2));
+    const auto take = [to](const RecordField& f, const QByteArray& source) {
+        to->replace(f.offset, f.width, source.mid(f.offset, f.width));
+    };
+    namespace R = MotionRecord;
+    take(R::Settings, *from);
+    take(R::ChannelsLow, own);
+    take(R::GridSize, own);
     const MotionRegion::Size grid = m_region->size();
-    if (facts().classNibble == DeviceKind::IpChannelRecorder && RecordBytes::u8(own, 52) != grid.rows
-        && RecordBytes::u8(own, 53) != grid.columns) {
-        to->replace(8, 1, own.mid(8, 1));
-        to->replace(72, 200, own.mid(72, 200));
+    if (facts().classNibble == DeviceKind::IpChannelRecorder && RecordBytes::u8(own, R::GridRows) != grid.rows
+        && RecordBytes::u8(own, R::GridColumns) != grid.columns) {
+        take(R::Sensitivity, own);
+        take(R::LargeMask, own);
     }
 }
 

@@ -1,20 +1,11 @@
 // The motion detection page (page index 15): one 344-byte record of
 // parameter type 516 per channel, all read and written together, with the
-// region drawn over the channel's live picture (MotionRegion).
-//
-// Record:
-//   8   sensitivity list           19  text-1472 list (class 0) or box
-//   9   detection on (the group)   20  cell mask of grid kind 0
-//   10  text-1476 box              52, 53  the channel's grid size (kind 2)
-//   11  text-1477 list             54  text-1473 list, also at 56
-//   12  u32 record channels 1-32   55  text-1478 list, coded
-//   16  record list                56  one byte per output (two or more)
-//   17  record group               72  cell mask of grid kinds 1 and 2, or
-//   18  text-1475 box                  the areas and their sensitivities
-//   273 Push box                   312 u32 record channels 33-64
+// region drawn over the channel's live picture (MotionRegion); the record's
+// fields are MotionRecord's.
 #pragma once
 
 #include "Editions.h"
+#include "MotionRecord.h"
 
 #include <ChangeControls.h>
 #include <ChannelPreview.h>
@@ -33,7 +24,7 @@ class MotionPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 344;
+    static constexpr int RecordSize = MotionRecord::Size;
     static constexpr int Slots = 64;
 
     explicit MotionPage(QWidget* parent);

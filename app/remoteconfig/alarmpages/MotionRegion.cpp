@@ -124,7 +124,7 @@ void MotionRegion::rebuildUsed(const QByteArray& record)
 {
     m_used = 0;
     for (int i = 0; i < Areas; ++i)
-        if (RecordBytes::u8(record, 72 + i) == 1)
+        if (RecordBytes::u8(record, MotionRecord::AreaInUse[i]) == 1)
             m_used |= 1 << i;
 }
 
@@ -136,8 +136,10 @@ void MotionRegion::selectAll()
                 if (!m_marked[i])
                     continue;
                 m_marked[i] = false;
-                r->replace(72 + i, 1, QByteArray(1, '\0'));
-                r->replace(76 + 8 * i, 8, QByteArray(8, '\0'));
+                const RecordField inUse = MotionRecord::AreaInUse[i];
+                const RecordField rect = MotionRecord::AreaRects[i];
+                r->replace(inUse.offset, inUse.width, QByteArray(inUse.width, '\0'));
+                r->replace(rect.offset, rect.width, QByteArray(rect.width, '\0'));
             }
             rebuildUsed(*r);
         }
@@ -153,7 +155,8 @@ void MotionRegion::clearAll()
         if (QByteArray* r = m_shownRecord()) {
             // Every area, its flag and the sensitivities; the page writes
             // the sensitivities of its lists again.
-            r->replace(72, 200, QByteArray(200, '\0'));
+            const RecordField areas = MotionRecord::Areas;
+            r->replace(areas.offset, areas.width, QByteArray(areas.width, '\0'));
             m_used = 0;
             std::fill(std::begin(m_marked), std::end(m_marked), false);
         }
@@ -165,7 +168,10 @@ void MotionRegion::clearAll()
 
 QRect MotionRegion::areaOnEditor(const QByteArray& r, int i) const
 {
-    const auto v = [&r, i](int k) { return int(qint16(RecordBytes::u16(r, 76 + 8 * i + 2 * k))); };
+    const RecordField rect = MotionRecord::AreaRects[i];
+    const auto v = [&r, rect](int k) {
+        return int(qint16(RecordBytes::u16(r, rect.part(MotionRecord::AreaRectValues[k]))));
+    };
     return QRect(toEditor(v(0), EditorWidth, ReferenceWidth), toEditor(v(1), EditorHeight, ReferenceHeight),
                  toEditor(v(2), EditorWidth, ReferenceWidth), toEditor(v(3), EditorHeight, ReferenceHeight));
 }
@@ -197,7 +203,7 @@ bool MotionRegion::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (type == QEvent::MouseButtonPress) {
         for (int i = 0; i < Areas; ++i) {
-            if (RecordBytes::u8(*r, 72 + i) != 1)
+            if (RecordBytes::u8(*r, MotionRecord::AreaInUse[i]) != 1)
                 continue;
             const QRect a = areaOnEditor(*r, i);
             if (p.x() >= a.x() && p.x() <= a.x() + a.width() - 1 && p.y() >= a.y() && p.y() <= a.y() + a.height() - 1) {
@@ -225,8 +231,9 @@ bool MotionRegion::eventFilter(QObject* watched, QEvent* event)
             const QRect ref = referenceRect(m_dragStart, m_dragEnd);
             const int values[] = {ref.x(), ref.y(), ref.width(), ref.height()};
             for (int k = 0; k < 4; ++k)
-                RecordBytes::write(*r, 76 + 8 * i + 2 * k, 2, quint32(quint16(values[k])));
-            RecordBytes::write(*r, 72 + i, 1, 1);
+                RecordBytes::write(*r, MotionRecord::AreaRects[i].part(MotionRecord::AreaRectValues[k]),
+                                   quint32(quint16(values[k])));
+            RecordBytes::write(*r, MotionRecord::AreaInUse[i], 1);
             m_used |= 1 << i;
             break;
         }
@@ -257,7 +264,7 @@ void MotionRegion::paintOverlay(PreviewPainter& painter)
         return;
     if (const QByteArray* r = m_shownRecord()) {
         for (int i = 0; i < Areas; ++i) {
-            if (!(m_used & (1 << i)) || RecordBytes::u8(*r, 72 + i) == 0)
+            if (!(m_used & (1 << i)) || RecordBytes::u8(*r, MotionRecord::AreaInUse[i]) == 0)
                 continue;
             painter.outline(QPolygonF(QRectF(areaOnEditor(*r, i))), m_marked[i] ? Qt::red : Qt::blue, 1.0f);
         }

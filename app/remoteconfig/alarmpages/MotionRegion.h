@@ -3,17 +3,17 @@
 // that mark their region by rectangles, with the overlay drawn over the
 // picture.
 //
-// The region of a motion record:
-//   grid kind 0      cell mask at bytes 20-51 (at most 256 cells)
-//   grid kinds 1, 2  cell mask at bytes 72-271 (at most 1600 cells)
-//   areas (both sizes 200, or both 201, taken from bytes 52 and 53 in grid
-//   kind 2): byte 72 + i area i in use; bytes 76 + 8i four i16, left, top,
-//   width, height in a 704 x 576 picture; byte 108 + i its sensitivity.
-// Sizes that are neither (0, more cells than the mask holds, or one size of
-// 200 or 201 only) are no region: the editor stays idle and the bytes go
-// back as read. Cell (r, c) is bit r x columns + c of the mask, least
-// significant bit first.
+// The region of a motion record (MotionRecord): grid kind 0 has the small
+// cell mask (at most 256 cells), grid kinds 1 and 2 the large one (at most
+// 1600 cells); a grid of both sizes 200, or both 201 (kind 2 reads its size
+// from the record), is four areas instead, each a rectangle in a 704 x 576
+// picture. Sizes that are neither (0, more cells than the mask holds, or
+// one size of 200 or 201 only) are no region: the editor stays idle and the
+// bytes go back as read. Cell (r, c) is bit r x columns + c of the mask,
+// least significant bit first.
 #pragma once
+
+#include "MotionRecord.h"
 
 #include <PreviewPainter.h>
 
@@ -90,8 +90,9 @@ private:
     QRect areaOnEditor(const QByteArray& record, int area) const;
     void rebuildUsed(const QByteArray& record);
     void edited();
-    int maskOffset() const { return m_kind == 0 ? 20 : 72; }
-    int maskBytes() const { return m_kind == 0 ? 32 : 200; }
+    RecordField maskField() const { return m_kind == 0 ? MotionRecord::SmallMask : MotionRecord::LargeMask; }
+    int maskOffset() const { return maskField().offset; }
+    int maskBytes() const { return maskField().width; }
 
     RubberWidget* m_editor;
     std::function<QByteArray*()> m_shownRecord;
