@@ -22,11 +22,6 @@ namespace {
 using namespace MainStreamChoices;
 using F = RecordBinder;
 
-constexpr int kBitrate = MainStreamRecord::Bitrate.offset;
-constexpr int kResolution = MainStreamRecord::Resolution.offset;
-constexpr int kFrameRate = MainStreamRecord::FrameRate.offset;
-constexpr int kResolution960 = MainStreamRecord::Resolution960.offset;
-constexpr int kMode = MainStreamRecord::Mode.offset; // in the header
 
 // Rows of the group's form.
 constexpr int kAmrRow = 3;
@@ -263,14 +258,14 @@ void MainStreamPage::onModeChanged()
     QByteArray* r = shown();
     fill(resolution, modeResolutions(m_d, value));
     if (r) {
-        const int position = modeResolutionPosition(value, RecordBytes::u8(*r, kResolution),
-                                                    RecordBytes::u8(*r, kResolution960));
+        const int position = modeResolutionPosition(value, RecordBytes::u8(*r, MainStreamRecord::Resolution),
+                                                    RecordBytes::u8(*r, MainStreamRecord::Resolution960));
         resolution->setCurrentIndex(position < resolution->count() ? position : -1);
     }
     if (const auto change = modeFrameRates(m_d, value)) {
         fillFrameRates(change->rates);
         if (r)
-            selectFrameRate(modeFrameRateShown(value, RecordBytes::u8(*r, kFrameRate)));
+            selectFrameRate(modeFrameRateShown(value, RecordBytes::u8(*r, MainStreamRecord::FrameRate)));
     }
     rebuildBitrates();
 }
@@ -279,19 +274,19 @@ void MainStreamPage::onResolutionChanged()
 {
     QByteArray* r = shown();
     if (const auto change = resolutionFrameRates(m_d, resolution->currentIndex(), resolution->currentText(), m_listMode)) {
-        if (r && change->capRecordAt > 0 && RecordBytes::u8(*r, kFrameRate) > change->capRecordAt)
-            RecordBytes::write(*r, kFrameRate, 1, quint32(change->capRecordAt));
+        if (r && change->capRecordAt > 0 && RecordBytes::u8(*r, MainStreamRecord::FrameRate) > change->capRecordAt)
+            RecordBytes::write(*r, MainStreamRecord::FrameRate, quint32(change->capRecordAt));
         {
             std::unique_ptr<QSignalBlocker> quiet(change->quiet ? new QSignalBlocker(frameRate) : nullptr);
             fillFrameRates(change->rates);
         }
         if (r && change->selectRecord) {
-            const int fps = RecordBytes::u8(*r, kFrameRate);
+            const int fps = RecordBytes::u8(*r, MainStreamRecord::FrameRate);
             selectFrameRate(m_d.resolutionType == 9 && fps > 15 && change->rates.values.size() == 15 ? 15 : fps);
         }
     }
     if (r && !m_listMode) {
-        const int fps = RecordBytes::u8(*r, kFrameRate);
+        const int fps = RecordBytes::u8(*r, MainStreamRecord::FrameRate);
         if (fps <= frameRate->count())
             selectFrameRate(fps);
     }
@@ -310,7 +305,8 @@ void MainStreamPage::rebuildBitrates()
         return;
     if (!list.codes.isEmpty() && !r)
         return;
-    bitrate->setCurrentIndex(ruleSelection(list, r ? int(RecordBytes::u32(*r, kBitrate)) : -1, bitrate->count()));
+    bitrate->setCurrentIndex(
+        ruleSelection(list, r ? int(RecordBytes::u32(*r, MainStreamRecord::Bitrate)) : -1, bitrate->count()));
 }
 
 void MainStreamPage::showAudioRow()
@@ -349,12 +345,12 @@ void MainStreamPage::recordsShown()
     // The recorder's mode as the device holds it, when records arrive; a
     // channel shown later keeps the mode the operator chose meanwhile.
     if (m_fresh && byMode(m_d)) {
-        const int at = mode->findData(int(RecordBytes::u8(m_main.block(), kMode)));
+        const int at = mode->findData(int(RecordBytes::u8(m_main.block(), MainStreamRecord::Mode)));
         if (at >= 0)
             mode->setCurrentIndex(at);
     }
     m_fresh = false;
-    const int fps = RecordBytes::u8(*r, kFrameRate);
+    const int fps = RecordBytes::u8(*r, MainStreamRecord::FrameRate);
     if (m_d.resolutionType != 7) {
         if (m_d.oneResolution()) {
             frameRate->setCurrentIndex(frameRate->count() > 0 ? 0 : -1);
@@ -372,10 +368,12 @@ void MainStreamPage::recordsShown()
         else
             onModeChanged();
     } else {
-        resolution->setCurrentIndex(resolutionPosition(m_d, RecordBytes::u8(*r, kResolution), resolution->count()));
+        resolution->setCurrentIndex(
+            resolutionPosition(m_d, RecordBytes::u8(*r, MainStreamRecord::Resolution), resolution->count()));
     }
     rebuildBitrates();
-    const int at = bitratePosition(m_d, bitrateInput(), int(RecordBytes::u32(*r, kBitrate)), textsOf(bitrate));
+    const int at =
+        bitratePosition(m_d, bitrateInput(), int(RecordBytes::u32(*r, MainStreamRecord::Bitrate)), textsOf(bitrate));
     if (at >= 0 && at < bitrate->count())
         bitrate->setCurrentIndex(at);
     showAudioRow();
@@ -388,18 +386,19 @@ void MainStreamPage::restoreUnderMode(const StreamDeviceFacts& d, QByteArray& r,
                                       const std::function<QString(const Entry&)>& text)
 {
     const Entries entries = modeResolutions(d, mode);
-    int position = modeResolutionPosition(mode, RecordBytes::u8(r, kResolution), RecordBytes::u8(r, kResolution960));
+    int position = modeResolutionPosition(mode, RecordBytes::u8(r, MainStreamRecord::Resolution),
+                                          RecordBytes::u8(r, MainStreamRecord::Resolution960));
     if (position >= entries.size())
         position = -1;
     const StoredCode code = resolutionToStore(d, mode, position);
     if (code.offset > 0)
         RecordBytes::write(r, code.offset, 1, quint32(code.code));
-    int fps = RecordBytes::u8(r, kFrameRate);
+    int fps = RecordBytes::u8(r, MainStreamRecord::FrameRate);
     if (const auto change = modeFrameRates(d, mode)) {
         const int shown = modeFrameRateShown(mode, fps);
         if (change->rates.values.contains(shown)) {
             fps = shown;
-            RecordBytes::write(r, kFrameRate, 1, quint32(fps));
+            RecordBytes::write(r, MainStreamRecord::FrameRate, quint32(fps));
         }
     }
     BitrateInput in;
@@ -414,7 +413,7 @@ void MainStreamPage::restoreUnderMode(const StreamDeviceFacts& d, QByteArray& r,
     QStringList texts;
     for (const Entry& e : list.entries)
         texts << text(e);
-    const int old = int(RecordBytes::u32(r, kBitrate));
+    const int old = int(RecordBytes::u32(r, MainStreamRecord::Bitrate));
     int at = bitratePosition(d, in, old, texts);
     if (at < 0 || at >= texts.size())
         at = ruleSelection(list, old, texts.size());
@@ -422,7 +421,7 @@ void MainStreamPage::restoreUnderMode(const StreamDeviceFacts& d, QByteArray& r,
         return;
     const int stored = bitrateToStore(d, in, at, texts[at]);
     if (stored >= 0)
-        RecordBytes::write(r, kBitrate, 4, quint32(stored));
+        RecordBytes::write(r, MainStreamRecord::Bitrate, quint32(stored));
 }
 
 // ---- the frame budget, copy and save ------------------------------------------------
@@ -442,8 +441,9 @@ bool MainStreamPage::framesWithinBudget()
     int sum = 0;
     for (int n = 0; n < m_d.channels && n < m_main.count(); ++n) {
         const QByteArray& r = *m_main.item(n);
-        sum += weightedFrames(value, RecordBytes::u8(r, kResolution), RecordBytes::u8(r, kResolution960),
-                              RecordBytes::u8(r, kFrameRate));
+        sum += weightedFrames(value, RecordBytes::u8(r, MainStreamRecord::Resolution),
+                              RecordBytes::u8(r, MainStreamRecord::Resolution960),
+                              RecordBytes::u8(r, MainStreamRecord::FrameRate));
     }
     if (sum <= budget)
         return true;
@@ -489,10 +489,10 @@ PageResult MainStreamPage::checkBeforeSave()
     }
     const int value = modeValue();
     QByteArray& header = m_main.block();
-    if (byMode(m_d) && value >= 0 && value != RecordBytes::u8(header, kMode)) {
+    if (byMode(m_d) && value >= 0 && value != RecordBytes::u8(header, MainStreamRecord::Mode)) {
         for (int n = 0; n < m_main.count(); ++n)
             restoreUnderMode(m_d, *m_main.item(n), value, mode->currentIndex(), textOf);
-        RecordBytes::write(header, kMode, 1, quint32(value));
+        RecordBytes::write(header, MainStreamRecord::Mode, quint32(value));
         showRecords();
         if (!framesWithinBudget()) {
             m_overBudget = true;

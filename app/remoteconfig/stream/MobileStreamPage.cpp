@@ -18,8 +18,6 @@ namespace {
 using namespace SubStreamChoices;
 using F = RecordBinder;
 
-constexpr int kMobileBitrate = MobileStreamRecord::Bitrate.offset;
-constexpr int kMobileFrameRate = MobileStreamRecord::FrameRate.offset;
 
 constexpr int kMobileResolutionRow = 0;
 constexpr int kMobileAudioRow = 3;
@@ -88,7 +86,7 @@ void MobileStreamPage::OnInitDlg()
 
 QVector<int> MobileStreamPage::frameRateCodes() const
 {
-    return bytesAt(m_mobile, kMobileFrameRate);
+    return bytesAt(m_mobile, MobileStreamRecord::FrameRate);
 }
 
 void MobileStreamPage::recordsShown()
@@ -97,9 +95,9 @@ void MobileStreamPage::recordsShown()
     const QByteArray* r = m_mobile.item(shownChannel());
     if (!r)
         return;
-    const int position = mobileFrameRatePosition(m_d, RecordBytes::u8(*r, kMobileFrameRate));
+    const int position = mobileFrameRatePosition(m_d, RecordBytes::u8(*r, MobileStreamRecord::FrameRate));
     frameRate->setCurrentIndex(position < frameRate->count() ? position : -1);
-    const int at = mobileBitratePosition(m_d, int(RecordBytes::u32(*r, kMobileBitrate)));
+    const int at = mobileBitratePosition(m_d, int(RecordBytes::u32(*r, MobileStreamRecord::Bitrate)));
     if (m_d.classNibble != 3 || at >= 0)
         bitrate->setCurrentIndex(at < bitrate->count() ? at : -1);
     resolution->setCurrentIndex(resolution->count() > 0 ? 0 : -1);
@@ -112,7 +110,7 @@ void MobileStreamPage::onFrameRateChosen()
     const Lowered lowered =
         mobileFastChannelRule(m_d.standard, m_d.fpsLimitType, frameRateCodes(), shownChannel(), code);
     for (int n : lowered.channels)
-        RecordBytes::write(*m_mobile.item(n), kMobileFrameRate, 1, quint32(lowered.to));
+        RecordBytes::write(*m_mobile.item(n), MobileStreamRecord::FrameRate, quint32(lowered.to));
 }
 
 void MobileStreamPage::copyTo(const QVector<int>& targets)

@@ -40,11 +40,11 @@ void StreamRecordPage::keepChannelRecords(ParamRecords& records, int tableSize)
     }
 }
 
-QVector<int> StreamRecordPage::bytesAt(const ParamRecords& records, int offset)
+QVector<int> StreamRecordPage::bytesAt(const ParamRecords& records, const RecordField& field)
 {
     QVector<int> bytes;
     for (const QByteArray& r : records.items())
-        bytes << RecordBytes::u8(r, offset);
+        bytes << RecordBytes::u8(r, field);
     return bytes;
 }
 

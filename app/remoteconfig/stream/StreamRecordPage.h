@@ -28,8 +28,8 @@ protected:
     // Never more records than the device's table holds, nor than channels:
     // the write sends back exactly those.
     void keepChannelRecords(ParamRecords& records, int tableSize);
-    // The byte at offset of every record, in channel order.
-    static QVector<int> bytesAt(const ParamRecords& records, int offset);
+    // The value of one byte's field of every record, in channel order.
+    static QVector<int> bytesAt(const ParamRecords& records, const RecordField& field);
 
     // On a network recorder the dialog's index of the main and the mobile
     // stream page is its newer page of that stream: an edit of the older

@@ -21,8 +21,6 @@ namespace {
 using namespace SubStreamChoices;
 using F = RecordBinder;
 
-constexpr int kSubBitrate = SubStreamRecord::Bitrate.offset;
-constexpr int kSubFrameRate = SubStreamRecord::FrameRate.offset;
 
 // Rows of the form.
 constexpr int kSubSwitchRow = 0;
@@ -122,7 +120,7 @@ void SubStreamPage::fillBitrates(const Bitrates& b)
 
 QVector<int> SubStreamPage::frameRateCodes() const
 {
-    return bytesAt(m_sub, kSubFrameRate);
+    return bytesAt(m_sub, SubStreamRecord::FrameRate);
 }
 
 void SubStreamPage::recordsShown()
@@ -131,11 +129,11 @@ void SubStreamPage::recordsShown()
     const QByteArray* r = m_sub.item(shownChannel());
     if (!r)
         return;
-    const int code = RecordBytes::u8(*r, kSubFrameRate);
+    const int code = RecordBytes::u8(*r, SubStreamRecord::FrameRate);
     const int position = frameRatePosition(m_d, code);
     frameRate->setCurrentIndex(position < frameRate->count() ? position : -1);
     resolution->setCurrentIndex(resolution->count() > 0 ? 0 : -1);
-    const int bitrateCode = int(RecordBytes::u32(*r, kSubBitrate));
+    const int bitrateCode = int(RecordBytes::u32(*r, SubStreamRecord::Bitrate));
     if (special(m_d)) {
         fillBitrates(specialBitrates());
     } else if (m_d.bitrateByFps) {
@@ -171,7 +169,7 @@ void SubStreamPage::onFrameRateChosen()
     }
     const Lowered lowered = fastChannelRule(m_d.standard, m_d.fpsLimitType, frameRateCodes(), shownChannel(), code);
     for (int n : lowered.channels)
-        RecordBytes::write(*m_sub.item(n), kSubFrameRate, 1, quint32(lowered.to));
+        RecordBytes::write(*m_sub.item(n), SubStreamRecord::FrameRate, quint32(lowered.to));
 }
 
 void SubStreamPage::copyTo(const QVector<int>& targets)

@@ -35,9 +35,9 @@ VideoRoi::VideoRoi(QWidget* parent)
     picture = false;
     infoLabel->setText(QStringLiteral("ROI"));
     // Only the three streams are asked for.
-    QByteArray request(36, '\0');
-    RecordBytes::write(request, 0, 4, 36);
-    RecordBytes::write(request, 4, 4, 0x07);
+    QByteArray request(ChannelRequest::Size, '\0');
+    RecordBytes::write(request, EveryRecord::SizeWord, ChannelRequest::Size);
+    RecordBytes::write(request, ChannelRequest::FirstWord, 0x07);
     m_roi.setRequest(request);
 
     previewArea->setFixedSize(375, 300);
