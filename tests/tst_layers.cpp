@@ -234,6 +234,8 @@ private slots:
     void configurationPagesKnowOnlyTheirHost();
     void configurationPagesHoldNoDeviceHandle();
     void configurationPagesAskThroughTheirQuestions();
+    void configurationPagesNameTheirFields_data();
+    void configurationPagesNameTheirFields();
 };
 
 void TestLayers::shippedCodeStaysInItsLayer_data()
@@ -562,6 +564,32 @@ void TestLayers::configurationPagesAskThroughTheirQuestions()
             files << file;
     QVERIFY(files.size() > 50);
     const QStringList wrong = linesMatching(files, modal);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// A record's fields are declared once, in its layout header beside its
+// pages (a file named after the record, <Name>Record.h): no other source of
+// the configuration pages hands the record accessors an offset as a number.
+void TestLayers::configurationPagesNameTheirFields_data()
+{
+    QTest::addColumn<QString>("accessors");
+    QTest::newRow("numbers") << QStringLiteral("read|write|u8|u16|u32");
+    QTest::newRow("texts") << QStringLiteral("text|writeText");
+}
+
+void TestLayers::configurationPagesNameTheirFields()
+{
+    QFETCH(QString, accessors);
+    const QRegularExpression byNumber(QStringLiteral("\\bRecordBytes::(%1)\\s*\\([^,]*,\\s*\\d").arg(accessors));
+    const QString first = accessors.section(QLatin1Char('|'), 0, 0);
+    QVERIFY(byNumber.match(QStringLiteral("RecordBytes::%1(*m_records.item(n), 36").arg(first)).hasMatch());
+    QVERIFY(!byNumber.match(QStringLiteral("RecordBytes::%1(r, EveryRecord::SizeWord").arg(first)).hasMatch());
+    QStringList files;
+    for (const QString& file : filesBelow(QStringLiteral("app/remoteconfig"), {"*.cpp", "*.h"}))
+        if (!file.endsWith(QLatin1String("Record.h")))
+            files << file;
+    QVERIFY(files.size() > 50);
+    const QStringList wrong = linesMatching(files, byNumber);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
