@@ -42,13 +42,13 @@
 //   {
 //   public:
 //       explicit RtspPage(QWidget* parent)
-//           : RecordPage(parent), m_rtsp(addRecords(ParamType::Rtsp, ParamRecords::blockOnly(64)))
+//           : RecordPage(parent), m_rtsp(addRecords(ParamType::Rtsp, ParamRecords::blockOnly(RtspRecord::Size)))
 //       {
 //           infoLabel->setText(LoadStringFromID(646));
 //           m_service = new ComboBox(this);
 //           m_port = new LineEdit(this, 5);
-//           binder().choice(m_service, RecordBinder::block(m_rtsp, 4));
-//           binder().number(m_port, RecordBinder::block(m_rtsp, 8, 2));
+//           binder().choice(m_service, RecordBinder::block(m_rtsp, RtspRecord::Service));
+//           binder().number(m_port, RecordBinder::block(m_rtsp, RtspRecord::Port));
 //       }
 //       void OnInitDlg() override { m_service->addItems({LoadStringFromID(1493), LoadStringFromID(1494)}); }
 //

@@ -5,6 +5,8 @@
 // texts of the records.
 #pragma once
 
+#include <CustomProtocolRecord.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -58,9 +60,10 @@ constexpr int FixedFlag = 188;
 constexpr int FixedChannel = 189;
 } // namespace Found
 
-constexpr int CustomProtocolSize = 284;
-constexpr int CustomProtocolName = 12;
-constexpr int CustomProtocols = 16;
+// The custom protocols' names are read up to 36 bytes, past their field.
+constexpr int CustomProtocolSize = CustomProtocolRecord::Size;
+constexpr int CustomProtocolName = CustomProtocolRecord::Name.offset;
+constexpr int CustomProtocols = CustomProtocolRecord::Count;
 constexpr int AnalogSize = 96;
 constexpr int AnalogEnable = 28;
 

@@ -108,14 +108,15 @@ void CloudEmailPage::OnInitDlg()
                           ParamRecords::blockOnly(ex ? CloudRules::EmailExSize : CloudRules::EmailSize));
     m_email->setRequest(ParamRecords::Request::None);
     using F = RecordBinder;
-    binder().choice(enable, F::block(*m_email, 225));
-    binder().choice(encryption, F::block(*m_email, 224));
-    DecimalText::bind(binder(), port, F::block(*m_email, 220, 4));
-    NetPageKit::text(binder(), server, F::block(*m_email, 4, CloudRules::TextField));
-    NetPageKit::text(binder(), sender, F::block(*m_email, 40, CloudRules::TextField));
-    NetPageKit::text(binder(), password, F::block(*m_email, 76, CloudRules::TextField));
+    namespace R = CloudEmailRecord;
+    binder().choice(enable, F::block(*m_email, R::Enable));
+    binder().choice(encryption, F::block(*m_email, R::Encryption));
+    DecimalText::bind(binder(), port, F::block(*m_email, R::Port));
+    NetPageKit::text(binder(), server, F::block(*m_email, R::Server));
+    NetPageKit::text(binder(), sender, F::block(*m_email, R::Sender));
+    NetPageKit::text(binder(), password, F::block(*m_email, R::Password));
     if (ex)
-        NetPageKit::text(binder(), receiver, F::block(*m_email, 112, CloudRules::TextField));
+        NetPageKit::text(binder(), receiver, F::block(*m_email, R::Receiver));
 
     // Connected once the lists are filled: setting up applies no choice.
     connect(enable, qOverload<int>(&QComboBox::currentIndexChanged), this, &CloudEmailPage::OnComboxChangedEmailEnable);

@@ -1,9 +1,6 @@
 // The cloud e-mail half of the cloud page (page index 19), held by
-// CloudStorage_And_EmailPage. Devices of cloud kind 3 keep a 240-byte record
-// (parameter type 564), the others 228 bytes (552): 4 server, 40 sender, 76
-// password (36 bytes each), on 564 112 the receiver (36 bytes); 220 u32 the
-// SMTP port, 224 encryption, 225 switch (2: the built-in mail service of
-// edition Tivok). Other bytes go back as read.
+// CloudStorage_And_EmailPage: one CloudEmailRecord, the larger one on
+// devices of cloud kind 3.
 //
 // The page offers the e-mail test (301); its request carries the typed
 // server and credentials and goes to the page's receiver on cloud kind 3,

@@ -4,6 +4,7 @@
 // answers asks for, and the e-mail test's request.
 #pragma once
 
+#include "CloudEmailRecord.h"
 #include "CloudStorageRecord.h"
 #include "EmailRecord.h"
 
@@ -16,8 +17,8 @@ class CloudRules
 public:
     static constexpr int StorageSize = CloudStorageRecord::Size;     // the storage record of every other cloud kind
     static constexpr int StorageExSize = CloudStorageExRecord::Size; // the storage record of cloud kind 3
-    static constexpr int EmailSize = 228;
-    static constexpr int EmailExSize = 240;
+    static constexpr int EmailSize = CloudEmailRecord::Size;
+    static constexpr int EmailExSize = CloudEmailRecord::ExSize;
     static constexpr int ExtendedKind = 3;
 
     static constexpr quint16 ActivateType = 321;

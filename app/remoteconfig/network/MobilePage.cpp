@@ -43,9 +43,9 @@ MobilePage::MobilePage(QWidget* parent)
     page->addStretch();
 
     using F = RecordBinder;
-    binder().text(user, F::block(m_mobile, 4, 36));
-    binder().text(password, F::block(m_mobile, 40, 36));
-    DecimalText::bind(binder(), port, F::block(m_mobile, 76, 4));
+    binder().text(user, F::block(m_mobile, MobileRecord::User));
+    binder().text(password, F::block(m_mobile, MobileRecord::Password));
+    DecimalText::bind(binder(), port, F::block(m_mobile, MobileRecord::Port));
 }
 
 void MobilePage::OnInitDlg()

@@ -1,8 +1,9 @@
 // The mobile access page (page index 11): the user name, password and port
-// of the device's mobile-client access, one 84-byte record (parameter type
-// 527): 4 user, 40 password (36 bytes each), 76 u32 port, 80 reserved.
-// A Save needs a user name; a blank one will do.
+// of the device's mobile-client access, one MobileRecord. A Save needs a
+// user name; a blank one will do.
 #pragma once
+
+#include "MobileRecord.h"
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
@@ -12,7 +13,7 @@ class MobilePage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 84;
+    static constexpr int RecordSize = MobileRecord::Size;
 
     explicit MobilePage(QWidget* parent);
     void OnInitDlg() override;

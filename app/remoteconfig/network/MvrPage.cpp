@@ -28,11 +28,11 @@ MvrPage::MvrPage(QWidget* parent)
 
     using F = RecordBinder;
     for (int k = 0; k < 3; ++k)
-        binder().choice(switches[size_t(k)], F::block(m_mvr, 4 + k));
-    binder().choice(source, F::block(m_mvr, 7));
-    NetPageKit::text(binder(), text, F::block(m_mvr, 8, 36));
-    DecimalText::bind(binder(), number, F::block(m_mvr, 44, 4));
-    binder().choice(step, F::block(m_mvr, 48));
+        binder().choice(switches[size_t(k)], F::block(m_mvr, MvrRecord::Switches[k]));
+    binder().choice(source, F::block(m_mvr, MvrRecord::SpeedSource));
+    NetPageKit::text(binder(), text, F::block(m_mvr, MvrRecord::Vehicle));
+    DecimalText::bind(binder(), number, F::block(m_mvr, MvrRecord::Number));
+    binder().choice(step, F::block(m_mvr, MvrRecord::Step));
     m_typed.number(number, LoadStringFromID(2108), 0, 4294967295LL);
 }
 

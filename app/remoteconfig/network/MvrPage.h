@@ -1,8 +1,8 @@
-// The mobile recorder page (page index 46, class-1 recorders): one 60-byte
-// record (parameter type 538), read with the all-channels request:
-//   4, 5, 6 u8 switches; 7 u8 speed source (0 GPS, 1 sensor); 8 vehicle
-//   text (36 bytes); 44 u32 number; 48 u8 step (0-8); 49 reserved.
+// The mobile recorder page (page index 46, class-1 recorders): one
+// MvrRecord, read with the all-channels request.
 #pragma once
+
+#include "MvrRecord.h"
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
@@ -14,7 +14,7 @@ class MvrPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 60;
+    static constexpr int RecordSize = MvrRecord::Size;
 
     explicit MvrPage(QWidget* parent);
     void OnInitDlg() override;

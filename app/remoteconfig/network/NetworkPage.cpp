@@ -142,11 +142,12 @@ void NetworkPage::OnInitDlg()
     }
     connect(modeList, qOverload<int>(&QComboBox::currentIndexChanged), this, &NetworkPage::doChannelComboBoxMode);
 
-    AddressText::bind(binder(), address, F::block(m_network, 4), AddressText::Form::Plain);
-    AddressText::bind(binder(), mask, F::block(m_network, 8), AddressText::Form::Plain);
-    AddressText::bind(binder(), gateway, F::block(m_network, 12), AddressText::Form::Plain);
-    DecimalText::bind(binder(), mediaPort, F::block(m_network, 16, 4));
-    DecimalText::bind(binder(), webPort, F::block(m_network, 20, 4));
+    namespace R = NetworkRecord;
+    AddressText::bind(binder(), address, F::block(m_network, R::Address), AddressText::Form::Plain);
+    AddressText::bind(binder(), mask, F::block(m_network, R::Mask), AddressText::Form::Plain);
+    AddressText::bind(binder(), gateway, F::block(m_network, R::Gateway), AddressText::Form::Plain);
+    DecimalText::bind(binder(), mediaPort, F::block(m_network, R::MediaPort));
+    DecimalText::bind(binder(), webPort, F::block(m_network, R::WebPort));
     // Edition Tivok has no PPPoE entry: its stored 1 shows the first entry.
     // A mode the list does not offer leaves the entry shown.
     ChoiceCodec::Rule modes;
@@ -155,19 +156,19 @@ void NetworkPage::OnInitDlg()
         return at >= 0 ? at : modeList->currentIndex();
     };
     modes.code = [this](int position) { return qint64(modeList->itemData(position).toUInt()); };
-    binder().choice(modeList, F::block(m_network, 24), modes);
-    binder().choice(switch1, F::block(m_network, 25));
-    DecimalText::bind(binder(), extraNumber, F::block(m_network, 26, 2));
-    AddressText::bind(binder(), dns1, F::block(m_network, 28), AddressText::Form::Plain);
-    AddressText::bind(binder(), dns2, F::block(m_network, 32), AddressText::Form::Plain);
-    binder().text(pppoeUser, F::block(m_network, 36, 36));
-    binder().text(pppoePassword, F::block(m_network, 72, 36));
-    binder().text(dialString1, F::block(m_network, 108, 36));
-    binder().text(dialString2, F::block(m_network, 144, 36));
-    binder().text(dialUser, F::block(m_network, 180, 36));
-    binder().text(dialPassword, F::block(m_network, 216, 36));
+    binder().choice(modeList, F::block(m_network, R::Mode), modes);
+    binder().choice(switch1, F::block(m_network, R::Switch1));
+    DecimalText::bind(binder(), extraNumber, F::block(m_network, R::ExtraNumber));
+    AddressText::bind(binder(), dns1, F::block(m_network, R::Dns1), AddressText::Form::Plain);
+    AddressText::bind(binder(), dns2, F::block(m_network, R::Dns2), AddressText::Form::Plain);
+    binder().text(pppoeUser, F::block(m_network, R::PppoeUser));
+    binder().text(pppoePassword, F::block(m_network, R::PppoePassword));
+    binder().text(dialString1, F::block(m_network, R::DialString1));
+    binder().text(dialString2, F::block(m_network, R::DialString2));
+    binder().text(dialUser, F::block(m_network, R::DialUser));
+    binder().text(dialPassword, F::block(m_network, R::DialPassword));
     if (e.tavol)
-        binder().choice(switch2, F::block(m_network, 252));
+        binder().choice(switch2, F::block(m_network, R::Switch2));
 }
 
 void NetworkPage::doChannelComboBoxMode()

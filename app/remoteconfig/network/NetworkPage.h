@@ -1,13 +1,8 @@
 // The network page (page index 6): addressing mode, IPv4 addresses, ports,
-// the PPPoE and dial-up credentials and two switches, one 272-byte record
-// (parameter type 511):
-//   4 address, 8 mask, 12 gateway (four octets each); 16 u32 media port;
-//   20 u32 web port; 24 u8 mode; 25 u8 switch 1; 26 u16 extra number;
-//   28 and 32 DNS servers; 36, 72 PPPoE user and password; 108, 144 the
-//   dial-up texts; 180, 216 dial-up user and password (36 bytes each);
-//   252 u8 switch 2 (edition Tavol only); 253 reserved.
+// the PPPoE and dial-up credentials and two switches, one NetworkRecord.
 #pragma once
 
+#include "NetworkRecord.h"
 #include "NetworkRules.h"
 
 #include <ChangeControls.h>
@@ -22,7 +17,7 @@ class NetworkPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 272;
+    static constexpr int RecordSize = NetworkRecord::Size;
 
     explicit NetworkPage(QWidget* parent);
     void OnInitDlg() override;

@@ -37,12 +37,12 @@ PlatformPage::PlatformPage(QWidget* parent)
     }, true);
 
     using F = RecordBinder;
-    NetPageKit::text(binder(), textB, F::block(m_platform, 4, 36));
-    NetPageKit::text(binder(), textA, F::block(m_platform, 40, 36));
-    DecimalText::bind(binder(), number, F::block(m_platform, 76, 4));
-    binder().choice(platformType, F::block(m_platform, 80));
-    binder().choice(enable, F::block(m_platform, 81));
-    binder().choice(transport, F::block(m_platform, 82));
+    NetPageKit::text(binder(), textB, F::block(m_platform, PlatformRecord::DeviceId));
+    NetPageKit::text(binder(), textA, F::block(m_platform, PlatformRecord::Server));
+    DecimalText::bind(binder(), number, F::block(m_platform, PlatformRecord::Number));
+    binder().choice(platformType, F::block(m_platform, PlatformRecord::PlatformType));
+    binder().choice(enable, F::block(m_platform, PlatformRecord::Enable));
+    binder().choice(transport, F::block(m_platform, PlatformRecord::Transport));
 }
 
 void PlatformPage::OnInitDlg()

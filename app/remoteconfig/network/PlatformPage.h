@@ -1,9 +1,8 @@
-// The platform access page (page index 45, class-1 recorders): one 88-byte
-// record (parameter type 529), read with the all-channels request:
-//   4 device ID text (36 bytes); 40 server address text (36 bytes); 76 u32
-//   device number; 80 u8 platform type; 81 u8 switch; 82 u8 transport
-//   (0 UDP, 1 TCP); 83 reserved.
+// The platform access page (page index 45, class-1 recorders): one
+// PlatformRecord, read with the all-channels request.
 #pragma once
+
+#include "PlatformRecord.h"
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
@@ -13,7 +12,7 @@ class PlatformPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 88;
+    static constexpr int RecordSize = PlatformRecord::Size;
 
     explicit PlatformPage(QWidget* parent);
     void OnInitDlg() override;

@@ -81,14 +81,15 @@ ProtocolPage::ProtocolPage(QWidget* parent)
     page->addStretch();
 
     using F = RecordBinder;
-    NetPageKit::text(binder(), name, F::item(m_protocols, 12, 16));
-    binder().check(subStream, F::item(m_protocols, 8));
-    DecimalText::bind(binder(), mainPort, F::item(m_protocols, 28, 4));
-    binder().choice(mainType, F::item(m_protocols, 32));
-    NetPageKit::text(binder(), mainPath, F::item(m_protocols, 36, 120));
-    DecimalText::bind(binder(), subPort, F::item(m_protocols, 156, 4));
-    binder().choice(subType, F::item(m_protocols, 160));
-    NetPageKit::text(binder(), subPath, F::item(m_protocols, 164, 120));
+    namespace R = CustomProtocolRecord;
+    NetPageKit::text(binder(), name, F::item(m_protocols, R::Name));
+    binder().check(subStream, F::item(m_protocols, R::SubStream));
+    DecimalText::bind(binder(), mainPort, F::item(m_protocols, R::MainPort));
+    binder().choice(mainType, F::item(m_protocols, R::MainType));
+    NetPageKit::text(binder(), mainPath, F::item(m_protocols, R::MainPath));
+    DecimalText::bind(binder(), subPort, F::item(m_protocols, R::SubPort));
+    binder().choice(subType, F::item(m_protocols, R::SubType));
+    NetPageKit::text(binder(), subPath, F::item(m_protocols, R::SubPath));
 
     const QString port = LoadStringFromID(2205);
     m_typed.number(mainPort, TypedInput::fieldName(port) + QStringLiteral(" (") + LoadStringFromID(2207) + ')', 0, 65535);

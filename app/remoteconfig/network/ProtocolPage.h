@@ -1,14 +1,11 @@
 // The stream protocol page (page index 58, edition BOMRIK): the recorder's
-// sixteen custom protocols for its IP cameras, 284 bytes each (parameter
-// type 589, one list item per protocol), shown one at a time:
-//   8 u8 sub stream used; 12 name (16 bytes); 28 u32 main port; 32 u8 main
-//   type; 36 main path (120 bytes); 156 u32 sub port; 160 u8 sub type;
-//   164 sub path (120 bytes); the bytes between are reserved.
-// Choosing another protocol keeps the edits of the one shown; every Save
-// sends all sixteen.
+// sixteen custom protocols for its IP cameras (CustomProtocolRecord, one
+// list item per protocol), shown one at a time. Choosing another protocol
+// keeps the edits of the one shown; every Save sends all sixteen.
 #pragma once
 
 #include <ChangeControls.h>
+#include <CustomProtocolRecord.h>
 #include <RecordPage.h>
 #include <TypedInput.h>
 
@@ -18,8 +15,8 @@ class ProtocolPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int ItemSize = 284;
-    static constexpr int Protocols = 16;
+    static constexpr int ItemSize = CustomProtocolRecord::Size;
+    static constexpr int Protocols = CustomProtocolRecord::Count;
 
     explicit ProtocolPage(QWidget* parent);
     void OnInitDlg() override;

@@ -55,11 +55,11 @@ RTSPPage::RTSPPage(QWidget* parent)
     page->addStretch();
 
     using F = RecordBinder;
-    DecimalText::bind(binder(), port, F::block(m_rtsp, 4, 4));
-    binder().choice(authentication, F::block(m_rtsp, 8, 4));
-    binder().choice(service, F::block(m_rtsp, 12, 4));
-    NetPageKit::text(binder(), user, F::block(m_rtsp, 16, 32));
-    NetPageKit::text(binder(), password, F::block(m_rtsp, 48, 32));
+    DecimalText::bind(binder(), port, F::block(m_rtsp, RtspRecord::Port));
+    binder().choice(authentication, F::block(m_rtsp, RtspRecord::Authentication));
+    binder().choice(service, F::block(m_rtsp, RtspRecord::Service));
+    NetPageKit::text(binder(), user, F::block(m_rtsp, RtspRecord::User));
+    NetPageKit::text(binder(), password, F::block(m_rtsp, RtspRecord::Password));
     connect(service, qOverload<int>(&QComboBox::currentIndexChanged), this, &RTSPPage::OnCurrentIndexChanged);
 }
 

@@ -1,10 +1,9 @@
-// The RTSP page (page index 13): the device's RTSP service, one 84-byte
-// record (parameter type 548): 4 u32 port; 8 u32 authentication switch;
-// 12 u32 service switch; 16 user name and 48 password (32 bytes each);
-// 80 a check flag and 81 reserved, written back as read. The credentials
-// are never written to the log. IP cameras show the switch and the port.
+// The RTSP page (page index 13): the device's RTSP service, one RtspRecord.
+// The credentials are never written to the log. IP cameras show the switch
+// and the port.
 #pragma once
 
+#include "RtspRecord.h"
 #include "RtspRules.h"
 
 #include <ChangeControls.h>
@@ -17,7 +16,7 @@ class RTSPPage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 84;
+    static constexpr int RecordSize = RtspRecord::Size;
 
     explicit RTSPPage(QWidget* parent);
     void OnInitDlg() override;

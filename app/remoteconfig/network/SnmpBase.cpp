@@ -65,14 +65,15 @@ SnmpBase::SnmpBase(QWidget* parent)
     m_typed.address(trapAddress, m_labels.value(trapAddress)->text());
 
     using F = RecordBinder;
-    binder().mask({v1, v2c}, F::block(m_snmp, 4));
-    NetPageKit::text(binder(), agent1, F::block(m_snmp, 5, 16));
-    NetPageKit::text(binder(), agent2, F::block(m_snmp, 21, 16));
-    binder().check(trap, F::block(m_snmp, 37));
-    NetPageKit::text(binder(), trapText, F::block(m_snmp, 38, 16));
-    AddressText::bind(binder(), trapAddress, F::block(m_snmp, 54), AddressText::Form::Padded);
-    binder().check(option1, F::block(m_snmp, 58));
-    binder().check(option2, F::block(m_snmp, 59));
+    namespace R = SnmpRecord;
+    binder().mask({v1, v2c}, F::block(m_snmp, R::Versions));
+    NetPageKit::text(binder(), agent1, F::block(m_snmp, R::Agent1));
+    NetPageKit::text(binder(), agent2, F::block(m_snmp, R::Agent2));
+    binder().check(trap, F::block(m_snmp, R::TrapOn));
+    NetPageKit::text(binder(), trapText, F::block(m_snmp, R::TrapText));
+    AddressText::bind(binder(), trapAddress, F::block(m_snmp, R::TrapAddress), AddressText::Form::Padded);
+    binder().check(option1, F::block(m_snmp, R::TrapOption1));
+    binder().check(option2, F::block(m_snmp, R::TrapOption2));
 
     connect(v1, &QCheckBox::stateChanged, this, &SnmpBase::OnSNMPV1Clicked);
     connect(v2c, &QCheckBox::stateChanged, this, &SnmpBase::OnSNMPV2CClicked);

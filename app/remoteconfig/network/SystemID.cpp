@@ -28,6 +28,6 @@ SystemID::SystemID(QWidget* parent)
     page->addLayout(row);
     page->addStretch();
 
-    DecimalText::bind(binder(), id, RecordBinder::block(m_id, 4, 4));
+    DecimalText::bind(binder(), id, RecordBinder::block(m_id, SystemIdRecord::Id));
     m_typed.number(id, label->text(), 0, 999);
 }

@@ -1,8 +1,9 @@
 // The system ID page (page index 25, with capability bit 0x2000): the
-// device's system ID, 0 to 999 as typed, a u32 at 4 of a 24-byte record
-// (parameter type 558); bytes 8 to 23 reserved. A stored value above 999
-// shows as it is and goes back unchanged unless edited.
+// device's system ID of its SystemIdRecord, 0 to 999 as typed. A stored
+// value above 999 shows as it is and goes back unchanged unless edited.
 #pragma once
+
+#include "SystemIdRecord.h"
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
@@ -12,7 +13,7 @@ class SystemID : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 24;
+    static constexpr int RecordSize = SystemIdRecord::Size;
 
     explicit SystemID(QWidget* parent);
 
