@@ -569,27 +569,35 @@ void TestLayers::configurationPagesAskThroughTheirQuestions()
 
 // A record's fields are declared once, in its layout header beside its
 // pages (a file named after the record, <Name>Record.h): no other source of
-// the configuration pages hands the record accessors an offset as a number.
+// the configuration pages hands the record accessors or a binding row an
+// offset as a number.
 void TestLayers::configurationPagesNameTheirFields_data()
 {
-    QTest::addColumn<QString>("accessors");
-    QTest::newRow("numbers") << QStringLiteral("read|write|u8|u16|u32");
-    QTest::newRow("texts") << QStringLiteral("text|writeText");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("byNumber"); // a line the rule refuses
+    QTest::addColumn<QString>("byName");   // and the same by its field
+    QTest::newRow("numbers") << "RecordBytes::(read|write|u8|u16|u32)" << "RecordBytes::u8(*m_records.item(n), 36)"
+                             << "RecordBytes::u8(*m_records.item(n), AlarmKitRecord::Kind)";
+    QTest::newRow("texts") << "RecordBytes::(text|writeText)" << "RecordBytes::writeText(r, 4, 36, name)"
+                           << "RecordBytes::writeText(r, EmailRecord::Server, name)";
+    QTest::newRow("binding rows") << "(RecordBinder|\\w*F)::(block|item)" << "ScheduleF::item(m_schedule, 140, 8)"
+                                  << "F::item(m_schedule, ScheduleRecord::ValuesA.span())";
 }
 
 void TestLayers::configurationPagesNameTheirFields()
 {
-    QFETCH(QString, accessors);
-    const QRegularExpression byNumber(QStringLiteral("\\bRecordBytes::(%1)\\s*\\([^,]*,\\s*\\d").arg(accessors));
-    const QString first = accessors.section(QLatin1Char('|'), 0, 0);
-    QVERIFY(byNumber.match(QStringLiteral("RecordBytes::%1(*m_records.item(n), 36").arg(first)).hasMatch());
-    QVERIFY(!byNumber.match(QStringLiteral("RecordBytes::%1(r, EveryRecord::SizeWord").arg(first)).hasMatch());
+    QFETCH(QString, call);
+    QFETCH(QString, byNumber);
+    QFETCH(QString, byName);
+    const QRegularExpression offset(QStringLiteral("\\b%1\\s*\\([^,]*,\\s*\\d").arg(call));
+    QVERIFY(offset.match(byNumber).hasMatch());
+    QVERIFY(!offset.match(byName).hasMatch());
     QStringList files;
     for (const QString& file : filesBelow(QStringLiteral("app/remoteconfig"), {"*.cpp", "*.h"}))
         if (!file.endsWith(QLatin1String("Record.h")))
             files << file;
     QVERIFY(files.size() > 50);
-    const QStringList wrong = linesMatching(files, byNumber);
+    const QStringList wrong = linesMatching(files, offset);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
