@@ -3,7 +3,7 @@
 // bits of its little-endian value are its own. Every record of a parameter
 // type is declared once, in a layout header next to its pages:
 //
-//   namespace RtspRecord {
+//   namespace ExampleRecord {
 //   constexpr int Size = 80;
 //   constexpr RecordField Port = RecordField::u32(4);
 //   constexpr RecordField Authentication = RecordField::u32(8);

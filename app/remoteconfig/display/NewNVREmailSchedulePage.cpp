@@ -7,7 +7,7 @@ constexpr unsigned char kEmailScheduleKind2 = 0x04;
 
 NewNVREmailSchedulePage::NewNVREmailSchedulePage(QWidget* parent, int alarmInputs, _SERVER_INFO_* info, int variant)
     : WeekSchedulePage(parent, EmailMode, alarmInputs, info, variant, ParamType::NewEmailSchedule, RecordSize,
-                       BlockSize, WeekAt)
+                       BlockSize, NvrEmailScheduleRecord::Week, NvrEmailScheduleRecord::Copied)
 {
 }
 
@@ -27,11 +27,12 @@ NewNVREmailSchedulePage* NewNVREmailSchedulePage::make(ParamDlg* holder)
 
 void NewNVREmailSchedulePage::spreadBlock(const QByteArray& block, QVector<unsigned char*> weeks)
 {
-    if (block.size() < 4 + kEmailScheduleCells)
+    const int cells = NvrEmailScheduleRecord::BlockCells.offset;
+    if (block.size() < cells + kEmailScheduleCells)
         return;
     for (unsigned char* week : weeks)
         for (int c = 0; c < kEmailScheduleCells; ++c)
-            week[c] = block[4 + c] == 1 ? (week[c] | kEmailScheduleKind2) : (week[c] & ~kEmailScheduleKind2);
+            week[c] = block[cells + c] == 1 ? (week[c] | kEmailScheduleKind2) : (week[c] & ~kEmailScheduleKind2);
 }
 
 void NewNVREmailSchedulePage::spreadKind2(const unsigned char* from, QVector<unsigned char*> weeks)
@@ -46,8 +47,9 @@ QByteArray NewNVREmailSchedulePage::blockFrom(const unsigned char* week)
 {
     QByteArray block(BlockSize, '\0');
     RecordBytes::write(block, EveryRecord::SizeWord, quint32(BlockSize));
+    const int cells = NvrEmailScheduleRecord::BlockCells.offset;
     for (int c = 0; c < kEmailScheduleCells; ++c)
-        block[4 + c] = char((week[c] & kEmailScheduleKind2) ? 1 : 0);
+        block[cells + c] = char((week[c] & kEmailScheduleKind2) ? 1 : 0);
     return block;
 }
 

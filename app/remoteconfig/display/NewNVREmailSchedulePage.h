@@ -1,8 +1,7 @@
 // The e-mail schedule of NVR-class devices on the week board, which the
-// e-mail page (index 10) shows beside its own settings: a 1924-byte block
-// (parameter type 578) whose bytes 4 to 339 are the device-wide kind-2
-// schedule (1 = on), and one 392-byte record per channel, its cells at 8 and
-// an unshown eighth row at 344 that a copy carries.
+// e-mail page (index 10) shows beside its own settings: a block with the
+// device-wide kind-2 schedule, and one record per channel with its week and
+// an unshown eighth row that a copy carries (NvrEmailScheduleRecord).
 //
 // Kind 2 is the device's, not a channel's: a query spreads the block's kind
 // 2 over every channel, leaving a channel spreads its kind 2 to the others,
@@ -10,15 +9,16 @@
 // so that records and block never disagree.
 #pragma once
 
+#include "NvrEmailScheduleRecord.h"
 #include "WeekSchedulePage.h"
 
 class NewNVREmailSchedulePage : public WeekSchedulePage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 392;
-    static constexpr int WeekAt = 8;
-    static constexpr int BlockSize = 1924;
+    static constexpr int RecordSize = NvrEmailScheduleRecord::Size;
+    static constexpr int WeekAt = NvrEmailScheduleRecord::Week.offset;
+    static constexpr int BlockSize = NvrEmailScheduleRecord::BlockSize;
     static constexpr int EmailIndex = 10;
 
     // parent, alarm inputs, the device's record (for the kinds), variant byte.

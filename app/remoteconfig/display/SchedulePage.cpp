@@ -187,11 +187,8 @@ SchedulePage::SchedulePage(QWidget* parent)
                       std::make_shared<ChoiceCodec>(valueB, ChoiceCodec::Form::Position),
                       [this] { return ValuesB[m_weekday]; }),
                   ScheduleF::item(m_schedule, RecordField::bytes(ValuesB.first.offset, 8)));
-    // A copy to channels takes everything but the record's head: both
-    // modes, every weekday and the week board's cells.
-    binder()
-        .bind(std::make_shared<CopiedBytesCodec>(), ScheduleF::item(m_schedule, RecordField::bytes(8, RecordSize - 8)))
-        .copied();
+    // A copy to channels takes everything but the record's head.
+    binder().bind(std::make_shared<CopiedBytesCodec>(), ScheduleF::item(m_schedule, Copied)).copied();
 
     setChannelChoice(channels, ChannelRows::Form::Numbered, 0, ChannelRows::Options{true, false});
     connect(mode, qOverload<int>(&QComboBox::activated), this, &SchedulePage::modeChosen);

@@ -3,19 +3,16 @@
 // of 24 hours, one per schedule kind, and on channels that offer it a second
 // mode with two rows and two values per weekday.
 //
-// Its record (parameter type 520), one 2268-byte record per channel, no
-// header; weekday w of 0-6, hour masks u32 with bit h for hour h:
-//   mode 0: green at 8 + 4w, yellow at 40 + 4w, red at 72 + 4w
-//   u8 at 136: 1 when the channel offers the mode choice; u8 mode at 137
-//   mode 1: value A at 140 + w (index + 1), value B at 148 + w (index),
-//           green at 156 + 4w, red at 188 + 4w
-//   the week board's half-hour cells at 348, and the rest, kept
+// Its record is a ScheduleRecord per channel, no header: hour masks with
+// bit h for hour h; bytes it does not name are kept.
 //
 // The mode is the page's: a channel that offers the choice brings its own,
 // one that does not keeps the mode shown. A byte outside a choice's list
 // shows no choice (or mode 0) and stays as it came unless the operator
 // changes that choice.
 #pragma once
+
+#include "ScheduleRecord.h"
 
 #include <ChangeControls.h>
 #include <RecordPage.h>
@@ -29,7 +26,7 @@ class SchedulePage : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 2268;
+    static constexpr int RecordSize = ScheduleRecord::Size;
     static constexpr int Slots = 64;
 
     explicit SchedulePage(QWidget* parent);

@@ -23,4 +23,10 @@ constexpr RecordArray Mode1Green{RecordField::u32(156), 4, 7};
 constexpr RecordArray Mode1Red{RecordField::u32(188), 4, 7};
 // Every mask and value of both modes.
 constexpr RecordField Masks = RecordField::bytes(8, Mode1Red.span().end() - 8);
+// The newer recorders' week board over the same record: day d's half hour
+// h at 348 + 48d + h, bit k kind k on.
+constexpr RecordField Week = RecordField::bytes(348, 7 * 48);
+// What a copy to other channels takes: everything after the record's head,
+// both modes, every weekday and the week board's cells.
+constexpr RecordField Copied = RecordField::bytes(8, Size - 8);
 } // namespace ScheduleRecord

@@ -26,13 +26,14 @@ RemoteDeviceFacts nvrScheduleFacts(_SERVER_INFO_* info)
 } // namespace
 
 WeekSchedulePage::WeekSchedulePage(QWidget* parent, Mode mode, int alarmInputs, _SERVER_INFO_* info, int variant,
-                                   ParamType type, int recordSize, int blockSize, int weekAt)
+                                   ParamType type, int recordSize, int blockSize, RecordField week,
+                                   RecordField copied)
     : RecordPage(parent),
       channels(new TqComboBox(this)),
       copyButton(new QPushButton(LoadStringFromID(1490), this)),
       backButton(new QPushButton(LoadStringFromID(68), this)),
       m_mode(mode),
-      m_weekAt(weekAt),
+      m_weekAt(week.offset),
       m_records(addRecords(type, ParamRecords::fixed(recordSize, Slots, blockSize))),
       m_group(new QGroupBox(LoadStringFromID(1449), this))
 {
@@ -106,9 +107,7 @@ WeekSchedulePage::WeekSchedulePage(QWidget* parent, Mode mode, int alarmInputs, 
     // the eighth row.
     binder().bind(std::make_shared<HeldBytesCodec>(m_week.data(), kNvrScheduleCells),
                   RecordBinder::item(m_records, RecordField::bytes(m_weekAt, kNvrScheduleCells)));
-    binder()
-        .bind(std::make_shared<CopiedBytesCodec>(), RecordBinder::item(m_records, RecordField::bytes(8, recordSize - 8)))
-        .copied();
+    binder().bind(std::make_shared<CopiedBytesCodec>(), RecordBinder::item(m_records, copied)).copied();
     setChannelChoice(channels, ChannelRows::Form::Numbered);
     connect(copyButton, &QPushButton::clicked, this, [this] { openCopy(copyButton, PageCopy::Corner::TopRight); });
 }

@@ -50,10 +50,10 @@ public:
 protected:
     // parent, mode, alarm inputs, the device's record (read before
     // SetServerInfo, for the kinds), the variant byte; the type, its record
-    // size (a block of blockSize before the records) and where the week
-    // lies in a record.
+    // size (a block of blockSize before the records), the week's field in a
+    // record and the bytes a copy to other channels takes.
     WeekSchedulePage(QWidget* parent, Mode mode, int alarmInputs, _SERVER_INFO_* info, int variant, ParamType type,
-                     int recordSize, int blockSize, int weekAt);
+                     int recordSize, int blockSize, RecordField week, RecordField copied);
 
     QVector<ChannelRow> channelRows() const override;
     void recordsShown() override;
