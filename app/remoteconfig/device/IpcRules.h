@@ -5,6 +5,7 @@
 // texts of the records.
 #pragma once
 
+#include <AnalogChannelRecord.h>
 #include <CustomProtocolRecord.h>
 
 #include <QByteArray>
@@ -64,8 +65,8 @@ constexpr int FixedChannel = 189;
 constexpr int CustomProtocolSize = CustomProtocolRecord::Size;
 constexpr int CustomProtocolName = CustomProtocolRecord::Name.offset;
 constexpr int CustomProtocols = CustomProtocolRecord::Count;
-constexpr int AnalogSize = 96;
-constexpr int AnalogEnable = 28;
+constexpr int AnalogSize = AnalogChannelRecord::Size;
+constexpr int AnalogEnable = AnalogChannelRecord::State.offset;
 
 // Channel n as a write names it: bit n below 32, else 0xFFFF0000 + n.
 quint32 channelWord(int channel);

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 
 AnalogCh::AnalogCh(QWidget* parent)
     : RecordPage(parent),
@@ -37,7 +36,7 @@ AnalogCh::AnalogCh(QWidget* parent)
         box->hide();
         grid->addWidget(box, i / 4 + 1, i % 4);
         boxes.append(box);
-        binder().check(box, RecordBinder::slot(m_slots, i, StateAt));
+        binder().check(box, RecordBinder::slot(m_slots, i, AnalogChannelRecord::State));
     }
     auto* page = new QVBoxLayout(this);
     // The heading stands where every page's does.
@@ -71,13 +70,9 @@ int AnalogCh::served(int analogChannels)
 QStringList AnalogCh::tableRow(int channel, const QByteArray& record, const QString& channelWord,
                                const QString& offText, const QString& onText)
 {
-    QString name;
-    if (record.size() >= NameAt + NameSize) {
-        const char* field = record.constData() + NameAt;
-        const void* end = std::memchr(field, 0, NameSize);
-        name = QString::fromUtf8(field, end ? int(static_cast<const char*>(end) - field) : NameSize);
-    }
-    return {channelWord + QString::number(channel + 1), name, RecordBytes::u8(record, StateAt) ? onText : offText};
+    const QString name = RecordBytes::text(record, AnalogChannelRecord::Name);
+    return {channelWord + QString::number(channel + 1), name,
+            RecordBytes::u8(record, AnalogChannelRecord::State) ? onText : offText};
 }
 
 void AnalogCh::recordsShown()

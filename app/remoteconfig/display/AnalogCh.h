@@ -1,16 +1,14 @@
 // The analog channel page of a hybrid recorder: a read-only table of each
 // analog channel's name and state as last read, and one box per channel
-// setting the state Save writes. Type 597, one 96-byte record per analog
-// channel, read into fixed slots:
-//
-//   u32 size; name at 8, 20 bytes (NUL-terminated when shorter); u8 state at
-//   28 (0 off, else on); the rest kept.
+// setting the state Save writes: an AnalogChannelRecord per analog
+// channel, read into fixed slots.
 //
 // The page serves 64 analog channels; a device that reports more is served
 // for its first 64 (query capacity, boxes, table rows and the write alike).
 // It has no channel choice, no copy and no defaults.
 #pragma once
 
+#include <AnalogChannelRecord.h>
 #include <ChangeControls.h>
 #include <RecordPage.h>
 
@@ -23,11 +21,11 @@ class AnalogCh : public RecordPage
 {
     Q_OBJECT
 public:
-    static constexpr int RecordSize = 96;
+    static constexpr int RecordSize = AnalogChannelRecord::Size;
     static constexpr int Slots = 64;
-    static constexpr int NameAt = 8;
-    static constexpr int NameSize = 20;
-    static constexpr int StateAt = 28;
+    static constexpr int NameAt = AnalogChannelRecord::Name.offset;
+    static constexpr int NameSize = AnalogChannelRecord::Name.width;
+    static constexpr int StateAt = AnalogChannelRecord::State.offset;
 
     explicit AnalogCh(QWidget* parent);
     void OnInitDlg() override;
