@@ -1,12 +1,8 @@
 // The snapshot settings page of a hybrid recorder: five choices per channel,
-// each byte the index of its entry. Type 598, one 16-byte record per
-// channel, no header:
+// each byte the index of its entry: one CaptureSetRecord per channel, no
+// header; the bytes it does not name are kept.
 //
-//   u32 size; u8 at 8 (off, on; text 2120); u8 at 9 (off, on; text 2124);
-//   u8 stream at 10 (main, sub; text 2121); u8 steps at 11 and 12 (one of
-//   seven; texts 2122, 2123); bytes 4-7 and 13-15 kept.
-//
-// Copy takes bytes 8 to 12 to the checked channels; a default query builds
+// Copy takes the five choices to the checked channels; a default query builds
 // the channel rows again, as a query does.
 #pragma once
 

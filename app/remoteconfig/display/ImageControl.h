@@ -4,11 +4,8 @@
 // modes) beside the channel's live picture. Flips and five mode choices save
 // the page at once.
 //
-// Its record (104 bytes, one layout): a choice at 8, delay 1-36 at 9, angle
-// flip at 11, lens flip at 12, rotation at 13, choices at 14, 15, 16 (3D
-// noise, level at 17), 18 (WDR, level at 19), 20, 21 (white balance, red,
-// green and blue at 22-24), 25, u32 shutter at 28, defog at 33 (strength at
-// 34), iris at 35. Three forms of it:
+// Its record is an ImageControlRecord (104 bytes, one layout; the delay
+// 1-36). Three forms of it:
 //   per channel   recorders with IP channels: type 587, one record per
 //                 channel (at most 64)
 //   single 587    the 0x54510406 camera: type 587, one list item; rotation

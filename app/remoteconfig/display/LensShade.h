@@ -1,10 +1,7 @@
 // The lens shading page of a camera: the OD switch and, enabled only while
-// it is on, an option and a level. One device-wide 72-byte record of type
-// 592, read and written as a list of one item:
-//
-//   u32 size; u32 at 4, written 0xFFFFFFFF whatever came; u8 OD at 8; u8
-//   level at 9 (stored 6 - level: 0 is level 6, 5 is level 1); u8 option
-//   at 10 (off, on); the rest kept.
+// it is on, an option and a level. One device-wide LensShadeRecord, read
+// and written as a list of one item; the level is stored as 6 - level (0 is
+// level 6, 5 is level 1), and the bytes the record does not name are kept.
 //
 // It has no defaults.
 #pragma once

@@ -2,15 +2,8 @@
 // recorders and of class-0 recorders without IP channels): each channel's
 // name and on-screen choices, and two device-wide choices in the header.
 //
-// Its record (parameter type 501):
-//   header, 8 bytes: u32 size; u8 text-236 choice at 4; u8 text-237 choice
-//                    at 5 (not on variant 2 or 3 devices)
-//   item, 104 bytes per channel: u32 size; u8 text-233 choice (0-4) at 8;
-//                    u8 text-234 choice at 9; u8 copy of the text-236
-//                    choice at 10; u8 text-237 choice at 11 (variant 2 and 3;
-//                    elsewhere a copy of header byte 5);
-//                    name at 12, 20 bytes, or at 40, 32 bytes with long
-//                    channel names
+// Its record (parameter type 501) is an OsdRecord: a header and an item per
+// channel.
 #pragma once
 
 #include <ChangeControls.h>

@@ -5,13 +5,7 @@
 // dragging two labels over the channel's live picture; the page draws their
 // outlines and texts on it.
 //
-// Its record (parameter type 573), 200 bytes per channel:
-//   u16 name x at 8, y at 10; u16 clock x at 12, y at 14 (704 x 576 grid)
-//   name at 16, 40 bytes; name shown at 56; clock shown at 57 (63 on
-//   clock-variant devices); date order in bits 4-7 and clock kind in bits
-//   0-3 of 58; text-1439 choice at 59 (2: not offered); transparency at 60
-//   (62 on the 0x54510406 camera); text-234 choice at 61; text-2132 choice
-//   at 63
+// Its record (parameter type 573) is a NewLivingRecord per channel.
 #pragma once
 
 #include <ChangeControls.h>

@@ -3,9 +3,9 @@
 // selected by pressing inside one, cleared when selected. No widget: the page
 // feeds it the mouse and draws what it holds, and tables test it alone.
 //
-// Zone block i of the record (24 bytes at 12 + 24 i): u32 size 24, u32
-// enable, i32 left, top, width, height on the 704 x 576 grid. Zones in use
-// come first: a reader stops at the first disabled block.
+// The zones are the blocks of a PrivacyCoverRecord, their rectangles on the
+// 704 x 576 grid. Zones in use come first: a reader stops at the first
+// disabled block.
 #pragma once
 
 #include <FieldBytes.h>

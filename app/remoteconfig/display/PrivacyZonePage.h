@@ -2,9 +2,8 @@
 // rectangles masked out of the picture, drawn with the mouse over the
 // channel's live preview, where the page shows them.
 //
-// Its record (parameter type 509), 108 bytes per channel: the switch in bits
-// 0-1 of byte 8 (either bit on; written as bit 0, bits 2-7 kept), then four
-// 24-byte zone blocks from byte 12 (see PrivacyZoneEditor).
+// Its record is a PrivacyCoverRecord per channel: the switch, then four
+// zone blocks (see PrivacyZoneEditor).
 #pragma once
 
 #include "PrivacyZoneEditor.h"

@@ -1,13 +1,8 @@
 // The record parameter page: per channel whether it records, which stream it
 // records and (in the per-channel form) pre-recording; device-wide the pack
-// length, a hidden choice and (in the device-wide form) pre-recording. One
-// 8-byte header and one 12-byte record per channel of parameter type 519.
-//
-//   header  u32 size; u8 hidden choice at 4 (texts 608, 609); u8 pack length
-//           at 5 (index into 15/30/45/60 min, on cameras 5/10/15); u8
-//           pre-recording at 6 in the device-wide form
-//   record  u32 size; u8 recording at 8; u8 record stream at 9 (the entry's
-//           value); u8 pre-recording at 10 in the per-channel form
+// length, a hidden choice and (in the device-wide form) pre-recording: the
+// header and the channels' records of a RecParaRecord. The pack length is
+// an index into 15/30/45/60 minutes, on cameras 5/10/15.
 //
 // Records are addressed by the channel a row names, never by the row's
 // position: a network recorder lists its connected channels only.

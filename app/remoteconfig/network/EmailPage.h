@@ -1,9 +1,6 @@
 // The SMTP half of the e-mail page (page index 10), held by
-// Email_And_EmailSchedulePage: one 264-byte record (parameter type 514):
-// 4 server, 40 sender, 76 password, 112 receiver 1, 148 and 184 receivers 2
-// and 3, 228 login user (36-byte texts), 220 u32 port, 224 switch, 225
-// encryption, 226 interval; byte 227 and everything the device's generation
-// does not show go back as read. Devices of the newer e-mail settings (bit
+// Email_And_EmailSchedulePage: one EmailRecord, whose bytes the device's
+// generation does not show go back as read. Devices of the newer e-mail settings (bit
 // 4 of login-reply byte 287) show three receivers and the user and test
 // with 413; the others one receiver and test with 301. The test request
 // carries the typed password; it is never logged or shown.

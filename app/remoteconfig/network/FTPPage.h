@@ -1,8 +1,6 @@
 // The FTP page (page index 14): the device's FTP upload settings, one
-// 352-byte record (parameter type 549): 4 server address (16 bytes), 20 user
-// name and 84 password (64 bytes each), 148 u32 port, 152 switch, 156 u32
-// number, 160 a 96-byte text; the other bytes go back as read. IP cameras
-// add one 12-byte item whose byte 9 carries the upload flag in bit 1.
+// FtpRecord; the bytes it does not name go back as read. IP cameras add
+// one item whose flag byte carries the upload flag (FtpItemRecord).
 // Recorders offer the FTP test (323), whose request carries the typed
 // server and credentials; the password is never logged or shown.
 #pragma once
