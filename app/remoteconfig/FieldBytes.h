@@ -30,6 +30,12 @@ public:
     // lays it out; a part outside the field reads 0 and takes no write.
     quint32 value(const RecordField& part) const;
     void setValue(const RecordField& part, quint32 value);
+    // A 64-bit value the record lays out as two words, the low one first
+    // (a disk's size): read as value() reads each word.
+    quint64 wideValue(const RecordArray& words) const
+    {
+        return quint64(value(words[0])) | quint64(value(words[1])) << 32;
+    }
 
     // The field's bytes as far as they came.
     QByteArray bytes() const { return bytes(m_field); }

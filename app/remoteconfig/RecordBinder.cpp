@@ -215,8 +215,10 @@ private:
 void RecordBinder::table(std::shared_ptr<RecordTable> table)
 {
     for (const RecordTable::Column& c : table->columns()) {
-        Field f = make(table->records(), Part::Item, c.field, EveryItem);
-        add(std::make_shared<TableColumn>(table->widget()), f);
+        if (!c.ofField())
+            continue;
+        for (const RecordField& part : c.codec->parts(c.field))
+            add(std::make_shared<TableColumn>(table->widget()), make(table->records(), Part::Item, part, EveryItem));
     }
     m_tables.push_back(std::move(table));
 }

@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr Qt::ItemFlags kShownFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
@@ -16,7 +18,7 @@ class TextCell : public CellCodec
 {
 public:
     explicit TextCell(bool editable) : m_editable(editable) {}
-    void show(QTableWidgetItem* cell, const FieldBytes& field) override { cell->setText(field.text()); }
+    void show(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace&) override { cell->setText(field.text()); }
     QVariant value(const QTableWidgetItem* cell) const override { return cell->text(); }
     bool fits(const QTableWidgetItem* cell, const RecordField& field, const QString& name, QString* why) const override
     {
@@ -37,7 +39,10 @@ class NumberCell : public CellCodec
 {
 public:
     NumberCell(bool editable, NumberRange range) : m_editable(editable), m_range(range) {}
-    void show(QTableWidgetItem* cell, const FieldBytes& field) override { cell->setText(QString::number(field.value())); }
+    void show(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace&) override
+    {
+        cell->setText(QString::number(field.value()));
+    }
     QVariant value(const QTableWidgetItem* cell) const override { return cell->text(); }
     bool fits(const QTableWidgetItem* cell, const RecordField& field, const QString& name, QString* why) const override
     {
@@ -78,7 +83,7 @@ class CheckCell : public CellCodec
 {
 public:
     explicit CheckCell(bool editable) : m_editable(editable) {}
-    void show(QTableWidgetItem* cell, const FieldBytes& field) override
+    void show(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace&) override
     {
         cell->setCheckState(field.value() != 0 ? Qt::Checked : Qt::Unchecked);
         if (m_editable)
@@ -97,13 +102,38 @@ private:
 class ShownCell : public CellCodec
 {
 public:
-    explicit ShownCell(std::function<QString(const FieldBytes&)> text) : m_text(std::move(text)) {}
-    void show(QTableWidgetItem* cell, const FieldBytes& field) override { cell->setText(m_text ? m_text(field) : QString()); }
+    using Text = std::function<QString(const FieldBytes&, const RowPlace&)>;
+    ShownCell(Text text, QVector<RecordField> parts) : m_text(std::move(text)), m_parts(std::move(parts)) {}
+    void show(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace& place) override
+    {
+        cell->setText(m_text ? m_text(field, place) : QString());
+    }
+    QVariant value(const QTableWidgetItem* cell) const override { return cell->text(); }
+    void store(const QTableWidgetItem*, FieldBytes&) override {}
+    QVector<RecordField> parts(const RecordField& field) const override
+    {
+        return m_parts.isEmpty() ? QVector<RecordField>{field} : m_parts;
+    }
+
+private:
+    Text m_text;
+    QVector<RecordField> m_parts; // empty: the one field
+};
+
+class PlaceCell : public CellCodec
+{
+public:
+    explicit PlaceCell(std::function<QString(const RowPlace&)> text) : m_text(std::move(text)) {}
+    void show(QTableWidgetItem* cell, const FieldBytes&, const RowPlace& place) override
+    {
+        cell->setFlags(Qt::ItemIsEnabled);
+        cell->setText(m_text ? m_text(place) : QString());
+    }
     QVariant value(const QTableWidgetItem* cell) const override { return cell->text(); }
     void store(const QTableWidgetItem*, FieldBytes&) override {}
 
 private:
-    std::function<QString(const FieldBytes&)> m_text;
+    std::function<QString(const RowPlace&)> m_text;
 };
 
 } // namespace
@@ -119,13 +149,26 @@ RecordTable::RecordTable(QTableWidget* table, ParamRecords& records) : m_table(t
 {
     // An operator's edit of a cell marks the page, as a change-signalling
     // control does; the table's own filling does not (edits are not counted
-    // while a page shows its records).
-    QObject::connect(table, &QTableWidget::itemChanged, table, [table](QTableWidgetItem*) {
-        ParamDlg::reportEdit(table);
+    // while a page shows its records), nor a cell of a column the page keeps
+    // itself (a disk picked for a format).
+    m_edits = QObject::connect(table, &QTableWidget::itemChanged, table, [this](QTableWidgetItem* cell) {
+        if (cell && isColumn(cell->column()))
+            ParamDlg::reportEdit(m_table);
     });
 }
 
-RecordTable::~RecordTable() = default;
+RecordTable::~RecordTable()
+{
+    QObject::disconnect(m_edits);
+}
+
+bool RecordTable::isColumn(int column) const
+{
+    for (const Column& c : m_columns)
+        if (c.column == column)
+            return true;
+    return false;
+}
 
 RecordTable& RecordTable::cell(int column, RecordField field, std::shared_ptr<CellCodec> codec)
 {
@@ -150,7 +193,62 @@ RecordTable& RecordTable::check(int column, RecordField field, Editing editing)
 
 RecordTable& RecordTable::shown(int column, RecordField field, std::function<QString(const FieldBytes&)> text)
 {
-    return cell(column, field, std::make_shared<ShownCell>(std::move(text)));
+    return shown(column, field, [text = std::move(text)](const FieldBytes& f, const RowPlace&) {
+        return text ? text(f) : QString();
+    });
+}
+
+RecordTable& RecordTable::shown(int column, RecordField field,
+                                std::function<QString(const FieldBytes&, const RowPlace&)> text)
+{
+    return cell(column, field, std::make_shared<ShownCell>(std::move(text), QVector<RecordField>()));
+}
+
+RecordTable& RecordTable::shown(int column, const QVector<RecordField>& fields,
+                                std::function<QString(const FieldBytes&)> text)
+{
+    return shown(column, fields, [text = std::move(text)](const FieldBytes& f, const RowPlace&) {
+        return text ? text(f) : QString();
+    });
+}
+
+RecordTable& RecordTable::shown(int column, const QVector<RecordField>& fields,
+                                std::function<QString(const FieldBytes&, const RowPlace&)> text)
+{
+    return cell(column, span(fields), std::make_shared<ShownCell>(std::move(text), fields));
+}
+
+RecordField RecordTable::span(const QVector<RecordField>& fields)
+{
+    if (fields.isEmpty())
+        return RecordField::bytes(0, 0);
+    if (fields.size() == 1)
+        return fields.first(); // a bit field keeps its bits
+    int from = fields.first().offset;
+    int to = fields.first().end();
+    for (const RecordField& f : fields) {
+        from = std::min(from, f.offset);
+        to = std::max(to, f.end());
+    }
+    return RecordField::bytes(from, to - from);
+}
+
+RecordTable& RecordTable::place(int column, std::function<QString(const RowPlace&)> text)
+{
+    return cell(column, RecordField::bytes(0, 0), std::make_shared<PlaceCell>(std::move(text)));
+}
+
+RecordTable& RecordTable::rowsUntil(RecordField field, std::function<bool(const FieldBytes&)> ends)
+{
+    m_endField = field;
+    m_ends = std::move(ends);
+    return *this;
+}
+
+RecordTable& RecordTable::aligned(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    return *this;
 }
 
 RecordTable& RecordTable::rowsWhere(RecordField field, std::function<bool(const FieldBytes&)> keeps)
@@ -160,18 +258,24 @@ RecordTable& RecordTable::rowsWhere(RecordField field, std::function<bool(const 
     return *this;
 }
 
-QTableWidgetItem* RecordTable::makeCell(int row, const Column& c)
+QTableWidgetItem* RecordTable::makeCell(int row, const Column& c, bool added)
 {
     const int item = m_rowItems[row];
     QByteArray* record = m_records->item(item);
     const FieldBytes field(record, c.field, m_records->itemCame(item));
-    auto* cell = new QTableWidgetItem;
     // A field past what the device sent shows what came and takes no edit.
-    cell->setFlags(c.codec->editable() && field.whole() ? kShownFlags | Qt::ItemIsEditable
-                   : field.whole()                      ? kShownFlags
-                                                        : Qt::ItemIsSelectable);
-    c.codec->show(cell, field);
-    if (!field.whole())
+    const bool whole = !c.ofField() || field.whole();
+    auto* cell = new QTableWidgetItem;
+    cell->setFlags(c.codec->editable() && whole ? kShownFlags | Qt::ItemIsEditable
+                   : whole                      ? kShownFlags
+                                                : Qt::ItemIsSelectable);
+    if (m_alignment)
+        cell->setTextAlignment(m_alignment);
+    if (added)
+        c.codec->showNew(cell, field, {item, row});
+    else
+        c.codec->show(cell, field, {item, row});
+    if (!whole)
         cell->setFlags(cell->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable | Qt::ItemIsEnabled));
     return cell;
 }
@@ -185,6 +289,8 @@ void RecordTable::show()
     for (int i = 0; i < m_records->count(); ++i) {
         if (!m_records->holds(i))
             continue;
+        if (m_ends && m_ends(FieldBytes(m_records->item(i), m_endField, m_records->itemCame(i))))
+            break;
         if (m_keeps && !m_keeps(FieldBytes(m_records->item(i), m_keepField, m_records->itemCame(i))))
             continue;
         m_rowItems.append(i);
@@ -254,6 +360,15 @@ void RecordTable::store()
                 c.codec->store(cell, field);
         }
     }
+    if (!m_ends || m_records->fixedSlots())
+        return;
+    // The items from the list's end on are no part of it. Rows keep their
+    // items' order (a new one goes last), so row n is then item n.
+    for (int i = m_records->count() - 1; i >= 0; --i)
+        if (!m_rowItems.contains(i))
+            m_records->remove(i);
+    for (int row = 0; row < m_rowItems.size(); ++row)
+        m_rowItems[row] = row;
 }
 
 int RecordTable::addRow()
@@ -267,7 +382,7 @@ int RecordTable::addRow()
         QSignalBlocker block(m_table);
         m_table->setRowCount(row + 1);
         for (const Column& c : std::as_const(m_columns)) {
-            QTableWidgetItem* cell = makeCell(row, c);
+            QTableWidgetItem* cell = makeCell(row, c, true);
             m_table->setItem(row, c.column, cell);
             values.append(c.codec->value(cell));
         }

@@ -11,18 +11,25 @@
 //          .rowsWhere(UserRecord::InUse, [](const FieldBytes& f) { return f.value() != 0; });
 //   binder().table(m_users);
 //
+// A read-only cell may be made of several fields (a picture's width and
+// height: its rule reads each of them in the bytes they span), read where
+// its row stands (a channel's number decides its name), or be where the row
+// stands alone (a channel's name, an entry's number: a cell of no field).
+//
 // A cell the operator did not change leaves its field as the device sent
 // it; one whose input its field does not take (a number out of range, a
 // text too long) refuses the Save, named by its column's header and row. A
 // list's rows may be added (a new item, zero but for its size word, and the
 // new row's own cells) and removed (its item goes): the records change at
-// once, and a write sends the list as it then is.
+// once, and a write sends the list as it then is. A new row's cells start
+// as their codecs show a new item (blank, or what its zero bytes mean).
 #pragma once
 
 #include "FieldBytes.h"
 #include "NumberCodec.h"
 #include "RecordField.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -34,15 +41,31 @@ class ParamRecords;
 class QTableWidget;
 class QTableWidgetItem;
 
+// Where a row stands: the item it shows and its place among the rows.
+struct RowPlace
+{
+    int item = -1;
+    int row = -1;
+};
+
 // How one column shows its field in a cell and takes it back.
 class CellCodec
 {
 public:
     virtual ~CellCodec();
-    virtual void show(QTableWidgetItem* cell, const FieldBytes& field) = 0;
+    virtual void show(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace& place) = 0;
+    // What the cell of a new item shows; by default what its blank bytes
+    // show.
+    virtual void showNew(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace& place)
+    {
+        show(cell, field, place);
+    }
     // What the cell shows, for telling an edit.
     virtual QVariant value(const QTableWidgetItem* cell) const = 0;
     virtual bool fits(const QTableWidgetItem* cell, const RecordField& field, const QString& name, QString* why) const;
+    // The fields of the record the cell is made of, each whole: by default
+    // its one field.
+    virtual QVector<RecordField> parts(const RecordField& field) const { return {field}; }
     virtual void store(const QTableWidgetItem* cell, FieldBytes& field) = 0;
     // Whether the operator edits the cell.
     virtual bool editable() const { return false; }
@@ -64,17 +87,40 @@ public:
     RecordTable& check(int column, RecordField field, Editing editing = Editable);
     // A read-only cell made of the field (a size, a state, a name from a list).
     RecordTable& shown(int column, RecordField field, std::function<QString(const FieldBytes& field)> text);
+    // The same, by a rule that also reads where the row stands.
+    RecordTable& shown(int column, RecordField field,
+                       std::function<QString(const FieldBytes& field, const RowPlace& place)> text);
+    // A read-only cell made of several fields: the rule is handed the bytes
+    // they span and reads each field there.
+    RecordTable& shown(int column, const QVector<RecordField>& fields,
+                       std::function<QString(const FieldBytes& fields)> text);
+    RecordTable& shown(int column, const QVector<RecordField>& fields,
+                       std::function<QString(const FieldBytes& fields, const RowPlace& place)> text);
+    // The bytes from the first of the fields to the end of the last: what
+    // a cell made of them is handed (one field: the field itself).
+    static RecordField span(const QVector<RecordField>& fields);
+    // A cell of no field, neither selectable nor stored: where the row
+    // stands, through a rule (a channel's name, an entry's number).
+    RecordTable& place(int column, std::function<QString(const RowPlace& place)> text);
     // A column of the family's own cell codec.
     RecordTable& cell(int column, RecordField field, std::shared_ptr<CellCodec> codec);
     // The items that are rows: those `keeps` answers true for by `field`;
     // every item the records hold by default.
     RecordTable& rowsWhere(RecordField field, std::function<bool(const FieldBytes& field)> keeps);
+    // A list that ends at the first item `ends` answers true for by `field`
+    // (the device's end mark): the items before it are the rows, and a
+    // store leaves the rows' items alone in the list, in the rows' order.
+    RecordTable& rowsUntil(RecordField field, std::function<bool(const FieldBytes& field)> ends);
+    // Every cell's text aligned so (left and centred vertically by default).
+    RecordTable& aligned(Qt::Alignment alignment);
 
     struct Column
     {
         int column;
-        RecordField field;
+        RecordField field; // width 0: a cell of no field
         std::shared_ptr<CellCodec> codec;
+
+        bool ofField() const { return field.width > 0; }
     };
     const QVector<Column>& columns() const { return m_columns; }
 
@@ -96,14 +142,19 @@ public:
     bool removeRow(int row);
 
 private:
-    QTableWidgetItem* makeCell(int row, const Column& c);
+    QTableWidgetItem* makeCell(int row, const Column& c, bool added = false);
     QString cellName(int row, const Column& c) const;
+    bool isColumn(int column) const;
 
     QTableWidget* m_table;
     ParamRecords* m_records;
     QVector<Column> m_columns;
     RecordField m_keepField;
     std::function<bool(const FieldBytes&)> m_keeps;
+    RecordField m_endField;
+    std::function<bool(const FieldBytes&)> m_ends;
+    Qt::Alignment m_alignment;
+    QMetaObject::Connection m_edits;
     QVector<int> m_rowItems;
     QVector<QVector<QVariant>> m_shown; // by row, then by column
 };

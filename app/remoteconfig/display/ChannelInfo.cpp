@@ -7,28 +7,33 @@
 
 namespace {
 
-// The channel's text ends at its NUL or at the end of its field, whichever
-// comes first.
-QString channelText(const QByteArray& r)
-{
-    return RecordBytes::text(r, ChannelInfoRecord::Text);
-}
-
-QString streamCell(const QByteArray& r, int k)
+// The fields of stream k's cell.
+QVector<RecordField> streamFields(int k)
 {
     namespace R = ChannelInfoRecord;
-    if (!(RecordBytes::read(r, R::StreamsPresent) & (1u << k)))
+    return {R::StreamsPresent, R::Widths[k], R::Heights[k], R::BitRates[k], R::FrameRates[k]};
+}
+
+QString streamCell(const FieldBytes& f, int k)
+{
+    namespace R = ChannelInfoRecord;
+    if (!(f.value(R::StreamsPresent) & (1u << k)))
         return LoadStringFromID(2130);
     return QStringLiteral("%1 x %2, %3Fps, %4Kbps")
-        .arg(RecordBytes::u16(r, R::Widths[k]))
-        .arg(RecordBytes::u16(r, R::Heights[k]))
-        .arg(RecordBytes::u8(r, R::FrameRates[k]))
-        .arg(RecordBytes::u32(r, R::BitRates[k]));
+        .arg(f.value(R::Widths[k]))
+        .arg(f.value(R::Heights[k]))
+        .arg(f.value(R::FrameRates[k]))
+        .arg(f.value(R::BitRates[k]));
+}
+
+QString flagCell(const FieldBytes& f, int, int)
+{
+    return LoadStringFromID(f.value() ? 2131 : 2130);
 }
 
 } // namespace
 
-ChannelInfo::ChannelInfo(QWidget* parent) : StatusTablePage(parent, ParamType::ChannelInfo, RecordSize, 8, &cells)
+ChannelInfo::ChannelInfo(QWidget* parent) : StatusTablePage(parent, ParamType::ChannelInfo, RecordSize, columns())
 {
     infoLabel->setText(LoadStringFromID(2127));
 }
@@ -43,16 +48,27 @@ void ChannelInfo::OnInitDlg()
         table->setColumnWidth(c, widths[c]);
 }
 
-QStringList ChannelInfo::cells(int channel, int analog, const QByteArray& r)
+StatusTablePage::Columns ChannelInfo::columns()
 {
     namespace R = ChannelInfoRecord;
-    const bool on = RecordBytes::u8(r, R::State) != 0;
-    const int state = channel < analog ? (on ? 1494 : 1493) : (on ? 179 : 178);
-    return {channelText(r),
-            LoadStringFromID(state),
-            streamCell(r, 0),
-            streamCell(r, 1),
-            streamCell(r, 2),
-            LoadStringFromID(RecordBytes::read(r, R::MotionDetection) ? 2131 : 2130),
-            LoadStringFromID(RecordBytes::read(r, R::VideoLoss) ? 2131 : 2130)};
+    Columns columns{
+        // The channel's text ends at its NUL or at the end of its field,
+        // whichever comes first.
+        {{R::Text}, [](const FieldBytes& f, int, int) { return f.text(); }},
+        {{R::State},
+         [](const FieldBytes& f, int channel, int analog) {
+             const bool on = f.value() != 0;
+             return LoadStringFromID(channel < analog ? (on ? 1494 : 1493) : (on ? 179 : 178));
+         }},
+    };
+    for (int k = 0; k < 3; ++k)
+        columns.append({streamFields(k), [k](const FieldBytes& f, int, int) { return streamCell(f, k); }});
+    columns.append({{R::MotionDetection}, &flagCell});
+    columns.append({{R::VideoLoss}, &flagCell});
+    return columns;
+}
+
+QStringList ChannelInfo::cells(int channel, int analog, const QByteArray& record)
+{
+    return StatusTablePage::cells(columns(), channel, analog, record);
 }

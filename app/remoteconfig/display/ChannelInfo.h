@@ -14,7 +14,7 @@ public:
     explicit ChannelInfo(QWidget* parent);
     void OnInitDlg() override;
 
-    // Columns 1 to 7 of the record of channel on a device of analog analog
-    // channels.
+    // Columns 1 to 7 of the table.
+    static Columns columns();
     static QStringList cells(int channel, int analog, const QByteArray& record);
 };

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
-RecordInfo::RecordInfo(QWidget* parent) : StatusTablePage(parent, ParamType::RecordInfo, RecordSize, 6, &cells)
+RecordInfo::RecordInfo(QWidget* parent) : StatusTablePage(parent, ParamType::RecordInfo, RecordSize, columns())
 {
     infoLabel->setText(LoadStringFromID(2128));
 }
@@ -18,11 +18,26 @@ void RecordInfo::OnInitDlg()
     table->setColumnWidth(2, 150);
 }
 
-QStringList RecordInfo::cells(int, int, const QByteArray& r)
+StatusTablePage::Columns RecordInfo::columns()
 {
     namespace R = RecordInfoRecord;
-    return {LoadStringFromID(RecordBytes::u8(r, R::Recording) ? 1494 : 1493),
-            RecordBytes::u8(r, R::Compound) ? QStringLiteral("Compound Stream") : LoadStringFromID(623),
-            QString::number(RecordBytes::u8(r, R::FrameRate)), QString::number(RecordBytes::u32(r, R::BitRate)),
-            QStringLiteral("%1 x %2").arg(RecordBytes::u16(r, R::Width)).arg(RecordBytes::u16(r, R::Height))};
+    const auto number = [](const FieldBytes& f, int, int) { return QString::number(f.value()); };
+    return {
+        {{R::Recording}, [](const FieldBytes& f, int, int) { return LoadStringFromID(f.value() ? 1494 : 1493); }},
+        {{R::Compound},
+         [](const FieldBytes& f, int, int) {
+             return f.value() ? QStringLiteral("Compound Stream") : LoadStringFromID(623);
+         }},
+        {{R::FrameRate}, number},
+        {{R::BitRate}, number},
+        {{R::Width, R::Height},
+         [](const FieldBytes& f, int, int) {
+             return QStringLiteral("%1 x %2").arg(f.value(R::Width)).arg(f.value(R::Height));
+         }},
+    };
+}
+
+QStringList RecordInfo::cells(int channel, int analog, const QByteArray& record)
+{
+    return StatusTablePage::cells(columns(), channel, analog, record);
 }

@@ -15,6 +15,7 @@ public:
     explicit RecordInfo(QWidget* parent);
     void OnInitDlg() override;
 
-    // Columns 1 to 5 of a record.
+    // Columns 1 to 5 of the table.
+    static Columns columns();
     static QStringList cells(int channel, int analog, const QByteArray& record);
 };

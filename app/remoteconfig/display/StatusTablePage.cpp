@@ -6,17 +6,14 @@
 
 #include <QLabel>
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-StatusTablePage::StatusTablePage(QWidget* parent, ParamType type, int recordSize, int columns, Cells cells)
-    : RecordPage(parent),
-      table(new QTableWidget(0, columns, this)),
-      m_records(addRecords(type, ParamRecords::list(recordSize))),
-      m_cells(cells)
+StatusTablePage::StatusTablePage(QWidget* parent, ParamType type, int recordSize, const Columns& columns)
+    : RecordPage(parent), table(new QTableWidget(0, 1 + columns.size(), this))
 {
-    m_records.setWritten(false);
+    ParamRecords& records = addRecords(type, ParamRecords::list(recordSize));
+    records.setWritten(false);
     table->setFixedHeight(400);
     table->horizontalHeader()->show();
     table->verticalHeader()->hide();
@@ -32,6 +29,16 @@ StatusTablePage::StatusTablePage(QWidget* parent, ParamType type, int recordSize
     page->addSpacing(20);
     page->addWidget(table);
     page->addStretch();
+
+    auto rows = std::make_shared<RecordTable>(table, records);
+    rows->place(0, [this](const RowPlace& p) { return channelName(p.item, facts().analog); })
+        .rowsWhere(StatusRecord::Shown, &StatusTablePage::hasRow)
+        .aligned(Qt::AlignCenter);
+    for (int k = 0; k < columns.size(); ++k)
+        rows->shown(k + 1, columns[k].fields, [this, text = columns[k].text](const FieldBytes& f, const RowPlace& p) {
+            return text(f, p.item, facts().analog);
+        });
+    binder().table(rows);
 }
 
 QString StatusTablePage::channelName(int channel, int analog)
@@ -41,26 +48,27 @@ QString StatusTablePage::channelName(int channel, int analog)
     return QStringLiteral("IP") + LoadStringFromID(1487) + QString::number(channel + 1 - analog);
 }
 
-QVector<QStringList> StatusTablePage::rows(const QVector<QByteArray>& records, int analog, Cells cells)
+bool StatusTablePage::hasRow(const FieldBytes& shown)
 {
-    QVector<QStringList> out;
-    for (int i = 0; i < records.size(); ++i)
-        if (RecordBytes::u32(records[i], StatusRecord::Shown) != 0)
-            out.append(QStringList{channelName(i, analog)} + cells(i, analog, records[i]));
+    return shown.value() != 0;
+}
+
+QStringList StatusTablePage::cells(const Columns& columns, int channel, int analog, const QByteArray& record)
+{
+    QByteArray r = record;
+    QStringList out;
+    for (const Column& c : columns)
+        out << c.text(FieldBytes(&r, RecordTable::span(c.fields), int(r.size())), channel, analog);
     return out;
 }
 
-void StatusTablePage::recordsShown()
+QVector<QStringList> StatusTablePage::rows(const QVector<QByteArray>& records, int analog, Cells cells)
 {
-    const QVector<QStringList> shown = rows(m_records.items(), facts().analog, m_cells);
-    const QSignalBlocker block(table);
-    table->clearContents();
-    table->setRowCount(shown.size());
-    for (int r = 0; r < shown.size(); ++r)
-        for (int c = 0; c < shown[r].size() && c < table->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(shown[r][c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setFlags(c == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            table->setItem(r, c, item);
-        }
+    QVector<QStringList> out;
+    for (int i = 0; i < records.size(); ++i) {
+        QByteArray r = records[i];
+        if (hasRow(FieldBytes(&r, StatusRecord::Shown, int(r.size()))))
+            out.append(QStringList{channelName(i, analog)} + cells(i, analog, records[i]));
+    }
+    return out;
 }

@@ -83,6 +83,15 @@ constexpr RecordField Minute = RecordField::u8(13);
 constexpr RecordField Second = RecordField::u8(14);
 } // namespace Clock
 
+namespace TableItem {
+constexpr RecordField Kept = RecordField::u8(4);
+constexpr RecordField A = RecordField::u8(5);
+constexpr RecordField B = RecordField::u16(6);
+constexpr RecordArray Wide{RecordField::u32(8), 4, 2};
+} // namespace TableItem
+
+using Ranges = QVector<QPair<int, int>>;
+
 } // namespace
 
 class TestRemoteFields : public QObject
@@ -107,6 +116,10 @@ private slots:
     void refusalNamesTheField();
     void unreachedFieldIsRefused();
     void tableOfItems();
+    void tableColumnsBeyondAField_data();
+    void tableColumnsBeyondAField();
+    void listUpToItsEnd_data();
+    void listUpToItsEnd();
     // Parts of a field, working copies and rules of a page's own.
     void partsAndCopies_data();
     void partsAndCopies();
@@ -718,6 +731,180 @@ void TestRemoteFields::tableOfItems()
     QCOMPARE(records.count(), 4);
     QCOMPARE(table->itemOfRow(0), 1);
     QCOMPARE(widget->item(0, 0)->text(), QStringLiteral("gate"));
+}
+
+// Each row: a read-only column of a table whose cell is more than one
+// field shown alone, the rule that makes the rows, and the rows' cells.
+// Items of 16 bytes: kept at 4 (item 1 not), a at 5, b at 6, a 64-bit value
+// at 8 as a low and a high word; item 3 came 10 bytes long.
+void TestRemoteFields::tableColumnsBeyondAField_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("flags"); // per row: s selectable, e enabled, - neither
+    QTest::addColumn<Ranges>("ranges"); // the bytes the column covers: offset, width
+
+    QTest::newRow("the row's item, of no field") << "place" << "kept" << QStringList{"1", "3", "4"} << "e e e"
+                                                 << Ranges{};
+    QTest::newRow("a field read with the row's place") << "with place" << "kept" << QStringList{"0@0", "20@1", "30@2"}
+                                                        << "se se se" << Ranges{{5, 1}};
+    QTest::newRow("two fields, each read in the bytes they span")
+        << "two fields" << "kept" << QStringList{"0/0", "20/200", "30/300"} << "se se se" << Ranges{{5, 1}, {6, 2}};
+    QTest::newRow("one bit field alone: its bits") << "one bit" << "kept" << QStringList{"0", "0", "1"} << "se se se"
+                                                   << Ranges{{5, 1}};
+    QTest::newRow("a value of two words; the cut one shows none")
+        << "wide" << "kept" << QStringList{"4096", "8589938690", "0"} << "se se s" << Ranges{{8, 4}, {12, 4}};
+    QTest::newRow("rows kept by a value of two words")
+        << "wide" << "wide" << QStringList{"4294971393", "8589938690"} << "se se" << Ranges{{8, 4}, {12, 4}};
+}
+
+void TestRemoteFields::tableColumnsBeyondAField()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, rows);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, flags);
+    QFETCH(Ranges, ranges);
+
+    using namespace TableItem;
+    ParamRecords records(ParamType::IpFilter, ParamRecords::list(16));
+    ParamReply reply;
+    reply.result = 0;
+    for (int i = 0; i < 4; ++i) {
+        QByteArray item = ParamRecords::emptyRecord(16);
+        RecordBytes::write(item, Kept, i == 1 ? 0 : 1);
+        RecordBytes::write(item, A, quint32(10 * i));
+        RecordBytes::write(item, B, quint32(100 * i));
+        RecordBytes::write(item, Wide[0], quint32(0x1000 + i));
+        RecordBytes::write(item, Wide[1], quint32(i));
+        reply.items.append(i == 3 ? item.left(10) : item);
+    }
+    reply.received = 4;
+    records.take(reply);
+    const QVector<QByteArray> came = records.items();
+
+    QWidget host;
+    auto* widget = new QTableWidget(0, 1, &host);
+    auto table = std::make_shared<RecordTable>(widget, records);
+    if (column == "place")
+        table->place(0, [](const RowPlace& p) { return QString::number(p.item + 1); });
+    else if (column == "with place")
+        table->shown(0, A, [](const FieldBytes& f, const RowPlace& p) {
+            return QStringLiteral("%1@%2").arg(f.value()).arg(p.row);
+        });
+    else if (column == "one bit")
+        table->shown(0, {RecordField::bit(5, 1, 3)}, [](const FieldBytes& f) { return QString::number(f.value()); });
+    else if (column == "two fields")
+        table->shown(0, {A, B}, [](const FieldBytes& f) { return QStringLiteral("%1/%2").arg(f.value(A)).arg(f.value(B)); });
+    else
+        table->shown(0, {Wide[0], Wide[1]}, [](const FieldBytes& f) { return QString::number(f.wideValue(Wide)); });
+    if (rows == "kept")
+        table->rowsWhere(Kept, [](const FieldBytes& f) { return f.value() != 0; });
+    else
+        table->rowsWhere(Wide.span(), [](const FieldBytes& f) { return f.wideValue(Wide) >> 32 != 0; });
+    table->aligned(Qt::AlignCenter);
+    RecordBinder binder;
+    binder.table(table);
+    binder.show(0);
+
+    QStringList texts, cellFlags;
+    for (int row = 0; row < widget->rowCount(); ++row) {
+        const QTableWidgetItem* cell = widget->item(row, 0);
+        QVERIFY(cell);
+        texts << cell->text();
+        QCOMPARE(cell->textAlignment(), int(Qt::AlignCenter));
+        QString f = QString((cell->flags() & Qt::ItemIsSelectable) ? "s" : "")
+                    + ((cell->flags() & Qt::ItemIsEnabled) ? "e" : "");
+        cellFlags << (f.isEmpty() ? QStringLiteral("-") : f);
+    }
+    QCOMPARE(texts, shown);
+    QCOMPARE(cellFlags.join(' '), flags);
+    // A cell of no field covers no bytes; the others cover their fields,
+    // each whole.
+    Ranges covered;
+    for (const RecordBinder::Range& r : binder.rangesOf(widget))
+        covered.append({r.offset, r.width});
+    QCOMPARE(covered, ranges);
+    // Nothing of a read-only table is written.
+    QVERIFY(!binder.changed(widget));
+    binder.store(0);
+    QCOMPARE(records.items(), came);
+}
+
+// Each row: an edit of a list that ends at its first item without a name
+// (items of 16 bytes, a name at 5); the rows and the items a store leaves.
+// The items from the end on are no part of the list; a new row goes last.
+void TestRemoteFields::listUpToItsEnd_data()
+{
+    QTest::addColumn<QStringList>("names"); // as the device sent them
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("rows");  // after the edit: number, name
+    QTest::addColumn<QStringList>("items"); // after the store
+
+    const QStringList sent{"a", "b", "", "d"};
+    QTest::newRow("unchanged: the items past the end go") << sent << "" << QStringList{"1 a", "2 b"}
+                                                          << QStringList{"a", "b"};
+    QTest::newRow("a new row goes last, its number the next") << sent << "add" << QStringList{"1 a", "2 b", "3 "}
+                                                              << QStringList{"a", "b", ""};
+    QTest::newRow("a new row named") << sent << "add, name" << QStringList{"1 a", "2 b", "3 c"}
+                                     << QStringList{"a", "b", "c"};
+    QTest::newRow("a row removed; the others keep their numbers")
+        << sent << "remove" << QStringList{"2 b"} << QStringList{"b"};
+    QTest::newRow("no end: every item a row") << QStringList{"a", "b"} << "" << QStringList{"1 a", "2 b"}
+                                              << QStringList{"a", "b"};
+    QTest::newRow("the first item ends it") << QStringList{"", "b"} << "add, name" << QStringList{"1 c"}
+                                            << QStringList{"c"};
+}
+
+void TestRemoteFields::listUpToItsEnd()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, edit);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, items);
+
+    constexpr RecordField Name = RecordField::bytes(5, 9);
+    ParamRecords records(ParamType::IpFilter, ParamRecords::list(16));
+    ParamReply reply;
+    reply.result = 0;
+    for (const QString& name : names) {
+        QByteArray item = ParamRecords::emptyRecord(16);
+        RecordBytes::writeText(item, Name, name);
+        reply.items.append(item);
+    }
+    reply.received = int(names.size());
+    records.take(reply);
+
+    QWidget host;
+    auto* widget = new QTableWidget(0, 2, &host);
+    auto table = std::make_shared<RecordTable>(widget, records);
+    table->place(0, [](const RowPlace& p) { return QString::number(p.row + 1); })
+        .text(1, Name, RecordTable::Editable)
+        .rowsUntil(Name, [](const FieldBytes& f) { return f.text().isEmpty(); });
+    RecordBinder binder;
+    binder.table(table);
+    binder.show(0);
+    if (edit.startsWith("add")) {
+        const int row = table->addRow();
+        QCOMPARE(row, widget->rowCount() - 1);
+        if (edit.endsWith("name"))
+            widget->item(row, 1)->setText(QStringLiteral("c"));
+    } else if (edit == "remove") {
+        QVERIFY(table->removeRow(0));
+    }
+    QStringList shown;
+    for (int row = 0; row < widget->rowCount(); ++row)
+        shown << widget->item(row, 0)->text() + QLatin1Char(' ') + widget->item(row, 1)->text();
+    QCOMPARE(shown, rows);
+
+    binder.store(0);
+    QStringList stored;
+    for (const QByteArray& item : records.items())
+        stored << RecordBytes::text(item, Name);
+    QCOMPARE(stored, items);
+    for (int row = 0; row < widget->rowCount(); ++row)
+        QCOMPARE(table->itemOfRow(row), row);
 }
 
 // Each row: a codec over a field (at 4 of a 16-byte block) that a page
