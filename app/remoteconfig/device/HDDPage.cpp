@@ -18,14 +18,6 @@
 namespace {
 using F = RecordBinder;
 constexpr int kHddHeaderTexts[] = {164, 165, 166, 167, 168};
-
-QTableWidgetItem* hddCell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
-}
 } // namespace
 
 class HDDPage::Format : public RemoteTestRole
@@ -97,6 +89,30 @@ HDDPage::HDDPage(QWidget* parent)
     page->addStretch();
 
     binder().choice(overwrite, F::block(m_disks, HddRecord::Overwrite));
+    // A row per disk that is there; column 0 is the page's own, the disks
+    // picked for a format.
+    auto disks = std::make_shared<RecordTable>(table, m_disks);
+    disks->shown(1, HddDisk::Mask,
+                 [this](const FieldBytes& f, const RowPlace& p) {
+                     const int number = HddRules::diskNumber(f.value(), numberingMode(), p.row);
+                     return number > 0 ? QString::number(number) : QString();
+                 })
+        .shown(2, {HddDisk::State[0], HddDisk::State[1]},
+               [](const FieldBytes& f) {
+                   const int text = HddRules::stateText(f.wideValue(HddDisk::State));
+                   return text ? LoadStringFromID(text) : QString();
+               })
+        .shown(3, {HddDisk::Free[0], HddDisk::Free[1]},
+               [](const FieldBytes& f) { return HddRules::sizeText(f.wideValue(HddDisk::Free)); })
+        .shown(4, {HddDisk::Total[0], HddDisk::Total[1]},
+               [](const FieldBytes& f) { return HddRules::sizeText(f.wideValue(HddDisk::Total)); })
+        .shown(5, {HddDisk::Recordings[0], HddDisk::Recordings[1]},
+               [](const FieldBytes& f) {
+                   return QString::number(f.wideValue(HddDisk::Recordings)) + LoadStringFromID(171);
+               })
+        .rowsWhere(HddDisk::State.span(), [](const FieldBytes& f) { return f.wideValue(HddDisk::State) != 0; })
+        .aligned(Qt::AlignCenter);
+    binder().table(disks);
 }
 
 HDDPage::~HDDPage()
@@ -144,37 +160,25 @@ void HDDPage::startQueryDefault(Done done)
     RecordPage::startQueryDefault(std::move(done));
 }
 
+bool HDDPage::numberingMode() const
+{
+    return RecordBytes::read(m_disks.block(), HddRecord::Numbering) != 0;
+}
+
 void HDDPage::recordsShown()
 {
-    m_numbering = RecordBytes::read(m_disks.block(), HddRecord::Numbering) != 0;
     QSignalBlocker block(table);
-    table->setRowCount(0);
     m_picked.fill(0);
-    int position = 0;
-    for (const QByteArray& disk : m_disks.items()) {
-        const auto wide = [&disk](const RecordArray& words) {
-            return quint64(RecordBytes::read(disk, words[0])) | quint64(RecordBytes::read(disk, words[1])) << 32;
-        };
-        const quint64 state = wide(HddDisk::State);
-        if (state == 0)
-            continue;
-        const int row = table->rowCount();
-        table->insertRow(row);
-        const int number = HddRules::diskNumber(RecordBytes::read(disk, HddDisk::Mask), m_numbering, position++);
+    for (int row = 0; row < table->rowCount(); ++row) {
         auto* tick = new QTableWidgetItem;
         // A disk without a number, or a row past those a format can name,
         // cannot be picked.
-        const bool pickable = number > 0 && row < HddRules::PickableRows;
+        const QTableWidgetItem* number = table->item(row, 1);
+        const bool pickable = number && number->text().toInt() > 0 && row < HddRules::PickableRows;
         tick->setFlags(pickable ? Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
                                 : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         tick->setCheckState(Qt::Unchecked);
         table->setItem(row, 0, tick);
-        table->setItem(row, 1, hddCell(number > 0 ? QString::number(number) : QString()));
-        const int stateText = HddRules::stateText(state);
-        table->setItem(row, 2, hddCell(stateText ? LoadStringFromID(stateText) : QString()));
-        table->setItem(row, 3, hddCell(HddRules::sizeText(wide(HddDisk::Free))));
-        table->setItem(row, 4, hddCell(HddRules::sizeText(wide(HddDisk::Total))));
-        table->setItem(row, 5, hddCell(QString::number(wide(HddDisk::Recordings)) + LoadStringFromID(171)));
     }
 }
 
@@ -243,7 +247,7 @@ void HDDPage::OnBtnFormatHDD(RemoteTestRole::Started started)
         started(2);
         return;
     }
-    const quint32 mask = HddRules::formatMask(m_numbering, pickedDisks());
+    const quint32 mask = HddRules::formatMask(numberingMode(), pickedDisks());
     if (mask == 0) {
         started(2);
         return;

@@ -33,7 +33,8 @@ public:
     // picked.
     void OnBtnFormatHDD(RemoteTestRole::Started started);
     void stopTest();
-    bool numberingMode() const { return m_numbering; }
+    // Disks numbered by their place in the table, as the header says.
+    bool numberingMode() const;
     // The disk numbers picked, by table row.
     QVector<int> pickedDisks() const;
 
@@ -65,7 +66,6 @@ private:
     ParamRecords& m_header;
     RemoteTestAnswer m_answer;
     Format* m_format;
-    bool m_numbering = false;
     QVector<int> m_picked; // per row: the picked disk's number, else 0
     bool m_requested = false;
 };
