@@ -1,5 +1,6 @@
 #include "IPFilter.h"
 
+#include "AddressCell.h"
 #include "AddressText.h"
 #include "NetPageKit.h"
 
@@ -57,9 +58,16 @@ IPFilter::IPFilter(QWidget* parent)
     page->addStretch();
 
     binder().choice(mode, RecordBinder::block(m_filter, IpFilterRecord::Mode));
+    // The rows' numbers stay as they were given when a row above goes.
+    m_entries = std::make_shared<RecordTable>(table, m_filter);
+    m_entries->place(kIpFilterNumber, [](const RowPlace& p) { return QString::number(p.row + 1); })
+        .cell(kIpFilterAddress, IpFilterEntry::Address, std::make_shared<AddressCell>(AddressText::Form::Padded))
+        .check(kIpFilterOn, IpFilterEntry::On)
+        .rowsUntil(IpFilterEntry::FirstOctet, [](const FieldBytes& f) { return f.value() == 0; })
+        .aligned(Qt::AlignCenter);
+    binder().table(m_entries);
     connect(addButton, &QPushButton::clicked, this, &IPFilter::OnBtnAddClicked);
     connect(deleteButton, &QPushButton::clicked, this, &IPFilter::OnBtnDelClicked);
-    connect(table, &QTableWidget::itemChanged, this, &IPFilter::cellChanged);
 }
 
 void IPFilter::OnInitDlg()
@@ -75,14 +83,6 @@ void IPFilter::OnInitDlg()
     table->setEditTriggers(QAbstractItemView::DoubleClicked);
 }
 
-int IPFilter::shownEntries(const QVector<QByteArray>& entries)
-{
-    int n = 0;
-    while (n < entries.size() && RecordBytes::u8(entries[n], IpFilterEntry::FirstOctet) != 0)
-        ++n;
-    return n;
-}
-
 QByteArray IPFilter::entryOf(const QByteArray& read, int row, const QByteArray& address, bool on)
 {
     QByteArray entry = read.size() == EntrySize ? read : ParamRecords::emptyRecord(EntrySize);
@@ -95,60 +95,14 @@ QByteArray IPFilter::entryOf(const QByteArray& read, int row, const QByteArray& 
     return entry;
 }
 
-void IPFilter::addRow(const QString& address, bool on, int source)
-{
-    const int row = table->rowCount();
-    m_filling = true;
-    table->setRowCount(row + 1);
-    auto* number = new QTableWidgetItem(QString::number(row + 1));
-    number->setFlags(Qt::ItemIsEnabled);
-    number->setTextAlignment(Qt::AlignCenter);
-    auto* text = new QTableWidgetItem(address);
-    text->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
-    text->setTextAlignment(Qt::AlignCenter);
-    auto* check = new QTableWidgetItem;
-    check->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-    check->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    table->setItem(row, kIpFilterNumber, number);
-    table->setItem(row, kIpFilterAddress, text);
-    table->setItem(row, kIpFilterOn, check);
-    m_filling = false;
-    m_sources.append(source);
-}
-
-void IPFilter::recordsShown()
-{
-    table->setRowCount(0);
-    m_sources.clear();
-    const int shown = shownEntries(m_filter.items());
-    for (int i = 0; i < shown; ++i) {
-        const QByteArray& e = m_filter.items()[i];
-        addRow(AddressText::show(e, IpFilterEntry::Address.offset, AddressText::Form::Padded),
-               RecordBytes::u8(e, IpFilterEntry::On) != 0, i);
-    }
-}
-
 void IPFilter::OnBtnAddClicked()
 {
-    addRow(QString(), false, -1);
-    postEdited();
+    m_entries->addRow();
 }
 
 void IPFilter::OnBtnDelClicked()
 {
-    const int row = table->currentRow();
-    if (row < 0 || row >= table->rowCount())
-        return;
-    table->removeRow(row);
-    m_sources.removeAt(row);
-    postEdited();
-}
-
-void IPFilter::cellChanged(QTableWidgetItem* item)
-{
-    if (m_filling || !item || item->column() == kIpFilterNumber || !listensToEdits())
-        return;
-    postEdited();
+    m_entries->removeRow(table->currentRow());
 }
 
 PageResult IPFilter::checkBeforeSave()
@@ -166,15 +120,15 @@ PageResult IPFilter::checkBeforeSave()
 
 void IPFilter::recordsStored()
 {
-    const QVector<QByteArray> read = m_filter.items();
-    m_filter.clearItems();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        AddressText::Octets o{};
-        AddressText::parse(table->item(row, kIpFilterAddress)->text(), &o);
-        const QByteArray address(reinterpret_cast<const char*>(o.data()), 4);
-        const int source = row < m_sources.size() ? m_sources[row] : -1;
-        const bool on = table->item(row, kIpFilterOn)->checkState() == Qt::Checked;
-        *m_filter.append() = entryOf(source >= 0 ? read.value(source) : QByteArray(), row, address, on);
-        m_sources[row] = row;
+    // Every entry goes back at the layout's size, with its row's bit and its
+    // switch as 0 or 1.
+    QVector<QByteArray> entries;
+    for (int row = 0; row < m_filter.count(); ++row) {
+        QByteArray& e = *m_filter.item(row);
+        const FieldBytes address(&e, IpFilterEntry::Address, int(e.size()));
+        entries.append(entryOf(e, row, address.bytes(), RecordBytes::u8(e, IpFilterEntry::On) != 0));
     }
+    m_filter.clearItems();
+    for (const QByteArray& e : std::as_const(entries))
+        *m_filter.append() = e;
 }

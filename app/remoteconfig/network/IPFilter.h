@@ -14,7 +14,6 @@
 
 class QPushButton;
 class QTableWidget;
-class QTableWidgetItem;
 
 class IPFilter : public RecordPage
 {
@@ -31,9 +30,6 @@ public:
     QPushButton* deleteButton;
     QTableWidget* table;
 
-    // The entries the table shows: the leading ones whose first address
-    // byte is not 0.
-    static int shownEntries(const QVector<QByteArray>& entries);
     // An entry of the table's row `row`, from the one it was read as (empty
     // for an added row): the row's bit, the address and the switch set,
     // the other bytes as read.
@@ -45,16 +41,10 @@ public slots:
 
 protected:
     bool offersDefaults() const override { return false; }
-    void recordsShown() override;
     PageResult checkBeforeSave() override;
     void recordsStored() override;
 
 private:
-    void addRow(const QString& address, bool on, int source);
-    void cellChanged(QTableWidgetItem* item);
-
     ParamRecords& m_filter;
-    // Per table row: the entry it was read from, -1 for an added one.
-    QVector<int> m_sources;
-    bool m_filling = false;
+    std::shared_ptr<RecordTable> m_entries;
 };
