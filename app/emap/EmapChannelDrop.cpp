@@ -30,7 +30,7 @@ TQGroupChannel* EmapChannelDrop::droppedChannel(const QMimeData* mime)
 
 bool EmapChannelDrop::enter(QObject* source)
 {
-    if (fromEmapTree(source) && m_canvas.isEditMode() && EmapRights::mayEdit())
+    if (fromEmapTree(source) && m_canvas.editing() && EmapRights::mayEdit())
         return true;
     Msg() << LoadStringFromID(465);
     return false;
@@ -38,17 +38,17 @@ bool EmapChannelDrop::enter(QObject* source)
 
 bool EmapChannelDrop::accepts(QObject* source, QPointF at) const
 {
-    return fromEmapTree(source) && m_canvas.isEditMode() && m_canvas.outputRect().contains(at);
+    return fromEmapTree(source) && m_canvas.editing() && m_canvas.pictureArea().contains(at);
 }
 
 bool EmapChannelDrop::drop(const QMimeData* mime, QPointF at, QObject* source)
 {
-    TQEmap* map = m_canvas.record();
-    const QRectF output = m_canvas.outputRect();
-    if (!fromEmapTree(source) || !output.contains(at) || !m_canvas.isEditMode() || !map || !EmapRights::mayEdit())
+    TQEmap* map = m_canvas.openMap();
+    const QRectF output = m_canvas.pictureArea();
+    if (!fromEmapTree(source) || !output.contains(at) || !m_canvas.editing() || !map || !EmapRights::mayEdit())
         return false;
     TQGroupChannel* channel = droppedChannel(mime);
-    if (!channel || m_canvas.checkEmapObjectInMap(int(channel->ID)))
+    if (!channel || m_canvas.showsChannel(int(channel->ID)))
         return false;
 
     const QPoint p = at.toPoint();
@@ -58,7 +58,7 @@ bool EmapChannelDrop::drop(const QMimeData* mime, QPointF at, QObject* source)
     rec->EmapID = map->ID;
     // Stored in overview space from the start: a drop on the view's very
     // corner would otherwise leave canvas pixels in the row.
-    const QPointF pos = EmapViewMath::canvasToOverview(p, output, m_canvas.viewRect());
+    const QPointF pos = EmapViewMath::canvasToOverview(p, output, m_canvas.shownPart());
     rec->CoordinateX = pos.x();
     rec->CoordinateY = pos.y();
     rec->Name = channel->Name;
@@ -66,7 +66,7 @@ bool EmapChannelDrop::drop(const QMimeData* mime, QPointF at, QObject* source)
     if (!TQEmapObjectTable().addEmapObject(rec)) {
         delete rec;
         Msg() << LoadStringFromID(466);
-        m_canvas.showEditEmapObjectButton(true, 0);
+        m_canvas.showObjectButtons(true, 0);
         return true;
     }
     // Marked only once the row is stored, so a failed insert leaves no
@@ -74,10 +74,10 @@ bool EmapChannelDrop::drop(const QMimeData* mime, QPointF at, QObject* source)
     EmapChannels::markPlaced(channel, true);
     if (TQEMapsModel* model = Model_ServiceLocator::getEmapmodel())
         model->addChannelInEmapPair(int(channel->ID), int(map->ID));
-    Widget_emap_Object* object = m_canvas.addObject(rec);
-    m_canvas.select(object);
-    m_canvas.placeNewObject(object, p);
-    m_canvas.addShownChannel(int(channel->ID), channel);
-    m_canvas.showEditEmapObjectButton(true, 0);
+    Widget_emap_Object* object = m_canvas.addObjectOf(rec);
+    m_canvas.makeSelected(object);
+    m_canvas.placeObject(object, p);
+    m_canvas.noteShownChannel(int(channel->ID), channel);
+    m_canvas.showObjectButtons(true, 0);
     return true;
 }

@@ -26,7 +26,7 @@
 
 void EmapObjectEditor::addHotRegions()
 {
-    TQEmap* map = m_canvas.record();
+    TQEmap* map = m_canvas.openMap();
     if (!EmapRights::mayEdit() || !map)
         return;
     QList<TQEmap*> targets = TQEmapTable().getLinkedEmaps(int(map->ID));
@@ -34,13 +34,13 @@ void EmapObjectEditor::addHotRegions()
         Msg() << LoadStringFromID(460);
         return;
     }
-    auto* content = new Widget_emap_addHotRegion(m_canvas.getCurPicLable(), targets, m_canvas.widget);
+    auto* content = new Widget_emap_addHotRegion(m_canvas.mapEntry(), targets, m_canvas.widget);
     Dialog_Base frame(content, LoadStringFromID(461));
-    if (frame.exec() == ResultAccepted && m_canvas.record() == map) {
-        const QRectF output = m_canvas.outputRect();
+    if (frame.exec() == ResultAccepted && m_canvas.openMap() == map) {
+        const QRectF output = m_canvas.pictureArea();
         const QPoint c(int(std::trunc(output.x() + output.width() / 2)),
                        int(std::trunc(output.y() + output.height() / 2)));
-        const QPointF pos = EmapViewMath::canvasToOverview(c, output, m_canvas.viewRect());
+        const QPointF pos = EmapViewMath::canvasToOverview(c, output, m_canvas.shownPart());
         QTableWidget* table = content->getTableWidget();
         TQAutoTransaction transaction;
         for (int i = 0; i < table->rowCount() && i < targets.size(); ++i) {
@@ -61,8 +61,8 @@ void EmapObjectEditor::addHotRegions()
                 Msg() << LoadStringFromID(462);
                 continue;
             }
-            m_canvas.placeNewObject(m_canvas.addObject(rec), c);
-            m_canvas.showEditEmapObjectButton(true, 1);
+            m_canvas.placeObject(m_canvas.addObjectOf(rec), c);
+            m_canvas.showObjectButtons(true, 1);
         }
     }
     qDeleteAll(targets);
@@ -72,8 +72,8 @@ void EmapObjectEditor::modifySelected()
 {
     if (!EmapRights::mayEdit())
         return;
-    m_canvas.setEditMode(true);
-    QPointer<Widget_emap_Object> object = m_canvas.selectedObject();
+    m_canvas.setEditing(true);
+    QPointer<Widget_emap_Object> object = m_canvas.selectedOne();
     if (!object) {
         Msg() << LoadStringFromID(454);
         return;
@@ -117,30 +117,30 @@ void EmapObjectEditor::modifySelected()
 
 void EmapObjectEditor::showColour(const QString& colour)
 {
-    if (Widget_emap_Object* object = m_canvas.selectedObject())
+    if (Widget_emap_Object* object = m_canvas.selectedOne())
         object->setpaintColor(Widget_emap_Object::colourOf(colour));
 }
 
 void EmapObjectEditor::showName(const QString& name)
 {
-    if (Widget_emap_Object* object = m_canvas.selectedObject())
+    if (Widget_emap_Object* object = m_canvas.selectedOne())
         object->setEmapObjectName(name);
 }
 
 void EmapObjectEditor::forgetPlacement(int channelId, TQGroupChannel* channel)
 {
     TQEMapsModel* model = Model_ServiceLocator::getEmapmodel();
-    const TQEmap* map = m_canvas.record();
+    const TQEmap* map = m_canvas.openMap();
     if (channel && model && map && model->removeChannelInEmapPair(channelId, int(map->ID)))
         EmapChannels::markPlaced(channel, false);
-    m_canvas.removeShownChannel(channelId);
+    m_canvas.forgetShownChannel(channelId);
 }
 
 void EmapObjectEditor::deleteSelected()
 {
     if (!EmapRights::mayEdit())
         return;
-    QPointer<Widget_emap_Object> object = m_canvas.selectedObject();
+    QPointer<Widget_emap_Object> object = m_canvas.selectedOne();
     if (!object) {
         Msg() << LoadStringFromID(454);
         return;
@@ -154,10 +154,10 @@ void EmapObjectEditor::deleteSelected()
         return;
     if (rec->Type == TQEmapObject::Hotspot) {
         const int id = int(rec->ChannelID);
-        forgetPlacement(id, m_canvas.shownChannel(id));
+        forgetPlacement(id, m_canvas.shownChannelOf(id));
     }
-    m_canvas.takeObject(object);
-    m_canvas.showEditEmapObjectButton(false, -1);
+    m_canvas.dropObject(object);
+    m_canvas.showObjectButtons(false, -1);
 }
 
 void EmapObjectEditor::channelsDeleted(const QList<int>& channelIds)
@@ -166,14 +166,14 @@ void EmapObjectEditor::channelsDeleted(const QList<int>& channelIds)
     // map and forgotten their placements; the channel objects are gone, so
     // only the open map's widgets are left to take away.
     for (int id : channelIds) {
-        m_canvas.removeShownChannel(id);
-        const QList<Widget_emap_Object*> objects = m_canvas.objects();
+        m_canvas.forgetShownChannel(id);
+        const QList<Widget_emap_Object*> objects = m_canvas.mapObjects();
         for (auto it = objects.crbegin(); it != objects.crend(); ++it) {
             const TQEmapObject* rec = (*it)->getEmapObject();
             if (rec->Type != TQEmapObject::Hotspot || int(rec->ChannelID) != id)
                 continue;
             TQEmapObjectTable().deleteEmapObject(rec);
-            m_canvas.takeObject(*it);
+            m_canvas.dropObject(*it);
         }
     }
 }
@@ -184,7 +184,7 @@ void EmapObjectEditor::channelsLeftMaps(const QList<int>& channelIds)
     for (int id : channelIds) {
         if (model)
             model->removeChannelInEmapPair(id, -1);
-        m_canvas.removeShownChannel(id);
+        m_canvas.forgetShownChannel(id);
         // Every channel named is on no map now, open or not.
         EmapChannels::markPlaced(EmapChannels::find(Model_ServiceLocator::getGroups(), id), false);
     }

@@ -45,13 +45,13 @@ TQEditEmapWidget::TQEditEmapWidget(QWidget* parent)
     setObjectName(QStringLiteral("Emap_edit"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    connect(m_movePanel, &Widget_emap_movePanel::forwordToDown, this, &TQEditEmapWidget::forwordToDown);
-    connect(m_movePanel, &Widget_emap_movePanel::forwordToRight, this, &TQEditEmapWidget::forwordToRight);
-    connect(m_movePanel, &Widget_emap_movePanel::forwordToUp, this, &TQEditEmapWidget::forwordToUp);
-    connect(m_movePanel, &Widget_emap_movePanel::forwordToLeft, this, &TQEditEmapWidget::forwordToLeft);
-    connect(m_movePanel, &Widget_emap_movePanel::fullScreen, this, &TQEditEmapWidget::fullScreen);
-    connect(m_movePanel, &Widget_emap_movePanel::larger, this, &TQEditEmapWidget::largerres);
-    connect(m_movePanel, &Widget_emap_movePanel::smaller, this, &TQEditEmapWidget::smaller);
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToDown, this, &TQEditEmapWidget::moveViewDown);
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToRight, this, &TQEditEmapWidget::moveViewRight);
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToUp, this, &TQEditEmapWidget::moveViewUp);
+    connect(m_movePanel, &Widget_emap_movePanel::forwordToLeft, this, &TQEditEmapWidget::moveViewLeft);
+    connect(m_movePanel, &Widget_emap_movePanel::fullScreen, this, &TQEditEmapWidget::fitWholeMap);
+    connect(m_movePanel, &Widget_emap_movePanel::larger, this, &TQEditEmapWidget::zoomIn);
+    connect(m_movePanel, &Widget_emap_movePanel::smaller, this, &TQEditEmapWidget::zoomOut);
     connect(m_movePanel, &Widget_emap_movePanel::valueChangedReq, this, &TQEditEmapWidget::valueChangedRes);
     connect(m_overview, &widget_emap_thumbnails_preview::updateEditEmapRequest, this,
             &TQEditEmapWidget::updateEditEmapRes);
@@ -78,23 +78,23 @@ EmapCanvas TQEditEmapWidget::canvasForParts()
 {
     EmapCanvas canvas;
     canvas.widget = this;
-    canvas.isEditMode = [this] { return isEditMode(); };
-    canvas.setEditMode = [this](bool on) { setEditMode(on); };
-    canvas.record = [this] { return record(); };
-    canvas.getCurPicLable = [this] { return getCurPicLable(); };
-    canvas.outputRect = [this] { return outputRect(); };
-    canvas.viewRect = [this] { return viewRect(); };
-    canvas.objects = [this] { return objects(); };
-    canvas.selectedObject = [this] { return selectedObject(); };
-    canvas.checkEmapObjectInMap = [this](int channelId) { return checkEmapObjectInMap(channelId); };
-    canvas.addObject = [this](TQEmapObject* record) { return addObject(record); };
-    canvas.takeObject = [this](Widget_emap_Object* object) { takeObject(object); };
-    canvas.select = [this](Widget_emap_Object* object) { select(object); };
-    canvas.placeNewObject = [this](Widget_emap_Object* object, QPoint at) { placeNewObject(object, at); };
-    canvas.shownChannel = [this](int channelId) { return shownChannel(channelId); };
-    canvas.addShownChannel = [this](int channelId, TQGroupChannel* channel) { addShownChannel(channelId, channel); };
-    canvas.removeShownChannel = [this](int channelId) { removeShownChannel(channelId); };
-    canvas.showEditEmapObjectButton = [this](bool show, int type) { emit showEditEmapObjectButton(show, type); };
+    canvas.editing = [this] { return isEditMode(); };
+    canvas.setEditing = [this](bool on) { setEditMode(on); };
+    canvas.openMap = [this] { return record(); };
+    canvas.mapEntry = [this] { return getCurPicLable(); };
+    canvas.pictureArea = [this] { return outputRect(); };
+    canvas.shownPart = [this] { return viewRect(); };
+    canvas.mapObjects = [this] { return objects(); };
+    canvas.selectedOne = [this] { return selectedObject(); };
+    canvas.showsChannel = [this](int channelId) { return checkEmapObjectInMap(channelId); };
+    canvas.addObjectOf = [this](TQEmapObject* record) { return addObject(record); };
+    canvas.dropObject = [this](Widget_emap_Object* object) { takeObject(object); };
+    canvas.makeSelected = [this](Widget_emap_Object* object) { select(object); };
+    canvas.placeObject = [this](Widget_emap_Object* object, QPoint at) { placeNewObject(object, at); };
+    canvas.shownChannelOf = [this](int channelId) { return shownChannel(channelId); };
+    canvas.noteShownChannel = [this](int channelId, TQGroupChannel* channel) { addShownChannel(channelId, channel); };
+    canvas.forgetShownChannel = [this](int channelId) { removeShownChannel(channelId); };
+    canvas.showObjectButtons = [this](bool show, int type) { emit showEditEmapObjectButton(show, type); };
     return canvas;
 }
 
@@ -229,7 +229,7 @@ void TQEditEmapWidget::caculateoutPutImageRectForRestore(int width, int height)
 {
     m_output = EmapViewMath::outputRect(m_picture.size(), m_scale, areaOr(width, height), size(), m_output).rect;
     followCover();
-    m_overview->restorLastStatus();
+    m_overview->redrawAll();
 }
 
 void TQEditEmapWidget::updateEditEmapRes()
@@ -325,11 +325,11 @@ void TQEditEmapWidget::valueChangedRes(int value)
     caculateoutPutImageRect(0, 0);
 }
 
-void TQEditEmapWidget::largerres() { m_movePanel->getSlider()->setValue(zoomInValue(m_scale)); }
+void TQEditEmapWidget::zoomIn() { m_movePanel->getSlider()->setValue(zoomInValue(m_scale)); }
 
-void TQEditEmapWidget::smaller() { m_movePanel->getSlider()->setValue(zoomOutValue(m_scale)); }
+void TQEditEmapWidget::zoomOut() { m_movePanel->getSlider()->setValue(zoomOutValue(m_scale)); }
 
-void TQEditEmapWidget::fullScreen() { m_movePanel->getSlider()->setValue(sliderValue(m_fitScale)); }
+void TQEditEmapWidget::fitWholeMap() { m_movePanel->getSlider()->setValue(sliderValue(m_fitScale)); }
 
 void TQEditEmapWidget::wheelEvent(QWheelEvent* event)
 {
@@ -337,25 +337,25 @@ void TQEditEmapWidget::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void TQEditEmapWidget::forwordToLeft()
+void TQEditEmapWidget::moveViewLeft()
 {
     const QRectF v = m_overview->m_viewRect;
     m_overview->setInputParam(v.width(), v.height(), -3, 0);
 }
 
-void TQEditEmapWidget::forwordToRight()
+void TQEditEmapWidget::moveViewRight()
 {
     const QRectF v = m_overview->m_viewRect;
     m_overview->setInputParam(v.width(), v.height(), 3, 0);
 }
 
-void TQEditEmapWidget::forwordToUp()
+void TQEditEmapWidget::moveViewUp()
 {
     const QRectF v = m_overview->m_viewRect;
     m_overview->setInputParam(v.width(), v.height(), 0, -3);
 }
 
-void TQEditEmapWidget::forwordToDown()
+void TQEditEmapWidget::moveViewDown()
 {
     const QRectF v = m_overview->m_viewRect;
     m_overview->setInputParam(v.width(), v.height(), 0, 3);

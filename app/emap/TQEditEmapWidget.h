@@ -106,13 +106,13 @@ signals:
 
 public slots:
     // The move panel and the overview.
-    void forwordToDown();
-    void forwordToRight();
-    void forwordToUp();
-    void forwordToLeft();
-    void fullScreen();
-    void largerres();
-    void smaller();
+    void moveViewDown();
+    void moveViewRight();
+    void moveViewUp();
+    void moveViewLeft();
+    void fitWholeMap();
+    void zoomIn();
+    void zoomOut();
     void valueChangedRes(int value);
     void updateEditEmapRes();
 
@@ -125,7 +125,7 @@ public slots:
     void updateEmapObjectName(const QString& name) { m_editor.showName(name); }
     void deleteEmapObject() { m_editor.deleteSelected(); }
     void deleteEmapObject(QList<int> channelIds) { m_editor.channelsDeleted(channelIds); }
-    void deleteEmapUpdateTree(QList<int> channelIds) { m_editor.channelsLeftMaps(channelIds); }
+    void forgetChannelsLeftMaps(QList<int> channelIds) { m_editor.channelsLeftMaps(channelIds); }
     void delDialog() { m_live.forget(); }
 
     // Alarms.

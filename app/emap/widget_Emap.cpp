@@ -205,7 +205,7 @@ void widget_Emap::createConnections()
     connect(m_pMapExport, &QPushButton::clicked, this, &widget_Emap::exportMap);
     connect(m_pBackUpPicList, &QToolButton::clicked, this, &widget_Emap::showPicList);
     connect(m_list, &TQEmapPreview::editEmapRequest, this, &widget_Emap::editEmapResponse);
-    connect(m_canvas, &TQEditEmapWidget::showEditEmapObjectButton, this, &widget_Emap::showEditEmapObjectButton);
+    connect(m_canvas, &TQEditEmapWidget::showEditEmapObjectButton, this, &widget_Emap::showObjectTools);
     connect(m_canvas, &TQEditEmapWidget::jumpTOTargetMap, this, &widget_Emap::jumpTOTargetMapRes);
     // To the button's signal, not a click: it reaches the slot while the
     // button is hidden too (the slot checks the right itself).
@@ -222,7 +222,7 @@ void widget_Emap::createConnections()
     connect(m_pAddHotRegion, &QToolButton::clicked, m_canvas, &TQEditEmapWidget::addHotRegion);
     connect(m_pTreeView, &QTreeView::clicked, this, &widget_Emap::pressTreeChannel);
     connect(m_pClearAlarm, &QToolButton::clicked, m_canvas, &TQEditEmapWidget::clearAllAlarm);
-    connect(m_list, &TQEmapPreview::deleteEmapUpdateTree, m_canvas, &TQEditEmapWidget::deleteEmapUpdateTree);
+    connect(m_list, &TQEmapPreview::deleteEmapUpdateTree, m_canvas, &TQEditEmapWidget::forgetChannelsLeftMaps);
     if (TQUsersModel* users = Model_ServiceLocator::getUsers())
         connect(users, &TQUsersModel::curUserChangeSingal, this, &widget_Emap::curUserChangeRes);
 }
@@ -523,7 +523,7 @@ void widget_Emap::modifyEmapResponse()
     delete copy;
 }
 
-void widget_Emap::showEditEmapObjectButton(bool show, int type)
+void widget_Emap::showObjectTools(bool show, int type)
 {
     if (!show) {
         m_pModifyHotSPot->hide();

@@ -70,7 +70,7 @@ public slots:
     void exportMap();
     void showPicList();
     void editEmapResponse(TQPicLable* label, bool fromHistory);
-    void showEditEmapObjectButton(bool show, int type);
+    void showObjectTools(bool show, int type);
     void jumpTOTargetMapRes(int mapId, bool);
     void pressObjectResponse(int channelId);
     void backup();

@@ -94,7 +94,7 @@ void widget_emap_thumbnails_preview::setInputParam(double width, double height, 
     emit updateEditEmapRequest();
 }
 
-void widget_emap_thumbnails_preview::restorLastStatus()
+void widget_emap_thumbnails_preview::redrawAll()
 {
     emit updateEditEmapRequest();
     m_full->update();

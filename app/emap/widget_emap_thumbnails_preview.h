@@ -26,7 +26,7 @@ public:
     void modifyPiclable(TQPicLable* label, const QPixmap& picture) { init(label, picture); }
     void setPicLable(TQPicLable* label);
     void setInputParam(double width, double height, double dx, double dy);
-    void restorLastStatus();
+    void redrawAll();
     void saveEmapobjectPos(double dx, double dy, Widget_emap_Object* object);
     QWidget* getFullWidgetWidget() const { return m_full; }
     // The part of the parent the overview covers with its own pixels;

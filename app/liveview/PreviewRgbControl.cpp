@@ -41,9 +41,9 @@ void PreviewRgbControl::follow(LiveColourWriter* writer)
     m_writer = writer;
     if (!writer)
         return;
-    connect(writer, &LiveColourWriter::batchStarted, this, &PreviewRgbControl::batchStarted);
-    connect(writer, &LiveColourWriter::batchFinished, this, &PreviewRgbControl::batchFinished);
-    connect(writer, &LiveColourWriter::valuesRead, this, &PreviewRgbControl::valuesRead);
+    connect(writer, &LiveColourWriter::batchStarted, this, &PreviewRgbControl::showBatchStarted);
+    connect(writer, &LiveColourWriter::batchFinished, this, &PreviewRgbControl::showBatchFinished);
+    connect(writer, &LiveColourWriter::valuesRead, this, &PreviewRgbControl::showValuesRead);
 }
 
 void PreviewRgbControl::open(PreviewVideo* tile, PreviewVideoFrame* cell, const QPoint& pos)
@@ -82,7 +82,7 @@ void PreviewRgbControl::doRgbResetDefault()
     w->restoreDefaults(LiveColourWriter::targetOf(m_tile));
 }
 
-void PreviewRgbControl::batchStarted(LiveColourWriter::Kind kind)
+void PreviewRgbControl::showBatchStarted(LiveColourWriter::Kind kind)
 {
     switch (kind) {
     case LiveColourWriter::Kind::Read: m_panel->setMessage(LoadStringFromID(m_texts.reading)); break;
@@ -93,7 +93,7 @@ void PreviewRgbControl::batchStarted(LiveColourWriter::Kind kind)
     }
 }
 
-void PreviewRgbControl::batchFinished(LiveColourWriter::Kind kind)
+void PreviewRgbControl::showBatchFinished(LiveColourWriter::Kind kind)
 {
     switch (kind) {
     case LiveColourWriter::Kind::Read: m_panel->setMessage(LoadStringFromID(m_texts.read)); break;
@@ -104,7 +104,7 @@ void PreviewRgbControl::batchFinished(LiveColourWriter::Kind kind)
     }
 }
 
-void PreviewRgbControl::valuesRead(const PreviewVideo::ColourRecord& r, bool, bool superseded)
+void PreviewRgbControl::showValuesRead(const PreviewVideo::ColourRecord& r, bool, bool superseded)
 {
     // The operator moved a slider since the read went out: the panel
     // already shows what the device is about to get.

@@ -48,9 +48,10 @@ public slots:
 
 private:
     void follow(LiveColourWriter* writer);
-    void batchStarted(LiveColourWriter::Kind kind);
-    void batchFinished(LiveColourWriter::Kind kind);
-    void valuesRead(const PreviewVideo::ColourRecord& record, bool ok, bool superseded);
+    // What the writer reports, shown on the panel.
+    void showBatchStarted(LiveColourWriter::Kind kind);
+    void showBatchFinished(LiveColourWriter::Kind kind);
+    void showValuesRead(const PreviewVideo::ColourRecord& record, bool ok, bool superseded);
     LiveColourWriter* writer();
 
     Texts m_texts;

@@ -490,7 +490,7 @@ void TestEmapCanvas::aMapZoomedOverTheWholeCanvasLeavesNothingOfTheMargins()
     TQPicLable label(map);
     Canvas c;
     c.widget.init(&label, 400, 300);
-    c.widget.fullScreen();
+    c.widget.fitWholeMap();
     QVERIFY(QTest::qWaitForWindowExposed(&c.widget));
     auto shown = [&] {
         QCoreApplication::processEvents();
