@@ -123,10 +123,13 @@ private:
 class PlaceCell : public CellCodec
 {
 public:
-    explicit PlaceCell(std::function<QString(const RowPlace&)> text) : m_text(std::move(text)) {}
+    PlaceCell(std::function<QString(const RowPlace&)> text, bool selected)
+        : m_text(std::move(text)), m_selected(selected)
+    {
+    }
     void show(QTableWidgetItem* cell, const FieldBytes&, const RowPlace& place) override
     {
-        cell->setFlags(Qt::ItemIsEnabled);
+        cell->setFlags(m_selected ? kShownFlags : Qt::ItemIsEnabled);
         cell->setText(m_text ? m_text(place) : QString());
     }
     QVariant value(const QTableWidgetItem* cell) const override { return cell->text(); }
@@ -134,6 +137,7 @@ public:
 
 private:
     std::function<QString(const RowPlace&)> m_text;
+    bool m_selected;
 };
 
 } // namespace
@@ -233,9 +237,15 @@ RecordField RecordTable::span(const QVector<RecordField>& fields)
     return RecordField::bytes(from, to - from);
 }
 
-RecordTable& RecordTable::place(int column, std::function<QString(const RowPlace&)> text)
+RecordTable& RecordTable::place(int column, std::function<QString(const RowPlace&)> text, Selecting selecting)
 {
-    return cell(column, RecordField::bytes(0, 0), std::make_shared<PlaceCell>(std::move(text)));
+    return cell(column, RecordField::bytes(0, 0), std::make_shared<PlaceCell>(std::move(text), selecting == Selected));
+}
+
+RecordTable& RecordTable::atMostRows(int rows)
+{
+    m_mostRows = rows;
+    return *this;
 }
 
 RecordTable& RecordTable::rowsUntil(RecordField field, std::function<bool(const FieldBytes&)> ends)
@@ -287,6 +297,8 @@ void RecordTable::show()
     m_rowItems.clear();
     m_shown.clear();
     for (int i = 0; i < m_records->count(); ++i) {
+        if (m_mostRows >= 0 && m_rowItems.size() >= m_mostRows)
+            break;
         if (!m_records->holds(i))
             continue;
         if (m_ends && m_ends(FieldBytes(m_records->item(i), m_endField, m_records->itemCame(i))))

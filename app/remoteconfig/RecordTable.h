@@ -99,9 +99,12 @@ public:
     // The bytes from the first of the fields to the end of the last: what
     // a cell made of them is handed (one field: the field itself).
     static RecordField span(const QVector<RecordField>& fields);
-    // A cell of no field, neither selectable nor stored: where the row
-    // stands, through a rule (a channel's name, an entry's number).
-    RecordTable& place(int column, std::function<QString(const RowPlace& place)> text);
+    // A cell of no field, never stored: where the row stands, through a
+    // rule (a channel's name, an entry's number). It is not selected with
+    // its row unless the page asks for that.
+    enum Selecting { NotSelected, Selected };
+    RecordTable& place(int column, std::function<QString(const RowPlace& place)> text,
+                       Selecting selecting = NotSelected);
     // A column of the family's own cell codec.
     RecordTable& cell(int column, RecordField field, std::shared_ptr<CellCodec> codec);
     // The items that are rows: those `keeps` answers true for by `field`;
@@ -111,6 +114,10 @@ public:
     // (the device's end mark): the items before it are the rows, and a
     // store leaves the rows' items alone in the list, in the rows' order.
     RecordTable& rowsUntil(RecordField field, std::function<bool(const FieldBytes& field)> ends);
+    // No more rows than `rows`: the first items kept (an account of the
+    // login's name: the first one). For a table shown only: a list up to its
+    // end mark keeps no more than its rows' items when stored.
+    RecordTable& atMostRows(int rows);
     // Every cell's text aligned so (left and centred vertically by default).
     RecordTable& aligned(Qt::Alignment alignment);
 
@@ -153,6 +160,7 @@ private:
     std::function<bool(const FieldBytes&)> m_keeps;
     RecordField m_endField;
     std::function<bool(const FieldBytes&)> m_ends;
+    int m_mostRows = -1; // -1: no cap
     Qt::Alignment m_alignment;
     QMetaObject::Connection m_edits;
     QVector<int> m_rowItems;

@@ -7,6 +7,7 @@
 #include <LimitedTextCodec.h>
 #include <Model_MsgHelper.h>
 #include <RecScheduleBox.h>
+#include <RecordTable.h>
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -250,14 +251,7 @@ void UsersPage::OnInitDlg()
         userGroup->hide();
         rightsGroup->hide();
         channelGroup->hide();
-        accountsTable = new QTableWidget(0, 4, this);
-        accountsTable->setHorizontalHeaderLabels(
-            {LoadStringFromID(740), LoadStringFromID(717), LoadStringFromID(720), LoadStringFromID(741)});
-        accountsTable->setFixedSize(450, 300);
-        accountsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        accountsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-        accountsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        accountsTable->verticalHeader()->hide();
+        makeAccountsTable();
         auto* page = static_cast<QVBoxLayout*>(layout());
         page->insertWidget(1, accountsTable);
         if (deviceClass == DeviceKind::IpChannelRecorder && !d.editions.brelvane && !d.editions.shared) {
@@ -344,9 +338,7 @@ void UsersPage::listAccounts(bool)
         }
         accountList->setCurrentRow(0);
     } else {
-        int shown = 0;
-        for (const QByteArray& r : m_users.items())
-            NormalusrData(r, ++shown);
+        showOwnPassword();
     }
     for (int n = 0; n < m_users.count() && n < UserRules::MaxAccounts; ++n)
         m_switches.append(accountValue(*m_users.item(n), UserRecord::PasswordOn));
@@ -354,38 +346,50 @@ void UsersPage::listAccounts(bool)
     UpdateCtrlsState();
 }
 
-void UsersPage::NormalusrData(const QByteArray& r, int)
+void UsersPage::makeAccountsTable()
 {
-    const QString user = accountText(r, UserRecord::NameSlot);
-    const auto yesNo = [](bool on) { return LoadStringFromID(on ? 1494 : 1493); };
-    const auto addRow = [this, &user, &r, &yesNo] {
-        const int row = accountsTable->rowCount();
-        accountsTable->insertRow(row);
-        const QStringList cells{QString::number(row + 1), user, yesNo(accountValue(r, UserRecord::PasswordOn)),
-                                yesNo(accountValue(r, UserRecord::UserOn))};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            accountsTable->setItem(row, c, item);
-        }
-    };
-    if (!accountsTable)
-        return;
-    if (deviceClass != DeviceKind::IpChannelRecorder) {
-        if (!user.isEmpty() && user != QLatin1String("user7"))
-            addRow();
-        return;
+    accountsTable = new QTableWidget(0, 4, this);
+    accountsTable->setHorizontalHeaderLabels(
+        {LoadStringFromID(740), LoadStringFromID(717), LoadStringFromID(720), LoadStringFromID(741)});
+    accountsTable->setFixedSize(450, 300);
+    accountsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    accountsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    accountsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    accountsTable->verticalHeader()->hide();
+
+    const auto yesNo = [](const FieldBytes& f) { return LoadStringFromID(f.value() != 0 ? 1494 : 1493); };
+    m_accounts = std::make_shared<RecordTable>(accountsTable, m_users);
+    m_accounts->place(0, [](const RowPlace& p) { return QString::number(p.row + 1); }, RecordTable::Selected)
+        .text(1, UserRecord::NameSlot)
+        .shown(2, UserRecord::PasswordOn, yesNo)
+        .shown(3, UserRecord::UserOn, yesNo)
+        .aligned(Qt::AlignCenter);
+    if (deviceClass == DeviceKind::IpChannelRecorder) {
+        m_accounts->rowsWhere(UserRecord::NameSlot, [this](const FieldBytes& f) {
+                      return pServerInfo && f.text() == pServerInfo->userName;
+                  })
+            .atMostRows(1);
+    } else {
+        m_accounts->rowsWhere(UserRecord::NameSlot, [](const FieldBytes& f) {
+            return !f.text().isEmpty() && f.text() != QLatin1String("user7");
+        });
     }
-    if (!pServerInfo || user != pServerInfo->userName || accountsTable->rowCount() > 0)
+    binder().table(m_accounts);
+}
+
+void UsersPage::showOwnPassword()
+{
+    const QByteArray* own = m_accounts ? m_users.item(m_accounts->itemOfRow(0)) : nullptr;
+    if (deviceClass != DeviceKind::IpChannelRecorder || !own)
         return;
-    addRow();
-    const QString own = recordPassword(r);
-    password->setText(own);
-    confirmation->setText(own);
-    password->setEnabled(accountValue(r, UserRecord::PasswordOn));
-    confirmation->setEnabled(accountValue(r, UserRecord::PasswordOn));
+    const QString text = recordPassword(*own);
+    const bool on = accountValue(*own, UserRecord::PasswordOn);
+    password->setText(text);
+    confirmation->setText(text);
+    password->setEnabled(on);
+    confirmation->setEnabled(on);
     QSignalBlocker block(passwordChoice);
-    passwordChoice->setCurrentIndex(accountValue(r, UserRecord::PasswordOn) ? 1 : 0);
+    passwordChoice->setCurrentIndex(on ? 1 : 0);
 }
 
 void UsersPage::connectUserListSlot()
@@ -569,27 +573,26 @@ bool UsersPage::CheckOldPassword()
 
 bool UsersPage::normalCustomSaveParam()
 {
-    for (int n = 0; n < m_users.count() && n < UserRules::MaxAccounts; ++n) {
-        QByteArray& r = *m_users.item(n);
-        if (!pServerInfo || accountText(r, UserRecord::NameSlot) != pServerInfo->userName)
-            continue;
-        // The stored password goes back as it came unless the login typed
-        // its own or switched it.
-        const bool switchNow = passwordChoice->currentIndex() == 1;
-        if (m_passwordTyped || switchNow != (accountValue(r, UserRecord::PasswordOn) != 0)) {
-            if (longPasswords()) {
-                putPassword(r, UserRecord::LongPassword, password->text());
-                putPassword(r, UserRecord::LongConfirmation, confirmation->text());
-            } else {
-                putPassword(r, UserRecord::ShortPassword, password->text());
-                putPassword(r, UserRecord::ShortConfirmation, confirmation->text());
-            }
+    // The account of the login's name that the table shows; none among the
+    // first seven: nothing could be written.
+    const int item = m_accounts ? m_accounts->itemOfRow(0) : -1;
+    if (item < 0 || item >= UserRules::MaxAccounts)
+        return false;
+    QByteArray& r = *m_users.item(item);
+    // The stored password goes back as it came unless the login typed its
+    // own or switched it.
+    const bool switchNow = passwordChoice->currentIndex() == 1;
+    if (m_passwordTyped || switchNow != (accountValue(r, UserRecord::PasswordOn) != 0)) {
+        if (longPasswords()) {
+            putPassword(r, UserRecord::LongPassword, password->text());
+            putPassword(r, UserRecord::LongConfirmation, confirmation->text());
+        } else {
+            putPassword(r, UserRecord::ShortPassword, password->text());
+            putPassword(r, UserRecord::ShortConfirmation, confirmation->text());
         }
-        RecordBytes::write(r, UserRecord::PasswordOn, quint32(switchNow));
-        return true;
     }
-    // No account bears the login's name: nothing could be written.
-    return false;
+    RecordBytes::write(r, UserRecord::PasswordOn, quint32(switchNow));
+    return true;
 }
 
 void UsersPage::startSave(Done done)

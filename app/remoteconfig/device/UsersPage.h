@@ -14,12 +14,15 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QTableWidget;
 class RecScheduleBox;
+class RecordTable;
 
 class UsersPage : public RecordPage, public DeviceUsersForm
 {
@@ -83,7 +86,11 @@ private:
     void bindRecord();
     void reset();
     void listAccounts(bool defaults);
-    void NormalusrData(const QByteArray& record, int shown);
+    // The other logins' table: the accounts in use, or on recorders of IP
+    // channels the login's own account.
+    void makeAccountsTable();
+    // The login's own password under the table, from its account's row.
+    void showOwnPassword();
     UserRules::Device device() const;
     bool adminLogin() const { return ParamDlg::IsAdmin(); }
     bool longPasswords() const;
@@ -95,6 +102,7 @@ private:
     void EnableAllCtrls(bool on);
 
     ParamRecords& m_users;
+    std::shared_ptr<RecordTable> m_accounts;
     QGridLayout* m_grid;
     QLabel* m_oldLabel;
     QLabel* m_switchLabel;

@@ -747,6 +747,10 @@ void TestRemoteFields::tableColumnsBeyondAField_data()
 
     QTest::newRow("the row's item, of no field") << "place" << "kept" << QStringList{"1", "3", "4"} << "e e e"
                                                  << Ranges{};
+    QTest::newRow("the row's item, selected with its row")
+        << "selected place" << "kept" << QStringList{"1", "3", "4"} << "se se se" << Ranges{};
+    QTest::newRow("no more rows than asked: the first kept")
+        << "place" << "first two" << QStringList{"1", "3"} << "e e" << Ranges{};
     QTest::newRow("a field read with the row's place") << "with place" << "kept" << QStringList{"0@0", "20@1", "30@2"}
                                                         << "se se se" << Ranges{{5, 1}};
     QTest::newRow("two fields, each read in the bytes they span")
@@ -789,6 +793,8 @@ void TestRemoteFields::tableColumnsBeyondAField()
     auto table = std::make_shared<RecordTable>(widget, records);
     if (column == "place")
         table->place(0, [](const RowPlace& p) { return QString::number(p.item + 1); });
+    else if (column == "selected place")
+        table->place(0, [](const RowPlace& p) { return QString::number(p.item + 1); }, RecordTable::Selected);
     else if (column == "with place")
         table->shown(0, A, [](const FieldBytes& f, const RowPlace& p) {
             return QStringLiteral("%1@%2").arg(f.value()).arg(p.row);
@@ -799,10 +805,12 @@ void TestRemoteFields::tableColumnsBeyondAField()
         table->shown(0, {A, B}, [](const FieldBytes& f) { return QStringLiteral("%1/%2").arg(f.value(A)).arg(f.value(B)); });
     else
         table->shown(0, {Wide[0], Wide[1]}, [](const FieldBytes& f) { return QString::number(f.wideValue(Wide)); });
-    if (rows == "kept")
+    if (rows == "kept" || rows == "first two")
         table->rowsWhere(Kept, [](const FieldBytes& f) { return f.value() != 0; });
     else
         table->rowsWhere(Wide.span(), [](const FieldBytes& f) { return f.wideValue(Wide) >> 32 != 0; });
+    if (rows == "first two")
+        table->atMostRows(2);
     table->aligned(Qt::AlignCenter);
     RecordBinder binder;
     binder.table(table);

@@ -631,6 +631,11 @@ void TestDeviceUsers::otherLogins()
     QVERIFY(page->accountsTable);
     QVERIFY(page->userGroup->isHidden());
     QCOMPARE(page->accountsTable->rowCount(), tableRows);
+    if (tableRows == 1) {
+        // The login's own account, numbered as the table's first row.
+        QCOMPARE(page->accountsTable->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(page->accountsTable->item(0, 1)->text(), login);
+    }
     const size_t writes = m_trip->sim().params().writes().size();
     if (preset == "nvr") {
         QVERIFY(!page->password->isHidden());

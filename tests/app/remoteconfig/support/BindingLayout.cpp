@@ -206,6 +206,10 @@ const Shared kSharedOnPurpose[] = {
     {"SchedulePage", 520, Part::Item, 137, 156},
     // The rights word: the boxes hold bits 0 to 9, a rule clears 10 to 31.
     {"UsersPage", 505, Part::Item, 40, 44},
+    // The name and the two switches: the administrator's editor holds them,
+    // the other logins' table only shows them, and a login sees one of the
+    // two.
+    {"UsersPage", 505, Part::Item, 24, 36},
     // The switch, which a rule writes back as 0 or 1 whatever non-zero the
     // device sent.
     {"GB28181", 1002, Part::Block, 4, 5},
