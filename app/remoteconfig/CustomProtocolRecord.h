@@ -11,6 +11,9 @@ constexpr int Size = 284;
 constexpr int Count = 16;
 constexpr RecordField SubStream = RecordField::u8(8); // the sub stream is used
 constexpr RecordField Name = RecordField::bytes(12, 16);
+// The name as a recorder's IP channel list reads it: up to its NUL, or 36
+// bytes (the port and the main type's bytes after a name without its NUL).
+constexpr RecordField ListedName = RecordField::bytes(12, 36);
 constexpr RecordField MainPort = RecordField::u32(28);
 constexpr RecordField MainType = RecordField::u8(32);
 constexpr RecordField MainPath = RecordField::bytes(36, 120);

@@ -72,14 +72,14 @@ void IPCAdd::OnClickOk()
                            LoadStringFromID(kEmptyField).arg(TypedInput::fieldName(LoadStringFromID(45))));
         return;
     }
-    QByteArray r = ParamRecords::emptyRecord(IpcRules::Field::Size);
-    IpcRules::setText(r, IpcRules::Field::Address, IpcRules::Field::AddressWidth, IpcRules::normalised(m_pEditIP->text()));
-    RecordBytes::write(r, IpcRules::Field::Netmask, 4, IpcRules::netmaskOf(m_pNetmask->text()));
-    RecordBytes::write(r, IpcRules::Field::Port, 4, port);
+    QByteArray r = ParamRecords::emptyRecord(IpcChannelRecord::Size);
+    IpcRules::setText(r, IpcChannelRecord::Address, IpcRules::normalised(m_pEditIP->text()));
+    RecordBytes::write(r, IpcChannelRecord::Netmask, IpcRules::netmaskOf(m_pNetmask->text()));
+    RecordBytes::write(r, IpcChannelRecord::Port, port);
     if (m_pComProtocol->currentIndex() >= 0)
-        RecordBytes::write(r, IpcRules::Field::Protocol, 1, m_pComProtocol->currentData().toUInt());
-    IpcRules::setText(r, IpcRules::Field::User, IpcRules::Field::TextWidth, m_pEditName->text());
-    IpcRules::setText(r, IpcRules::Field::Password, IpcRules::Field::TextWidth, m_pEditPwd->text());
+        RecordBytes::write(r, IpcChannelRecord::Protocol, m_pComProtocol->currentData().toUInt());
+    IpcRules::setText(r, IpcChannelRecord::User, m_pEditName->text());
+    IpcRules::setText(r, IpcChannelRecord::Password, m_pEditPwd->text());
     emit doneRequest(ResultAccepted, new IpcRecordHolder(r));
 }
 

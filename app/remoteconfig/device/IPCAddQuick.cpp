@@ -2,6 +2,8 @@
 
 #include "IpcRules.h"
 
+#include <AnalogChannelRecord.h>
+
 #include <CXmlLanguage.h>
 #include <Model_MsgHelper.h>
 #include <PageExchange.h>
@@ -37,7 +39,7 @@ void quickAddFoundItem(void* item, void* user)
 {
     auto* found = static_cast<QuickAddFound*>(user);
     const auto* bytes = static_cast<const char*>(item);
-    found->items.emplace_back(bytes, IpcRules::Found::Size);
+    found->items.emplace_back(bytes, FoundCameraRecord::Size);
 }
 
 QTableWidgetItem* quickAddCell(const QString& value)
@@ -92,8 +94,8 @@ IPCAddQuick::IPCAddQuick(QWidget* parent, _SERVER_INFO_* info)
 
     OnInitDlg();
     m_pEditUserName->setText(QStringLiteral("admin"));
-    m_pEditUserName->setMaxLength(IpcRules::Field::TextWidth - 1);
-    m_pEditPassword->setMaxLength(IpcRules::Field::TextWidth - 1);
+    m_pEditUserName->setMaxLength(IpcChannelRecord::User.width - 1);
+    m_pEditPassword->setMaxLength(IpcChannelRecord::Password.width - 1);
     m_pEditPassword->setEchoMode(QLineEdit::Password);
     m_firstSearch.setSingleShot(true);
     m_firstSearch.setInterval(400);
@@ -166,7 +168,7 @@ void IPCAddQuick::Refresh()
             TQNetQueryTemporaryParamParam q{};
             q.msgType = kQuickAddSearchType;
             q.msgSubType = 0;
-            q.itemSize = IpcRules::Found::Size;
+            q.itemSize = FoundCameraRecord::Size;
             q.itemCallback = &quickAddFoundItem;
             q.userParam = found.get();
             *result = handle ? adapter.QueryTemporaryParam(handle, &q) : 1;
@@ -199,12 +201,12 @@ void IPCAddQuick::InitTableWidget()
         box->setCheckState(Qt::Unchecked);
         IPCtableView->setItem(r, 0, box);
         IPCtableView->setItem(r, 1, quickAddCell(QString::number(r + 1)));
-        IPCtableView->setItem(r, 2, quickAddCell(IpcRules::paddedAddress(RecordBytes::u32(f, IpcRules::Found::Address))));
-        IPCtableView->setItem(r, 3, quickAddCell(QString::number(RecordBytes::u32(f, IpcRules::Found::Port))));
-        IPCtableView->setItem(r, 4, quickAddCell(IpcRules::text(f, IpcRules::Found::Text296, 36)));
-        IPCtableView->setItem(r, 5, quickAddCell(IpcRules::text(f, IpcRules::Found::Text32, 8)));
-        IPCtableView->setItem(r, 6, quickAddCell(IpcRules::text(f, IpcRules::Found::Text152, 36)));
-        IPCtableView->setItem(r, 7, quickAddCell(IpcRules::text(f, IpcRules::Found::Text236, 36)));
+        IPCtableView->setItem(r, 2, quickAddCell(IpcRules::paddedAddress(RecordBytes::u32(f, FoundCameraRecord::Address))));
+        IPCtableView->setItem(r, 3, quickAddCell(QString::number(RecordBytes::u32(f, FoundCameraRecord::Port))));
+        IPCtableView->setItem(r, 4, quickAddCell(IpcRules::text(f, FoundCameraRecord::DeviceName)));
+        IPCtableView->setItem(r, 5, quickAddCell(IpcRules::text(f, FoundCameraRecord::DeviceType)));
+        IPCtableView->setItem(r, 6, quickAddCell(IpcRules::text(f, FoundCameraRecord::SoftwareVersion)));
+        IPCtableView->setItem(r, 7, quickAddCell(IpcRules::text(f, FoundCameraRecord::MacAddress)));
     }
 }
 
@@ -254,13 +256,13 @@ void IPCAddQuick::OnAddClicked()
         writeChecked(0);
         return;
     }
-    ParamRecords analog(ParamType::AnalogChannel, ParamRecords::fixed(IpcRules::AnalogSize, 64));
+    ParamRecords analog(ParamType::AnalogChannel, ParamRecords::fixed(AnalogChannelRecord::Size, 64));
     analog.setCapacity(m_analog);
     exchange->run(this, {analog.query(false)}, [this](const PageExchange::Replies& replies) {
         int enabled = 0;
         if (!replies.isEmpty() && replies.front().result == 0)
             for (int i = 0; i < m_analog && i < replies.front().items.size(); ++i)
-                enabled += RecordBytes::u8(replies.front().items[i], IpcRules::AnalogEnable) != 0 ? 1 : 0;
+                enabled += RecordBytes::u8(replies.front().items[i], AnalogChannelRecord::State) != 0 ? 1 : 0;
         writeChecked(enabled);
     });
 }
@@ -281,18 +283,18 @@ void IPCAddQuick::writeChecked(int enabledAnalog)
         emit doneRequest(ResultType(0), nullptr);
         return;
     }
-    ParamRecords write(ParamType::IpcSet, ParamRecords::list(IpcRules::Field::Size));
+    ParamRecords write(ParamType::IpcSet, ParamRecords::list(IpcChannelRecord::Size));
     for (int i = 0; i < m_results.size(); ++i) {
         if (!checked(i))
             continue;
         const QByteArray& f = m_results[i];
         QByteArray r = IpcRules::recordFromFound(f, m_pEditUserName->text(), m_pEditPassword->text());
-        const int channel = IpcRules::quickAddChannel(RecordBytes::u8(f, IpcRules::Found::PoeUnlock) == 1,
-                                            RecordBytes::u8(f, IpcRules::Found::FixedFlag) == 1,
-                                            RecordBytes::u8(f, IpcRules::Found::FixedChannel), m_poe, m_analog, m_configured);
+        const int channel = IpcRules::quickAddChannel(RecordBytes::u8(f, FoundCameraRecord::PoeUnlock) == 1,
+                                            RecordBytes::u8(f, FoundCameraRecord::FixedFlag) == 1,
+                                            RecordBytes::u8(f, FoundCameraRecord::FixedChannel), m_poe, m_analog, m_configured);
         // No free row: the camera goes out without a channel, as the
         // device's own clients send it.
-        RecordBytes::write(r, IpcRules::Field::Channel, 4, channel >= 0 ? IpcRules::channelWord(channel) : 0);
+        RecordBytes::write(r, IpcChannelRecord::Channel, channel >= 0 ? IpcRules::channelWord(channel) : 0);
         *write.append() = r;
     }
     {

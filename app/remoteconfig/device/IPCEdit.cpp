@@ -66,7 +66,7 @@ void IPCEdit::InitText(quint32 protocolMask, bool customProtocols, const QString
     // The limits count characters; the record's 36 bytes take the text cut
     // at 35 bytes of UTF-8.
     for (QLineEdit* e : {m_pEditChAlias, m_pEditUser, m_pEditPwd})
-        e->setMaxLength(IpcRules::Field::TextWidth - 1);
+        e->setMaxLength(IpcChannelRecord::User.width - 1);
     m_pEditPwd->setEchoMode(QLineEdit::Password);
     m_pEditPort->setValidator(new QIntValidator(0, 65535, m_pEditPort));
 }
@@ -74,20 +74,20 @@ void IPCEdit::InitText(quint32 protocolMask, bool customProtocols, const QString
 void IPCEdit::SetInfo()
 {
     m_pEditChannel->setText(LoadStringFromID(1487)
-                            + QString::number(IpcRules::channelOfWord(RecordBytes::u32(m_record, IpcRules::Field::Channel)) + 1));
-    m_shownAlias = IpcRules::text(m_record, IpcRules::Field::Alias, IpcRules::Field::TextWidth);
+                            + QString::number(IpcRules::channelOfWord(RecordBytes::u32(m_record, IpcChannelRecord::Channel)) + 1));
+    m_shownAlias = IpcRules::text(m_record, IpcChannelRecord::Alias);
     m_pEditChAlias->setText(m_shownAlias);
-    const int pos = RecordBytes::u8(m_record, IpcRules::Field::AliasPos);
+    const int pos = RecordBytes::u8(m_record, IpcChannelRecord::AliasPosition);
     m_pComAliasPos->setCurrentIndex(pos < m_pComAliasPos->count() ? pos : 0);
     m_shownPosition = m_pComAliasPos->currentIndex();
-    m_pEditIP->setText(IpcRules::text(m_record, IpcRules::Field::Address, IpcRules::Field::AddressWidth));
-    m_pEditNetmask->setText(IpcRules::netmaskText(RecordBytes::u32(m_record, IpcRules::Field::Netmask)));
-    m_pEditPort->setText(QString::number(RecordBytes::u32(m_record, IpcRules::Field::Port)));
-    const int protocol = m_pComProtocol->findData(int(RecordBytes::u8(m_record, IpcRules::Field::Protocol)));
+    m_pEditIP->setText(IpcRules::text(m_record, IpcChannelRecord::Address));
+    m_pEditNetmask->setText(IpcRules::netmaskText(RecordBytes::u32(m_record, IpcChannelRecord::Netmask)));
+    m_pEditPort->setText(QString::number(RecordBytes::u32(m_record, IpcChannelRecord::Port)));
+    const int protocol = m_pComProtocol->findData(int(RecordBytes::u8(m_record, IpcChannelRecord::Protocol)));
     if (protocol >= 0)
         m_pComProtocol->setCurrentIndex(protocol);
-    m_shownUser = IpcRules::text(m_record, IpcRules::Field::User, IpcRules::Field::TextWidth);
-    m_shownPassword = IpcRules::text(m_record, IpcRules::Field::Password, IpcRules::Field::TextWidth);
+    m_shownUser = IpcRules::text(m_record, IpcChannelRecord::User);
+    m_shownPassword = IpcRules::text(m_record, IpcChannelRecord::Password);
     m_pEditUser->setText(m_shownUser);
     m_pEditPwd->setText(m_shownPassword);
 }
@@ -113,18 +113,18 @@ void IPCEdit::OnClickOk()
     }
     // Texts the operator left as shown go back byte for byte.
     if (m_pEditChAlias->text() != m_shownAlias)
-        IpcRules::setText(m_record, IpcRules::Field::Alias, IpcRules::Field::TextWidth, m_pEditChAlias->text());
+        IpcRules::setText(m_record, IpcChannelRecord::Alias, m_pEditChAlias->text());
     if (m_pComAliasPos->currentIndex() != m_shownPosition)
-        RecordBytes::write(m_record, IpcRules::Field::AliasPos, 1, quint32(qMax(0, m_pComAliasPos->currentIndex())));
-    IpcRules::setText(m_record, IpcRules::Field::Address, IpcRules::Field::AddressWidth, IpcRules::normalised(typed));
-    RecordBytes::write(m_record, IpcRules::Field::Netmask, 4, IpcRules::netmaskOf(m_pEditNetmask->text()));
-    RecordBytes::write(m_record, IpcRules::Field::Port, 4, m_pEditPort->text().toUInt());
+        RecordBytes::write(m_record, IpcChannelRecord::AliasPosition, quint32(qMax(0, m_pComAliasPos->currentIndex())));
+    IpcRules::setText(m_record, IpcChannelRecord::Address, IpcRules::normalised(typed));
+    RecordBytes::write(m_record, IpcChannelRecord::Netmask, IpcRules::netmaskOf(m_pEditNetmask->text()));
+    RecordBytes::write(m_record, IpcChannelRecord::Port, m_pEditPort->text().toUInt());
     if (m_pEditUser->text() != m_shownUser)
-        IpcRules::setText(m_record, IpcRules::Field::User, IpcRules::Field::TextWidth, m_pEditUser->text());
+        IpcRules::setText(m_record, IpcChannelRecord::User, m_pEditUser->text());
     if (m_pEditPwd->text() != m_shownPassword)
-        IpcRules::setText(m_record, IpcRules::Field::Password, IpcRules::Field::TextWidth, m_pEditPwd->text());
+        IpcRules::setText(m_record, IpcChannelRecord::Password, m_pEditPwd->text());
     if (m_writesProtocol && m_pComProtocol->currentIndex() >= 0)
-        RecordBytes::write(m_record, IpcRules::Field::Protocol, 1, m_pComProtocol->currentData().toUInt());
+        RecordBytes::write(m_record, IpcChannelRecord::Protocol, m_pComProtocol->currentData().toUInt());
     emit doneRequest(ResultAccepted, new IpcRecordHolder(m_record));
 }
 

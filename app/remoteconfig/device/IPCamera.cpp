@@ -6,7 +6,9 @@
 #include "IpcRecordHolder.h"
 #include "IpcRules.h"
 
+#include <AnalogChannelRecord.h>
 #include <CXmlLanguage.h>
+#include <CustomProtocolRecord.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <PageQuestions.h>
@@ -19,6 +21,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+namespace C = IpcChannelRecord;
 
 constexpr int kIpcColumns = 13;
 // "Tick the channels to delete first."
@@ -52,11 +56,11 @@ IPCamera::IPCamera(QWidget* parent)
       table(new QTableWidget(this)),
       deleteButton(new QPushButton(LoadStringFromID(1629), this)),
       quickAddButton(new QPushButton(LoadStringFromID(180), this)),
-      m_list(addRecords(ParamType::IpcSet, ParamRecords::list(IpcRules::Field::Size))),
-      m_write(addRecords(ParamType::IpcSet, ParamRecords::list(IpcRules::Field::Size))),
+      m_list(addRecords(ParamType::IpcSet, ParamRecords::list(C::Size))),
+      m_write(addRecords(ParamType::IpcSet, ParamRecords::list(C::Size))),
       m_customProtocols(addRecords(ParamType::CustomProtocol,
-                                   ParamRecords::fixed(IpcRules::CustomProtocolSize, IpcRules::CustomProtocols))),
-      m_analog(addRecords(ParamType::AnalogChannel, ParamRecords::fixed(IpcRules::AnalogSize, 64)))
+                                   ParamRecords::fixed(CustomProtocolRecord::Size, CustomProtocolRecord::Count))),
+      m_analog(addRecords(ParamType::AnalogChannel, ParamRecords::fixed(AnalogChannelRecord::Size, 64)))
 {
     infoLabel->setText(LoadStringFromID(172));
     setObjectName(QStringLiteral("pageWidget"));
@@ -143,22 +147,22 @@ void IPCamera::InitTableWidget()
         box->setCheckState(Qt::Unchecked);
         table->setItem(row, 0, box);
         table->setItem(row, 1, ipcCameraCell(LoadStringFromID(1487) + QString::number(row + 1)));
-        if (RecordBytes::u8(r, IpcRules::Field::InUse) == 0) {
+        if (RecordBytes::u8(r, C::InUse) == 0) {
             table->setItem(row, 2, ipcCameraIcon("ipc_add"));
             continue;
         }
         m_configured[row] = true;
         table->setItem(row, 2, ipcCameraIcon("ipc_delete"));
         table->setItem(row, 3, ipcCameraIcon("ipc_edit"));
-        table->setItem(row, 4, ipcCameraIcon(RecordBytes::u8(r, IpcRules::Field::LinkState) == 2 ? "ipc_on" : "ipc_off"));
-        table->setItem(row, 10, ipcCameraCell(IpcRules::columnProtocolName(RecordBytes::u8(r, IpcRules::Field::Protocol), LoadStringFromID)));
-        table->setItem(row, 5, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Address, IpcRules::Field::AddressWidth)));
-        table->setItem(row, 6, ipcCameraCell(IpcRules::netmaskText(RecordBytes::u32(r, IpcRules::Field::Netmask))));
-        table->setItem(row, 7, ipcCameraCell(QString::number(RecordBytes::u32(r, IpcRules::Field::Port))));
-        table->setItem(row, 8, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text212, IpcRules::Field::TextWidth)));
-        table->setItem(row, 9, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text176, IpcRules::Field::TextWidth)));
-        table->setItem(row, 11, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text104, IpcRules::Field::TextWidth)));
-        table->setItem(row, 12, ipcCameraCell(IpcRules::text(r, IpcRules::Field::Text248, IpcRules::Field::TextWidth)));
+        table->setItem(row, 4, ipcCameraIcon(RecordBytes::u8(r, C::LinkState) == 2 ? "ipc_on" : "ipc_off"));
+        table->setItem(row, 10, ipcCameraCell(IpcRules::columnProtocolName(RecordBytes::u8(r, C::Protocol), LoadStringFromID)));
+        table->setItem(row, 5, ipcCameraCell(IpcRules::text(r, C::Address)));
+        table->setItem(row, 6, ipcCameraCell(IpcRules::netmaskText(RecordBytes::u32(r, C::Netmask))));
+        table->setItem(row, 7, ipcCameraCell(QString::number(RecordBytes::u32(r, C::Port))));
+        table->setItem(row, 8, ipcCameraCell(IpcRules::text(r, C::DeviceName)));
+        table->setItem(row, 9, ipcCameraCell(IpcRules::text(r, C::DeviceType)));
+        table->setItem(row, 11, ipcCameraCell(IpcRules::text(r, C::SoftwareVersion)));
+        table->setItem(row, 12, ipcCameraCell(IpcRules::text(r, C::MacAddress)));
     }
     // The widths set up front are the least a column takes: a channel name,
     // mask or device name the font draws wider widens its column (the table
@@ -189,7 +193,7 @@ void IPCamera::OnCellClicked(int row, int column)
             emit tableRequest(Edit, row);
     } else if (column == 4) {
         static const QHash<int, int> kStateTexts{{0, 2189}, {1, 1694}, {3, 2190}, {4, 2191}};
-        const int state = RecordBytes::u8(*m_list.item(entry), IpcRules::Field::LinkState);
+        const int state = RecordBytes::u8(*m_list.item(entry), C::LinkState);
         if (kStateTexts.contains(state))
             Msg() << LoadStringFromID(kStateTexts.value(state));
     }
@@ -259,15 +263,15 @@ void IPCamera::edit(int row)
         dialog->setCurrentIPCInfo(m_list.items(), entry);
         const PageQuestions::FormAnswer answer = questions().showForm(dialog, LoadStringFromID(202));
         const QByteArray record = ipcCameraRecord(answer);
-        if (answer.code != ResultAccepted || record.size() != IpcRules::Field::Size || entryOfRow(row) != entry) {
+        if (answer.code != ResultAccepted || record.size() != C::Size || entryOfRow(row) != entry) {
             end(PageResult::Failed);
             return;
         }
         QByteArray& stored = *m_list.item(entry);
         stored = record;
-        RecordBytes::write(stored, EveryRecord::SizeWord, IpcRules::Field::Size);
-        RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
-        RecordBytes::write(stored, IpcRules::Field::InUse, 1, 1);
+        RecordBytes::write(stored, EveryRecord::SizeWord, C::Size);
+        RecordBytes::write(stored, C::Channel, IpcRules::channelWord(entry));
+        RecordBytes::write(stored, C::InUse, 1);
         writeRecords({stored});
     });
 }
@@ -284,9 +288,9 @@ void IPCamera::remove(int row)
     if (entry < 0)
         return;
     QByteArray& stored = *m_list.item(entry);
-    RecordBytes::write(stored, EveryRecord::SizeWord, IpcRules::Field::Size);
-    RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
-    RecordBytes::write(stored, IpcRules::Field::InUse, 1, 0);
+    RecordBytes::write(stored, EveryRecord::SizeWord, C::Size);
+    RecordBytes::write(stored, C::Channel, IpcRules::channelWord(entry));
+    RecordBytes::write(stored, C::InUse, 0);
     writeRecords({stored}, [this](PageResult result) { reportRemoval(result); });
 }
 
@@ -309,7 +313,7 @@ void IPCamera::add(int row)
                 new IPCAdd(f.cameraProtocols, f.customProtocols, names, questions()), LoadStringFromID(202));
             const QByteArray record = ipcCameraRecord(answer);
             const int entry = entryOfRow(row);
-            if (answer.code != ResultAccepted || record.size() != IpcRules::Field::Size || entry < 0) {
+            if (answer.code != ResultAccepted || record.size() != C::Size || entry < 0) {
                 end(PageResult::Failed);
                 return;
             }
@@ -321,9 +325,9 @@ void IPCamera::add(int row)
                 end(PageResult::Failed);
                 return;
             }
-            RecordBytes::write(stored, EveryRecord::SizeWord, IpcRules::Field::Size);
-            RecordBytes::write(stored, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
-            RecordBytes::write(stored, IpcRules::Field::InUse, 1, 1);
+            RecordBytes::write(stored, EveryRecord::SizeWord, C::Size);
+            RecordBytes::write(stored, C::Channel, IpcRules::channelWord(entry));
+            RecordBytes::write(stored, C::InUse, 1);
             writeRecords({stored});
         });
     });
@@ -351,9 +355,9 @@ void IPCamera::OnDeleteClicked()
             if (!checked || entry < 0 || (poeKept && locked(row)))
                 continue;
             QByteArray r = *m_list.item(entry);
-            RecordBytes::write(r, EveryRecord::SizeWord, IpcRules::Field::Size);
-            RecordBytes::write(r, IpcRules::Field::InUse, 1, 0);
-            RecordBytes::write(r, IpcRules::Field::Channel, 4, IpcRules::channelWord(entry));
+            RecordBytes::write(r, EveryRecord::SizeWord, C::Size);
+            RecordBytes::write(r, C::InUse, 0);
+            RecordBytes::write(r, C::Channel, IpcRules::channelWord(entry));
             m_configured[row] = false;
             records.append(r);
         }
@@ -411,14 +415,14 @@ void IPCamera::readAnalog(std::function<void(int enabled)> next)
     m_busy = true;
     for (int i = 0; i < m_analog.count(); ++i) {
         QByteArray& r = *m_analog.item(i);
-        r.fill('\0', IpcRules::AnalogSize);
-        RecordBytes::write(r, EveryRecord::SizeWord, IpcRules::AnalogSize);
+        r.fill('\0', AnalogChannelRecord::Size);
+        RecordBytes::write(r, EveryRecord::SizeWord, AnalogChannelRecord::Size);
     }
     exchange({{&m_analog, Step::Query}}, [this, next](PageResult) {
         int enabled = 0;
         for (int i = 0; i < m_analogCount; ++i)
             if (const QByteArray* r = m_analog.item(i))
-                enabled += RecordBytes::u8(*r, IpcRules::AnalogEnable) != 0 ? 1 : 0;
+                enabled += RecordBytes::u8(*r, AnalogChannelRecord::State) != 0 ? 1 : 0;
         next(enabled);
     });
 }
@@ -428,15 +432,16 @@ void IPCamera::readProtocols(std::function<void(const QStringList& names)> next)
     m_busy = true;
     for (int i = 0; i < m_customProtocols.count(); ++i) {
         QByteArray& r = *m_customProtocols.item(i);
-        r.fill('\0', IpcRules::CustomProtocolSize);
-        RecordBytes::write(r, EveryRecord::SizeWord, IpcRules::CustomProtocolSize);
+        r.fill('\0', CustomProtocolRecord::Size);
+        RecordBytes::write(r, EveryRecord::SizeWord, CustomProtocolRecord::Size);
     }
     exchange({{&m_customProtocols, Step::Query}}, [this, next](PageResult result) {
         // Every entry, the empty ones too, as the device's list.
         QStringList names;
         if (result == PageResult::Done)
-            for (int i = 0; i < IpcRules::CustomProtocols; ++i)
-                names << (m_customProtocols.item(i) ? IpcRules::text(*m_customProtocols.item(i), IpcRules::CustomProtocolName, 36) : QString());
+            for (int i = 0; i < CustomProtocolRecord::Count; ++i)
+                names << (m_customProtocols.item(i) ? IpcRules::text(*m_customProtocols.item(i), CustomProtocolRecord::ListedName)
+                                                    : QString());
         next(names);
     });
 }

@@ -1,5 +1,6 @@
 #include "IpcRules.h"
 
+#include <FieldBytes.h>
 #include <ParamRecords.h>
 
 #include <QRegularExpression>
@@ -29,7 +30,7 @@ int entryOffset(int hybridNibble, int analog)
 bool poeLocked(int poeChannels, int row, const QVector<QByteArray>& list)
 {
     return poeChannels > 0 && row < poeChannels && !list.isEmpty()
-           && RecordBytes::u8(list.front(), Field::PoeUnlock) == 0;
+           && RecordBytes::u8(list.front(), IpcChannelRecord::PoeUnlock) == 0;
 }
 
 bool addRefused(int deviceClass, int total, int configured, int enabledAnalog)
@@ -100,7 +101,7 @@ bool addressTaken(const QString& typed, const QVector<QByteArray>& list, int own
     for (int i = 0; i < list.size(); ++i) {
         if (i == ownEntry)
             continue;
-        const QString theirs = normalised(text(list[i], Field::Address, Field::AddressWidth));
+        const QString theirs = normalised(text(list[i], IpcChannelRecord::Address));
         if (theirs == mine && typed != theirs)
             return true;
     }
@@ -130,17 +131,19 @@ QString paddedAddress(quint32 a)
     return QString::asprintf("%03u.%03u.%03u.%03u", a & 0xFF, (a >> 8) & 0xFF, (a >> 16) & 0xFF, (a >> 24) & 0xFF);
 }
 
-QString text(const QByteArray& record, int offset, int width)
+QString text(const QByteArray& record, const RecordField& field)
 {
-    if (offset < 0 || offset >= record.size())
+    if (field.offset < 0 || field.offset >= record.size())
         return QString();
-    const QByteArray field = record.mid(offset, width);
-    const int end = field.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? field : field.left(end));
+    const QByteArray bytes = record.mid(field.offset, field.width);
+    const int end = bytes.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
-void setText(QByteArray& record, int offset, int width, const QString& value)
+void setText(QByteArray& record, const RecordField& field, const QString& value)
 {
+    const int offset = field.offset;
+    const int width = field.width;
     if (offset < 0 || offset + width > record.size() || width <= 0)
         return;
     QByteArray bytes = value.toUtf8();
@@ -190,34 +193,16 @@ QVector<ProtocolItem> protocolItems(quint32 mask, bool custom, const QStringList
 
 QByteArray recordFromFound(const QByteArray& found, const QString& user, const QString& password)
 {
-    QByteArray r = ParamRecords::emptyRecord(Field::Size);
-    auto copy = [&](int from, int to, int width) {
-        for (int i = 0; i < width && from + i < found.size(); ++i)
-            r[to + i] = found[from + i];
-    };
-    const QString address = normalised(paddedAddress(RecordBytes::u32(found, Found::Address)));
-    setText(r, Field::Address, Field::AddressWidth, address);
-    copy(Found::Netmask, Field::Netmask, 4);
-    copy(12, 392, 4);
-    copy(16, 396, 4);
-    copy(20, 400, 4);
-    copy(Found::Port, Field::Port, 4);
-    copy(28, 404, 4);
-    copy(Found::Text32, Field::Text176, 8);
-    copy(112, 140, 36);
-    copy(Found::Protocol, Field::Protocol, 1);
-    copy(149, 91, 1);
-    copy(150, 93, 1);
-    copy(Found::PoeUnlock, Field::PoeUnlock, 1);
-    copy(Found::Text152, Field::Text104, 36);
-    copy(Found::FixedFlag, Field::FixedFlag, 1);
-    copy(Found::FixedChannel, Field::FixedChannel, 1);
-    copy(192, 96, 8);
-    copy(Found::Text236, Field::Text248, 36);
-    copy(Found::Text296, Field::Text212, 36);
-    setText(r, Field::User, Field::TextWidth, user);
-    setText(r, Field::Password, Field::TextWidth, password);
-    RecordBytes::write(r, Field::InUse, 1, 1);
+    namespace C = IpcChannelRecord;
+    QByteArray r = ParamRecords::emptyRecord(C::Size);
+    QByteArray camera = found;
+    const QString address = normalised(paddedAddress(RecordBytes::u32(found, FoundCameraRecord::Address)));
+    setText(r, C::Address, address);
+    for (const FoundCameraRecord::Handed& h : FoundCameraRecord::HandedOver)
+        FieldBytes(&r, h.channel, int(r.size())).setBytes(FieldBytes(&camera, h.found, int(camera.size())).bytes());
+    setText(r, C::User, user);
+    setText(r, C::Password, password);
+    RecordBytes::write(r, C::InUse, 1);
     return r;
 }
 

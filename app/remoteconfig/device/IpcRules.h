@@ -1,12 +1,14 @@
 // The IP channel page's and its dialogs' rules as pure functions: the
-// 448-byte channel record's fields, the channel word, which list entry a
-// table row stands for, the PoE lock, the capacity rules, the channel a
-// quick-added camera takes, addresses, netmasks, the protocol lists and the
-// texts of the records.
+// channel word, which list entry a table row stands for, the PoE lock, the
+// capacity rules, the channel a quick-added camera takes, addresses,
+// netmasks, the protocol lists and the texts of the records. The records
+// are declared in IpcChannelRecord.h and FoundCameraRecord.h.
 #pragma once
 
-#include <AnalogChannelRecord.h>
-#include <CustomProtocolRecord.h>
+#include "FoundCameraRecord.h"
+#include "IpcChannelRecord.h"
+
+#include <RecordField.h>
 
 #include <QByteArray>
 #include <QString>
@@ -19,54 +21,6 @@ namespace IpcRules {
 
 // Texts by number (LoadStringFromID in the program).
 using Texts = std::function<QString(int)>;
-
-// The recorder's channel record (parameter 530).
-namespace Field {
-constexpr int Size = 448;
-constexpr int Channel = 4;    // u32 channel word
-constexpr int Port = 12;      // u32
-constexpr int User = 16;      // char[36]
-constexpr int Password = 52;  // char[36]
-constexpr int Protocol = 89;  // u8: 0-31 the recorder's own, 32-47 custom 0-15
-constexpr int InUse = 90;     // u8
-constexpr int LinkState = 92; // u8, 2 connected
-constexpr int PoeUnlock = 94; // u8
-constexpr int Text104 = 104;  // char[36], column 11
-constexpr int Text176 = 176;  // char[36], column 9
-constexpr int Text212 = 212;  // char[36], column 8
-constexpr int Text248 = 248;  // char[36], column 12
-constexpr int Netmask = 284;  // u32, first octet lowest
-constexpr int Alias = 288;    // char[36]
-constexpr int AliasPos = 324; // u8
-constexpr int Address = 328;  // char[64]
-constexpr int FixedFlag = 408;
-constexpr int FixedChannel = 409;
-constexpr int TextWidth = 36;
-constexpr int AddressWidth = 64;
-} // namespace Field
-
-// One camera the recorder found (message 310), 336 bytes.
-namespace Found {
-constexpr int Size = 336;
-constexpr int Address = 4;  // u32, first octet lowest
-constexpr int Netmask = 8;
-constexpr int Port = 24;
-constexpr int Text32 = 32;  // column 5; its first 8 bytes are copied
-constexpr int Text152 = 152; // column 6
-constexpr int Text236 = 236; // column 7
-constexpr int Text296 = 296; // column 4
-constexpr int Protocol = 148;
-constexpr int PoeUnlock = 151;
-constexpr int FixedFlag = 188;
-constexpr int FixedChannel = 189;
-} // namespace Found
-
-// The custom protocols' names are read up to 36 bytes, past their field.
-constexpr int CustomProtocolSize = CustomProtocolRecord::Size;
-constexpr int CustomProtocolName = CustomProtocolRecord::Name.offset;
-constexpr int CustomProtocols = CustomProtocolRecord::Count;
-constexpr int AnalogSize = AnalogChannelRecord::Size;
-constexpr int AnalogEnable = AnalogChannelRecord::State.offset;
 
 // Channel n as a write names it: bit n below 32, else 0xFFFF0000 + n.
 quint32 channelWord(int channel);
@@ -116,10 +70,10 @@ QString netmaskText(quint32 netmask);
 QString paddedAddress(quint32 address);
 
 // A text field read up to its NUL and never past its width.
-QString text(const QByteArray& record, int offset, int width);
-// A text stored in a field of width bytes: at most width - 1 UTF-8 bytes,
-// cut at a character boundary, the rest zero.
-void setText(QByteArray& record, int offset, int width, const QString& text);
+QString text(const QByteArray& record, const RecordField& field);
+// A text stored in its field: at most width - 1 UTF-8 bytes, cut at a
+// character boundary, the rest zero.
+void setText(QByteArray& record, const RecordField& field, const QString& text);
 
 // The protocol name of the table's column 10.
 QString columnProtocolName(int id, const Texts& texts);
@@ -135,7 +89,8 @@ struct ProtocolItem
 QVector<ProtocolItem> protocolItems(quint32 mask, bool custom, const QStringList& customNames, const Texts& texts);
 
 // A found camera's new channel record (size 448, in use 1) without its
-// channel word.
+// channel word: its address as text, the fields it hands over, the typed
+// user and password.
 QByteArray recordFromFound(const QByteArray& found, const QString& user, const QString& password);
 
 } // namespace IpcRules

@@ -6,6 +6,7 @@
 // bytes, a delete of two checked rows in one write, an add and a quick add
 // that land in the store and come back, a recorder of 36 channels, the
 // capacity refusal of class 6 and a user without the parameter right.
+#include <AnalogChannelRecord.h>
 #include <AnsweringQuestions.h>
 #include <DevicePages.h>
 #include <IPCAdd.h>
@@ -36,6 +37,8 @@
 #include <memory>
 
 using namespace IpcRules;
+namespace C = IpcChannelRecord;
+namespace Found = FoundCameraRecord;
 
 namespace {
 
@@ -61,11 +64,11 @@ QString testText(int n)
 // its word, in use or free, an address of four numbers.
 QByteArray seededChannel(int channel, bool inUse, quint32 seed)
 {
-    QByteArray r = pagetest::patterned(Field::Size, seed + quint32(channel));
-    RecordBytes::write(r, Field::Channel, 4, channelWord(channel));
-    RecordBytes::write(r, Field::InUse, 1, inUse ? 1 : 0);
-    RecordBytes::write(r, Field::PoeUnlock, 1, 1);
-    setText(r, Field::Address, Field::AddressWidth, QStringLiteral("10.1.%1.%2").arg(channel / 200).arg(channel % 200 + 1));
+    QByteArray r = pagetest::patterned(C::Size, seed + quint32(channel));
+    RecordBytes::write(r, C::Channel, channelWord(channel));
+    RecordBytes::write(r, C::InUse, inUse ? 1 : 0);
+    RecordBytes::write(r, C::PoeUnlock, 1);
+    setText(r, C::Address, QStringLiteral("10.1.%1.%2").arg(channel / 200).arg(channel % 200 + 1));
     return r;
 }
 
@@ -73,11 +76,11 @@ QByteArray seededChannel(int channel, bool inUse, quint32 seed)
 QByteArray foundCamera(int n, quint32 seed)
 {
     QByteArray f = pagetest::patterned(Found::Size, seed + quint32(n));
-    RecordBytes::write(f, 0, 4, Found::Size);
-    RecordBytes::write(f, Found::Address, 4, 0x0A00A8C0u + (quint32(n) << 24)); // 192.168.0.10 + n
-    RecordBytes::write(f, Found::Port, 4, 8000 + quint32(n));
-    RecordBytes::write(f, Found::PoeUnlock, 1, 1);
-    RecordBytes::write(f, Found::FixedFlag, 1, 0);
+    RecordBytes::write(f, EveryRecord::SizeWord, Found::Size);
+    RecordBytes::write(f, Found::Address, 0x0A00A8C0u + (quint32(n) << 24)); // 192.168.0.10 + n
+    RecordBytes::write(f, Found::Port, 8000 + quint32(n));
+    RecordBytes::write(f, Found::PoeUnlock, 1);
+    RecordBytes::write(f, Found::FixedFlag, 0);
     return f;
 }
 
@@ -91,7 +94,7 @@ std::function<void(devsim::DeviceConfig&)> ipChannels(const QString& use, quint3
         c.ipChannels.assign(size_t(use.size()), devsim::IpChannelInfo{1, 0, 0x0DCF});
         devsim::ParamSeed s;
         s.paramType = 530;
-        s.itemSize = Field::Size;
+        s.itemSize = C::Size;
         s.maxItems = uint32_t(use.size());
         for (int i = 0; i < use.size(); ++i)
             s.items.push_back(fromBytes(seededChannel(i, use[i] == QLatin1Char('u'), seed)));
@@ -285,8 +288,8 @@ void TestIpcPage::poeLock()
     QFETCH(bool, locked);
     QVector<QByteArray> list;
     if (unlock >= 0) {
-        list.append(ParamRecords::emptyRecord(Field::Size));
-        RecordBytes::write(list[0], Field::PoeUnlock, 1, quint32(unlock));
+        list.append(ParamRecords::emptyRecord(C::Size));
+        RecordBytes::write(list[0], C::PoeUnlock, quint32(unlock));
     }
     QCOMPARE(poeLocked(poe, row, list), locked);
 }
@@ -409,10 +412,10 @@ void TestIpcPage::duplicateAddress()
     QFETCH(QString, typed);
     QFETCH(QString, own);
     QFETCH(bool, taken);
-    QVector<QByteArray> list(4, ParamRecords::emptyRecord(Field::Size));
-    setText(list[3], Field::Address, Field::AddressWidth, QStringLiteral("192.168.1.10"));
-    setText(list[1], Field::Address, Field::AddressWidth, own);
-    setText(list[2], Field::Address, Field::AddressWidth, QStringLiteral("1.2.3.4.5.6.7.8.9.10")); // no address
+    QVector<QByteArray> list(4, ParamRecords::emptyRecord(C::Size));
+    setText(list[3], C::Address, QStringLiteral("192.168.1.10"));
+    setText(list[1], C::Address, own);
+    setText(list[2], C::Address, QStringLiteral("1.2.3.4.5.6.7.8.9.10")); // no address
     QCOMPARE(addressTaken(typed, list, 1), taken);
 }
 
@@ -476,15 +479,15 @@ void TestIpcPage::texts()
 {
     QFETCH(QString, value);
     QFETCH(QString, stored);
-    QByteArray r(Field::Size, '\x5A');
-    setText(r, Field::User, Field::TextWidth, value);
-    QCOMPARE(text(r, Field::User, Field::TextWidth), stored);
-    QCOMPARE(r.at(Field::User + Field::TextWidth - 1), '\0');
-    QCOMPARE(r.at(Field::User - 1), '\x5A');
-    QCOMPARE(r.at(Field::Password), '\x5A');
+    QByteArray r(C::Size, '\x5A');
+    setText(r, C::User, value);
+    QCOMPARE(text(r, C::User), stored);
+    QCOMPARE(r.at(C::User.end() - 1), '\0');
+    QCOMPARE(r.at(C::User.offset - 1), '\x5A');
+    QCOMPARE(r.at(C::Password.offset), '\x5A');
     // A field without its NUL is read up to its width only.
-    QByteArray full(Field::Size, 'x');
-    QCOMPARE(text(full, Field::User, Field::TextWidth), QString(36, QLatin1Char('x')));
+    QByteArray full(C::Size, 'x');
+    QCOMPARE(text(full, C::User), QString(36, QLatin1Char('x')));
 }
 
 void TestIpcPage::foundCameraRecord()
@@ -493,19 +496,19 @@ void TestIpcPage::foundCameraRecord()
     // other byte is zero but the size, in-use byte and the dialog's texts.
     const QByteArray f = foundCamera(2, 99);
     const QByteArray r = recordFromFound(f, QStringLiteral("admin"), QString());
-    QCOMPARE(r.size(), Field::Size);
+    QCOMPARE(r.size(), C::Size);
     const QVector<std::array<int, 3>> copies{{8, 284, 4},   {12, 392, 4},  {16, 396, 4},  {20, 400, 4}, {24, 12, 4},
                                              {28, 404, 4},  {32, 176, 8},  {112, 140, 36}, {148, 89, 1}, {149, 91, 1},
                                              {150, 93, 1},  {151, 94, 1},  {152, 104, 36}, {188, 408, 1}, {189, 409, 1},
                                              {192, 96, 8},  {236, 248, 36}, {296, 212, 36}};
-    QByteArray expected(Field::Size, '\0');
-    RecordBytes::write(expected, 0, 4, Field::Size);
+    QByteArray expected(C::Size, '\0');
+    RecordBytes::write(expected, EveryRecord::SizeWord, C::Size);
     for (const auto& c : copies)
         for (int i = 0; i < c[2]; ++i)
             expected[c[1] + i] = f[c[0] + i];
-    setText(expected, Field::Address, Field::AddressWidth, QStringLiteral("192.168.0.12"));
-    setText(expected, Field::User, Field::TextWidth, QStringLiteral("admin"));
-    expected[Field::InUse] = 1;
+    setText(expected, C::Address, QStringLiteral("192.168.0.12"));
+    setText(expected, C::User, QStringLiteral("admin"));
+    RecordBytes::write(expected, C::InUse, 1);
     QCOMPARE(r.toHex(' '), expected.toHex(' '));
 }
 
@@ -525,8 +528,8 @@ void TestIpcPage::editDialogFields()
     QFETCH(quint32, word);
     QFETCH(QString, channel);
     QByteArray r = seededChannel(0, true, 7);
-    RecordBytes::write(r, Field::Channel, 4, word);
-    RecordBytes::write(r, Field::Protocol, 1, 40); // custom 8: not offered
+    RecordBytes::write(r, C::Channel, word);
+    RecordBytes::write(r, C::Protocol, 40); // custom 8: not offered
     AnsweringQuestions answers;
     IPCEdit dialog(r, 0x15, true, {QStringLiteral("A"), QStringLiteral("B")}, false, answers);
     QCOMPARE(dialog.m_pEditChannel->text(), channel);
@@ -541,7 +544,7 @@ void TestIpcPage::editDialogFields()
     QCOMPARE(done.size(), 1);
     std::unique_ptr<QObject> holder(done.front().at(1).value<QObject*>());
     const QByteArray back = qobject_cast<IpcRecordHolder*>(holder.get())->record;
-    QCOMPARE(int(RecordBytes::u8(back, Field::Protocol)), 40);
+    QCOMPARE(int(RecordBytes::u8(back, C::Protocol)), 40);
 }
 
 void TestIpcPage::addDialogRecord_data()
@@ -590,13 +593,13 @@ void TestIpcPage::addDialogRecord()
     QVERIFY(answers.asked().isEmpty());
     std::unique_ptr<QObject> holder(done.front().at(1).value<QObject*>());
     const QByteArray r = qobject_cast<IpcRecordHolder*>(holder.get())->record;
-    QByteArray expected = ParamRecords::emptyRecord(Field::Size);
-    setText(expected, Field::Address, Field::AddressWidth, stored);
-    RecordBytes::write(expected, Field::Netmask, 4, 0x0000FFFF); // the field's start value
-    RecordBytes::write(expected, Field::Port, 4, storedPort);
-    RecordBytes::write(expected, Field::Protocol, 1, 33);
-    setText(expected, Field::User, Field::TextWidth, user);
-    setText(expected, Field::Password, Field::TextWidth, QStringLiteral("secret"));
+    QByteArray expected = ParamRecords::emptyRecord(C::Size);
+    setText(expected, C::Address, stored);
+    RecordBytes::write(expected, C::Netmask, 0x0000FFFF); // the field's start value
+    RecordBytes::write(expected, C::Port, storedPort);
+    RecordBytes::write(expected, C::Protocol, 33);
+    setText(expected, C::User, user);
+    setText(expected, C::Password, QStringLiteral("secret"));
     QCOMPARE(r.toHex(' '), expected.toHex(' '));
 }
 
@@ -664,7 +667,7 @@ void TestIpcPage::editMovesOnlyItsOwnBytes()
     QCOMPARE(writes.size(), before + 1);
     QCOMPARE(int(writes.back().items.size()), 1);
     const QByteArray written = toBytes(writes.back().items.front());
-    QCOMPARE(RecordBytes::u32(written, Field::Port), 8123u);
+    QCOMPARE(RecordBytes::u32(written, C::Port), 8123u);
     QCOMPARE(pagetest::differences(seededChannel(1, true, 7300), written,
                                    ranges({{0, 8}, {12, 76}, {90, 1}, {284, 41}, {328, 64}})),
              QString());
@@ -686,7 +689,7 @@ void TestIpcPage::deleteTwoCheckedRowsInOneWrite()
     for (int k = 0; k < 2; ++k) {
         const int channel = k * 2;
         const QByteArray written = toBytes(w.items[size_t(k)]);
-        QCOMPARE(int(RecordBytes::u8(written, Field::InUse)), 0);
+        QCOMPARE(int(RecordBytes::u8(written, C::InUse)), 0);
         QCOMPARE(pagetest::differences(seededChannel(channel, true, 7400), written, ranges({{0, 8}, {90, 1}})),
                  QString());
     }
@@ -724,11 +727,11 @@ void TestIpcPage::addLandsInTheStore()
     QVERIFY(ran);
     QCOMPARE(customName, QStringLiteral("Vendor B")); // the recorder's second custom protocol
     const QByteArray written = toBytes(m_trip->sim().params().writes().back().items.at(0));
-    QCOMPARE(RecordBytes::u32(written, Field::Channel), channelWord(3));
-    QCOMPARE(int(RecordBytes::u8(written, Field::InUse)), 1);
-    QCOMPARE(int(RecordBytes::u8(written, Field::Protocol)), 33);
-    QCOMPARE(text(written, Field::Address, Field::AddressWidth), QStringLiteral("10.0.0.5"));
-    QCOMPARE(RecordBytes::u8(written, Field::Text104), quint8(0)); // the old record's bytes are gone
+    QCOMPARE(RecordBytes::u32(written, C::Channel), channelWord(3));
+    QCOMPARE(int(RecordBytes::u8(written, C::InUse)), 1);
+    QCOMPARE(int(RecordBytes::u8(written, C::Protocol)), 33);
+    QCOMPARE(text(written, C::Address), QStringLiteral("10.0.0.5"));
+    QCOMPARE(RecordBytes::u8(written, C::SoftwareVersion), quint8(0)); // the old record's bytes are gone
     QCOMPARE(page->table->item(3, 5)->text(), QStringLiteral("10.0.0.5"));
     QVERIFY(page->configured()[3]);
 }
@@ -764,9 +767,9 @@ void TestIpcPage::quickAddOfTwoFoundCameras()
     const auto w = m_trip->sim().params().writes().back();
     QCOMPARE(int(w.items.size()), 2);
     QByteArray first = recordFromFound(foundCamera(0, 7600), QStringLiteral("admin"), QStringLiteral("quick"));
-    RecordBytes::write(first, Field::Channel, 4, channelWord(1));
+    RecordBytes::write(first, C::Channel, channelWord(1));
     QByteArray second = recordFromFound(foundCamera(2, 7600), QStringLiteral("admin"), QStringLiteral("quick"));
-    RecordBytes::write(second, Field::Channel, 4, channelWord(3));
+    RecordBytes::write(second, C::Channel, channelWord(3));
     QCOMPARE(toBytes(w.items[0]).toHex(' '), first.toHex(' '));
     QCOMPARE(toBytes(w.items[1]).toHex(' '), second.toHex(' '));
     QCOMPARE(page->table->item(3, 5)->text(), QStringLiteral("192.168.0.12"));
@@ -809,9 +812,9 @@ void TestIpcPage::deleteOnARecorderOf36Channels()
     QVERIFY(waitEnded(page));
     const auto w = m_trip->sim().params().writes().back();
     QCOMPARE(int(w.items.size()), 3);
-    QCOMPARE(RecordBytes::u32(toBytes(w.items[0]), Field::Channel), 32u);
-    QCOMPARE(RecordBytes::u32(toBytes(w.items[1]), Field::Channel), 0xFFFF0021u);
-    QCOMPARE(RecordBytes::u32(toBytes(w.items[2]), Field::Channel), 0xFFFF0023u);
+    QCOMPARE(RecordBytes::u32(toBytes(w.items[0]), C::Channel), 32u);
+    QCOMPARE(RecordBytes::u32(toBytes(w.items[1]), C::Channel), 0xFFFF0021u);
+    QCOMPARE(RecordBytes::u32(toBytes(w.items[2]), C::Channel), 0xFFFF0023u);
     QVERIFY(!page->configured()[33]);
     QVERIFY(page->configured()[34]);
 }
@@ -826,15 +829,15 @@ void TestIpcPage::class6CapacityRefusesTheAdd()
         c.profile.byte244 = 0x01;
         devsim::ParamSeed channels;
         channels.paramType = 530;
-        channels.itemSize = Field::Size;
+        channels.itemSize = C::Size;
         for (int i = 0; i < 16; ++i)
             channels.items.push_back(fromBytes(seededChannel(i, false, 7800)));
         devsim::ParamSeed analog;
         analog.paramType = 597;
-        analog.itemSize = AnalogSize;
+        analog.itemSize = AnalogChannelRecord::Size;
         for (int i = 0; i < 8; ++i) {
-            QByteArray a = ParamRecords::emptyRecord(AnalogSize);
-            a[AnalogEnable] = 1;
+            QByteArray a = ParamRecords::emptyRecord(AnalogChannelRecord::Size);
+            RecordBytes::write(a, AnalogChannelRecord::State, 1);
             analog.items.push_back(fromBytes(a));
         }
         c.params = {channels, analog};
@@ -862,7 +865,7 @@ void TestIpcPage::poeRowsAreLocked()
     // a network recorder while it takes row 4.
     IPCamera* page = start(QStringLiteral("nvr"), ipChannels(QStringLiteral("uuuuu-"), 8000, [](devsim::DeviceConfig& c) {
         c.profile.pokes[233] = 4;
-        c.params.back().items[0][Field::PoeUnlock] = 0;
+        c.params.back().items[0][size_t(C::PoeUnlock.offset)] = 0;
     }));
     QVERIFY(page);
     const size_t before = m_trip->sim().params().writes().size();
@@ -877,7 +880,7 @@ void TestIpcPage::poeRowsAreLocked()
     const auto writes = m_trip->sim().params().writes();
     QCOMPARE(writes.size(), before + 1);
     QCOMPARE(int(writes.back().items.size()), 1);
-    QCOMPARE(RecordBytes::u32(toBytes(writes.back().items[0]), Field::Channel), channelWord(4));
+    QCOMPARE(RecordBytes::u32(toBytes(writes.back().items[0]), C::Channel), channelWord(4));
     QVERIFY(page->configured()[1]);
 }
 
