@@ -4,7 +4,9 @@
 #include "ParamDlg.h"
 
 #include <CXmlLanguage.h>
+#include <Model_IconProvider.h>
 
+#include <QIcon>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -307,10 +309,16 @@ void RecordTable::show()
             continue;
         m_rowItems.append(i);
     }
+    if (m_placeCount)
+        m_rowItems = placedItems();
     m_table->setRowCount(m_rowItems.size());
     for (int row = 0; row < m_rowItems.size(); ++row) {
         QVector<QVariant> values;
         for (const Column& c : std::as_const(m_columns)) {
+            if (!cellThere(row, c)) {
+                values.append(QVariant());
+                continue;
+            }
             QTableWidgetItem* cell = makeCell(row, c);
             m_table->setItem(row, c.column, cell);
             values.append(c.codec->value(cell));
@@ -385,7 +393,7 @@ void RecordTable::store()
 
 int RecordTable::addRow()
 {
-    if (!m_records->append())
+    if (m_placeCount || !m_records->append())
         return -1;
     const int row = m_table->rowCount();
     m_rowItems.append(m_records->count() - 1);
@@ -407,7 +415,7 @@ int RecordTable::addRow()
 bool RecordTable::removeRow(int row)
 {
     const int item = itemOfRow(row);
-    if (item < 0 || !m_records->remove(item))
+    if (m_placeCount || item < 0 || !m_records->remove(item))
         return false;
     {
         QSignalBlocker block(m_table);
@@ -421,3 +429,71 @@ bool RecordTable::removeRow(int row)
     ParamDlg::postEdited(m_table);
     return true;
 }
+
+// ---- rows per place, icons, cells where a rule holds ------------------------
+
+namespace {
+
+class IconCell : public CellCodec
+{
+public:
+    explicit IconCell(std::function<QString(const FieldBytes&)> name) : m_name(std::move(name)) {}
+    void show(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace&) override
+    {
+        const QString name = m_name ? m_name(field) : QString();
+        if (name.isEmpty())
+            return;
+        cell->setIcon(QIcon(Model_IconProvider::GetByName(name)));
+        cell->setData(Qt::UserRole, name);
+    }
+    QVariant value(const QTableWidgetItem* cell) const override { return cell->data(Qt::UserRole); }
+    void store(const QTableWidgetItem*, FieldBytes&) override {}
+
+private:
+    std::function<QString(const FieldBytes&)> m_name;
+};
+
+} // namespace
+
+RecordTable& RecordTable::fixedRows(std::function<int()> count, std::function<int(int row)> item)
+{
+    m_placeCount = std::move(count);
+    m_placeItem = std::move(item);
+    return *this;
+}
+
+RecordTable& RecordTable::icon(int column, RecordField field, std::function<QString(const FieldBytes&)> name)
+{
+    return cell(column, field, std::make_shared<IconCell>(std::move(name)));
+}
+
+RecordTable& RecordTable::cellsWhere(const QVector<int>& columns, RecordField field,
+                                     std::function<bool(const FieldBytes&)> holds)
+{
+    m_where.append({columns, field, std::move(holds)});
+    return *this;
+}
+
+QVector<int> RecordTable::placedItems() const
+{
+    QVector<int> items;
+    const int count = std::max(0, m_placeCount());
+    for (int row = 0; row < count; ++row) {
+        const int item = m_placeItem ? m_placeItem(row) : row;
+        items.append(m_records->holds(item) ? item : -1);
+    }
+    return items;
+}
+
+bool RecordTable::cellThere(int row, const Column& c) const
+{
+    const int item = itemOfRow(row);
+    if (item < 0)
+        return false;
+    for (const Where& w : m_where)
+        if (w.columns.contains(c.column) && w.holds
+            && !w.holds(FieldBytes(m_records->item(item), w.field, m_records->itemCame(item))))
+            return false;
+    return true;
+}
+

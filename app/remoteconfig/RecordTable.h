@@ -148,6 +148,21 @@ public:
     // Takes a row and its item out of a list; false when there is none.
     bool removeRow(int row);
 
+    // ---- rows per place, icons, cells where a rule holds ----------------
+    // A row for each of count() places (a recorder's channels): row r shows
+    // the item item(r) when the records hold it, and no cells when they do
+    // not. The rows stand as they are (no row is added or removed), and
+    // rowsWhere and rowsUntil do not apply.
+    RecordTable& fixedRows(std::function<int()> count, std::function<int(int row)> item);
+    // A read-only cell of an icon, named by a rule over the field (an empty
+    // name: no icon); the cell keeps the name in Qt::UserRole.
+    RecordTable& icon(int column, RecordField field, std::function<QString(const FieldBytes& field)> name);
+    // The columns' cells are there only in rows whose item `holds` answers
+    // true for by `field` (a free channel has no address); elsewhere the
+    // row has no cell in them.
+    RecordTable& cellsWhere(const QVector<int>& columns, RecordField field,
+                            std::function<bool(const FieldBytes& field)> holds);
+
 private:
     QTableWidgetItem* makeCell(int row, const Column& c, bool added = false);
     QString cellName(int row, const Column& c) const;
@@ -165,4 +180,20 @@ private:
     QMetaObject::Connection m_edits;
     QVector<int> m_rowItems;
     QVector<QVector<QVariant>> m_shown; // by row, then by column
+
+    // ---- rows per place, icons, cells where a rule holds ----------------
+    struct Where
+    {
+        QVector<int> columns;
+        RecordField field;
+        std::function<bool(const FieldBytes&)> holds;
+    };
+    // The items of the fixed rows, by row (-1: none).
+    QVector<int> placedItems() const;
+    // Whether row `row` has a cell in column c.
+    bool cellThere(int row, const Column& c) const;
+
+    std::function<int()> m_placeCount; // set: the rows are fixed
+    std::function<int(int)> m_placeItem;
+    QVector<Where> m_where;
 };

@@ -742,7 +742,7 @@ void TestRemoteFields::tableColumnsBeyondAField_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<QString>("flags"); // per row: s selectable, e enabled, - neither
+    QTest::addColumn<QString>("flags"); // per row: s selectable, e enabled, - neither, x no cell
     QTest::addColumn<Ranges>("ranges"); // the bytes the column covers: offset, width
 
     QTest::newRow("the row's item, of no field") << "place" << "kept" << QStringList{"1", "3", "4"} << "e e e"
@@ -761,6 +761,17 @@ void TestRemoteFields::tableColumnsBeyondAField_data()
         << "wide" << "kept" << QStringList{"4096", "8589938690", "0"} << "se se s" << Ranges{{8, 4}, {12, 4}};
     QTest::newRow("rows kept by a value of two words")
         << "wide" << "wide" << QStringList{"4294971393", "8589938690"} << "se se" << Ranges{{8, 4}, {12, 4}};
+    QTest::newRow("an icon by a rule over the field, or none")
+        << "icon" << "kept" << QStringList{"", "icon:on", "icon:on"} << "se se se" << Ranges{{5, 1}};
+    // Word 8 is 0x1000 + item; item 3's did not come and reads 0.
+    QTest::newRow("cells only where a rule over another field holds")
+        << "where" << "kept" << QStringList{"(none)", "20", "(none)"} << "x se x" << Ranges{{5, 1}};
+    // Row r for item r + 1 of four: the last row's item is not there.
+    QTest::newRow("a row per place, one without its item")
+        << "place" << "fixed" << QStringList{"2", "3", "4", "(none)"} << "e e e x" << Ranges{};
+    QTest::newRow("a row per place, whatever the rows' rule")
+        << "two fields" << "fixed, kept" << QStringList{"10/100", "20/200", "30/300", "(none)"} << "se se se x"
+        << Ranges{{5, 1}, {6, 2}};
 }
 
 void TestRemoteFields::tableColumnsBeyondAField()
@@ -795,6 +806,11 @@ void TestRemoteFields::tableColumnsBeyondAField()
         table->place(0, [](const RowPlace& p) { return QString::number(p.item + 1); });
     else if (column == "selected place")
         table->place(0, [](const RowPlace& p) { return QString::number(p.item + 1); }, RecordTable::Selected);
+    else if (column == "icon")
+        table->icon(0, A, [](const FieldBytes& f) { return f.value() >= 20 ? QStringLiteral("on") : QString(); });
+    else if (column == "where")
+        table->shown(0, A, [](const FieldBytes& f) { return QString::number(f.value()); })
+            .cellsWhere({0}, Wide[0], [](const FieldBytes& f) { return f.value() > 0x1000; });
     else if (column == "with place")
         table->shown(0, A, [](const FieldBytes& f, const RowPlace& p) {
             return QStringLiteral("%1@%2").arg(f.value()).arg(p.row);
@@ -805,12 +821,14 @@ void TestRemoteFields::tableColumnsBeyondAField()
         table->shown(0, {A, B}, [](const FieldBytes& f) { return QStringLiteral("%1/%2").arg(f.value(A)).arg(f.value(B)); });
     else
         table->shown(0, {Wide[0], Wide[1]}, [](const FieldBytes& f) { return QString::number(f.wideValue(Wide)); });
-    if (rows == "kept" || rows == "first two")
+    if (rows.contains("kept") || rows == "first two")
         table->rowsWhere(Kept, [](const FieldBytes& f) { return f.value() != 0; });
-    else
+    else if (rows == "wide")
         table->rowsWhere(Wide.span(), [](const FieldBytes& f) { return f.wideValue(Wide) >> 32 != 0; });
     if (rows == "first two")
         table->atMostRows(2);
+    if (rows.startsWith("fixed"))
+        table->fixedRows([] { return 4; }, [](int row) { return row + 1; });
     table->aligned(Qt::AlignCenter);
     RecordBinder binder;
     binder.table(table);
@@ -819,8 +837,13 @@ void TestRemoteFields::tableColumnsBeyondAField()
     QStringList texts, cellFlags;
     for (int row = 0; row < widget->rowCount(); ++row) {
         const QTableWidgetItem* cell = widget->item(row, 0);
-        QVERIFY(cell);
-        texts << cell->text();
+        if (!cell) {
+            texts << QStringLiteral("(none)");
+            cellFlags << QStringLiteral("x");
+            continue;
+        }
+        const QVariant icon = cell->data(Qt::UserRole);
+        texts << (icon.isValid() ? QStringLiteral("icon:") + icon.toString() : cell->text());
         QCOMPARE(cell->textAlignment(), int(Qt::AlignCenter));
         QString f = QString((cell->flags() & Qt::ItemIsSelectable) ? "s" : "")
                     + ((cell->flags() & Qt::ItemIsEnabled) ? "e" : "");
@@ -834,8 +857,14 @@ void TestRemoteFields::tableColumnsBeyondAField()
     for (const RecordBinder::Range& r : binder.rangesOf(widget))
         covered.append({r.offset, r.width});
     QCOMPARE(covered, ranges);
-    // Nothing of a read-only table is written.
+    // Nothing of a read-only table is written; rows per place stand as
+    // they are.
     QVERIFY(!binder.changed(widget));
+    if (rows.startsWith("fixed")) {
+        QCOMPARE(table->itemOfRow(3), -1);
+        QCOMPARE(table->addRow(), -1);
+        QVERIFY(!table->removeRow(0));
+    }
     binder.store(0);
     QCOMPARE(records.items(), came);
 }
