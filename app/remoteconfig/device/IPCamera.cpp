@@ -9,9 +9,9 @@
 #include <AnalogChannelRecord.h>
 #include <CXmlLanguage.h>
 #include <CustomProtocolRecord.h>
-#include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <PageQuestions.h>
+#include <RecordTable.h>
 #include <ResultType.h>
 
 #include <QHBoxLayout>
@@ -25,21 +25,14 @@ namespace {
 namespace C = IpcChannelRecord;
 
 constexpr int kIpcColumns = 13;
+// The first widths of the tick, name and icon columns: the least each takes.
+constexpr int kLeastWidths[] = {32, 60, 80, 32, 50};
 // "Tick the channels to delete first."
 constexpr int kNothingTicked = 4943;
 
-QTableWidgetItem* ipcCameraCell(const QString& value)
+bool ipcInUse(const FieldBytes& inUse)
 {
-    auto* cell = new QTableWidgetItem(value);
-    cell->setTextAlignment(Qt::AlignCenter);
-    return cell;
-}
-
-QTableWidgetItem* ipcCameraIcon(const char* name)
-{
-    auto* cell = new QTableWidgetItem(QIcon(Model_IconProvider::GetByName(QLatin1String(name))), QString());
-    cell->setData(Qt::UserRole, QLatin1String(name));
-    return cell;
+    return inUse.value() != 0;
 }
 
 // The record a dialog handed back with its answer.
@@ -88,6 +81,30 @@ IPCamera::IPCamera(QWidget* parent)
     connect(table, &QTableWidget::cellChanged, this, &IPCamera::OnCellChanged);
     connect(this, &IPCamera::tableRequest, this, &IPCamera::tableReponse);
     connect(quickAddButton, &QPushButton::clicked, this, &IPCamera::OnQuickAddClicked);
+
+    // A row per channel, showing its list entry; column 0 is the page's
+    // own, the ticks for Delete. The icons add or take out a free or used
+    // channel, edit it and say its link; a free channel shows no more.
+    auto channels = std::make_shared<RecordTable>(table, m_list);
+    channels->fixedRows([this] { return channelCount; }, [this](int row) { return entryOfRow(row); })
+        .place(1, [](const RowPlace& p) { return LoadStringFromID(1487) + QString::number(p.row + 1); },
+               RecordTable::Selected)
+        .icon(2, C::InUse,
+              [](const FieldBytes& f) { return QLatin1String(ipcInUse(f) ? "ipc_delete" : "ipc_add"); })
+        .icon(3, C::InUse, [](const FieldBytes&) { return QStringLiteral("ipc_edit"); })
+        .icon(4, C::LinkState, [](const FieldBytes& f) { return QLatin1String(f.value() == 2 ? "ipc_on" : "ipc_off"); })
+        .text(5, C::Address)
+        .shown(6, C::Netmask, [](const FieldBytes& f) { return IpcRules::netmaskText(f.value()); })
+        .number(7, C::Port)
+        .text(8, C::DeviceName)
+        .text(9, C::DeviceType)
+        .shown(10, C::Protocol,
+               [](const FieldBytes& f) { return IpcRules::columnProtocolName(int(f.value()), LoadStringFromID); })
+        .text(11, C::SoftwareVersion)
+        .text(12, C::MacAddress)
+        .cellsWhere({3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, C::InUse, ipcInUse)
+        .aligned(Qt::AlignCenter);
+    binder().table(channels);
 }
 
 void IPCamera::OnInitDlg()
@@ -114,9 +131,8 @@ void IPCamera::OnInitDlg()
     table->setFocusPolicy(Qt::NoFocus);
     table->setShowGrid(false);
     table->setAlternatingRowColors(false);
-    const int widths[] = {32, 60, 80, 32, 50};
     for (int c = 0; c < 5; ++c)
-        table->setColumnWidth(c, widths[c]);
+        table->setColumnWidth(c, kLeastWidths[c]);
 }
 
 int IPCamera::entryOfRow(int row) const
@@ -129,49 +145,30 @@ int IPCamera::entryOfRow(int row) const
 
 void IPCamera::recordsShown()
 {
-    InitTableWidget();
-}
-
-void IPCamera::InitTableWidget()
-{
     QSignalBlocker block(table);
-    table->clearContents();
     m_configured.fill(false);
     for (int row = 0; row < channelCount; ++row) {
         const int entry = entryOfRow(row);
         if (entry < 0)
             continue;
-        const QByteArray& r = *m_list.item(entry);
+        m_configured[row] = RecordBytes::u8(*m_list.item(entry), C::InUse) != 0;
         auto* box = new QTableWidgetItem;
         box->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         box->setCheckState(Qt::Unchecked);
         table->setItem(row, 0, box);
-        table->setItem(row, 1, ipcCameraCell(LoadStringFromID(1487) + QString::number(row + 1)));
-        if (RecordBytes::u8(r, C::InUse) == 0) {
-            table->setItem(row, 2, ipcCameraIcon("ipc_add"));
-            continue;
-        }
-        m_configured[row] = true;
-        table->setItem(row, 2, ipcCameraIcon("ipc_delete"));
-        table->setItem(row, 3, ipcCameraIcon("ipc_edit"));
-        table->setItem(row, 4, ipcCameraIcon(RecordBytes::u8(r, C::LinkState) == 2 ? "ipc_on" : "ipc_off"));
-        table->setItem(row, 10, ipcCameraCell(IpcRules::columnProtocolName(RecordBytes::u8(r, C::Protocol), LoadStringFromID)));
-        table->setItem(row, 5, ipcCameraCell(IpcRules::text(r, C::Address)));
-        table->setItem(row, 6, ipcCameraCell(IpcRules::netmaskText(RecordBytes::u32(r, C::Netmask))));
-        table->setItem(row, 7, ipcCameraCell(QString::number(RecordBytes::u32(r, C::Port))));
-        table->setItem(row, 8, ipcCameraCell(IpcRules::text(r, C::DeviceName)));
-        table->setItem(row, 9, ipcCameraCell(IpcRules::text(r, C::DeviceType)));
-        table->setItem(row, 11, ipcCameraCell(IpcRules::text(r, C::SoftwareVersion)));
-        table->setItem(row, 12, ipcCameraCell(IpcRules::text(r, C::MacAddress)));
     }
+    fitColumns();
+}
+
+void IPCamera::fitColumns()
+{
     // The widths set up front are the least a column takes: a channel name,
     // mask or device name the font draws wider widens its column (the table
     // scrolls) instead of losing its end.
-    const int least[] = {32, 60, 80, 32, 50};
     for (int c = 1; c < kIpcColumns; ++c) {
         if (c >= 2 && c <= 4)
             continue; // icons
-        const int floor = c < 5 ? least[c] : table->horizontalHeader()->defaultSectionSize();
+        const int floor = c < 5 ? kLeastWidths[c] : table->horizontalHeader()->defaultSectionSize();
         table->resizeColumnToContents(c);
         table->setColumnWidth(c, qMax(floor, table->columnWidth(c)));
     }

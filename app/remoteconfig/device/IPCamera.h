@@ -56,7 +56,8 @@ protected:
     bool offersDefaults() const override { return false; }
 
 private:
-    void InitTableWidget();
+    // Widens the text columns to what they show.
+    void fitColumns();
     int configuredCount() const;
     // Reads the analog channels (their enable bytes) and then runs next with
     // the number in use; a failed read counts none.
