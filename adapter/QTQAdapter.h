@@ -200,6 +200,11 @@ int QTQAdapterPlayRePaint(void* handle, unsigned long play);
 int QTQAdapterPlayNSynchroRePaint(void* handle, unsigned long play);
 int QTQAdapterPlayRegisterDrawFun(void* handle, unsigned long play, QTQDrawCallback callback,
                                   void* user, void* widget);
+// From a draw callback, with the context it was given: count ends of
+// one-pixel lines (x, y in the callback's coordinates, RGBA each), two a
+// segment, drawn with every other view's lines in one draw after the
+// callbacks. False outside a callback of the video surface: draw them.
+bool QTQAdapterPlayDrawLines(void* context, const float* ends, const unsigned char* colours, int count);
 int QTQAdapterPlayOpenSound(void* handle, unsigned long play, int, int);
 int QTQAdapterPlayCloseSound(void* handle, unsigned long play, int, int);
 int QTQAdapterSetPlayVolume(void* handle, unsigned long play, int volume, int, int);

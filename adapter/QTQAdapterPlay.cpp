@@ -52,6 +52,11 @@ int QTQAdapterPlayRegisterDrawFun(void* handle, unsigned long play, QTQDrawCallb
     return sdk().TQPlayRegisterDrawFun_s(Instance(play), callback, user, widget);
 }
 
+bool QTQAdapterPlayDrawLines(void* context, const float* ends, const unsigned char* colours, int count)
+{
+    return sdk().TQPlayQtViewDrawLines(context, ends, colours, count);
+}
+
 int QTQAdapterPlayOpenSound(void* handle, unsigned long play, int, int)
 {
     return CanPlay(handle, play) ? sdk().TQPlayOpenSound(Instance(play)) : 1;

@@ -101,6 +101,7 @@ const QTQSdkTable kReal = {
     &::TQPlayConvertFileStop,
 
     &::TQPlayQtViewInstall,
+    &::TQPlayQtViewDrawLines,
 };
 
 // SDK callbacks read it on their threads while a test may swap it.

@@ -123,6 +123,9 @@ struct QTQSdkTable {
     // The play SDK's Qt views: from now on instances draw into the QWidget
     // they are given.
     void (*TQPlayQtViewInstall)();
+    // One-pixel lines from a view's overlay draw callback, drawn with every
+    // other view's in one draw.
+    bool (*TQPlayQtViewDrawLines)(void* context, const float* ends, const unsigned char* colours, int count);
 };
 
 // The table in use.

@@ -1,8 +1,84 @@
 #include "OverlayCalls.h"
 
-#include <QOpenGLFunctions_2_1>
+#include "TQPlayQtView.h"
 
-void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context)
+#include <QOpenGLFunctions_2_1>
+#include <QtGlobal>
+
+namespace {
+
+// The pass whose callbacks run now: one at a time, on the GUI thread.
+OverlayCalls* g_running = nullptr;
+
+// The ends come in the target's pixels through the fixed-function
+// projection; the scissor of each end's view comes as its first texture
+// coordinate, the same at both ends of a segment. A fragment outside it is
+// dropped: the scissor test's own rule, per view, without changing the
+// scissor between views.
+const char* kLineVertexShader = R"(
+void main()
+{
+    gl_FrontColor = gl_Color;
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_Position = ftransform();
+}
+)";
+
+const char* kLineFragmentShader = R"(
+void main()
+{
+    vec4 box = gl_TexCoord[0];
+    if (gl_FragCoord.x < box.x || gl_FragCoord.y < box.y || gl_FragCoord.x >= box.z || gl_FragCoord.y >= box.w)
+        discard;
+    gl_FragColor = gl_Color;
+}
+)";
+
+unsigned compileLineShader(QOpenGLFunctions_2_1* gl, GLenum kind, const char* source)
+{
+    const GLuint shader = gl->glCreateShader(kind);
+    gl->glShaderSource(shader, 1, &source, nullptr);
+    gl->glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        gl->glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+        qWarning("TQPlay: overlay line shader failed: %s", log);
+        gl->glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned linkLineProgram(QOpenGLFunctions_2_1* gl)
+{
+    const unsigned vs = compileLineShader(gl, GL_VERTEX_SHADER, kLineVertexShader);
+    const unsigned fs = vs ? compileLineShader(gl, GL_FRAGMENT_SHADER, kLineFragmentShader) : 0;
+    if (!fs) {
+        if (vs)
+            gl->glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = gl->glCreateProgram();
+    gl->glAttachShader(program, vs);
+    gl->glAttachShader(program, fs);
+    gl->glLinkProgram(program);
+    gl->glDeleteShader(vs);
+    gl->glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        qWarning("TQPlay: overlay line shader did not link");
+        gl->glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+} // namespace
+
+void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context, int width, int height)
 {
     if (m_calls.empty())
         return;
@@ -21,6 +97,8 @@ void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context)
     gl->glPushMatrix();
     gl->glMatrixMode(GL_MODELVIEW);
     gl->glPushMatrix();
+    g_running = this;
+    m_context = context;
     for (const Call& c : m_calls) {
         gl->glViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
         gl->glScissor(c.scissor[0], c.scissor[1], c.scissor[2], c.scissor[3]);
@@ -29,8 +107,13 @@ void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context)
         gl->glOrtho(c.zoom.left, c.zoom.right, c.zoom.bottom, c.zoom.top, -1, 1);
         gl->glMatrixMode(GL_MODELVIEW);
         gl->glLoadIdentity();
+        m_running = &c;
         c.fun(context, c.width, c.height, c.user, c.left, c.top);
     }
+    m_running = nullptr;
+    g_running = nullptr;
+    if (!m_ends.empty())
+        drawLines(gl, width, height);
     gl->glMatrixMode(GL_MODELVIEW);
     gl->glPopMatrix();
     gl->glMatrixMode(GL_PROJECTION);
@@ -40,4 +123,80 @@ void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context)
     gl->glUseProgram(0);
     gl->glColor4f(1, 1, 1, 1);
     m_calls.clear();
+}
+
+bool OverlayCalls::takeLines(void* context, const float* ends, const unsigned char* colours, int count)
+{
+    OverlayCalls* pass = g_running;
+    if (!pass || !pass->m_running || !context || context != static_cast<void*>(pass->m_context))
+        return false;
+    if (count < 2 || !ends || !colours)
+        return true;
+    count -= count % 2;
+    const Call& c = *pass->m_running;
+    // The callback's coordinates through its view's projection and viewport.
+    const TQProjection& z = c.zoom;
+    const double sx = c.viewport[2] / (z.right - z.left), sy = c.viewport[3] / (z.top - z.bottom);
+    const float box[4] = {float(c.scissor[0]), float(c.scissor[1]), float(c.scissor[0] + c.scissor[2]),
+                          float(c.scissor[1] + c.scissor[3])};
+    for (int i = 0; i < count; ++i) {
+        pass->m_ends.push_back(float(c.viewport[0] + (ends[2 * i] - z.left) * sx));
+        pass->m_ends.push_back(float(c.viewport[1] + (ends[2 * i + 1] - z.bottom) * sy));
+        pass->m_boxes.insert(pass->m_boxes.end(), box, box + 4);
+    }
+    pass->m_colours.insert(pass->m_colours.end(), colours, colours + 4 * size_t(count));
+    return true;
+}
+
+void OverlayCalls::drawLines(QOpenGLFunctions_2_1* gl, int width, int height)
+{
+    if (!m_program)
+        m_program = linkLineProgram(gl);
+    if (m_program) {
+        // One state for every view's lines: the whole target, no scissor,
+        // whatever the callbacks before left on.
+        gl->glUseProgram(m_program);
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glDisable(GL_BLEND);
+        gl->glDisable(GL_DEPTH_TEST);
+        gl->glDisable(GL_LINE_SMOOTH);
+        gl->glDisable(GL_LINE_STIPPLE);
+        gl->glDisable(GL_COLOR_LOGIC_OP);
+        gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        gl->glViewport(0, 0, width, height);
+        gl->glMatrixMode(GL_PROJECTION);
+        gl->glLoadIdentity();
+        gl->glOrtho(0, width, 0, height, -1, 1);
+        gl->glMatrixMode(GL_MODELVIEW);
+        gl->glLoadIdentity();
+        gl->glLineWidth(1);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        gl->glClientActiveTexture(GL_TEXTURE0);
+        gl->glEnableClientState(GL_VERTEX_ARRAY);
+        gl->glEnableClientState(GL_COLOR_ARRAY);
+        gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl->glVertexPointer(2, GL_FLOAT, 0, m_ends.data());
+        gl->glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_colours.data());
+        gl->glTexCoordPointer(4, GL_FLOAT, 0, m_boxes.data());
+        gl->glDrawArrays(GL_LINES, 0, GLsizei(m_ends.size() / 2));
+        gl->glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl->glDisableClientState(GL_COLOR_ARRAY);
+        gl->glDisableClientState(GL_VERTEX_ARRAY);
+        gl->glUseProgram(0);
+    }
+    m_ends.clear();
+    m_boxes.clear();
+    m_colours.clear();
+}
+
+void OverlayCalls::releaseGL(QOpenGLFunctions_2_1* gl)
+{
+    if (m_program)
+        gl->glDeleteProgram(m_program);
+    m_program = 0;
+}
+
+bool TQPlayQtViewDrawLines(void* context, const float* ends, const unsigned char* colours, int count)
+{
+    return OverlayCalls::takeLines(context, ends, colours, count);
 }

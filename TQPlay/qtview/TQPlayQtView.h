@@ -35,3 +35,14 @@ void TQPlayQtViewInstall();
 // view), over every stream shown in it; for measuring a wall's pace. GUI
 // thread.
 unsigned long long TQPlayQtViewPicturesShown(const QWidget* host);
+
+// From a view's overlay draw callback, with the context the callback was
+// given: count ends of one-pixel line segments, two a segment, x and y of
+// each in the callback's own coordinates and its RGBA colour, drawn with
+// the lines every other view of the window hands over, in one draw once
+// the last callback of the pass has run, clipped to the view as the
+// callback's own drawing is, over whatever the callbacks drew. The arrays
+// are copied. On a software rasterizer far cheaper than drawing them in
+// the callback, which pays a change of drawing state per view. False when
+// no callback of a pass runs in that context: the caller draws them itself.
+bool TQPlayQtViewDrawLines(void* context, const float* ends, const unsigned char* colours, int count);

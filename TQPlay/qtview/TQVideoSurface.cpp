@@ -181,6 +181,7 @@ void TQVideoSurface::releaseGL()
         t.uploaded = 0;
     }
     m_program.destroy(m_gl);
+    m_overlays.releaseGL(m_gl);
     doneCurrent();
     m_gl = nullptr;
 }
@@ -321,7 +322,7 @@ void TQVideoSurface::paintGL()
         drawView(tile, p.rect, p.region, H, dpr);
         texts = texts || tile.texts.any();
     }
-    m_overlays.run(m_gl, context());
+    m_overlays.run(m_gl, context(), toDevice(width(), dpr), toDevice(H, dpr));
     QRegion textArea;
     if (texts) {
         QPainter painter(this);
@@ -379,7 +380,7 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
         if (refresh(view, tile))
             tile.stale = true;
         drawView(tile, rect, rect, size.height(), dpr);
-        m_overlays.run(m_gl, context());
+        m_overlays.run(m_gl, context(), fbo.width(), fbo.height());
         if (tile.texts.any()) {
             QOpenGLPaintDevice device(fbo.size());
             device.setDevicePixelRatio(dpr);

@@ -3,7 +3,8 @@
 // rectangle, as planar YUV 4:2:0 in three textures converted by a BT.601
 // shader, the digital zoom as the projection; once every picture is drawn,
 // the views' overlay draw callbacks (one after another in one drawing
-// state: a callback puts back what it changes) and on-screen texts. A wall
+// state: a callback puts back what it changes), the lines they handed over
+// (in one draw for every view) and on-screen texts. A wall
 // of 64 tiles drawn by 64 OpenGL widgets
 // paid 64 framebuffers, 64 context switches and a composition of 64
 // textures each frame; here it pays one of each.

@@ -97,6 +97,11 @@ int LiveAdapter::registerDrawFun(void* handle, unsigned long play, QTQDrawCallba
     return QTQAdapterPlayRegisterDrawFun(handle, play, callback, user, surface);
 }
 
+bool LiveAdapter::drawLines(void* context, const float* ends, const unsigned char* colours, int count)
+{
+    return QTQAdapterPlayDrawLines(context, ends, colours, count);
+}
+
 int LiveAdapter::setViewArea(void* handle, unsigned long play, const tagMYRECT& area, int width, int height)
 {
     tagMYRECT copy = area;

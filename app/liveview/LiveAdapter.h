@@ -51,6 +51,11 @@ public:
     // draws; a null callback removes it. 0 on success.
     virtual int registerDrawFun(void* handle, unsigned long play, QTQDrawCallback callback, void* user,
                                 QWidget* surface);
+    // From a draw callback, with the context it was given: count ends of
+    // one-pixel lines (x, y in the callback's coordinates, RGBA each), drawn
+    // with the other views' lines in one draw after the callbacks. False
+    // when the caller is to draw them itself.
+    virtual bool drawLines(void* context, const float* ends, const unsigned char* colours, int count);
     // Shows only `area` of the picture, given in pixels of a surface of
     // width x height; an all-zero area with no size shows the whole picture.
     virtual int setViewArea(void* handle, unsigned long play, const tagMYRECT& area, int width, int height);

@@ -1,8 +1,11 @@
 #include "LiveAnalysisOverlay.h"
 
+#include "LiveAdapter.h"
+
 #include <TQAnalysisGrid.h>
 #include <TQDevice.h>
 #include <TQGroupChannel.h>
+#include <TQSeam.h>
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
@@ -165,11 +168,16 @@ void LiveAnalysisOverlay::paint(QOpenGLFunctions_2_1* gl) const
     gl->glColor4f(1, 1, 1, 1);
 }
 
-void LiveAnalysisOverlay::draw(TQDevice* device, TQGroupChannel* channel, int channelNo, unsigned width,
-                               unsigned height, unsigned hmargin, unsigned vmargin)
+void LiveAnalysisOverlay::draw(void* viewContext, TQDevice* device, TQGroupChannel* channel, int channelNo,
+                               unsigned width, unsigned height, unsigned hmargin, unsigned vmargin)
 {
     prepare(device, channel, channelNo, width, height, hmargin, vmargin);
     if (isEmpty())
+        return;
+    // A wall's tiles each drawing their own lines would pay a change of
+    // drawing state per tile; the surface draws them all at once.
+    if (TQSeam<LiveAdapter>::one().drawLines(viewContext, m_vertices.data(), m_colours.data(),
+                                              int(m_vertices.size() / 2)))
         return;
     // Every view draws in a context of its own: the functions are looked up
     // again only when the context changes.

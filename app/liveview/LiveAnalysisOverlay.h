@@ -56,10 +56,12 @@ public:
     // window coordinates (origin bottom left) for the size and margins of
     // the last conversion; every state it changes is put back.
     void paint(QOpenGLFunctions_2_1* gl) const;
-    // prepare(), then paint() in the current GL context (the view's, while
-    // it draws).
-    void draw(TQDevice* device, TQGroupChannel* channel, int channelNo, unsigned width, unsigned height,
-              unsigned hmargin, unsigned vmargin);
+    // prepare(), then the segments from the view's draw callback, given
+    // the callback's context: handed to the video surface, which draws
+    // every view's lines in one draw, or where it takes none, paint() in
+    // the current GL context (the view's, while it draws).
+    void draw(void* context, TQDevice* device, TQGroupChannel* channel, int channelNo, unsigned width,
+              unsigned height, unsigned hmargin, unsigned vmargin);
 
     const Geometry& geometry() const { return m_geometry; }
     // Nothing to draw.

@@ -249,9 +249,10 @@ void PreviewVideo::InAnalysisDrawCallback(void* context, unsigned width, unsigne
         tile->InAnalysisDrawMac(context, width, height, hmargin, vmargin);
 }
 
-void PreviewVideo::InAnalysisDrawMac(void*, unsigned width, unsigned height, unsigned hmargin, unsigned vmargin)
+void PreviewVideo::InAnalysisDrawMac(void* context, unsigned width, unsigned height, unsigned hmargin,
+                                     unsigned vmargin)
 {
-    m_overlay.draw(m_device, m_channel, m_channelNo, width, height, hmargin, vmargin);
+    m_overlay.draw(context, m_device, m_channel, m_channelNo, width, height, hmargin, vmargin);
 }
 
 void PreviewVideo::ConvertPos(unsigned width, unsigned height, unsigned hmargin, unsigned vmargin)

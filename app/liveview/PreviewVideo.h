@@ -114,8 +114,9 @@ public:
     // The wall hands a double click on the zero channel to the tile;
     // maximized: the wall shows the cell enlarged.
     void processZeroChnPlay(bool maximized);
-    // Draws the analysis overlay in the current GL context (the view's,
-    // while it draws); the geometry is converted only when the size,
+    // Draws the analysis overlay from the view's draw callback, given its
+    // context: with the other tiles' lines by the video surface, or in the
+    // current GL context; the geometry is converted only when the size,
     // margins or the device's geometry changed.
     void InAnalysisDrawMac(void* context, unsigned width, unsigned height, unsigned hmargin, unsigned vmargin);
     // Reads the channel's geometry again, converted to the view's pixels.

@@ -162,6 +162,28 @@ void drawGreenLine(void* context, unsigned width, unsigned height, void* user, u
     gl->glEnd();
 }
 
+// Lines a view's callback hands to the surface instead of drawing them:
+// each segment's two ends in the callback's coordinates, one colour.
+struct Lines {
+    std::vector<float> ends;
+    QColor colour;
+    int calls = 0;
+    int refused = 0;
+};
+
+void handOverLines(void* context, unsigned, unsigned, void* user, unsigned, unsigned)
+{
+    auto* lines = static_cast<Lines*>(user);
+    ++lines->calls;
+    const int count = int(lines->ends.size() / 2);
+    std::vector<unsigned char> colours;
+    for (int i = 0; i < count; ++i)
+        colours.insert(colours.end(), {uchar(lines->colour.red()), uchar(lines->colour.green()),
+                                       uchar(lines->colour.blue()), uchar(lines->colour.alpha())});
+    if (!TQPlayQtViewDrawLines(context, lines->ends.data(), colours.data(), count))
+        ++lines->refused;
+}
+
 // A hold whose end a test can see.
 struct ProbeHold : CHeldPicture {
 };
@@ -211,6 +233,7 @@ private slots:
     void liveInstanceIntoAWidget();
     void viewsOfAWindowShareOneSurface();
     void overlaysOfAWindowEachInTheirView();
+    void handedOverLinesEachInTheirView();
     void viewWithoutNewPictureKeepsItsDrawing_data();
     void picturesShownCountOnAcrossStreams();
     void viewWithoutNewPictureKeepsItsDrawing();
@@ -695,6 +718,84 @@ void TestQtView::overlaysOfAWindowEachInTheirView()
     for (QPoint p : {QPoint(260, 190), QPoint(200, 50), QPoint(300, 50), QPoint(30, 190)})
         QVERIFY2(bt601::near(shot.pixelColor(p), blue, 2),
                  qPrintable(QStringLiteral("(%1, %2): %3").arg(p.x()).arg(p.y()).arg(name(shot.pixelColor(p)))));
+}
+
+void TestQtView::handedOverLinesEachInTheirView()
+{
+    // Two views hand their lines to the surface, which draws both views'
+    // in one draw after the callbacks: each view's lines come out where its
+    // own projection puts them (the right view is zoomed) and inside the
+    // part of its view that shows, never in the other view nor under the
+    // strip that covers both views' tops.
+    TwoViews views(200);
+    QVERIFY(views.open());
+    auto& [window, left, right, a, b] = views;
+    auto* strip = new QWidget(&window);
+    strip->setGeometry(0, 0, 400, 30);
+    strip->show();
+    // Across and down each view and past its edges; half a pixel puts a
+    // line on the pixels it names. The left lines half transparent: the
+    // lines are not blended, and the video stays opaque under them.
+    Lines l{{-40, 100.5f, 240, 100.5f, 50.5f, -40, 50.5f, 240}, QColor(255, 0, 255, 128)};
+    // The right view shows the middle half of its picture: its line at
+    // 125.5 up lies at 151 from the bottom, at 100.5 across at 301 from the
+    // left edge of the window.
+    Lines r{{-40, 125.5f, 240, 125.5f, 100.5f, -40, 100.5f, 240}, QColor(0, 255, 255)};
+    QCOMPARE(a->RegisterDrawFun(&handOverLines, &l, nullptr), 0);
+    QCOMPARE(b->RegisterDrawFun(&handOverLines, &r, nullptr), 0);
+    TestPicture pic(200, 200, [](int, int) { return kBlue; });
+    QVERIFY(views.showFirst(pic, pic));
+    b->AdjustViewArea(50, 50, 50, 50);
+    auto* surface = window.findChild<QOpenGLWidget*>();
+    QVERIFY(surface);
+    const auto is = [](QColor c, QColor want) {
+        return std::abs(c.red() - want.red()) < 8 && std::abs(c.green() - want.green()) < 8
+            && std::abs(c.blue() - want.blue()) < 8 && c.alpha() == 255;
+    };
+    const QColor magenta(255, 0, 255), cyan(0, 255, 255);
+    // A line one pixel wide on row or column n, or where GL rounds it, n - 1.
+    const auto lineAt = [&](const QImage& img, QPoint p, bool row, QColor want) {
+        const QPoint before = row ? p - QPoint(0, 1) : p - QPoint(1, 0);
+        return is(img.pixelColor(p), want) || is(img.pixelColor(before), want);
+    };
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT(lineAt(shot = surface->grabFramebuffer(), QPoint(250, 49), true, cyan), 5000);
+    QVERIFY(l.calls >= 1 && r.calls >= 1);
+    QCOMPARE(l.refused + r.refused, 0);
+    const auto at = [&](QPoint p) {
+        return QStringLiteral("(%1, %2): %3 alpha %4")
+            .arg(p.x())
+            .arg(p.y())
+            .arg(name(shot.pixelColor(p)))
+            .arg(shot.pixelColor(p).alpha());
+    };
+    struct Expect {
+        QPoint at;
+        bool row;
+        QColor colour;
+    };
+    // Each line across its own view, up to both edges, and down from under
+    // the strip to the bottom.
+    for (const Expect& e : {Expect{{0, 99}, true, magenta}, Expect{{100, 99}, true, magenta},
+                            Expect{{199, 99}, true, magenta}, Expect{{50, 30}, false, magenta},
+                            Expect{{50, 199}, false, magenta}, Expect{{200, 49}, true, cyan},
+                            Expect{{399, 49}, true, cyan}, Expect{{301, 30}, false, cyan},
+                            Expect{{301, 199}, false, cyan}})
+        QVERIFY2(lineAt(shot, e.at, e.row, e.colour), qPrintable(at(e.at)));
+    // Neither line in the other view, nor under the strip, nor where the
+    // right line lies unzoomed (74 from the top).
+    const QColor blue = bt601::rgb(kBlue.y, kBlue.u, kBlue.v);
+    for (QPoint p : {QPoint(200, 99), QPoint(250, 98), QPoint(399, 100), QPoint(0, 49), QPoint(100, 48),
+                     QPoint(199, 49), QPoint(250, 74), QPoint(150, 150), QPoint(350, 150)})
+        QVERIFY2(bt601::near(shot.pixelColor(p), blue, 2) && shot.pixelColor(p).alpha() == 255, qPrintable(at(p)));
+    // Under the strip the surface draws nothing.
+    for (QPoint p : {QPoint(50, 0), QPoint(50, 29), QPoint(300, 10), QPoint(301, 29), QPoint(100, 29)})
+        QVERIFY2(isBlack(shot.pixelColor(p)), qPrintable(at(p)));
+
+    // Outside a pass the caller draws its lines itself.
+    const float ends[4] = {0, 0, 10, 10};
+    const unsigned char colours[8] = {};
+    QVERIFY(!TQPlayQtViewDrawLines(surface->context(), ends, colours, 2));
 }
 
 void TestQtView::viewWithoutNewPictureKeepsItsDrawing_data()

@@ -97,7 +97,8 @@ SdkSpy* SdkSpy::current = nullptr;
     X(TQPlayAddSyncPlayInstance) \
     X(TQPlayConvertFileStart) \
     X(TQPlayConvertFileStop) \
-    X(TQPlayQtViewInstall)
+    X(TQPlayQtViewInstall) \
+    X(TQPlayQtViewDrawLines)
 
 #define TQ_COUNT_ENTRY(name) +1
 constexpr size_t kEntries = 0 TQ_SDK_ENTRIES(TQ_COUNT_ENTRY);
