@@ -7,13 +7,16 @@
 // measurement lasts about S seconds of CPU. The SDK side decodes the file's
 // access units as media frames through CFFmpegDecoder / CHisi265Decoder on
 // this thread; the ffmpeg side is `ffmpeg -threads 1 -benchmark -i FILE -f
-// null -` in a child process, charged what its own benchmark line reports:
+// null -` in a spawned process, charged what its own benchmark line reports:
 // the CPU of its decoding loop, without the process start and the probing of
 // the input, which vary by tens of milliseconds from run to run and would
 // otherwise have to be subtracted as a measured start. Each side is charged
 // for the frames after the first: less the cost of the same decode of the
 // first frame alone (both open their decoder and decode the key frame that
-// starts the file there; the least of the rounds is taken for it). Both
+// starts the file there; the least of the rounds is taken for it). Each
+// decode starts on memory its process has not touched: ffmpeg in its new
+// process, the SDK after this process has handed its free memory back, so
+// both take the faults of their working set alike. Both
 // sides run on one and the same processor, so neither gets a quieter core
 // or a migration the other does not. The sides take turns, N rounds (9, at
 // least 5); each round gives a ratio, a clip is judged on the median of its
@@ -22,7 +25,9 @@
 #include "Decoder/Hisi265Decoder.h"
 #include "FrameSource.h"
 
+#include <malloc.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,25 +73,28 @@ double ffmpegCpuSeconds(const std::string& path)
     int out[2];
     if (pipe(out) != 0)
         return -1;
-    const pid_t pid = fork();
-    if (pid < 0) {
+    // Spawned, not forked: a fork would mark every page of this process
+    // copy-on-write, and the SDK side's next round would then take a write
+    // fault on each page of memory it touches again, a cost of the benchmark
+    // and none of the decoder's.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    const char* const args[] = {"ffmpeg",   "-hide_banner", "-loglevel", "info", "-nostats",
+                                "-nostdin", "-benchmark",   "-threads",  "1",    "-i",
+                                path.c_str(), "-f",         "null",      "-",    nullptr};
+    pid_t pid = -1;
+    const int spawned =
+        posix_spawnp(&pid, "ffmpeg", &actions, nullptr, const_cast<char* const*>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         close(out[0]);
         close(out[1]);
         return -1;
-    }
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, STDIN_FILENO);
-            dup2(devnull, STDOUT_FILENO);
-        }
-        dup2(out[1], STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execlp("ffmpeg", "ffmpeg", "-hide_banner", "-loglevel", "info", "-nostats", "-nostdin",
-               "-benchmark", "-threads", "1", "-i", path.c_str(), "-f", "null", "-",
-               static_cast<char*>(nullptr));
-        _exit(127);
     }
     close(out[1]);
     std::string log;
@@ -142,8 +150,13 @@ std::vector<std::vector<uint8_t>> framesOf(const std::string& path, int width, i
 }
 
 // CPU seconds to decode every frame once with a fresh decoder; pictures out.
+// The free memory of this process is handed back first, so that the decoder
+// starts on pages it has not touched, as the ffmpeg process does: otherwise
+// the SDK side would reuse the pages of the previous round's decoder while
+// ffmpeg takes a fault for each page of its own.
 double sdkCpuSeconds(bool kit, std::vector<std::vector<uint8_t>>& frames, int* pictures)
 {
+    malloc_trim(0);
     std::unique_ptr<CBaseDecoder> d;
     if (kit)
         d = std::make_unique<CHisi265Decoder>();
@@ -242,6 +255,10 @@ int main(int argc, char** argv)
         // Size the loop from one pass so each measurement lasts about `seconds`.
         auto once = framesOf(path, c.width, c.height, c.codec);
         int pictures = 0;
+        // The first decoder of the process loads the decoding libraries:
+        // size from a second pass, or the measurement would last a fraction
+        // of `seconds`.
+        sdkCpuSeconds(c.kit, once, &pictures);
         const double onePass = std::max(1e-4, sdkCpuSeconds(c.kit, once, &pictures));
         const int repeats = std::clamp(int(std::ceil(seconds / onePass)), 2, 200);
 
