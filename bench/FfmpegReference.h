@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,11 +28,13 @@ inline ChildRun RunChild(const std::string& command)
 {
     ChildRun r;
     const auto t0 = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    // Spawned, not forked: a fork marks every page of this process
+    // copy-on-write, and our side would then take a fault on each page it
+    // writes again after the reference ran.
+    const char* const args[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(args), environ) != 0)
+        pid = -1;
     int status = 0;
     rusage usage{};
     if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) {
