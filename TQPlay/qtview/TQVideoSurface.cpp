@@ -143,9 +143,17 @@ void TQVideoSurface::syncPlacement()
     }
     if (isHidden())
         show();
+    // So that grab() paints it where it shows: above the rest. Only a
+    // widget stacks: a layout or another object the window took since is
+    // no reason, and a raise repaints the whole window under the surface.
     const QObjectList& siblings = m_window->children();
-    if (siblings.last() != this)
-        raise(); // so that grab() paints it where it shows: above the rest
+    for (qsizetype k = siblings.size() - 1; k >= 0; --k) {
+        if (!siblings[k]->isWidgetType())
+            continue;
+        if (siblings[k] != this)
+            raise();
+        break;
+    }
     if (placed != m_drawn)
         update();
 }

@@ -232,6 +232,7 @@ private slots:
     void rendererDestroyedOffTheGuiThread();
     void liveInstanceIntoAWidget();
     void viewsOfAWindowShareOneSurface();
+    void objectTakenByTheWindowRepaintsNoWidget();
     void overlaysOfAWindowEachInTheirView();
     void handedOverLinesEachInTheirView();
     void viewWithoutNewPictureKeepsItsDrawing_data();
@@ -678,6 +679,40 @@ void TestQtView::viewsOfAWindowShareOneSurface()
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
     // Its place in the old window shows no video any more.
     QVERIFY(!bt601::near(window.grab().toImage().pixelColor(300, 100), green, 10));
+}
+
+void TestQtView::objectTakenByTheWindowRepaintsNoWidget()
+{
+    // A wall that lays out a page takes a new layout: an object, which
+    // stacks nothing. The next pictures come without a widget of the window
+    // repainted (a raise of the surface would repaint all under it).
+    TwoViews views(200);
+    QVERIFY(views.open());
+    auto& [window, left, right, a, b] = views;
+    TestPicture red(200, 200, [](int, int) { return kRed; });
+    TestPicture green(200, 200, [](int, int) { return kGreen; });
+    QVERIFY(views.showFirst(red, green));
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    for (QWidget* w : {&window, left, right})
+        w->installEventFilter(&paints);
+    new QObject(&window);
+    QCOMPARE(b->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
+    QCOMPARE(paints.count, 0);
+    // A widget that comes later lies under the surface until it is raised.
+    auto* label = new QWidget(&window);
+    label->setGeometry(10, 10, 20, 20);
+    label->show();
+    QCOMPARE(a->Update(&green.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
+    QCOMPARE(window.children().last(), window.findChild<QOpenGLWidget*>());
 }
 
 void TestQtView::overlaysOfAWindowEachInTheirView()
