@@ -15,10 +15,13 @@
 #include <TQSeam.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 
 #include <cstring>
@@ -219,6 +222,21 @@ void PreviewVideoFrame::resizeEvent(QResizeEvent* event)
     SetOsdStatus(LiveOsdMark::P, m_markP, 4, 0);
     SetOsdStatus(LiveOsdMark::A, m_markA, 5, 0);
     SetOsdStatus(LiveOsdMark::O, m_markO, 6, 0);
+}
+
+void PreviewVideoFrame::paintEvent(QPaintEvent* event)
+{
+    {
+        // A grab() paints elsewhere and leaves the window's image as it was.
+        // Nothing inside the cell paints over its ground alone (else its
+        // look is unknown): whatever is repainted in the cell repaints the
+        // frame too, so this paint sees every change of the look.
+        QPainter probe(this);
+        QBackingStore* store = window()->backingStore();
+        if (store && probe.paintEngine() && probe.paintEngine()->paintDevice() == store->paintDevice())
+            m_shownLook = CellLook::of(this);
+    }
+    QFrame::paintEvent(event);
 }
 
 // ---- dragging cells onto cells ----------------------------------------------------

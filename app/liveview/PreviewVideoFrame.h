@@ -6,6 +6,8 @@
 // status marks in the picture.
 #pragma once
 
+#include "CellLook.h"
+
 #include <QTQAdapterRecords.h>
 
 #include <QFrame>
@@ -47,6 +49,13 @@ public:
     // The item last set for a slot (for the marks' tests and the view).
     const __osd_info_t& osdItem(int slot) const { return m_osd[slot]; }
 
+    // What the cell last painted into its window's image (unknown before
+    // its first paint there). A page turn that left the image alone where a
+    // cell of the same look stood hands that look on to the cell that took
+    // the place.
+    const CellLook& shownLook() const { return m_shownLook; }
+    void setShownLook(const CellLook& look) { m_shownLook = look; }
+
 signals:
     void switchVideoFrame(PreviewVideoFrame* source, PreviewVideoFrame* target);
     void previewStoped(PreviewVideoFrame* cell);
@@ -56,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -74,4 +84,5 @@ private:
     QPoint m_dragStart;
     bool m_barInside = false;
     int m_barHeight = 30;
+    CellLook m_shownLook;
 };

@@ -17,6 +17,7 @@
 #include "WallChannelReport.h"
 #include "WallOpenings.h"
 #include "WallPaging.h"
+#include "WallQuietTurn.h"
 #include "WallTreeDrop.h"
 #include "ZeroChannelRule.h"
 
@@ -117,6 +118,7 @@ TQVideoScreen::TQVideoScreen(QWidget* parent)
                                  }},
                                 this);
     m_openings = new WallOpenings(*this, *m_relay);
+    m_quiet = new WallQuietTurn(this, [this]() -> const QVector<PreviewVideoFrame*>& { return m_cells; });
 
     QPalette black = palette();
     black.setColor(QPalette::All, QPalette::Window, QColor(0, 0, 0));
@@ -257,6 +259,12 @@ int TQVideoScreen::restoreLayout(int start)
     start = qBound(0, start, MaxCells - shownCount());
     m_pageStart = start;
 
+    // Where the last placing's cells are, before any of them moves.
+    QVector<QRect> places;
+    if (m_placedLayout == m_shown) {
+        for (PreviewVideoFrame* cell : std::as_const(m_placed))
+            places.append(cell->geometry());
+    }
     for (PreviewVideoFrame* cell : m_cells)
         cell->hide();
     delete m_grid;
@@ -277,6 +285,11 @@ int TQVideoScreen::restoreLayout(int start)
                 continue;
             PreviewVideoFrame* cell = ensureCell(k++);
             m_grid->addWidget(cell, r, c, s, s);
+            // The grid puts it where the last page's cell of its index
+            // was: shown elsewhere first, it would have its way there
+            // repainted.
+            if (placed.size() < places.size())
+                cell->setGeometry(places.at(placed.size()));
             placed.append(cell);
         }
     }
@@ -289,6 +302,8 @@ int TQVideoScreen::restoreLayout(int start)
             cell->show();
     }
     QWidget::setLayout(m_grid);
+    m_placed = QVector<PreviewVideoFrame*>(placed.begin(), placed.end());
+    m_placedLayout = m_shown;
     updatePageInfo();
     if (!showFirst) {
         for (PreviewVideoFrame* cell : placed)
@@ -323,6 +338,7 @@ void TQVideoScreen::nextScreenPage()
 {
     QElapsedTimer turn;
     turn.start();
+    WallQuietTurn::Scope quiet(*m_quiet);
     const int n = shownCount();
     if (m_pageStart < m_cells.size())
         setWallStream(m_cells.at(m_pageStart)->tile(), 1);
@@ -339,6 +355,7 @@ void TQVideoScreen::lastScreenPage()
 {
     QElapsedTimer turn;
     turn.start();
+    WallQuietTurn::Scope quiet(*m_quiet);
     m_pageStart = WallPaging::previous(m_pageStart, shownCount(), lastOccupiedCell());
     restoreLayout(m_pageStart);
     if ((!m_selected || !m_selected->isVisibleTo(this)) && m_pageStart < m_cells.size())

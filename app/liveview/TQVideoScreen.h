@@ -49,6 +49,7 @@ class QStackedWidget;
 class TQDevice;
 class TQVideoScreenLayout;
 class VideoControlBarManager;
+class WallQuietTurn;
 class WallTreeDrop;
 
 class TQVideoScreen : public QWidget
@@ -89,6 +90,9 @@ public:
 
     // --- cells
     const QVector<PreviewVideoFrame*>& cells() const { return m_cells; }
+    // Page turns repaint only the cells that look otherwise than the cell
+    // they replace (see WallQuietTurn).
+    const WallQuietTurn& quietTurn() const { return *m_quiet; }
     // Cell number, creating the missing cells before it; null past the
     // pool's limit or for a negative number.
     PreviewVideoFrame* ensureCell(int number);
@@ -233,6 +237,11 @@ private:
     TQVideoScreenLayout* m_single = nullptr;
     int m_pageStart = 0;
     QVector<PreviewVideoFrame*> m_cells;
+    // The cells the last placing put in the grid, in its order, and its
+    // layout: the next page's cells take their places before they show.
+    QVector<PreviewVideoFrame*> m_placed;
+    TQVideoScreenLayout* m_placedLayout = nullptr;
+    WallQuietTurn* m_quiet;
     QGridLayout* m_grid = nullptr;
     QMenu* m_menu;
     QAction* m_stopAction;

@@ -52,9 +52,8 @@ void VideoScreen::showViews(bool shown)
 
 void VideoScreen::paintEvent(QPaintEvent*)
 {
-    if (m_videoAttached && m_record)
-        return; // the stream's view covers the surface
-    if (m_logo) {
+    // Else the stream's view covers the surface.
+    if (paintsIdlePicture()) {
         if (m_logoPixmap.isNull())
             m_logoPixmap.load(QStringLiteral(":/icons/res/gray1/GIRU.png"));
         QPainter(this).drawPixmap(rect(), m_logoPixmap);

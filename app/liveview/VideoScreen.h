@@ -30,6 +30,8 @@ public:
     bool videoAttached() const { return m_videoAttached; }
     _TQ_PREVIEW_* previewRecord() const { return m_record; }
     bool showsLogo() const { return m_logo; }
+    // Whether a paint draws the idle picture (else the surface paints nothing).
+    bool paintsIdlePicture() const { return m_logo && !(m_videoAttached && m_record); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,9 +8,12 @@
 #include <PreviewVideo.h>
 #include <PreviewVideoFrame.h>
 #include <TQVideoScreen.h>
+#include <WallQuietTurn.h>
 #include <TQVideoScreenLayout.h>
 #include <TQVideoScreenLayoutManager.h>
 #include <LiveWallViews.h>
+#include <VideoControlBarManager.h>
+#include <Widget_Video_Controlbar.h>
 #include <VideoScreen.h>
 
 #include <CXmlLanguage.h>
@@ -20,14 +23,55 @@
 #include <TQOperationLog.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
 TQVideoScreenLayout& layout(int index)
 {
     return *TQVideoScreenLayoutManager::instance()->getLayout(index);
+}
+
+// The wall's cells that were painted, by number.
+class CellPaints : public QObject
+{
+public:
+    explicit CellPaints(const TQVideoScreen& wall)
+        : m_wall(wall)
+    {
+        for (PreviewVideoFrame* cell : wall.cells())
+            cell->installEventFilter(this);
+    }
+    QList<int> take()
+    {
+        QList<int> cells(m_painted.begin(), m_painted.end());
+        std::sort(cells.begin(), cells.end());
+        m_painted.clear();
+        return cells;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted.insert(int(m_wall.cells().indexOf(static_cast<PreviewVideoFrame*>(watched))));
+        return false;
+    }
+
+private:
+    const TQVideoScreen& m_wall;
+    QSet<int> m_painted;
+};
+
+// What the window's image holds (offscreen: its backing store).
+QImage windowImage(const QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 } // namespace
@@ -54,6 +98,7 @@ private slots:
     void pagingTurnsAndWrapsWithItsText();
     void stoppingTheLastPageMovesBack();
     void selectingACellOnAnotherPageTurnsThere();
+    void pageTurnRepaintsOnlyWhatLooksOtherwise();
     void enlargeAndBack();
     void enlargeRefusals();
     void wallMainStreamEndsWithTheLayout_data();
@@ -352,6 +397,75 @@ void TestLiveWall::stoppingTheLastPageMovesBack()
     QCOMPARE(wall.pageStart(), 0);
     QCOMPARE(wall.selectedVideo(), wall.cells().at(8));
     QCOMPARE(wall.pageText(), LoadStringFromID(580).arg(1).arg(1));
+}
+
+// A turn keeps the window's image where a cell takes the place of one that
+// looked the same (the frame's style, the tile's, the surface's idle
+// picture, the floating bar over the cell under the mouse) and repaints the
+// rest; the image ends as a full repaint leaves it.
+void TestLiveWall::pageTurnRepaintsOnlyWhatLooksOtherwise()
+{
+    TestDevice dev(m_group, 1, 18);
+    TQVideoScreen wall;
+    wall.setGeometry(200, 200, 3 * 120 + 2, 3 * 90 + 2);
+    QCursor::setPos(wall.screen(), 0, 0);
+    wall.setLayout(layout(4)); // 9 cells
+    wall.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wall));
+    wall.openChannels(dev.channels());
+    wall.cells().at(13)->stopPreview(); // its tile shows the idle ground
+    QCOMPARE(wall.pageStart(), 0);
+    QCOMPARE(wall.selectedVideo(), wall.cells().at(0));
+    auto pagePainted = [&] {
+        for (int k = wall.pageStart(); k < wall.pageStart() + 9; ++k)
+            if (wall.cells().at(k)->shownLook() != CellLook::of(wall.cells().at(k)))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(pagePainted());
+    // The mouse over cell 0: the bar shows there.
+    QCursor::setPos(wall.screen(), wall.mapToGlobal(wall.cells().at(0)->geometry().center()));
+    Widget_Video_Controlbar* bar = wall.controlBar()->bar();
+    QTRY_VERIFY(bar->isVisible() && bar->parentWidget() == wall.cells().at(0));
+    QTRY_VERIFY(pagePainted());
+    CellPaints paints(wall);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> turn;
+        int start;
+        QList<int> repainted;
+    };
+    const Step steps[] = {
+        {"the selection and the bar to the same place", [] {}, [&] { wall.nextScreenPage(); }, 9, {13}},
+        {"the idle tile's place to a playing tile", [] {}, [&] { wall.lastScreenPage(); }, 0, {4}},
+        {"the selection elsewhere", [&] { wall.setSelectedVideo(wall.cells().at(5)); },
+         [&] { wall.nextScreenPage(); }, 9, {9, 13, 14}},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        QCoreApplication::sendPostedEvents();
+        paints.take();
+        step.turn();
+        QVERIFY2(wall.quietTurn().pending(), step.what);
+        // The repaints the shows asked for, then the cells' updates back,
+        // then the repaints of what looks otherwise.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(!wall.quietTurn().pending(), step.what);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(wall.pageStart(), step.start);
+        QCOMPARE(paints.take(), step.repainted);
+        QCOMPARE(wall.quietTurn().keptCells(), 9 - int(step.repainted.size()));
+        const QImage kept = windowImage(wall);
+        wall.update();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(windowImage(wall) == kept, step.what);
+        QVERIFY(pagePainted());
+        QVERIFY2(bar->isVisible() && bar->parentWidget() == wall.cells().at(step.start), step.what);
+    }
+    QCOMPARE(wall.selectedVideo(), wall.cells().at(9));
 }
 
 void TestLiveWall::selectingACellOnAnotherPageTurnsThere()
