@@ -70,6 +70,13 @@ TQVideoView::~TQVideoView()
     }
     if (m_surface)
         m_surface->removeView(this);
+    // Qt repaints the area of a child that goes in its parent, though a
+    // view paints nothing there; in a window with an OpenGL surface such a
+    // repaint has the window copy its whole image. A hidden view (its
+    // stream stopped) goes with no area; moving or resizing a hidden widget
+    // repaints nothing.
+    if (isHidden())
+        setGeometry(QRect());
 }
 
 void TQVideoView::followWindow()

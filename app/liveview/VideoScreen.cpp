@@ -19,22 +19,34 @@ VideoScreen::VideoScreen(QWidget* parent)
 
 void VideoScreen::attach(void* adapterHandle, _TQ_PREVIEW_* record)
 {
+    const bool idle = paintsIdlePicture();
     m_adapterHandle = adapterHandle;
     m_record = record;
     m_videoAttached = true;
     showViews(true);
-    update();
+    repaintIfIdleChanged(idle);
 }
 
 void VideoScreen::detach()
 {
+    const bool idle = paintsIdlePicture();
     m_videoAttached = false;
     m_record = nullptr;
     // The play SDK's view keeps its last picture until it draws again: left
     // visible, a tile of a device that died showed a frozen picture as if
     // it still played.
     showViews(false);
-    update();
+    repaintIfIdleChanged(idle);
+}
+
+void VideoScreen::repaintIfIdleChanged(bool wasIdle)
+{
+    // The views draw through the window's OpenGL surface, which follows
+    // them shown and hidden; a repaint here would have the window copy its
+    // whole image to compose it, for nothing when the surface paints
+    // nothing before and after.
+    if (paintsIdlePicture() != wasIdle)
+        update();
 }
 
 void VideoScreen::retire()

@@ -38,6 +38,7 @@ protected:
 
 private:
     void showViews(bool shown);
+    void repaintIfIdleChanged(bool wasIdle);
 
     void* m_adapterHandle = nullptr;
     _TQ_PREVIEW_* m_record = nullptr;

@@ -685,7 +685,8 @@ void TestQtView::objectTakenByTheWindowRepaintsNoWidget()
 {
     // A wall that lays out a page takes a new layout: an object, which
     // stacks nothing. The next pictures come without a widget of the window
-    // repainted (a raise of the surface would repaint all under it).
+    // repainted (a raise of the surface would repaint all under it), and
+    // so does a stopped stream's view going away.
     TwoViews views(200);
     QVERIFY(views.open());
     auto& [window, left, right, a, b] = views;
@@ -706,12 +707,24 @@ void TestQtView::objectTakenByTheWindowRepaintsNoWidget()
     QCOMPARE(b->Update(&red.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
     QCOMPARE(paints.count, 0);
+    // A stopped stream's view, hidden, then deleted with its renderer: its
+    // host is not repainted for it.
+    QWidget* view = right->findChildren<QWidget*>().value(0);
+    QVERIFY(view);
+    view->hide();
+    QTRY_VERIFY(paints.count > 0); // the hide repaints the view's area
+    paints.count = 0;
+    b.reset();
+    QTRY_VERIFY(right->findChildren<QWidget*>().isEmpty());
+    QCOMPARE(a->Update(&green.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
+    QCOMPARE(paints.count, 0);
     // A widget that comes later lies under the surface until it is raised.
     auto* label = new QWidget(&window);
     label->setGeometry(10, 10, 20, 20);
     label->show();
-    QCOMPARE(a->Update(&green.pic), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 2, 5000);
+    QCOMPARE(a->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 3, 5000);
     QCOMPARE(window.children().last(), window.findChild<QOpenGLWidget*>());
 }
 
