@@ -1,5 +1,7 @@
 #include "OverlayCalls.h"
 
+#include "ShaderProgram.h"
+
 #include "TQPlayQtView.h"
 
 #include <QOpenGLFunctions_2_1>
@@ -33,48 +35,6 @@ void main()
     gl_FragColor = gl_Color;
 }
 )";
-
-unsigned compileLineShader(QOpenGLFunctions_2_1* gl, GLenum kind, const char* source)
-{
-    const GLuint shader = gl->glCreateShader(kind);
-    gl->glShaderSource(shader, 1, &source, nullptr);
-    gl->glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        gl->glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        qWarning("TQPlay: overlay line shader failed: %s", log);
-        gl->glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned linkLineProgram(QOpenGLFunctions_2_1* gl)
-{
-    const unsigned vs = compileLineShader(gl, GL_VERTEX_SHADER, kLineVertexShader);
-    const unsigned fs = vs ? compileLineShader(gl, GL_FRAGMENT_SHADER, kLineFragmentShader) : 0;
-    if (!fs) {
-        if (vs)
-            gl->glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = gl->glCreateProgram();
-    gl->glAttachShader(program, vs);
-    gl->glAttachShader(program, fs);
-    gl->glLinkProgram(program);
-    gl->glDeleteShader(vs);
-    gl->glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        qWarning("TQPlay: overlay line shader did not link");
-        gl->glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 } // namespace
 
@@ -151,7 +111,7 @@ bool OverlayCalls::takeLines(void* context, const float* ends, const unsigned ch
 void OverlayCalls::drawLines(QOpenGLFunctions_2_1* gl, int width, int height)
 {
     if (!m_program)
-        m_program = linkLineProgram(gl);
+        m_program = linkShaderProgram(gl, kLineVertexShader, kLineFragmentShader, "overlay line");
     if (m_program) {
         // One state for every view's lines: the whole target, no scissor,
         // whatever the callbacks before left on.

@@ -1,5 +1,6 @@
 #include "YuvPictureProgram.h"
 
+#include "ShaderProgram.h"
 #include "YuvTextures.h"
 
 #include <QOpenGLFunctions_2_1>
@@ -36,46 +37,11 @@ void main()
 }
 )";
 
-unsigned compileShader(QOpenGLFunctions_2_1* gl, GLenum kind, const char* source)
-{
-    const GLuint shader = gl->glCreateShader(kind);
-    gl->glShaderSource(shader, 1, &source, nullptr);
-    gl->glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        gl->glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        qWarning("TQPlay: video shader failed: %s", log);
-        gl->glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 unsigned linkProgram(QOpenGLFunctions_2_1* gl)
 {
-    const unsigned vs = compileShader(gl, GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = vs ? compileShader(gl, GL_FRAGMENT_SHADER, kFragmentShader) : 0;
-    if (!fs) {
-        if (vs)
-            gl->glDeleteShader(vs);
+    const unsigned program = linkShaderProgram(gl, kVertexShader, kFragmentShader, "video");
+    if (!program)
         return 0;
-    }
-    GLuint program = gl->glCreateProgram();
-    gl->glAttachShader(program, vs);
-    gl->glAttachShader(program, fs);
-    gl->glLinkProgram(program);
-    // Flagged for deletion; they go with the program.
-    gl->glDeleteShader(vs);
-    gl->glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        qWarning("TQPlay: video shader did not link");
-        gl->glDeleteProgram(program);
-        return 0;
-    }
     gl->glUseProgram(program);
     gl->glUniform1i(gl->glGetUniformLocation(program, "planeY"), 0);
     gl->glUniform1i(gl->glGetUniformLocation(program, "planeU"), 1);
