@@ -45,12 +45,12 @@ void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context, int wi
     // The callbacks draw as they like (lines, points, blended quads), each
     // in its view's zoom projection, after every picture of the pass: the
     // drawing state is switched from the pictures' to the callbacks' once a
-    // pass rather than once a view, and what the callbacks may change is
-    // saved and put back once. Saving every group instead would copy each
-    // texture unit's state. Alpha stays masked, so blended drawing leaves
-    // the pictures opaque and the window never shows through them.
-    gl->glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_POLYGON_BIT |
-                     GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
+    // pass rather than once a view. Alpha stays masked, so blended drawing
+    // leaves the pictures opaque and the window never shows through them.
+    // What they may have changed is set back afterwards (restoreState):
+    // the attribute stack would do it for every state of its groups, and a
+    // software rasterizer then validates all of them again at the next
+    // picture, dearer than the whole overlay.
     gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     gl->glEnable(GL_SCISSOR_TEST);
     gl->glMatrixMode(GL_PROJECTION);
@@ -74,14 +74,7 @@ void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context, int wi
     g_running = nullptr;
     if (!m_ends.empty())
         drawLines(gl, width, height);
-    gl->glMatrixMode(GL_MODELVIEW);
-    gl->glPopMatrix();
-    gl->glMatrixMode(GL_PROJECTION);
-    gl->glPopMatrix();
-    gl->glMatrixMode(GL_MODELVIEW);
-    gl->glPopAttrib();
-    gl->glUseProgram(0);
-    gl->glColor4f(1, 1, 1, 1);
+    restoreState(gl, width, height);
     m_calls.clear();
 }
 
@@ -147,6 +140,31 @@ void OverlayCalls::drawLines(QOpenGLFunctions_2_1* gl, int width, int height)
     m_ends.clear();
     m_boxes.clear();
     m_colours.clear();
+}
+
+void OverlayCalls::restoreState(QOpenGLFunctions_2_1* gl, int width, int height)
+{
+    // Each call is a no-op for a state left as it was: only what a callback
+    // did change is validated again.
+    gl->glUseProgram(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (GLenum cap : {GL_BLEND, GL_COLOR_LOGIC_OP, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE,
+                       GL_SCISSOR_TEST, GL_LINE_SMOOTH, GL_LINE_STIPPLE, GL_POINT_SMOOTH, GL_POLYGON_SMOOTH,
+                       GL_POLYGON_STIPPLE, GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT,
+                       GL_LIGHTING, GL_FOG, GL_TEXTURE_2D})
+        gl->glDisable(cap);
+    gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl->glLineWidth(1);
+    gl->glPointSize(1);
+    gl->glColor4f(1, 1, 1, 1);
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glViewport(0, 0, width, height);
+    gl->glMatrixMode(GL_MODELVIEW);
+    gl->glPopMatrix();
+    gl->glMatrixMode(GL_PROJECTION);
+    gl->glPopMatrix();
+    gl->glMatrixMode(GL_MODELVIEW);
 }
 
 void OverlayCalls::releaseGL(QOpenGLFunctions_2_1* gl)

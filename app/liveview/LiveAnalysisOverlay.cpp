@@ -149,8 +149,8 @@ void LiveAnalysisOverlay::paint(QOpenGLFunctions_2_1* gl) const
     // The segments in drawing order, made once per conversion: one draw
     // call a picture. Without blending: the marks' slight transparency
     // cannot be seen on a one-pixel line, and blending would be one more
-    // state change in every tile's every picture. The video surface saves
-    // the line width and current colour around its overlays once a pass;
+    // state change in every tile's every picture. The video surface sets
+    // the line width and current colour back after its overlays each pass;
     // what is left to put back, the client arrays, is switched off again
     // here rather than saved on the attribute stack: a push copies state
     // the driver allocates anew each time, dearer than this whole drawing.

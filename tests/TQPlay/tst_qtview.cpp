@@ -160,6 +160,11 @@ void drawGreenLine(void* context, unsigned width, unsigned height, void* user, u
     gl->glVertex2f(20, 20);
     gl->glVertex2f(0, 20);
     gl->glEnd();
+    // And states a careless overlay might leave, each of which would
+    // change how the next picture looks.
+    gl->glEnable(GL_COLOR_LOGIC_OP);
+    gl->glLogicOp(GL_COPY_INVERTED);
+    gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
 // Lines a view's callback hands to the surface instead of drawing them:
@@ -391,8 +396,8 @@ void TestQtView::overlayCallbackDrawsAndStateIsReset()
     const QColor blue = bt601::rgb(kBlue.y, kBlue.u, kBlue.v);
     QVERIFY(bt601::near(img.pixelColor(200, 100), blue, 2));
 
-    // What the callback left on (blending, colour, line width) does not
-    // reach the next picture.
+    // What the callback left on (blending, colour, line width, a logical
+    // operation, outlined polygons) does not reach the next picture.
     QCOMPARE(host.render->RegisterDrawFun(nullptr, nullptr, nullptr), 0);
     img = host.grab();
     QVERIFY(bt601::near(img.pixelColor(200, 200), blue, 2));
