@@ -47,12 +47,15 @@
 #include "DecodedPictures.h"
 #include "EventWait.h"
 
+#include <ModelTestDb.h>
+
 #include <CXmlLanguage.h>
 #include <GlobalArg.h>
 #include <QTQAdapter.h>
 #include <TQAppSettings.h>
 #include <TQSeam.h>
 #include <TQDevice.h>
+#include <TQLogWriter.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
@@ -599,7 +602,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
-    *GlobalArg::settingConfigPath() = home.filePath(QStringLiteral("bench.ini"));
+    // The client's own database and settings in a folder of their own: every
+    // opening and stop of a tile is an operation log row, written on the log
+    // writer's thread once a second as in the program. Without the writer
+    // the rows would pile up in its queue, wall after wall.
+    ModelTestDb db;
+    TQLogWriter::instance()->startThread();
     TQAppSettings::instance()->bool_support_128_channel = true;
     QLoggingCategory::setFilterRules(QStringLiteral("tq.liveview.map=false"));
     InitXmlLanguage(QStringLiteral(TQ_LANGUAGE_FILE));
@@ -807,6 +815,7 @@ int main(int argc, char** argv)
                 verdict(tilesShownMet));
     TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
+    TQLogWriter::instance()->flushAndStop();
     QTQAdapterRelease();
     return 0;
 }
