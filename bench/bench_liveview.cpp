@@ -50,7 +50,6 @@
 #include <ModelTestDb.h>
 
 #include <CXmlLanguage.h>
-#include <GlobalArg.h>
 #include <QTQAdapter.h>
 #include <TQAppSettings.h>
 #include <TQSeam.h>

@@ -47,8 +47,8 @@ void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context, int wi
     // drawing state is switched from the pictures' to the callbacks' once a
     // pass rather than once a view. Alpha stays masked, so blended drawing
     // leaves the pictures opaque and the window never shows through them.
-    // What they may have changed is set back afterwards (restoreState):
-    // the attribute stack would do it for every state of its groups, and a
+    // What they may have changed is set back afterwards (resetState): the
+    // attribute stack would do it for every state of its groups, and a
     // software rasterizer then validates all of them again at the next
     // picture, dearer than the whole overlay.
     gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -72,9 +72,16 @@ void OverlayCalls::run(QOpenGLFunctions_2_1* gl, QOpenGLContext* context, int wi
     }
     m_running = nullptr;
     g_running = nullptr;
+    resetState(gl);
     if (!m_ends.empty())
         drawLines(gl, width, height);
-    restoreState(gl, width, height);
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl->glViewport(0, 0, width, height);
+    gl->glMatrixMode(GL_MODELVIEW);
+    gl->glPopMatrix();
+    gl->glMatrixMode(GL_PROJECTION);
+    gl->glPopMatrix();
+    gl->glMatrixMode(GL_MODELVIEW);
     m_calls.clear();
 }
 
@@ -106,15 +113,9 @@ void OverlayCalls::drawLines(QOpenGLFunctions_2_1* gl, int width, int height)
     if (!m_program)
         m_program = linkShaderProgram(gl, kLineVertexShader, kLineFragmentShader, "overlay line");
     if (m_program) {
-        // One state for every view's lines: the whole target, no scissor,
-        // whatever the callbacks before left on.
+        // One state for every view's lines, on top of the reset after the
+        // callbacks: the whole target, no scissor, alpha masked.
         gl->glUseProgram(m_program);
-        gl->glDisable(GL_SCISSOR_TEST);
-        gl->glDisable(GL_BLEND);
-        gl->glDisable(GL_DEPTH_TEST);
-        gl->glDisable(GL_LINE_SMOOTH);
-        gl->glDisable(GL_LINE_STIPPLE);
-        gl->glDisable(GL_COLOR_LOGIC_OP);
         gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         gl->glViewport(0, 0, width, height);
         gl->glMatrixMode(GL_PROJECTION);
@@ -122,8 +123,6 @@ void OverlayCalls::drawLines(QOpenGLFunctions_2_1* gl, int width, int height)
         gl->glOrtho(0, width, 0, height, -1, 1);
         gl->glMatrixMode(GL_MODELVIEW);
         gl->glLoadIdentity();
-        gl->glLineWidth(1);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
         gl->glClientActiveTexture(GL_TEXTURE0);
         gl->glEnableClientState(GL_VERTEX_ARRAY);
         gl->glEnableClientState(GL_COLOR_ARRAY);
@@ -142,12 +141,13 @@ void OverlayCalls::drawLines(QOpenGLFunctions_2_1* gl, int width, int height)
     m_colours.clear();
 }
 
-void OverlayCalls::restoreState(QOpenGLFunctions_2_1* gl, int width, int height)
+void OverlayCalls::resetState(QOpenGLFunctions_2_1* gl)
 {
     // Each call is a no-op for a state left as it was: only what a callback
     // did change is validated again.
     gl->glUseProgram(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
     for (GLenum cap : {GL_BLEND, GL_COLOR_LOGIC_OP, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE,
                        GL_SCISSOR_TEST, GL_LINE_SMOOTH, GL_LINE_STIPPLE, GL_POINT_SMOOTH, GL_POLYGON_SMOOTH,
                        GL_POLYGON_STIPPLE, GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT,
@@ -157,14 +157,6 @@ void OverlayCalls::restoreState(QOpenGLFunctions_2_1* gl, int width, int height)
     gl->glLineWidth(1);
     gl->glPointSize(1);
     gl->glColor4f(1, 1, 1, 1);
-    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glViewport(0, 0, width, height);
-    gl->glMatrixMode(GL_MODELVIEW);
-    gl->glPopMatrix();
-    gl->glMatrixMode(GL_PROJECTION);
-    gl->glPopMatrix();
-    gl->glMatrixMode(GL_MODELVIEW);
 }
 
 void OverlayCalls::releaseGL(QOpenGLFunctions_2_1* gl)

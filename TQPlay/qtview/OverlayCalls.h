@@ -47,9 +47,9 @@ public:
 
 private:
     void drawLines(QOpenGLFunctions_2_1* gl, int width, int height);
-    // The drawing state the surface draws its pictures with, whatever the
-    // callbacks left; the matrices as they were before the callbacks.
-    static void restoreState(QOpenGLFunctions_2_1* gl, int width, int height);
+    // The drawing state the surface draws with, whatever the callbacks left
+    // on; run() puts back the colour mask, viewport and matrices itself.
+    static void resetState(QOpenGLFunctions_2_1* gl);
 
     std::vector<Call> m_calls;
     // The lines of this pass, in the target's device pixels: x, y and the
