@@ -46,8 +46,9 @@ void QTQAdapterPrepareApplication()
     // frees it once the frame is out, so that memory was handed back and
     // faulted in again, page by page, in every frame: the analysis overlays
     // of a 16-tile wall cost the GUI thread twice its CPU per picture on a
-    // busy machine, most of it in page faults. Up to 4 MiB stay.
-    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+    // busy machine, most of it in page faults. Up to 4 MiB stay, while
+    // streams play (QTQAdapterKeepHeapTops).
+    QTQAdapterKeepHeapTops(true);
     // The C library gives each new thread a heap of its own until there are
     // eight per core, and keeps each heap's first pages and what is in use
     // in it for the life of the process. A wall's streams run on many short
@@ -55,9 +56,20 @@ void QTQAdapterPrepareApplication()
     // tile), so every "Stop all" that briefly had more threads at once than
     // ever before left one more heap behind (59 heaps after the first wall
     // of 16 tiles, 64 after ten) and the client grew by 0.2 MiB a wall; with
-    // one heap per core, as many as can be busy at once, by half that.
+    // one heap per core, as many as can be busy at once, by half that. One
+    // heap for all threads would go back whole, but the threads waiting on its
+    // lock made a 128-tile wall drop 2 % of its pictures, and a page turn
+    // cost the GUI thread a quarter more CPU.
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     mallopt(M_ARENA_MAX, int(cores > 0 ? cores : 1));
+}
+
+void QTQAdapterKeepHeapTops(bool keep)
+{
+    // Only the heap of the main thread goes back whole when asked
+    // (malloc_trim); the free top of another thread's heap goes back only as
+    // a block is freed into it, and only beyond this threshold.
+    mallopt(M_TRIM_THRESHOLD, keep ? 4 * 1024 * 1024 : 128 * 1024);
 }
 
 int QTQAdapterInit()

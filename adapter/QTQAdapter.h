@@ -29,6 +29,11 @@ class QObject;
 // TQPlayQtViewPrepareApplication) and the process's memory policy for many
 // streams: call it first thing in main().
 void QTQAdapterPrepareApplication();
+// Whether the C library's heaps keep some MiB of free memory at their tops
+// (as while streams play, the policy QTQAdapterPrepareApplication sets) or
+// hand it back to the system as it is freed (while a wall's streams stop).
+// Not counted: the last call holds.
+void QTQAdapterKeepHeapTops(bool keep);
 // Does nothing; the SDKs start lazily. 0.
 int QTQAdapterInit();
 // Releases both SDKs when they were started; later calls start them again.

@@ -1,5 +1,7 @@
 #include "FreedMemory.h"
 
+#include <QTQAdapter.h>
+
 #include <QApplication>
 #include <QThreadPool>
 #include <QWidget>
@@ -16,8 +18,11 @@ std::mutex& stateMutex()
     return m;
 }
 
-int inFlight = 0;     // guarded by stateMutex()
-bool wanted = false;  // a give-back waits for the stops in flight
+// Guarded by stateMutex(). Whoever holds it takes no other lock of ours,
+// only the C library's own (mallopt), so the heap policy follows the state.
+int inFlight = 0;        // the tiles' stops and the wall stops in progress
+bool topsGoBack = false; // since the first of them a wall stop: see WallStop
+bool wanted = false;     // a give-back waits for the stops in flight
 std::atomic<int> done{0};
 
 void trim()
@@ -64,6 +69,26 @@ void trimAfterViews()
     QMetaObject::invokeMethod(marker, "deleteLater", Qt::QueuedConnection);
 }
 
+// The end of a stop: the last to end lets the heaps keep their tops again
+// and hands back what the stops freed, if a wall stop asked for it.
+void stopEnded()
+{
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        if (--inFlight > 0)
+            return;
+        if (topsGoBack) {
+            topsGoBack = false;
+            QTQAdapterKeepHeapTops(true);
+        }
+        last = wanted;
+        wanted = false;
+    }
+    if (last)
+        trimAfterViews();
+}
+
 } // namespace
 
 FreedMemory::StopInFlight::StopInFlight()
@@ -74,27 +99,31 @@ FreedMemory::StopInFlight::StopInFlight()
 
 FreedMemory::StopInFlight::~StopInFlight()
 {
-    bool last = false;
-    {
-        std::lock_guard<std::mutex> lock(stateMutex());
-        last = --inFlight == 0 && wanted;
-        if (last)
-            wanted = false;
-    }
-    if (last)
-        trimAfterViews();
+    stopEnded();
 }
 
-void FreedMemory::giveBack()
+FreedMemory::WallStop::WallStop()
+{
+    std::lock_guard<std::mutex> lock(stateMutex());
+    ++inFlight;
+    if (!topsGoBack) {
+        topsGoBack = true;
+        QTQAdapterKeepHeapTops(false);
+    }
+}
+
+FreedMemory::WallStop::~WallStop()
 {
     {
         std::lock_guard<std::mutex> lock(stateMutex());
-        if (inFlight > 0) {
-            wanted = true;
-            return;
-        }
+        wanted = wanted || m_giveBack;
     }
-    trimAfterViews();
+    stopEnded();
+}
+
+void FreedMemory::WallStop::giveBack()
+{
+    m_giveBack = true;
 }
 
 int FreedMemory::givenBack()

@@ -56,7 +56,7 @@ void WallCellStops::stopAllToReopen()
 
 void WallCellStops::stopEvery(bool remember)
 {
-    bool stopped = false;
+    FreedMemory::WallStop wallStop;
     for (PreviewVideoFrame* cell : m_wall.cells()) {
         TQGroupChannel* channel = cell->getChannel();
         if (!channel)
@@ -64,12 +64,10 @@ void WallCellStops::stopEvery(bool remember)
         if (remember && !m_reopen.contains(channel))
             m_reopen.append(channel);
         cell->stopPreview();
-        stopped = true;
+        wallStop.giveBack();
     }
     m_wall.hideControlBar();
     m_wall.cellsStopped();
-    if (stopped)
-        FreedMemory::giveBack();
 }
 
 QList<TQGroupChannel*> WallCellStops::reopenList() const

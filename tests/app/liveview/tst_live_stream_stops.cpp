@@ -2,7 +2,9 @@
 // streams' network and decoding threads and so run on workers: the turn
 // returns, and the tiles play their new streams, before any stop has run.
 // A stop that blocks holds up neither the page turns nor the tiles, and the
-// stream it ends never shows again.
+// stream it ends never shows again. What the stops of "Stop all" free goes
+// back to the system; what a page turn's stop frees stays for the streams
+// that play on.
 #include "LiveTestSupport.h"
 
 #include <LiveStreamRule.h>
@@ -14,12 +16,20 @@
 #include <VideoScreen.h>
 
 #include <CXmlLanguage.h>
+#include <FreedMemory.h>
+#include <QTQAdapter.h>
 
 #include <QApplication>
 #include <QTest>
+#include <QThreadPool>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +48,35 @@ QStringList shownViews(PreviewVideo* tile)
     return names;
 }
 
+// What a stream's threads free as its stop ends them, on the stop's thread:
+// 3 MiB in blocks of 10 KiB (heap blocks, below the size that is mapped on
+// its own), freed from the last, so that each joins the free top of that
+// thread's heap. How much of it is still resident right after, in KiB.
+int residentAfterStreamFreedKiB()
+{
+    constexpr int Blocks = 300;
+    constexpr size_t Size = 10 * 1024;
+    std::vector<char*> blocks;
+    blocks.reserve(Blocks);
+    for (int i = 0; i < Blocks; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(Size)));
+        std::memset(blocks.back(), 1, Size);
+    }
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = uintptr_t(*std::min_element(blocks.begin(), blocks.end())) & ~(page - 1);
+    const uintptr_t to = uintptr_t(*std::max_element(blocks.begin(), blocks.end())) + Size;
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+    int resident = 0;
+    for (uintptr_t p = from; p < to; p += page) {
+        unsigned char in = 0;
+        // A page no longer mapped (the main heap's end moved down) is gone.
+        if (mincore(reinterpret_cast<void*>(p), page, &in) == 0 && (in & 1))
+            ++resident;
+    }
+    return int(resident * page / 1024);
+}
+
 } // namespace
 
 class TestLiveStreamStops : public QObject
@@ -51,6 +90,8 @@ private slots:
 
     void pageTurnsLeaveTheStopsToWorkers();
     void aBlockedStopHoldsUpNoPageTurn();
+    void stopAllHandsBackWhatItsStopsFreed_data();
+    void stopAllHandsBackWhatItsStopsFreed();
 
 private:
     std::unique_ptr<LiveFakes> m_fakes;
@@ -184,8 +225,66 @@ void TestLiveStreamStops::aBlockedStopHoldsUpNoPageTurn()
     QCOMPARE(m_adapter->stoppedStreams().size(), 15);
 }
 
+void TestLiveStreamStops::stopAllHandsBackWhatItsStopsFreed_data()
+{
+    QTest::addColumn<bool>("stopAll");
+    QTest::addColumn<bool>("handedBack");
+    QTest::newRow("Stop all: handed back") << true << true;
+    // After the wall stops before it: the heaps keep their tops again.
+    QTest::newRow("a page turn: kept for the streams that play on") << false << false;
+}
+
+// One cell, two channels: a turn switches the streams of both tiles, and
+// "Stop all" stops them. The stops run one after the other on a thread of
+// their own while the GUI thread waits, so that nothing else touches that
+// thread's heap meanwhile.
+void TestLiveStreamStops::stopAllHandsBackWhatItsStopsFreed()
+{
+    QFETCH(bool, stopAll);
+    QFETCH(bool, handedBack);
+    TestDevice dev(m_group, 1, 2);
+    TQVideoScreen wall;
+    wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(0));
+    wall.openChannels(dev.channels(), 0);
+    QVERIFY(wall.cells().at(0)->tile()->isPlaying());
+
+    int residentKiB = -1;
+    m_adapter->onStop = [&](_TQ_PREVIEW_*) {
+        if (residentKiB < 0)
+            residentKiB = residentAfterStreamFreedKiB();
+    };
+    // The give-backs of earlier walls' stops, which come later, have come.
+    LiveAdapter::waitForBlockingJobs();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    m_adapter->holdJobs = true;
+    const int givenBack = FreedMemory::givenBack();
+    if (stopAll)
+        wall.stopAllPreview();
+    else
+        wall.nextScreenPage();
+    QCOMPARE(m_adapter->heldJobs.size(), size_t(2));
+    std::thread stops([&] { m_adapter->runHeldJobs(); });
+    stops.join();
+    QCOMPARE(m_adapter->stoppedStreams().size(), 2);
+    if (handedBack) {
+        QVERIFY2(residentKiB < 1024, qPrintable(QString::number(residentKiB)));
+        QTRY_COMPARE(FreedMemory::givenBack(), givenBack + 1);
+    } else {
+        QVERIFY2(residentKiB > 2048, qPrintable(QString::number(residentKiB)));
+        QCoreApplication::processEvents();
+        QCOMPARE(FreedMemory::givenBack(), givenBack);
+    }
+    m_adapter->onStop = nullptr;
+    m_adapter->holdJobs = false;
+    wall.stopAllPreview();
+}
+
 int main(int argc, char** argv)
 {
+    // The program's heap policy, which a wall's stops change for a while.
+    QTQAdapterPrepareApplication();
     QApplication app(argc, argv);
     TestLiveStreamStops test;
     return QTest::qExec(&test, argc, argv);
