@@ -10,9 +10,9 @@
 // before the wall opens, while it plays, after "Stop all" and after the C
 // library has been asked to give its free memory back (malloc_trim): what
 // stays after the stop and what of it the allocator merely kept. Then the
-// page turn of a wall holding 128 channels on 64-cell pages: the first paint
-// under 100 ms and every tile of the new page showing a picture within
-// 500 ms.
+// page turn of a wall holding 128 channels on 64-cell pages, in one window
+// with the page's label as on the live page: the first paint under 100 ms
+// and every tile of the new page showing a picture within 500 ms.
 //
 // The reference decodes nothing and its input costs nothing, while the wall
 // decodes every stream and the simulator sends them on the same cores: the
@@ -65,6 +65,7 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
@@ -75,6 +76,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -734,14 +736,26 @@ int main(int argc, char** argv)
     if (!pagesOnly && !stopAllOnly && !onlyTiles)
         pausedMet = runPaused(channels);
 
-    // Page turns: 128 channels open, 64 cells a page.
+    // Page turns: 128 channels open, 64 cells a page. As on the live page,
+    // the wall shares its window with the page bar's "n of m" label, which
+    // each turn changes: a window with video composes all of itself again
+    // when a plain widget in it repaints.
     if (!onlyTiles && !stopAllOnly) {
-        TQVideoScreen wall;
-        wall.resize(WallSize);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* wallWidget = new TQVideoScreen;
+        auto* pageLabel = new QLabel;
+        column->addWidget(wallWidget, 1);
+        column->addWidget(pageLabel);
+        QObject::connect(wallWidget, &TQVideoScreen::updatePageInfoRequest, pageLabel, &QLabel::setText);
+        TQVideoScreen& wall = *wallWidget;
+        window.resize(WallSize.width(), WallSize.height() + pageLabel->sizeHint().height());
         wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(16));
-        wall.show();
+        window.show();
         wall.openChannels(channels);
         runEvents(2000);
+        QStringList pageTexts;
         // The turn itself (grid, cells shown and hidden, the two stream
         // switches), then the first paint of the new page, then the time
         // until every tile of the page has shown a picture and the longest
@@ -758,6 +772,7 @@ int main(int argc, char** argv)
             double cpu = threadCpuMs();
             wall.nextScreenPage();
             turns.push_back((clock.nsecsElapsed() - start) / 1e6);
+            pageTexts.append(pageLabel->text());
             turnCpu.push_back(threadCpuMs() - cpu);
             qint64 t = clock.nsecsElapsed();
             cpu = threadCpuMs();
@@ -791,7 +806,10 @@ int main(int argc, char** argv)
         const auto turn = medianMax(turns), paint = medianMax(paints), shown = medianMax(allShown),
                    stall = medianMax(stalls), turnOwn = medianMax(turnCpu), paintOwn = medianMax(paintCpu),
                    faults = medianMax(paintFaults);
-        std::printf("page turn, 128 channels on 64-cell pages, 10 turns (median / max ms):\n"
+        std::printf("page turn, 128 channels on 64-cell pages with the page's label (after each turn: %s), "
+                    "10 turns (median / max ms):\n",
+                    qPrintable(pageTexts.join(QStringLiteral(", "))));
+        std::printf(
                     "  the turn %.1f / %.1f, then its first paint %.1f / %.1f; every tile of the page "
                     "shown after %.1f / %.1f, longest stall meanwhile %.1f / %.1f\n"
                     "  GUI thread's own CPU: the turn %.1f / %.1f, its first paint %.1f / %.1f "
