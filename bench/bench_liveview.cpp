@@ -10,9 +10,9 @@
 // before the wall opens, while it plays, after "Stop all" and after the C
 // library has been asked to give its free memory back (malloc_trim): what
 // stays after the stop and what of it the allocator merely kept. Then the
-// page turn of a wall holding 128 channels on 64-cell pages, in one window
-// with the page's label as on the live page: the first paint under 100 ms
-// and every tile of the new page showing a picture within 500 ms.
+// page turn of the live page's wall holding 128 channels on 64-cell pages:
+// the first paint under 100 ms and every tile of the new page showing a
+// picture within 500 ms.
 //
 // The reference decodes nothing and its input costs nothing, while the wall
 // decodes every stream and the simulator sends them on the same cores: the
@@ -48,6 +48,7 @@
 #include "EventWait.h"
 
 #include <ModelTestDb.h>
+#include <Widget_MainView.h>
 
 #include <CXmlLanguage.h>
 #include <QTQAdapter.h>
@@ -59,6 +60,7 @@
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -76,7 +78,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -736,24 +737,27 @@ int main(int argc, char** argv)
     if (!pagesOnly && !stopAllOnly && !onlyTiles)
         pausedMet = runPaused(channels);
 
-    // Page turns: 128 channels open, 64 cells a page. As on the live page,
-    // the wall shares its window with the page bar's "n of m" label, which
-    // each turn changes: a window with video composes all of itself again
-    // when a plain widget in it repaints.
+    // Page turns: 128 channels open, 64 cells a page, on the live page as
+    // the client shows it (the channel tree, the page bar with its "n of m"
+    // label, the date), turned with the page bar's "next" button. A window
+    // with video composes all of itself again whenever a plain widget in it
+    // repaints, as the label does at each turn.
     if (!onlyTiles && !stopAllOnly) {
-        QWidget window;
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* wallWidget = new TQVideoScreen;
-        auto* pageLabel = new QLabel;
-        column->addWidget(wallWidget, 1);
-        column->addWidget(pageLabel);
-        QObject::connect(wallWidget, &TQVideoScreen::updatePageInfoRequest, pageLabel, &QLabel::setText);
-        TQVideoScreen& wall = *wallWidget;
-        window.resize(WallSize.width(), WallSize.height() + pageLabel->sizeHint().height());
-        wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(16));
+        Widget_MainView window;
+        TQVideoScreen& wall = *window.videoScreen();
+        auto* pageLabel = window.findChild<QLabel*>(QStringLiteral("mInfoLabel"));
+        QAbstractButton* nextButton = nullptr; // found by its tool tip, as the operator finds it
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+            if (b->toolTip() == LoadStringFromID(1036))
+                nextButton = b;
+        if (!pageLabel || !nextButton) {
+            std::fprintf(stderr, "the live page has no page label or next button\n");
+            return 1;
+        }
+        window.resize(1920, 1080);
         window.show();
         wall.openChannels(channels);
+        window.ChangeScreenLayout(64);
         runEvents(2000);
         QStringList pageTexts;
         // The turn itself (grid, cells shown and hidden, the two stream
@@ -770,7 +774,7 @@ int main(int argc, char** argv)
                 before.push_back(TQPlayQtViewPicturesShown(cell->tile()->surface()));
             const qint64 start = clock.nsecsElapsed();
             double cpu = threadCpuMs();
-            wall.nextScreenPage();
+            nextButton->click();
             turns.push_back((clock.nsecsElapsed() - start) / 1e6);
             pageTexts.append(pageLabel->text());
             turnCpu.push_back(threadCpuMs() - cpu);
@@ -806,8 +810,9 @@ int main(int argc, char** argv)
         const auto turn = medianMax(turns), paint = medianMax(paints), shown = medianMax(allShown),
                    stall = medianMax(stalls), turnOwn = medianMax(turnCpu), paintOwn = medianMax(paintCpu),
                    faults = medianMax(paintFaults);
-        std::printf("page turn, 128 channels on 64-cell pages with the page's label (after each turn: %s), "
-                    "10 turns (median / max ms):\n",
+        std::printf("page turn on the live page (%d x %d, its wall %d x %d), 128 channels on 64-cell pages, "
+                    "the page's label after each turn: %s; 10 turns (median / max ms):\n",
+                    window.width(), window.height(), wall.width(), wall.height(),
                     qPrintable(pageTexts.join(QStringLiteral(", "))));
         std::printf(
                     "  the turn %.1f / %.1f, then its first paint %.1f / %.1f; every tile of the page "
