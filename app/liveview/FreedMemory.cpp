@@ -69,13 +69,15 @@ void trimAfterViews()
     QMetaObject::invokeMethod(marker, "deleteLater", Qt::QueuedConnection);
 }
 
-// The end of a stop: the last to end lets the heaps keep their tops again
-// and hands back what the stops freed, if a wall stop asked for it.
-void stopEnded()
+// The end of a stop, which may ask for a give-back: the last to end lets
+// the heaps keep their tops again and hands back what the stops freed, if a
+// wall stop asked for it.
+void stopEnded(bool giveBack = false)
 {
     bool last = false;
     {
         std::lock_guard<std::mutex> lock(stateMutex());
+        wanted = wanted || giveBack;
         if (--inFlight > 0)
             return;
         if (topsGoBack) {
@@ -114,11 +116,7 @@ FreedMemory::WallStop::WallStop()
 
 FreedMemory::WallStop::~WallStop()
 {
-    {
-        std::lock_guard<std::mutex> lock(stateMutex());
-        wanted = wanted || m_giveBack;
-    }
-    stopEnded();
+    stopEnded(m_giveBack);
 }
 
 void FreedMemory::WallStop::giveBack()

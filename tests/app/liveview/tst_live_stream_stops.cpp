@@ -253,7 +253,8 @@ void TestLiveStreamStops::stopAllHandsBackWhatItsStopsFreed()
         if (residentKiB < 0)
             residentKiB = residentAfterStreamFreedKiB();
     };
-    // The give-backs of earlier walls' stops, which come later, have come.
+    // What earlier walls' stops give back comes after them: done before
+    // this count starts.
     LiveAdapter::waitForBlockingJobs();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
