@@ -517,21 +517,6 @@ bool runStopAll(const QList<TQGroupChannel*>& channels)
     return std::abs(end - baseline) <= GoalMiB;
 }
 
-// Counts the passes of a window's video surface: one paint event each.
-class PassCounter : public QObject
-{
-public:
-    long passes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++passes;
-        return false;
-    }
-};
-
 // The play library's pause (its play mode 49): the instance keeps its view
 // and shows no new picture.
 constexpr int PausedMode = 49;
@@ -555,34 +540,32 @@ bool runPaused(const QList<TQGroupChannel*>& channels)
             return true;
         },
         20000, 20);
-    PassCounter counter;
-    for (QOpenGLWidget* surface : wall.findChildren<QOpenGLWidget*>(Qt::FindDirectChildrenOnly))
-        surface->installEventFilter(&counter);
+    const auto passes = [&] { return double(TQPlayQtViewSurfacePasses(&wall)); };
     runEvents(1000);
-    const long playingBefore = counter.passes;
+    const double playingBefore = passes();
     QElapsedTimer clock;
     clock.start();
     runEvents(2000);
-    const double playing = (counter.passes - playingBefore) / (clock.nsecsElapsed() / 1e9);
+    const double playing = (passes() - playingBefore) / (clock.nsecsElapsed() / 1e9);
     int paused = 0;
     for (PreviewVideoFrame* cell : cells) {
         PreviewVideo* tile = cell->tile();
         paused += QTQAdapterSetPlayMode(tile->adapterHandle(), tile->playHandle(), PausedMode, 0, 0, 0) == 0;
     }
     runEvents(1000); // the pause's last picture drawn
-    const long before = counter.passes;
+    const double before = passes();
     const double cpu0 = processCpuSeconds();
     clock.restart();
     runEvents(5000);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    const double passes = (counter.passes - before) / seconds;
+    const double pausedPasses = (passes() - before) / seconds;
     const double cpu = 100.0 * (processCpuSeconds() - cpu0) / seconds;
     std::printf("paused wall, %d tiles (%d paused): surface passes a second %.1f while playing, %.2f paused "
                 "(goal 0); the client's CPU paused %.1f %%\n",
-                Tiles, paused, playing, passes, cpu);
+                Tiles, paused, playing, pausedPasses, cpu);
     wall.stopAllPreview();
     runEvents(500);
-    const bool met = paused == Tiles && passes < 0.5;
+    const bool met = paused == Tiles && pausedPasses < 0.5;
     std::printf("  => a paused wall draws %s\n\n", met ? "nothing: met" : "NOT nothing: NOT met");
     return met;
 }

@@ -39,7 +39,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -85,21 +84,6 @@ public:
     bool userLiveView(const TQGroupChannel*) const override { return true; }
 };
 
-// Counts the passes of the window's video surface: one paint event each.
-class PassCounter : public QObject
-{
-public:
-    long passes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++passes;
-        return false;
-    }
-};
-
 struct Slice
 {
     double seconds = 0;
@@ -140,7 +124,7 @@ void setOverlay(TQVideoScreen& wall, bool on)
     }
 }
 
-Slice measure(TQVideoScreen& wall, const PassCounter& counter)
+Slice measure(TQVideoScreen& wall)
 {
     auto shown = [&] {
         long n = 0;
@@ -148,7 +132,7 @@ Slice measure(TQVideoScreen& wall, const PassCounter& counter)
             n += long(TQPlayQtViewPicturesShown(wall.cells().at(i)->tile()->surface()));
         return n;
     };
-    const long pictures = shown(), passes = counter.passes;
+    const long pictures = shown(), passes = long(TQPlayQtViewSurfacePasses(&wall));
     const double gui = threadCpuSeconds(), process = processCpuSeconds();
     QElapsedTimer clock;
     clock.start();
@@ -156,7 +140,7 @@ Slice measure(TQVideoScreen& wall, const PassCounter& counter)
     Slice s;
     s.seconds = clock.nsecsElapsed() / 1e9;
     s.pictures = shown() - pictures;
-    s.passes = counter.passes - passes;
+    s.passes = long(TQPlayQtViewSurfacePasses(&wall)) - passes;
     s.guiCpu = threadCpuSeconds() - gui;
     s.processCpu = processCpuSeconds() - process;
     return s;
@@ -259,9 +243,6 @@ int main(int argc, char** argv)
             wall.setLayout(*layouts->getLayout(i));
     wall.show();
     wall.openChannels(channels);
-    PassCounter counter;
-    for (QOpenGLWidget* surface : wall.findChildren<QOpenGLWidget*>(Qt::FindDirectChildrenOnly))
-        surface->installEventFilter(&counter);
     spin(3000);
 
     std::printf("%d CIF tiles, %d pairs of %.1f s slices, overlay on and off in turn\n", Tiles, Pairs,
@@ -276,7 +257,7 @@ int main(int argc, char** argv)
             const bool on = (k == 0) == (pair % 2 == 1);
             setOverlay(wall, on);
             spin(SettleMs);
-            const Slice s = measure(wall, counter);
+            const Slice s = measure(wall);
             print(on ? "8 tripwires" : "no overlay", s);
             (on ? b : a) = s;
         }

@@ -36,6 +36,11 @@ void TQPlayQtViewInstall();
 // thread.
 unsigned long long TQPlayQtViewPicturesShown(const QWidget* host);
 
+// How many passes the video surface of window (a top-level widget) has
+// drawn, 0 before its first view; for measuring what a wall draws with
+// nothing new. GUI thread.
+unsigned long long TQPlayQtViewSurfacePasses(const QWidget* window);
+
 // From a view's overlay draw callback, with the context the callback was
 // given: count ends of one-pixel line segments, two a segment, x and y of
 // each in the callback's own coordinates and its RGBA colour, drawn with

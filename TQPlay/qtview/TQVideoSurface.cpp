@@ -3,6 +3,7 @@
 #include "TQVideoView.h"
 #include "VideoMailbox.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
@@ -48,7 +49,7 @@ TQVideoSurface::TQVideoSurface(QWidget* window) : QOpenGLWidget(window), m_windo
     window->installEventFilter(this);
     m_pace.setSingleShot(true);
     m_pace.setTimerType(Qt::PreciseTimer);
-    connect(&m_pace, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_pace, &QTimer::timeout, this, &TQVideoSurface::requestPass);
     hide(); // until a view shows
 }
 
@@ -85,14 +86,14 @@ void TQVideoSurface::removeView(TQVideoView* view)
     if (m_views.empty())
         hide();
     else
-        update();
+        requestPass();
 }
 
 void TQVideoSurface::viewShown()
 {
     if (isHidden())
         show();
-    update();
+    requestPass();
 }
 
 void TQVideoSurface::viewChanged(TQVideoView* view)
@@ -100,7 +101,7 @@ void TQVideoSurface::viewChanged(TQVideoView* view)
     auto it = m_tiles.find(view);
     if (it != m_tiles.end())
         it->second.stale = true;
-    update();
+    requestPass();
 }
 
 void TQVideoSurface::pictureArrived()
@@ -114,7 +115,7 @@ void TQVideoSurface::pictureArrived()
     const qint64 interval = qint64(1000.0 / (hz >= 1 ? hz : 60.0));
     const qint64 since = m_sincePass.isValid() ? m_sincePass.elapsed() : interval;
     if (since >= interval)
-        update();
+        requestPass();
     else
         m_pace.start(int(interval - since));
 }
@@ -124,10 +125,43 @@ bool TQVideoSurface::eventFilter(QObject* watched, QEvent* e)
     if (watched == m_window) {
         if (e->type() == QEvent::Resize)
             setGeometry(m_window->rect());
-        else if (e->type() == QEvent::UpdateRequest)
+        else if (e->type() == QEvent::UpdateRequest) {
+            m_requestPosted = false;
+            m_inUpdateRequest = true;
             syncPlacement();
+            drawRequestedPass();
+            m_inUpdateRequest = false;
+        }
     }
     return QOpenGLWidget::eventFilter(watched, e);
+}
+
+void TQVideoSurface::requestPass()
+{
+    m_passWanted = true;
+    if (m_inUpdateRequest || m_requestPosted)
+        return;
+    // Posted as Qt posts its own, which it merges with this one.
+    m_requestPosted = true;
+    QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void TQVideoSurface::drawRequestedPass()
+{
+    if (!m_passWanted || isHidden())
+        return;
+    m_passWanted = false;
+    if (!m_gl || !isValid()) {
+        // No framebuffer yet: Qt makes it, then paints.
+        QOpenGLWidget::update();
+        return;
+    }
+    // What follows in this request composes the window with what the
+    // framebuffer holds.
+    makeCurrent();
+    drawPass();
+    m_gl->glFlush();
+    doneCurrent();
 }
 
 void TQVideoSurface::syncPlacement()
@@ -155,7 +189,7 @@ void TQVideoSurface::syncPlacement()
         break;
     }
     if (placed != m_drawn)
-        update();
+        requestPass();
 }
 
 void TQVideoSurface::initializeGL()
@@ -280,8 +314,16 @@ void TQVideoSurface::showEvent(QShowEvent* e)
 
 void TQVideoSurface::paintGL()
 {
+    // Qt paints the surface itself when it is new, resized or grabbed.
+    m_passWanted = false;
+    drawPass();
+}
+
+void TQVideoSurface::drawPass()
+{
     if (!m_gl)
         return;
+    ++m_passes;
     m_sincePass.start();
     const qreal dpr = devicePixelRatioF();
     const int H = height();
@@ -333,7 +375,11 @@ void TQVideoSurface::paintGL()
     m_overlays.run(m_gl, context(), toDevice(width(), dpr), toDevice(H, dpr));
     QRegion textArea;
     if (texts) {
-        QPainter painter(this);
+        // Into whichever framebuffer is bound: the widget's, in a paint of
+        // Qt's or in one of the surface's own.
+        QOpenGLPaintDevice device(QSize(toDevice(width(), dpr), toDevice(H, dpr)));
+        device.setDevicePixelRatio(dpr);
+        QPainter painter(&device);
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
             const Tile& tile = m_tiles[p.view];
@@ -404,7 +450,7 @@ QImage TQVideoSurface::grabView(TQVideoView* view)
     }
     doneCurrent();
     image.setDevicePixelRatio(dpr);
-    update();
+    requestPass();
     return image;
 }
 

@@ -19,6 +19,13 @@
 // transparent for the mouse): it is transparent except where a view shows
 // and no widget above the view covers it, so the window's own widgets stay
 // visible and get the mouse. Drawing happens only here, on the GUI thread.
+//
+// A pass is drawn into the surface's framebuffer as the window is about to
+// compose itself, not asked for with QWidget::update(): Qt repaints every
+// plain widget under an OpenGL widget marked for update whenever anything
+// else in the window repaints in the same paint, and the surface covers the
+// window, so a label's new text or a button pressed while video plays
+// would repaint all of the window.
 #pragma once
 
 #include "OverlayCalls.h"
@@ -59,6 +66,11 @@ public:
     void pictureArrived();
     // One view drawn alone at its own size, covered or not.
     QImage grabView(TQVideoView* view);
+    // A pass at the window's next composition: for the surface, what
+    // update() is for a widget.
+    void requestPass();
+    // Passes drawn so far.
+    uint64_t passes() const { return m_passes; }
 
 protected:
     void initializeGL() override;
@@ -88,6 +100,9 @@ private:
     using Placed = ViewPlacement::Placed;
 
     void syncPlacement();
+    // Draws the pass asked for, into the framebuffer the window composes.
+    void drawRequestedPass();
+    void drawPass();
     void releaseGL();
     bool takeMailbox(TQVideoView* view, Tile& tile);
     // Takes a view's new picture and settings; true when its drawing changed.
@@ -112,5 +127,12 @@ private:
     // all pictures of the pass are.
     OverlayCalls m_overlays;
     QElapsedTimer m_sincePass;
+    uint64_t m_passes = 0;
+    bool m_passWanted = false;
+    // The window's update request the surface posted has not come yet.
+    bool m_requestPosted = false;
+    // Inside the window's update request: a pass asked for now is drawn
+    // before it composes.
+    bool m_inUpdateRequest = false;
     QTimer m_pace;
 };

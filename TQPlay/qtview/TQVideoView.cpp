@@ -122,7 +122,7 @@ void TQVideoView::hideEvent(QHideEvent* e)
 {
     setShown(false);
     if (m_surface)
-        m_surface->update();
+        m_surface->requestPass();
     QWidget::hideEvent(e);
 }
 
@@ -197,4 +197,12 @@ uint64_t TQVideoView::picturesShown(const QWidget* host)
 unsigned long long TQPlayQtViewPicturesShown(const QWidget* host)
 {
     return TQVideoView::picturesShown(host);
+}
+
+unsigned long long TQPlayQtViewSurfacePasses(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    const auto* surface = window->findChild<TQVideoSurface*>(QString(), Qt::FindDirectChildrenOnly);
+    return surface ? surface->passes() : 0;
 }

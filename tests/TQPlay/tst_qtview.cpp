@@ -11,11 +11,13 @@
 #include "TQVideoView.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -238,6 +240,7 @@ private slots:
     void liveInstanceIntoAWidget();
     void viewsOfAWindowShareOneSurface();
     void objectTakenByTheWindowRepaintsNoWidget();
+    void widgetRepaintedWithAPictureRepaintsOnlyItself();
     void overlaysOfAWindowEachInTheirView();
     void handedOverLinesEachInTheirView();
     void viewWithoutNewPictureKeepsItsDrawing_data();
@@ -731,6 +734,61 @@ void TestQtView::objectTakenByTheWindowRepaintsNoWidget()
     QCOMPARE(a->Update(&red.pic), 0);
     QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(left) == 3, 5000);
     QCOMPARE(window.children().last(), window.findChild<QOpenGLWidget*>());
+}
+
+void TestQtView::widgetRepaintedWithAPictureRepaintsOnlyItself()
+{
+    // A label beside the video takes a new text in the very paint that
+    // draws a view's next picture: the label alone is repainted, not the
+    // window and the views' hosts under the surface that covers them all.
+    TwoViews views(200);
+    auto& [window, left, right, a, b] = views;
+    window.resize(400, 230);
+    auto* label = new QLabel(QStringLiteral("Page 1 of 2"), &window);
+    label->setGeometry(0, 200, 400, 30);
+    label->show();
+    QVERIFY(views.open());
+    TestPicture red(200, 200, [](int, int) { return kRed; });
+    TestPicture green(200, 200, [](int, int) { return kGreen; });
+    QVERIFY(views.showFirst(red, green));
+    // The label takes a new text at every paint of the window until the
+    // picture is drawn, so it changes in the paint that draws it, whenever
+    // that comes. What those paints repaint, in the window's coordinates:
+    struct Paints : QObject {
+        QWidget* window = nullptr;
+        QWidget* view = nullptr;
+        QLabel* label = nullptr;
+        QRegion painted;
+        int texts = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                auto* w = static_cast<QWidget*>(watched);
+                painted += static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(window, QPoint()));
+            }
+            if (e->type() == QEvent::UpdateRequest && TQPlayQtViewPicturesShown(view) < 2)
+                label->setText(QStringLiteral("Page %1 of 2").arg(++texts % 2 + 1));
+            return false;
+        }
+    } paints;
+    paints.window = &window;
+    paints.view = right;
+    paints.label = label;
+    for (QWidget* w : {&window, left, right, static_cast<QWidget*>(label)})
+        w->installEventFilter(&paints);
+    QCOMPARE(b->Update(&red.pic), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(TQPlayQtViewPicturesShown(right) == 2, 5000);
+    QVERIFY(paints.texts > 0);
+    QTRY_COMPARE(paints.painted, QRegion(label->geometry()));
+    // On screen, the new picture beside the label; and with nothing else in
+    // the window to repaint, the next one reaches the screen too.
+    QWidget* const top = &window;
+    const auto onScreen = [top] { return top->screen()->grabWindow(top->winId()).toImage().pixelColor(300, 100); };
+    QTRY_VERIFY(bt601::near(onScreen(), bt601::rgb(kRed.y, kRed.u, kRed.v), 2));
+    paints.painted = QRegion();
+    QCOMPARE(b->Update(&green.pic), 0);
+    QTRY_VERIFY(bt601::near(onScreen(), bt601::rgb(kGreen.y, kGreen.u, kGreen.v), 2));
+    QCOMPARE(paints.painted, QRegion());
 }
 
 void TestQtView::overlaysOfAWindowEachInTheirView()
