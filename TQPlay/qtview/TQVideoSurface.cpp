@@ -11,6 +11,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -151,8 +152,10 @@ void TQVideoSurface::drawRequestedPass()
     if (!m_passWanted || isHidden())
         return;
     m_passWanted = false;
-    if (!m_gl || !isValid()) {
-        // No framebuffer yet: Qt makes it, then paints.
+    const QWindow* shown = m_window->windowHandle();
+    if (!m_gl || !isValid() || !shown || !shown->isExposed()) {
+        // No framebuffer yet (Qt makes it, then paints), or a window not on
+        // screen (minimized): Qt paints when it shows again, and not before.
         QOpenGLWidget::update();
         return;
     }
