@@ -127,7 +127,6 @@ bool TQVideoSurface::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::Resize)
             setGeometry(m_window->rect());
         else if (e->type() == QEvent::UpdateRequest) {
-            m_requestPosted = false;
             m_inUpdateRequest = true;
             syncPlacement();
             drawRequestedPass();
@@ -140,11 +139,9 @@ bool TQVideoSurface::eventFilter(QObject* watched, QEvent* e)
 void TQVideoSurface::requestPass()
 {
     m_passWanted = true;
-    if (m_inUpdateRequest || m_requestPosted)
-        return;
-    // Posted as Qt posts its own, which it merges with this one.
-    m_requestPosted = true;
-    QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    // Posted as Qt posts its own: one waiting takes in any further ones.
+    if (!m_inUpdateRequest)
+        QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void TQVideoSurface::drawRequestedPass()

@@ -129,8 +129,6 @@ private:
     QElapsedTimer m_sincePass;
     uint64_t m_passes = 0;
     bool m_passWanted = false;
-    // The window's update request the surface posted has not come yet.
-    bool m_requestPosted = false;
     // Inside the window's update request: a pass asked for now is drawn
     // before it composes.
     bool m_inUpdateRequest = false;
