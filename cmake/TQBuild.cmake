@@ -24,8 +24,9 @@ set(TQ_SANITIZE "" CACHE STRING "Sanitizers of a dedicated build, as -fsanitize 
 # simulator's and the record tool's: folders under tests/, each with the
 # folders below it. These are the tests that own object lifetimes: the device
 # model and the device pages, import and device list files, the configuration
-# dialog and its pages, local playback and the e-map.
-set(TQ_SANITIZE_APP_TESTS "app/model;app/devices;app/remoteconfig;app/localfiles;app/emap"
+# dialog and its pages, local playback and the e-map; and the client's
+# restart on a saved session, whose start-up hangs on the main window.
+set(TQ_SANITIZE_APP_TESTS "app/model;app/devices;app/remoteconfig;app/localfiles;app/emap;app/client/restart"
   CACHE STRING "Application test folders (under tests/) a sanitizer build of the application runs")
 if(TQ_SANITIZE)
   # AddressSanitizer with UndefinedBehaviorSanitizer at -O0: with both sets

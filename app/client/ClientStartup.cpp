@@ -56,6 +56,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -89,13 +90,17 @@ void tellOperator(const QString& text)
 // exposed) paints and flushes the whole window in that one event, and the
 // frame counts as painted at the next turn of the event loop, after it.
 // Work given to then() runs from the event loop once the frame is painted.
+// It hangs on the widget, not on its native window: should Qt make the
+// native window anew (a window that takes an OpenGL surface once shown),
+// it watches the new one and never touches the old.
 class FirstFrame : public QObject
 {
 public:
-    explicit FirstFrame(QWindow* window)
-        : QObject(window), m_window(window)
+    explicit FirstFrame(QWidget* window)
+        : QObject(window), m_widget(window)
     {
         window->installEventFilter(this);
+        watch(window->windowHandle());
     }
 
     void then(std::function<void()> work)
@@ -108,9 +113,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) &&
-            m_window->isExposed()) {
-            m_window->removeEventFilter(this);
+        if (watched == m_widget && event->type() == QEvent::WinIdChange) {
+            watch(m_widget->windowHandle());
+        } else if (watched == m_window && !m_seen &&
+                   (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) &&
+                   m_window->isExposed()) {
+            m_seen = true;
             QTimer::singleShot(0, this, [this] {
                 m_painted = true;
                 qCInfo(lcStartup) << "main window painted";
@@ -121,6 +129,17 @@ protected:
     }
 
 private:
+    void watch(QWindow* window)
+    {
+        if (window == m_window)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+
     void runWork()
     {
         if (!m_work)
@@ -130,7 +149,9 @@ private:
         work();
     }
 
-    QWindow* m_window;
+    QWidget* m_widget;
+    QPointer<QWindow> m_window;
+    bool m_seen = false;
     bool m_painted = false;
     std::function<void()> m_work;
 };
@@ -330,15 +351,18 @@ std::unique_ptr<Client> start(CSingleApp& app, int& rc)
     window->setWindowIcon(QIcon(*GlobalArg::windowIconPath()));
     window->setWindowTitle(*GlobalArg::programName());
     window->show();
-    auto* firstFrame = new FirstFrame(window->windowHandle());
+    auto* firstFrame = new FirstFrame(window);
     app.activationWindow = window;
     qCInfo(lcStartup) << "main window shown";
-    splash->finish(window);
-    delete splash;
-    // What the first window does not show waits for its first frame: the
-    // firmware-upgrade pop-up's switch, the self-update check and the
+    // The splash goes once the window has painted its first frame, from the
+    // event loop: no loop of events runs inside the start-up while the
+    // wall's tiles may already open.
+    // What the first window does not show waits for its first frame too:
+    // the firmware-upgrade pop-up's switch, the self-update check and the
     // first-run wizard (a dialog of its own over the window).
-    firstFrame->then([window, settings] {
+    firstFrame->then([window, settings, splash] {
+        splash->close();
+        splash->deleteLater();
         window->CheckForFtpUpgrade();
         if (settings->bool_support_company_Qelu || settings->bool_support_company_Tivok)
             window->CheckSoftwareUpdate();

@@ -1,5 +1,7 @@
 #include "TqFullScreen.h"
 
+#include "VideoWindow.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
@@ -38,6 +40,8 @@ void TqFullScreen::enter(QWidget* content, QStackedWidget* stack)
     black.setColor(QPalette::Window, Qt::black);
     holder->setPalette(black);
     holder->setAutoFillBackground(true);
+    // The content's video moves into it once it shows.
+    VideoWindow::prepare(holder);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -13,6 +13,7 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
+#include <VideoWindow.h>
 #include <Widget_Account_Lock.h>
 
 #include <QAction>
@@ -73,6 +74,9 @@ Window_Base::Window_Base(QWidget* parent)
     , m_sizeMenu(new QMenu(this))
 {
     setWindowFlags(Qt::FramelessWindowHint);
+    // Its pages show live and recorded video, and the main window shows as
+    // the layout is restored, before a wall's tiles open.
+    VideoWindow::prepare(this);
     m_sizeGroup->setExclusive(false);
     for (QAction* a : {m_1024768, m_12801024, m_fullScreen}) {
         a->setCheckable(true);

@@ -7,12 +7,11 @@
 #include <Dialog_TitleBar.h>
 #include <GlobalArg.h>
 #include <TQDevice.h>
+#include <VideoWindow.h>
 
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -32,22 +31,9 @@ RemoteConfigDialogBase::RemoteConfigDialogBase(TQDevice* device, QWidget* parent
     m_body->listWidgetInit();
     m_body->openFirstPage();
 
-    // The pages' live pictures are OpenGL surfaces. A window that is already
-    // shown when its first such surface comes is made anew, and the window
-    // manager places the new window where it likes (a corner of the
-    // screen). Made with a surface of that kind from the start, the dialog
+    // Pages show live pictures: made for them from the start, the dialog
     // stays where it is whichever page the operator opens.
-    // Where the screen offers no OpenGL (an offscreen run), there are no
-    // pictures either, and a window of that surface could not be drawn.
-    static const bool openGl = [] {
-        QOpenGLContext probe;
-        return probe.create();
-    }();
-    if (openGl) {
-        auto* surfaceKind = new QOpenGLWidget(this);
-        surfaceKind->setFixedSize(0, 0);
-        surfaceKind->hide();
-    }
+    VideoWindow::prepare(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
