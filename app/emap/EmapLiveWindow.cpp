@@ -8,6 +8,7 @@
 #include <TQDevice.h>
 #include <TQGroupChannel.h>
 #include <TQPreviewVideoForEmap.h>
+#include <VideoWindow.h>
 
 void EmapLiveWindow::open(TQGroupChannel* channel)
 {
@@ -23,6 +24,7 @@ void EmapLiveWindow::open(TQGroupChannel* channel)
     if (m_window)
         return;
     auto* frame = new Dialog_Base(new TQPreviewVideoForEmap(channel, nullptr), LoadStringFromID(464), nullptr);
+    VideoWindow::prepare(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(frame, &Dialog_Base::sendCloseReq, &m_canvas, [this] { forget(); });
     m_window = frame;

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -81,8 +82,42 @@ void Dialog_Base::CreateLayout()
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+namespace {
+
+QPointer<QWidget>& mainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+void Dialog_Base::setMainWindow(QWidget* window)
+{
+    mainWindow() = window;
+}
+
+// A window covering the whole screen without a frame is taken by window
+// managers for a full-screen one, stacked above every other window while it
+// has the focus, those asked to stay on top included: a pop-up went behind
+// it at the operator's next click into it. A window that is transient for
+// it is stacked above it whatever its layer. Set before the frame is
+// mapped, where the window manager reads it.
+void Dialog_Base::keepInFrontOf(const QWidget* window)
+{
+    if (!window || window == this || isVisible())
+        return;
+    QWindow* owner = window->window()->windowHandle();
+    if (!owner || owner == windowHandle())
+        return;
+    winId();
+    if (QWindow* own = windowHandle(); own && own->transientParent() != owner)
+        own->setTransientParent(owner);
+}
+
 void Dialog_Base::showInFront(const QWidget* over)
 {
+    keepInFrontOf(over ? over : mainWindow().data());
     // A frame its caller placed (an alarm's cascade) keeps that place.
     if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
         QScreen* screen = over ? over->screen() : QGuiApplication::screenAt(QCursor::pos());

@@ -35,8 +35,13 @@ public:
     // focus: a window manager stacks a new window that does not ask for the
     // focus under the active one, where a pop-up is never seen. A frame
     // shown for the first time, and never placed by its caller, is centred
-    // on `over`'s screen (the screen under the mouse without one).
+    // on `over`'s screen (the screen under the mouse without one). It stays
+    // in front of `over`'s window, or of the program's main window, while
+    // the operator works there, until it is closed.
     void showInFront(const QWidget* over = nullptr);
+    // The window that frames shown in front stay in front of when their
+    // caller names none: the program's main window, for its life.
+    static void setMainWindow(QWidget* window);
 
     // The object handed over with result 1; the caller takes it over.
     QObject* m_pResult = nullptr;
@@ -68,6 +73,7 @@ private:
     void CreateLayout();
     void SetStyle();
     Qt::WindowFlags frameFlags(bool onTop) const;
+    void keepInFrontOf(const QWidget* window);
 
     QVBoxLayout* m_pMainLayout = nullptr;
     QVBoxLayout* m_pInnerLayout = nullptr;

@@ -33,6 +33,7 @@
 #include <TQUserTable.h>
 #include <TqItemDelegate.h>
 #include <UrlOpener.h>
+#include <VideoWindow.h>
 #include <Widget_Account_Login.h>
 #include <Widget_ConfirmBox.h>
 #include <Widget_DialogBase.h>
@@ -77,6 +78,8 @@ Window_Main::Window_Main(QWidget* parent)
     CreateConnection();
     if (!mainwindow)
         mainwindow = this;
+    if (mainwindow == this)
+        Dialog_Base::setMainWindow(this);
 }
 
 Window_Main::~Window_Main()
@@ -205,6 +208,7 @@ Dialog_Base* Window_Main::localVideoPlayer()
         return nullptr;
     }
     frame = new Dialog_Base(content, LoadStringFromID(1318));
+    VideoWindow::prepare(frame);
     QObject::connect(frame, &Dialog_Base::sendCloseReq, content, [player] { player->closeRsp(); });
     return frame;
 }

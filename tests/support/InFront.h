@@ -57,15 +57,10 @@ inline bool activateAgain(QWidget* main)
     return QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }, 5000);
 }
 
-// Whether `window` is the active window and on top along its title row.
-inline bool shownInFront(QWidget* window, QString* why)
+// Whether `window` lies on top along its title row, active or not (the
+// operator may work in the main window beside it).
+inline bool onTopOnScreen(QWidget* window, QString* why)
 {
-    if (QApplication::activeWindow() != window) {
-        const QWidget* active = QApplication::activeWindow();
-        *why = QStringLiteral("the active window is %1")
-                   .arg(active ? QString::fromLatin1(active->metaObject()->className()) : QStringLiteral("none"));
-        return false;
-    }
     const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -85,6 +80,18 @@ inline bool shownInFront(QWidget* window, QString* why)
         return false;
     }
     return true;
+}
+
+// Whether `window` is the active window and on top along its title row.
+inline bool shownInFront(QWidget* window, QString* why)
+{
+    if (QApplication::activeWindow() != window) {
+        const QWidget* active = QApplication::activeWindow();
+        *why = QStringLiteral("the active window is %1")
+                   .arg(active ? QString::fromLatin1(active->metaObject()->className()) : QStringLiteral("none"));
+        return false;
+    }
+    return onTopOnScreen(window, why);
 }
 
 } // namespace tqtest

@@ -18,6 +18,7 @@
 #include <TQGroupChannel.h>
 #include <TQPreviewVideoForEmap.h>
 #include <TQSeam.h>
+#include <VideoWindow.h>
 
 #include <TQLogging.h>
 #include <QCoreApplication>
@@ -282,6 +283,7 @@ void LocalAlarmLinkage::processAlarmPopup(TQGroupChannel* channel, TQAlarmConfig
             title = QStringLiteral("%1(%2_%3)").arg(title, device->Name).arg(channel->NO + 1);
         auto* live = new TQPreviewVideoForEmap(channel, nullptr);
         auto* frame = new Dialog_Base(live, title, nullptr);
+        VideoWindow::prepare(frame);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         process->popup = frame;
         process->popupCounted = false;

@@ -127,10 +127,33 @@ void Widget_Ftp_Upgrade::install()
 void Widget_Ftp_Upgrade::SetShowFlag(bool show)
 {
     g_ftpShowFlag = show;
+    if (g_ftpWindow && show)
+        g_ftpWindow->offerNew(false);
+}
+
+// The window opens by itself once for each device in a run: a recorder that
+// loses its connection is taken out of the list and announces its firmware
+// again at every login, and the window would come back over the operator's
+// work at each reconnection with nothing new in it. What the window lists
+// while it is open counts as offered.
+void Widget_Ftp_Upgrade::offerNew(bool modal)
+{
+    bool fresh = false;
+    {
+        QMutexLocker lock(&m_lock);
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+            if (!m_offered.contains(it.key())) {
+                m_offered.insert(it.key());
+                fresh = true;
+            }
+    }
+    if (!fresh || !m_frame->isHidden())
+        return;
+    if (modal)
+        m_frame->setWindowModality(Qt::ApplicationModal);
     // Opened by the program, not by the operator: in front, or the window
     // manager leaves the keyboard with the main window.
-    if (g_ftpWindow && g_ftpWindow->m_frame->isHidden() && g_ftpWindow->m_everListed)
-        g_ftpWindow->m_frame->showInFront();
+    m_frame->showInFront();
 }
 
 void Widget_Ftp_Upgrade::AddFtpDevice(TQDevice* device)
@@ -158,13 +181,10 @@ void Widget_Ftp_Upgrade::AddFtpDevice(TQDevice* device)
         table->setItem(e.row, 3, ftpCell(QString::number(device->Port)));
         table->setItem(e.row, 4, ftpCell(LoadStringFromID(1479)));
     }
-    m_everListed = true;
     // Shown modally but without a loop of its own: the callers are device
     // report handlers, which must return.
-    if (g_ftpShowFlag && m_frame->isHidden()) {
-        m_frame->setWindowModality(Qt::ApplicationModal);
-        m_frame->showInFront();
-    }
+    if (g_ftpShowFlag || m_frame->isVisible())
+        offerNew(true);
 }
 
 Widget_Ftp_Upgrade::Entry* Widget_Ftp_Upgrade::entryAtRow(int row)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 
 class Dialog_Base;
 class QPushButton;
@@ -25,8 +26,8 @@ public:
     // The window, made with its frame at the first call.
     static Widget_Ftp_Upgrade* GetInstance();
     static bool HaveWidgetFtpUpgrade();
-    // Once set, a listed device shows the window; setting it shows a
-    // hidden window that has ever listed a device.
+    // Once set, a device listed for the first time in the run shows the
+    // window; setting it shows a hidden window listing such a device.
     static void SetShowFlag(bool show);
     // Adds the window's parts to the hub's and the main window's seams.
     static void install();
@@ -64,10 +65,14 @@ private:
         bool started = false;
     };
     Entry* entryAtRow(int row);
+    // Shows the hidden window when it lists a device it was never shown
+    // with; every listed device counts as shown with it from then on.
+    void offerNew(bool modal);
 
     Dialog_Base* m_frame = nullptr;
     QHash<qint64, Entry> m_entries;
-    bool m_everListed = false;
+    // The devices the window has been shown with, in this run.
+    QSet<qint64> m_offered;
     qint64 m_lastListed = -1;
     QMutex m_lock;
 };

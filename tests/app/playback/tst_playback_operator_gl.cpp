@@ -51,11 +51,6 @@ void TestPlaybackOperatorGl::searchOfAnUnreachableDevice()
     QVERIFY(op.waitUntil([this] { return !op.toasts().isEmpty(); }, 30000));
     const QString said = op.toasts().join(QLatin1Char('|'));
     QVERIFY(sim->setReachable(true));
-    // A device offering a firmware over FTP announces it again at its next
-    // login, and the upgrade window it opens holds the main window's input
-    // until closed.
-    if (sim->config().ftpUpgrade.announce)
-        QVERIFY(op.closeWindow(op.windowTitled(QStringLiteral("Firmware Upgrade"), 60000)));
     QVERIFY2(!said.contains(QStringLiteral("No recordings were found")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("could not be reached")) || said.contains(QStringLiteral("offline")),
              qPrintable(said));

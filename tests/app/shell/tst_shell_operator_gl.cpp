@@ -3,6 +3,10 @@
 // the screen.
 #include <OperatorClient.h>
 
+#include <Widget_Ftp_Upgrade.h>
+
+#include <QTableWidget>
+
 #include <QtTest>
 
 class TestShellOperatorGl : public QObject
@@ -29,31 +33,38 @@ class TestShellOperatorGl : public QObject
     }
 
 private slots:
-    void firmwareWindowOpensInFront();
+    void firmwareWindowOpensInFrontOnce();
 };
 
 // The demo DVR offers a firmware over FTP at each login. The window that
-// lists it opens in front at the start, and again in front when the DVR
-// comes back after a loss while the operator works in the main window.
-void TestShellOperatorGl::firmwareWindowOpensInFront()
+// lists it opens in front at the start; when the DVR comes back after a
+// loss while the operator works in the main window, it is listed again but
+// the window, which showed it already, leaves the operator at his work.
+void TestShellOperatorGl::firmwareWindowOpensInFrontOnce()
 {
     QWidget* window = firmwareWindowInFront(30000);
     QVERIFY(window);
+    QVERIFY(op.closeWindow(window));
 
-    // The DVR is lost: the window lists it no more and goes.
+    // The DVR is lost: the window lists it no more.
     devsim::SimDevice* dvr = op.device(QStringLiteral("Demo DVR"));
     QVERIFY(dvr);
+    const auto listed = [] {
+        return Widget_Ftp_Upgrade::HaveWidgetFtpUpgrade() ? Widget_Ftp_Upgrade::GetInstance()->table->rowCount() : 0;
+    };
     QVERIFY(dvr->setReachable(false));
     dvr->dropConnections();
-    QVERIFY(op.waitUntil([window] { return !window->isVisible(); }, 60000));
+    QVERIFY(op.waitUntil([&] { return listed() == 0; }, 60000));
 
-    // The operator works in the main window; the DVR comes back.
+    // The operator works in the main window; the DVR comes back and offers
+    // its firmware again.
     QVERIFY(op.openPage(QStringLiteral("Playback")));
     QVERIFY(op.expandItem(QStringLiteral("Demo")));
     QVERIFY(dvr->setReachable(true));
-    window = firmwareWindowInFront(60000);
-    QVERIFY(window);
-    QVERIFY(op.closeWindow(window));
+    QVERIFY(op.waitUntil([&] { return listed() == 1; }, 60000));
+    QVERIFY2(!window->isVisible(), qPrintable(op.saveScreen(QStringLiteral("firmware-again"))));
+    // Nothing holds the main window's input.
+    QVERIFY(op.openPage(QStringLiteral("Log")));
 }
 
 int main(int argc, char** argv)

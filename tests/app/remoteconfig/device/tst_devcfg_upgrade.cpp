@@ -99,7 +99,7 @@ private slots:
 
     void listingTwiceChangesNothing();
     void removingKeepsRowsAndNumbers();
-    void lastRemovedHidesAndTheFlagShowsItAgain();
+    void opensByItselfOncePerDevice();
     void startedDeviceStaysTicked();
     void statesInTheStateColumn_data();
     void statesInTheStateColumn();
@@ -176,18 +176,30 @@ void TestDeviceUpgrade::removingKeepsRowsAndNumbers()
     QCOMPARE(w->table->rowCount(), 3);
 }
 
-void TestDeviceUpgrade::lastRemovedHidesAndTheFlagShowsItAgain()
+// The window opens by itself once for each device in a run: a recorder
+// that reconnects is listed again without the window coming back; another
+// device opens it.
+void TestDeviceUpgrade::opensByItselfOncePerDevice()
 {
-    auto a = listedDevice(1, "a");
-    Widget_Ftp_Upgrade::SetShowFlag(true);
+    auto a = listedDevice(1, "a"), b = listedDevice(2, "b");
     Widget_Ftp_Upgrade* w = Widget_Ftp_Upgrade::GetInstance();
     w->AddFtpDevice(a.get());
-    QVERIFY(w->frame()->isVisible());
-    w->UpdateFtpStatus(a.get(), 0, 0, true);
     QVERIFY(w->frame()->isHidden());
+    // The main window lets it show: it shows what was listed before.
     TQSeam<ShellFirmwareUpgrade>::each([](ShellFirmwareUpgrade& p) { p.SetShowFlag(true); });
     QVERIFY(w->frame()->isVisible());
-    QCOMPARE(w->table->rowCount(), 0);
+    // The device's connection is lost: the window empties and goes.
+    w->UpdateFtpStatus(a.get(), 0, 0, true);
+    QVERIFY(w->frame()->isHidden());
+    Widget_Ftp_Upgrade::SetShowFlag(true);
+    QVERIFY(w->frame()->isHidden());
+    // It logs in again and announces its firmware again.
+    w->AddFtpDevice(a.get());
+    QCOMPARE(w->table->rowCount(), 1);
+    QVERIFY(w->frame()->isHidden());
+    w->AddFtpDevice(b.get());
+    QVERIFY(w->frame()->isVisible());
+    QCOMPARE(w->table->rowCount(), 2);
 }
 
 void TestDeviceUpgrade::startedDeviceStaysTicked()
