@@ -4,6 +4,7 @@
 #include "GlobalArg.h"
 #include "Widget_DialogBase.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileDialog>
@@ -102,22 +103,31 @@ void Dialog_Base::setMainWindow(QWidget* window)
 // has the focus, those asked to stay on top included: a pop-up went behind
 // it at the operator's next click into it. A window that is transient for
 // it is stacked above it whatever its layer. Set before the frame is
-// mapped, where the window manager reads it.
-void Dialog_Base::keepInFrontOf(const QWidget* window)
+// mapped, where the window manager reads it. The window must be on screen:
+// while a wall is shown full screen the main window is hidden, and the
+// pop-up keeps in front of the window the operator is in.
+void Dialog_Base::keepInFrontOf(const QWidget* over)
 {
-    if (!window || window == this || isVisible())
+    if (isVisible())
         return;
-    QWindow* owner = window->window()->windowHandle();
-    if (!owner || owner == windowHandle())
+    const QWidget* owner = nullptr;
+    for (const QWidget* candidate : {over, static_cast<const QWidget*>(mainWindow().data()),
+                                     static_cast<const QWidget*>(QApplication::activeWindow())}) {
+        if (candidate && candidate->window() != this && candidate->window()->isVisible()) {
+            owner = candidate->window();
+            break;
+        }
+    }
+    if (!owner || !owner->windowHandle())
         return;
     winId();
-    if (QWindow* own = windowHandle(); own && own->transientParent() != owner)
-        own->setTransientParent(owner);
+    if (QWindow* own = windowHandle(); own && own->transientParent() != owner->windowHandle())
+        own->setTransientParent(owner->windowHandle());
 }
 
 void Dialog_Base::showInFront(const QWidget* over)
 {
-    keepInFrontOf(over ? over : mainWindow().data());
+    keepInFrontOf(over);
     // A frame its caller placed (an alarm's cascade) keeps that place.
     if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
         QScreen* screen = over ? over->screen() : QGuiApplication::screenAt(QCursor::pos());

@@ -73,7 +73,7 @@ private:
     void CreateLayout();
     void SetStyle();
     Qt::WindowFlags frameFlags(bool onTop) const;
-    void keepInFrontOf(const QWidget* window);
+    void keepInFrontOf(const QWidget* over);
 
     QVBoxLayout* m_pMainLayout = nullptr;
     QVBoxLayout* m_pInnerLayout = nullptr;

@@ -49,12 +49,20 @@ inline std::unique_ptr<QWidget> showMainWindowStandIn()
     return nullptr;
 }
 
-// The main window takes the focus back, as when the operator clicks it.
+// The main window takes the focus back, as when the operator clicks it. The
+// operator's click goes to the window manager, which always follows it; a
+// program's request may be put off while one of the window's transient
+// windows has the focus, so it is asked again until the manager has done it.
 inline bool activateAgain(QWidget* main)
 {
-    main->raise();
-    main->activateWindow();
-    return QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }, 5000);
+    QDeadlineTimer deadline(30000);
+    do {
+        main->raise();
+        main->activateWindow();
+        if (QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }, 1000))
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 // Whether `window` lies on top along its title row, active or not (the
