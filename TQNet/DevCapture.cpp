@@ -51,7 +51,12 @@ bool DevCapture::Start(const TQNetDevCaptureParam* param)
     bool ok = true;
     while (ok && left) {
         const uint32_t n = left < kChunk ? left : kChunk;
-        ok = r.Socket().Recv(chunk.get(), int(n)) && fwrite(chunk.get(), 1, n, f) == n;
+        // Each receive ends at the receive time-out counted from its start:
+        // a read of its own would first wait that long in recv and then as
+        // long again from its first wait for more, and a device whose first
+        // bytes come late would hold it for longer than the time-out too.
+        ok = r.Socket().Recv(chunk.get(), int(n), r.Socket().ReadDeadline())
+             && fwrite(chunk.get(), 1, n, f) == n;
         left -= ok ? n : 0;
     }
     ok = fclose(f) == 0 && ok;

@@ -9,10 +9,12 @@
 #include "TestSession.h"
 #include "TQNet.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -119,6 +121,8 @@ private slots:
     void capture_data();
     void capture();
     void captureFromSimulator();
+    void captureThatStallsEndsAtTheReceiveTimeOut_data();
+    void captureThatStallsEndsAtTheReceiveTimeOut();
     void logExportImport();
     void push();
 };
@@ -512,6 +516,72 @@ void TestRequests::captureFromSimulator()
     // A channel the device does not have gets no picture.
     p.channel = 9;
     QVERIFY(!TQNetCapture(s.conn, &p));
+}
+
+void TestRequests::captureThatStallsEndsAtTheReceiveTimeOut_data()
+{
+    QTest::addColumn<int>("answerMs");    // when the answer comes; -1: only late
+    QTest::addColumn<int>("firstPartMs"); // when the picture's first bytes come; -1: only late
+    QTest::newRow("never answered") << -1 << -1;
+    QTest::newRow("answered, the picture never comes") << 0 << -1;
+    QTest::newRow("the picture's first bytes come late, the rest never") << 0 << 5000;
+}
+
+// The device stalls somewhere in a snapshot and sends what is missing only
+// well after the receive time-out. A snapshot that ended at its time-out
+// has hung up by then and has no picture; one that waited longer gets the
+// whole picture.
+void TestRequests::captureThatStallsEndsAtTheReceiveTimeOut()
+{
+    QFETCH(int, answerMs);
+    QFETCH(int, firstPartMs);
+    constexpr int LateMs = 15000 + 3000;
+    devsim::DevSim sim;
+    TestSession s;
+    QVERIFY(StartSim(sim, devsim::MakeTestDevice("admin", "sim-pass"), s));
+    const Bytes picture(1000, 0x5a);
+    sim.device(0).setConnectionHandler(
+        306, [=](devsim::SimDevice& d, devsim::Connection& c, const devsim::Message& m) {
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point start = Clock::now();
+            // Waits until ms after the request; false when the client hung up
+            // (or the device stops) before.
+            auto until = [&](int ms) {
+                for (;;) {
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          start + std::chrono::milliseconds(ms) - Clock::now())
+                                          .count();
+                    if (left <= 0)
+                        return true;
+                    devsim::Message ignored;
+                    const auto r = c.read(ignored, int(left), d.wakeFd());
+                    if (r != devsim::Connection::ReadResult::Timeout && r != devsim::Connection::ReadResult::Message)
+                        return false;
+                }
+            };
+            Bytes answer(20, 0);
+            tqtest::PutU32(answer, 0, uint32_t(picture.size()));
+            const devsim::Message reply = devsim::MakeReply(m, 0, answer, m.head.scrambled());
+            size_t sent = 0;
+            if (answerMs >= 0 && until(answerMs))
+                c.send(reply);
+            if (firstPartMs >= 0 && until(firstPartMs)) {
+                c.sendBytes(Bytes(picture.begin(), picture.begin() + 100));
+                sent = 100;
+            }
+            if (!until(LateMs))
+                return;
+            if (answerMs < 0)
+                c.send(reply);
+            c.sendBytes(Bytes(picture.begin() + long(sent), picture.end()));
+        });
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("late.png").toLocal8Bit();
+    TQNetDevCaptureParam p{};
+    p.channel = 2;
+    memcpy(p.path, path.constData(), size_t(path.size()));
+    QVERIFY2(!TQNetCapture(s.conn, &p), "the snapshot waited past the receive time-out");
+    QVERIFY(!QFile::exists(dir.filePath("late.png")));
 }
 
 void TestRequests::logExportImport()
