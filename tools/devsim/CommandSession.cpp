@@ -206,6 +206,13 @@ void CommandSession::run(const Message& first)
         sendReport(890, 610, firmwareReport());
     for (;;) {
         sendDue();
+        if (m_device.faults().settings().deaf) {
+            // A device whose software hangs while its network stack lives on:
+            // nothing is read, so the client's sends pile up until they block.
+            if (WaitReadable(m_device.wakeFd(), -1, std::min(msUntilDue(), 20)) != 0)
+                break;
+            continue;
+        }
         Message m;
         const auto r = m_connection.read(m, msUntilDue(), m_device.wakeFd());
         if (r == Connection::ReadResult::Timeout)

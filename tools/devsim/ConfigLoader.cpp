@@ -474,7 +474,8 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
 
     const Json::Value& f = v["faults"];
     FaultSettings& fs = d.faults;
-    if (!r.flag(f, "silent", fs.silent) || !r.flag(f, "noHeartbeatReply", fs.noHeartbeatReply) ||
+    if (!r.flag(f, "silent", fs.silent) || !r.flag(f, "deaf", fs.deaf) ||
+        !r.flag(f, "noHeartbeatReply", fs.noHeartbeatReply) ||
         !r.num(f, "reportBeforeLogin", fs.reportBeforeLogin) ||
         !r.flag(f, "wrongFamilyTag", fs.wrongFamilyTag) ||
         !r.flag(f, "dropWhileFlashing", fs.dropWhileFlashing) ||

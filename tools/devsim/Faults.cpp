@@ -31,6 +31,11 @@ void Faults::setSilent(bool on)
     update([on](FaultSettings& s) { s.silent = on; });
 }
 
+void Faults::setDeaf(bool on)
+{
+    update([on](FaultSettings& s) { s.deaf = on; });
+}
+
 void Faults::setRefusal(uint16_t type, uint16_t ack)
 {
     update([=](FaultSettings& s) {

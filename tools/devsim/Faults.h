@@ -51,6 +51,9 @@ struct FaultSettings {
     std::set<uint16_t> wrongSubtype;        // ... subtype + 1
     std::map<uint16_t, uint16_t> refuse;    // request type -> AckFlag of the refusal
     bool silent = false;                    // command connections send nothing at all
+    bool deaf = false;                      // command connections read nothing: what the client
+                                            // sends piles up in the sockets' buffers until they are
+                                            // full, the connections stay open and still send
     bool noHeartbeatReply = false;          // heartbeats go unanswered, the rest flows
     int reportBeforeLogin = -1;             // a report of this kind precedes the login reply
     bool wrongFamilyTag = false;            // the login reply names another device family
@@ -68,6 +71,7 @@ public:
     void reset(FaultSettings s = {});
 
     void setSilent(bool on);
+    void setDeaf(bool on);
     void setRefusal(uint16_t type, uint16_t ack); // ack 0 removes it
     void setReplyDelay(uint16_t type, int ms);    // ms 0 removes it
     void setWrongSeq(uint16_t type, bool on);

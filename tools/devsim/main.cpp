@@ -22,6 +22,7 @@ const char* kHelp =
     "  alarm [dev] KIND [CHANNEL] [STATE]  send a report (191 motion, 192 input, 189 video loss)\n"
     "  drop [dev]                          close every connection of the device\n"
     "  silence [dev] on|off                the device stops or resumes answering\n"
+    "  deaf [dev] on|off                   the device stops or resumes reading\n"
     "  reachable [dev] on|off              close or reopen the listening port\n"
     "  stall [dev] MS                      live streams pause (-1 until 0)\n"
     "  refuse [dev] TYPE ACK               refuse a request type (ACK 0 removes it)\n"
@@ -154,6 +155,8 @@ int main(int argc, char** argv)
             d.dropConnections();
         } else if (cmd == "silence" && OnOff(a, 0, on)) {
             d.faults().setSilent(on);
+        } else if (cmd == "deaf" && OnOff(a, 0, on)) {
+            d.faults().setDeaf(on);
         } else if (cmd == "reachable" && OnOff(a, 0, on)) {
             d.setReachable(on);
         } else if (cmd == "stall" && !a.empty()) {
