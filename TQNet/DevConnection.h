@@ -85,6 +85,11 @@ public:
 
     // Live streams: one stream per distinct identity, shared by its clients.
     PreviewClient* StartPreview(const TQNetPreviewParam* param);
+    // StartPreview's two halves: the join, which sends nothing (joined: the
+    // stream was running), and the key-frame request of a client that joined
+    // (message 87 with the stream's bytes), sent while logged in.
+    PreviewClient* JoinPreview(const TQNetPreviewParam* param, bool& joined);
+    bool AskJoinKeyFrame(const TQNetPreviewParam* param);
     void StopPreview(PreviewClient* client);
     uint64_t PreviewBitRate(PreviewClient* client);
     size_t PreviewStreamCount();

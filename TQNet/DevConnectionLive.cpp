@@ -23,23 +23,35 @@ static_assert(sizeof(IFrameReq) == 12, "key-frame request body");
 
 DevConnection::PreviewClient* DevConnection::StartPreview(const TQNetPreviewParam* param)
 {
-    if (!param)
-        return nullptr;
     bool joined = false;
-    PreviewClient* client = m_previews->Join(param, joined);
+    PreviewClient* client = JoinPreview(param, joined);
     // Sent with no list lock held: a send may wait up to its time-out on a
     // stalled device, and every other stream of the connection needs the list.
-    if (client && joined && IsLoggedIn()) {
-        // The newcomer starts at a key frame: ask the device for one soon.
-        uint8_t body[8] = {};
-        memcpy(body, &param->channel, 4);
-        body[4] = param->type;
-        body[5] = param->content;
-        body[6] = param->timepos;
-        body[7] = param->reserved;
-        SendReq(MakeHead(kMsgForceIFrame, 0, sizeof body), body);
-    }
+    if (client && joined)
+        AskJoinKeyFrame(param);
     return client;
+}
+
+DevConnection::PreviewClient* DevConnection::JoinPreview(const TQNetPreviewParam* param, bool& joined)
+{
+    joined = false;
+    if (!param)
+        return nullptr;
+    return m_previews->Join(param, joined);
+}
+
+bool DevConnection::AskJoinKeyFrame(const TQNetPreviewParam* param)
+{
+    if (!param || !IsLoggedIn())
+        return false;
+    // The newcomer starts at a key frame: ask the device for one soon.
+    uint8_t body[8] = {};
+    memcpy(body, &param->channel, 4);
+    body[4] = param->type;
+    body[5] = param->content;
+    body[6] = param->timepos;
+    body[7] = param->reserved;
+    return SendReq(MakeHead(kMsgForceIFrame, 0, sizeof body), body);
 }
 
 void DevConnection::StopPreview(PreviewClient* client)

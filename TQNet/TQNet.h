@@ -582,6 +582,14 @@ bool TQNetAlarmSubscribe(DevConnection* conn, bool on);
 /* ---- Live view ---------------------------------------------------------- */
 
 void* TQNetStartPreview(DevConnection* conn, const TQNetPreviewParam* param);
+/* TQNetStartPreview without its send: a client that joined a running stream
+ * (*joined true) waits for the stream's next key frame unless the caller asks
+ * for one with TQNetAskJoinKeyFrame, on a thread that may wait for the
+ * device. */
+void* TQNetJoinPreview(DevConnection* conn, const TQNetPreviewParam* param, bool* joined);
+/* Message 87 with the 8 stream bytes of param, as a join sends it; false
+ * when it was not sent (no login, or the send failed). */
+bool TQNetAskJoinKeyFrame(DevConnection* conn, const TQNetPreviewParam* param);
 void TQNetStopPreview(DevConnection* conn, struct _TQ_PREVIEW_* record);
 uint64_t TQNetGetPreviewBitRate(DevConnection* conn, void* client);
 bool TQNetForceIFrame(DevConnection* conn, uint32_t channel, uint8_t stream);

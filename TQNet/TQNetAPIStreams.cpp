@@ -12,6 +12,20 @@ void* TQNetStartPreview(DevConnection* conn, const TQNetPreviewParam* param)
     return conn->StartPreview(param);
 }
 
+void* TQNetJoinPreview(DevConnection* conn, const TQNetPreviewParam* param, bool* joined)
+{
+    bool running = false;
+    void* client = conn && param ? conn->JoinPreview(param, running) : nullptr;
+    if (joined)
+        *joined = client && running;
+    return client;
+}
+
+bool TQNetAskJoinKeyFrame(DevConnection* conn, const TQNetPreviewParam* param)
+{
+    return conn && param && conn->AskJoinKeyFrame(param);
+}
+
 void TQNetStopPreview(DevConnection* conn, struct _TQ_PREVIEW_* record)
 {
     if (!conn || !record)

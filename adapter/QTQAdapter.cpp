@@ -142,6 +142,14 @@ _TQ_PREVIEW_* QTQAdapterStartPreview(void* handle, const QTQNetPreviewParam* pre
     return AdapterOf(handle)->StartPreview(connection, preview, play);
 }
 
+int QTQAdapterAskJoinKeyFrame(void* handle, const QTQNetPreviewParam* preview)
+{
+    void* connection = ConnectionOf(handle);
+    if (!connection || !preview)
+        return 1;
+    return AdapterOf(handle)->AskJoinKeyFrame(connection, preview) ? 0 : 1;
+}
+
 void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record)
 {
     void* connection = ConnectionOf(handle);

@@ -75,6 +75,10 @@ bool QTQAdapterAlarmSubscribe(void* handle, int on);
 // or the device refuses it with a reason (208, 306, 308, 309).
 _TQ_PREVIEW_* QTQAdapterStartPreview(void* handle, const QTQNetPreviewParam* preview,
                                      const PlayPreviewParam* play);
+// The key-frame request of a stream that a start with QTQPreviewKeyFrameApart
+// joined while it ran (its record marked QTQPreviewJoined): waits for the
+// device's socket, so call it where waiting does no harm. 0 when sent.
+int QTQAdapterAskJoinKeyFrame(void* handle, const QTQNetPreviewParam* preview);
 void QTQAdapterStopPreview(void* handle, _TQ_PREVIEW_* record);
 // Withdraws the preview's receiver at once: once this returns, no event of
 // the stream reaches it, and it may be deleted before a stop (which waits

@@ -66,7 +66,15 @@ struct QTQNetPreviewParam {
 // Flags of PlayPreviewParam.
 enum : uint32_t {
     QTQPlayStartAtOnce = 64,
-    QTQPlayJoinSync = 128
+    QTQPlayJoinSync = 128,
+    // A live start that sends nothing to the device: a stream joined while
+    // running marks its record QTQPreviewJoined, and the caller asks for its
+    // key frame with QTQAdapterAskJoinKeyFrame where it may wait.
+    QTQPreviewKeyFrameApart = 256
+};
+// Flags of a live stream's record (_TQ_PREVIEW_::flags).
+enum : uint32_t {
+    QTQPreviewJoined = 1
 };
 
 // Where a play instance draws.

@@ -16,6 +16,8 @@ const QTQSdkTable kReal = {
     &::TQNetGetDevInfo,
     &::TQNetAlarmSubscribe,
     &::TQNetStartPreview,
+    &::TQNetJoinPreview,
+    &::TQNetAskJoinKeyFrame,
     &::TQNetStopPreview,
     &::TQNetQueryRecordEx,
     &::TQNetStartRecordPlayEx,

@@ -17,6 +17,8 @@ struct QTQSdkTable {
     bool (*TQNetGetDevInfo)(DevConnection* conn, LoginRsp* out, uint32_t length);
     bool (*TQNetAlarmSubscribe)(DevConnection* conn, bool on);
     void* (*TQNetStartPreview)(DevConnection* conn, const TQNetPreviewParam* param);
+    void* (*TQNetJoinPreview)(DevConnection* conn, const TQNetPreviewParam* param, bool* joined);
+    bool (*TQNetAskJoinKeyFrame)(DevConnection* conn, const TQNetPreviewParam* param);
     void (*TQNetStopPreview)(DevConnection* conn, struct _TQ_PREVIEW_* record);
     // Records, playback, downloads.
     bool (*TQNetQueryRecordEx)(DevConnection* conn, const TQNetQueryRecordParamEx* param);

@@ -176,6 +176,25 @@ bool QTQWin::CushionOf(uint32_t previewMode, signed char* enable, int* ms)
     return true;
 }
 
+namespace {
+
+// The stream a live start names: the leading fields of the preview
+// parameters, nothing else.
+TQNetPreviewParam StreamRequest(const QTQNetPreviewParam* preview)
+{
+    TQNetPreviewParam request{};
+    request.channel = preview->channel;
+    request.type = preview->type;
+    request.content = preview->content;
+    request.timepos = preview->timepos;
+    request.reserved = preview->reserved;
+    request.protocol = preview->protocol;
+    request.autoreconnect = preview->autoreconnect;
+    return request;
+}
+
+} // namespace
+
 _TQ_PREVIEW_* QTQWin::StartPreview(void* connection, const QTQNetPreviewParam* preview,
                                    const PlayPreviewParam* play)
 {
@@ -207,18 +226,17 @@ _TQ_PREVIEW_* QTQWin::StartPreview(void* connection, const QTQNetPreviewParam* p
     }
     sdk().TQPlaySetCrossDayCallbackMessageEx(instance, &QTQWin::OnCrossDay, record);
 
-    TQNetPreviewParam request{};
-    request.channel = preview->channel;
-    request.type = preview->type;
-    request.content = preview->content;
-    request.timepos = preview->timepos;
-    request.reserved = preview->reserved;
-    request.protocol = preview->protocol;
-    request.autoreconnect = preview->autoreconnect;
+    TQNetPreviewParam request = StreamRequest(preview);
     request.dataCallback = &QTQWin::OnLiveData;
     request.userParam = record;
     request.statusCallback = &QTQWin::OnStreamStatus;
-    record->stream = sdk().TQNetStartPreview(static_cast<DevConnection*>(connection), &request);
+    if (play->flags & QTQPreviewKeyFrameApart) {
+        bool joined = false;
+        record->stream = sdk().TQNetJoinPreview(static_cast<DevConnection*>(connection), &request, &joined);
+        record->flags = joined ? QTQPreviewJoined : 0;
+    } else {
+        record->stream = sdk().TQNetStartPreview(static_cast<DevConnection*>(connection), &request);
+    }
     if (!record->stream) {
         sdk().TQPlayStopPlay(instance);
         sdk().TQPlayDestroyPlayInstance(instance);
@@ -226,6 +244,12 @@ _TQ_PREVIEW_* QTQWin::StartPreview(void* connection, const QTQNetPreviewParam* p
         return nullptr;
     }
     return record;
+}
+
+bool QTQWin::AskJoinKeyFrame(void* connection, const QTQNetPreviewParam* preview)
+{
+    const TQNetPreviewParam request = StreamRequest(preview);
+    return sdk().TQNetAskJoinKeyFrame(static_cast<DevConnection*>(connection), &request);
 }
 
 void QTQWin::StopPreview(void* connection, _TQ_PREVIEW_* record)

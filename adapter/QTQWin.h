@@ -36,6 +36,7 @@ public:
 
     _TQ_PREVIEW_* StartPreview(void* connection, const QTQNetPreviewParam* preview,
                                const PlayPreviewParam* play) override;
+    bool AskJoinKeyFrame(void* connection, const QTQNetPreviewParam* preview) override;
     void StopPreview(void* connection, _TQ_PREVIEW_* record) override;
     void LeavePreview(_TQ_PREVIEW_* record) override;
 

@@ -22,6 +22,9 @@ public:
 
     virtual _TQ_PREVIEW_* StartPreview(void* connection, const QTQNetPreviewParam* preview,
                                        const PlayPreviewParam* play) = 0;
+    // The key-frame request of a stream joined while running (a start with
+    // QTQPreviewKeyFrameApart left it unsent).
+    virtual bool AskJoinKeyFrame(void* connection, const QTQNetPreviewParam* preview) = 0;
     virtual void StopPreview(void* connection, _TQ_PREVIEW_* record) = 0;
     // No event of the record's stream reaches its receiver after this.
     virtual void LeavePreview(_TQ_PREVIEW_* record) = 0;

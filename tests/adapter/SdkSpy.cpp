@@ -15,6 +15,8 @@ SdkSpy* SdkSpy::current = nullptr;
     X(TQNetGetDevInfo) \
     X(TQNetAlarmSubscribe) \
     X(TQNetStartPreview) \
+    X(TQNetJoinPreview) \
+    X(TQNetAskJoinKeyFrame) \
     X(TQNetStopPreview) \
     X(TQNetQueryRecordEx) \
     X(TQNetStartRecordPlayEx) \
