@@ -21,6 +21,11 @@ _TQ_PREVIEW_* LiveAdapter::startPreview(void* handle, const QTQNetPreviewParam* 
     return QTQAdapterStartPreview(handle, preview, play);
 }
 
+int LiveAdapter::askJoinKeyFrame(void* handle, const QTQNetPreviewParam* preview)
+{
+    return QTQAdapterAskJoinKeyFrame(handle, preview);
+}
+
 void LiveAdapter::stopPreview(void* handle, _TQ_PREVIEW_* record)
 {
     QTQAdapterStopPreview(handle, record);

@@ -18,6 +18,9 @@ public:
 
     virtual _TQ_PREVIEW_* startPreview(void* handle, const QTQNetPreviewParam* preview,
                                        const PlayPreviewParam* play);
+    // The key-frame request of a stream joined while running (a start with
+    // QTQPreviewKeyFrameApart): waits for the device's socket. 0 when sent.
+    virtual int askJoinKeyFrame(void* handle, const QTQNetPreviewParam* preview);
     // Waits until the stream's receive task and its play instance's decode
     // work have ended: call it through runBlocking, never on the GUI thread.
     virtual void stopPreview(void* handle, _TQ_PREVIEW_* record);

@@ -2,6 +2,7 @@
 #include "FreedMemory.h"
 
 #include "LiveAdapter.h"
+#include "LiveDeviceSender.h"
 #include "LiveEdition.h"
 #include "LiveMagnifier.h"
 #include "LivePreviewRequest.h"
@@ -217,16 +218,55 @@ void PreviewVideo::play()
 
     PlayPreviewParam play{};
     play.widget = m_surface;
+    play.flags = QTQPreviewKeyFrameApart;
 
-    if (TQDevice* owner = m_channel->m_device)
-        owner->sendChstatusReq(false);
+    askChannelStatus(m_channel->m_device);
 
     // The start stays on this thread: it makes the stream's view, a widget,
-    // and leaves the device's socket to the network library's receive task,
-    // so nothing in it waits for the device.
+    // and leaves the device's socket to the network library's receive task
+    // and its key-frame request to the device's sender, so nothing in it
+    // waits for the device.
     started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));
+    askKeyFrame(m_device, preview);
     if (m_preview && m_preview->play && m_analysisOverlay)
         registerOverlay();
+}
+
+void PreviewVideo::askChannelStatus(TQDevice* device)
+{
+    LiveDeviceSender* sender = LiveDeviceSender::of(device);
+    const QList<int> codes = device ? device->chstatusRequests(false) : QList<int>();
+    if (!sender || codes.isEmpty())
+        return;
+    LiveDeviceSender::Request request;
+    // Every opening asks alike: one request that has not gone out yet
+    // answers for all of them.
+    request.key = QStringLiteral("channel status");
+    request.send = [codes](LiveAdapter& adapter, void* handle) {
+        for (int code : codes)
+            adapter.simpleCmd(handle, code, 890, nullptr, 0);
+        return true;
+    };
+    sender->post(std::move(request));
+}
+
+void PreviewVideo::askKeyFrame(TQDevice* device, const QTQNetPreviewParam& preview)
+{
+    LiveDeviceSender* sender = LiveDeviceSender::of(device);
+    if (!sender || !m_preview || !(m_preview->flags & QTQPreviewJoined))
+        return;
+    LiveDeviceSender::Request request;
+    // Tiles joining one stream meanwhile all wait for its next key frame.
+    request.key = QStringLiteral("key frame %1 %2 %3 %4 %5")
+                      .arg(preview.channel)
+                      .arg(uint(preview.type))
+                      .arg(uint(preview.content))
+                      .arg(uint(preview.timepos))
+                      .arg(uint(preview.reserved));
+    request.send = [preview](LiveAdapter& adapter, void* handle) {
+        return adapter.askJoinKeyFrame(handle, &preview) == 0;
+    };
+    sender->post(std::move(request));
 }
 
 int PreviewVideo::registerOverlay()
@@ -521,7 +561,12 @@ void PreviewVideo::playForEmap()
     QTQNetPreviewParam preview = LivePreviewRequest::param(request, this);
     PlayPreviewParam play{};
     play.widget = m_surface;
+    play.flags = QTQPreviewKeyFrameApart;
     started(TQSeam<LiveAdapter>::one().startPreview(m_adapterHandle, &preview, &play));
+    TQGroupDevice* groupDevice = m_channel->getGroupDev();
+    askKeyFrame(m_channel->m_inVirtualDevice ? m_channel->m_device
+                                             : (groupDevice ? groupDevice->getRealDevice() : nullptr),
+                preview);
 }
 
 void PreviewVideo::stopForEmap()

@@ -48,6 +48,7 @@ class TQGroupDevice;
 class TQVideoScreen;
 class VideoScreen;
 struct _TQ_PREVIEW_;
+struct QTQNetPreviewParam;
 
 class PreviewVideo : public QWidget
 {
@@ -168,6 +169,10 @@ private:
     int groupDeviceStatus() const;
     void bindDevice(TQGroupChannel* channel);
     void listenTo(TQDevice* device);
+    // The channel status request and the key-frame request of an opening,
+    // handed to the device's sender.
+    void askChannelStatus(TQDevice* device);
+    void askKeyFrame(TQDevice* device, const QTQNetPreviewParam& preview);
     // Attaches the result of a start to the surface and the tile.
     void started(_TQ_PREVIEW_* record);
     // Stops the stream and the recording without touching the channel.

@@ -177,9 +177,10 @@ void TQVideoControlBar::createPtzDialog()
 void TQVideoControlBar::sendPtz(uint32_t command, uint32_t second, uint32_t third)
 {
     const TQGroupChannel* channel = m_tile ? m_tile->channel() : nullptr;
-    if (PtzControlRequest::send(TQSeam<LiveAdapter>::one(), channel, command, second, third)
-        == PtzControlRequest::Failed)
-        LiveToast::show(LoadStringFromID(560));
+    PtzControlRequest::send(channel, command, second, third, this, [](bool sent) {
+        if (!sent)
+            LiveToast::show(LoadStringFromID(560));
+    });
 }
 
 void TQVideoControlBar::ptzNormalCtrl(UINT command, UINT flag, UINT speed)

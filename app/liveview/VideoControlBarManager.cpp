@@ -106,7 +106,7 @@ VideoControlBarManager::VideoControlBarManager(TQVideoScreen* wall)
     m_bar->setObjectName(QStringLiteral("previewControlBar"));
     m_bar->hide();
 
-    m_ptz = new WallPtzControl(wall, nullptr, this);
+    m_ptz = new WallPtzControl(wall, this);
     m_rgb = new PreviewRgbControl(PreviewRgbControl::WallTexts, this);
 
     connect(m_bar, &Widget_Video_Controlbar::controlBarWasHiden, this, &VideoControlBarManager::doControlBarWasHiden);

@@ -2,12 +2,14 @@
 
 #include "LiveAdapter.h"
 #include "LiveChannelMask.h"
+#include "LiveDeviceSender.h"
 #include "PreviewVideoFrame.h"
 
 #include <QTQAdapterRecords.h>
 #include <TQDevice.h>
 #include <TQGroupChannel.h>
-#include <TQSeam.h>
+
+#include <array>
 
 void WallChannelReport::send(const QList<PreviewVideoFrame*>& placed, void* user)
 {
@@ -30,12 +32,19 @@ void WallChannelReport::send(const QList<PreviewVideoFrame*>& placed, void* user
         TQDevice* device = devices.at(i);
         if (device->loginReply().byte(220) == 0)
             continue;
-        uint32_t body[9] = {36, LiveChannelMask::reportMask(numbers.at(i)), 0, 0, 0, 0, 0, 0, 0};
-        QTQNetRemoteTestParam param{};
-        param.msgType = 402;
-        param.data = body;
-        param.length = sizeof body;
-        param.user = user;
-        TQSeam<LiveAdapter>::one().remoteTest(device->devConnection(), &param);
+        std::array<uint32_t, 9> body{36, LiveChannelMask::reportMask(numbers.at(i)), 0, 0, 0, 0, 0, 0, 0};
+        LiveDeviceSender::Request request;
+        // The device needs to know the page it shows now, not the pages
+        // turned past while it was slow to read.
+        request.key = QStringLiteral("live-channel report");
+        request.send = [body, user](LiveAdapter& adapter, void* handle) mutable {
+            QTQNetRemoteTestParam param{};
+            param.msgType = 402;
+            param.data = body.data();
+            param.length = sizeof(uint32_t) * body.size();
+            param.user = user;
+            return adapter.remoteTest(handle, &param) == 0;
+        };
+        LiveDeviceSender::of(device)->post(std::move(request));
     }
 }

@@ -18,10 +18,9 @@
 #include <QLayout>
 #include <QScreen>
 
-WallPtzControl::WallPtzControl(TQVideoScreen* wall, LiveAdapter* adapter, QObject* parent)
+WallPtzControl::WallPtzControl(TQVideoScreen* wall, QObject* parent)
     : QObject(parent)
     , m_wall(wall)
-    , m_adapter(adapter)
 {
 }
 
@@ -115,14 +114,16 @@ void WallPtzControl::hidePtzPanel()
         m_dialog->hide();
 }
 
-bool WallPtzControl::send(uint32_t command, uint32_t second, uint32_t third)
+void WallPtzControl::send(uint32_t command, uint32_t second, uint32_t third, std::function<void()> sent)
 {
     PreviewVideoFrame* cell = m_wall->selectedVideo();
-    LiveAdapter& adapter = m_adapter ? *m_adapter : TQSeam<LiveAdapter>::one();
-    const auto result = PtzControlRequest::send(adapter, cell ? cell->getChannel() : nullptr, command, second, third);
-    if (result == PtzControlRequest::Failed)
-        LiveToast::show(LoadStringFromID(763));
-    return result == PtzControlRequest::Sent;
+    PtzControlRequest::send(cell ? cell->getChannel() : nullptr, command, second, third, this,
+                            [sent = std::move(sent)](bool ok) {
+                                if (!ok)
+                                    LiveToast::show(LoadStringFromID(763));
+                                else if (sent)
+                                    sent();
+                            });
 }
 
 void WallPtzControl::ptzNormalCtrl(UINT command, UINT flag, UINT speed)
@@ -132,13 +133,15 @@ void WallPtzControl::ptzNormalCtrl(UINT command, UINT flag, UINT speed)
 
 void WallPtzControl::ptzPresetCtrl(UINT index, UINT command)
 {
-    if (!send(command, index + 1, 0) || !ensureDialog())
-        return;
-    // The marks live in the dialog's panel, whichever panel asked.
-    if (command == PtzControlRequest::ClearPreset)
-        m_panel->presetDeleteSuccess();
-    else if (command == PtzControlRequest::SetPreset)
-        m_panel->presetEditSuccess();
+    send(command, index + 1, 0, [this, command] {
+        if (!ensureDialog())
+            return;
+        // The marks live in the dialog's panel, whichever panel asked.
+        if (command == PtzControlRequest::ClearPreset)
+            m_panel->presetDeleteSuccess();
+        else if (command == PtzControlRequest::SetPreset)
+            m_panel->presetEditSuccess();
+    });
 }
 
 void WallPtzControl::ptzCruiseCtrl(UINT flag, UINT)

@@ -14,15 +14,15 @@
 #include <QPointer>
 #include <QRect>
 
-class LiveAdapter;
+#include <functional>
+
 class TQVideoScreen;
 
 class WallPtzControl : public QObject
 {
     Q_OBJECT
 public:
-    // A null adapter: the one the program runs with, at each request.
-    WallPtzControl(TQVideoScreen* wall, LiveAdapter* adapter, QObject* parent = nullptr);
+    WallPtzControl(TQVideoScreen* wall, QObject* parent = nullptr);
     ~WallPtzControl() override;
 
     // Connects a panel's three requests to this road.
@@ -49,15 +49,15 @@ public slots:
     void ptzCruiseCtrl(UINT flag, UINT value);
 
 private:
-    // Sends to the selected cell's channel; false when nothing was sent.
-    bool send(uint32_t command, uint32_t second, uint32_t third);
+    // Queues for the selected cell's channel; sent runs once the device's
+    // session took the request, a toast says when it had none.
+    void send(uint32_t command, uint32_t second, uint32_t third, std::function<void()> sent = {});
 
     // Builds the dialog and its panel once; false when the wall took the
     // dialog with it.
     bool ensureDialog();
 
     TQVideoScreen* m_wall;
-    LiveAdapter* m_adapter;
     Widget_MainView_PTZ* m_panel = nullptr;
     // A child of the wall: it goes with the wall when the wall goes first.
     QPointer<Dialog_Base> m_dialog;

@@ -127,6 +127,7 @@ public:
 
     // --- reports and channel state: the device's TQDeviceReports
     void sendChstatusReq(signed char force) { m_reports.sendChstatusReq(force); }
+    QList<int> chstatusRequests(bool force) const { return m_reports.chstatusRequests(force); }
     void saveVideolossState(int channel, int value) { m_reports.saveVideolossState(channel, value); }
     void subscribeAlarmRequest() { m_reports.subscribe(); }
     void cancelAlarmSubscribeRequest() { m_reports.cancelSubscribe(); }

@@ -287,11 +287,11 @@ void TQDeviceReports::onFtpUpgrade(const char* data, int length)
 
 // ---- requests ---------------------------------------------------------------
 
-void TQDeviceReports::sendChstatusReq(signed char force)
+QList<int> TQDeviceReports::chstatusRequests(bool force) const
 {
-    void* handle = m_device.devConnection();
-    if (!handle)
-        return;
+    QList<int> codes;
+    if (!m_device.devConnection())
+        return codes;
     TQAppSettings* s = reportsSettings();
     const TQLoginReply& reply = m_device.loginReply();
     const int kind = m_device.devKind();
@@ -301,10 +301,10 @@ void TQDeviceReports::sendChstatusReq(signed char force)
 
     if (kind != DeviceKind::IpCamera && (kind == DeviceKind::IpChannelRecorder || low244is1)) {
         if (force)
-            m_device.adapter()->SimpleCmd(handle, 611, 890, nullptr, 0);
+            codes.append(611);
         want = true;
         if (!force && low244is1 && (s->bool_support_company_pekro || s->bool_support_company_Brelvane))
-            return;
+            return codes;
     }
 
     int code = 610;
@@ -318,8 +318,16 @@ void TQDeviceReports::sendChstatusReq(signed char force)
         want = true;
 
     if (force && reply.forcedStatusUses611())
-        m_device.adapter()->SimpleCmd(handle, 611, 890, nullptr, 0);
+        codes.append(611);
     else if (want)
+        codes.append(code);
+    return codes;
+}
+
+void TQDeviceReports::sendChstatusReq(signed char force)
+{
+    void* handle = m_device.devConnection();
+    for (int code : chstatusRequests(force != 0))
         m_device.adapter()->SimpleCmd(handle, code, 890, nullptr, 0);
 }
 

@@ -49,6 +49,9 @@ public:
     // Asks the device for its channel state in the form its kind and login
     // reply call for; force asks even where the device sends it unasked.
     void sendChstatusReq(signed char force);
+    // The requests of that ask (subtypes of message 890, in sending order);
+    // none while the device has no session.
+    QList<int> chstatusRequests(bool force) const;
 
     // Alarm reports are subscribed while anyone wants them: a virtual
     // device subscribes on the real devices of its members.

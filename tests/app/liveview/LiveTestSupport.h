@@ -5,6 +5,7 @@
 #pragma once
 
 #include <LiveAdapter.h>
+#include <LiveDeviceSender.h>
 #include <LiveRights.h>
 #include <LiveToast.h>
 #include <QTQAdapter.h>
@@ -13,6 +14,7 @@
 #include <TQAppSettings.h>
 #include <TQSeam.h>
 #include <TQDevice.h>
+#include <TQDeviceCallGate.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
 #include <TQGroupDevice.h>
@@ -47,6 +49,8 @@ public:
         void* handle;
         uint16_t type;
         QByteArray body;
+        QObject* receiver = nullptr;
+        void* user = nullptr;
     };
 
     _TQ_PREVIEW_* startPreview(void* handle, const QTQNetPreviewParam* preview,
@@ -66,6 +70,15 @@ public:
         record->play = reinterpret_cast<void*>(quintptr(0x100 + starts.size()));
         _TQ_PREVIEW_* r = record.get();
         std::lock_guard<std::mutex> lock(streamsMutex);
+        // As the network library does: a second start of a stream still
+        // running joins it.
+        for (_TQ_PREVIEW_* running : live) {
+            const int i = int(reinterpret_cast<quintptr>(running->play)) - 0x101;
+            const Start& s = starts.at(i);
+            if ((play->flags & QTQPreviewKeyFrameApart) && s.handle == handle
+                && s.preview.channel == preview->channel && s.preview.type == preview->type)
+                r->flags = QTQPreviewJoined;
+        }
         live.append(r);
         records.push_back(std::move(record));
         return r;
@@ -185,7 +198,10 @@ public:
     }
     int remoteTest(void* handle, const QTQNetRemoteTestParam* param) override
     {
-        reports.append({handle, param->msgType, QByteArray(static_cast<const char*>(param->data), int(param->length))});
+        // Called by the devices' senders, each on a worker of its own.
+        std::lock_guard<std::mutex> lock(streamsMutex);
+        reports.append({handle, param->msgType, QByteArray(static_cast<const char*>(param->data), int(param->length)),
+                        param->receiver, param->user});
         return remoteTestResult;
     }
     void clearDecodeShortage() override { ++shortageClears; }
@@ -204,11 +220,19 @@ public:
     void remoteTestStop(void* handle, int type) override { testStops.append({handle, type}); }
     void simpleCmd(void* handle, int subtype, int type, void* data, int length) override
     {
+        std::lock_guard<std::mutex> lock(streamsMutex);
         commands.append({handle, subtype, type,
                          data ? QByteArray(static_cast<const char*>(data), length) : QByteArray()});
     }
+    int askJoinKeyFrame(void* handle, const QTQNetPreviewParam* preview) override
+    {
+        std::lock_guard<std::mutex> lock(streamsMutex);
+        keyFrames.append({handle, *preview, nullptr});
+        return 0;
+    }
     int ptzControl(void* handle, uint32_t command, const PTZControlReq* req) override
     {
+        std::lock_guard<std::mutex> lock(streamsMutex);
         ptz.append({handle, command, QByteArray(reinterpret_cast<const char*>(req), int(sizeof *req))});
         return ptzResult;
     }
@@ -250,6 +274,7 @@ public:
     std::function<void()> onQueryEx; // runs where the query runs, before it answers
     std::atomic<QThread*> queryExThread{nullptr};
     QList<Report> reports;
+    QList<Start> keyFrames; // askJoinKeyFrame's requests
     int shortageClears = 0;
     struct Ptz
     {
@@ -413,6 +438,20 @@ struct TestDevice
     TQDevice* device;
     TQGroupDevice* groupDevice;
 };
+
+// The device takes requests through its call gate, as with a session whose
+// handle is a stand-in.
+inline void openSession(TQDevice* device, void* handle = reinterpret_cast<void*>(0x77))
+{
+    device->callGate()->open(handle);
+}
+
+// Waits until what the live view handed the device's sender has run.
+inline bool sentAll(TQDevice* device)
+{
+    LiveDeviceSender* sender = LiveDeviceSender::of(device);
+    return QTest::qWaitFor([sender] { return sender->idle(); }, 10000);
+}
 
 // The three words of a 44-byte PTZ body.
 inline QList<uint32_t> ptzWords(const QByteArray& body)

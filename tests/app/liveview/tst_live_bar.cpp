@@ -370,6 +370,7 @@ void TestLiveBar::commandsActOnTheHoverCellAndSelectIt()
     BarWall w(m_group);
     QVERIFY(QTest::qWaitForWindowExposed(&w.wall));
     grantDevicePtz(w.dev.device);
+    openSession(w.dev.device);
     m_adapter->playedTime = 1700000000000000ull;
     w.wall.setSelectedVideo(w.cell(0));
     enter(w.cell(1));
@@ -388,6 +389,7 @@ void TestLiveBar::commandsActOnTheHoverCellAndSelectIt()
     WallPtzControl* road = w.bar()->ptzControl();
     QVERIFY(road->dialog()->isVisible());
     road->panel()->form().m_preset_play->click();
+    QVERIFY(sentAll(w.dev.device));
     QCOMPARE(m_adapter->ptz.size(), 1);
     QCOMPARE(ptzWords(m_adapter->ptz.last().body), (QList<uint32_t>{1, 1, 0}));
     w.wall.setSelectedVideo(nullptr);
@@ -587,6 +589,7 @@ void TestLiveBar::standAlonePtz()
 {
     ToastLog toasts;
     TestDevice dev(m_group, 1, 2);
+    openSession(dev.device);
     TQPreviewVideoForEmap window(dev.channel(1));
     TQVideoControlBar* bar = window.bar();
 
@@ -605,6 +608,7 @@ void TestLiveBar::standAlonePtz()
     panel->form().presettable->setCurrentCell(4, 0);
     panel->form().m_preset_edit->click();
     panel->form().m_pattern_play->click();
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(m_adapter->ptz.size(), 2);
     QCOMPARE(m_adapter->ptz.at(0).command, uint32_t(PtzControlRequest::SetPreset));
     QCOMPARE(ptzWords(m_adapter->ptz.at(0).body), (QList<uint32_t>{1, 5, 0}));
@@ -616,6 +620,7 @@ void TestLiveBar::standAlonePtz()
 
     m_adapter->ptzResult = 1;
     panel->form().m_pattern_stop->click();
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(toasts.texts.last(), LoadStringFromID(560));
 }
 

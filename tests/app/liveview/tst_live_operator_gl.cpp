@@ -1,6 +1,8 @@
 // The live view as the operator uses it: the real client on the demo
 // devices, devices dragged from the channel tree onto the wall, and what the
 // tiles show read from the screen's pixels.
+#include "LiveOnScreen.h"
+
 #include <OperatorClient.h>
 
 #include <PreviewVideoFrame.h>
@@ -12,37 +14,6 @@
 #include <QMenu>
 #include <QTreeView>
 #include <QtTest>
-
-#include <algorithm>
-
-namespace {
-
-// The wall's cells on screen, row by row.
-QList<PreviewVideoFrame*> cellsOnScreen(QWidget* main)
-{
-    QList<PreviewVideoFrame*> cells;
-    for (PreviewVideoFrame* c : main->findChildren<PreviewVideoFrame*>())
-        if (c->isVisible() && !c->visibleRegion().isEmpty())
-            cells << c;
-    std::sort(cells.begin(), cells.end(), [](QWidget* a, QWidget* b) {
-        const QPoint pa = a->mapToGlobal(QPoint(0, 0)), pb = b->mapToGlobal(QPoint(0, 0));
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
-    return cells;
-}
-
-// A picture, not a background: the idle tile is one colour (with a logo at
-// most in a few), a decoded picture has many.
-bool showsPicture(const QImage& tile)
-{
-    QSet<QRgb> colours;
-    for (int y = 4; y < tile.height() - 4; y += 3)
-        for (int x = 4; x < tile.width() - 4; x += 3)
-            colours.insert(tile.pixel(x, y) & 0xF0F0F0);
-    return colours.size() > 24;
-}
-
-} // namespace
 
 class TestLiveOperatorGl : public QObject
 {

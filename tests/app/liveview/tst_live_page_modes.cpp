@@ -550,6 +550,7 @@ void TestLivePageModes::ptzDialogFollowsTheRights()
     Widget_MainView_PTZ* docked = page.dockedPtzPanel();
     QVERIFY(docked);
     docked->form().m_pattern_play->click();
+    QVERIFY(sentAll(world.device()));
     QCOMPARE(world.adapter.ptz.size(), 1);
     QCOMPARE(world.adapter.ptz.first().command, 51u);
     wall->setSelectedVideo(wall->cells().at(3));

@@ -91,6 +91,7 @@ struct PtzWall
         : dev(group, 1, count)
         , road(*wall.controlBar()->ptzControl())
     {
+        openSession(dev.device);
         wall.setLayout(*TQVideoScreenLayoutManager::instance()->getLayout(1));
         wall.openChannels(dev.channels());
         wall.setSelectedVideo(wall.cells().at(selected));
@@ -386,8 +387,10 @@ void TestLivePtz::clearNeedsAMarkAndAConfirmation()
 
     // A set that was sent marks the row; setting again keeps the mark.
     panel.form().m_preset_edit->click();
+    QVERIFY(sentAll(w.dev.device));
     QCOMPARE(t->item(4, 1)->text(), QStringLiteral("Preset completed"));
     panel.form().m_preset_edit->click();
+    QVERIFY(sentAll(w.dev.device));
     QCOMPARE(t->item(4, 1)->text(), QStringLiteral("Preset completed"));
 
     answerNextDialog(false);
@@ -398,6 +401,7 @@ void TestLivePtz::clearNeedsAMarkAndAConfirmation()
     answerNextDialog(true);
     panel.form().m_preset_delete->click();
     QCOMPARE(calls(preset).last(), (QList<uint>{4, 92}));
+    QVERIFY(sentAll(w.dev.device));
     QVERIFY(t->item(4, 1)->text().isEmpty());
     QCOMPARE(m_adapter->ptz.last().command, 92u);
     QCOMPARE(ptzWords(m_adapter->ptz.last().body), (QList<uint32_t>{0, 5, 0}));
@@ -433,6 +437,7 @@ void TestLivePtz::requestsCarryChannelAndValues()
     mouse(docked.form().left_bottom_right, QEvent::MouseButtonPress);
     road.panel()->form().m_preset_play->click();
     docked.form().m_pattern_stop->click();
+    QVERIFY(sentAll(w.dev.device));
     QCOMPARE(m_adapter->ptz.size(), 3);
     const std::pair<uint32_t, QList<uint32_t>> expected[] = {
         {8, {2, 0, 50}},
@@ -450,12 +455,14 @@ void TestLivePtz::requestsCarryChannelAndValues()
     // A set from the docked panel marks the dialog's panel.
     docked.form().presettable->setCurrentCell(0, 0);
     docked.form().m_preset_edit->click();
+    QVERIFY(sentAll(w.dev.device));
     QCOMPARE(road.panel()->form().presettable->item(0, 1)->text(), QStringLiteral("Preset completed"));
     QVERIFY(docked.form().presettable->item(0, 1)->text().isEmpty());
 
     // Without a selected cell nothing is sent.
     wall.setSelectedVideo(nullptr);
     docked.form().m_pattern_play->click();
+    QVERIFY(sentAll(w.dev.device));
     QCOMPARE(m_adapter->ptz.size(), 4);
 }
 
@@ -466,6 +473,7 @@ void TestLivePtz::failedRequestToastsAndLeavesTheMarks()
     WallPtzControl& road = w.road;
     m_adapter->ptzResult = 1;
     road.panel()->form().m_preset_edit->click();
+    QVERIFY(sentAll(w.dev.device));
     QVERIFY(road.panel()->form().presettable->item(0, 1)->text().isEmpty());
     QCOMPARE(toasts.texts, QStringList{LoadStringFromID(763)});
 }
@@ -552,6 +560,7 @@ void TestLivePtz::cruiseNamesTheFirstCruiseWhateverTheValue()
     PtzWall w(m_group, 3, 1);
     w.road.ptzCruiseCtrl(1, 5);
     w.road.ptzCruiseCtrl(0, 7);
+    QVERIFY(sentAll(w.dev.device));
     QCOMPARE(m_adapter->ptz.size(), 2);
     QCOMPARE(m_adapter->ptz.at(0).command, 51u);
     QCOMPARE(ptzWords(m_adapter->ptz.at(0).body), (QList<uint32_t>{1, 1, 1}));

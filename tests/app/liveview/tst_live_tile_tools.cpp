@@ -84,10 +84,13 @@ QList<int> values(const _LINE_INFO_& l)
 }
 
 // A report-205 block for one channel with one tripwire (one direction).
-void answer(PreviewVideo* tile, const QByteArray& bytes)
+// The device's answer to the last device-side test, as the adapter posts it:
+// to the receiver and with the user pointer the query named.
+void answer(const FakeLiveAdapter& adapter, const QByteArray& bytes)
 {
-    QAlaramEvent e(QTQEvent::RemoteTest, 336, bytes.constData(), uint32_t(bytes.size()), tile);
-    QApplication::sendEvent(tile, &e);
+    const FakeLiveAdapter::Report& asked = adapter.reports.last();
+    QAlaramEvent e(QTQEvent::RemoteTest, 336, bytes.constData(), uint32_t(bytes.size()), asked.user);
+    QApplication::sendEvent(asked.receiver, &e);
 }
 
 SolePEAAlarmRpt tripwireBlock(int x1, int y1, int x2, int y2)
@@ -348,6 +351,7 @@ void TestLiveTileTools::zeroChannelDecisions()
 void TestLiveTileTools::zeroChannelQueryAndAnswer()
 {
     TestDevice dev(m_group, 1, 4);
+    openSession(dev.device);
     ToastLog toasts;
     TQVideoScreen wall;
     wall.resize(800, 800);
@@ -364,13 +368,15 @@ void TestLiveTileTools::zeroChannelQueryAndAnswer()
     drag(tile->surface(), QStringLiteral("p %1,%2; r %1,%2").arg(press.x()).arg(press.y()));
     QCOMPARE(tile->lastPress(), press);
     tile->processZeroChnPlay(false);
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(m_adapter->reports.size(), 1);
     QCOMPARE(int(m_adapter->reports.at(0).type), 336);
     QCOMPARE(m_adapter->reports.at(0).body, QByteArray(40, '\0'));
 
     // The answer: layout 4, the top-right picture clicked shows channel 11
     // alone in the cell; the wall keeps its layout.
-    answer(tile, zeroAnswer(4, 0));
+    answer(*m_adapter, zeroAnswer(4, 0));
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(m_adapter->commands.size(), 1);
     const FakeLiveAdapter::Command c = m_adapter->commands.at(0);
     QCOMPARE(c.type, 336);
@@ -384,20 +390,25 @@ void TestLiveTileTools::zeroChannelQueryAndAnswer()
     QVERIFY(!wall.isEnlarged());
 
     // A second answer without a query changes nothing.
-    answer(tile, zeroAnswer(4, 1));
+    answer(*m_adapter, zeroAnswer(4, 1));
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(m_adapter->commands.size(), 1);
 
     // Single now: from the layout the click only enlarges the cell.
     tile->processZeroChnPlay(false);
-    answer(tile, zeroAnswer(4, 1));
+    QVERIFY(sentAll(dev.device));
+    answer(*m_adapter, zeroAnswer(4, 1));
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(m_adapter->commands.size(), 1);
     QVERIFY(wall.isEnlarged());
 
     // A refused query: the toast, and no answer is waited for.
     m_adapter->remoteTestResult = 1;
     tile->processZeroChnPlay(true);
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(toasts.texts, QStringList{QStringLiteral("Zero-channel mode changed fail,please retry or give up!")});
-    answer(tile, zeroAnswer(4, 1));
+    answer(*m_adapter, zeroAnswer(4, 1));
+    QVERIFY(sentAll(dev.device));
     QCOMPARE(m_adapter->commands.size(), 1);
     QVERIFY(wall.isEnlarged());
 }
@@ -406,17 +417,26 @@ void TestLiveTileTools::zeroChannelAnswerNeverReachesADeletedTile()
 {
     TestDevice dev(m_group, 1, 2);
     auto tile = playingTile(dev);
-    void* handle = tile->adapterHandle();
     tile.reset();
     // Nothing was asked: nothing to forget.
     QVERIFY(m_adapter->testStops.isEmpty());
 
+    openSession(dev.device);
     tile = playingTile(dev);
     tile->processZeroChnPlay(false);
     tile.reset();
+    // Withdrawn after the query, in the order the device's sender keeps.
+    QVERIFY(sentAll(dev.device));
+    QCOMPARE(m_adapter->reports.size(), 1);
     QCOMPARE(m_adapter->testStops.size(), 1);
-    QCOMPARE(m_adapter->testStops.at(0).first, handle);
+    QCOMPARE(m_adapter->testStops.at(0).first, reinterpret_cast<void*>(0x77)); // the session's
     QCOMPARE(m_adapter->testStops.at(0).second, 336);
+    // An answer that comes anyway finds no tile: the query named the device's
+    // sender, which outlives the tile.
+    QVERIFY(m_adapter->reports.last().receiver != nullptr);
+    answer(*m_adapter, zeroAnswer(4, 0));
+    QVERIFY(sentAll(dev.device));
+    QVERIFY(m_adapter->commands.isEmpty());
 }
 
 void TestLiveTileTools::convertPos_data()

@@ -269,6 +269,8 @@ void TestLiveTileToolsGl::answerToADeletedTileGoesToNoOne()
     void* handle = m_wall->cells().at(0)->tile()->adapterHandle();
     m_wall->maxmizeOrRestoreVideo(false);
     m_wall.reset();
+    // The query and its withdrawal go out through the device's sender.
+    QTRY_VERIFY(LiveDeviceSender::of(m_dev->device)->idle());
     // The device answers two seconds after the query; the query still
     // waits, with no one to tell: a new receiver can take its answer.
     Probe probe;

@@ -872,19 +872,31 @@ void TestLiveWall::channelReportGoesToTheDevicesOnThePage()
     // Byte 220 of the login reply: the device takes the live-channel report.
     const_cast<TQLoginReply&>(a.device->loginReply()).bytes()[220] = 1;
     const_cast<TQLoginReply&>(b.device->loginReply()).bytes()[220] = 1;
+    openSession(a.device, reinterpret_cast<void*>(0xa));
+    openSession(b.device, reinterpret_cast<void*>(0xb));
+    openSession(quiet.device, reinterpret_cast<void*>(0xc));
     TQVideoScreen wall;
     wall.setLayout(layout(1));
     wall.openChannels({a.channel(2), b.channel(0), quiet.channel(0), nullptr, a.channel(1), b.channel(1)});
     QCOMPARE(wall.cells().at(4)->getChannel(), b.channel(1));
 
-    auto masks = [this] {
+    // Each device's reports in the order it got them, the device named by
+    // its session's handle.
+    auto masks = [&] {
+        for (TestDevice* d : {&a, &b, &quiet})
+            if (!sentAll(d->device))
+                return QList<quint32>{0xdead};
         QList<quint32> out;
-        for (const FakeLiveAdapter::Report& r : m_adapter->reports) {
-            if (r.type == 402 && r.body.size() == 36 && qFromLittleEndian<quint32>(r.body.constData()) == 36)
-                out.append(qFromLittleEndian<quint32>(r.body.constData() + 4));
-        }
+        for (void* handle : {reinterpret_cast<void*>(0xa), reinterpret_cast<void*>(0xb),
+                             reinterpret_cast<void*>(0xc)})
+            for (const FakeLiveAdapter::Report& r : m_adapter->reports) {
+                if (r.handle == handle && r.type == 402 && r.body.size() == 36
+                    && qFromLittleEndian<quint32>(r.body.constData()) == 36)
+                    out.append(qFromLittleEndian<quint32>(r.body.constData() + 4));
+            }
         return out;
     };
+    QVERIFY(sentAll(a.device) && sentAll(b.device));
     m_adapter->reports.clear();
     wall.restoreLayout(0);
     QCOMPARE(masks(), (QList<quint32>{0x6, 0x1}));
