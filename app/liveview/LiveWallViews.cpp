@@ -60,13 +60,15 @@ void LiveWallViews::stopChannelPreview(TQGroupChannel* channel)
 
 bool LiveWallViews::videoLossTile(TQDevice* device, int channel)
 {
-    return device && PreviewMap::getPreviewVideo(devch_index{device->ID, quint16(channel)});
+    return device && !PreviewMap::tilesOf(devch_index{device->ID, quint16(channel)}).isEmpty();
 }
 
 void LiveWallViews::setTileVideoLoss(TQDevice* device, int channel, bool lost)
 {
     if (!device)
         return;
-    if (PreviewVideo* tile = PreviewMap::getPreviewVideo(devch_index{device->ID, quint16(channel)}))
+    // The same camera may be open in several tiles, through the groups it
+    // is placed in: each shows the loss.
+    for (PreviewVideo* tile : PreviewMap::tilesOf(devch_index{device->ID, quint16(channel)}))
         tile->videolossState(lost);
 }

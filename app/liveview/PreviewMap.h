@@ -1,10 +1,13 @@
-// The two process-wide maps from channels to the live tiles of wall cells
-// that show them: by group channel, and by device channel (device database
-// id, channel number) for the device message hub, which knows only the
-// latter. Tiles keep them up to date as they bind and unbind channels; tiles
-// of the stand-alone live window are never entered. GUI thread only.
+// The process-wide map from channels to the live tiles of wall cells that
+// show them. The device message hub knows only device channels (device
+// database id, channel number), and one device channel may be shown through
+// several group channels (the device placed in two groups): its tiles are
+// found through the same map, so that closing one tile cannot lose another.
+// Tiles keep the map up to date as they bind and unbind channels; tiles of
+// the stand-alone live window are never entered. GUI thread only.
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 
@@ -30,23 +33,24 @@ class PreviewMap : public QObject
 {
     Q_OBJECT
 public:
-    // A channel already mapped keeps its first tile. The device-channel
-    // entry goes to the latest tile, and only for a stored device.
+    // A channel already mapped keeps its first tile.
     static void mapChToVideo(TQGroupChannel* channel, PreviewVideo* tile);
-    // Removes the channel's entry and its device-channel entry, which two
-    // group channels of one device channel share.
+    // Removes the channel's entry; the tiles of other group channels of the
+    // same device channel stay.
     static void breakChToVideoMap(TQGroupChannel* channel);
     // Removes every entry that names tile; a tile that goes away calls it,
     // so no entry outlives the tile.
     static void forgetVideo(PreviewVideo* tile);
 
     static PreviewVideo* getPreviewVideo(TQGroupChannel* channel);
-    static PreviewVideo* getPreviewVideo(const devch_index& key);
+    // Every tile that shows the device channel, through any group channel;
+    // only stored devices (id not -1) are found.
+    static QList<PreviewVideo*> tilesOf(const devch_index& key);
 
     static const QMap<TQGroupChannel*, PreviewVideo*>& channels() { return channelToVideo; }
-    static int deviceChannelCount() { return chToVideo.size(); }
+    // The device channels shown, counted once each.
+    static int deviceChannelCount();
 
 private:
     static QMap<TQGroupChannel*, PreviewVideo*> channelToVideo;
-    static QMap<devch_index, PreviewVideo*> chToVideo;
 };

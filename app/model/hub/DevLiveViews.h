@@ -32,7 +32,8 @@ public:
     // Whether a live tile shows channel (a device's channel number) and
     // reacts to video loss.
     virtual bool videoLossTile(TQDevice* device, int channel) { return false; }
-    // That tile marks itself and stops (lost), or plays again.
+    // Every tile that shows it marks itself and stops (lost), or plays
+    // again.
     virtual void setTileVideoLoss(TQDevice* device, int channel, bool lost) {}
     // Sets each live-view page's sound button to its selected tile's sound.
     virtual void syncSoundButtons() {}

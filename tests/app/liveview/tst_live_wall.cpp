@@ -112,11 +112,12 @@ private slots:
     void recordingWithoutFramesIsDeleted();
     void statusMarksReachThePlayInstance();
     void colourMaskOfHighChannels();
-    void previewMapKeepsFirstTileAndSharesDeviceChannel();
+    void previewMapFindsEveryTileOfADeviceChannel();
     void destroyedTileStopsAndLeavesTheMaps();
     void deletedChannelLeavesTheMaps();
     void channelReportGoesToTheDevicesOnThePage();
     void hubFindsCellsAndTiles();
+    void videoLossReachesTheCameraInEveryTile();
 
 private:
     std::unique_ptr<LiveFakes> m_fakes;
@@ -802,7 +803,7 @@ void TestLiveWall::colourMaskOfHighChannels()
     }
 }
 
-void TestLiveWall::previewMapKeepsFirstTileAndSharesDeviceChannel()
+void TestLiveWall::previewMapFindsEveryTileOfADeviceChannel()
 {
     TestDevice dev(m_group, 1, 2);
     TQGroup other(QStringLiteral("h"), 1, nullptr);
@@ -816,16 +817,28 @@ void TestLiveWall::previewMapKeepsFirstTileAndSharesDeviceChannel()
     PreviewMap::mapChToVideo(dev.channel(0), &b);
     QCOMPARE(PreviewMap::getPreviewVideo(dev.channel(0)), &a);
     PreviewMap::mapChToVideo(again.channel(0), &b);
-    QCOMPARE(PreviewMap::getPreviewVideo(devch_index{1, 0}), &b);
+    QList<PreviewVideo*> both = PreviewMap::tilesOf(devch_index{1, 0});
+    std::sort(both.begin(), both.end());
+    QList<PreviewVideo*> expected{&a, &b};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(both, expected);
+    QCOMPARE(PreviewMap::deviceChannelCount(), 1);
+    // Closing one tile leaves the other found by its device channel, so the
+    // hub's video loss still reaches it.
     PreviewMap::breakChToVideoMap(dev.channel(0));
-    QVERIFY(!PreviewMap::getPreviewVideo(devch_index{1, 0}));
+    QCOMPARE(PreviewMap::tilesOf(devch_index{1, 0}), QList<PreviewVideo*>{&b});
     QCOMPARE(PreviewMap::getPreviewVideo(again.channel(0)), &b);
-    // A device not yet stored has no device-channel entry.
+    PreviewMap::mapChToVideo(dev.channel(0), &a);
+    PreviewMap::breakChToVideoMap(again.channel(0));
+    QCOMPARE(PreviewMap::tilesOf(devch_index{1, 0}), QList<PreviewVideo*>{&a});
+    PreviewMap::breakChToVideoMap(dev.channel(0));
+    QVERIFY(PreviewMap::tilesOf(devch_index{1, 0}).isEmpty());
+    // A device not yet stored is not found by device channel.
     dev.device->ID = -1;
     PreviewMap::mapChToVideo(dev.channel(1), &a);
     QCOMPARE(PreviewMap::deviceChannelCount(), 0);
+    QVERIFY(PreviewMap::tilesOf(devch_index{-1, 1}).isEmpty());
     dev.device->ID = 1;
-    PreviewMap::breakChToVideoMap(again.channel(0));
     PreviewMap::breakChToVideoMap(dev.channel(1));
     for (TQGroupChannel* ch : again.channels())
         ch->m_device = again.device;
@@ -937,6 +950,52 @@ void TestLiveWall::hubFindsCellsAndTiles()
     QVERIFY(!first.cells().at(0)->getChannel());
     views.stopCellPreview(99); // no such cell
     QVERIFY(m_adapter->live.isEmpty());
+}
+
+// One camera placed in two groups and open in two cells: closing either cell
+// leaves the other marked and stopped by the camera's video loss, and
+// playing again when it ends.
+void TestLiveWall::videoLossReachesTheCameraInEveryTile()
+{
+    for (int closed : {0, 1}) {
+        TestDevice dev(m_group, 1, 2);
+        TQGroup other(QStringLiteral("second"), 1, nullptr);
+        TestDevice again(&other, 2, 2);
+        for (TQGroupChannel* ch : again.channels())
+            ch->m_device = dev.device;
+        again.groupDevice->setRealDevice(dev.device);
+        openSession(dev.device);
+        m_adapter->keyFrames.clear();
+        TQVideoScreen wall;
+        wall.setLayout(layout(1));
+        wall.cells().at(0)->setChannel(dev.channel(0));
+        wall.cells().at(1)->setChannel(again.channel(0));
+        QCOMPARE(m_adapter->live.size(), 2);
+        // The second tile joined the stream the first opened: it asked the
+        // device for a key frame, through the device's sender.
+        QVERIFY(sentAll(dev.device));
+        QCOMPARE(m_adapter->keyFrames.size(), 1);
+        QCOMPARE(m_adapter->keyFrames.at(0).preview.channel, 0u);
+        // The stand-in session ends: stops go to the device's own (null)
+        // connection again.
+        dev.device->callGate()->closeAndWait();
+        wall.cells().at(closed)->stopPreview();
+        PreviewVideoFrame* open = wall.cells().at(1 - closed);
+        QVERIFY(open->getChannel());
+
+
+        LiveWallViews views;
+        QVERIFY(views.videoLossTile(dev.device, 0));
+        views.setTileVideoLoss(dev.device, 0, true);
+        QVERIFY2(open->tile()->isPaused(), closed ? "first group's tile" : "second group's tile");
+        QVERIFY(m_adapter->live.isEmpty());
+        views.setTileVideoLoss(dev.device, 0, false);
+        QCOMPARE(m_adapter->live.size(), 1);
+        open->stopPreview();
+        for (TQGroupChannel* ch : again.channels())
+            ch->m_device = again.device;
+        again.groupDevice->setRealDevice(again.device);
+    }
 }
 
 QTEST_MAIN(TestLiveWall)
