@@ -52,6 +52,14 @@ Widget_ConfirmBox::Widget_ConfirmBox(const QString& message, QWidget* parent, bo
     m_pBtnCancel->setText(LoadStringFromID(1496));
 }
 
+Widget_ConfirmBox* Widget_ConfirmBox::notice(const QString& message, QWidget* parent)
+{
+    auto* box = new Widget_ConfirmBox(message, parent);
+    box->m_pBtnYes->setText(LoadStringFromID(1495));
+    box->m_pBtnCancel->hide();
+    return box;
+}
+
 bool Widget_ConfirmBox::isChecked() const
 {
     return m_checkBox->isChecked();

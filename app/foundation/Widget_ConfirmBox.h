@@ -1,6 +1,8 @@
 // The question box: a message, Yes and Cancel, and an optional check box.
 // Yes (and Return or Enter reaching the box) ends the frame with 0; Cancel,
-// the close button, Escape and a close event end it with -1.
+// the close button, Escape and a close event end it with -1. A box that only
+// informs (notice()) offers one button, OK, in Yes's place: there is nothing
+// to decline.
 #pragma once
 
 #include "Widget_DialogBase.h"
@@ -17,6 +19,9 @@ class Widget_ConfirmBox : public Widget_DialogBase
 public:
     Widget_ConfirmBox(const QString& message, QWidget* parent = nullptr,
                       bool withCheckBox = false, const QString& checkBoxText = QString());
+
+    // A box that tells the message and asks nothing.
+    static Widget_ConfirmBox* notice(const QString& message, QWidget* parent = nullptr);
 
     bool isChecked() const;
     // Escape must not answer "yes", which is 0 for this box.

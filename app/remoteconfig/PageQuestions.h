@@ -28,8 +28,8 @@ public:
         Q_UNUSED(title);
         return false;
     }
-    // A notice in the same box: whichever button closes it, the page goes
-    // on alike.
+    // A notice: the text under a title with OK alone; the page goes on
+    // once it is closed.
     virtual void tell(const QString& text, const QString& title)
     {
         Q_UNUSED(text);

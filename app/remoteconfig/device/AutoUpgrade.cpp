@@ -97,7 +97,9 @@ void AutoUpgrade::updateDialog(int answer)
         m_inform->deleteLater();
     // Not run in a loop of its own: the device session's report handler
     // that calls this must return, and the device may go meanwhile.
-    auto* box = new Dialog_Base(new Widget_ConfirmBox(message), QStringLiteral("Inform"), this);
+    // Only the offer asks; the other two answers only inform.
+    auto* box = new Dialog_Base(answer == 1 ? new Widget_ConfirmBox(message) : Widget_ConfirmBox::notice(message),
+                                QStringLiteral("Inform"), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_inform = box;
     QPointer<TQDevice> device = m_device;

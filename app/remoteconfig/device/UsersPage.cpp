@@ -487,11 +487,10 @@ void UsersPage::OnEnKillfocusEditUsername()
     if (allowed && UserRules::nameUnique(names(), shownChannel(), typed))
         return;
     const int text = allowed ? 744 : (typed.isEmpty() ? 742 : 743);
-    const bool confirmed = questions().ask(LoadStringFromID(text), LoadStringFromID(1631));
+    questions().tell(LoadStringFromID(text), LoadStringFromID(1631));
     const QByteArray* shown = m_users.item(shownChannel());
     name->setText(shown ? accountText(*shown, UserRecord::NameSlot) : QString());
-    if (confirmed)
-        name->setFocus();
+    name->setFocus();
 }
 
 void UsersPage::OnLbnSelchangeListUser(int row)

@@ -17,7 +17,7 @@ bool DialogQuestions::ask(const QString& text, const QString& title)
 
 void DialogQuestions::tell(const QString& text, const QString& title)
 {
-    Dialog_Base box(new Widget_ConfirmBox(text, nullptr, false), title);
+    Dialog_Base box(Widget_ConfirmBox::notice(text), title);
     box.exec();
 }
 

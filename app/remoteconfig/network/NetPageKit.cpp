@@ -74,7 +74,7 @@ RecordBinder::Binding& NetPageKit::text(RecordBinder& binder, LineEdit* field, R
     return binder.text(field, bytes);
 }
 
-bool NetPageKit::refuse(PageQuestions& questions, int text, int title)
+void NetPageKit::refuse(PageQuestions& questions, int text, int title)
 {
-    return questions.ask(LoadStringFromID(text), LoadStringFromID(title));
+    questions.tell(LoadStringFromID(text), LoadStringFromID(title));
 }

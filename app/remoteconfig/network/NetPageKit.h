@@ -35,7 +35,6 @@ public:
     // Binds a text field of width bytes and limits typing to width - 1
     // bytes, the writer's own bound.
     static RecordBinder::Binding& text(RecordBinder& binder, LineEdit* field, RecordBinder::Field bytes);
-    // Text `text` asked through the page's questions under title `title`;
-    // true when the operator confirmed it.
-    static bool refuse(PageQuestions& questions, int text, int title);
+    // Text `text` told through the page's questions under title `title`.
+    static void refuse(PageQuestions& questions, int text, int title);
 };

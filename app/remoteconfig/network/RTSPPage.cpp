@@ -119,7 +119,7 @@ PageResult RTSPPage::checkBeforeSave()
         return PageResult::Done;
     // After either refusal the operator starts again at the user name: the
     // two are the credentials RTSP clients give together.
-    if (NetPageKit::refuse(questions(), refusal, 1631))
-        user->setFocus(Qt::OtherFocusReason);
+    NetPageKit::refuse(questions(), refusal, 1631);
+    user->setFocus(Qt::OtherFocusReason);
     return PageResult::Failed;
 }
