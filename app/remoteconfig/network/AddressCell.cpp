@@ -4,6 +4,11 @@
 
 void AddressCell::show(QTableWidgetItem* cell, const FieldBytes& field, const RowPlace&)
 {
+    // Part of an address is none: what did not come is not shown as zeros.
+    if (!field.whole()) {
+        cell->setText(QString());
+        return;
+    }
     AddressText::Octets o{};
     const QByteArray came = field.bytes();
     for (int i = 0; i < 4 && i < came.size(); ++i)

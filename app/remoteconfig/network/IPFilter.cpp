@@ -5,6 +5,8 @@
 #include "NetPageKit.h"
 
 #include <CXmlLanguage.h>
+#include <PageQuestions.h>
+#include <TypedInput.h>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +17,8 @@
 
 namespace {
 constexpr int kIpFilterNumber = 0, kIpFilterAddress = 1, kIpFilterOn = 2;
+// "%1: an address starting with 0 ends the device's list ..."
+constexpr int kEndsTheList = 4930;
 } // namespace
 
 IPFilter::IPFilter(QWidget* parent)
@@ -63,7 +67,9 @@ IPFilter::IPFilter(QWidget* parent)
     m_entries->place(kIpFilterNumber, [](const RowPlace& p) { return QString::number(p.row + 1); })
         .cell(kIpFilterAddress, IpFilterEntry::Address, std::make_shared<AddressCell>(AddressText::Form::Padded))
         .check(kIpFilterOn, IpFilterEntry::On)
-        .rowsUntil(IpFilterEntry::FirstOctet, [](const FieldBytes& f) { return f.value() == 0; })
+        // Only an address that came tells the list's end: an entry cut short
+        // before it (an older firmware's) is a row kept as it came.
+        .rowsUntil(IpFilterEntry::FirstOctet, [](const FieldBytes& f) { return f.whole() && f.value() == 0; })
         .aligned(Qt::AlignCenter);
     binder().table(m_entries);
     connect(addButton, &QPushButton::clicked, this, &IPFilter::OnBtnAddClicked);
@@ -83,18 +89,6 @@ void IPFilter::OnInitDlg()
     table->setEditTriggers(QAbstractItemView::DoubleClicked);
 }
 
-QByteArray IPFilter::entryOf(const QByteArray& read, int row, const QByteArray& address, bool on)
-{
-    QByteArray entry = read.size() == EntrySize ? read : ParamRecords::emptyRecord(EntrySize);
-    namespace E = IpFilterEntry;
-    RecordBytes::write(entry, EveryRecord::SizeWord, EntrySize);
-    RecordBytes::write(entry, E::RowBit, 1u << (row % 32));
-    const int width = E::Address.width;
-    entry.replace(E::Address.offset, width, address.left(width).leftJustified(width, '\0'));
-    RecordBytes::write(entry, E::On, on ? 1 : 0);
-    return entry;
-}
-
 void IPFilter::OnBtnAddClicked()
 {
     m_entries->addRow();
@@ -108,27 +102,48 @@ void IPFilter::OnBtnDelClicked()
 PageResult IPFilter::checkBeforeSave()
 {
     for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* text = table->item(row, kIpFilterAddress);
-        if (!AddressText::parse(text ? text->text() : QString(), nullptr)) {
-            table->setCurrentCell(row, kIpFilterAddress);
-            NetPageKit::refuse(questions(), 371, 1632);
-            return PageResult::Failed;
-        }
+        const QTableWidgetItem* cell = table->item(row, kIpFilterAddress);
+        // An entry that came without its whole address goes back as it came.
+        if (cell && !(cell->flags() & Qt::ItemIsEnabled))
+            continue;
+        const QString why = refusal(cell ? cell->text() : QString(), addressName(row));
+        if (why.isEmpty())
+            continue;
+        table->setCurrentCell(row, kIpFilterAddress);
+        questions().tell(why, LoadStringFromID(1632));
+        return PageResult::Failed;
     }
     return PageResult::Done;
 }
 
+QString IPFilter::addressName(int row) const
+{
+    const QTableWidgetItem* header = table->horizontalHeaderItem(kIpFilterAddress);
+    return QStringLiteral("%1 %2").arg(TypedInput::fieldName(header ? header->text() : QString())).arg(row + 1);
+}
+
+QString IPFilter::refusal(const QString& typed, const QString& name)
+{
+    AddressText::Octets o{};
+    if (!AddressText::parse(typed, &o))
+        return TypedInput::notAnAddress(name);
+    // The device reads its list up to the first entry starting with 0: such
+    // an entry would hide itself and every entry after it.
+    if (o[0] == 0)
+        return LoadStringFromID(kEndsTheList).arg(TypedInput::fieldName(name));
+    return QString();
+}
+
 void IPFilter::recordsStored()
 {
-    // Every entry goes back at the layout's size, with its row's bit and its
-    // switch as 0 or 1.
-    QVector<QByteArray> entries;
+    // Each entry carries its row's bit and its switch as 0 or 1; one that
+    // came without them goes back byte for byte.
     for (int row = 0; row < m_filter.count(); ++row) {
-        QByteArray& e = *m_filter.item(row);
-        const FieldBytes address(&e, IpFilterEntry::Address, int(e.size()));
-        entries.append(entryOf(e, row, address.bytes(), RecordBytes::u8(e, IpFilterEntry::On) != 0));
+        const int came = m_filter.itemCame(row);
+        if (came < IpFilterEntry::On.end())
+            continue;
+        QByteArray* entry = m_filter.item(row);
+        RecordBytes::write(*entry, IpFilterEntry::RowBit, 1u << (row % 32));
+        RecordBytes::write(*entry, IpFilterEntry::On, RecordBytes::u8(*entry, IpFilterEntry::On) != 0 ? 1 : 0);
     }
-    m_filter.clearItems();
-    for (const QByteArray& e : std::as_const(entries))
-        *m_filter.append() = e;
 }

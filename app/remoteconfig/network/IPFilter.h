@@ -3,8 +3,10 @@
 // all-channels request). The table shows the entries up to the first whose
 // address starts with 0, the device's end of the list; a Save writes one
 // entry per row, and refuses a row whose address is not four decimal
-// numbers 0 to 255 (an empty one would end the list at the next read and
-// hide the rows after it).
+// numbers 0 to 255 or starts with 0 (either would end the list at the next
+// read and hide the rows after it). An entry the device sent without its
+// whole address and switch (an older firmware's shorter one) is a row whose
+// cells take no edit, and goes back as it came.
 #pragma once
 
 #include "IpFilterRecord.h"
@@ -30,10 +32,9 @@ public:
     QPushButton* deleteButton;
     QTableWidget* table;
 
-    // An entry of the table's row `row`, from the one it was read as (empty
-    // for an added row): the row's bit, the address and the switch set,
-    // the other bytes as read.
-    static QByteArray entryOf(const QByteArray& read, int row, const QByteArray& address, bool on);
+    // Why a typed address cannot be an entry of the list, naming the field
+    // `name`; "" when it can.
+    static QString refusal(const QString& typed, const QString& name);
 
 public slots:
     void OnBtnAddClicked();
@@ -45,6 +46,9 @@ protected:
     void recordsStored() override;
 
 private:
+    // The address cell of the row as a refusal names it ("IP Address 2").
+    QString addressName(int row) const;
+
     ParamRecords& m_filter;
     std::shared_ptr<RecordTable> m_entries;
 };

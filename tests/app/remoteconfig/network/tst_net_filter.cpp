@@ -23,8 +23,9 @@ namespace {
 constexpr int kIpFilter = 38, kSnmp = 40;
 
 // A filter of the given first address bytes (0 ends the list), each entry
-// with its row's bit and switched on.
-devsim::ParamSeed filterOf(const QVector<int>& firstBytes, uint8_t mode = 1)
+// with its row's bit and switched on; an entry of sizes[n] bytes comes cut
+// to them, its size word saying so (an older firmware's shorter entries).
+devsim::ParamSeed filterOf(const QVector<int>& firstBytes, uint8_t mode = 1, const QVector<int>& sizes = {})
 {
     devsim::ParamSeed s;
     s.paramType = 547;
@@ -42,6 +43,10 @@ devsim::ParamSeed filterOf(const QVector<int>& firstBytes, uint8_t mode = 1)
         e[10] = uint8_t(i / 256);
         e[11] = uint8_t(i % 256);
         e[12] = 1;
+        if (i < sizes.size()) {
+            e.resize(size_t(sizes[i]));
+            devsim::PutU32(e.data(), uint32_t(sizes[i]));
+        }
         s.items.push_back(e);
     }
     return s;
@@ -52,6 +57,14 @@ QStringList addresses(const QTableWidget* table)
     QStringList out;
     for (int r = 0; r < table->rowCount(); ++r)
         out << table->item(r, 1)->text();
+    return out;
+}
+
+QVector<QByteArray> itemsOf(const std::vector<devsim::Bytes>& items)
+{
+    QVector<QByteArray> out;
+    for (const devsim::Bytes& e : items)
+        out << toBytes(e);
     return out;
 }
 
@@ -67,6 +80,8 @@ private slots:
     void filterShowsTheListUpToItsEnd_data();
     void filterShowsTheListUpToItsEnd();
     void filterRowBitsWrapAt32();
+    void filterKeepsShortEntriesAsTheyCame_data();
+    void filterKeepsShortEntriesAsTheyCame();
     void filterRefusesAddresses_data();
     void filterRefusesAddresses();
     void filterEditsOfferSave_data();
@@ -131,43 +146,93 @@ void TestNetFilter::filterShowsTheListUpToItsEnd()
 
 void TestNetFilter::filterRowBitsWrapAt32()
 {
-    QVector<int> many(33, 10);
+    QVector<int> many(34, 10);
     IPFilter* page = openFilter(filterOf(many));
     QVERIFY(page);
-    QCOMPARE(page->table->rowCount(), 33);
+    QCOMPARE(page->table->rowCount(), 34);
     page->table->setCurrentCell(0, 0);
     page->OnBtnDelClicked();
     QVERIFY(m_f.save());
     const auto write = lastWrite(m_f.trip->sim(), 547);
-    QCOMPARE(int(write->items.size()), 32);
+    QCOMPARE(int(write->items.size()), 33);
     // Rows move up after the deletion and take their new row's bit; the
-    // 33rd row of a longer list would carry bit 0 again.
-    for (int n = 0; n < 32; ++n) {
+    // 33rd row carries bit 0 again.
+    for (int n = 0; n < 33; ++n) {
         const QByteArray e = toBytes(write->items[size_t(n)]);
-        QCOMPARE(RecordBytes::u32(e, 4), 1u << n);
+        QCOMPARE(RecordBytes::u32(e, 4), 1u << (n % 32));
         QCOMPARE(RecordBytes::u8(e, 11), quint8(n + 1));
     }
-    QCOMPARE(RecordBytes::u32(IPFilter::entryOf(QByteArray(), 32, QByteArray(4, '\1'), true), 4), 1u);
+}
+
+void TestNetFilter::filterKeepsShortEntriesAsTheyCame_data()
+{
+    QTest::addColumn<QVector<int>>("sizes");
+    QTest::addColumn<bool>("written"); // else the Save is refused, nothing written
+    QTest::newRow("every entry half its size") << QVector<int>{8, 8, 8, 8, 8} << true;
+    QTest::newRow("every entry its size word only") << QVector<int>{4, 4, 4, 4, 4} << true;
+    QTest::newRow("every entry short of its switch") << QVector<int>{12, 12, 12, 12, 12} << true;
+    // One list carries items of one size.
+    QTest::newRow("the second entry half its size") << QVector<int>{16, 8, 16, 16, 16} << false;
+}
+
+// Entries cut before their address or switch cannot be judged or shown
+// whole: the list is not ended at them, and an untouched table goes back
+// as it came, the mode changed.
+void TestNetFilter::filterKeepsShortEntriesAsTheyCame()
+{
+    QFETCH(QVector<int>, sizes);
+    QFETCH(bool, written);
+    const devsim::ParamSeed seed = filterOf({10, 11, 12, 13, 14}, 1, sizes);
+    IPFilter* page = openFilter(seed);
+    QVERIFY(page);
+    QCOMPARE(page->table->rowCount(), 5);
+    for (int r = 0; r < 5; ++r) {
+        const bool whole = sizes[r] >= 12;
+        QCOMPARE(bool(page->table->item(r, 1)->flags() & Qt::ItemIsEnabled), whole);
+        QCOMPARE(page->table->item(r, 1)->text().isEmpty(), !whole);
+    }
+    nettest::next(page->mode);
+    if (!written) {
+        BoxAnswer box;
+        const size_t before = m_f.writes();
+        QVERIFY(!m_f.save());
+        QCOMPARE(m_f.writes(), before);
+        QCOMPARE(itemsOf(m_f.trip->sim().params().current(547).items), itemsOf(seed.items));
+        return;
+    }
+    QVERIFY(m_f.save());
+    const auto write = lastWrite(m_f.trip->sim(), 547);
+    QVERIFY(write);
+    QCOMPARE(int(write->block[4]), 2);
+    QCOMPARE(itemsOf(write->items), itemsOf(seed.items));
 }
 
 void TestNetFilter::filterRefusesAddresses_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("empty") << "";
-    QTest::newRow("three parts") << "10.0.1";
-    QTest::newRow("above 255") << "192.168.1.300";
-    QTest::newRow("five parts") << "1.2.3.4.5";
+    QTest::addColumn<QString>("message");
+    const QString notAnAddress = TypedInput::notAnAddress(QStringLiteral("t355 2"));
+    const QString endsTheList = QStringLiteral("t4930");
+    QTest::newRow("empty") << "" << notAnAddress;
+    QTest::newRow("three parts") << "10.0.1" << notAnAddress;
+    QTest::newRow("above 255") << "192.168.1.300" << notAnAddress;
+    QTest::newRow("five parts") << "1.2.3.4.5" << notAnAddress;
+    // The device's list ends at an address starting with 0.
+    QTest::newRow("0.0.0.0") << "0.0.0.0" << endsTheList;
+    QTest::newRow("0.1.2.3") << "0.1.2.3" << endsTheList;
+    QTest::newRow("000.1.2.3") << "000.1.2.3" << endsTheList;
 }
 
 void TestNetFilter::filterRefusesAddresses()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, message);
     IPFilter* page = openFilter(filterOf({10, 11}));
     QVERIFY(page);
     page->table->item(1, 1)->setText(typed);
     BoxAnswer box;
     QVERIFY(m_f.refusedSave(&box));
-    QCOMPARE(box.text, QStringLiteral("t371"));
+    QCOMPARE(box.text, message);
     QCOMPARE(box.title, QStringLiteral("t1632"));
     QCOMPARE(page->table->currentRow(), 1);
 }
