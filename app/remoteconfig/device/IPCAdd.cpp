@@ -54,10 +54,8 @@ void IPCAdd::OnClickOk()
     // A text that is no address would go out empty, a port beyond 16 bits
     // or of letters as another number, and a camera without its user is
     // never added: the dialog stays open and says which field it refuses.
-    if (!IpcRules::isIpv4(m_pEditIP->text())) {
-        TypedInput::refuse(m_questions, m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
+    if (IpcDialogForm::refusedAddress(m_questions, m_pEditIP, m_channels))
         return;
-    }
     quint32 port = 0;
     if (!m_pEditPort->text().trimmed().isEmpty()) {
         const std::optional<qint64> typed = TypedInput::wholeNumber(m_pEditPort->text());
@@ -72,9 +70,11 @@ void IPCAdd::OnClickOk()
                            LoadStringFromID(kEmptyField).arg(TypedInput::fieldName(LoadStringFromID(45))));
         return;
     }
+    if (IpcDialogForm::refusedNetmask(m_questions, m_pNetmask))
+        return;
     QByteArray r = ParamRecords::emptyRecord(IpcChannelRecord::Size);
     IpcRules::setText(r, IpcChannelRecord::Address, IpcRules::normalised(m_pEditIP->text()));
-    RecordBytes::write(r, IpcChannelRecord::Netmask, IpcRules::netmaskOf(m_pNetmask->text()));
+    RecordBytes::write(r, IpcChannelRecord::Netmask, IpcRules::netmaskOf(m_pNetmask->text()).value_or(0));
     RecordBytes::write(r, IpcChannelRecord::Port, port);
     if (m_pComProtocol->currentIndex() >= 0)
         RecordBytes::write(r, IpcChannelRecord::Protocol, m_pComProtocol->currentData().toUInt());

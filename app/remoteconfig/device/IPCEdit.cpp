@@ -4,7 +4,6 @@
 #include "IpcRecordHolder.h"
 
 #include <CXmlLanguage.h>
-#include <Model_MsgHelper.h>
 #include <ParamRecords.h>
 #include <TypedInput.h>
 
@@ -92,10 +91,9 @@ void IPCEdit::SetInfo()
     m_pEditPwd->setText(m_shownPassword);
 }
 
-void IPCEdit::setCurrentIPCInfo(const QVector<QByteArray>& list, int ownEntry)
+void IPCEdit::setCurrentIPCInfo(const IpcDialogForm::Channels& channels)
 {
-    m_list = list;
-    m_ownEntry = ownEntry;
+    m_channels = channels;
 }
 
 void IPCEdit::OnClickOk()
@@ -103,21 +101,16 @@ void IPCEdit::OnClickOk()
     const QString typed = m_pEditIP->text();
     // A text that is no address would store an empty one and lose the
     // camera: the dialog stays open and says why.
-    if (!IpcRules::isIpv4(typed)) {
-        TypedInput::refuse(m_questions, m_pEditIP, TypedInput::notAnAddress(LoadStringFromID(175)));
+    if (IpcDialogForm::refusedAddress(m_questions, m_pEditIP, m_channels)
+        || IpcDialogForm::refusedNetmask(m_questions, m_pEditNetmask))
         return;
-    }
-    if (IpcRules::addressTaken(typed, m_list, m_ownEntry)) {
-        Msg() << LoadStringFromID(1768);
-        return;
-    }
     // Texts the operator left as shown go back byte for byte.
     if (m_pEditChAlias->text() != m_shownAlias)
         IpcRules::setText(m_record, IpcChannelRecord::Alias, m_pEditChAlias->text());
     if (m_pComAliasPos->currentIndex() != m_shownPosition)
         RecordBytes::write(m_record, IpcChannelRecord::AliasPosition, quint32(qMax(0, m_pComAliasPos->currentIndex())));
     IpcRules::setText(m_record, IpcChannelRecord::Address, IpcRules::normalised(typed));
-    RecordBytes::write(m_record, IpcChannelRecord::Netmask, IpcRules::netmaskOf(m_pEditNetmask->text()));
+    RecordBytes::write(m_record, IpcChannelRecord::Netmask, IpcRules::netmaskOf(m_pEditNetmask->text()).value_or(0));
     RecordBytes::write(m_record, IpcChannelRecord::Port, m_pEditPort->text().toUInt());
     if (m_pEditUser->text() != m_shownUser)
         IpcRules::setText(m_record, IpcChannelRecord::User, m_pEditUser->text());

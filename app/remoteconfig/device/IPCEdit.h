@@ -1,10 +1,12 @@
 // The IP channel edit dialog: one channel's camera (address, netmask, port,
 // user, password and, in edition BOMRIK, its protocol) edited on a copy of
-// its 448-byte record. OK hands the record back with result 1 unless the
-// address is refused: another channel's address typed differently, or a
-// text that is no address, keep the dialog open with a message saying why.
+// its 448-byte record. OK hands the record back with result 1 unless a text
+// is refused: an address another channel in use has (however written), a
+// text that is no address, or a netmask that is not four numbers 0 to 255
+// keep the dialog open with a message naming the field.
 #pragma once
 
+#include "IpcDialogForm.h"
 #include "IpcRules.h"
 
 #include <Widget_DialogBase.h>
@@ -28,9 +30,9 @@ public:
     IPCEdit(const QByteArray& record, quint32 protocolMask, bool customProtocols, const QStringList& customNames,
             bool writesProtocol, PageQuestions& questions, QWidget* parent = nullptr);
 
-    // The page's whole channel list and the entry being edited, for the
-    // address test.
-    void setCurrentIPCInfo(const QVector<QByteArray>& list, int ownEntry);
+    // The page's whole channel list, the entry being edited and the
+    // channels' names, for the address test.
+    void setCurrentIPCInfo(const IpcDialogForm::Channels& channels);
 
     QLineEdit* m_pEditChannel;
     QLineEdit* m_pEditChAlias;
@@ -53,8 +55,7 @@ private:
     void SetInfo();
 
     QByteArray m_record;
-    QVector<QByteArray> m_list;
-    int m_ownEntry = -1;
+    IpcDialogForm::Channels m_channels;
     bool m_writesProtocol;
     QString m_shownAlias, m_shownUser, m_shownPassword;
     int m_shownPosition = 0;

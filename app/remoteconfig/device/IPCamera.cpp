@@ -143,6 +143,18 @@ int IPCamera::entryOfRow(int row) const
     return entry < m_list.count() ? entry : -1;
 }
 
+IpcDialogForm::Channels IPCamera::channelsFor(int ownEntry) const
+{
+    IpcDialogForm::Channels channels;
+    channels.list = m_list.items();
+    channels.ownEntry = ownEntry;
+    // A channel is named as its row is (rows may start past the analog
+    // channels' entries).
+    const int offset = m_offset;
+    channels.name = [offset](int entry) { return LoadStringFromID(1487) + QString::number(entry - offset + 1); };
+    return channels;
+}
+
 void IPCamera::recordsShown()
 {
     QSignalBlocker block(table);
@@ -257,7 +269,7 @@ void IPCamera::edit(int row)
         const RemoteDeviceFacts f = facts();
         auto* dialog = new IPCEdit(*m_list.item(entry), f.cameraProtocols, f.customProtocols, names,
                                    f.editions.bomrik, questions());
-        dialog->setCurrentIPCInfo(m_list.items(), entry);
+        dialog->setCurrentIPCInfo(channelsFor(entry));
         const PageQuestions::FormAnswer answer = questions().showForm(dialog, LoadStringFromID(202));
         const QByteArray record = ipcCameraRecord(answer);
         if (answer.code != ResultAccepted || record.size() != C::Size || entryOfRow(row) != entry) {
@@ -306,8 +318,9 @@ void IPCamera::add(int row)
         }
         readProtocols([this, row](const QStringList& names) {
             const RemoteDeviceFacts f = facts();
-            const PageQuestions::FormAnswer answer = questions().showForm(
-                new IPCAdd(f.cameraProtocols, f.customProtocols, names, questions()), LoadStringFromID(202));
+            auto* dialog = new IPCAdd(f.cameraProtocols, f.customProtocols, names, questions());
+            dialog->setCurrentIPCInfo(channelsFor(entryOfRow(row)));
+            const PageQuestions::FormAnswer answer = questions().showForm(dialog, LoadStringFromID(202));
             const QByteArray record = ipcCameraRecord(answer);
             const int entry = entryOfRow(row);
             if (answer.code != ResultAccepted || record.size() != C::Size || entry < 0) {

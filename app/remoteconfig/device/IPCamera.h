@@ -7,6 +7,8 @@
 // what a removal came to is said in the dialog's status line.
 #pragma once
 
+#include "IpcDialogForm.h"
+
 #include <RecordPage.h>
 
 #include <QVector>
@@ -75,6 +77,8 @@ private:
     void reportRemoval(PageResult result);
     void end(PageResult result);
     bool locked(int row) const;
+    // The channels a dialog's typed address is held against.
+    IpcDialogForm::Channels channelsFor(int ownEntry) const;
 
     ParamRecords& m_list;
     ParamRecords& m_write;

@@ -2,6 +2,7 @@
 
 #include <FieldBytes.h>
 #include <ParamRecords.h>
+#include <TypedInput.h>
 
 #include <QRegularExpression>
 
@@ -93,31 +94,29 @@ QString normalised(const QString& text)
     return QString::asprintf("%d.%d.%d.%d", values[0], values[1], values[2], values[3]);
 }
 
-bool addressTaken(const QString& typed, const QVector<QByteArray>& list, int ownEntry)
+int addressTakenBy(const QString& typed, const QVector<QByteArray>& list, int ownEntry)
 {
     const QString mine = normalised(typed);
     if (mine.isEmpty())
-        return false;
+        return -1;
     for (int i = 0; i < list.size(); ++i) {
-        if (i == ownEntry)
+        // A free channel's record may still hold the camera it had.
+        if (i == ownEntry || RecordBytes::u8(list[i], IpcChannelRecord::InUse) == 0)
             continue;
-        const QString theirs = normalised(text(list[i], IpcChannelRecord::Address));
-        if (theirs == mine && typed != theirs)
-            return true;
+        if (normalised(text(list[i], IpcChannelRecord::Address)) == mine)
+            return i;
     }
-    return false;
+    return -1;
 }
 
-quint32 netmaskOf(const QString& text)
+std::optional<quint32> netmaskOf(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char('.'));
+    const std::optional<std::array<quint8, 4>> octets = TypedInput::addressOctets(text);
+    if (!octets)
+        return std::nullopt;
     quint32 mask = 0;
-    for (int k = 0; k < parts.size() && k < 4; ++k) {
-        bool ok = false;
-        const int v = parts[k].toInt(&ok, 10);
-        const quint32 byte = ok ? quint32(((v % 256) + 256) % 256) : 0;
-        mask |= byte << (8 * k);
-    }
+    for (int k = 0; k < 4; ++k)
+        mask |= quint32((*octets)[size_t(k)]) << (8 * k);
     return mask;
 }
 

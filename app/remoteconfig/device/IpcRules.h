@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 namespace IpcRules {
 
@@ -58,13 +59,13 @@ bool isIpv4(const QString& text);
 // groups 0); empty for a text that is no address: a fifth group, a group
 // of other characters or one beyond 255.
 QString normalised(const QString& text);
-// Whether another channel of the list already has the address (typed
-// differently): the edit dialog's refusal. The edited channel's own entry
-// is skipped.
-bool addressTaken(const QString& typed, const QVector<QByteArray>& list, int ownEntry);
-// Netmask text: the first four parts at '.', each a decimal number modulo
-// 256 (0 when not a number), byte k from part k; later parts are ignored.
-quint32 netmaskOf(const QString& text);
+// The list entry of another channel in use that already has the address,
+// however either is written; -1 when none. The edited channel's own entry
+// (-1: none) is skipped.
+int addressTakenBy(const QString& typed, const QVector<QByteArray>& list, int ownEntry);
+// Netmask text: four dotted numbers 0 to 255, byte k from part k; none for
+// any other text (never a part wrapped or filled in).
+std::optional<quint32> netmaskOf(const QString& text);
 QString netmaskText(quint32 netmask);
 // A u32 address (first octet lowest) as "%03d.%03d.%03d.%03d".
 QString paddedAddress(quint32 address);

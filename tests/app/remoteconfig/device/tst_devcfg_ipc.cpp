@@ -400,41 +400,50 @@ void TestIpcPage::duplicateAddress_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("own");  // the edited channel's stored address
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("another channel's address typed with zeros") << "192.168.001.010" << "10.0.0.9" << true;
-    QTest::newRow("another channel's address as it is stored") << "192.168.1.10" << "10.0.0.9" << false;
-    QTest::newRow("own address with leading zeros, unchanged") << "010.000.000.009" << "010.000.000.009" << false;
-    QTest::newRow("an address no channel has") << "10.9.9.9" << "10.0.0.9" << false;
+    QTest::addColumn<int>("takenBy");
+    QTest::newRow("another channel's address typed with zeros") << "192.168.001.010" << "10.0.0.9" << 3;
+    QTest::newRow("another channel's address as it is stored") << "192.168.1.10" << "10.0.0.9" << 3;
+    QTest::newRow("own address with leading zeros, unchanged") << "010.000.000.009" << "010.000.000.009" << -1;
+    QTest::newRow("an address no channel has") << "10.9.9.9" << "10.0.0.9" << -1;
+    QTest::newRow("a free channel's old camera") << "10.7.7.7" << "10.0.0.9" << -1;
 }
 
 void TestIpcPage::duplicateAddress()
 {
     QFETCH(QString, typed);
     QFETCH(QString, own);
-    QFETCH(bool, taken);
-    QVector<QByteArray> list(4, ParamRecords::emptyRecord(C::Size));
+    QFETCH(int, takenBy);
+    QVector<QByteArray> list(5, ParamRecords::emptyRecord(C::Size));
+    for (QByteArray& r : list)
+        RecordBytes::write(r, C::InUse, 1);
     setText(list[3], C::Address, QStringLiteral("192.168.1.10"));
     setText(list[1], C::Address, own);
     setText(list[2], C::Address, QStringLiteral("1.2.3.4.5.6.7.8.9.10")); // no address
-    QCOMPARE(addressTaken(typed, list, 1), taken);
+    setText(list[4], C::Address, QStringLiteral("10.7.7.7"));
+    RecordBytes::write(list[4], C::InUse, 0);
+    QCOMPARE(addressTakenBy(typed, list, 1), takenBy);
 }
 
 void TestIpcPage::netmasks_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<quint32>("mask");
-    QTest::newRow("three parts") << "255.255.0" << 0x0000FFFFu;
-    QTest::newRow("256 is 0") << "255.255.256.0" << 0x0000FFFFu;
-    QTest::newRow("five parts: the fifth ignored") << "255.255.255.0.7" << 0x00FFFFFFu;
-    QTest::newRow("padded") << "255.255.000.000" << 0x0000FFFFu;
-    QTest::newRow("not numbers") << "a.b.c.d" << 0u;
+    QTest::addColumn<qint64>("mask"); // -1: refused
+    QTest::newRow("padded") << "255.255.000.000" << qint64(0x0000FFFF);
+    QTest::newRow("plain") << "255.255.255.0" << qint64(0x00FFFFFF);
+    // Never wrapped, filled in or cut: the dialog refuses the text.
+    QTest::newRow("256") << "255.255.256.0" << qint64(-1);
+    QTest::newRow("three parts") << "255.255.0" << qint64(-1);
+    QTest::newRow("five parts") << "255.255.255.0.7" << qint64(-1);
+    QTest::newRow("not numbers") << "a.b.c.d" << qint64(-1);
+    QTest::newRow("empty") << "" << qint64(-1);
 }
 
 void TestIpcPage::netmasks()
 {
     QFETCH(QString, typed);
-    QFETCH(quint32, mask);
-    QCOMPARE(netmaskOf(typed), mask);
+    QFETCH(qint64, mask);
+    const std::optional<quint32> taken = netmaskOf(typed);
+    QCOMPARE(taken ? qint64(*taken) : qint64(-1), mask);
     QCOMPARE(netmaskText(0x00FFFFFFu), QStringLiteral("255.255.255.000"));
 }
 
