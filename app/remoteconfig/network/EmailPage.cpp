@@ -104,7 +104,7 @@ EmailPage::EmailPage(QWidget* parent)
     const FormRow rows[] = {
         {LoadStringFromID(53), port},
         {LoadStringFromID(54), server},
-        {QStringLiteral("Users"), user},
+        {LoadStringFromID(717), user},
         {LoadStringFromID(55), sender},
         {LoadStringFromID(56), password},
         {LoadStringFromID(57), receiver1},
@@ -122,6 +122,14 @@ EmailPage::EmailPage(QWidget* parent)
     m_typed.number(port, rows[0].label, 1, 65535);
     for (int r : {3, 5, 6, 7})
         m_typed.email(rows[r].field, rows[r].label);
+    // Alerts switched on need the server to send them through: refused while
+    // it is empty, once the operator touched either.
+    m_typed.add(server, [this](const QString& text) {
+        const bool touched = binder().changed(enable) || binder().changed(server);
+        return touched && enable->currentIndex() == 1 && text.trimmed().isEmpty()
+                   ? TypedInput::emptyWhileOn(LoadStringFromID(54), LoadStringFromID(50))
+                   : QString();
+    }, true);
     password->setEchoMode(QLineEdit::Password);
     encryption->setParent(group);
     interval->setParent(group);

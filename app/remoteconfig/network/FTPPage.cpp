@@ -16,6 +16,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// "%1 must not be empty."
+constexpr int kEmptyField = 4941;
+// "%1: the entry may hold at most %2 bytes."
+constexpr int kTooLong = 4851;
+} // namespace
+
 FTPPage::FTPPage(QWidget* parent)
     : RecordPage(parent),
       enable(new ComboBox(this)),
@@ -167,7 +174,17 @@ QVector<RemoteTestRole*> FTPPage::remoteTests()
 
 void FTPPage::OnBtnFtpTest(RemoteTestRole::Started started)
 {
-    if (FtpRules::testRefusal(server->text(), user->text(), password->text()) != FtpRules::Accepted) {
+    FtpRules::Field refused = FtpRules::Server;
+    const FtpRules::Refusal refusal = FtpRules::testRefusal(server->text(), user->text(), password->text(), &refused);
+    if (refusal != FtpRules::Accepted) {
+        // The field the test cannot go out with, named; a Save may still
+        // store a longer text than the test's request carries.
+        LineEdit* field = refused == FtpRules::Server ? server : refused == FtpRules::User ? user : password;
+        const QString label = m_labels[refused == FtpRules::Server ? 1 : refused == FtpRules::User ? 3 : 4]->text();
+        const QString why = refusal == FtpRules::EmptyField
+                                ? LoadStringFromID(kEmptyField).arg(TypedInput::fieldName(label))
+                                : LoadStringFromID(kTooLong).arg(TypedInput::fieldName(label)).arg(FtpRules::TestTextBytes);
+        TypedInput::refuse(questions(), field, why);
         started(1);
         return;
     }

@@ -2,12 +2,24 @@
 
 #include <ParamRecords.h>
 
-FtpRules::Refusal FtpRules::testRefusal(const QString& server, const QString& user, const QString& password)
+FtpRules::Refusal FtpRules::testRefusal(const QString& server, const QString& user, const QString& password,
+                                        Field* field)
 {
-    if (server.isEmpty() || user.isEmpty() || password.isEmpty())
-        return EmptyField;
-    if (user.toUtf8().size() > TestTextBytes || password.toUtf8().size() > TestTextBytes)
-        return TooLong;
+    const auto refuse = [field](Refusal r, Field f) {
+        if (field)
+            *field = f;
+        return r;
+    };
+    if (server.isEmpty())
+        return refuse(EmptyField, Server);
+    if (user.isEmpty())
+        return refuse(EmptyField, User);
+    if (password.isEmpty())
+        return refuse(EmptyField, Password);
+    if (user.toUtf8().size() > TestTextBytes)
+        return refuse(TooLong, User);
+    if (password.toUtf8().size() > TestTextBytes)
+        return refuse(TooLong, Password);
     return Accepted;
 }
 

@@ -20,7 +20,10 @@ public:
     // request cannot carry whole (testing cut ones would test others than
     // those saved).
     enum Refusal { Accepted, EmptyField, TooLong };
-    static Refusal testRefusal(const QString& server, const QString& user, const QString& password);
+    // The field refused, in the order they are checked: `field`.
+    enum Field { Server, User, Password };
+    static Refusal testRefusal(const QString& server, const QString& user, const QString& password,
+                               Field* field = nullptr);
 
     // The 128-byte test request: server, port, user and password.
     static QByteArray testRequest(const QString& server, quint32 port, const QString& user, const QString& password);

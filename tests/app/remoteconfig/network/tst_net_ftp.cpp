@@ -174,16 +174,20 @@ void TestNetFtp::testRefusal_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("refusal");
+    QTest::addColumn<int>("field"); // the one refused
     const QString b35(35, QLatin1Char('p'));
-    QTest::newRow("all given") << "10.0.0.1" << "u" << "p" << int(FtpRules::Accepted);
-    QTest::newRow("no server") << "" << "u" << "p" << int(FtpRules::EmptyField);
-    QTest::newRow("no user") << "10.0.0.1" << "" << "p" << int(FtpRules::EmptyField);
-    QTest::newRow("no password") << "10.0.0.1" << "u" << "" << int(FtpRules::EmptyField);
-    QTest::newRow("35-byte password") << "10.0.0.1" << "u" << b35 << int(FtpRules::Accepted);
-    QTest::newRow("36-byte password") << "10.0.0.1" << "u" << b35 + "p" << int(FtpRules::TooLong);
-    QTest::newRow("40-character user") << "10.0.0.1" << QString(40, QLatin1Char('u')) << "p" << int(FtpRules::TooLong);
+    using F = FtpRules;
+    QTest::newRow("all given") << "10.0.0.1" << "u" << "p" << int(F::Accepted) << -1;
+    QTest::newRow("no server") << "" << "u" << "p" << int(F::EmptyField) << int(F::Server);
+    QTest::newRow("no user") << "10.0.0.1" << "" << "p" << int(F::EmptyField) << int(F::User);
+    QTest::newRow("no password") << "10.0.0.1" << "u" << "" << int(F::EmptyField) << int(F::Password);
+    QTest::newRow("35-byte password") << "10.0.0.1" << "u" << b35 << int(F::Accepted) << -1;
+    QTest::newRow("36-byte password") << "10.0.0.1" << "u" << b35 + "p" << int(F::TooLong) << int(F::Password);
+    QTest::newRow("40-character user") << "10.0.0.1" << QString(40, QLatin1Char('u')) << "p" << int(F::TooLong)
+                                       << int(F::User);
     // Twelve characters of three bytes each: 36 bytes.
-    QTest::newRow("12 wide characters") << "10.0.0.1" << QString(12, QChar(0x4E2D)) << "p" << int(FtpRules::TooLong);
+    QTest::newRow("12 wide characters") << "10.0.0.1" << QString(12, QChar(0x4E2D)) << "p" << int(F::TooLong)
+                                        << int(F::User);
 }
 
 void TestNetFtp::testRefusal()
@@ -192,7 +196,10 @@ void TestNetFtp::testRefusal()
     QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(int, refusal);
-    QCOMPARE(int(FtpRules::testRefusal(server, user, password)), refusal);
+    QFETCH(int, field);
+    FtpRules::Field refused = FtpRules::Field(-1);
+    QCOMPARE(int(FtpRules::testRefusal(server, user, password, &refused)), refusal);
+    QCOMPARE(int(refused), field);
 }
 
 void TestNetFtp::testRequestLayout()
