@@ -238,7 +238,7 @@ void TestNetPlatform::ieeeFileSizes()
     }
     AnsweredPages answered(m_f.trip->body());
     page->installButtons[0]->click();
-    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("ask t2156 | t1631")});
+    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("tell t2156 | t1631")});
     QVERIFY(m_f.trip->settled());
     QCOMPARE(m_f.writes(), before);
 }
