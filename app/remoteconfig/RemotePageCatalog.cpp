@@ -296,7 +296,9 @@ QVector<int> previewPages(const RemoteDeviceFacts& f)
 
 Toolbar toolbar(int index)
 {
-    if (index == IPCameraPage || index == InfoPage)
+    // The 3G status is only read: a Save there would send nothing, and say
+    // saved.
+    if (index == IPCameraPage || index == InfoPage || index == NetInfo3GPage)
         return Toolbar::NoSave;
     if (index == FirmwarePage || index == DevLogPage)
         return Toolbar::None;

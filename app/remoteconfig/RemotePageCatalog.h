@@ -19,7 +19,7 @@ enum Section { Display, Record, Capture, Network, Alarm, Device, System, Advance
 
 // Pages the framework itself refers to.
 enum Page {
-    LivePage = 0, IPCameraPage = 1, StreamTabsPage = 7, UsersPage = 23, InfoPage = 24,
+    LivePage = 0, IPCameraPage = 1, StreamTabsPage = 7, UsersPage = 23, InfoPage = 24, NetInfo3GPage = 47,
     FirmwarePage = 26, DevLogPage = 39, ProtocolPage = 58
 };
 

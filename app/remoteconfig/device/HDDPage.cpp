@@ -17,7 +17,7 @@
 
 namespace {
 using F = RecordBinder;
-constexpr int kHddHeaderTexts[] = {164, 165, 166, 167, 168};
+constexpr int kHddHeaderTexts[] = {164, 177, 166, 167, 168};
 } // namespace
 
 class HDDPage::Format : public RemoteTestRole

@@ -59,6 +59,7 @@ IPCAddQuick::IPCAddQuick(QWidget* parent, _SERVER_INFO_* info)
       m_pSearchBtn(new QPushButton(this)),
       m_pAddBtn(new QPushButton(this)),
       m_pCancelBtn(new QPushButton(this)),
+      m_nothingFound(new QLabel(this)),
       m_info(info)
 {
     setObjectName(QStringLiteral("IPCAddQuick"));
@@ -87,8 +88,12 @@ IPCAddQuick::IPCAddQuick(QWidget* parent, _SERVER_INFO_* info)
     buttons->addWidget(m_pSearchBtn);
     buttons->addWidget(m_pAddBtn);
     buttons->addWidget(m_pCancelBtn);
+    m_nothingFound->setObjectName(QStringLiteral("m_pLabNothingFound"));
+    m_nothingFound->setText(LoadStringFromID(kNothingFound));
+    m_nothingFound->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(IPCtableView);
+    layout->addWidget(m_nothingFound);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
@@ -179,10 +184,11 @@ void IPCAddQuick::Refresh()
             if (*result == 0) {
                 m_results = QVector<QByteArray>(found->items.begin(), found->items.end());
                 InitTableWidget();
-                // An empty table alone reads as a search still running.
-                if (m_results.isEmpty())
-                    Msg() << LoadStringFromID(kNothingFound);
             }
+            // An empty table alone reads as a search still running: the
+            // dialog says under it that nothing was found, until a search
+            // finds a camera.
+            m_nothingFound->setVisible(*result == 0 && m_results.isEmpty());
             setEnabled(*result == 0);
             for (QPushButton* b : {m_pSearchBtn, m_pAddBtn, m_pCancelBtn})
                 b->setEnabled(true);

@@ -2,7 +2,7 @@
 // (message 310), listed; the checked ones are added to free channels with
 // one user and password in one write of parameter 530. The search and the
 // write run on the dialog's exchange with the device, off the GUI thread; a
-// search that finds nothing says so.
+// search that finds nothing says so under the list.
 #pragma once
 
 #include <Widget_DialogBase.h>
@@ -58,6 +58,7 @@ private:
     void InitTableWidget();
     void writeChecked(int enabledAnalog);
 
+    QLabel* m_nothingFound;
     _SERVER_INFO_* m_info;
     QVector<QByteArray> m_results;
     QVector<bool> m_configured;

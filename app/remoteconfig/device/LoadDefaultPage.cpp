@@ -30,7 +30,7 @@ LoadDefaultPage::LoadDefaultPage(QWidget* parent)
       m_defaults(addRecords(ParamType::LoadDefault, ParamRecords::blockOnly(RecordSize)))
 {
     setObjectName(QStringLiteral("pageWidget"));
-    infoLabel->setText(LoadStringFromID(244));
+    infoLabel->setText(LoadStringFromID(639));
     // Nothing is read: the record is the boxes, written whole.
     m_defaults.setQueried(false);
 

@@ -24,7 +24,7 @@ CapturePlan::CapturePlan(QWidget* parent)
       m_group(new QGroupBox(this)),
       m_groupLayout(new QVBoxLayout(m_group))
 {
-    infoLabel->setText(LoadStringFromID(677));
+    infoLabel->setText(LoadStringFromID(2118));
     auto* channelLabel = new QLabel(LoadStringFromID(1489), this);
     channelLabel->setFixedSize(120, 23);
     channels->setFixedSize(120, 23);

@@ -73,19 +73,19 @@ void TestRemoteIpcOperatorGl::ipChannelAndFirmwarePagesOfTheHybrid()
         QPoint at;
         QVERIFY(!op.itemView(QStringLiteral("127.0.0.3"), &at, 500));
 
-        // Quick add: a search that finds nothing says so.
-        op.clearToasts();
+        // Quick add: a search that finds nothing says so under its list.
         bool told = false;
         bool searched = false;
         op.inNextModal([&] {
-            told = op.waitForToast(QStringLiteral("The recorder found no camera on its network."), 30000);
+            QWidget* said = op.findText(QStringLiteral("The recorder found no camera on its network."), 30000);
+            told = said && said->window() == op.windowTitled(QStringLiteral("Quick Add"), 0);
             searched = true;
             QVERIFY(op.clickText(QStringLiteral("Cancel")));
         });
         // The dialog opens once the recorder's analog channels are read.
         QVERIFY(op.clickText(QStringLiteral("Quick Add")));
         QVERIFY(op.waitUntil([&] { return searched && !op.windowTitled(QStringLiteral("Quick Add"), 0); }, 60000));
-        QVERIFY2(told, qPrintable(op.toasts().join(QLatin1Char('|'))));
+        QVERIFY(told);
 
         // "+" of the free row: the protocols the recorder offers, its own
         // and its custom ones, in the list the protocol field opens; an
@@ -109,7 +109,7 @@ void TestRemoteIpcOperatorGl::ipChannelAndFirmwarePagesOfTheHybrid()
             QVERIFY(op.key(Qt::Key_Escape));
             QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("IP Address")), QStringLiteral("192.168.1.300")));
             QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("User Name")), QStringLiteral("admin")));
-            op.inNextModal([&] { QVERIFY(op.answerQuestion(QStringLiteral("Yes"), &asked)); });
+            op.inNextModal([&] { QVERIFY(op.answerQuestion(QStringLiteral("OK"), &asked)); });
             QVERIFY(op.clickText(QStringLiteral("OK")));
             stillOpen = op.findText(QStringLiteral("IP Address"), 2000) != nullptr;
             added = true;

@@ -312,6 +312,8 @@ private slots:
     void dateAndTimeOfTheDemoRecorder();
     void copyPopUpReads_data();
     void copyPopUpReads();
+    void namedTextsRead_data();
+    void namedTextsRead();
 
 private:
     // Waits until the dialog shows the answer to the reading of the page of
@@ -548,14 +550,69 @@ void TestRemoteReadableOperatorGl::copyPopUpReads()
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
 }
 
+void TestRemoteReadableOperatorGl::namedTextsRead_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("said");   // a text the page shows whole: its heading, a label, a column
+    QTest::addColumn<QString>("absent"); // a text it does not show
+    QTest::newRow("the disks' state column") << "Demo DVR" << "Disks" << "State" << "Last message:";
+    QTest::newRow("the factory defaults page's heading") << "Demo DVR" << "Factory defaults" << "Factory defaults"
+                                                          << "Load Default";
+    QTest::newRow("the snapshot schedule page's heading") << "Demo Hybrid" << "Snapshot schedule"
+                                                           << "Snapshot schedule" << "Schedule";
+    QTest::newRow("the SMTP login's label") << "Demo DVR" << "E-mail" << "User Name" << "Users";
+    // The 3G status is only read: no Save to press there.
+    QTest::newRow("the 3G status page's buttons") << "Demo Mobile DVR" << "3G status" << "Refresh" << "Save";
+}
+
+// Texts of the dialog's pages named by what they say: each shown whole and
+// readable at the dialog's own size, where a wrong word stood before.
+void TestRemoteReadableOperatorGl::namedTextsRead()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, page);
+    QFETCH(QString, said);
+    QFETCH(QString, absent);
+    QStringList problems;
+    QStringList texts;
+    QVERIFY(op.inConfiguration(device, [&](QWidget* dialog) {
+        QString failed;
+        QVERIFY2(answered(dialog, nullptr, &failed), qPrintable(failed));
+        QPushButton* button = nullptr;
+        for (QPushButton* b : pageButtons(dialog))
+            if (b->text() == page)
+                button = b;
+        QVERIFY2(button, qPrintable(page));
+        QVERIFY2(openPage(dialog, button, &failed), qPrintable(failed));
+        QWidget* body = currentPage(dialog);
+        QVERIFY(body);
+        problems = settledProblems(body);
+        // What the operator reads on the page and the bar under it.
+        for (QWidget* scope : QList<QWidget*>{body, childOf<RemoteSetWidget>(dialog)}) {
+            for (QWidget* w : scope->findChildren<QWidget*>()) {
+                Shown s;
+                if (shown(w) && textOf(w, &s))
+                    texts << s.text;
+                if (auto* header = qobject_cast<QHeaderView*>(w); header && header->isVisible())
+                    for (int i = 0; i < header->count(); ++i)
+                        texts << lineOf(header->model()->headerData(i, header->orientation()).toString());
+            }
+        }
+    }));
+    QVERIFY2(texts.contains(said), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(!texts.contains(absent), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
+}
+
 // The walks of the six devices take long: ctest runs them as three entries,
 // chosen by TQ_OPERATOR_PART ("hybrid": the recorder of analog and IP
 // channels and the mobile recorder; "cameras": the two cameras; unset: the
-// recorders of analog and of IP channels, the date and time page and the
-// copy pop-ups). Each runs on a bare X server, as the other configuration
-// operator tests do: under openbox a dialog opened again is now and then
-// drawn elsewhere than the client reads its place, and the walk's clicks
-// miss it.
+// recorders of analog and of IP channels, the date and time page, the copy
+// pop-ups and the texts named by what they say). Each runs on a bare X
+// server, as the other configuration operator tests do: under openbox a
+// dialog opened again is now and then drawn elsewhere than the client reads
+// its place, and the walk's clicks miss it.
 int main(int argc, char** argv)
 {
     tqtest::OperatorSetup setup;
@@ -569,6 +626,7 @@ int main(int argc, char** argv)
     static char ipc[] = "everyPageReads:Demo IPC";
     static char dateAndTime[] = "dateAndTimeOfTheDemoRecorder";
     static char copyPopUps[] = "copyPopUpReads";
+    static char namedTexts[] = "namedTextsRead";
     std::vector<char*> args(argv, argv + argc);
     if (argc == 1) {
         if (part == QLatin1String("hybrid"))
@@ -576,7 +634,7 @@ int main(int argc, char** argv)
         else if (part == QLatin1String("cameras"))
             args.insert(args.end(), {camera, ipc});
         else
-            args.insert(args.end(), {dvr, nvr, dateAndTime, copyPopUps});
+            args.insert(args.end(), {dvr, nvr, dateAndTime, copyPopUps, namedTexts});
     }
     const int count = int(args.size());
     args.push_back(nullptr); // argv ends with a null, as the client's start reads it

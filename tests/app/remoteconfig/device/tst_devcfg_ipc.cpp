@@ -792,13 +792,17 @@ void TestIpcPage::quickAddFindingNothingSaysSo()
         c.cameraSearch.clear();
     }));
     QVERIFY(page);
-    ToastCounter toasts;
     bool ran = false;
     int searchResult = -1;
-    onNextDialog<IPCAddQuick>([&searchResult](IPCAddQuick* d) {
+    QString said;
+    onNextDialog<IPCAddQuick>([&searchResult, &said](IPCAddQuick* d) {
         QSignalSpy searched(d, &IPCAddQuick::searched);
         if (searched.wait(kAnswerMs))
             searchResult = searched.front().at(0).toInt();
+        // Said under the empty list, in the dialog itself.
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisibleTo(d) && l->text() == QStringLiteral("t4942"))
+                said = l->text();
         d->m_pCancelBtn->click();
     }, &ran);
     // Cancel ends the operation within the click.
@@ -807,7 +811,7 @@ void TestIpcPage::quickAddFindingNothingSaysSo()
     QVERIFY(ended.size() == 1 || ended.wait(kAnswerMs));
     QVERIFY(ran);
     QCOMPARE(searchResult, 0);
-    QCOMPARE(toasts.texts(), QStringList{QStringLiteral("t4942")});
+    QCOMPARE(said, QStringLiteral("t4942"));
 }
 
 void TestIpcPage::deleteOnARecorderOf36Channels()
