@@ -5,6 +5,7 @@
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPushButton>
@@ -57,32 +58,40 @@ void ListTreeWidget::setButtonAndWidgetvisable(int section, bool visible)
 
 void ListTreeWidget::listButtonSetFont(const QFont& font)
 {
-    for (QPushButton* b : sectionButtons) {
+    for (QPushButton* b : sectionButtons)
         b->setFont(font);
-        fitCaption(b);
-    }
 }
 
 void ListTreeWidget::listButtonSetIcon(const QSize& size)
 {
-    for (QPushButton* b : sectionButtons) {
+    for (QPushButton* b : sectionButtons)
         b->setIconSize(size);
-        fitCaption(b);
-    }
 }
 
-void ListTreeWidget::fitCaption(QPushButton* header) const
+void ListTreeWidget::fitCaptions(int width)
 {
-    // The tree is as narrow as the dialog leaves it: a caption too long for
-    // the header ("Intelligent analysis") takes a smaller font instead of
-    // losing its end. The style draws a few pixels of frame and spacing.
-    if (maximumWidth() >= QWIDGETSIZE_MAX)
-        return;
-    const int room = maximumWidth() - (header->icon().isNull() ? 0 : header->iconSize().width()) - 12;
-    QFont font = header->font();
-    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(header->text()) > room)
-        font.setPointSize(font.pointSize() - 1);
-    header->setFont(font);
+    for (QPushButton* b : sectionButtons)
+        fitCaption(b, width);
+}
+
+void ListTreeWidget::fitCaption(QPushButton* button, int width)
+{
+    // The application's style sheet sets the size of every widget's font,
+    // over what setFont asks for: a caption too long for its button (as
+    // "Intelligent analysis" beside its icon is) takes a smaller size from a
+    // sheet of the button's own. Each fit starts from the size the button
+    // has without one, so a wider button gets its font back. The style draws
+    // a pixel of frame on each side and a few between icon and text.
+    button->setStyleSheet(QString());
+    const int room = width - 6 - (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+    QFont font = button->font();
+    const int natural = QFontInfo(font).pixelSize();
+    int size = natural;
+    font.setPixelSize(size);
+    while (size > 8 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPixelSize(--size);
+    if (size != natural)
+        button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(size));
 }
 
 void ListTreeWidget::listButtonSetFixedHeight(int height)

@@ -25,9 +25,12 @@ public:
     void listButtonSetObjectName(const QString& name);
     void listWidgetSetObjectName(const QString& name);
     void listWidgetSetFixedSize(int section, int width, int height);
-    // The header's font made small enough for its caption beside its icon
-    // within the tree's fixed width.
-    void fitCaption(QPushButton* header) const;
+    // Each header's caption, beside its icon, made to fit a header `width`
+    // pixels wide.
+    void fitCaptions(int width);
+    // A button's caption (beside its icon) made to fit `width` pixels: a
+    // smaller font where its own does not.
+    static void fitCaption(QPushButton* button, int width);
 
     QPushButton* sectionButtons[Sections];
     QWidget* sectionLists[Sections];

@@ -7,12 +7,20 @@
 #include <Model_MsgHelper.h>
 #include <TQDevice.h>
 
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+// The tree's and the page buttons' widths when the area shows them whole.
+constexpr int TreeWidth = 152;
+constexpr int ButtonWidth = 148;
+}
 
 PageButtons::PageButtons(QWidget* dialog)
     : QObject(dialog),
@@ -20,7 +28,7 @@ PageButtons::PageButtons(QWidget* dialog)
       m_area(new QScrollArea(dialog)),
       m_tree(new ListTreeWidget)
 {
-    m_tree->setFixedWidth(152);
+    m_tree->setFixedWidth(TreeWidth);
     m_tree->listWidgetSetObjectName(QStringLiteral("remoteConfigurateListWidget"));
     QFont font;
     font.setPointSize(13);
@@ -28,6 +36,43 @@ PageButtons::PageButtons(QWidget* dialog)
     m_tree->listButtonSetIcon(QSize(25, 25));
     m_area->setObjectName(QStringLiteral("listArea"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->viewport()->installEventFilter(this);
+}
+
+bool PageButtons::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        followViewport();
+    return QObject::eventFilter(watched, event);
+}
+
+void PageButtons::followViewport()
+{
+    // The dialog leaves the area narrower than the tree, and the scroll bar
+    // that open sections bring takes its width from the viewport: a tree
+    // wider than the viewport loses the right end of its captions, or the
+    // left once the area scrolls to a button. So the tree is as wide as the
+    // viewport (152 at most) and cannot scroll sideways.
+    const int width = std::min(TreeWidth, m_area->viewport()->width());
+    if (width <= 0)
+        return;
+    const int buttonWidth = width - (TreeWidth - ButtonWidth);
+    m_tree->setFixedWidth(width);
+    for (QWidget* list : m_tree->sectionLists)
+        list->setFixedWidth(buttonWidth);
+    for (QPushButton* b : m_buttons)
+        if (b)
+            b->setFixedWidth(buttonWidth);
+    // The captions fit the narrowest the tree gets, beside the scroll bar,
+    // so that they keep their size while sections open and close.
+    const int narrowest = std::min(width, m_area->contentsRect().width() - m_area->verticalScrollBar()->sizeHint().width());
+    if (narrowest == m_fittedTo || narrowest <= 0)
+        return;
+    m_fittedTo = narrowest;
+    m_tree->fitCaptions(narrowest);
+    for (QPushButton* b : m_buttons)
+        if (b)
+            ListTreeWidget::fitCaption(b, narrowest - (TreeWidth - ButtonWidth));
 }
 
 QPushButton* PageButtons::button(int index) const
@@ -39,7 +84,7 @@ void PageButtons::place(QPushButton* button, const QString& caption, int section
 {
     QWidget* list = m_tree->sectionLists[section];
     button->setObjectName(QStringLiteral("listButton"));
-    button->setFixedSize(148, 30);
+    button->setFixedSize(ButtonWidth, 30);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCheckable(true);
     button->setIconSize(QSize(30, 30));
@@ -58,7 +103,7 @@ void PageButtons::build(const RemoteDeviceFacts& facts)
     const Plan plan = RemotePageCatalog::plan(facts);
     for (int i = 0; i < PageCount; ++i) {
         m_buttons[i] = new QPushButton(m_dialog);
-        m_buttons[i]->setFixedSize(148, 30);
+        m_buttons[i]->setFixedSize(ButtonWidth, 30);
         m_buttons[i]->hide();
     }
     for (const Placement& p : plan.placements)
@@ -81,6 +126,7 @@ void PageButtons::build(const RemoteDeviceFacts& facts)
     m_area->setWidget(m_tree);
     m_area->setWidgetResizable(false);
     m_tree->adjustSize();
+    followViewport();
     for (int s = 0; s < ListTreeWidget::Sections; ++s)
         connect(m_tree->sectionButtons[s], &QPushButton::clicked, this, [this, s] { toggleSection(s); });
 

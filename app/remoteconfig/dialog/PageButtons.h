@@ -45,6 +45,9 @@ public:
     // page's button is then unchecked and the operator told.
     bool offers(int index, TQDevice* device, const RemoteDeviceFacts& facts);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A page button was clicked (20 and 21, which have no page, are not
     // wired).
@@ -53,9 +56,13 @@ signals:
 private:
     void place(QPushButton* button, const QString& caption, int section);
     void toggleSection(int section);
+    // Gives the tree, its lists and buttons the width the area shows.
+    void followViewport();
 
     QWidget* m_dialog;
     QScrollArea* m_area;
     ListTreeWidget* m_tree;
     QPushButton* m_buttons[PageCount] = {};
+    // The tree width the captions were last fitted to.
+    int m_fittedTo = -1;
 };

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOption>
 #include <QTimeEdit>
@@ -199,6 +201,36 @@ bool textOf(QWidget* w, Shown* s)
     return false;
 }
 
+// The part of `w` its ancestors let the operator see, in w's coordinates:
+// each one cuts off what lies outside it, except in a direction a scroll
+// area around it scrolls by a scroll bar on the screen (the operator
+// scrolls the rest into sight there).
+QRect inSight(QWidget* w)
+{
+    QRect sight = w->rect();
+    bool acrossScrolls = false, downScrolls = false;
+    QPoint origin; // w's top left in the ancestor's coordinates
+    for (QWidget* child = w; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        QWidget* parent = child->parentWidget();
+        origin += child->pos();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent) {
+            acrossScrolls = acrossScrolls || area->horizontalScrollBar()->isVisible();
+            downScrolls = downScrolls || area->verticalScrollBar()->isVisible();
+        }
+        QRect shows(-origin, parent->size());
+        if (acrossScrolls) {
+            shows.setLeft(sight.left());
+            shows.setRight(sight.right());
+        }
+        if (downScrolls) {
+            shows.setTop(sight.top());
+            shows.setBottom(sight.bottom());
+        }
+        sight &= shows;
+    }
+    return sight;
+}
+
 // Texts drawn over a channel's live picture (its name and clock where the
 // device puts them) stand on the video, not on a ground of the page.
 bool overVideo(QWidget* w, QWidget* page)
@@ -262,6 +294,10 @@ QStringList problemsOf(QWidget* scope)
         Shown s;
         if (!textOf(w, &s))
             continue;
+        // What an ancestor cuts from the text's room is lost to it as well.
+        const QRect seen = s.inkArea.intersected(inSight(w));
+        s.width -= s.inkArea.width() - seen.width();
+        s.height -= s.inkArea.height() - seen.height();
         const QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), s.text);
         if (!qobject_cast<QGroupBox*>(w)) {
             const QRect at = area(w, s.inkArea);
@@ -457,8 +493,19 @@ void TestRemoteReadableOperatorGl::everyPageReads()
             for (const QString& p : settledProblems(shownPage))
                 problems << QStringLiteral("%1: %2").arg(page, p);
         }
-        // The sections' and pages' buttons, every section open.
-        for (const QString& p : settledProblems(childOf<ListTreeWidget>(dialog)))
+        // The sections' and pages' buttons, every section open, the list
+        // scrolled to each header in turn.
+        auto* tree = childOf<ListTreeWidget>(dialog);
+        QStringList listProblems;
+        for (QPushButton* header : tree->sectionButtons) {
+            if (!header->isVisible())
+                continue;
+            childOf<QScrollArea>(dialog)->ensureWidgetVisible(header);
+            for (const QString& p : settledProblems(tree))
+                if (!listProblems.contains(p))
+                    listProblems << p;
+        }
+        for (const QString& p : listProblems)
             problems << QStringLiteral("the list of pages: %1").arg(p);
     }));
     QVERIFY(pages > 0);
