@@ -748,6 +748,8 @@ void TestNetEmail::saveWritesTheScheduleOnlyOnceShown()
     // The factory record switches mail off, and with it the button.
     QVERIFY(!page->scheduleButton->isEnabled());
     pagetest::choose(page->enable, 1);
+    // Alerts switched on go out through a server (the factory record has none).
+    pagetest::type(page->server, QStringLiteral("smtp.example.net"));
     page->scheduleButton->click();
     QVERIFY(holder->schedulePage()->isVisibleTo(holder) && !page->isVisibleTo(holder));
     qobject_cast<EmailSchedulePage*>(holder->schedulePage())->returnButton->click();

@@ -433,8 +433,8 @@ void TestNetFtp::testAnswerShows_data()
     QTest::newRow("recorder, code 9: the device's text") << "dvr" << code9 << "" << "disc fubl" << 1;
     QTest::newRow("network recorder, code 3: the device's text") << "nvr" << code3 << "" << "no folder" << 1;
     QTest::newRow("3-byte answer: no code, the device's (empty) text") << "dvr" << ftpHex("000000") << "" << "" << 1;
-    QTest::newRow("empty password refused") << "dvr" << ok << "\x01" << "t658" << 0;
-    QTest::newRow("36-byte password refused") << "dvr" << ok << QString(36, QLatin1Char('z')) << "t658" << 0;
+    QTest::newRow("empty password refused") << "dvr" << ok << "\x01" << "t4941" << 0;
+    QTest::newRow("36-byte password refused") << "dvr" << ok << QString(36, QLatin1Char('z')) << "t4851" << 0;
 }
 
 void TestNetFtp::testAnswerShows()
@@ -450,9 +450,13 @@ void TestNetFtp::testAnswerShows()
     QVERIFY(page);
     if (!password.isEmpty())
         pagetest::type(page->password, password == QLatin1String("\x01") ? QString() : password);
+    AnsweredPages answered(body);
     page->testButton->click();
     if (requests == 0) {
-        QCOMPARE(body->statusLabel()->text(), shown);
+        // The operator is told which field the test cannot go out with, and why.
+        QCOMPARE(answered.answers.texts().size(), 1);
+        QVERIFY2(answered.answers.texts().first().startsWith(QStringLiteral("tell ") + shown),
+                 qPrintable(answered.answers.texts().first()));
         QVERIFY(page->isEnabled());
         QVERIFY(!page->remoteTest(RemoteTestKind::FtpTest)->answer().pending);
         QCOMPARE(testRequests(m_f.trip->sim()), 0);
