@@ -3,6 +3,8 @@
 // the input of the group tree and user dialog benchmarks.
 #pragma once
 
+#include "Rounds.h"
+
 #include <GlobalArg.h>
 #include <TQDataBase.h>
 #include <TQDeviceAdapter.h>
@@ -32,12 +34,6 @@ public:
     int QueryParamEx(void*, TQNetQueryParamParamEx*) override { return 1; }
     void StopDualtalk(void*, _TQ_DUALTALk_*) override {}
 };
-
-inline double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 
 // The size of the tree and where its files go, from --dir, --devices,

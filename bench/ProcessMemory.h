@@ -23,6 +23,7 @@ struct MemoryMap {
     long files = 0;    // file-backed mappings
     long peak = 0;     // VmHWM
     QMap<QByteArray, long> byFile; // files, by the file's name without its folder
+    QMap<QByteArray, QByteArray> pathOf; // the path of each of those files
 };
 
 namespace detail {
@@ -94,7 +95,9 @@ inline MemoryMap memoryMapOf(qint64 pid)
             m.blocks += map.rss; // [vdso], [vvar]: negligible
         } else {
             m.files += map.rss;
-            m.byFile[map.name.mid(map.name.lastIndexOf('/') + 1)] += map.rss;
+            const QByteArray file = map.name.mid(map.name.lastIndexOf('/') + 1);
+            m.byFile[file] += map.rss;
+            m.pathOf[file] = map.name;
         }
     }
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));

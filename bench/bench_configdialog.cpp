@@ -19,6 +19,7 @@
 // Needs an X server (previews draw with OpenGL):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_configdialog [--rounds N] [--device NAME]
 #include "EventWait.h"
+#include "Rounds.h"
 
 #include <ModelTestDb.h>
 
@@ -70,11 +71,7 @@ constexpr double GoalPreviewMs = 500;
 constexpr double GoalSaveMs = 150;
 constexpr int AnswerMs = 30000;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 // The device's own time, in ms, over the requests its log holds from index
 // `from` on.
@@ -305,8 +302,12 @@ int main(int argc, char** argv)
     settings.requestLog.clear();
     settings.idHttpPort = settings.idDirectoryPort = -1;
     devsim::DevSim sim(settings);
+    // Any free port, the media-port probe's too: the demo's fixed ports may
+    // be taken by a demo simulator running beside.
     for (devsim::DeviceConfig config : demo.devices) {
         config.port = 0;
+        if (config.probePort >= 0)
+            config.probePort = 0;
         sim.addDevice(config);
     }
     if (!sim.start(&error)) {

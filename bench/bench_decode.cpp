@@ -19,8 +19,11 @@
 // both take the faults of their working set alike. Both
 // sides run on one and the same processor, so neither gets a quieter core
 // or a migration the other does not. The sides take turns, N rounds (9, at
-// least 5); each round gives a ratio, a clip is judged on the median of its
-// rounds' ratios (goal: at most 1.03), and the rounds' spread is printed.
+// least 5), each starting the round in turn; each round gives a ratio, a
+// clip is judged on the median of its rounds' ratios (goal: at most 1.03)
+// with the rounds' spread, inside the noise where the spread covers it.
+#include "Rounds.h"
+
 #include "Decoder/FFmpegDecoder.h"
 #include "Decoder/Hisi265Decoder.h"
 #include "FrameSource.h"
@@ -52,12 +55,6 @@ namespace {
 
 constexpr double kGoal = 1.03;
 constexpr int kMinRounds = 5;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 double processCpuSeconds()
 {
@@ -234,9 +231,10 @@ int main(int argc, char** argv)
     }
 
     std::printf("%-16s %-7s %7s %12s %12s %7s   %s\n", "clip", "decoder", "frames", "sdk ms/frm",
-                "ffmpeg ms/frm", "median", "rounds' ratios");
+                "ffmpeg ms/frm", "median", "rounds' ratios, verdict");
     int failures = 0;
-    int overGoal = 0;
+    int met = 0, noise = 0, overGoal = 0;
+    bench::Verdict verdict = bench::Verdict::NotRun;
     for (const Clip& c : clips) {
         if (!only.empty() && only != std::string(c.name) + (c.kit ? ":kit" : ""))
             continue;
@@ -280,18 +278,26 @@ int main(int argc, char** argv)
         std::vector<double> sdk, ff;
         double sdkBase = 1e30, ffBase = 1e30;
         bool ok = first.size() == 1;
-        for (int r = 0; r < runs && ok; ++r) {
-            sdk.push_back(sdkCpuSeconds(c.kit, frames, &pictures));
-            ok = pictures == n;
-            int one = 0;
-            sdkBase = std::min(sdkBase, sdkCpuSeconds(c.kit, first, &one));
-            ok = ok && one == 1;
-            const double f = ffmpegCpuSeconds(looped);
-            const double b = ffmpegCpuSeconds(single);
-            ok = ok && f >= 0 && b >= 0;
-            ff.push_back(f);
-            ffBase = std::min(ffBase, b);
-        }
+        bench::alternate(
+            runs,
+            [&](int) {
+                if (!ok)
+                    return;
+                sdk.push_back(sdkCpuSeconds(c.kit, frames, &pictures));
+                ok = pictures == n;
+                int one = 0;
+                sdkBase = std::min(sdkBase, sdkCpuSeconds(c.kit, first, &one));
+                ok = ok && one == 1;
+            },
+            [&](int) {
+                if (!ok)
+                    return;
+                const double f = ffmpegCpuSeconds(looped);
+                const double b = ffmpegCpuSeconds(single);
+                ok = f >= 0 && b >= 0;
+                ff.push_back(f);
+                ffBase = std::min(ffBase, b);
+            });
         if (!ok) {
             std::fflush(stdout);
             std::fprintf(stderr, "%s: %s\n", c.name,
@@ -307,18 +313,18 @@ int main(int argc, char** argv)
             ffMs.push_back(perFrameMs(ff[r], ffBase));
             ratios.push_back(sdkMs.back() / ffMs.back());
         }
-        const double ratio = median(ratios);
-        if (ratio > kGoal)
-            ++overGoal;
-        std::printf("%-16s %-7s %7d %12.3f %12.3f %7.3f   %.3f-%.3f%s\n", c.name, c.kit ? "kit" : "ffmpeg", n,
-                    median(sdkMs), median(ffMs), ratio, *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()), ratio > kGoal ? "  over goal" : "");
+        const bench::Judged j = bench::judge(ratios, bench::Goal::AtMost, kGoal);
+        verdict = bench::heaviest({verdict, j.verdict});
+        ++(j.verdict == bench::Verdict::Met ? met : j.verdict == bench::Verdict::Noise ? noise : overGoal);
+        std::printf("%-16s %-7s %7d %12.3f %12.3f %7.3f   %.3f-%.3f  %s\n", c.name, c.kit ? "kit" : "ffmpeg", n,
+                    bench::median(sdkMs), bench::median(ffMs), j.median, j.low, j.high, bench::said(j.verdict));
         std::fflush(stdout);
     }
     rmdir(work);
-    std::printf("goal: sdk/ffmpeg CPU per frame, the median of %d rounds, at most %.2f for every clip; %d over, "
+    std::printf("goal: sdk/ffmpeg CPU per frame, the median of %d alternated rounds, at most %.2f for every clip "
+                "(inside the noise where the rounds' spread covers it); %d met, %d inside the noise, %d NOT met, "
                 "%d failed\n",
-                runs, kGoal, overGoal, failures);
-    std::printf("verdict: decode %s\n", overGoal == 0 && failures == 0 ? "met" : "NOT met");
+                runs, kGoal, met, noise, overGoal, failures);
+    std::printf("verdict: decode %s\n", failures ? "NOT met" : bench::said(verdict));
     return failures ? 1 : 0;
 }

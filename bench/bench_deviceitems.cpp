@@ -4,17 +4,25 @@
 // devices model on an adapter that connects nowhere.
 //
 // 1. Building: the page's item list filled with every device (an item per
-//    device with its channel rows), laid out and painted in the page's
-//    scroll area, against one plain QListWidget filled with the same
-//    16,000 rows, each with its text and channel icon, shown and painted at
-//    the same size. Aim: at most 3 times. The resident set growth of each.
+//    device with its channel rows, closed as the page shows them), laid out
+//    and painted in the page's scroll area, against a plain QTreeWidget in
+//    a scroll area of the same size holding the same: an item per device
+//    with its name and state icon, its channel rows under it with their
+//    texts and channel icon, closed, shown and painted. Then "show all":
+//    every item opened (the page's own call) and painted, against the
+//    QTreeWidget's expandAll() and paint. Both lists are checked to hold
+//    every device and channel row, and to show them open after "show all".
+//    Aim: each at most 3 times, on the median of alternated rounds' ratios
+//    (inside the noise where their spread covers it). The resident set
+//    growth of each.
 // 2. The storm at start-up: every device comes online and the devices model
 //    announces it (refresh of one device, 500 times); the page updates its
 //    item each time, and the list is painted once the storm is over. Aim:
-//    below 1 s.
+//    at most 1 s.
 //
 //   bench_deviceitems [--dir DIR] [--devices D] [--channels C] [--runs N]
 #include "GroupTreeFill.h"
+#include "Rounds.h"
 
 #include <Model_IconProvider.h>
 #include <Model_ServiceLocator.h>
@@ -29,7 +37,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -101,44 +109,94 @@ int main(int argc, char** argv)
     const QSize areaSize = area->size();
     const QIcon icon(Model_IconProvider::GetByName(QStringLiteral("channel-disconnect")));
 
-    // 1. Building, the reference first in each run.
-    std::vector<double> bare, built;
+    // 1. Building and showing all, the two lists in turns.
+    const QIcon deviceIcon(Model_IconProvider::GetByName(QStringLiteral("device-logout")));
+    std::vector<double> bare, built, bareAll, builtAll;
     long bareKiB = 0, builtKiB = 0;
-    for (int r = 0; r < runs; ++r) {
-        list->clear();
-        QApplication::processEvents();
-        {
+    bool bareHolds = true, builtHolds = true;
+    const int rows = devices * channels;
+    // Every device with its rows, each device open or not as asked.
+    auto pageHolds = [&](bool open) {
+        const QAbstractItemModel* m = list->model();
+        int n = 0;
+        bool ok = m->rowCount() == devices;
+        for (int d = 0; ok && d < m->rowCount(); ++d) {
+            const QModelIndex item = m->index(d, 0);
+            n += m->rowCount(item);
+            ok = list->isExpanded(item) == open && !m->index(0, 0, item).data(Qt::DisplayRole).toString().isEmpty();
+        }
+        return ok && n == rows;
+    };
+    auto treeHolds = [&](const QTreeWidget* tree, bool open) {
+        int n = 0;
+        bool ok = tree->topLevelItemCount() == devices;
+        for (int d = 0; ok && d < tree->topLevelItemCount(); ++d) {
+            n += tree->topLevelItem(d)->childCount();
+            ok = tree->topLevelItem(d)->isExpanded() == open;
+        }
+        return ok && n == rows;
+    };
+    bench::alternate(
+        runs,
+        [&](int r) {
+            QApplication::processEvents();
             const long before = residentKiB();
             QElapsedTimer t;
             t.start();
             QScrollArea frame;
-            auto* rows = new QListWidget;
-            frame.setWidget(rows);
+            auto* tree = new QTreeWidget;
+            tree->setHeaderHidden(true);
+            frame.setWidget(tree);
             frame.setWidgetResizable(true);
             frame.resize(areaSize);
-            for (const TQDevice* d : all)
+            QList<QTreeWidgetItem*> top;
+            top.reserve(all.size());
+            for (const TQDevice* d : all) {
+                auto* item = new QTreeWidgetItem(QStringList(d->Name + QStringLiteral("(%1)").arg(d->ChannelNum)));
+                item->setIcon(0, deviceIcon);
                 for (quint32 c = 0; c < d->ChannelNum; ++c)
-                    new QListWidgetItem(icon, QStringLiteral("%1_%2").arg(d->Name).arg(c + 1), rows);
+                    (new QTreeWidgetItem(item, QStringList(QStringLiteral("Channel%1").arg(c + 1))))->setIcon(0, icon);
+                top << item;
+            }
+            tree->addTopLevelItems(top);
             frame.show();
             paint(&frame);
             bare.push_back(double(t.nsecsElapsed()) / 1e6);
             if (r == 0)
                 bareKiB = residentKiB() - before;
-        }
-        QApplication::processEvents();
-        const long before = residentKiB();
-        QElapsedTimer t;
-        t.start();
-        list->addItems(all);
-        paint(area);
-        built.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (r == 0)
-            builtKiB = residentKiB() - before;
-        if (list->items().size() != devices) {
-            std::fprintf(stderr, "the list shows %d items\n", int(list->items().size()));
-            return 1;
-        }
+            bareHolds = treeHolds(tree, false) && bareHolds;
+            t.restart();
+            tree->expandAll();
+            paint(&frame);
+            bareAll.push_back(double(t.nsecsElapsed()) / 1e6);
+            bareHolds = treeHolds(tree, true) && bareHolds;
+        },
+        [&](int r) {
+            list->clear();
+            QApplication::processEvents();
+            const long before = residentKiB();
+            QElapsedTimer t;
+            t.start();
+            list->addItems(all);
+            paint(area);
+            built.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (r == 0)
+                builtKiB = residentKiB() - before;
+            builtHolds = pageHolds(false) && builtHolds;
+            t.restart();
+            list->showAllDevice();
+            paint(area);
+            builtAll.push_back(double(t.nsecsElapsed()) / 1e6);
+            builtHolds = pageHolds(true) && builtHolds;
+        });
+    if (!bareHolds || !builtHolds) {
+        std::fprintf(stderr, "the lists do not hold every device and row as asked (page %s, tree %s)\n",
+                     builtHolds ? "yes" : "no", bareHolds ? "yes" : "no");
+        return 1;
     }
+    // The storm below starts from the items closed, as the page shows them.
+    list->hideAllDevice();
+    paint(area);
 
     // 2. The storm: each device online and announced, as logins end at
     // start-up; every item then shows its device online.
@@ -162,15 +220,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const double buildRatio = bench::median(built) / std::max(bench::median(bare), 1e-9);
-    const double storm = bench::median(storms);
-    std::printf("%-52s %10s\n", "", "median ms");
-    std::printf("%-52s %10.1f   (resident set +%.1f MiB)\n", "plain QListWidget, the same iconed rows, painted",
+    std::printf("%-58s %10s\n", "", "median ms");
+    std::printf("%-58s %10.1f   (resident set +%.1f MiB)\n", "plain QTreeWidget, the same items and rows, painted",
                 bench::median(bare), double(bareKiB) / 1024.0);
-    std::printf("%-52s %10.1f   (resident set +%.1f MiB; %.2fx, aim <= 3x)\n", "device item list built and painted",
-                bench::median(built), double(builtKiB) / 1024.0, buildRatio);
-    std::printf("%-52s %10.1f   (aim < 1000 ms)\n", "storm of 500 status announcements, then painted", storm);
-    std::printf("verdict: build %s, storm %s\n", buildRatio <= 3.0 ? "met" : "NOT met",
-                storm < 1000.0 ? "met" : "NOT met");
+    std::printf("%-58s %10.1f   (resident set +%.1f MiB)\n", "device item list built and painted",
+                bench::median(built), double(builtKiB) / 1024.0);
+    std::printf("%-58s %10.1f\n", "plain QTreeWidget, every item opened and painted", bench::median(bareAll));
+    std::printf("%-58s %10.1f\n", "device item list, \"show all\" and painted", bench::median(builtAll));
+    const bench::Judged build =
+        bench::report("build against the plain tree", bench::ratios(built, bare), bench::Goal::AtMost, 3.0, "x");
+    const bench::Judged showAll =
+        bench::report("show all against the plain tree", bench::ratios(builtAll, bareAll), bench::Goal::AtMost, 3.0, "x");
+    const bench::Judged storm = bench::report("storm of 500 status announcements, then painted", storms,
+                                              bench::Goal::AtMost, 1000, "ms", 1);
+    std::printf("verdict: build %s, show all %s, storm %s\n", bench::said(build.verdict), bench::said(showAll.verdict),
+                bench::said(storm.verdict));
     return 0;
 }

@@ -2,7 +2,10 @@
 // table (number, time and type cells and an info icon with its tooltip per
 // row) and written to its report file, beside a reference of the same rows
 // as plain table items with an icon and tooltip, writing the same file.
-// Target: at most 3x the reference.
+// The two take turns; target: at most 3x the reference, on the median of
+// the rounds' ratios (inside the noise where their spread covers it).
+#include "Rounds.h"
+
 #include <DevLogRules.h>
 #include <NewIPCDevLog.h>
 
@@ -41,12 +44,6 @@ QByteArray devLogBenchAnswer(int count)
     return a;
 }
 
-double devLogMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,7 +59,8 @@ int main(int argc, char** argv)
     const int runs = 7;
 
     std::vector<double> reference, page;
-    for (int run = 0; run < runs; ++run) {
+    bool shown = true;
+    bench::alternate(runs, [&](int) {
         QTableWidget table(0, 4);
         QElapsedTimer t;
         t.start();
@@ -82,25 +80,28 @@ int main(int argc, char** argv)
         }
         report.close();
         reference.push_back(double(t.nsecsElapsed()) / 1e6);
-
+    }, [&](int) {
         NewIPCDevLog p(nullptr, nullptr);
         p.OnInitDlg();
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         QCoreApplication::postEvent(&p, new QQueryLogEvent(QTQEvent::QueryLog, answer.constData(),
                                                            quint32(answer.size()), &p));
         QCoreApplication::sendPostedEvents(&p);
         page.push_back(double(t.nsecsElapsed()) / 1e6);
         if (p.table->rowCount() != entries) {
             std::fprintf(stderr, "the page shows %d rows\n", p.table->rowCount());
-            return 1;
+            shown = false;
         }
-    }
-    const double ratio = devLogMedian(page) / devLogMedian(reference);
+    });
+    if (!shown)
+        return 1;
     std::printf("%d log entries, median of %d runs\n", entries, runs);
     std::printf("%-56s %10s\n", "", "median ms");
-    std::printf("%-56s %10.1f\n", "plain icon items with tooltips, same report file", devLogMedian(reference));
-    std::printf("%-56s %10.1f   (%.2fx, target 3x)\n", "log page: its table and report file",
-                devLogMedian(page), ratio);
-    std::printf("verdict: %s\n", ratio <= 3.0 ? "met" : "NOT met");
+    std::printf("%-56s %10.1f\n", "plain icon items with tooltips, same report file", bench::median(reference));
+    std::printf("%-56s %10.1f\n", "log page: its table and report file", bench::median(page));
+    const bench::Judged j =
+        bench::report("log page against the plain items", bench::ratios(page, reference), bench::Goal::AtMost, 3.0, "x");
+    std::printf("verdict: %s\n", bench::said(j.verdict));
     return 0;
 }

@@ -3,13 +3,16 @@
 // files of 16 channels; one channel's month is searched by FileSearch (name
 // pattern, group device and channel) and by
 //   find ROOT -name '*.rf' -name '*_<device>_<channel>_*'
-// Both are run once to warm the cache, then R times each, alternating; the
-// medians and their ratio are printed (goal: at most 1.5 times find).
+// Both are run once to warm the cache, then R times each, taking turns;
+// each round gives a ratio, judged on their median (goal: at most 1.5 times
+// find; inside the noise where the rounds' spread covers it).
 //
 //   bench_filesearch [--dir DIR] [--rounds R]
 //
 // DIR is made and filled when it holds no day folders (default: a
 // temporary folder).
+#include "Rounds.h"
+
 #include <FileSearch.h>
 #include <TQGroup.h>
 #include <TQGroupChannel.h>
@@ -54,12 +57,6 @@ void fill(const QString& root)
             f.open(QIODevice::WriteOnly);
         }
     }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -122,16 +119,15 @@ int main(int argc, char** argv)
     find(findCount);
     std::vector<double> oursMs;
     std::vector<double> findMs;
-    for (int r = 0; r < rounds; ++r) {
-        oursMs.push_back(ours(oursCount));
-        findMs.push_back(find(findCount));
-    }
-    const double a = median(oursMs);
-    const double b = median(findMs);
+    bench::alternate(
+        rounds, [&](int) { oursMs.push_back(ours(oursCount)); }, [&](int) { findMs.push_back(find(findCount)); });
     std::printf("one channel's month of %d x %d names: %d files found by FileSearch, %d by find\n", kDays,
                 kFilesPerDay, oursCount, findCount);
-    std::printf("FileSearch %.1f ms, find %.1f ms (median of %d), ratio %.2f (goal <= 1.5)\n", a, b, rounds, a / b);
-    std::printf("verdict: search %s%s\n", a / b <= 1.5 && oursCount == findCount ? "met" : "NOT met",
+    std::printf("FileSearch %.1f ms, find %.1f ms (medians of %d)\n", bench::median(oursMs), bench::median(findMs),
+                rounds);
+    const bench::Judged j = bench::report("FileSearch against find", bench::ratios(oursMs, findMs),
+                                          bench::Goal::AtMost, 1.5, "x");
+    std::printf("verdict: search %s%s\n", oursCount == findCount ? bench::said(j.verdict) : "NOT met",
                 oursCount == findCount ? "" : " (the two found different files)");
     return oursCount == findCount ? 0 : 1;
 }

@@ -23,6 +23,8 @@
 //    running the same script is shown beside); and giving every channel its
 //    schedule row at start against building a hash of the rows alone (goal:
 //    at most 3 times).
+// Each goal is judged on the median of the ratios of rounds run side by
+// side, inside the noise where their spread covers it.
 //
 //   bench_grouptree [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
 #include "GroupTreeFill.h"
@@ -259,7 +261,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.1f\n", "QSqlQuery reading the same rows in process", bench::median(bare));
     std::printf("%-44s %10.1f\n", "SQLite's statements, typed values (floor)", bench::median(typed));
     const double readyRatio = bench::median(ready) / std::max(bench::median(typed), 1e-9);
-    std::printf("%-44s %10.1f   (%.2fx the typed read, goal <= 1.5x; %.2fx the CLI; resident set +%.1f MiB)\n",
+    std::printf("%-44s %10.1f   (%.2fx the typed read; %.2fx the CLI; resident set +%.1f MiB)\n",
                 "devices model + group tree ready", bench::median(ready), readyRatio,
                 bench::median(ready) / std::max(bench::median(cli), 1e-9), double(rssGrowth) / 1024.0);
 
@@ -396,12 +398,19 @@ int main(int argc, char** argv)
     const double saveRatio = bench::median(saves) / std::max(bench::median(typedSaves), 1e-9);
     std::printf("%-44s %10.1f\n", "sqlite3 CLI: both saves in transactions", bench::median(cliSaves));
     std::printf("%-44s %10.1f\n", "SQLite's statements: the same rows (floor)", bench::median(typedSaves));
-    std::printf("%-44s %10.1f   (%.2fx, goal <= 1.5x)\n", "the model's two saves", bench::median(saves), saveRatio);
+    std::printf("%-44s %10.1f   (%.2fx)\n", "the model's two saves", bench::median(saves), saveRatio);
     std::printf("%-44s %10.2f\n", "hash of the schedule rows", bench::median(hashed));
     const double assignRatio = bench::median(assigned) / bench::median(hashed);
-    std::printf("%-44s %10.2f   (%.2fx, goal <= 3x)\n", "every channel takes its schedule row",
+    std::printf("%-44s %10.2f   (%.2fx)\n", "every channel takes its schedule row",
                 bench::median(assigned), assignRatio);
-    std::printf("verdict: models ready %s, saves %s, schedule rows %s\n", readyRatio <= 1.5 ? "met" : "NOT met",
-                saveRatio <= 1.5 ? "met" : "NOT met", assignRatio <= 3.0 ? "met" : "NOT met");
+    // Judged on the rounds' own ratios: each pair ran side by side.
+    const bench::Judged readyJ =
+        bench::report("models ready against the typed read", bench::ratios(ready, typed), bench::Goal::AtMost, 1.5, "x");
+    const bench::Judged saveJ =
+        bench::report("the model's saves against the floor", bench::ratios(saves, typedSaves), bench::Goal::AtMost, 1.5, "x");
+    const bench::Judged assignJ = bench::report("schedule rows against the hash", bench::ratios(assigned, hashed),
+                                                bench::Goal::AtMost, 3.0, "x");
+    std::printf("verdict: models ready %s, saves %s, schedule rows %s\n", bench::said(readyJ.verdict),
+                bench::said(saveJ.verdict), bench::said(assignJ.verdict));
     return 0;
 }

@@ -16,9 +16,12 @@
 // machine's load during the run weighs on both alike; each pair of rounds
 // gives a ratio, judged on their median (goal: at most 1.05), with the
 // rounds' spread shown. Drops are this process's own: every picture fed must
-// be shown; beside them, how long its threads waited for a processor.
+// be shown, judged by round; beside them, how long its threads waited for a
+// processor. A goal whose rounds' spread covers it is inside the noise.
 // Paused: N live instances (64) with views, paused; the CPU each thread of
 // the process takes over a few seconds, against the goal that none is busy.
+#include "Rounds.h"
+
 #include "FrameSource.h"
 #include "PlayInstance/NetStreamPlay.h"
 #include "TQPlay.h"
@@ -452,24 +455,6 @@ PausedResult runPaused(int n, double seconds)
     return r;
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-double minOf(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
-double maxOf(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -550,47 +535,59 @@ int main(int argc, char** argv)
     if (reference)
         reference->round(warm, &ignored);
     SideCost sdkCost, refCost;
-    for (int r = 0; r < rounds && (live || reference); ++r) {
-        long shown = 0;
-        if (live) {
+    // Pictures fed in a round and not shown by its end (a picture late past
+    // the round's end counts in its round).
+    std::vector<double> roundDrops;
+    bench::alternate(
+        live || reference ? rounds : 0,
+        [&](int) {
+            if (!live)
+                return;
+            long shown = 0;
             const double cpu = live->round(perRound, &shown);
             sdkCost.add(cpu, shown);
-        }
-        if (reference) {
+            roundDrops.push_back(double(std::max(0L, perRound * long(all.size()) - shown)));
+        },
+        [&](int) {
+            if (!reference)
+                return;
+            long shown = 0;
             const double cpu = reference->round(perRound, &shown);
             refCost.add(cpu, shown);
-        }
-    }
+        });
     if (live)
         live->finish();
     reference.reset();
 
     const double sdkPer = sdkCost.perPicture();
     const double refPer = refCost.perPicture();
-    std::vector<double> roundRatios;
-    for (size_t r = 0; r < sdkCost.roundMs.size() && r < refCost.roundMs.size(); ++r)
-        roundRatios.push_back(sdkCost.roundMs[r] / refCost.roundMs[r]);
-    const double ratio = percentile(roundRatios, 0.5);
+    const std::vector<double> roundRatios = bench::ratios(sdkCost.roundMs, refCost.roundMs);
+    const bench::Judged cpuJudged = bench::judge(roundRatios, bench::Goal::AtMost, kGoalCpu);
+    const bench::Judged dropJudged = bench::judge(roundDrops, bench::Goal::AtMost, 0);
     if (sdk || ref) {
         std::printf("live: %d x 1080p + %d x CIF, %d rounds of %.1f s each side at 25 fps, cushion %d ms\n",
                     hd, cif, rounds, double(perRound) / kFps, cushion);
-        std::printf("  frames in %ld a side, pictures shown %ld, libavcodec %ld; dropped %ld in all\n",
+        std::printf("  frames in %ld a side, pictures shown %ld, libavcodec %ld; dropped %ld in all, the warm-up "
+                    "included\n",
                     perRound * rounds * long(all.size()), sdkCost.pictures, refCost.pictures,
                     live ? live->dropped : 0L);
         std::printf("  CPU per picture over all rounds: SDK %.3f ms, libavcodec %.3f ms, ratio %.3f\n", sdkPer * 1e3,
                     refPer * 1e3, refPer > 0 ? sdkPer / refPer : 0);
         if (sdk && ref)
-            std::printf("  ratio, median of the %zu rounds' ratios: %.3f (goal <= %.2f); rounds %.3f-%.3f\n",
-                        roundRatios.size(), ratio, kGoalCpu, minOf(roundRatios), maxOf(roundRatios));
-        std::printf("  rounds: SDK %.3f-%.3f ms, libavcodec %.3f-%.3f ms\n", minOf(sdkCost.roundMs),
-                    maxOf(sdkCost.roundMs), minOf(refCost.roundMs), maxOf(refCost.roundMs));
+            std::printf("  ratio, SDK to libavcodec: %s, %s\n", bench::spread(cpuJudged, 3).c_str(),
+                        bench::against(cpuJudged).c_str());
+        std::printf("  rounds: SDK %.3f-%.3f ms, libavcodec %.3f-%.3f ms\n", bench::least(sdkCost.roundMs),
+                    bench::largest(sdkCost.roundMs), bench::least(refCost.roundMs), bench::largest(refCost.roundMs));
+        if (live)
+            std::printf("  pictures not shown by a round's end: %s, %s\n", bench::spread(dropJudged, 0).c_str(),
+                        bench::against(dropJudged, 0).c_str());
         if (live)
             std::printf("  this process's threads waited for a processor %.0f ms a second of the SDK's rounds\n",
                         live->roundSeconds > 0 ? live->waitedMs / live->roundSeconds : 0);
         if (live)
             std::printf("  latency input->render: median %.1f ms, 95th %.1f ms, max %.1f ms%s\n",
-                        percentile(live->latencyMs, 0.5), percentile(live->latencyMs, 0.95),
-                        percentile(live->latencyMs, 1.0),
+                        bench::percentile(live->latencyMs, 0.5), bench::percentile(live->latencyMs, 0.95),
+                        bench::largest(live->latencyMs),
                         live->latencyMs.empty() ? " (no stream without drops)" : "");
         if (memoryRun)
             std::printf("  peak memory per 1080p instance: %.1f MiB (goal <= %.0f)\n", perHdMiB, kGoalMiB);
@@ -610,10 +607,11 @@ int main(int argc, char** argv)
 
     double loadAvg[1] = {0};
     getloadavg(loadAvg, 1);
-    auto verdict = [](bool run, bool met) { return !run ? "not run" : met ? "met" : "NOT met"; };
+    auto verdict = [](bool run, bench::Verdict v) { return bench::said(run ? v : bench::Verdict::NotRun); };
     std::printf("verdict: CPU per picture %s, drops %s, memory %s, paused %s (load %.1f)\n",
-                verdict(sdk && ref, ratio <= kGoalCpu), verdict(bool(live), live && live->dropped == 0),
-                verdict(memoryRun, perHdMiB <= kGoalMiB), verdict(pausedRun, p.met()), loadAvg[0]);
+                verdict(sdk && ref, cpuJudged.verdict), verdict(bool(live), dropJudged.verdict),
+                verdict(memoryRun, bench::plainly(perHdMiB <= kGoalMiB)), verdict(pausedRun, bench::plainly(p.met())),
+                loadAvg[0]);
     TQSetRenderFactory(nullptr);
     TQPlayDeinitPlayLib();
     return 0;

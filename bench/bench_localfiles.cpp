@@ -7,13 +7,17 @@
 //   of the same files (goal: at least 0.9 times cp's throughput), each
 //   after sync(2), so that neither inherits the other's dirty pages, and
 //   each ending with fsync(2) of every copy, so that the disk is timed and
-//   not the page cache.
+//   not the page cache; every copy is checked whole.
+// The sides take turns, R rounds, each giving a ratio; each goal is judged
+// on the median of the rounds' ratios, inside the noise where their spread
+// covers it.
 //
 //   bench_localfiles [--dir DIR] [--mib-per-file N] [--rounds R]
 //
 // Runs offscreen. DIR (default: a temporary folder) receives the inputs
 // and the copies.
 #include "BenchUtil.h"
+#include "Rounds.h"
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
@@ -41,12 +45,6 @@ namespace {
 
 constexpr int kPictures = 40;
 constexpr int kFiles = 20;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Snapshots with detail everywhere, so that decoding is real work.
 QStringList makePictures(const QString& dir)
@@ -123,6 +121,28 @@ void syncCopies(const QStringList& files, const QString& target)
     }
 }
 
+// Whether target holds a whole copy of every file: a copy that stopped
+// early would look fast.
+bool copiedWhole(const QStringList& files, const QString& target)
+{
+    for (const QString& file : files) {
+        QFile a(file), b(QDir(target).filePath(QFileInfo(file).fileName()));
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size()) {
+            std::fprintf(stderr, "%s: no whole copy in %s\n", qPrintable(file), qPrintable(target));
+            return false;
+        }
+        // The last mebibyte, where a cut copy differs first.
+        const qint64 tail = std::max<qint64>(0, a.size() - 1024 * 1024);
+        a.seek(tail);
+        b.seek(tail);
+        if (a.readAll() != b.readAll()) {
+            std::fprintf(stderr, "%s: the copy in %s differs\n", qPrintable(file), qPrintable(target));
+            return false;
+        }
+    }
+    return true;
+}
+
 double copyByDialog(const QStringList& files, const QString& target)
 {
     QDir(target).removeRecursively();
@@ -178,30 +198,39 @@ int main(int argc, char** argv)
     const QStringList pictures = makePictures(dir + QStringLiteral("/pictures"));
     std::vector<double> first, cached, reader;
     thumbnailsByReader(pictures); // warm the page cache
-    for (int r = 0; r < rounds; ++r) {
-        first.push_back(thumbnailsByBrowser(pictures, false));
-        cached.push_back(thumbnailsByBrowser(pictures, true));
-        reader.push_back(thumbnailsByReader(pictures));
-    }
-    std::printf("40 thumbnails of 1080p PNG: first visit %.1f ms, cached %.1f ms, QImageReader %.1f ms; "
-                "first visit / reader = %.2f (goal <= 1.2)\n",
-                median(first) * 1000, median(cached) * 1000, median(reader) * 1000, median(first) / median(reader));
-    const bool thumbnailsMet = median(first) / median(reader) <= 1.2;
+    bench::alternate(
+        rounds,
+        [&](int) {
+            first.push_back(thumbnailsByBrowser(pictures, false));
+            cached.push_back(thumbnailsByBrowser(pictures, true));
+        },
+        [&](int) { reader.push_back(thumbnailsByReader(pictures)); });
+    std::printf("40 thumbnails of 1080p PNG: first visit %.1f ms, cached %.1f ms, QImageReader %.1f ms (medians)\n",
+                bench::median(first) * 1000, bench::median(cached) * 1000, bench::median(reader) * 1000);
+    const bench::Judged thumbnails =
+        bench::report("first visit / reader", bench::ratios(first, reader), bench::Goal::AtMost, 1.2, "x");
 
     const QStringList files = makeFiles(dir + QStringLiteral("/files"), mib);
     const double total = double(kFiles) * mib;
     std::vector<double> ours, cp;
-    for (int r = 0; r < rounds; ++r) {
-        ours.push_back(copyByDialog(files, dir + QStringLiteral("/out-dialog")));
-        cp.push_back(copyByCp(files, dir + QStringLiteral("/out-cp")));
-    }
-    const double oursRate = total / median(ours);
-    const double cpRate = total / median(cp);
-    std::printf("Save As of %d files, %.0f MiB: copy dialog %.0f MiB/s, cp %.0f MiB/s; dialog / cp = %.2f "
-                "(goal >= 0.9)\n",
-                kFiles, total, oursRate, cpRate, oursRate / cpRate);
-    std::printf("verdict: thumbnails %s, Save As %s\n", thumbnailsMet ? "met" : "NOT met",
-                oursRate / cpRate >= 0.9 ? "met" : "NOT met");
+    bool whole = true;
+    bench::alternate(
+        rounds,
+        [&](int) {
+            ours.push_back(copyByDialog(files, dir + QStringLiteral("/out-dialog")));
+            whole = copiedWhole(files, dir + QStringLiteral("/out-dialog")) && whole;
+        },
+        [&](int) {
+            cp.push_back(copyByCp(files, dir + QStringLiteral("/out-cp")));
+            whole = copiedWhole(files, dir + QStringLiteral("/out-cp")) && whole;
+        });
+    std::printf("Save As of %d files, %.0f MiB: copy dialog %.0f MiB/s, cp %.0f MiB/s (medians)%s\n", kFiles, total,
+                total / bench::median(ours), total / bench::median(cp), whole ? "" : "; a copy was not whole");
+    // Throughput is the inverse of the time: dialog / cp = cp's time / the dialog's.
+    const bench::Judged saveAs = bench::report("Save As, dialog / cp throughput",
+                                               whole ? bench::ratios(cp, ours) : std::vector<double>{0},
+                                               bench::Goal::AtLeast, 0.9, "x");
+    std::printf("verdict: thumbnails %s, Save As %s\n", bench::said(thumbnails.verdict), bench::said(saveAs.verdict));
     QDir(dir + QStringLiteral("/out-dialog")).removeRecursively();
     QDir(dir + QStringLiteral("/out-cp")).removeRecursively();
     return 0;

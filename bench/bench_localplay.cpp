@@ -2,14 +2,16 @@
 // stream to the same container, and the memory of playing a long file against
 // ffmpeg decoding the same stream, in one run.
 //
-//   bench_localplay [--minutes N] [--play-minutes N] [--dir DIR] [--fixtures DIR]
+//   bench_localplay [--minutes N] [--rounds R] [--play-minutes N] [--dir DIR] [--fixtures DIR]
 //
 // Conversion: N minutes (default 10) of the 1080p H.264 fixture, repeated, as
 // a private-format file converted to AVI and MP4 through a local-file
 // instance (start to the report of 100). ffmpeg copies the same frames, read
 // from a NUT file that holds them frame by frame as ours does, to the same
-// containers, less its start (the same copy of a one-frame file). Goal: at
-// most 1.3 times ffmpeg's wall time.
+// containers, less its start (the same copy of a one-frame file). The two
+// take turns, R rounds (5) per container, each round giving a ratio. Goal:
+// at most 1.3 times ffmpeg's wall time, the median of the rounds' ratios
+// (inside the noise where their spread covers it).
 //
 // Playing: N minutes (default 60) of the CIF fixture as a private-format
 // file played to its end, not paced, into a headless view. The resident set
@@ -21,6 +23,7 @@
 #include "FfmpegReference.h"
 #include "FrameSource.h"
 #include "FrameWriter.h"
+#include "Rounds.h"
 #include "RecordFile/BaseRecordFile.h"
 #include "RecordFile/RecordFileFactory.h"
 #include "TQPlay.h"
@@ -159,12 +162,15 @@ double Convert(const std::string& source, const std::string& target)
 int main(int argc, char** argv)
 {
     double minutes = 10;
+    int rounds = 5;
     double playMinutes = 60;
     std::string dir = "/tmp";
     std::string fixtures = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--minutes"))
             minutes = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--play-minutes"))
             playMinutes = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--dir"))
@@ -196,23 +202,39 @@ int main(int argc, char** argv)
     ::sync(); // the input's write-back must not land in the first measurement
     std::printf("conversion: %ld frames of 1080p H.264 (%.1f min), %.0f MiB\n", frames, minutes,
                 FileMiB(source));
-    std::printf("%-6s %10s %10s %8s\n", "to", "ours s", "ffmpeg s", "ratio");
-    double worstRatio = 0;
+    std::printf("%-6s %5s %10s %10s %8s\n", "to", "round", "ours s", "ffmpeg s", "ratio");
+    bench::Verdict conversion = bench::Verdict::NotRun;
     for (const char* suffix : {"avi", "mp4"}) {
         const std::string ours = dir + "/bench_localplay_ours." + suffix;
         const std::string theirs = dir + "/bench_localplay_ffmpeg." + suffix;
-        const double s = Convert(source, ours);
-        ::sync();
         const auto copy = [&](const std::string& from) {
             return "ffmpeg -v error -nostdin -y -i " + bench::Quoted(from) + " -c copy " + bench::Quoted(theirs);
         };
-        const bench::NetRun ff = bench::RunLessStart(copy(framed), copy(oneFrame));
-        ::sync();
-        std::printf("%-6s %10.2f %10.2f %7.2fx  (ffmpeg's start, %.1f %% of its CPU time, taken off)\n", suffix, s,
-                    ff.seconds, s / ff.seconds, ff.startShare * 100);
-        worstRatio = std::max(worstRatio, ff.ok && ff.seconds > 0 ? s / ff.seconds : 1e9);
-        std::remove(ours.c_str());
-        std::remove(theirs.c_str());
+        std::vector<double> oursS, ffS, startShare;
+        bool ok = true;
+        bench::alternate(
+            rounds,
+            [&](int) {
+                oursS.push_back(Convert(source, ours));
+                ::sync();
+                std::remove(ours.c_str());
+            },
+            [&](int) {
+                const bench::NetRun ff = bench::RunLessStart(copy(framed), copy(oneFrame));
+                ::sync();
+                ok = ok && ff.ok && ff.seconds > 0;
+                ffS.push_back(ff.seconds);
+                startShare.push_back(ff.startShare);
+                std::remove(theirs.c_str());
+            });
+        const std::vector<double> r = bench::ratios(oursS, ffS);
+        for (size_t i = 0; i < r.size(); ++i)
+            std::printf("%-6s %5zu %10.2f %10.2f %7.2fx  (ffmpeg's start, %.1f %% of its CPU time, taken off)\n",
+                        suffix, i + 1, oursS[i], ffS[i], r[i], startShare[i] * 100);
+        const std::string what = std::string("conversion to ") + suffix + ", ours to ffmpeg";
+        const bench::Judged j =
+            bench::report(what.c_str(), ok ? r : std::vector<double>{1e9}, bench::Goal::AtMost, 1.3, "x");
+        conversion = bench::heaviest({conversion, j.verdict});
     }
     std::remove(source.c_str());
     std::remove(raw.c_str());
@@ -269,7 +291,7 @@ int main(int argc, char** argv)
     }
     std::printf("goals: conversion <= 1.3x ffmpeg; playing peak < 64 MiB, not growing with length (< 2 MiB "
                 "from a quarter to the end)\n");
-    std::printf("verdict: conversion %s, playing memory %s\n", worstRatio <= 1.3 ? "met" : "NOT met",
+    std::printf("verdict: conversion %s, playing memory %s\n", bench::said(conversion),
                 peak < 64 && growth < 2 ? "met" : "NOT met");
     TQPlayDeinitPlayLib();
     return 0;

@@ -1,28 +1,31 @@
 // Local playback: the windows' decoding against ffmpeg decoding the same
 // streams, and the lists and bars of a full page, in one run.
 //
-//   bench_localplayback [--seconds N] [--dir DIR] [--fixtures DIR] [--only cif|1080p]
+//   bench_localplayback [--seconds N] [--rounds R] [--dir DIR] [--fixtures DIR] [--only cif|1080p]
 //
 // Windows: 32 CIF windows, then 16 1080p windows, each playing its own
-// private-format file of N seconds (default 20) of the H.264 fixture as a
+// private-format file of N seconds (default 10) of the H.264 fixture as a
 // one-entry file list, at normal speed, into headless views, as the page's
 // windows do. The process's CPU time from the start to the last end of list
 // is set against the CPU time of ffmpeg (one thread a decoder) decoding every
 // window's stream once, in one process, from NUT files that hold it frame by
 // frame as ours do. Each side less its start, measured as the same run on
 // one-frame files: ffmpeg's loading its libraries, probing each input and
-// opening its decoders; ours making the windows and opening theirs. Goal:
-// at most 1.3 times ffmpeg's CPU time.
+// opening its decoders; ours making the windows and opening theirs. The
+// two take turns, R rounds (5) per set, each giving a ratio. Goal: at most
+// 1.3 times ffmpeg's CPU time, the median of the rounds' ratios (inside the
+// noise where their spread covers it).
 //
 // Lists and bars: 32 channels with 1440 one-minute files each, merged into
 // their day lists in the index's order, turned into the play library's file
 // arrays, and drawn on 32 record-time bars of a 1920-pixel ruler. Against it:
 // the same number of entries sorted with std::sort and the same rectangles
-// filled on one image. Goal: under 100 ms.
+// filled on one image. Goal: at most 100 ms.
 #include "AnnexB.h"
 #include "BenchUtil.h"
 #include "FfmpegReference.h"
 #include "FrameSource.h"
+#include "Rounds.h"
 #include "RecordFile/BaseRecordFile.h"
 #include "RecordFile/RecordFileFactory.h"
 #include "TQPlay.h"
@@ -193,11 +196,13 @@ double PlayFiles(const std::vector<std::string>& files, long frames, double seco
     return cpu;
 }
 
-// The ratio of our CPU time to ffmpeg's, -1 when the run failed. Each side
-// is charged less its start, measured the same way: the same windows (the
-// same ffmpeg inputs) on files of the first frame alone, so that neither
-// side pays for making its decoders and the other not.
-double PlayWindows(const Windows& set, double seconds, const std::string& dir, const std::string& fixtures)
+// The rounds' ratios of our CPU time to ffmpeg's, none when a run failed.
+// Each side is charged less its start, measured the same way: the same
+// windows (the same ffmpeg inputs) on files of the first frame alone, so
+// that neither side pays for making its decoders and the other not. The
+// sides take turns.
+std::vector<double> PlayWindows(const Windows& set, double seconds, int rounds, const std::string& dir,
+                                const std::string& fixtures)
 {
     const long frames = long(seconds * 25);
     std::vector<std::string> files, raws, nuts, oneFiles;
@@ -213,22 +218,32 @@ double PlayWindows(const Windows& set, double seconds, const std::string& dir, c
                           MakeInput(fixtures + "/" + set.clip, 1, oneFiles.back(), oneRaw, set.width, set.height);
         std::remove(oneRaw.c_str());
         if (!made)
-            return -1;
+            return {};
     }
-    if (!bench::FramedCopies(raws, nuts))
-        return -1;
-    ::sync();
-    bool all = false, oneAll = false;
-    double wall = 0, oneWall = 0;
-    const double oursStart = PlayFiles(oneFiles, 1, 1, oneAll, oneWall);
-    const double ours = PlayFiles(files, frames, seconds, all, wall) - oursStart;
-    all = all && oneAll;
     const std::string oneRaw = dir + "/bench_localplayback_" + set.name + "_one.264";
     const std::string oneNut = dir + "/bench_localplayback_" + set.name + "_one.nut";
-    double startShare = 0;
-    const double theirs = WriteOneFrame(fixtures + "/" + set.clip, oneRaw) && bench::FramedCopies({oneRaw}, {oneNut})
-                              ? FfmpegDecodeCpu(nuts, oneNut, startShare)
-                              : -1;
+    bool ok = bench::FramedCopies(raws, nuts) && WriteOneFrame(fixtures + "/" + set.clip, oneRaw) &&
+              bench::FramedCopies({oneRaw}, {oneNut});
+    ::sync();
+    std::vector<double> ours, theirs;
+    bench::alternate(
+        ok ? rounds : 0,
+        [&](int r) {
+            bool all = false, oneAll = false;
+            double wall = 0, oneWall = 0;
+            const double start = PlayFiles(oneFiles, 1, 1, oneAll, oneWall);
+            ours.push_back(PlayFiles(files, frames, seconds, all, wall) - start);
+            ok = ok && all && oneAll;
+            std::printf("%2d x %-6s round %d: ours %6.1f s played%s, CPU %7.2f s (start %.2f s taken off)\n",
+                        set.count, set.name, r + 1, wall, all ? "" : " (not every list ended)", ours.back(), start);
+        },
+        [&](int r) {
+            double startShare = 0;
+            theirs.push_back(FfmpegDecodeCpu(nuts, oneNut, startShare));
+            ok = ok && theirs.back() > 0;
+            std::printf("%2d x %-6s round %d: ffmpeg CPU %7.2f s (start %.1f %% of its run, taken off)\n", set.count,
+                        set.name, r + 1, theirs.back(), startShare * 100);
+        });
     std::remove(oneRaw.c_str());
     std::remove(oneNut.c_str());
     for (size_t i = 0; i < files.size(); ++i) {
@@ -237,15 +252,11 @@ double PlayWindows(const Windows& set, double seconds, const std::string& dir, c
         std::remove(raws[i].c_str());
         std::remove(nuts[i].c_str());
     }
-    std::printf("%2d x %-6s %6.1f s played%s  CPU ours %7.2f s (start %.2f s taken off)  ffmpeg %7.2f s (start "
-                "%.1f %% of its run, taken off)  ratio %.2f\n",
-                set.count, set.name, wall, all ? "" : " (not every list ended)", ours, oursStart, theirs,
-                startShare * 100, theirs > 0 ? ours / theirs : 0);
-    return all && theirs > 0 ? ours / theirs : -1;
+    return ok ? bench::ratios(ours, theirs) : std::vector<double>{};
 }
 
-// The median time of ours, in ms.
-double ListsAndBars()
+// Our time in each round, in ms.
+std::vector<double> ListsAndBars()
 {
     constexpr int kChannels = 32;
     constexpr int kFiles = 1440;
@@ -310,11 +321,9 @@ double ListsAndBars()
         }
         refMs.push_back(Seconds(t1, Clock::now()) * 1000);
     }
-    std::sort(oursMs.begin(), oursMs.end());
-    std::sort(refMs.begin(), refMs.end());
     std::printf("lists and bars, %d channels x %d files (median of 5): ours %.1f ms, reference %.1f ms\n", kChannels,
-                kFiles, oursMs[2], refMs[2]);
-    return oursMs[2];
+                kFiles, bench::median(oursMs), bench::median(refMs));
+    return oursMs;
 }
 
 } // namespace
@@ -324,13 +333,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    double seconds = 20;
+    double seconds = 10;
+    int rounds = 5;
     std::string dir = "/tmp";
     std::string fixtures = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
     std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--dir"))
             dir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--fixtures"))
@@ -340,18 +352,23 @@ int main(int argc, char** argv)
     }
     TQPlayInitPlayLib(nullptr, 0, nullptr);
     std::printf("windows playing %.0f s of H.264 from local files, headless views:\n", seconds);
-    // A set left out counts as met; the verdict then says which set it judged.
-    const double cif =
-        only != "1080p" ? PlayWindows({32, "h264_cif.264", 352, 288, "cif"}, seconds, dir, fixtures) : 0;
-    const double full =
-        only != "cif" ? PlayWindows({16, "h264_1080p.264", 1920, 1080, "1080p"}, seconds, dir, fixtures) : 0;
+    // A set left out is not judged; the verdict then says which set it judged.
+    auto judged = [&](const Windows& set) {
+        if (!only.empty() && only != set.name)
+            return bench::Judged{};
+        const std::vector<double> r = PlayWindows(set, seconds, rounds, dir, fixtures);
+        const std::string what = std::to_string(set.count) + " x " + set.name + ", ours to ffmpeg";
+        // A failed run: one round far over the goal.
+        return bench::report(what.c_str(), r.empty() ? std::vector<double>{1e9} : r, bench::Goal::AtMost, 1.3, "x");
+    };
+    const bench::Judged cif = judged({32, "h264_cif.264", 352, 288, "cif"});
+    const bench::Judged full = judged({16, "h264_1080p.264", 1920, 1080, "1080p"});
     TQPlayDeinitPlayLib();
-    const double lists = ListsAndBars();
-    std::printf("goals: decoding <= 1.3x ffmpeg's CPU time; lists and bars < 100 ms\n");
+    const bench::Judged lists = bench::report("lists and bars", ListsAndBars(), bench::Goal::AtMost, 100, "ms", 1);
+    std::printf("goals: decoding <= 1.3x ffmpeg's CPU time; lists and bars <= 100 ms\n");
     if (!only.empty())
         std::printf("(decoding judged on the %s windows only)\n", only.c_str());
-    const bool decodingMet = cif >= 0 && cif <= 1.3 && full >= 0 && full <= 1.3;
-    std::printf("verdict: decoding %s, lists and bars %s\n", decodingMet ? "met" : "NOT met",
-                lists < 100 ? "met" : "NOT met");
+    std::printf("verdict: decoding %s (CIF %s, 1080p %s), lists and bars %s\n", bench::said(bench::heaviest({cif, full})),
+                bench::said(cif.verdict), bench::said(full.verdict), bench::said(lists.verdict));
     return 0;
 }

@@ -9,6 +9,7 @@
 //
 //   bench_localrecord [--channels N] [--cycles N]
 #include "RecordWorkerFixture.h"
+#include "Rounds.h"
 
 #include <CXmlLanguage.h>
 
@@ -25,13 +26,7 @@
 
 namespace {
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.at(std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5)));
-}
+using bench::percentile;
 
 void print(const char* what, const std::vector<double>& ms)
 {

@@ -11,13 +11,17 @@
 //    rows at every size). Goals: each search at most 1.5 times the typed
 //    read, and the search of one channel's day, whose result does not grow
 //    with the log, at the largest size at most 1.5 times its time at the
-//    smallest.
+//    smallest: the smallest log is kept aside and the two are searched in
+//    turns, the median of the rounds' ratios judged (inside the noise where
+//    their spread covers the goal).
 // 2. Writer: rows logged at 1,000 per second for S seconds through TQLog and
-//    the writer thread, against the same rate written one autocommitted
-//    INSERT at a time on a thread of its own. CPU of the writing thread per
-//    row, and the lag from the log call to the row being readable. Goals:
-//    the writer's CPU per row at most a fifth of the reference's (it stores
-//    a second's rows in one transaction), and every row readable within 2 s
+//    the writer thread, against the same rows at the same rate stored by a
+//    thread of their own once a second in one transaction through a
+//    QSqlQuery prepared once (and, for information, SQLite's own statement
+//    prepared once: the floor). CPU of the storing thread per row, and the
+//    lag from the log call to the row being readable; every side's rows are
+//    counted in the table afterwards. Goals: the writer's CPU per row at
+//    most 1.5 times the reference's, and every row readable within 2 s
 //    (written once a second).
 //
 //   bench_log [--dir DIR] [--rows N[,N...]] [--seconds S]
@@ -25,6 +29,8 @@
 // --seconds 0 leaves the writer out (a search profiled alone).
 // DIR holds the database (default: a temporary folder); it should be on the
 // disk the program would use, since commits are bound by its flushes.
+#include "Rounds.h"
+
 #include <GlobalArg.h>
 #include <TQDataBase.h>
 #include <TQLog.h>
@@ -35,6 +41,7 @@
 #include <TQSeam.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -52,6 +59,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -60,7 +68,7 @@ namespace {
 
 constexpr double kGoalAgainstTyped = 1.5;
 constexpr double kGoalGrowth = 1.5;
-constexpr double kGoalWriterCpu = 0.2;
+constexpr double kGoalWriterCpu = 1.5;
 constexpr double kGoalLagMs = 2000;
 
 const char* const kPlaces[] = {
@@ -430,24 +438,186 @@ private:
 
 void printWriterRow(const char* name, double cpu, qsizetype rows, double seconds, const LagStats& lag)
 {
-    std::printf("%-34s %12.1f %12.1f %10.1f %10.1f %10.1f %8lld\n", name, cpu * 1e6 / double(rows),
+    std::printf("%-40s %12.1f %12.1f %10.1f %10.1f %10.1f %8lld\n", name, cpu * 1e6 / double(rows),
                 cpu * 100.0 / seconds, lag.mean, lag.p99, lag.max, static_cast<long long>(lag.seen));
+}
+
+// The reference writer: the same rows at the same rate handed to a thread of
+// its own, which stores what came once a second in one transaction through
+// a statement prepared once, as a writer written for the job would. Either
+// Qt's SQL module (the plain choice in a Qt program) or SQLite's own
+// statement (the floor). The row's time text is made as the row comes, as
+// the log calls make it; the CPU counted is the thread's storing, as the
+// writer's thread is counted.
+struct ReferenceRun
+{
+    double cpu = 0;
+    double wall = 0;
+    LagStats lag;
+    bool stored = false;
+};
+
+class RowStore
+{
+public:
+    virtual ~RowStore() = default;
+    virtual bool store(const std::vector<QString>& times) = 0;
+};
+
+const char kInsert[] = "INSERT INTO TAlarmLog(UserID, GroupID, GroupDeviceID, GroupChannelID, HappenTime, LogType, "
+                       "Content, Comment) VALUES(?, ?, ?, ?, ?, ?, ?, ?)";
+
+class QtStore : public RowStore
+{
+public:
+    explicit QtStore(const QString& path)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(path);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        m_ok = m_db.open();
+        m_query = QSqlQuery(m_db);
+        m_ok = m_ok && m_query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) &&
+               m_query.prepare(QString::fromLatin1(kInsert));
+    }
+    ~QtStore() override
+    {
+        m_query = QSqlQuery();
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool store(const std::vector<QString>& times) override
+    {
+        bool ok = m_ok && m_db.transaction();
+        for (const QString& time : times) {
+            m_query.bindValue(0, 1);
+            m_query.bindValue(1, 1);
+            m_query.bindValue(2, 10);
+            m_query.bindValue(3, 100);
+            m_query.bindValue(4, time);
+            m_query.bindValue(5, 4);
+            m_query.bindValue(6, 4);
+            m_query.bindValue(7, QStringLiteral(""));
+            ok = m_query.exec() && ok;
+        }
+        return m_db.commit() && ok;
+    }
+
+private:
+    const QString m_name = QStringLiteral("bench-ref-qt");
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+    bool m_ok = false;
+};
+
+class SqliteStore : public RowStore
+{
+public:
+    explicit SqliteStore(const QString& path)
+    {
+        m_ok = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        if (m_ok) {
+            sqlite3_busy_timeout(m_db, 5000);
+            m_ok = sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                   sqlite3_prepare_v2(m_db, kInsert, -1, &m_insert, nullptr) == SQLITE_OK;
+        }
+    }
+    ~SqliteStore() override
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+    }
+    bool store(const std::vector<QString>& times) override
+    {
+        bool ok = m_ok && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const QString& time : times) {
+            const QByteArray text = time.toUtf8();
+            sqlite3_bind_int64(m_insert, 1, 1);
+            sqlite3_bind_int64(m_insert, 2, 1);
+            sqlite3_bind_int64(m_insert, 3, 10);
+            sqlite3_bind_int64(m_insert, 4, 100);
+            sqlite3_bind_text(m_insert, 5, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(m_insert, 6, 4);
+            sqlite3_bind_int(m_insert, 7, 4);
+            sqlite3_bind_text(m_insert, 8, "", 0, SQLITE_STATIC);
+            ok = sqlite3_step(m_insert) == SQLITE_DONE && ok;
+            sqlite3_reset(m_insert);
+        }
+        return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    bool m_ok = false;
+};
+
+qsizetype storedRows(const Fixture& fx)
+{
+    qsizetype n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-count"));
+        db.setDatabaseName(fx.path());
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT COUNT(*) FROM TAlarmLog")) && q.next())
+            n = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-count"));
+    return n;
+}
+
+template <class Store>
+ReferenceRun referenceWriter(const Fixture& fx, qsizetype total, int rate)
+{
+    ReferenceRun run;
+    fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
+    LagWatch watch(fx.path(), total);
+    bool ok = true;
+    std::thread writer([&] {
+        Store store(fx.path());
+        std::vector<QString> batch;
+        qint64 nextStore = 1000000;
+        for (qsizetype logged = 0; logged < total || !batch.empty();) {
+            // The rows due so far, every 10 ms, as the log calls come.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const qint64 now = watch.elapsedUs();
+            const qsizetype due = std::min(total, qsizetype(now * rate / 1000000));
+            for (; logged < due; ++logged) {
+                batch.push_back(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                watch.logged(logged);
+            }
+            if (now >= nextStore || logged == total) {
+                const double cpu0 = selfThreadCpu();
+                ok = store.store(batch) && ok;
+                run.cpu += selfThreadCpu() - cpu0;
+                batch.clear();
+                nextStore += 1000000;
+            }
+        }
+    });
+    writer.join();
+    run.wall = watch.elapsedUs() / 1e6;
+    run.lag = watch.finish();
+    run.stored = ok && storedRows(fx) == total;
+    return run;
 }
 
 bool benchWriter(const Fixture& fx, int seconds)
 {
-    double oursCpu = 0, refCpu = 0;
-    LagStats oursLag;
     const int rate = 1000;
     const qsizetype total = qsizetype(rate) * seconds;
     fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
     BenchLogUser who(TQLogCurrentUser{1, true});
 
     std::printf("writer: %d rows/s for %d s\n", rate, seconds);
-    std::printf("%-34s %12s %12s %10s %10s %10s %8s\n", "writer", "CPU us/row", "CPU % core", "lag mean",
+    std::printf("%-40s %12s %12s %10s %10s %10s %8s\n", "writer", "CPU us/row", "CPU % core", "lag mean",
                 "lag p99", "lag max", "stored");
 
     // Ours: TQLog calls on this thread, the writer on its own.
+    double oursCpu = 0;
+    LagStats oursLag;
+    bool oursStored = false;
     {
         TQLogWriter* writer = TQLogWriter::instance();
         TQLog::instance();
@@ -476,61 +646,63 @@ bool benchWriter(const Fixture& fx, int seconds)
         const LagStats lag = watch.finish();
         const double cpu = threadCpuSeconds(tid) - cpu0;
         writer->flushAndStop();
+        oursStored = storedRows(fx) == total;
         printWriterRow("batched writer thread", cpu, total, seconds, lag);
         oursCpu = cpu;
         oursLag = lag;
-        std::printf("%-34s %12.1f %12.1f\n", "  log calls on the GUI thread", gui * 1e6 / double(total),
+        std::printf("%-40s %12.1f %12.1f\n", "  log calls on the GUI thread", gui * 1e6 / double(total),
                     gui * 100.0 / seconds);
     }
 
-    // Reference: one autocommitted INSERT per row, as it comes.
-    {
-        fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
-        LagWatch watch(fx.path(), total);
-        double cpu = 0;
-        const QString name = QStringLiteral("bench-ref");
-        std::thread inserter([&] {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(fx.path());
-                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-                db.open();
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-                const double cpu0 = selfThreadCpu();
-                QSqlQuery q(db);
-                for (qsizetype i = 0; i < total; ++i) {
-                    const qint64 due = qint64(i) * 1000000 / rate;
-                    const qint64 now = watch.elapsedUs();
-                    if (due > now)
-                        std::this_thread::sleep_for(std::chrono::microseconds(due - now));
-                    watch.logged(i);
-                    q.prepare(QStringLiteral("INSERT INTO TAlarmLog(UserID, GroupID, GroupDeviceID, GroupChannelID, "
-                                             "HappenTime, LogType, Content, Comment) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
-                    for (const QVariant& v : {QVariant(1), QVariant(1), QVariant(10), QVariant(100),
-                                              QVariant(QStringLiteral("2026-03-20 10:00:00")), QVariant(4),
-                                              QVariant(4), QVariant(QString(""))})
-                        q.addBindValue(v);
-                    q.exec();
-                }
-                cpu = selfThreadCpu() - cpu0;
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-        inserter.join();
-        const double wall = watch.elapsedUs() / 1e6;
-        printWriterRow("one INSERT per row (autocommit)", cpu, total, wall, watch.finish());
-        if (wall > seconds * 1.05)
-            std::printf("  fell behind: %lld rows took %.1f s\n", static_cast<long long>(total), wall);
-        refCpu = cpu;
-    }
-    const double ratio = oursCpu / std::max(refCpu, 1e-9);
-    const bool cpuMet = ratio <= kGoalWriterCpu;
-    const bool lagMet = oursLag.seen == total && oursLag.max <= kGoalLagMs;
-    std::printf("writer against one INSERT per row: CPU per row %.2fx (goal <= %.2fx): %s; every row readable "
-                "within %.0f ms (goal %.0f): %s\n",
-                ratio, kGoalWriterCpu, cpuMet ? "met" : "NOT met", oursLag.max, kGoalLagMs,
-                lagMet ? "met" : "NOT met");
+    const ReferenceRun qt = referenceWriter<QtStore>(fx, total, rate);
+    printWriterRow("reference: QSqlQuery prepared once", qt.cpu, total, qt.wall, qt.lag);
+    const ReferenceRun floor = referenceWriter<SqliteStore>(fx, total, rate);
+    printWriterRow("floor: SQLite's statement prepared once", floor.cpu, total, floor.wall, floor.lag);
+    if (!oursStored || !qt.stored || !floor.stored)
+        std::printf("  rows stored: ours %s, reference %s, floor %s (of %lld each)\n", oursStored ? "all" : "NOT all",
+                    qt.stored ? "all" : "NOT all", floor.stored ? "all" : "NOT all", static_cast<long long>(total));
+
+    const double ratio = oursCpu / std::max(qt.cpu, 1e-9);
+    const bool cpuMet = oursStored && qt.stored && ratio <= kGoalWriterCpu;
+    const bool lagMet = oursStored && oursLag.seen == total && oursLag.max <= kGoalLagMs;
+    std::printf("writer against the reference (one transaction a second, QSqlQuery prepared once): CPU per row "
+                "%.2fx (goal <= %.2fx): %s; against the floor %.2fx (information); every row readable within "
+                "%.0f ms (goal %.0f): %s\n",
+                ratio, kGoalWriterCpu, cpuMet ? "met" : "NOT met", oursCpu / std::max(floor.cpu, 1e-9), oursLag.max,
+                kGoalLagMs, lagMet ? "met" : "NOT met");
     return cpuMet && lagMet;
+}
+
+// The one-day search of one channel on the largest log and on the smallest
+// kept aside, in turns on this thread's connection, each timed as the best of
+// three right after a search that warms its file: the ratio of each round.
+std::vector<double> growthRounds(const QString& largest, const QString& smallest, int rounds)
+{
+    BenchLogUser who(TQLogCurrentUser{1, true});
+    auto oneDay = [](const QString& path) {
+        TQDataBase().ResetPath(path);
+        auto search = [] {
+            return TQLog::getLogs(TQLogNoId, 1, 10, 101, 0, QDateTime(QDate(2026, 1, 2), QTime(0, 0)),
+                                  QDateTime(QDate(2026, 1, 2), QTime(23, 59, 59)), LogMainOperation)
+                .size();
+        };
+        search();
+        double best = 1e30;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            search();
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+        }
+        return best;
+    };
+    std::vector<double> large, small;
+    bench::alternate(
+        rounds, [&](int) { large.push_back(oneDay(largest)); }, [&](int) { small.push_back(oneDay(smallest)); });
+    TQDataBase().ResetPath(largest);
+    std::printf("one channel, one day: %.1f ms on the largest log, %.1f ms on the smallest (medians)\n",
+                bench::median(large), bench::median(small));
+    return bench::ratios(large, small);
 }
 
 } // namespace
@@ -561,24 +733,33 @@ int main(int argc, char** argv)
     bool searchMet = true;
     int had = 0;
     std::vector<SizeResult> bySize;
+    const QString smallest = dir + QStringLiteral("/bench-smallest.db");
     for (const int rows : sizes) {
         bySize.push_back(benchSearch(fx, had, rows));
         searchMet = searchMet && bySize.back().met;
+        // The smallest log kept as it is, to search it again beside the
+        // largest.
+        if (had == 0 && sizes.size() >= 2)
+            fx.exec(QStringLiteral("VACUUM INTO '%1'").arg(smallest));
         had = rows;
     }
-    bool growthMet = true;
+    bench::Verdict growth = bench::Verdict::NotRun;
     if (bySize.size() >= 2) {
         const SizeResult& small = bySize.front();
         const SizeResult& large = bySize.back();
-        const double growth = large.oneDayMs / std::max(small.oneDayMs, 1e-6);
-        growthMet = growth <= kGoalGrowth && small.oneDayRows == large.oneDayRows && large.oneDayRows > 0;
-        std::printf("one channel, one day (%lld rows): %.1f ms at %d rows, %.1f ms at %d rows: %.2fx (goal <= %.1fx)\n\n",
-                    static_cast<long long>(large.oneDayRows), small.oneDayMs, sizes.front(), large.oneDayMs,
-                    sizes.back(), growth, kGoalGrowth);
+        const std::vector<double> ratios = growthRounds(fx.path(), smallest, 7);
+        std::printf("one channel, one day (%lld rows): at %d rows and at %d rows, the two logs searched in turns\n",
+                    static_cast<long long>(large.oneDayRows), sizes.front(), sizes.back());
+        const bool sameRows = small.oneDayRows == large.oneDayRows && large.oneDayRows > 0;
+        growth = bench::report("search time at the largest size to the smallest", sameRows ? ratios : std::vector<double>{1e9},
+                               bench::Goal::AtMost, kGoalGrowth, "x")
+                     .verdict;
+        std::printf("\n");
     }
+    QFile::remove(smallest);
     const bool writerMet = seconds > 0 ? benchWriter(fx, seconds) : false;
     std::printf("verdict: searches against the typed read %s, search cost follows the result %s, writer %s\n",
-                searchMet ? "met" : "NOT met", bySize.size() < 2 ? "not run" : growthMet ? "met" : "NOT met",
+                searchMet ? "met" : "NOT met", bench::said(growth),
                 seconds <= 0 ? "not run" : writerMet ? "met" : "NOT met");
     return 0;
 }

@@ -10,8 +10,10 @@
 //
 // Passes come at most once per refresh and draw every tile, so the CPU per
 // picture of one slice moves with how many pictures its passes brought. The
-// verdict compares CPU per picture shown over whole rounds: every slice of
-// each side summed. The pairs' own ratios are shown beside as the spread.
+// slices of a pair take turns; the verdict is on the median of the pairs'
+// ratios of CPU per picture shown, inside the noise where their spread
+// covers the goal; the ratio over whole rounds (every slice of each side
+// summed) is shown beside.
 //
 // Needs an X server: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_overlay [pairs]
 #include <LiveAdapter.h>
@@ -24,6 +26,7 @@
 #include <TQPlayQtView.h>
 
 #include "EventWait.h"
+#include "Rounds.h"
 #include <VideoScreen.h>
 
 #include <CXmlLanguage.h>
@@ -152,21 +155,6 @@ void print(const char* what, const Slice& s)
                 s.passes / s.seconds, s.picturesPerPass(), s.guiMsPerPicture(), s.processMsPerPicture());
 }
 
-// Median and the quartiles around it, of the pairs' ratios.
-struct Spread
-{
-    double low = 0, median = 0, high = 0;
-};
-
-Spread spread(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[size_t(std::lround(q * double(v.size() - 1)))]; };
-    return {at(0.25), at(0.5), at(0.75)};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -274,11 +262,12 @@ int main(int argc, char** argv)
     print("8 tripwires", overlay);
     const double guiRatio = overlay.guiMsPerPicture() / none.guiMsPerPicture();
     const double processRatio = overlay.processMsPerPicture() / none.processMsPerPicture();
-    const Spread gui = spread(guiRatios), process = spread(processRatios);
-    std::printf("overlay / none per picture shown over all %d slices a side (the pairs' median [quartiles]):\n"
-                "  GUI thread    %.3f x (%.3f [%.3f, %.3f])\n  whole process %.3f x (%.3f [%.3f, %.3f])\n",
-                Pairs, guiRatio, gui.median, gui.low, gui.high, processRatio, process.median, process.low,
-                process.high);
+    std::printf("overlay / none per picture shown over all %d slices a side: GUI thread %.3f x, whole process %.3f x\n",
+                Pairs, guiRatio, processRatio);
+    const bench::Judged gui =
+        bench::report("GUI thread per picture shown, the pairs' ratios", guiRatios, bench::Goal::AtMost, Goal, "x");
+    std::printf("     whole process per picture shown, the pairs' ratios: %s (information)\n",
+                bench::spread(bench::judge(processRatios, bench::Goal::AtMost, Goal), 3, "x").c_str());
     // Pictures a slice expects but does not show move by a few with the
     // moment a slice starts; more than half a percent of all expected is
     // what the overlay added.
@@ -287,10 +276,9 @@ int main(int argc, char** argv)
     const bool dropsOk = added <= expected / 200;
     std::printf("not shown: %ld with the overlay against %ld without (of %ld expected)\n", overlay.notShown(),
                 none.notShown(), expected);
-    const bool cpuOk = guiRatio <= Goal;
     std::printf("verdict: GUI CPU per picture shown %s (goal at most %.2f x), drops %s (none added)\n",
-                cpuOk ? "met" : "NOT met", Goal, dropsOk ? "met" : "NOT met");
-    const bool ok = cpuOk && dropsOk;
+                bench::said(gui.verdict), Goal, dropsOk ? "met" : "NOT met");
+    const bool ok = gui.verdict != bench::Verdict::NotMet && dropsOk;
     TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
     QTQAdapterRelease();

@@ -12,16 +12,18 @@
 // and not the page cache; ffmpeg's times are less its start (the same
 // commands on a one-frame file). The private format has no ffmpeg
 // counterpart; it is compared with ffmpeg's copy to a raw stream file. The
-// two sides take turns, R rounds (3) per format, and each figure is the
-// median of its rounds. Goals: writing and reading each format at least 0.8
-// times ffmpeg's speed, and no frame's write taking as long as a frame
-// lasts (p99 and the longest under 40 ms at 25 frames a second: a recording
-// keeps up with its stream).
+// two sides take turns, R rounds (5) per format, each round giving a ratio
+// of speeds; each figure is the median of its rounds, with their spread.
+// Goals: writing and reading each format at least 0.8 times ffmpeg's speed,
+// and no frame's write taking as long as a frame lasts (p99 and the longest
+// of each round under 40 ms at 25 frames a second: a recording keeps up
+// with its stream); inside the noise where a spread covers its goal.
 #include "AnnexB.h"
 #include "BenchUtil.h"
 #include "FfmpegReference.h"
 #include "FrameSource.h"
 #include "FrameWriter.h"
+#include "Rounds.h"
 #include "RecordFile/BaseRecordFile.h"
 #include "RecordFile/RecordFileFactory.h"
 
@@ -53,6 +55,7 @@ struct Result {
     double p50us = 0, p99us = 0, maxus = 0;
     long frames = 0;
     double mib = 0;
+    bool ok = false; // every frame written and read back
 };
 
 Result RunOurs(const std::string& path, const std::vector<tqtest::AccessUnit>& units, long repeats)
@@ -117,7 +120,8 @@ Result RunOurs(const std::string& path, const std::vector<tqtest::AccessUnit>& u
         reader->Close();
     }
     r.readSeconds = Seconds(t0, Clock::now());
-    if (read != r.frames)
+    r.ok = read == r.frames && r.frames == repeats * long(units.size());
+    if (!r.ok)
         std::fprintf(stderr, "%s: %ld frames read of %ld\n", path.c_str(), read, r.frames);
     return r;
 }
@@ -127,7 +131,7 @@ Result RunOurs(const std::string& path, const std::vector<tqtest::AccessUnit>& u
 int main(int argc, char** argv)
 {
     double sizeMb = 1024;
-    int rounds = 3;
+    int rounds = 5;
     std::string dir = "/tmp";
     std::string fixtures = std::getenv("TQ_FIXTURES") ? std::getenv("TQ_FIXTURES") : TQ_DEFAULT_FIXTURES;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -180,11 +184,8 @@ int main(int argc, char** argv)
     };
     const Format formats[] = {{"private", "rf", "h264", "h264"}, {"avi", "avi", "avi", "avi"},
                               {"mp4", "mp4", "mp4", "mp4"}};
-    bool speedMet = true, latencyMet = true;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
+    bench::Verdict speed = bench::Verdict::NotRun, latency = bench::Verdict::NotRun;
+    std::vector<std::string> judgements;
     for (const Format& f : formats) {
         const std::string ours = dir + "/bench_recordfile_ours." + f.ours;
         const std::string theirs = dir + "/bench_recordfile_ffmpeg." + f.ffmpegOut;
@@ -197,45 +198,66 @@ int main(int argc, char** argv)
             return "ffmpeg -v error -nostdin -i " + bench::Quoted(from) + " -c copy -f null - 2>/dev/null";
         };
         std::vector<double> write_, read_, p50, p99, worst, ffWrite_, ffRead_;
-        for (int round = 0; round < rounds; ++round) {
-            const Result r = RunOurs(ours, units, repeats);
-            write_.push_back(r.mib / r.writeSeconds);
-            read_.push_back(r.mib / r.readSeconds);
-            p50.push_back(r.p50us);
-            p99.push_back(r.p99us);
-            worst.push_back(r.maxus);
-            std::remove(ours.c_str());
-            ::sync();
-            const bench::ChildRun written = bench::RunChild(write(framed, theirs));
-            const auto s0 = Clock::now();
-            if (!bench::SyncFile(theirs))
-                std::fprintf(stderr, "%s: fsync failed\n", theirs.c_str());
-            const double synced = Seconds(s0, Clock::now());
-            const bench::ChildRun writeStart = bench::RunChild(write(oneFrame, theirsOne));
-            const double ffWrite = written.seconds + synced - writeStart.seconds;
-            const double ffRead = bench::RunLessStart(read(theirs), read(theirsOne)).seconds;
-            const double ffMib = FileMiB(theirs);
-            ffWrite_.push_back(ffMib / ffWrite);
-            ffRead_.push_back(ffMib / ffRead);
-            std::remove(theirsOne.c_str());
-            std::remove(theirs.c_str());
-            ::sync();
-        }
-        const double w = median(write_), rd = median(read_), fw = median(ffWrite_), fr = median(ffRead_);
-        const double longest = *std::max_element(worst.begin(), worst.end());
-        std::printf("%-8s %10.0f %10.0f %9.1f %9.1f %9.0f | %10.0f %10.0f   %5.2fx %5.2fx\n", f.name, w, rd,
-                    median(p50), median(p99), longest, fw, fr, w / fw, rd / fr);
-        speedMet = speedMet && w >= 0.8 * fw && rd >= 0.8 * fr;
-        latencyMet = latencyMet && median(p99) < 40000 && longest < 40000;
+        bool ok = true;
+        bench::alternate(
+            rounds,
+            [&](int) {
+                const Result r = RunOurs(ours, units, repeats);
+                ok = ok && r.ok;
+                write_.push_back(r.mib / std::max(r.writeSeconds, 1e-9));
+                read_.push_back(r.mib / std::max(r.readSeconds, 1e-9));
+                p50.push_back(r.p50us);
+                p99.push_back(r.p99us);
+                worst.push_back(r.maxus);
+                std::remove(ours.c_str());
+                ::sync();
+            },
+            [&](int) {
+                const bench::ChildRun written = bench::RunChild(write(framed, theirs));
+                const auto s0 = Clock::now();
+                if (!bench::SyncFile(theirs))
+                    std::fprintf(stderr, "%s: fsync failed\n", theirs.c_str());
+                const double synced = Seconds(s0, Clock::now());
+                const bench::ChildRun writeStart = bench::RunChild(write(oneFrame, theirsOne));
+                const double ffWrite = written.seconds + synced - writeStart.seconds;
+                const bench::NetRun ffRead = bench::RunLessStart(read(theirs), read(theirsOne));
+                ok = ok && written.ok && writeStart.ok && ffRead.ok;
+                const double ffMib = FileMiB(theirs);
+                ffWrite_.push_back(ffMib / std::max(ffWrite, 1e-9));
+                ffRead_.push_back(ffMib / std::max(ffRead.seconds, 1e-9));
+                std::remove(theirsOne.c_str());
+                std::remove(theirs.c_str());
+                ::sync();
+            });
+        const std::vector<double> wx = bench::ratios(write_, ffWrite_), rx = bench::ratios(read_, ffRead_);
+        std::printf("%-8s %10.0f %10.0f %9.1f %9.1f %9.0f | %10.0f %10.0f   %5.2fx %5.2fx\n", f.name,
+                    bench::median(write_), bench::median(read_), bench::median(p50), bench::median(p99),
+                    bench::largest(worst), bench::median(ffWrite_), bench::median(ffRead_), bench::median(wx),
+                    bench::median(rx));
+        // A round that lost frames, or whose ffmpeg failed, counts as far
+        // from every goal.
+        const bench::Judged w = bench::judge(ok ? wx : std::vector<double>{0}, bench::Goal::AtLeast, 0.8);
+        const bench::Judged r = bench::judge(ok ? rx : std::vector<double>{0}, bench::Goal::AtLeast, 0.8);
+        const bench::Judged l99 = bench::judge(p99, bench::Goal::AtMost, 40000);
+        const bench::Judged lmax = bench::judge(worst, bench::Goal::AtMost, 40000);
+        speed = bench::heaviest({speed, w.verdict, r.verdict});
+        latency = bench::heaviest({latency, l99.verdict, lmax.verdict});
+        judgements.push_back(std::string("  => ") + f.name + " write " + bench::spread(w, 3, "x") + ", " +
+                             bench::against(w) + "; read " + bench::spread(r, 3, "x") + ", " + bench::against(r));
+        judgements.push_back(std::string("  => ") + f.name + " frame write p99 " + bench::spread(l99, 0, "us") + ", " +
+                             bench::against(l99, 0) + "; longest " + bench::spread(lmax, 0, "us") + ", " +
+                             bench::against(lmax, 0));
     }
     std::remove(framed.c_str());
     std::remove(oneFrame.c_str());
     std::printf("\nMB/s of the file written (to the disk, fsync included) or read; ffmpeg columns: `ffmpeg -c "
                 "copy` from the framed stream to the same container (private: to a raw stream), and reading that "
-                "back, less ffmpeg's start; medians of %d rounds.\n",
+                "back, less ffmpeg's start; medians of %d alternated rounds (the longest: of all rounds).\n",
                 rounds);
+    for (const std::string& line : judgements)
+        std::printf("%s\n", line.c_str());
     std::printf("verdict: speed %s (at least 0.8x ffmpeg's, writing and reading), frame writes %s (p99 and "
                 "longest under 40 ms)\n",
-                speedMet ? "met" : "NOT met", latencyMet ? "met" : "NOT met");
+                bench::said(speed), bench::said(latency));
     return 0;
 }

@@ -6,7 +6,9 @@
 // saved live view of four cells, as bench_livepage starts it.
 //
 // 1. Time: the median of several start-ups to the first painted frame
-//    against the goal, with the machine's load, which the time depends on.
+//    against the goal, with their spread (inside the noise where it covers
+//    the goal) and the machine's load, which the time depends on. The times
+//    are taken as the client's log lines arrive on its error output.
 // 2. Instructions (--instructions): the client once under callgrind, its
 //    count from the process's start to the main window shown, which does not
 //    depend on the load. The profile is dumped when the window has shown (on
@@ -20,6 +22,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_startup [--runs 7] [--instructions [--profile FILE]]
 //       [--perf FILE]
 #include "LiveInstall.h"
+#include "Rounds.h"
 
 #include <DevSim.h>
 
@@ -41,12 +44,6 @@ constexpr int Channels = 16;
 constexpr double GoalMs = 400;
 const QByteArray kShown("main window shown");
 const QByteArray kPainted("main window painted");
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? -1 : v.at(v.size() / 2);
-}
 
 QString load()
 {
@@ -77,6 +74,9 @@ StartTimes startOnce(devsim::DevSim& sim, const QStringList& prefix = {})
     QElapsedTimer clock;
     clock.start();
     QProcess* client = install.start(true, prefix);
+    // The client logs to its error output: wait on that channel, or each
+    // line would be seen only when the wait timed out.
+    client->setReadChannel(QProcess::StandardError);
     QByteArray log;
     StartTimes t;
     while (clock.elapsed() < 60000 && client->state() != QProcess::NotRunning) {
@@ -125,6 +125,7 @@ qint64 instructionsOnce(devsim::DevSim& sim, const QString& valgrind, const QStr
     QProcess* client = install.start(true, {valgrind, QStringLiteral("--tool=callgrind"),
                                             QStringLiteral("--dump-before=Window_Main::CheckForFtpUpgrade*"),
                                             QStringLiteral("--callgrind-out-file=") + out});
+    client->setReadChannel(QProcess::StandardError);
     QElapsedTimer clock;
     clock.start();
     QByteArray log;
@@ -208,21 +209,19 @@ int main(int argc, char** argv)
     }
 
     const int runs = qMax(1, parser.value(runsOption).toInt());
-    QList<double> painted, shown;
+    std::vector<double> painted, shown;
     for (int i = 0; i < runs; ++i) {
         const StartTimes t = startOnce(sim);
-        std::printf("start %d: main window shown %.0f ms, painted %.0f ms\n", i + 1, t.shown, t.painted);
-        if (t.painted >= 0) {
-            painted << t.painted;
-            shown << t.shown;
-        }
+        std::printf("start %d: main window shown %.1f ms, painted %.1f ms\n", i + 1, t.shown, t.painted);
+        // A start that did not paint within the deadline counts as far over
+        // the goal.
+        painted.push_back(t.painted >= 0 ? t.painted : 1e9);
+        shown.push_back(t.shown);
     }
-    const double m = median(painted);
-    const bool met = painted.size() == runs && m <= GoalMs;
     std::printf("load after the runs: %s\n", qPrintable(load()));
-    std::printf("=> start-up to the main window painted, median of %lld: %.0f ms (shown at %.0f ms), goal <= %.0f "
-                "ms: %s\n",
-                qlonglong(painted.size()), m, median(shown), GoalMs, met ? "met" : "NOT met");
-    std::printf("verdict: start-up %s\n", met ? "met" : "NOT met");
+    std::printf("main window shown at %.1f ms (median)\n", bench::median(shown));
+    const bench::Judged j =
+        bench::report("start-up to the main window painted", painted, bench::Goal::AtMost, GoalMs, "ms", 1);
+    std::printf("verdict: start-up %s\n", bench::said(j.verdict));
     return 0;
 }

@@ -12,10 +12,12 @@
 // (voluntary context switches) a second. The two clients take turns, five
 // rounds each, so that a change in the machine's load during the run weighs
 // on both alike; each pair of rounds gives a ratio, judged on their median,
-// with their spread and the ratio of the sums shown.
+// with their spread (inside the noise where it covers the goal) and the
+// ratio of the sums shown.
 //
 //   bench_tqnet_streams [SECONDS a side, 10] [COUNT | large]
 #include "LoopbackSocket.h"
+#include "Rounds.h"
 #include "TQNet.h"
 
 #include <arpa/inet.h>
@@ -338,27 +340,30 @@ int main(int argc, char** argv)
            seconds / kRounds);
     printf("%-28s %12s %12s %14s %10s %8s\n", "", "Mbit/s", "CPU s", "CPU ms/Mbit", "wake-ups/s",
            "ratio");
-    bool streamsMet = true;
+    bench::Verdict streams_ = bench::Verdict::NotRun;
     for (int streams : counts) {
         Measure ref{}, sdk{};
-        std::vector<double> ratios;
-        for (int r = 0; r < kRounds; ++r) {
-            const Measure a = NullClient(port, streams, false, seconds / kRounds);
-            const Measure b = SdkClient(port, streams, false, seconds / kRounds);
-            ratios.push_back(b.CpuPerMbit() / a.CpuPerMbit());
-            ref += a;
-            sdk += b;
-        }
-        std::sort(ratios.begin(), ratios.end());
-        const double median = ratios[ratios.size() / 2];
+        std::vector<double> nullRounds, sdkRounds;
+        bench::alternate(
+            kRounds,
+            [&](int) {
+                const Measure a = NullClient(port, streams, false, seconds / kRounds);
+                nullRounds.push_back(a.CpuPerMbit());
+                ref += a;
+            },
+            [&](int) {
+                const Measure b = SdkClient(port, streams, false, seconds / kRounds);
+                sdkRounds.push_back(b.CpuPerMbit());
+                sdk += b;
+            });
+        const bench::Judged j = bench::judge(bench::ratios(sdkRounds, nullRounds), bench::Goal::AtMost, 1.2);
         printf("%3d streams, null client     %12.1f %12.3f %14.4f %10.0f\n", streams, ref.MbitPerSec(),
                ref.cpu, ref.CpuPerMbit() * 1e3, double(ref.switches) / ref.seconds);
         const double ratio = sdk.CpuPerMbit() / ref.CpuPerMbit();
-        streamsMet = streamsMet && median <= 1.2;
+        streams_ = bench::heaviest({streams_, j.verdict});
         printf("%3d streams, SDK             %12.1f %12.3f %14.4f %10.0f %8.2f  (of the sums)\n", streams,
                sdk.MbitPerSec(), sdk.cpu, sdk.CpuPerMbit() * 1e3, double(sdk.switches) / sdk.seconds, ratio);
-        printf("%3d streams, rounds' ratios  median %.2f (goal <= 1.20), %.2f-%.2f\n", streams, median,
-               ratios.front(), ratios.back());
+        printf("%3d streams, rounds' ratios  %s, %s\n", streams, bench::spread(j).c_str(), bench::against(j).c_str());
     }
     double throughput = 0;
     if (onlyCount <= 0) {
@@ -371,7 +376,7 @@ int main(int argc, char** argv)
                "", "", throughput);
     }
     printf("verdict: CPU per Mbit %s, throughput %s\n",
-           counts.empty() ? "not run" : streamsMet ? "met" : "NOT met",
+           bench::said(streams_),
            onlyCount > 0 ? "not run" : throughput >= 0.8 ? "met" : "NOT met");
 
     kill(device, SIGKILL);

@@ -13,10 +13,15 @@
 //    insert, each statement prepared once and its values bound by type) in
 //    the same transactions. Target: at most 1.5x, the time of hashing the
 //    password (a slow salted hash, measured on its own) left out. The
-//    sqlite3 CLI running the same writes is shown beside.
+//    sqlite3 CLI running the same writes is shown beside. Each Save is
+//    checked afterwards: the user stored with a right row on every channel
+//    and device.
+// The sides take turns, R rounds; each target is judged on the median of the
+// rounds' ratios (inside the noise where their spread covers it).
 //
 //   bench_userdialog [--dir DIR] [--devices D] [--groups G] [--channels C] [--runs N]
 #include "GroupTreeFill.h"
+#include "Rounds.h"
 
 #include "ui_Widget_Account_Add.h"
 
@@ -188,7 +193,7 @@ int main(int argc, char** argv)
 
     // 1. Opening.
     std::vector<double> bare, opened;
-    for (int r = 0; r < runs; ++r) {
+    bench::alternate(runs, [&](int) {
         QElapsedTimer t;
         t.start();
         {
@@ -214,14 +219,14 @@ int main(int argc, char** argv)
             tree.expandAll();
             bare.push_back(double(t.nsecsElapsed()) / 1e6);
         }
+    }, [&](int) {
         // Opened, not closed: the bare tree's time above leaves out freeing
         // its items too.
-        t.restart();
-        {
-            Widget_Account_Add dialog(nullptr);
-            opened.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-    }
+        QElapsedTimer t;
+        t.start();
+        Widget_Account_Add dialog(nullptr);
+        opened.push_back(double(t.nsecsElapsed()) / 1e6);
+    });
 
     // 2. Saving.
     std::vector<double> cli, typed, saved;
@@ -231,6 +236,20 @@ int main(int argc, char** argv)
         return 1;
     }
     sqlite3_busy_timeout(writer, 10000);
+    // The right rows a user holds in one of the two tables.
+    auto rightRows = [writer](const char* table, qint64 user) {
+        sqlite3_stmt* count = nullptr;
+        const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + table + " WHERE UserID = ?";
+        qint64 n = -1;
+        if (sqlite3_prepare_v2(writer, sql.constData(), -1, &count, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(count, 1, user);
+            if (sqlite3_step(count) == SQLITE_ROW)
+                n = sqlite3_column_int64(count, 0);
+        }
+        sqlite3_finalize(count);
+        return n;
+    };
+    bool savedAll = true;
     for (int r = 0; r < runs; ++r) {
         // Below the ids the program gives its own new users (the largest plus one).
         const QString script = saveScript(100000 - r, devices, devices * channels);
@@ -246,19 +265,44 @@ int main(int argc, char** argv)
             return 1;
         }
         cli.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        if (!typedSave(writer, 90000 - r, devices, devices * channels))
-            return 1;
-        typed.push_back(double(t.nsecsElapsed()) / 1e6);
-
-        Widget_Account_Add dialog(nullptr);
-        Ui_Widget_Account_Add* ui = dialog.form();
-        ui->m_pEdtUserName->setText(QStringLiteral("bench%1").arg(r));
-        ui->m_pEdtPassword->setText(QStringLiteral("bench-pass"));
-        ui->m_pEdtConfirm->setText(QStringLiteral("bench-pass"));
-        t.restart();
-        ui->m_pBtnSave->click();
-        saved.push_back(double(t.nsecsElapsed()) / 1e6);
+        auto typedSide = [&] {
+            QElapsedTimer tt;
+            tt.start();
+            if (!typedSave(writer, 90000 - r, devices, devices * channels))
+                return false;
+            typed.push_back(double(tt.nsecsElapsed()) / 1e6);
+            return true;
+        };
+        auto ourSide = [&] {
+            Widget_Account_Add dialog(nullptr);
+            Ui_Widget_Account_Add* ui = dialog.form();
+            const QString name = QStringLiteral("bench%1").arg(r);
+            ui->m_pEdtUserName->setText(name);
+            ui->m_pEdtPassword->setText(QStringLiteral("bench-pass"));
+            ui->m_pEdtConfirm->setText(QStringLiteral("bench-pass"));
+            QElapsedTimer tt;
+            tt.start();
+            ui->m_pBtnSave->click();
+            saved.push_back(double(tt.nsecsElapsed()) / 1e6);
+            // A Save that refused or stopped early would look fast.
+            const std::unique_ptr<TQUser> user(TQUserTable().getUser(name));
+            const bool whole = user && rightRows("TChannelRight", user->ID) == devices * channels &&
+                               rightRows("TDeviceRight", user->ID) == devices;
+            if (!whole)
+                std::fprintf(stderr, "Save %d: the user %s, %lld channel rights, %lld device rights\n", r + 1,
+                             user ? "stored" : "NOT stored", qlonglong(user ? rightRows("TChannelRight", user->ID) : 0),
+                             qlonglong(user ? rightRows("TDeviceRight", user->ID) : 0));
+            savedAll = whole && savedAll;
+        };
+        if (r % 2 == 0) {
+            if (!typedSide())
+                return 1;
+            ourSide();
+        } else {
+            ourSide();
+            if (!typedSide())
+                return 1;
+        }
     }
 
     sqlite3_close(writer);
@@ -271,21 +315,24 @@ int main(int argc, char** argv)
         TQPasswordHash::hash(QStringLiteral("bench-pass"));
         hashed.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    const double openRatio = bench::median(opened) / std::max(bench::median(bare), 1e-9);
-    const double saveRatio = bench::median(saved) / std::max(bench::median(typed), 1e-9);
-    const double rowsRatio = (bench::median(saved) - bench::median(hashed)) / std::max(bench::median(typed), 1e-9);
+    const double hash = bench::median(hashed);
+    std::vector<double> rowWrites;
+    for (double v : saved)
+        rowWrites.push_back(v - hash);
     std::printf("%-52s %10s\n", "", "median ms");
     std::printf("%-52s %10.1f\n", "bare QTreeWidget, same checkable items, expanded", bench::median(bare));
-    std::printf("%-52s %10.1f   (%.2fx, target 2x)\n", "user dialog opened as the administrator", bench::median(opened),
-                openRatio);
+    std::printf("%-52s %10.1f\n", "user dialog opened as the administrator", bench::median(opened));
     std::printf("%-52s %10.1f\n", "sqlite3 CLI, the same writes", bench::median(cli));
     std::printf("%-52s %10.1f\n", "SQLite's statements, the same writes (floor)", bench::median(typed));
-    std::printf("%-52s %10.1f   (%.2fx)\n", "Save of a new user with every right row", bench::median(saved),
-                saveRatio);
-    std::printf("%-52s %10.1f\n", "  of which the password's salted hash", bench::median(hashed));
-    std::printf("%-52s %10.1f   (%.2fx, target 1.5x)\n", "  and the row writes", bench::median(saved) - bench::median(hashed),
-                rowsRatio);
-    std::printf("verdict: opening %s, Save's row writes %s\n", openRatio <= 2.0 ? "met" : "NOT met",
-                rowsRatio <= 1.5 ? "met" : "NOT met");
+    std::printf("%-52s %10.1f%s\n", "Save of a new user with every right row", bench::median(saved),
+                savedAll ? "" : "   (NOT every row stored)");
+    std::printf("%-52s %10.1f\n", "  of which the password's salted hash", hash);
+    std::printf("%-52s %10.1f\n", "  and the row writes", bench::median(rowWrites));
+    const bench::Judged opening =
+        bench::report("opening against the bare tree", bench::ratios(opened, bare), bench::Goal::AtMost, 2.0, "x");
+    const bench::Judged rows = bench::report("Save's row writes against the floor",
+                                             savedAll ? bench::ratios(rowWrites, typed) : std::vector<double>{1e9},
+                                             bench::Goal::AtMost, 1.5, "x");
+    std::printf("verdict: opening %s, Save's row writes %s\n", bench::said(opening.verdict), bench::said(rows.verdict));
     return 0;
 }
