@@ -59,6 +59,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -130,10 +131,16 @@ public:
             deadlineMs, 1);
     }
     double paintedMs() const { return double(m_paintedAt) / 1e6; }
+    // The window's paints and flushes to the screen until the values were
+    // painted.
+    int flushes() const { return m_flushes; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::UpdateRequest && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+            m_paintedAt < 0)
+            ++m_flushes;
         if (e->type() == QEvent::Paint && m_paintedAt < 0 && m_clock && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if ((w == m_area || m_area->isAncestorOf(w)) && answered())
@@ -149,6 +156,7 @@ private:
     bool m_afterClick;
     const QElapsedTimer* m_clock = nullptr;
     qint64 m_paintedAt = -1;
+    int m_flushes = 0;
 };
 
 // Closes a message box a page may raise, and says so: a page that asks the
@@ -182,8 +190,17 @@ struct PageTime
     std::vector<double> ownMs;
     std::vector<double> previewMs; // to the first picture, when it plays one
     std::vector<double> deviceMs;
+    std::vector<double> guiCpuMs; // the GUI thread's own processor time in the span
+    std::vector<double> flushes;  // the dialog's paints and flushes in the span
     int failed = 0;
 };
+
+double guiThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 // Every descendant that shows pictures of the play library.
 unsigned long long picturesIn(QWidget* area)
@@ -382,6 +399,7 @@ int main(int argc, char** argv)
                 const int raisedBefore = guard.raised;
                 QElapsedTimer clock;
                 clock.start();
+                const double cpu0 = guiThreadCpuMs();
                 body->pageButton(index)->click();
                 ParamDlg* made = body->page(index);
                 QWidget* area = body->holderOf(index) ? static_cast<QWidget*>(body->holderOf(index)) : made;
@@ -394,6 +412,8 @@ int main(int argc, char** argv)
                     ++p.failed;
                     continue;
                 }
+                p.guiCpuMs.push_back(guiThreadCpuMs() - cpu0);
+                p.flushes.push_back(shown.flushes());
                 const double device = deviceMs(sim, logFrom);
                 p.deviceMs.push_back(device);
                 p.ownMs.push_back(shown.paintedMs() - device);
@@ -426,7 +446,8 @@ int main(int argc, char** argv)
         }
 
         std::printf("%s (%u channels)\n", qPrintable(name), config.profile.channels);
-        std::printf("  %-5s %-34s %10s %10s %12s\n", "page", "button", "own ms", "device ms", "preview ms");
+        std::printf("  %-5s %-34s %10s %10s %8s %10s %12s\n", "page", "button", "own ms", "GUI cpu ms", "paints",
+                    "device ms", "preview ms");
         std::vector<double> medians;
         double worst = 0, worstPreview = 0;
         int failed = 0;
@@ -441,7 +462,8 @@ int main(int argc, char** argv)
             worst = std::max(worst, own);
             const double preview = p.previewMs.empty() ? -1 : median(p.previewMs);
             worstPreview = std::max(worstPreview, preview);
-            std::printf("  %-5d %-34s %10.1f %10.2f", index, qPrintable(p.caption.left(34)), own, median(p.deviceMs));
+            std::printf("  %-5d %-34s %10.1f %10.1f %8.0f %10.2f", index, qPrintable(p.caption.left(34)), own,
+                        median(p.guiCpuMs), median(p.flushes), median(p.deviceMs));
             if (preview >= 1e8)
                 std::printf(" %12s", "none");
             else if (preview >= 0)

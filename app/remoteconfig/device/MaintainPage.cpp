@@ -14,9 +14,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 using F = RecordBinder;
@@ -305,12 +308,35 @@ void MaintainPage::startQuery(Done done)
         done(PageResult::Failed);
         return;
     }
+    // The take-over of a reboot still waiting goes to the worker beside the
+    // read, not once the read's answer is back: the dialog repaints whole
+    // after each answer it takes in a turn of its own. The page ends once
+    // both answered.
+    struct Both
+    {
+        bool attachBack = false;
+        bool readBack = false;
+        PageResult read = PageResult::Failed;
+    };
+    auto both = std::make_shared<Both>();
     QPointer<MaintainPage> self(this);
-    RecordPage::startQuery([self, done](PageResult result) {
-        if (self)
-            self->queried(result, done);
-        else
-            done(result);
+    auto finish = [self, both, done] {
+        if (!both->attachBack || !both->readBack)
+            return;
+        // A page that shows its values waits for a reboot taken over
+        // disabled, unless its answer overtook the worker's report.
+        if (self && both->read == PageResult::Done && self->m_rebootTaken && self->m_answer.running)
+            self->setEnabled(false);
+        done(both->read);
+    };
+    takeOverReboot([both, finish] {
+        both->attachBack = true;
+        finish();
+    });
+    RecordPage::startQuery([both, finish](PageResult result) {
+        both->readBack = true;
+        both->read = result;
+        finish();
     });
 }
 
@@ -323,12 +349,8 @@ void MaintainPage::startQueryDefault(Done done)
     RecordPage::startQueryDefault(std::move(done));
 }
 
-void MaintainPage::queried(PageResult result, const Done& done)
+void MaintainPage::takeOverReboot(std::function<void()> then)
 {
-    if (result != PageResult::Done) {
-        done(result);
-        return;
-    }
     // A dialog opened again while a reboot of the device still waits in the
     // adapter takes its answer over and waits for it; until the worker says
     // whether one waited, the page waits too.
@@ -336,18 +358,17 @@ void MaintainPage::queried(PageResult result, const Done& done)
     m_answer = RemoteTestAnswer();
     m_answer.pending = true;
     m_answer.running = true;
-    RemoteTestCall::attach(this, RebootType, [this, before, done](bool attached) {
+    m_rebootTaken = false;
+    RemoteTestCall::attach(this, RebootType, [this, before, then](bool attached) {
         if (attached) {
             if (!m_listening.contains(RebootType))
                 m_listening.append(RebootType);
             m_lastType = RebootType;
-            // Unless its answer overtook the worker's report.
-            if (m_answer.running)
-                setEnabled(false);
+            m_rebootTaken = true;
         } else if (m_answer.running && m_answer.none()) {
             m_answer = before;
         }
-        done(PageResult::Done);
+        then();
     });
 }
 

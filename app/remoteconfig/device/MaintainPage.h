@@ -14,6 +14,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -69,7 +71,9 @@ private:
     MaintainRules::Device device() const;
     bool twelveHour() const;
     void restartUserInfo(const FieldBytes& users);
-    void queried(PageResult result, const Done& done);
+    // Takes over a reboot a closed dialog left waiting, if one was; then
+    // then().
+    void takeOverReboot(std::function<void()> then);
     // The password again and a confirmation; false when the operator
     // declined.
     bool confirmed();
@@ -77,6 +81,7 @@ private:
 
     ParamRecords& m_maintain;
     RemoteTestAnswer m_answer;
+    bool m_rebootTaken = false; // the last take-over found a reboot waiting
     Reboot* m_reboot;
     Reboot* m_rebootIpc;
     // The reboot types whose answers still reach this page.

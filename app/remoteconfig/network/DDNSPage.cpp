@@ -22,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr quint32 kDdnsTestTimeoutMs = 120000;
@@ -358,23 +360,23 @@ QString DDNSPage::shownId() const
     return m_hostMode ? m_savedIdText : host->text();
 }
 
-void DDNSPage::attachPendingTests(std::function<void()> then)
+void DDNSPage::attachPendingTests(std::function<void(bool attached)> then)
 {
     if (facts().editions.tivok) {
-        then();
+        then(false);
         return;
     }
-    // Either test taken over makes the page wait for its answer.
-    QPointer<DDNSPage> self(this);
-    m_test->attach([self, then](bool test) {
-        if (!self)
-            return;
-        self->m_getId->attach([self, then, test](bool getId) {
-            if (self && (test || getId))
-                self->setEnabled(false);
-            then();
-        });
-    });
+    // Both asked at once; either test taken over makes the page wait for
+    // its answer.
+    auto left = std::make_shared<int>(2);
+    auto any = std::make_shared<bool>(false);
+    auto one = [left, any, then](bool attached) {
+        *any = *any || attached;
+        if (--*left == 0)
+            then(*any);
+    };
+    m_test->attach(one);
+    m_getId->attach(one);
 }
 
 void DDNSPage::startQuery(Done done)
@@ -383,13 +385,8 @@ void DDNSPage::startQuery(Done done)
         done(PageResult::Failed);
         return;
     }
-    QPointer<DDNSPage> self(this);
-    RecordPage::startQuery([self, done](PageResult result) {
-        if (self && result == PageResult::Done)
-            self->attachPendingTests([done] { done(PageResult::Done); });
-        else
-            done(result);
-    });
+    RecordPage::startQuery(NetTestRole::afterRead(
+        this, [this](NetTestRole::Attached attached) { attachPendingTests(std::move(attached)); }, std::move(done)));
 }
 
 void DDNSPage::startQueryDefault(Done done)

@@ -84,8 +84,9 @@ private:
     // The host and the ID as typed, whichever the field shows now.
     QString shownHost() const;
     QString shownId() const;
-    // Takes over the tests a closed dialog left waiting, then then().
-    void attachPendingTests(std::function<void()> then);
+    // Takes over the tests a closed dialog left waiting, then then(whether
+    // one was).
+    void attachPendingTests(std::function<void(bool attached)> then);
     void getIdAfterUsers(PageResult result);
     void getIdNotGiven();
     bool fixedList() const;

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include <memory>
+
 NetTestRole::NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start,
                          RemoteTestScript script)
     : m_page(page),
@@ -77,17 +79,41 @@ std::function<void(PageResult)> NetTestRole::afterRead(std::function<void(PageRe
 std::function<void(PageResult)> NetTestRole::afterRead(ParamDlg* page, std::function<void(Attached)> attach,
                                                        std::function<void(PageResult)> done)
 {
+    // The take-over goes to the dialog's worker now, beside the read, and
+    // not once the read's answer is back: the dialog repaints whole after
+    // each answer it takes in a turn of its own, and that repaint, not the
+    // worker's call, was most of the time the page took to show. The page
+    // waits for both; only a read that succeeded leaves it disabled for a
+    // test taken over.
+    struct Both
+    {
+        bool attachBack = false;
+        bool attached = false;
+        bool readBack = false;
+        PageResult read = PageResult::Failed;
+    };
+    auto both = std::make_shared<Both>();
     QPointer<ParamDlg> alive(page);
-    return [alive, attach = std::move(attach), done = std::move(done)](PageResult result) {
-        if (!alive || result != PageResult::Done) {
-            done(result);
+    auto finish = [alive, both, done = std::move(done)] {
+        if (!both->attachBack || !both->readBack)
             return;
-        }
-        attach([alive, done](bool attached) {
-            if (alive && attached)
-                alive->setEnabled(false);
-            done(PageResult::Done);
+        if (alive && both->read == PageResult::Done && both->attached)
+            alive->setEnabled(false);
+        done(both->read);
+    };
+    if (alive) {
+        attach([both, finish](bool attached) {
+            both->attachBack = true;
+            both->attached = attached;
+            finish();
         });
+    } else {
+        both->attachBack = true;
+    }
+    return [both, finish](PageResult result) {
+        both->readBack = true;
+        both->read = result;
+        finish();
     };
 }
 

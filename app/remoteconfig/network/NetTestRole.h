@@ -54,13 +54,14 @@ public:
     // its answer has not come yet.
     using Attached = std::function<void(bool attached)>;
     void attach(Attached done);
-    // What a page's read calls when it ends: once the read succeeded, the
+    // What a page's read calls when it ends, made as the read starts: the
     // page takes over a test of this type still waiting (a dialog closed
-    // while it waited leaves it in the adapter) and waits for its answer
-    // disabled; then done.
+    // while it waited leaves it in the adapter), asked on the worker beside
+    // the read; once both answered, a read that succeeded waits for the
+    // test's answer disabled; then done.
     std::function<void(PageResult)> afterRead(std::function<void(PageResult)> done);
-    // The same for a page's other role: attach is asked only while the page
-    // (which owns the role) is there.
+    // The same for a page's other role, or several at once: attach is asked
+    // only while the page (which owns the roles) is there, and reports once.
     static std::function<void(PageResult)> afterRead(ParamDlg* page, std::function<void(Attached)> attach,
                                                      std::function<void(PageResult)> done);
     // An answer event for this page (1010): true when it was this role's
