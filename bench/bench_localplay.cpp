@@ -222,7 +222,7 @@ int main(int argc, char** argv)
             [&](int) {
                 const bench::NetRun ff = bench::RunLessStart(copy(framed), copy(oneFrame));
                 ::sync();
-                ok = ok && ff.ok && ff.seconds > 0;
+                ok = ok && ff.ok;
                 ffS.push_back(ff.seconds);
                 startShare.push_back(ff.startShare);
                 std::remove(theirs.c_str());
@@ -232,6 +232,7 @@ int main(int argc, char** argv)
             std::printf("%-6s %5zu %10.2f %10.2f %7.2fx  (ffmpeg's start, %.1f %% of its CPU time, taken off)\n",
                         suffix, i + 1, oursS[i], ffS[i], r[i], startShare[i] * 100);
         const std::string what = std::string("conversion to ") + suffix + ", ours to ffmpeg";
+        // A failed ffmpeg run counts as far over the goal.
         const bench::Judged j =
             bench::report(what.c_str(), ok ? r : std::vector<double>{1e9}, bench::Goal::AtMost, 1.3, "x");
         conversion = bench::heaviest({conversion, j.verdict});

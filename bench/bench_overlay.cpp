@@ -238,7 +238,7 @@ int main(int argc, char** argv)
     std::printf("%-12s %9s %9s %8s %9s %10s %10s\n", "slice", "shown/s", "not shown", "passes/s", "pic/pass",
                 "GUI ms/pic", "proc ms/pic");
     Slice none, overlay;
-    std::vector<double> guiRatios, processRatios;
+    std::vector<double> guiRatios, processRatios, addedShares;
     for (int pair = 0; pair < Pairs; ++pair) {
         Slice a, b;
         for (int k = 0; k < 2; ++k) {
@@ -252,6 +252,9 @@ int main(int argc, char** argv)
         none += a;
         overlay += b;
         guiRatios.push_back(b.guiMsPerPicture() / a.guiMsPerPicture());
+        // What the overlay added to the pictures not shown, as a share of
+        // those its slice expects.
+        addedShares.push_back(double(b.notShown() - a.notShown()) / std::max(1.0, Fps * Tiles * b.seconds));
         processRatios.push_back(b.processMsPerPicture() / a.processMsPerPicture());
     }
     wall.stopAllPreview();
@@ -269,16 +272,17 @@ int main(int argc, char** argv)
     std::printf("     whole process per picture shown, the pairs' ratios: %s (information)\n",
                 bench::spread(bench::judge(processRatios, bench::Goal::AtMost, Goal), 3, "x").c_str());
     // Pictures a slice expects but does not show move by a few with the
-    // moment a slice starts; more than half a percent of all expected is
-    // what the overlay added.
+    // moment a slice starts; more than half a percent of those expected is
+    // what the overlay added, judged on the pairs.
     const long expected = std::lround(Fps * Tiles * overlay.seconds);
-    const long added = overlay.notShown() - none.notShown();
-    const bool dropsOk = added <= expected / 200;
     std::printf("not shown: %ld with the overlay against %ld without (of %ld expected)\n", overlay.notShown(),
                 none.notShown(), expected);
+    const bench::Judged drops =
+        bench::report("pictures not shown that the overlay added, share of a slice's expected (the pairs)",
+                      addedShares, bench::Goal::AtMost, 0.005, "", 4);
     std::printf("verdict: GUI CPU per picture shown %s (goal at most %.2f x), drops %s (none added)\n",
-                bench::said(gui.verdict), Goal, dropsOk ? "met" : "NOT met");
-    const bool ok = gui.verdict != bench::Verdict::NotMet && dropsOk;
+                bench::said(gui.verdict), Goal, bench::said(drops.verdict));
+    const bool ok = gui.verdict != bench::Verdict::NotMet && drops.verdict != bench::Verdict::NotMet;
     TQSeam<LiveRights>::remove(&rights);
     device->logout(false);
     QTQAdapterRelease();

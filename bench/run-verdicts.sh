@@ -7,7 +7,10 @@
 # NAME picks benchmarks by name (bench_log, bench_liveview, ...); none runs
 # all. The X-server benchmarks run under their own xvfb-run. The load is
 # printed before and after each run, since the machine's other work moves
-# every figure. A whole pass takes about 80 minutes here.
+# every figure, and so is the time each run and the whole pass took. A verdict
+# is met, NOT met, or inside the noise where the spread of its rounds covers
+# its goal (bench/Rounds.h); two passes should agree on every verdict outside
+# the noise. A whole pass takes about PASS_MINUTES minutes on 8 quiet cores.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -55,6 +58,7 @@ benches=(
 )
 
 wanted=" $* "
+passStart=$(date +%s)
 for entry in "${benches[@]}"; do
   IFS='|' read -r name args how <<<"$entry"
   if [ $# -gt 0 ] && [[ "$wanted" != *" $name "* ]]; then
@@ -69,9 +73,11 @@ for entry in "${benches[@]}"; do
   esac
   {
     echo "== $name $args  ($(date -Is), load $(cut -d' ' -f1-3 /proc/loadavg))"
+    start=$(date +%s)
     # shellcheck disable=SC2086
     flock "$lock" "${runner[@]}" "$build/bench/$name" $args 2>&1
-    echo "== ended $(date -Is), load $(cut -d' ' -f1-3 /proc/loadavg)"
+    echo "== ended $(date -Is) after $(( $(date +%s) - start )) s, load $(cut -d' ' -f1-3 /proc/loadavg)"
   } >"$file"
   grep -H "^verdict:" "$file" || echo "$file: no verdict line"
 done | tee "$out/verdicts.txt"
+echo "pass: $(( ($(date +%s) - passStart + 30) / 60 )) min" | tee -a "$out/verdicts.txt"
