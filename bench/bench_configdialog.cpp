@@ -7,14 +7,18 @@
 // log gives it ("answerUs": from a request's arrival to its answer going
 // out). What is left is our own time: making the page, the exchange on the
 // dialog's worker, reading the records into the controls and painting. A
-// page that plays a live preview is also timed to its first picture. Then a
-// Save of one field: a list of the dialog's first page set to its next
-// entry by the keyboard, Save clicked, timed until the device's answer has
-// been shown, less the device's time.
+// page that plays a live preview is also timed to its first picture. Then,
+// in each round, a Save of one field: a list of the dialog's first page set
+// to its next entry by the keyboard, Save clicked, timed until the device's
+// answer has been shown, less the device's time.
 //
 // Goals: our own time per page at most 50 ms at the median and 150 ms at
-// most (each page's median over the rounds); a preview's first picture at
-// most 500 ms after the click; the Save at most 150 ms.
+// most, and a preview's first picture at most 500 ms after the click, each
+// judged on the rounds (each round's median, longest and slowest over the
+// pages; inside the noise where the rounds' spread covers the goal); the
+// Save at most 150 ms, judged on its rounds alike. Beside each page's time:
+// its paints until the values were painted and the GUI thread's own time,
+// which show where it went.
 //
 // Needs an X server (previews draw with OpenGL):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_configdialog [--rounds N] [--device NAME]
@@ -188,7 +192,9 @@ struct PageTime
     int index = 0;
     QString caption;
     std::vector<double> ownMs;
+    std::map<int, double> ownByRound;
     std::vector<double> previewMs; // to the first picture, when it plays one
+    std::map<int, double> previewByRound;
     std::vector<double> deviceMs;
     std::vector<double> guiCpuMs; // the GUI thread's own processor time in the span
     std::vector<double> flushes;  // the dialog's paints and flushes in the span
@@ -336,7 +342,8 @@ int main(int argc, char** argv)
     std::printf("configuration dialog of each demo device, %d rounds; own time = click to the values painted, "
                 "less the device's answer time\n\n",
                 rounds);
-    bool pagesMet = true, previewsMet = true, savesMet = true;
+    bench::Verdict pages_ = bench::Verdict::NotRun, previews_ = bench::Verdict::NotRun;
+    bench::Verdict saves_ = bench::Verdict::NotRun;
     int devicesRun = 0;
     for (size_t d = 0; d < sim.size(); ++d) {
         const devsim::DeviceConfig& config = demo.devices[d];
@@ -353,7 +360,7 @@ int main(int argc, char** argv)
         device.login();
         if (!bench::waitUntil([&] { return device.devStatus() == TQDevice::DEV_ONLINE; }, AnswerMs, 10)) {
             std::printf("%s: did not log in\n", qPrintable(name));
-            pagesMet = false;
+            pages_ = bench::Verdict::NotMet;
             continue;
         }
         // The records that come after the login (IP channels, a camera's
@@ -363,6 +370,7 @@ int main(int argc, char** argv)
 
         std::map<int, PageTime> pages;
         SaveTime save;
+        std::vector<double> saveMs;
         for (int round = 0; round < rounds; ++round) {
             // The page the dialog opens with is timed from the dialog's
             // making: it is made and queried there.
@@ -384,6 +392,7 @@ int main(int argc, char** argv)
                     const double device = deviceMs(sim, logFrom);
                     p.deviceMs.push_back(device);
                     p.ownMs.push_back(shown.paintedMs() - device);
+                    p.ownByRound[round] = p.ownMs.back();
                 } else {
                     ++p.failed;
                 }
@@ -417,16 +426,18 @@ int main(int argc, char** argv)
                 const double device = deviceMs(sim, logFrom);
                 p.deviceMs.push_back(device);
                 p.ownMs.push_back(shown.paintedMs() - device);
+                p.ownByRound[round] = p.ownMs.back();
                 if (streamAsked(sim, logFrom)) {
                     const bool pictured = bench::waitUntil([&] { return picturesIn(area) > 0; }, 5000, 2);
                     p.previewMs.push_back(pictured ? double(clock.nsecsElapsed()) / 1e6 : 1e9);
+                    p.previewByRound[round] = p.previewMs.back();
                 }
             }
             // The page the dialog opened with, once more by its button after
             // the others: its first showing came with the dialog.
             // Then a Save of one field: on that page, or where its lists
             // offer none, on the first page whose list does.
-            if (round == rounds - 1 && first >= 0 && body->pageButton(first)) {
+            if (first >= 0 && body->pageButton(first)) {
                 body->pageButton(first)->click();
                 bench::waitUntil([&] { return !body->waiting(); }, AnswerMs, 5);
                 save = saveOneField(body, sim);
@@ -439,6 +450,8 @@ int main(int argc, char** argv)
                     bench::waitUntil([&] { return !body->waiting(); }, AnswerMs, 5);
                     save = saveOneField(body, sim);
                 }
+                // A round without a Save counts as far over the goal.
+                saveMs.push_back(save.done ? save.ownMs : 1e9);
             }
             dialog->done(0);
             dialog.reset();
@@ -449,7 +462,6 @@ int main(int argc, char** argv)
         std::printf("  %-5s %-34s %10s %10s %8s %10s %12s\n", "page", "button", "own ms", "GUI cpu ms", "paints",
                     "device ms", "preview ms");
         std::vector<double> medians;
-        double worst = 0, worstPreview = 0;
         int failed = 0;
         for (const auto& [index, p] : pages) {
             if (p.ownMs.empty()) {
@@ -459,9 +471,7 @@ int main(int argc, char** argv)
             }
             const double own = median(p.ownMs);
             medians.push_back(own);
-            worst = std::max(worst, own);
             const double preview = p.previewMs.empty() ? -1 : median(p.previewMs);
-            worstPreview = std::max(worstPreview, preview);
             std::printf("  %-5d %-34s %10.1f %10.1f %8.0f %10.2f", index, qPrintable(p.caption.left(34)), own,
                         median(p.guiCpuMs), median(p.flushes), median(p.deviceMs));
             if (preview >= 1e8)
@@ -470,23 +480,42 @@ int main(int argc, char** argv)
                 std::printf(" %12.1f", preview);
             std::printf("%s\n", own > GoalMaxMs ? "  over" : "");
         }
-        const double med = median(medians);
-        const bool met = failed == 0 && med <= GoalMedianMs && worst <= GoalMaxMs;
-        pagesMet = pagesMet && met;
-        previewsMet = previewsMet && worstPreview <= GoalPreviewMs;
-        std::printf("  %zu pages: own time median %.1f ms (goal <= %.0f), at most %.1f ms (goal <= %.0f)%s; "
-                    "previews' first picture at most %.0f ms (goal <= %.0f)\n",
-                    medians.size(), med, GoalMedianMs, worst, GoalMaxMs,
-                    failed ? qPrintable(QStringLiteral(", %1 pages not shown").arg(failed)) : "", worstPreview,
-                    GoalPreviewMs);
-        if (save.done) {
-            savesMet = savesMet && save.ownMs <= GoalSaveMs;
-            std::printf("  Save of one field (page %s): own time %.1f ms (goal <= %.0f), device %.2f ms\n",
-                        qPrintable(save.what), save.ownMs, GoalSaveMs, save.deviceMs);
-        } else {
-            savesMet = false;
-            std::printf("  Save of one field: no list on any page whose change offers Save\n");
+        // Each round's median and longest over the pages, and its slowest
+        // preview: the goals are judged on these rounds.
+        std::vector<double> roundMedians, roundWorst, roundPreviews;
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<double> own;
+            double preview = -1;
+            for (const auto& [index, p] : pages) {
+                if (p.ownByRound.count(round))
+                    own.push_back(p.ownByRound.at(round));
+                if (p.previewByRound.count(round))
+                    preview = std::max(preview, p.previewByRound.at(round));
+            }
+            if (!own.empty()) {
+                roundMedians.push_back(median(own));
+                roundWorst.push_back(bench::largest(own));
+            }
+            if (preview >= 0)
+                roundPreviews.push_back(preview);
         }
+        std::printf("  %zu pages%s; by round:\n", medians.size(),
+                    failed ? qPrintable(QStringLiteral(", %1 not shown").arg(failed)) : "");
+        const bench::Judged med = bench::report("the pages' median own time", roundMedians, bench::Goal::AtMost,
+                                                GoalMedianMs, "ms", 1);
+        const bench::Judged most =
+            bench::report("the longest page's own time", roundWorst, bench::Goal::AtMost, GoalMaxMs, "ms", 1);
+        const bench::Judged previews = bench::report("the slowest preview's first picture", roundPreviews,
+                                                     bench::Goal::AtMost, GoalPreviewMs, "ms", 0);
+        pages_ = bench::heaviest({pages_, failed ? bench::Verdict::NotMet : bench::Verdict::Met, med.verdict,
+                                  most.verdict});
+        previews_ = bench::heaviest({previews_, previews.verdict});
+        if (save.done)
+            std::printf("  Save of one field (page %s), device %.2f ms\n", qPrintable(save.what), save.deviceMs);
+        else
+            std::printf("  Save of one field: no list on any page whose change offers Save\n");
+        saves_ = bench::heaviest(
+            {saves_, bench::report("the Save's own time", saveMs, bench::Goal::AtMost, GoalSaveMs, "ms", 1).verdict});
         std::printf("\n");
         device.logout(false);
         bench::runEventsFor(300);
@@ -495,7 +524,8 @@ int main(int argc, char** argv)
         std::printf("(%d message boxes raised by pages were closed; those pages are counted as not shown)\n",
                     guard.raised);
     QTQAdapterRelease();
-    std::printf("verdict: pages %s, previews %s, Save %s (%d devices)\n", pagesMet && devicesRun ? "met" : "NOT met",
-                previewsMet ? "met" : "NOT met", savesMet ? "met" : "NOT met", devicesRun);
+    std::printf("verdict: pages %s, previews %s, Save %s (%d devices)\n",
+                bench::said(devicesRun ? pages_ : bench::Verdict::NotMet), bench::said(previews_),
+                bench::said(saves_), devicesRun);
     return 0;
 }

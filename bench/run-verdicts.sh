@@ -10,7 +10,8 @@
 # every figure, and so is the time each run and the whole pass took. A verdict
 # is met, NOT met, or inside the noise where the spread of its rounds covers
 # its goal (bench/Rounds.h); two passes should agree on every verdict outside
-# the noise. A whole pass takes about PASS_MINUTES minutes on 8 quiet cores.
+# the noise. A whole pass takes about 27 minutes on 8 quiet cores (the last
+# line says how long it took).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
