@@ -24,6 +24,7 @@
 
 #include "GroupTreeFill.h"
 #include "Rounds.h"
+#include "StoredRows.h"
 
 #include <CXmlLanguage.h>
 #include <Model_Alarm.h>
@@ -366,15 +367,7 @@ int main(int argc, char** argv)
     TQLogWriter::instance()->flushAndStop();
     // Every alarm the floor and the list took was logged once.
     const qint64 expectedRows = logSink.count + Model_Alarm::mAlarmCount;
-    qint64 storedRows = -1;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-count"));
-        c.setDatabaseName(db.dbPath());
-        QSqlQuery q(c);
-        if (c.open() && q.exec(QStringLiteral("SELECT COUNT(*) FROM TAlarmLog")) && q.next())
-            storedRows = q.value(0).toLongLong();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-count"));
+    const qint64 storedRows = bench::storedRows(db.dbPath(), QStringLiteral("TAlarmLog"));
 
     const double drain95 = ratio(bench::percentile(listed.drainMs, 0.95), bench::percentile(logRows.drainMs, 0.95));
     const double late95 = ratio(bench::percentile(listed.lateMs, 0.95), bench::percentile(logRows.lateMs, 0.95));

@@ -20,9 +20,10 @@
 //    QSqlQuery prepared once (and, for information, SQLite's own statement
 //    prepared once: the floor). CPU of the storing thread per row, and the
 //    lag from the log call to the row being readable; every side's rows are
-//    counted in the table afterwards. Goals: the writer's CPU per row at
-//    most 1.5 times the reference's, and every row readable within 2 s
-//    (written once a second).
+//    counted in the table afterwards. The writer and the reference take
+//    turns, five rounds of S/5 seconds each. Goals: the writer's CPU per row
+//    at most 1.5 times the reference's, and every row readable within 2 s
+//    (written once a second), each judged on the rounds.
 //
 //   bench_log [--dir DIR] [--rows N[,N...]] [--seconds S]
 //
@@ -30,6 +31,7 @@
 // DIR holds the database (default: a temporary folder); it should be on the
 // disk the program would use, since commits are bound by its flushes.
 #include "Rounds.h"
+#include "StoredRows.h"
 
 #include <GlobalArg.h>
 #include <TQDataBase.h>
@@ -43,6 +45,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -54,7 +57,6 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,22 +97,6 @@ const char kFill[] =
     "SELECT 1 + i % 4, CASE i % 3 WHEN 2 THEN 2 ELSE 1 END, CASE i % 3 WHEN 2 THEN 20 ELSE 10 END, "
     "CASE i % 3 WHEN 0 THEN 100 WHEN 1 THEN 101 ELSE 200 END, "
     "strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || (i * 2) || ' seconds'), 3, '3', '' FROM n";
-
-double threadCpuSeconds(long tid)
-{
-    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray s = f.readAll();
-    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
-
-long currentTid()
-{
-    return long(syscall(SYS_gettid));
-}
 
 double selfThreadCpu()
 {
@@ -553,18 +539,9 @@ private:
     bool m_ok = false;
 };
 
-qsizetype storedRows(const Fixture& fx)
+qint64 storedRows(const Fixture& fx)
 {
-    qsizetype n = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-count"));
-        db.setDatabaseName(fx.path());
-        QSqlQuery q(db);
-        if (db.open() && q.exec(QStringLiteral("SELECT COUNT(*) FROM TAlarmLog")) && q.next())
-            n = q.value(0).toLongLong();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-count"));
-    return n;
+    return bench::storedRows(fx.path(), QStringLiteral("TAlarmLog"));
 }
 
 template <class Store>
@@ -603,74 +580,91 @@ ReferenceRun referenceWriter(const Fixture& fx, qsizetype total, int rate)
     return run;
 }
 
-bool benchWriter(const Fixture& fx, int seconds)
+// One round of ours: TQLog calls on this thread at the rate, the writer on
+// its own thread, its processor time read on that thread.
+ReferenceRun oursWriter(const Fixture& fx, qsizetype total, int rate, double* guiCpu)
+{
+    ReferenceRun run;
+    fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
+    TQLogWriter* writer = TQLogWriter::instance();
+    auto writerCpu = [writer] {
+        double cpu = 0;
+        QMetaObject::invokeMethod(writer, [&cpu] { cpu = selfThreadCpu(); }, Qt::BlockingQueuedConnection);
+        return cpu;
+    };
+    const double cpu0 = writerCpu();
+    const double gui0 = selfThreadCpu();
+    LagWatch watch(fx.path(), total);
+    // The rows due so far, every 10 ms.
+    QEventLoop loop;
+    QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+        const qsizetype due = std::min(total, qsizetype(watch.elapsedUs() * rate / 1000000));
+        for (qsizetype i = watch.count(); i < due; ++i) {
+            TQLog::MotionDetectionAlarm(1, 10, 100);
+            watch.logged(i);
+        }
+        if (watch.count() == total)
+            loop.quit();
+    });
+    pace.start(10);
+    loop.exec();
+    *guiCpu += selfThreadCpu() - gui0;
+    run.lag = watch.finish(); // every row seen, so the writer has stored them
+    run.cpu = writerCpu() - cpu0;
+    run.wall = watch.elapsedUs() / 1e6;
+    run.stored = storedRows(fx) == total;
+    return run;
+}
+
+bench::Verdict benchWriter(const Fixture& fx, int seconds)
 {
     const int rate = 1000;
-    const qsizetype total = qsizetype(rate) * seconds;
-    fx.exec(QStringLiteral("DELETE FROM TAlarmLog"));
+    const int rounds = 5;
+    const qsizetype perRound = std::max<qsizetype>(1, qsizetype(rate) * seconds / rounds);
     BenchLogUser who(TQLogCurrentUser{1, true});
 
-    std::printf("writer: %d rows/s for %d s\n", rate, seconds);
+    std::printf("writer: %d rows/s, %d rounds of %.1f s a side\n", rate, rounds, double(perRound) / rate);
     std::printf("%-40s %12s %12s %10s %10s %10s %8s\n", "writer", "CPU us/row", "CPU % core", "lag mean",
                 "lag p99", "lag max", "stored");
-
-    // Ours: TQLog calls on this thread, the writer on its own.
-    double oursCpu = 0;
-    LagStats oursLag;
-    bool oursStored = false;
-    {
-        TQLogWriter* writer = TQLogWriter::instance();
-        TQLog::instance();
-        writer->startThread();
-        long tid = 0;
-        QMetaObject::invokeMethod(writer, [&tid] { tid = currentTid(); }, Qt::BlockingQueuedConnection);
-        const double cpu0 = threadCpuSeconds(tid);
-        const double gui0 = selfThreadCpu();
-
-        LagWatch watch(fx.path(), total);
-        // The rows due so far, every 10 ms.
-        QTimer pace;
-        pace.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&pace, &QTimer::timeout, [&] {
-            const qsizetype due = std::min(total, qsizetype(watch.elapsedUs() * rate / 1000000));
-            for (qsizetype i = watch.count(); i < due; ++i) {
-                TQLog::MotionDetectionAlarm(1, 10, 100);
-                watch.logged(i);
-            }
-            if (watch.count() == total)
-                QCoreApplication::exit(0);
+    TQLogWriter::instance()->startThread();
+    TQLog::instance();
+    std::vector<double> oursCpu, refCpu, oursLagMax;
+    bool stored = true;
+    double guiCpu = 0;
+    bench::alternate(
+        rounds,
+        [&](int r) {
+            const ReferenceRun run = oursWriter(fx, perRound, rate, &guiCpu);
+            printWriterRow(qPrintable(QStringLiteral("batched writer thread, round %1").arg(r + 1)), run.cpu, perRound,
+                           run.wall, run.lag);
+            oursCpu.push_back(run.cpu);
+            oursLagMax.push_back(run.lag.seen == perRound ? run.lag.max : 1e9);
+            stored = stored && run.stored;
+        },
+        [&](int r) {
+            const ReferenceRun run = referenceWriter<QtStore>(fx, perRound, rate);
+            printWriterRow(qPrintable(QStringLiteral("reference: QSqlQuery prepared once, round %1").arg(r + 1)),
+                           run.cpu, perRound, run.wall, run.lag);
+            refCpu.push_back(run.cpu);
+            stored = stored && run.stored;
         });
-        pace.start(10);
-        QCoreApplication::exec();
-        const double gui = selfThreadCpu() - gui0;
-        const LagStats lag = watch.finish();
-        const double cpu = threadCpuSeconds(tid) - cpu0;
-        writer->flushAndStop();
-        oursStored = storedRows(fx) == total;
-        printWriterRow("batched writer thread", cpu, total, seconds, lag);
-        oursCpu = cpu;
-        oursLag = lag;
-        std::printf("%-40s %12.1f %12.1f\n", "  log calls on the GUI thread", gui * 1e6 / double(total),
-                    gui * 100.0 / seconds);
-    }
-
-    const ReferenceRun qt = referenceWriter<QtStore>(fx, total, rate);
-    printWriterRow("reference: QSqlQuery prepared once", qt.cpu, total, qt.wall, qt.lag);
-    const ReferenceRun floor = referenceWriter<SqliteStore>(fx, total, rate);
-    printWriterRow("floor: SQLite's statement prepared once", floor.cpu, total, floor.wall, floor.lag);
-    if (!oursStored || !qt.stored || !floor.stored)
-        std::printf("  rows stored: ours %s, reference %s, floor %s (of %lld each)\n", oursStored ? "all" : "NOT all",
-                    qt.stored ? "all" : "NOT all", floor.stored ? "all" : "NOT all", static_cast<long long>(total));
-
-    const double ratio = oursCpu / std::max(qt.cpu, 1e-9);
-    const bool cpuMet = oursStored && qt.stored && ratio <= kGoalWriterCpu;
-    const bool lagMet = oursStored && oursLag.seen == total && oursLag.max <= kGoalLagMs;
-    std::printf("writer against the reference (one transaction a second, QSqlQuery prepared once): CPU per row "
-                "%.2fx (goal <= %.2fx): %s; against the floor %.2fx (information); every row readable within "
-                "%.0f ms (goal %.0f): %s\n",
-                ratio, kGoalWriterCpu, cpuMet ? "met" : "NOT met", oursCpu / std::max(floor.cpu, 1e-9), oursLag.max,
-                kGoalLagMs, lagMet ? "met" : "NOT met");
-    return cpuMet && lagMet;
+    TQLogWriter::instance()->flushAndStop();
+    const ReferenceRun floor = referenceWriter<SqliteStore>(fx, perRound, rate);
+    printWriterRow("floor: SQLite's statement prepared once", floor.cpu, perRound, floor.wall, floor.lag);
+    std::printf("%-40s %12.1f %12.1f\n", "log calls on the GUI thread, all rounds", guiCpu * 1e6 / double(perRound * rounds),
+                guiCpu * 100.0 / (double(perRound * rounds) / rate));
+    if (!stored || !floor.stored)
+        std::printf("  NOT every row stored in every round\n");
+    std::printf("  (ours: %.2fx the floor's CPU per row, information)\n",
+                bench::median(oursCpu) / std::max(floor.cpu, 1e-9));
+    const bench::Judged cpu = bench::report("writer's CPU per row against the reference (a transaction a second)",
+                                            stored ? bench::ratios(oursCpu, refCpu) : std::vector<double>{1e9},
+                                            bench::Goal::AtMost, kGoalWriterCpu, "x");
+    const bench::Judged lag =
+        bench::report("every row readable within", oursLagMax, bench::Goal::AtMost, kGoalLagMs, "ms", 0);
+    return bench::heaviest({cpu.verdict, lag.verdict});
 }
 
 // The one-day search of one channel on the largest log and on the smallest
@@ -757,9 +751,9 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     QFile::remove(smallest);
-    const bool writerMet = seconds > 0 ? benchWriter(fx, seconds) : false;
+    const bench::Verdict writer = seconds > 0 ? benchWriter(fx, seconds) : bench::Verdict::NotRun;
     std::printf("verdict: searches against the typed read %s, search cost follows the result %s, writer %s\n",
                 searchMet ? "met" : "NOT met", bench::said(growth),
-                seconds <= 0 ? "not run" : writerMet ? "met" : "NOT met");
+                bench::said(writer));
     return 0;
 }
