@@ -229,7 +229,7 @@ int main(int argc, char** argv)
     });
 
     // 2. Saving.
-    std::vector<double> cli, typed, saved;
+    std::vector<double> cli, typed, saved, hashed;
     sqlite3* writer = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite3_open_v2 failed\n");
@@ -274,6 +274,14 @@ int main(int argc, char** argv)
             return true;
         };
         auto ourSide = [&] {
+            // The new user's password is stored as a slow salted hash, which
+            // the reference's row writes have no part of: it is timed on its
+            // own right before the Save, and the Save's row writes are the
+            // rest.
+            QElapsedTimer ht;
+            ht.start();
+            TQPasswordHash::hash(QStringLiteral("bench-pass"));
+            hashed.push_back(double(ht.nsecsElapsed()) / 1e6);
             Widget_Account_Add dialog(nullptr);
             Ui_Widget_Account_Add* ui = dialog.form();
             const QString name = QStringLiteral("bench%1").arg(r);
@@ -306,19 +314,10 @@ int main(int argc, char** argv)
     }
 
     sqlite3_close(writer);
-    // The new user's password is stored as a slow salted hash, which the
-    // CLI's row writes have no part of: its time is measured on its own.
-    std::vector<double> hashed;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        TQPasswordHash::hash(QStringLiteral("bench-pass"));
-        hashed.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
     const double hash = bench::median(hashed);
     std::vector<double> rowWrites;
-    for (double v : saved)
-        rowWrites.push_back(v - hash);
+    for (size_t r = 0; r < saved.size() && r < hashed.size(); ++r)
+        rowWrites.push_back(saved[r] - hashed[r]);
     std::printf("%-52s %10s\n", "", "median ms");
     std::printf("%-52s %10.1f\n", "bare QTreeWidget, same checkable items, expanded", bench::median(bare));
     std::printf("%-52s %10.1f\n", "user dialog opened as the administrator", bench::median(opened));
