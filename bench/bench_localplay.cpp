@@ -8,8 +8,9 @@
 // a private-format file converted to AVI and MP4 through a local-file
 // instance (start to the report of 100). ffmpeg copies the same frames, read
 // from a NUT file that holds them frame by frame as ours does, to the same
-// containers, less its start (the same copy of a one-frame file). The two
-// take turns, R rounds (5) per container, each round giving a ratio. Goal:
+// containers, less its start (the same copy of a one-frame file). Both
+// writes end with fsync, so that the disk is timed and not the page cache.
+// The two take turns, R rounds (5) per container, each round giving a ratio. Goal:
 // at most 1.3 times ffmpeg's wall time, the median of the rounds' ratios
 // (inside the noise where their spread covers it).
 //
@@ -207,25 +208,36 @@ int main(int argc, char** argv)
     for (const char* suffix : {"avi", "mp4"}) {
         const std::string ours = dir + "/bench_localplay_ours." + suffix;
         const std::string theirs = dir + "/bench_localplay_ffmpeg." + suffix;
-        const auto copy = [&](const std::string& from) {
-            return "ffmpeg -v error -nostdin -y -i " + bench::Quoted(from) + " -c copy " + bench::Quoted(theirs);
+        const std::string theirsOne = dir + "/bench_localplay_ffmpeg_one." + suffix;
+        const auto copy = [&](const std::string& from, const std::string& to) {
+            return "ffmpeg -v error -nostdin -y -i " + bench::Quoted(from) + " -c copy " + bench::Quoted(to);
         };
         std::vector<double> oursS, ffS, startShare;
         bool ok = true;
         bench::alternate(
             rounds,
             [&](int) {
-                oursS.push_back(Convert(source, ours));
-                ::sync();
+                const double converted = Convert(source, ours);
+                const auto s0 = Clock::now();
+                ok = bench::SyncFile(ours) && ok;
+                oursS.push_back(converted + Seconds(s0, Clock::now()));
                 std::remove(ours.c_str());
+                ::sync();
             },
             [&](int) {
-                const bench::NetRun ff = bench::RunLessStart(copy(framed), copy(oneFrame));
-                ::sync();
-                ok = ok && ff.ok;
-                ffS.push_back(ff.seconds);
-                startShare.push_back(ff.startShare);
+                // The copy to the disk, less ffmpeg's start: the same copy of
+                // a one-frame file, into a file of its own.
+                const bench::ChildRun all = bench::RunChild(copy(framed, theirs));
+                const auto s0 = Clock::now();
+                ok = ok && all.ok && bench::SyncFile(theirs);
+                const double synced = Seconds(s0, Clock::now());
+                const bench::ChildRun start = bench::RunChild(copy(oneFrame, theirsOne));
+                ok = ok && start.ok;
+                ffS.push_back(std::max(0.0, all.seconds + synced - start.seconds));
+                startShare.push_back(all.cpu > 0 ? start.cpu / all.cpu : 0);
                 std::remove(theirs.c_str());
+                std::remove(theirsOne.c_str());
+                ::sync();
             });
         const std::vector<double> r = bench::ratios(oursS, ffS);
         for (size_t i = 0; i < r.size(); ++i)
