@@ -70,6 +70,8 @@ void FoundDevicesAdd::run(const QList<TQDevice*>& found) const
         *copy = *one;
         if (devices->addDevice(copy, true) != 0)
             delete copy;
+        else
+            copy->tellIfUnreachable();
         return;
     }
     delete accepted;
@@ -92,5 +94,7 @@ void FoundDevicesAdd::run(const QList<TQDevice*>& found) const
     for (TQDevice* copy : copies) {
         if (!stored.contains(copy))
             delete copy;
+        else
+            copy->tellIfUnreachable();
     }
 }

@@ -132,7 +132,9 @@ QString Widget_Device_Item::toolTip() const
     } else {
         lines << LoadStringFromID(969) + QLatin1Char(':') + d->Name;
     }
-    lines << LoadStringFromID(165) + d->lastMessage();
+    // The message begins with the blank that follows a device's name in a
+    // toast; after the label it is one blank too many.
+    lines << LoadStringFromID(165) + d->lastMessage().trimmed();
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,11 +1,13 @@
 #include "Widget_Wizard_Info.h"
 
+#include "WizardClosing.h"
 #include "ui_Widget_Wizard_Info.h"
 
 #include <CXmlLanguage.h>
 #include <Model_IconProvider.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
+#include <TQDevicesModel.h>
 
 #include <QPixmap>
 
@@ -30,6 +32,23 @@ Widget_Wizard_Info::Widget_Wizard_Info(QWidget* parent)
                                       "All</b> then <b>Next</b></p></body></html>");
     }
     setInfo(0);
+    // A device logging in or failing while the closing page shows changes
+    // what it says. Queued: a session stores its reason after it tells the
+    // model of its new state.
+    if (TQDevicesModel* devices = Model_ServiceLocator::getDevices())
+        connect(devices, &QAbstractItemModel::dataChanged, this, [this] {
+            if (m_current == 1)
+                setInfo(1);
+        }, Qt::QueuedConnection);
+}
+
+QString Widget_Wizard_Info::closingText() const
+{
+    const auto text = [](int n) { return LoadStringFromID(n); };
+    TQDevicesModel* devices = Model_ServiceLocator::getDevices();
+    return WizardClosing::text(devices ? WizardClosing::devicesOf(devices->toDeviceList(), text)
+                                       : QList<WizardClosing::Device>(),
+                               text);
 }
 
 Widget_Wizard_Info::~Widget_Wizard_Info()
@@ -41,9 +60,12 @@ void Widget_Wizard_Info::setInfo(int index)
 {
     if (index < 0 || index > 1)
         return;
+    m_current = index;
     ui->m_pIcon->setPixmap(QPixmap(Model_IconProvider::GetByName(m_icons[index]))
                                .scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     ui->m_pIcon->setProperty("icon", m_icons[index]);
     ui->m_pTitle->setText(m_titles[index]);
-    ui->m_pInfo->setText(m_texts[index]);
+    // The closing entry names devices, whose names are plain text.
+    ui->m_pInfo->setTextFormat(index == 1 ? Qt::PlainText : Qt::AutoText);
+    ui->m_pInfo->setText(index == 1 ? closingText() : m_texts[index]);
 }

@@ -20,9 +20,12 @@ public slots:
 
 private:
     void setInfo(int index);
+    // The closing entry's text from the devices as they are now.
+    QString closingText() const;
 
     Ui_Widget_Wizard_Info* ui;
     QStringList m_icons;
     QStringList m_titles;
     QStringList m_texts;
+    int m_current = 0;
 };

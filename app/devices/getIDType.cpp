@@ -11,7 +11,9 @@ bool begins(const QString& text, const char* prefix, Qt::CaseSensitivity cs)
 
 int getIDType(const QString& text)
 {
-    if (text.contains(QLatin1Char('.')))
+    // The one host name without a "." every system resolves, to this
+    // computer: a device on it is reached directly, never as a P2P ID.
+    if (text.contains(QLatin1Char('.')) || text.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return 0;
     if (begins(text, "sn", Qt::CaseSensitive))
         return 1;

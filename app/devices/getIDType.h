@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// 0 an address with a "."; 1 a dynamic-DNS ID ("sn", "jq"); 2 a P2P ID and
-// every text that matches nothing else; 3, 6 and 8 IDs kept but not
-// reachable; 5 and 7 NAT IDs; 9 a second P2P service. The text is read as it
-// is: blanks are not removed.
+// 0 an address with a "." and "localhost"; 1 a dynamic-DNS ID ("sn", "jq");
+// 2 a P2P ID and every text that matches nothing else; 3, 6 and 8 IDs kept
+// but not reachable; 5 and 7 NAT IDs; 9 a second P2P service. The text is
+// read as it is: blanks are not removed.
 int getIDType(const QString& text);

@@ -26,6 +26,9 @@ void TestDeviceAddress::idType_data()
     QTest::newRow("dotted IPv4") << "192.168.1.10" << 0;
     QTest::newRow("host name") << "cam.example.net" << 0;
     QTest::newRow("sn with a dot: the dot first") << "sn12.34" << 0;
+    QTest::newRow("localhost") << "localhost" << 0;
+    QTest::newRow("LocalHost") << "LocalHost" << 0;
+    QTest::newRow("localhost with more: an ID") << "localhost2" << 2;
     QTest::newRow("sn") << "sn0012345" << 1;
     QTest::newRow("Sn") << "Sn0012345" << 2;
     QTest::newRow("SN") << "SN0012345" << 2;

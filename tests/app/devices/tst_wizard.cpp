@@ -21,6 +21,7 @@
 #include <Widget_Wizard_Info.h>
 #include <Widget_Wizard_Step.h>
 #include <Window_Main.h>
+#include <WizardClosing.h>
 
 #include <QStackedWidget>
 #include <QTest>
@@ -57,6 +58,8 @@ class TestWizard : public QObject
     Q_OBJECT
 private slots:
     void steps();
+    void closingWords_data();
+    void closingWords();
     void programName_data();
     void programName();
     void brelvaneTexts();
@@ -79,7 +82,10 @@ void TestWizard::steps()
     QCOMPARE(w.step(), 1);
     w.form()->m_pBtnNext->click();
     QCOMPARE(state(w), "completed|P-|" + LoadStringFromID(1196) + "|" + atEnd);
-    QCOMPARE(w.steps()->info()->form()->m_pInfo->text(), LoadStringFromID(1220));
+    // The fixture's devices never log in: the page names them instead of
+    // saying that the devices are set up.
+    QCOMPARE(w.steps()->info()->form()->m_pInfo->text(),
+             LoadStringFromID(5416) + "\nD1: Connecting\nD2: Connecting\nD3: Connecting\n" + LoadStringFromID(5417));
     QCOMPARE(w.steps()->info()->form()->m_pIcon->property("icon").toString(), QStringLiteral("device"));
     w.form()->m_pBtnPrevious->click();
     QCOMPARE(state(w), "import|-N|" + cancel + "|" + atImport);
@@ -93,6 +99,29 @@ void TestWizard::steps()
     const QString name = Widget_Wizard_First::programName(QCoreApplication::applicationFilePath());
     QCOMPARE(w.welcome()->form()->label->text(),
              "<html><head/><body><p>" + LoadStringFromID(1197).arg(name) + "</p></body></html>");
+}
+
+void TestWizard::closingWords_data()
+{
+    using D = WizardClosing::Device;
+    QTest::addColumn<QList<D>>("devices");
+    QTest::addColumn<QString>("said");
+    const QString setUp = LoadStringFromID(1220);
+    QTest::newRow("no device") << QList<D>{} << setUp;
+    QTest::newRow("every device online") << QList<D>{{"Gate", true, "Connecting"}, {"Yard", true, ""}} << setUp;
+    QTest::newRow("one refused, one unreached")
+        << QList<D>{{"Gate", true, ""},
+                    {"Yard", false, "could not log in: wrong password"},
+                    {"Hall", false, "could not log in: the device could not be reached"}}
+        << LoadStringFromID(5416) + "\nYard: could not log in: wrong password\n"
+               + "Hall: could not log in: the device could not be reached\n" + LoadStringFromID(5417);
+}
+
+void TestWizard::closingWords()
+{
+    QFETCH(QList<WizardClosing::Device>, devices);
+    QFETCH(QString, said);
+    QCOMPARE(WizardClosing::text(devices, [](int n) { return LoadStringFromID(n); }), said);
 }
 
 void TestWizard::programName_data()
