@@ -3,7 +3,9 @@
 #include "DemoFirmware.h"
 #include "DevSim.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,7 +20,8 @@ const char* kUsage = "usage: tqdevsim --config FILE [--write-firmware DIR]\n"
                      "  --write-firmware DIR  writes a firmware file each device takes to\n"
                      "                        DIR/<device name>.sw and ends\n";
 const char* kHelp =
-    "commands (device index defaults to 0):\n"
+    "commands (a leading device index is read when the words after it make\n"
+    "the command; without one, device 0):\n"
     "  alarm [dev] KIND [CHANNEL] [STATE]  send a report (191 motion, 192 input, 189 video loss)\n"
     "  drop [dev]                          close every connection of the device\n"
     "  silence [dev] on|off                the device stops or resumes answering\n"
@@ -41,29 +44,62 @@ void Say(const std::string& line)
     std::cout << line << std::endl;
 }
 
-// Reads an optional leading device index.
-size_t DeviceArg(std::istringstream& in, size_t count, std::vector<std::string>& rest)
+// A whole decimal number (a leading '-' allowed), without throwing on a
+// mistyped word.
+bool Number(const std::string& word, long long& value)
 {
-    std::string w;
-    while (in >> w)
-        rest.push_back(w);
-    if (rest.size() >= 1 && count > 1) {
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(rest[0].c_str(), &end, 10);
-        if (*end == 0 && v < count && rest.size() > 1) {
-            rest.erase(rest.begin());
-            return v;
-        }
-    }
-    return 0;
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(word.c_str(), &end, 10);
+    return *end == 0 && errno == 0;
 }
 
-bool OnOff(const std::vector<std::string>& a, size_t i, bool& on)
+bool Numbers(const std::vector<std::string>& a, size_t from, size_t to)
 {
-    if (a.size() <= i || (a[i] != "on" && a[i] != "off"))
-        return false;
-    on = a[i] == "on";
+    long long v = 0;
+    for (size_t i = from; i < to && i < a.size(); ++i)
+        if (!Number(a[i], v))
+            return false;
     return true;
+}
+
+// Whether the words after a command (its device index taken off) are what
+// the command takes.
+bool Fits(const std::string& cmd, const std::vector<std::string>& a)
+{
+    if (cmd == "alarm")
+        return !a.empty() && a.size() <= 3 && Numbers(a, 0, a.size());
+    if (cmd == "drop")
+        return a.empty();
+    if (cmd == "silence" || cmd == "deaf" || cmd == "reachable")
+        return a.size() == 1 && (a[0] == "on" || a[0] == "off");
+    if (cmd == "stall")
+        return a.size() == 1 && Numbers(a, 0, 1);
+    if (cmd == "refuse")
+        return a.size() == 2 && Numbers(a, 0, 2);
+    if (cmd == "channels")
+        return (a.size() == 1 || (a.size() == 2 && a[1] == "zero")) && Numbers(a, 0, 1);
+    return false;
+}
+
+// The device a command names by an optional leading index: the first word
+// is the index when it is one and the words after it are what the command
+// takes ("drop 1", "alarm 1 191"); otherwise the words are the command's
+// own and the device is 0 ("stall 3", "channels 4 zero"). False when the
+// words fit neither way.
+bool DeviceArg(const std::string& cmd, std::vector<std::string>& a, size_t count, size_t& dev)
+{
+    dev = 0;
+    long long v = 0;
+    if (!a.empty() && Number(a[0], v) && v >= 0 && size_t(v) < count
+        && Fits(cmd, std::vector<std::string>(a.begin() + 1, a.end()))) {
+        a.erase(a.begin());
+        dev = size_t(v);
+        return true;
+    }
+    return Fits(cmd, a);
 }
 
 } // namespace
@@ -140,44 +176,19 @@ int main(int argc, char** argv)
         if (!(in >> cmd))
             continue;
         std::vector<std::string> a;
-        const size_t dev = DeviceArg(in, sim.size(), a);
-        SimDevice& d = sim.device(dev);
-        bool on = false;
-        if (cmd == "quit" || cmd == "exit") {
+        for (std::string w; in >> w;)
+            a.push_back(w);
+        if (cmd == "quit" || cmd == "exit")
             break;
-        } else if (cmd == "alarm" && !a.empty()) {
-            Bytes body(8, 0);
-            PutU32(body.data(), a.size() > 1 ? uint32_t(std::stoul(a[1])) : 0);
-            PutU32(body.data() + 4, a.size() > 2 ? uint32_t(std::stoul(a[2])) : 1);
-            const int n = d.sendReport(uint16_t(std::stoul(a[0])), body);
-            Say("report sent to " + std::to_string(n) + " session(s)");
-        } else if (cmd == "drop") {
-            d.dropConnections();
-        } else if (cmd == "silence" && OnOff(a, 0, on)) {
-            d.faults().setSilent(on);
-        } else if (cmd == "deaf" && OnOff(a, 0, on)) {
-            d.faults().setDeaf(on);
-        } else if (cmd == "reachable" && OnOff(a, 0, on)) {
-            d.setReachable(on);
-        } else if (cmd == "stall" && !a.empty()) {
-            d.faults().stall(std::stoi(a[0]));
-        } else if (cmd == "refuse" && a.size() >= 2) {
-            d.faults().setRefusal(uint16_t(std::stoul(a[0])), uint16_t(std::stoul(a[1])));
-        } else if (cmd == "idfault" && !a.empty() && sim.idServer()) {
+        if (cmd == "idfault") {
             IdFault f;
-            if (ParseIdFault(a[0], f))
+            if (a.size() == 1 && sim.idServer() && ParseIdFault(a[0], f))
                 sim.idServer()->setFault(f);
             else
                 Say(kHelp);
-        } else if (cmd == "channels" && !a.empty()) {
-            DeviceProfile p = d.profile();
-            p.channels = uint8_t(std::stoul(a[0]));
-            const bool zero = a.size() > 1 && a[1] == "zero";
-            p.byte247 = uint8_t(zero ? (p.byte247 | 0x02) : (p.byte247 & ~0x02));
-            d.setProfile(p);
-            Say("device " + std::to_string(dev) + " logs in with " + std::to_string(p.channels) + " channels" +
-                (zero ? " and a zero channel" : "") + " from the next login; drop it to reconnect");
-        } else if (cmd == "status") {
+            continue;
+        }
+        if (cmd == "status") {
             for (size_t i = 0; i < sim.size(); ++i) {
                 std::string ptz = sim.device(i).ptz().describe();
                 if (!ptz.empty())
@@ -188,8 +199,45 @@ int main(int argc, char** argv)
                     " sessions " + std::to_string(sim.device(i).sessionCount()) + " streams " +
                     std::to_string(sim.device(i).streamCount()) + ptz);
             }
-        } else {
+            continue;
+        }
+        size_t dev = 0;
+        if (!DeviceArg(cmd, a, sim.size(), dev)) {
             Say(kHelp);
+            continue;
+        }
+        SimDevice& d = sim.device(dev);
+        const std::string device = "device " + std::to_string(dev);
+        long long n[3] = {0, 0, 0};
+        for (size_t i = 0; i < a.size() && i < 3; ++i)
+            Number(a[i], n[i]);
+        if (cmd == "alarm") {
+            Bytes body(8, 0);
+            PutU32(body.data(), a.size() > 1 ? uint32_t(n[1]) : 0);
+            PutU32(body.data() + 4, a.size() > 2 ? uint32_t(n[2]) : 1);
+            const int sent = d.sendReport(uint16_t(n[0]), body);
+            Say(device + ": report sent to " + std::to_string(sent) + " session(s)");
+        } else if (cmd == "drop") {
+            d.dropConnections();
+            Say(device + ": every connection closed");
+        } else if (cmd == "silence") {
+            d.faults().setSilent(a[0] == "on");
+        } else if (cmd == "deaf") {
+            d.faults().setDeaf(a[0] == "on");
+        } else if (cmd == "reachable") {
+            d.setReachable(a[0] == "on");
+        } else if (cmd == "stall") {
+            d.faults().stall(int(n[0]));
+        } else if (cmd == "refuse") {
+            d.faults().setRefusal(uint16_t(n[0]), uint16_t(n[1]));
+        } else if (cmd == "channels") {
+            DeviceProfile p = d.profile();
+            p.channels = uint8_t(n[0]);
+            const bool zero = a.size() > 1;
+            p.byte247 = uint8_t(zero ? (p.byte247 | 0x02) : (p.byte247 & ~0x02));
+            d.setProfile(p);
+            Say(device + " logs in with " + std::to_string(p.channels) + (p.channels == 1 ? " channel" : " channels") +
+                (zero ? " and a zero channel" : "") + " from the next login; drop it to reconnect");
         }
     }
     sim.stop();

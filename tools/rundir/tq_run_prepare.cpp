@@ -128,9 +128,10 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("the group could not be stored"));
         if (!place(device, int(device.ChannelNum), *placedIn))
             return fail(QStringLiteral("\"%1\" could not be placed in the group").arg(device.Name));
-        std::printf("tq_run_prepare: stored \"%s\" at %s:%u with %u channels in group \"%s\"\n",
+        std::printf("tq_run_prepare: stored \"%s\" at %s:%u with %u %s in group \"%s\"\n",
                     qPrintable(device.Name), qPrintable(device.Address), unsigned(device.Port),
-                    unsigned(device.ChannelNum), qPrintable(placedIn->Name));
+                    unsigned(device.ChannelNum), device.ChannelNum == 1 ? "channel" : "channels",
+                    qPrintable(placedIn->Name));
         ++added;
     }
     if (!added)

@@ -206,6 +206,60 @@ private slots:
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitCode(), 0);
     }
+
+    // A console command names its device by a leading index whenever the
+    // words after it make the command; otherwise it is device 0's.
+    void consoleCommandReachesTheDeviceItNames_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("drop 1") << QByteArray("drop 1") << 1 << QStringLiteral("device 1: every connection closed");
+        QTest::newRow("drop") << QByteArray("drop") << 0 << QStringLiteral("device 0: every connection closed");
+        QTest::newRow("drop 0") << QByteArray("drop 0") << 0 << QStringLiteral("device 0: every connection closed");
+    }
+
+    void consoleCommandReachesTheDeviceItNames()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(int, dropped);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString conf = dir.filePath("two.conf");
+        QFile out(conf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"requestLog": "", "devices": [
+            {"port": 0, "accounts": [{"user": "admin", "password": "pw"}]},
+            {"port": 0, "accounts": [{"user": "admin", "password": "pw"}]}]})");
+        out.close();
+        QProcess p;
+        p.start(QString(TQ_BUILD_BIN) + "/tqdevsim", {"--config", conf});
+        QVERIFY(p.waitForStarted(5000));
+        uint16_t ports[2] = {0, 0};
+        for (uint16_t& port : ports) {
+            QVERIFY(p.canReadLine() || p.waitForReadyRead(5000));
+            const QString banner = QString::fromUtf8(p.readLine());
+            const QRegularExpressionMatch m = QRegularExpression(":(\\d+)\\s*$").match(banner);
+            QVERIFY2(m.hasMatch(), qPrintable(banner));
+            port = uint16_t(m.captured(1).toUInt());
+        }
+        RawClient c[2];
+        Msg r;
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(c[i].login(ports[i], "admin", "pw", r));
+        p.write(command + "\n");
+        QVERIFY(p.waitForBytesWritten(5000));
+        QVERIFY(c[dropped].closedWithin(5000));
+        // The other device still answers on its connection.
+        RawClient& kept = c[1 - dropped];
+        QVERIFY(kept.send(32, 0, 7));
+        QVERIFY(kept.recv(r, 5000));
+        QCOMPARE(r.seq, 7u);
+        QVERIFY(p.canReadLine() || p.waitForReadyRead(5000));
+        QCOMPARE(QString::fromUtf8(p.readLine()).trimmed(), said);
+        p.write("quit\n");
+        QVERIFY(p.waitForFinished(5000));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDevSimProgram)

@@ -153,6 +153,10 @@ void TestRunPrepare::newFolderGetsEveryDevice()
     QCOMPARE(s.devices, expected(4));
     QCOMPARE(s.groups, QStringList{QStringLiteral("Demo")});
     QCOMPARE(modeOf(TQDataBase::databasePath()), mode_t(0600));
+    // Each device's line counts its channels in words that fit the number.
+    const QString out = QString::fromStdString(run.out);
+    QVERIFY2(out.contains(QStringLiteral("\"Demo DVR\" at 127.0.0.1:6101 with 4 channels in group")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("\"Demo Camera\" at 127.0.0.1:6105 with 1 channel in group")), qPrintable(out));
 
     // Nothing more the second time.
     const tqtest::ProgramRun again = prepare(config(4));
