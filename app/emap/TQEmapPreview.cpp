@@ -56,8 +56,16 @@ void TQEmapPreview::makeAddButton(bool editionColour)
     if (editionColour)
         m_addButton->setStyleSheet(QStringLiteral("color:rgb(1,193,172)"));
     m_addButton->move(9, 9);
+    m_addButton->setEnabled(m_addEnabled);
     m_addButton->show();
     connect(m_addButton, &QPushButton::clicked, this, &TQEmapPreview::addEmapResponse);
+}
+
+void TQEmapPreview::setAddEnabled(bool enabled)
+{
+    m_addEnabled = enabled;
+    if (m_addButton)
+        m_addButton->setEnabled(enabled);
 }
 
 TQEmapShowWidget* TQEmapPreview::makeThumbnail(TQEmap* map)

@@ -28,6 +28,9 @@ public:
     QList<TQEmapShowWidget*> thumbnails() const { return m_thumbnails; }
     // The button shown while there is no map; null or hidden otherwise.
     QPushButton* addButton() const { return m_addButton; }
+    // Whether the add button takes clicks (the user's e-map right), also
+    // once it is made again after the last map was deleted.
+    void setAddEnabled(bool enabled);
 
     void addEmap() { addEmapResponse(); }
     // Deletes the map of the current thumbnail with its objects and its
@@ -68,4 +71,5 @@ private:
     QList<TQEmapShowWidget*> m_thumbnails;
     TQFlowlayout* m_layout;
     QPushButton* m_addButton = nullptr;
+    bool m_addEnabled = true;
 };

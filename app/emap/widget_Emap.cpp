@@ -29,11 +29,36 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A bar button's picture, and the same faded for its disabled state: the
+// style's own disabled picture of a light icon on the dark bar is as light,
+// and a button the user may not press looked like one he may.
+QIcon controlIcon(const QString& name)
+{
+    const QPixmap normal(Model_IconProvider::GetByName(name));
+    QIcon icon(normal);
+    if (normal.isNull())
+        return icon;
+    QPixmap faded(normal.size());
+    faded.setDevicePixelRatio(normal.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.35);
+    painter.drawPixmap(0, 0, normal);
+    painter.end();
+    icon.addPixmap(faded, QIcon::Disabled);
+    return icon;
+}
+
+} // namespace
 
 widget_Emap::widget_Emap(QWidget* parent)
     : QFrame(parent)
@@ -144,7 +169,7 @@ void widget_Emap::initTree()
 void widget_Emap::setStyle()
 {
     const TQAppSettings* settings = Model_ServiceLocator::getSettings();
-    auto icon = [](const char* name) { return QIcon(Model_IconProvider::GetByName(QLatin1String(name))); };
+    auto icon = [](const char* name) { return controlIcon(QLatin1String(name)); };
     m_pShow->setObjectName(QStringLiteral("showorhide"));
     m_pShow->setIcon(icon("hide"));
     for (QPushButton* b : {m_pMapPreview, m_pMapEdit, m_pMapExport})
@@ -234,6 +259,8 @@ void widget_Emap::curUserRightEmapShow()
                                                       m_pAddHotRegion, m_pBackupParMap, m_pBackUpPicList,
                                                       m_pClearAlarm, m_pDelhotSpot, m_pModifyHotSPot})
         b->setEnabled(may);
+    // The list's own Add Map does what the bar's does.
+    m_list->setAddEnabled(may);
     m_canvas->setEditMode(false);
 }
 
@@ -532,7 +559,7 @@ void widget_Emap::showObjectTools(bool show, int type)
     }
     m_pModifyHotSPot->show();
     m_pDelhotSpot->show();
-    auto icon = [](const char* name) { return QIcon(Model_IconProvider::GetByName(QLatin1String(name))); };
+    auto icon = [](const char* name) { return controlIcon(QLatin1String(name)); };
     if (type == 1) {
         m_pModifyHotSPot->setIcon(icon("emap-hot-region-modify"));
         m_pDelhotSpot->setIcon(icon("emap-hot-region-del"));
