@@ -23,7 +23,10 @@ void EmapLiveWindow::open(TQGroupChannel* channel)
     }
     if (m_window)
         return;
-    auto* frame = new Dialog_Base(new TQPreviewVideoForEmap(channel, nullptr), LoadStringFromID(464), nullptr);
+    // Titled by its channel: the window stands apart from the map, and its
+    // picture alone does not say which hotspot opened it.
+    auto* frame = new Dialog_Base(new TQPreviewVideoForEmap(channel, nullptr), LoadStringFromID(464).arg(channel->Name),
+                                  nullptr);
     VideoWindow::prepare(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(frame, &Dialog_Base::sendCloseReq, &m_canvas, [this] { forget(); });

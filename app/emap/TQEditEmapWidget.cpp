@@ -200,7 +200,7 @@ void TQEditEmapWidget::takeObject(Widget_emap_Object* object)
     m_overview->m_objects.removeOne(object);
     if (m_overview->m_selected == object)
         m_overview->m_selected = nullptr;
-    update(object->geometry());
+    update(object->paintArea());
     delete object;
 }
 
@@ -273,7 +273,7 @@ void TQEditEmapWidget::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     const qreal ratio = devicePixelRatioF();
     for (const Widget_emap_Object* object : std::as_const(stacked))
-        if (object->geometry().intersects(area))
+        if (object->paintArea().intersects(area))
             object->paint(painter, ratio);
 }
 

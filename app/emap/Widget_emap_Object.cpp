@@ -5,9 +5,13 @@
 #include <Model_Alarm.h>
 #include <Model_IconProvider.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTimer>
+#include <QtMath>
+
+#include <cmath>
 
 namespace {
 
@@ -36,6 +40,19 @@ QString markIcon(Widget_emap_Object::AlarmMark mark)
     case Widget_emap_Object::VideoLoss: break;
     }
     return QStringLiteral("emap-alarm-videoLoss");
+}
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// White or black, whichever the text colour stands out from more.
+QColor plateColour(const QColor& text)
+{
+    const double l = luminance(text);
+    return (1.05 / (l + 0.05)) >= ((l + 0.05) / 0.05) ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 constexpr Widget_emap_Object::AlarmMark kMarks[] = {Widget_emap_Object::Motion, Widget_emap_Object::InputIO,
@@ -81,7 +98,9 @@ QColor Widget_emap_Object::colourOf(const QString& name)
 
 QString Widget_emap_Object::drawText(const QString& name)
 {
-    return name.size() < 9 ? name : name.left(5) + QStringLiteral("...");
+    // Names of one map often share their start ("Demo DVR 1", "Demo DVR 2"):
+    // only the whole name tells the objects apart.
+    return name;
 }
 
 QString Widget_emap_Object::getObjectNameDrawText() const { return drawText(m_name); }
@@ -89,7 +108,33 @@ QString Widget_emap_Object::getObjectNameDrawText() const { return drawText(m_na
 void Widget_emap_Object::repaint()
 {
     // The widest the object ever is, so a column that just closed is wiped too.
-    emit changed(QRect(m_pos, QSize(AlarmWidth, Height)));
+    emit changed(QRect(m_pos, QSize(AlarmWidth, Height)) | namePlate().translated(m_pos));
+}
+
+QRect Widget_emap_Object::namePlate() const
+{
+    if (!m_record || m_nameWidth <= 0)
+        return QRect();
+    // Centred on the picture's width, from the top of its bottom 20 pixels.
+    const int width = m_nameWidth + 6;
+    return QRect((PlainWidth - width) / 2, Height - 20, width, 18);
+}
+
+QRect Widget_emap_Object::paintArea() const
+{
+    return geometry() | namePlate().translated(m_pos);
+}
+
+void Widget_emap_Object::layOutName(const QFont& font) const
+{
+    m_nameFont = font;
+    const QFontMetrics metrics(font);
+    const QString shown = metrics.horizontalAdvance(getObjectNameDrawText()) > NameWidth
+                              ? metrics.elidedText(getObjectNameDrawText(), Qt::ElideRight, NameWidth)
+                              : getObjectNameDrawText();
+    m_nameText.setText(shown);
+    m_nameText.prepare(QTransform(), font);
+    m_nameWidth = qCeil(m_nameText.size().width());
 }
 
 void Widget_emap_Object::move(QPoint to)
@@ -127,10 +172,10 @@ void Widget_emap_Object::setpaintColor(const QColor& colour)
 
 void Widget_emap_Object::setEmapObjectName(const QString& name)
 {
+    // The old plate is wiped, the new one drawn.
+    repaint();
     m_name = name;
-    m_nameText.setText(getObjectNameDrawText());
-    m_nameFont = QFont();
-    m_nameText.prepare(QTransform(), m_nameFont);
+    layOutName(m_nameFont);
     repaint();
 }
 
@@ -167,12 +212,6 @@ void Widget_emap_Object::paint(QPainter& painter, qreal pixelRatio) const
     painter.setPen(m_colour);
     const int w = PlainWidth;
     const int h = Height;
-    if (m_pressed) {
-        painter.drawRect(QRect(10, 0, 5, 5));
-        painter.drawRect(QRect(w - 16, 0, 5, 5));
-        painter.drawRect(QRect(10, h - 21, 5, 5));
-        painter.drawRect(QRect(w - 16, h - 21, 5, 5));
-    }
     if (m_record) {
         const QPixmap icon = picture(pixelRatio);
         if (!icon.isNull())
@@ -180,19 +219,26 @@ void Widget_emap_Object::paint(QPainter& painter, qreal pixelRatio) const
         // Laid out again only for another font: a layout per paint cost
         // more than the drawing.
         if (m_nameFont != painter.font()) {
-            m_nameFont = painter.font();
-            m_nameText.prepare(QTransform(), m_nameFont);
+            const QRect before = namePlate();
+            layOutName(painter.font());
+            // The canvas's font came after the area asked for was reckoned:
+            // a plate grown since is drawn whole at the next pass.
+            if (namePlate() != before)
+                emit const_cast<Widget_emap_Object*>(this)->changed(paintArea());
         }
-        // Centred on the picture's width, from the top of its bottom 20
-        // pixels; a name wider than the picture is cut at its edges.
-        const qreal textWidth = m_nameText.size().width();
-        if (textWidth > w) {
-            painter.save();
-            painter.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
-        }
-        painter.drawStaticText(QPointF((w - textWidth) / 2, h - 20), m_nameText);
-        if (textWidth > w)
-            painter.restore();
+        // The name stands on a plate of the colour farthest from its own, so
+        // it reads on a dark map and a light one alike.
+        const QRect plate = namePlate();
+        painter.fillRect(plate, plateColour(m_colour));
+        painter.drawStaticText(QPointF(plate.left() + 3, plate.top() + (plate.height() - m_nameText.size().height()) / 2),
+                               m_nameText);
+    }
+    // Over the plate, which reaches into the lower marks.
+    if (m_pressed) {
+        painter.drawRect(QRect(10, 0, 5, 5));
+        painter.drawRect(QRect(w - 16, 0, 5, 5));
+        painter.drawRect(QRect(10, h - 21, 5, 5));
+        painter.drawRect(QRect(w - 16, h - 21, 5, 5));
     }
     for (AlarmMark mark : kMarks)
         if (m_marks[mark].shown && m_marks[mark].lit)

@@ -44,9 +44,12 @@ public:
     QColor paintColor() const { return m_colour; }
     void setEmapObjectName(const QString& name);
     void updatehotSpotToolTips();
-    // The name as drawn: whole below 9 characters, else its first 5 and "...".
+    // The name as drawn: whole, on a plate of its own below the picture
+    // (the map under it may be of any colour); only a name wider than
+    // NameWidth is cut, at its end.
     QString getObjectNameDrawText() const;
     static QString drawText(const QString& name);
+    static constexpr int NameWidth = 200;
     // A stored colour name as drawn: black when empty; letter case ignored.
     static QColor colourOf(const QString& name);
 
@@ -58,6 +61,9 @@ public:
     QPoint pos() const { return m_pos; }
     int width() const { return m_width; }
     QRect geometry() const { return QRect(m_pos, QSize(m_width, Height)); }
+    // What the object draws on the canvas: its place and its name's plate,
+    // which may reach out on either side.
+    QRect paintArea() const;
     // Moves and asks the canvas to repaint the old and the new place.
     void move(QPoint to);
     // Moves without asking: the caller repaints the whole canvas anyway.
@@ -107,6 +113,10 @@ private:
     void repaint();
     bool anyMarkShown() const;
     QPixmap picture(qreal pixelRatio) const;
+    // The name's layout for a font: its text, cut to NameWidth.
+    void layOutName(const QFont& font) const;
+    // The plate under the name, in the object's own coordinates.
+    QRect namePlate() const;
 
     bool m_pressed = false;
     TQEmapObject* m_record;
@@ -116,6 +126,7 @@ private:
     // all objects.
     mutable QStaticText m_nameText;
     mutable QFont m_nameFont;
+    mutable int m_nameWidth = 0;
     mutable QPixmap m_picture;
     QColor m_colour;
     QString m_toolTip;

@@ -16,6 +16,8 @@
 #include <Widget_emap_addHotRegion.h>
 #include <Widget_emap_modify_object.h>
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +25,9 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,6 +98,8 @@ class TestEmapObjects : public QObject
 private slots:
     void namesAsDrawn_data();
     void namesAsDrawn();
+    void nameReadsOnAnyGround_data();
+    void nameReadsOnAnyGround();
     void coloursAsDrawn_data();
     void coloursAsDrawn();
     void alarmColumn();
@@ -113,8 +120,9 @@ void TestEmapObjects::namesAsDrawn_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("drawn");
-    QTest::newRow("8 characters whole") << "Entrance" << "Entrance";
-    QTest::newRow("9 characters cut") << "Entrance2" << "Entra...";
+    QTest::newRow("8 characters") << "Entrance" << "Entrance";
+    // Names of one map often begin alike: each is drawn whole.
+    QTest::newRow("a channel's name") << "Demo DVR 1" << "Demo DVR 1";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -126,6 +134,57 @@ void TestEmapObjects::namesAsDrawn()
     QCOMPARE(object.getObjectNameDrawText(), drawn);
     QCOMPARE(object.toolTip(), name);
     QCOMPARE(object.toolTipAt(QPoint(30, 30)), name);
+}
+
+void TestEmapObjects::nameReadsOnAnyGround_data()
+{
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("black on a dark map") << QColor(40, 40, 48) << "";
+    QTest::newRow("black on a light map") << QColor(230, 230, 220) << "";
+    QTest::newRow("white on a light map") << QColor(230, 230, 220) << "white";
+    QTest::newRow("green on a dark map") << QColor(40, 40, 48) << "green";
+}
+
+// Painted on a map of any colour, the name stands whole on its plate and
+// stands out from it (a contrast of at least 4.5:1), the map not showing
+// through.
+void TestEmapObjects::nameReadsOnAnyGround()
+{
+    QFETCH(QColor, ground);
+    QFETCH(QString, colour);
+    Widget_emap_Object object(record(0, QStringLiteral("Demo DVR 1"), colour));
+    object.setPos(QPoint(100, 20));
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(ground);
+    {
+        QPainter painter(&image);
+        object.paint(painter, 1.0);
+    }
+    const QRect area = object.paintArea();
+    QVERIFY(area.contains(object.geometry()));
+    // The name's line: below the picture, as wide as the name in the font.
+    const QRect line(area.left(), object.pos().y() + Widget_emap_Object::Height - 20, area.width(), 18);
+    QVERIFY2(line.width() > QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Demo DVR 1")),
+             qPrintable(QString::number(line.width())));
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    QHash<QRgb, int> counts;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QVERIFY2(!counts.contains(ground.rgb()), "the map shows through the name's plate");
+    const QRgb plate = std::max_element(counts.cbegin(), counts.cend()).key();
+    const QRgb text = Widget_emap_Object::colourOf(colour).rgb();
+    QVERIFY(counts.value(text) > 0);
+    const double a = luminance(plate), b = luminance(text);
+    QVERIFY2((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5,
+             qPrintable(QColor(text).name() + " on " + QColor(plate).name()));
 }
 
 void TestEmapObjects::coloursAsDrawn_data()

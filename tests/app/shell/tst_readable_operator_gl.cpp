@@ -1,13 +1,18 @@
 // Table titles the operator must be able to read, in the real client on the
 // demo devices at the main window's sizes: every title of a header whole in
-// its section, and the check box a header carries wholly on screen.
+// its section, and the check box a header carries wholly on screen. Texts
+// of the e-map, whole and standing out from what is under them.
 #include <OperatorClient.h>
 
+#include <TQEmap.h>
+#include <TQEmapTable.h>
 #include <Window_Main.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
@@ -15,6 +20,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -59,6 +66,72 @@ QStringList cutTitles(QHeaderView* h)
                        .arg(h->viewport()->width());
     }
     return cut;
+}
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A line of text as the screen shows it in `area` of the picture: its ground
+// (the commonest colour), the colour standing out most from it that at least
+// two pixels have, their contrast, and how wide the pixels standing out
+// (3:1 and more) spread.
+struct Ink
+{
+    double contrast = 1.0;
+    int width = 0;
+    QString colours;
+};
+
+Ink inkOf(const QImage& picture, const QRect& area)
+{
+    const QRect r = area & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    Ink ink;
+    if (counts.isEmpty())
+        return ink;
+    const QRgb ground = std::max_element(counts.cbegin(), counts.cend()).key();
+    QRgb text = ground;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() >= 2 && contrast(it.key(), ground) > contrast(text, ground))
+            text = it.key();
+    ink.contrast = contrast(text, ground);
+    ink.colours = QStringLiteral("%1 on %2").arg(QColor(text).name(), QColor(ground).name());
+    int left = r.right(), right = r.left() - 1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (contrast(picture.pixel(x, y), ground) >= 3.0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ink.width = std::max(0, right - left + 1);
+    return ink;
+}
+
+// A dark map picture in the client's folder and its map, stored before the
+// start as a map the operator added earlier.
+void storeDarkMap()
+{
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(QColor(34, 36, 42));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("dark-map.png"));
+    picture.save(path);
+    TQEmap map(QStringLiteral("Dark map"), path);
+    TQEmapTable().addEmap(&map);
 }
 
 } // namespace
@@ -109,6 +182,44 @@ class TestReadableOperatorGl : public QObject
         return op.openPage(button);
     }
 
+    // The dark map open on the e-map page with channel 1 of the demo DVR
+    // placed at its middle: the map's thumbnail double-clicked, the channel
+    // dragged from the page's tree. The canvas and the point where the
+    // channel was dropped.
+    QWidget* m_canvas = nullptr;
+    QPoint m_marker;
+    bool openDarkMap()
+    {
+        if (m_canvas)
+            return showPage(QStringLiteral("E-Map"), QStringLiteral("E-Map"));
+        if (!showPage(QStringLiteral("E-Map"), QStringLiteral("E-Map")))
+            return false;
+        QWidget* thumbnail = nullptr;
+        op.waitUntil([&] {
+            for (QLabel* l : op.mainWindow()->findChildren<QLabel*>(QStringLiteral("TQPicLable")))
+                if (l->isVisible())
+                    thumbnail = l;
+            return thumbnail != nullptr;
+        });
+        if (!thumbnail || !op.doubleClick(thumbnail))
+            return false;
+        QWidget* canvas = nullptr;
+        op.waitUntil([&] {
+            canvas = op.mainWindow()->findChild<QWidget*>(QStringLiteral("widget_2"));
+            return canvas && canvas->isVisible();
+        });
+        // A map opened for the first time is in edit mode: channels are
+        // dragged onto it.
+        if (!canvas || !op.expandItem(QStringLiteral("Demo")) || !op.expandItem(QStringLiteral("Demo DVR")))
+            return false;
+        const QPoint at(canvas->width() / 2, canvas->height() / 2);
+        if (!op.dragItem(QStringLiteral("Demo DVR 1"), canvas, at))
+            return false;
+        m_canvas = canvas;
+        m_marker = at;
+        return true;
+    }
+
     bool chooseSize()
     {
         QFETCH(QString, size);
@@ -129,6 +240,8 @@ private slots:
     void localRecordTitles();
     void ptzTitles_data() { sizes(); }
     void ptzTitles();
+    void emapTexts_data();
+    void emapTexts();
 
 private:
     static void sizes();
@@ -203,8 +316,77 @@ void TestReadableOperatorGl::ptzTitles()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
+void TestReadableOperatorGl::emapTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("marker label on a dark map") << QStringLiteral("marker");
+    QTest::newRow("live window title") << QStringLiteral("pop-up");
+}
+
+// The e-map at the window's first size: the name of a channel placed on a
+// dark map, whole and standing out from what is under it, and the live
+// window its double click opens in preview mode, titled by the channel.
+void TestReadableOperatorGl::emapTexts()
+{
+    QFETCH(QString, text);
+    const QString name = QStringLiteral("Demo DVR 1");
+    // The size the window opens at on a first start.
+    QWidget* window = op.mainWindow();
+    if (window->size() != QSize(1024, 768)) {
+        QVERIFY(op.chooseMenu({QStringLiteral("View"), QStringLiteral("1024 × 768")}));
+        QVERIFY(op.waitUntil([&] { return window->size() == QSize(1024, 768); }, 10000));
+    }
+    QVERIFY(openDarkMap());
+    if (text == QLatin1String("marker")) {
+        // The name's line lies below the marker's picture, centred on it.
+        const int needed = QFontMetrics(m_canvas->font()).horizontalAdvance(name);
+        const QRect line(m_marker.x() - needed, m_marker.y() + 18, 2 * needed, 20);
+        // Something is drawn there once the canvas has painted the marker.
+        QVERIFY(op.waitUntil([&] { return inkOf(op.screenOf(m_canvas), line).contrast > 1.0; }, 5000));
+        const Ink ink = inkOf(op.screenOf(m_canvas), line);
+        if (ink.contrast < 4.5 || ink.width * 10 < needed * 9)
+            op.saveScreen(QStringLiteral("emap-marker"));
+        QVERIFY2(ink.contrast >= 4.5, qPrintable(QStringLiteral("contrast %1 (%2)").arg(ink.contrast, 0, 'f', 1).arg(ink.colours)));
+        QVERIFY2(ink.width * 10 >= needed * 9,
+                 qPrintable(QStringLiteral("the name shows %1 of its %2 pixels").arg(ink.width).arg(needed)));
+        return;
+    }
+    QVERIFY(op.clickText(QStringLiteral("Map Preview")));
+    QVERIFY(op.doubleClick(m_canvas, m_marker));
+    // The window that opened, whatever its title; closed in any case, as
+    // a live picture left open holds up the client's end.
+    QWidget* live = nullptr;
+    op.waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().startsWith(QLatin1String("Live view")))
+                live = w;
+        return live != nullptr;
+    });
+    QVERIFY(live);
+    if (live->windowTitle() != QStringLiteral("Live view: ") + name) {
+        op.saveScreen(QStringLiteral("emap-live-title"));
+        const QString shown = live->windowTitle();
+        QVERIFY(op.closeWindow(live));
+        QCOMPARE(shown, QStringLiteral("Live view: ") + name);
+    }
+    QLabel* title = nullptr;
+    for (QLabel* l : live->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == live->windowTitle())
+            title = l;
+    QVERIFY(title);
+    const int needed = QFontMetrics(title->font()).horizontalAdvance(title->text());
+    const int room = title->contentsRect().width();
+    const Ink ink = inkOf(op.screenOf(title), title->rect());
+    // The window goes once closed, its title with it.
+    QVERIFY(op.closeWindow(live));
+    QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 of %2 pixels").arg(room).arg(needed)));
+    QVERIFY2(ink.contrast >= 4.5, qPrintable(QStringLiteral("contrast %1 (%2)").arg(ink.contrast, 0, 'f', 1).arg(ink.colours)));
+}
+
 int main(int argc, char** argv)
 {
-    return tqtest::runOperatorTest<TestReadableOperatorGl>(argc, argv, tqtest::OperatorSetup());
+    tqtest::OperatorSetup setup;
+    setup.prepare = storeDarkMap;
+    return tqtest::runOperatorTest<TestReadableOperatorGl>(argc, argv, setup);
 }
 #include "tst_readable_operator_gl.moc"
