@@ -196,7 +196,7 @@ void GroupView::modifyItem(QModelIndex index)
         toast(959);
         return;
     }
-    TQLog::ModifyDeviceOperation();
+    TQLog::ModifyDeviceOperation(device->Name);
     emit refresh({device}, -2);
 }
 

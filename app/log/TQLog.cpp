@@ -65,9 +65,10 @@ void TQLog::addSystemLog_internal(SystemSubType subType)
 
 void TQLog::addOperationLog_internal(OperationSubType subType, OperationManner manner,
                                      TQLogStruct::LogLevel level, qint64 groupId, qint64 groupDeviceId,
-                                     qint64 groupChannelId, bool urgent)
+                                     qint64 groupChannelId, bool urgent, const QString& comment)
 {
     auto* r = new TQOperationLog(subType, manner, level);
+    r->comment = comment;
     r->userID = TQLogCurrentUser::get().id;
     r->groupID = groupId;
     r->groupDeviceID = groupDeviceId;
@@ -102,14 +103,16 @@ void TQLog::Unlock() { addSystemLog_internal(SystemUnlock); }
 
 // Operation log.
 
-void TQLog::AddDeviceOperation()
+void TQLog::AddDeviceOperation(const QString& deviceName)
 {
-    addOperationLog_internal(OperationDevice, MannerAdd, TQLogStruct::LevelUser);
+    addOperationLog_internal(OperationDevice, MannerAdd, TQLogStruct::LevelUser, TQLogNoId, TQLogNoId, TQLogNoId,
+                             false, deviceName);
 }
 
-void TQLog::ModifyDeviceOperation()
+void TQLog::ModifyDeviceOperation(const QString& deviceName)
 {
-    addOperationLog_internal(OperationDevice, MannerModify, TQLogStruct::LevelUser);
+    addOperationLog_internal(OperationDevice, MannerModify, TQLogStruct::LevelUser, TQLogNoId, TQLogNoId, TQLogNoId,
+                             false, deviceName);
 }
 
 void TQLog::AddGroupOperation(qint64 g)

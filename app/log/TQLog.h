@@ -33,8 +33,10 @@ public:
     static void Unlock();
 
     // Operation log.
-    static void AddDeviceOperation();
-    static void ModifyDeviceOperation();
+    // The device's name is kept with the row (the device-list rows carry no
+    // place of a group) and shown with the row's text.
+    static void AddDeviceOperation(const QString& deviceName);
+    static void ModifyDeviceOperation(const QString& deviceName);
     static void AddGroupOperation(qint64 groupId);
     static void ModifyGroupOperation(qint64 groupId);
     static void StartNetworkPreviewOperation(qint64 groupId, qint64 groupDeviceId, qint64 groupChannelId);
@@ -124,7 +126,8 @@ private:
     static void addOperationLog_internal(OperationSubType subType, OperationManner manner,
                                          TQLogStruct::LogLevel level, qint64 groupId = TQLogNoId,
                                          qint64 groupDeviceId = TQLogNoId,
-                                         qint64 groupChannelId = TQLogNoId, bool urgent = false);
+                                         qint64 groupChannelId = TQLogNoId, bool urgent = false,
+                                         const QString& comment = QString());
     static void addAlarmLog_internal(AlarmSubType subType, TQLogStruct::LogLevel level, qint64 groupId,
                                      qint64 groupDeviceId, qint64 groupChannelId = TQLogNoId, bool ended = false);
     // Hands a stamped record to the writer, which owns it from here on.

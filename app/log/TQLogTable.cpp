@@ -1,6 +1,7 @@
 #include "TQLogTable.h"
 #include "TQLogCurrentUser.h"
 
+#include <CXmlLanguage.h>
 #include <TQSqlRows.h>
 
 #include <QMutex>
@@ -248,7 +249,12 @@ TQLogRows TQLogTable::query(qint64 userId, qint64 groupId, qint64 groupDeviceId,
             c = contents.insert(kind, out.addText(content(logType, contentCode)));
         const QByteArrayView comment = rows.utf8(t + 3);
         const quint32 commentText = comment.isEmpty() ? 0 : out.addText(QString::fromUtf8(comment));
-        out.appendRow(rows.utf8(t), lastPlace, logType, contentCode, *c, commentText);
+        // A row that names what it is about (the device of a device-list
+        // row) shows the name with its text.
+        quint32 shown = *c;
+        if (!comment.isEmpty() && *c != 0)
+            shown = out.addText(LoadStringFromID(5413).arg(content(logType, contentCode), QString::fromUtf8(comment)));
+        out.appendRow(rows.utf8(t), lastPlace, logType, contentCode, shown, commentText);
     }
     if (page) {
         page->atEnd = page->limit <= 0 || out.size() < page->limit;

@@ -62,7 +62,7 @@ QList<int> TQDeviceAdmission::store(const QList<TQDevice*>& devices)
             right->initSuperRight(user->ID, device->ID);
             rights->getdevSRight().append(right);
         }
-        TQLog::AddDeviceOperation();
+        TQLog::AddDeviceOperation(device->Name);
     }
     m_model.appendDevices(added);
     return results;

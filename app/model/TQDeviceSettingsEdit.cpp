@@ -33,7 +33,7 @@ void TQDeviceSettingsEdit::apply(TQDevice& edited)
             return;
         }
         s->Name = edited.Name;
-        TQLog::ModifyDeviceOperation();
+        TQLog::ModifyDeviceOperation(s->Name);
     } else {
         // The count is learned from the device, never entered.
         edited.ChannelNum = s->ChannelNum;
@@ -68,7 +68,7 @@ void TQDeviceSettingsEdit::apply(TQDevice& edited)
         *s = edited;
         s->m_passwordState = edited.m_passwordState;
         s->ClearConnectAndFlag();
-        TQLog::ModifyDeviceOperation();
+        TQLog::ModifyDeviceOperation(s->Name);
     }
     m_model.repaintDevice(s);
     if (!sameConnection && s->devStatus() != TQDevice::DEV_ONLINE)

@@ -17,6 +17,7 @@ private slots:
     void addedDeviceThatCannotLogIn_data();
     void addedDeviceThatCannotLogIn();
     void wizardNamesTheDevicesThatCannotLogIn();
+    void operationLogNamesTheAddedDevice();
 
 private:
     // Fills the add dialog that shows next and presses its Add.
@@ -113,6 +114,19 @@ void TestDevicesOperatorGl::wizardNamesTheDevicesThatCannotLogIn()
     const QString said = closing.join(QLatin1Char('|'));
     QVERIFY2(!said.contains(QStringLiteral("The devices are set up")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("WizardPW")) && said.contains(QStringLiteral("wrong password")), qPrintable(said));
+}
+
+// The operation log's rows of devices added by hand name the device; the
+// log page's search shows them.
+void TestDevicesOperatorGl::operationLogNamesTheAddedDevice()
+{
+    QVERIFY(op.openPage(QStringLiteral("Log")));
+    QVERIFY(op.clickText(QStringLiteral("Alarm Log")));
+    QVERIFY(op.clickItem(QStringLiteral("Operation Log")));
+    QVERIFY(op.clickText(QStringLiteral("Search")));
+    QPoint row;
+    QVERIFY(op.itemView(QStringLiteral("Added a device: WrongPW"), &row, 15000));
+    QVERIFY(op.itemView(QStringLiteral("Added a device: WizardPW"), &row, 1000));
 }
 
 int main(int argc, char** argv)

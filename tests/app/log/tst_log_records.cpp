@@ -34,6 +34,7 @@ private slots:
     void rowNamingMissingPlaceIsRefused();
     void rowsGoToTheFileReopened();
     void rowsReadBackWithNamesAndTexts();
+    void deviceRowsNameTheirDevice();
     void contentTexts_data();
     void contentTexts();
     void alarmEventsReadAsTheirOwn_data();
@@ -80,8 +81,10 @@ void TestLogRecords::rowShapes_data()
     QTest::newRow("lock") << LogCall(TQLog::Lock) << sys << 3 << text(3) << noPlace;
     QTest::newRow("unlock") << LogCall(TQLog::Unlock) << sys << 4 << text(4) << noPlace;
 
-    QTest::newRow("add device") << LogCall(TQLog::AddDeviceOperation) << op << 1 << text(0) << noPlace;
-    QTest::newRow("modify device") << LogCall(TQLog::ModifyDeviceOperation) << op << 1 << text(2) << noPlace;
+    QTest::newRow("add device") << LogCall([] { TQLog::AddDeviceOperation(QStringLiteral("Gate")); }) << op << 1
+                                << text(0) << noPlace;
+    QTest::newRow("modify device") << LogCall([] { TQLog::ModifyDeviceOperation(QStringLiteral("Gate")); }) << op
+                                   << 1 << text(2) << noPlace;
     QTest::newRow("add group") << LogCall([] { TQLog::AddGroupOperation(1); }) << op << 2 << text(0) << group;
     QTest::newRow("modify group") << LogCall([] { TQLog::ModifyGroupOperation(1); }) << op << 2 << text(2)
                                   << group;
@@ -173,7 +176,8 @@ void TestLogRecords::rowShapes()
     QCOMPARE(r[2].toInt(), logType);
     QCOMPARE(r[4].toString(), content.typeId() == QMetaType::QString ? QString("text") : QString("integer"));
     QCOMPARE(r[3].toString(), content.toString());
-    QCOMPARE(r[5], QVariant(QString("")));
+    // Only a device-list row keeps a comment: its device's name.
+    QCOMPARE(r[5], QVariant(QString(table == "TOperationLog" && logType == 1 ? "Gate" : "")));
     if (places) {
         for (int i = 0; i < 3; ++i)
             QCOMPARE(r[6 + i].isNull() ? QVariant() : QVariant(r[6 + i].toLongLong()),
@@ -204,7 +208,7 @@ void TestLogRecords::rowTimeFollowsTheClock()
 void TestLogRecords::rowWithoutLoggedInUserKeepsNoUser()
 {
     LogTestDb::clearCurrentUser();
-    TQLog::AddDeviceOperation();
+    TQLog::AddDeviceOperation(QStringLiteral("Gate"));
     const QList<QVariantList> rows = m_db->rows("SELECT UserID, LogType FROM TOperationLog");
     QCOMPARE(rows.size(), 1);
     QVERIFY(rows[0][0].isNull());
@@ -238,21 +242,21 @@ void TestLogRecords::rowsGoToTheFileReopened()
     // it is reopened on another file, the next rows go to that file and none
     // to the one before. Nobody is logged in: the other file has no users.
     LogTestDb::clearCurrentUser();
-    TQLog::AddDeviceOperation();
+    TQLog::AddDeviceOperation(QStringLiteral("Gate"));
     QString* settings = GlobalArg::settingConfigPath();
     const QString first = *settings;
     QTemporaryDir other;
     *settings = other.filePath("tqcms.ini");
     TQDataBase db;
     db.ResetPath(TQDataBase::databasePath());
-    TQLog::ModifyDeviceOperation();
-    TQLog::AddDeviceOperation();
+    TQLog::ModifyDeviceOperation(QStringLiteral("Gate"));
+    TQLog::AddDeviceOperation(QStringLiteral("Gate"));
     const QVariantList there = m_db->column("SELECT Content FROM TOperationLog ORDER BY ID");
     *settings = first;
     db.ResetPath(TQDataBase::databasePath());
     QCOMPARE(there, (QVariantList{"2", "0"}));
     QCOMPARE(m_db->column("SELECT Content FROM TOperationLog"), QVariantList{"0"});
-    TQLog::ModifyDeviceOperation();
+    TQLog::ModifyDeviceOperation(QStringLiteral("Gate"));
     QCOMPARE(m_db->column("SELECT Content FROM TOperationLog ORDER BY ID"), (QVariantList{"0", "2"}));
 }
 
@@ -289,6 +293,24 @@ void TestLogRecords::rowsReadBackWithNamesAndTexts()
     QCOMPARE(sys.size(), 1);
     QCOMPARE(sys.at(0).content, LoadStringFromID(1664));
     QCOMPARE(sys.at(0).groupName, QString());
+}
+
+// A device-list row has no place of a group to show: its text names the
+// device, added or modified.
+void TestLogRecords::deviceRowsNameTheirDevice()
+{
+    TQLog::AddDeviceOperation(QStringLiteral("Gate"));
+    TQLog::ModifyDeviceOperation(QStringLiteral("Yard's NVR"));
+    const QDateTime from(QDate(2026, 3, 20), QTime(0, 0));
+    const QDateTime to(QDate(2026, 3, 20), QTime(23, 59, 59));
+    const TQLogRows ops = TQOperationLogTable().getOperationLogs(TQLogNoId, TQLogNoId, TQLogNoId, TQLogNoId,
+                                                                 OperationAll, from, to);
+    QStringList shown;
+    for (qsizetype i = 0; i < ops.size(); ++i)
+        shown << ops.at(i).content;
+    shown.sort();
+    QCOMPARE(shown, (QStringList{LoadStringFromID(5413).arg(LoadStringFromID(1721), QStringLiteral("Gate")),
+                                 LoadStringFromID(5413).arg(LoadStringFromID(1723), QStringLiteral("Yard's NVR"))}));
 }
 
 void TestLogRecords::contentTexts_data()
