@@ -29,10 +29,10 @@ QString text(const QList<Device>& devices, const std::function<QString(int)>& te
     QStringList lines;
     for (const Device& d : devices)
         if (!d.online)
-            lines << text(5413).arg(d.name, d.reason);
+            lines << text(4613).arg(d.name, d.reason);
     if (lines.isEmpty())
         return text(1220);
-    return text(5416) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + text(5417);
+    return text(4616) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + text(4617);
 }
 
 } // namespace WizardClosing

@@ -253,7 +253,7 @@ TQLogRows TQLogTable::query(qint64 userId, qint64 groupId, qint64 groupDeviceId,
         // row) shows the name with its text.
         quint32 shown = *c;
         if (!comment.isEmpty() && *c != 0)
-            shown = out.addText(LoadStringFromID(5413).arg(content(logType, contentCode), QString::fromUtf8(comment)));
+            shown = out.addText(LoadStringFromID(4613).arg(content(logType, contentCode), QString::fromUtf8(comment)));
         out.appendRow(rows.utf8(t), lastPlace, logType, contentCode, shown, commentText);
     }
     if (page) {

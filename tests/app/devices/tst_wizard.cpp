@@ -85,7 +85,7 @@ void TestWizard::steps()
     // The fixture's devices never log in: the page names them instead of
     // saying that the devices are set up.
     QCOMPARE(w.steps()->info()->form()->m_pInfo->text(),
-             LoadStringFromID(5416) + "\nD1: Connecting\nD2: Connecting\nD3: Connecting\n" + LoadStringFromID(5417));
+             LoadStringFromID(4616) + "\nD1: Connecting\nD2: Connecting\nD3: Connecting\n" + LoadStringFromID(4617));
     QCOMPARE(w.steps()->info()->form()->m_pIcon->property("icon").toString(), QStringLiteral("device"));
     w.form()->m_pBtnPrevious->click();
     QCOMPARE(state(w), "import|-N|" + cancel + "|" + atImport);
@@ -113,8 +113,8 @@ void TestWizard::closingWords_data()
         << QList<D>{{"Gate", true, ""},
                     {"Yard", false, "could not log in: wrong password"},
                     {"Hall", false, "could not log in: the device could not be reached"}}
-        << LoadStringFromID(5416) + "\nYard: could not log in: wrong password\n"
-               + "Hall: could not log in: the device could not be reached\n" + LoadStringFromID(5417);
+        << LoadStringFromID(4616) + "\nYard: could not log in: wrong password\n"
+               + "Hall: could not log in: the device could not be reached\n" + LoadStringFromID(4617);
 }
 
 void TestWizard::closingWords()

@@ -309,8 +309,8 @@ void TestLogRecords::deviceRowsNameTheirDevice()
     for (qsizetype i = 0; i < ops.size(); ++i)
         shown << ops.at(i).content;
     shown.sort();
-    QCOMPARE(shown, (QStringList{LoadStringFromID(5413).arg(LoadStringFromID(1721), QStringLiteral("Gate")),
-                                 LoadStringFromID(5413).arg(LoadStringFromID(1723), QStringLiteral("Yard's NVR"))}));
+    QCOMPARE(shown, (QStringList{LoadStringFromID(4613).arg(LoadStringFromID(1721), QStringLiteral("Gate")),
+                                 LoadStringFromID(4613).arg(LoadStringFromID(1723), QStringLiteral("Yard's NVR"))}));
 }
 
 void TestLogRecords::contentTexts_data()
