@@ -25,6 +25,7 @@ DevLog::DevLog(QWidget* parent, PageHost* host)
       searchButton(new QPushButton(this)),
       table(new QTableWidget(this)),
       m_host(host),
+      m_heldNote(new QLabel(this)),
       m_condition(addRecords(ParamType::DevLogSearch, ParamRecords::blockOnly(DevLogSearch::ConditionSize))),
       m_result(addRecords(ParamType::DevLogResult, ParamRecords::blockOnly(DevLogSearch::ResultSize)))
 {
@@ -51,6 +52,10 @@ DevLog::DevLog(QWidget* parent, PageHost* host)
     grid->addWidget(searchButton, 0, 3);
     grid->setColumnMinimumWidth(2, 100);
     DevLogForm::addSpan(grid, 1, startDate, startTime, endDate, endTime);
+    m_heldNote->setText(LoadStringFromID(4615));
+    m_heldNote->setWordWrap(true);
+    m_heldNote->hide();
+    grid->addWidget(m_heldNote, 3, 0, 1, 5);
     DevLogForm::layOut(this, infoLabel, grid, table);
 
     connect(searchButton, &QPushButton::clicked, this, &DevLog::OnBtnSearchClicked);
@@ -73,6 +78,9 @@ void DevLog::OnBtnSearchClicked()
         return;
     }
     if (DevLogRules::spanRefused(startDate->date(), startTime->time(), endDate->date(), endTime->time())) {
+        // No rows of an earlier search stay under the refusal.
+        table->setRowCount(0);
+        m_heldNote->hide();
         Msg() << DevLogRules::spanRefusal();
         showStatus(DevLogRules::spanRefusal());
         return;
@@ -84,6 +92,7 @@ void DevLog::OnBtnSearchClicked()
         int found = -1;
         if (result == PageResult::Done) {
             InitTableWidget();
+            m_heldNote->hide();
             found = table->rowCount();
             // The span is searched: nothing of it waits for Save All.
             if (DialogEdits* e = edits())
@@ -91,6 +100,12 @@ void DevLog::OnBtnSearchClicked()
         }
         showStatus(DevLogRules::searchStatus(found, [](int n) { return LoadStringFromID(n); }));
     });
+}
+
+void DevLog::recordsShown()
+{
+    InitTableWidget();
+    m_heldNote->setVisible(table->rowCount() > 0);
 }
 
 void DevLog::showStatus(const QString& text)
@@ -110,8 +125,10 @@ void DevLog::saved(PageResult result)
     if (result != PageResult::Done)
         return;
     exchange({{&m_result, Step::Query}}, [this](PageResult read) {
-        if (read == PageResult::Done)
+        if (read == PageResult::Done) {
             InitTableWidget();
+            m_heldNote->hide();
+        }
     });
 }
 

@@ -194,7 +194,9 @@ int NewIPCDevLog::OnBtnSearchClicked()
     const QByteArray start = DevLogRules::packedTime(startDate->date(), startTime->time());
     const QByteArray end = DevLogRules::packedTime(endDate->date(), endTime->time());
     if (DevLogRules::spanRefused(startDate->date(), startTime->time(), endDate->date(), endTime->time())) {
-        // Nothing is searched: the status line says why, not that a search runs.
+        // Nothing is searched: the status line says why, not that a search
+        // runs, and no rows of an earlier span stay under the refusal.
+        table->setRowCount(0);
         Msg() << DevLogRules::spanRefusal();
         if (m_body)
             m_body->showStatus(DevLogRules::spanRefusal());
@@ -267,16 +269,25 @@ void NewIPCDevLog::InitTableWidget(const QByteArray* answer)
     }
     // The entries the answer holds, not more than its length carries.
     const int count = DevLogRules::entryCount(*answer);
-    if (m_body)
-        m_body->showStatus(DevLogRules::searchStatus(count, [](int n) { return LoadStringFromID(n); }));
+    const QString found = DevLogRules::searchStatus(count, [](int n) { return LoadStringFromID(n); });
     const QString folder = reportFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(
         DevLogRules::reportName(facts().editions.qj, TQSeam<TQClock>::one().now()));
     QFile report(path);
-    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (m_body)
+            m_body->showStatus(found);
         return;
+    }
     m_lastReport = path;
+    // Every answer leaves a file in the report folder: the line says which,
+    // from the home folder on when it lies there (the line has room for
+    // about two lines of text).
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    const QString named = path.startsWith(home) ? QStringLiteral("~/") + path.mid(home.size()) : path;
+    if (m_body)
+        m_body->showStatus(LoadStringFromID(4614).arg(found, QDir::toNativeSeparators(named)));
     const QVector<DevLogRules::Row> rows =
         DevLogRules::rows(*answer, deviceClass == 4, [](int n) { return LoadStringFromID(n); });
     QSignalBlocker block(table);

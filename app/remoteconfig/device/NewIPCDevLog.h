@@ -1,7 +1,8 @@
 // The device log query page of older recorders and of the 0406 cameras:
 // a main type (on cameras also a sub type) and a span, searched with one
 // log query on a connection of its own; the answer fills the table and is
-// written to a new report file in the report folder.
+// written to a new report file in the report folder, which the status line
+// names.
 #pragma once
 
 #include <ChangeControls.h>

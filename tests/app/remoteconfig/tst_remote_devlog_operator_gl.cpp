@@ -10,6 +10,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QLabel>
 #include <QTimer>
@@ -105,6 +108,21 @@ class TestRemoteDevLogOperatorGl : public QObject
         return true;
     }
 
+    // Steps the year of the row's date field up or down, by the keys: the
+    // year is the field's last part.
+    bool stepYear(const QString& row, int steps)
+    {
+        QWidget* date = op.fieldLabelled(row);
+        STEP(date);
+        STEP(op.waitUntil([date] { return date->isEnabled(); }, kDeviceMs));
+        STEP(op.click(date, QPoint(10, date->height() / 2)));
+        STEP(op.waitUntil([date] { return date->hasFocus(); }, 5000));
+        STEP(op.key(Qt::Key_End));
+        for (int i = 0; i < qAbs(steps); ++i)
+            STEP(op.key(steps > 0 ? Qt::Key_Up : Qt::Key_Down));
+        return true;
+    }
+
     // Steps the hour of the row's time field up or down, by the keys.
     bool stepHour(const QString& row, int steps)
     {
@@ -132,6 +150,24 @@ class TestRemoteDevLogOperatorGl : public QObject
             return true;
         qWarning() << "the status line reads" << line->text() << "not" << text;
         return false;
+    }
+
+    // The status line after a recorder's search: what was found, and the
+    // report file the search wrote, which the line names and which exists.
+    bool statusNamesReport(QLabel* line, const QString& found, QString* report)
+    {
+        static const QRegularExpression named(QStringLiteral("^(.*) \\(report: (.+)\\)$"));
+        QRegularExpressionMatch m;
+        if (!op.waitUntil([&] { return (m = named.match(line->text())).hasMatch() && m.captured(1) == found; },
+                          kDeviceMs)) {
+            qWarning() << "the status line reads" << line->text() << "not" << found << "with its report";
+            return false;
+        }
+        *report = m.captured(2);
+        if (report->startsWith(QLatin1String("~/")))
+            report->replace(0, 1, QDir::homePath());
+        STEP(QFile::exists(*report));
+        return true;
     }
 
     // The cells under the heading, top to bottom, of the table showing `cell`.
@@ -167,8 +203,11 @@ void TestRemoteDevLogOperatorGl::initTestCase()
 
 // The camera keeps the result of the last condition written (all of 1 May
 // 2024, System), read when the page is shown: each entry its text under
-// Info and its time under Time. A search of today (the span the page
-// starts with) finds nothing on the camera, and says so.
+// Info and its time under Time, and the page says that these are the
+// device's last result, not a search of the span it shows. A start after
+// the end is refused and leaves no rows of before under the refusal. A
+// search of today (the span the page starts with) finds nothing on the
+// camera, and says so.
 void TestRemoteDevLogOperatorGl::cameraLog()
 {
     inConfiguration(QStringLiteral("Demo Camera(1)"), [&] {
@@ -179,17 +218,32 @@ void TestRemoteDevLogOperatorGl::cameraLog()
         STEP(table);
         STEP(column(table, QStringLiteral("Info")) == (QStringList{"Power on", "Clock synchronised"}));
         STEP(column(table, QStringLiteral("Time")) == (QStringList{"2024-05-01 08:00:00", "2024-05-01 12:00:00"}));
+        const QString held = QStringLiteral("These rows are the device's last search result; Search lists the span above.");
+        STEP(op.findText(held, 5000));
 
+        op.clearToasts();
+        STEP(stepHour(QStringLiteral("End Time"), -23));
+        STEP(stepHour(QStringLiteral("Start Time"), 1));
+        STEP(op.clickText(QStringLiteral("Search")));
+        STEP(op.waitForToast(QString::fromLatin1(kEndBeforeStart)));
+        STEP(statusSays(line, QString::fromLatin1(kEndBeforeStart)));
+        STEP(table->model()->rowCount() == 0);
+
+        STEP(stepHour(QStringLiteral("Start Time"), -1));
+        STEP(stepHour(QStringLiteral("End Time"), 23));
         STEP(op.clickText(QStringLiteral("Search")));
         STEP(statusSays(line, QStringLiteral("No log entries were found in this span.")));
         STEP(op.waitUntil([&] { return table->model()->rowCount() == 0; }, 5000));
+        STEP(op.widgetsWithText(held).isEmpty());
         return true;
     });
 }
 
 // The DVR answers one log query: the page says nothing of the page shown
-// before it, says when the span has no entries, and refuses a start after
-// the end with a message.
+// before it, and each answer's line names the report file it wrote. A span
+// back to 2024 finds the recorder's log of 1 May 2025, each entry named by
+// its type; a start after the end is refused with a message and leaves no
+// rows of before under it.
 void TestRemoteDevLogOperatorGl::recorderLog()
 {
     inConfiguration(QStringLiteral("Demo DVR(5)"), [&] {
@@ -198,16 +252,34 @@ void TestRemoteDevLogOperatorGl::recorderLog()
         STEP(openLogPage());
         STEP(statusSays(line, QString()));
 
+        QString report;
         STEP(op.clickText(QStringLiteral("Search")));
-        STEP(statusSays(line, QStringLiteral("No log entries were found in this span.")));
+        STEP(statusNamesReport(line, QStringLiteral("No log entries were found in this span."), &report));
 
-        // Start 01:00:00, end 00:59:59 of the same day.
+        const int back = QDate::currentDate().year() - 2024;
+        STEP(stepYear(QStringLiteral("Start Time"), -back));
+        STEP(op.clickText(QStringLiteral("Search")));
+        STEP(statusNamesReport(line, QStringLiteral("Query Log Success"), &report));
+        QAbstractItemView* table = tableShowing(QStringLiteral("2025-05-01 09:00:00"));
+        STEP(table);
+        const QStringList types = column(table, QStringLiteral("Type"));
+        if (types != QStringList{"Logged in", "Motion detected", "Disk formatted"}) {
+            qWarning() << "the types read" << types;
+            STEP(false);
+        }
+        QFile written(report);
+        STEP(written.open(QIODevice::ReadOnly));
+        STEP(written.readAll().startsWith("1 : 2025-05-01 09:00:00--Logged in\r\n"));
+
+        // Start 01:00:00 today, end 00:59:59 of the same day.
         op.clearToasts();
+        STEP(stepYear(QStringLiteral("Start Time"), back));
         STEP(stepHour(QStringLiteral("End Time"), -23));
         STEP(stepHour(QStringLiteral("Start Time"), 1));
         STEP(op.clickText(QStringLiteral("Search")));
         STEP(op.waitForToast(QString::fromLatin1(kEndBeforeStart)));
         STEP(statusSays(line, QString::fromLatin1(kEndBeforeStart)));
+        STEP(table->model()->rowCount() == 0);
         return true;
     });
 }

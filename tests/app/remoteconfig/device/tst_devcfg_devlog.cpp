@@ -329,10 +329,11 @@ void TestDeviceLog::searchFillsTableAndReport()
     QVERIFY(page->folderButton->isHidden());
     QVERIFY(search(page));
     QTRY_COMPARE(page->table->rowCount(), 2);
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("Query Log Success"));
+    // The line names the report file the answer wrote.
+    const QString report = QDir(m_dir.filePath("log reports")).filePath("LOGREPORT20240501123045.txt");
+    QCOMPARE(m_trip->body()->statusLabel()->text(), "Query Log Success (report: " + report + ")");
     QCOMPARE(page->table->item(1, 1)->text(), QStringLiteral("2024-05-01 10:01:00"));
     QCOMPARE(page->table->item(1, 2)->text(), QStringLiteral("t2165"));
-    const QString report = QDir(m_dir.filePath("log reports")).filePath("LOGREPORT20240501123045.txt");
     QCOMPARE(page->lastReport(), report);
     QFile f(report);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -350,7 +351,7 @@ void TestDeviceLog::searchFillsTableAndReport()
     page->startDate->setDate(kLogDay.date().addDays(1));
     page->endDate->setDate(kLogDay.date().addDays(1));
     QVERIFY(search(page));
-    QTRY_COMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t4920"));
+    QTRY_COMPARE(m_trip->body()->statusLabel()->text(), "t4920 (report: " + report + ")");
     QCOMPARE(page->table->rowCount(), 0);
 }
 
@@ -400,7 +401,9 @@ void TestDeviceLog::fourThousandEntriesLeaveANote()
     QVERIFY(page);
     QVERIFY(search(page));
     QTRY_COMPARE(page->table->rowCount(), 4000);
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("Log'count > 4000,only show front of 4000 records."));
+    QCOMPARE(m_trip->body()->statusLabel()->text(),
+             "Log'count > 4000,only show front of 4000 records. (report: "
+                 + QDir(m_dir.filePath("log reports")).filePath("LOGREPORT20240501123045.txt") + ")");
 }
 
 void TestDeviceLog::answerTooLongIsNoData()

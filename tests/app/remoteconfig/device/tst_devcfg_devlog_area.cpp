@@ -194,7 +194,8 @@ void TestDeviceLogArea::startAfterTheEndIsRefused()
     QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("The end time must be greater than the start time."));
     QTest::qWait(100);
     QVERIFY(m_trip->sim().params().writes().empty());
-    QCOMPARE(page->table->rowCount(), 2);
+    // No rows of before stay under the refusal.
+    QCOMPARE(page->table->rowCount(), 0);
 }
 
 void TestDeviceLogArea::failedSearchSaysSo()

@@ -135,6 +135,8 @@ QMap<int, QString> kitTexts()
         texts[n] = QStringLiteral("t%1 %2").arg(n).arg(QStringLiteral("%1 %2 %3 %4"));
     for (int n = 4910; n <= 4911; ++n)
         texts[n] = QStringLiteral("t%1 %2").arg(n).arg(QStringLiteral("%1"));
+    // A search's line and the report file it names.
+    texts[4614] = QStringLiteral("%1 (report: %2)");
     return texts;
 }
 
