@@ -39,5 +39,7 @@ bool PlaybackRights::devicePlayback(const TQGroupChannel* channel) const
 
 void refusePlaybackOperation(const TQGroupChannel* channel, int operationText)
 {
-    Msg() << (LoadStringFromID(1489) + QString::number(channel->NO + 1) + LoadStringFromID(operationText));
+    // By the name the channel tree shows: the device's channel number alone
+    // does not say which device's channel it is.
+    Msg() << (channel->Name + LoadStringFromID(operationText));
 }

@@ -21,5 +21,5 @@ public:
 };
 
 // Tells the operator that the channel's operation (a text number) is not
-// theirs to do: "channel N" followed by the operation.
+// theirs to do: the channel's name followed by the operation.
 void refusePlaybackOperation(const TQGroupChannel* channel, int operationText);

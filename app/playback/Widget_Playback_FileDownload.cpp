@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -334,8 +335,14 @@ void Widget_Playback_FileDownload::slot_1()
 
 void Widget_Playback_FileDownload::setRunning(bool running)
 {
-    if (running && !m_running)
+    if (running && !m_running) {
         m_toldUnreachable = false;
+        m_savedFolder.clear();
+    } else if (!running && m_running && !m_savedFolder.isEmpty()) {
+        // As a snapshot names its file: the files are listed under Files,
+        // but the operator looking for them on disk needs the folder.
+        Msg() << LoadStringFromID(4610).arg(QDir::toNativeSeparators(m_savedFolder));
+    }
     m_running = running;
     m_downloadButton->setEnabled(!running);
     m_stopButton->setEnabled(running);
@@ -489,6 +496,7 @@ bool Widget_Playback_FileDownload::startFile(int index, const RecordDetailRsp& r
         return false;
     }
     m_handle = handle;
+    m_currentPath = path;
     if (m_byDate)
         (*m_records)[index].state = PlaybackRecord::Downloading;
     else
@@ -526,6 +534,8 @@ void Widget_Playback_FileDownload::finishFile(bool complete)
     // Only a file the device finished counts as downloaded; a download
     // that closed after an error is offered again.
     const int state = complete ? PlaybackRecord::Downloaded : PlaybackRecord::NotChosen;
+    if (complete)
+        m_savedFolder = QFileInfo(m_currentPath).absolutePath();
     if (m_byDate) {
         if (complete)
             m_bar->setValue(100);

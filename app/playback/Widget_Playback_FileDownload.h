@@ -94,6 +94,10 @@ private:
     bool m_running = false;
     bool m_downloading = false;
     bool m_toldUnreachable = false; // said once a run
+    // Where the file downloading goes, and where the run's finished files
+    // went: the end of the run names the folder.
+    QString m_currentPath;
+    QString m_savedFolder;
     int m_current = -1;
     _TQ_DOWNLOAD_* m_handle = nullptr;
     RecordDetailRsp m_request{}; // read by the download task while it runs
