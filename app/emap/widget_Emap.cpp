@@ -16,6 +16,7 @@
 
 #include <CXmlLanguage.h>
 #include <Dialog_Base.h>
+#include <FadedIcon.h>
 #include <Model_IconProvider.h>
 #include <Model_MsgHelper.h>
 #include <Model_ServiceLocator.h>
@@ -29,36 +30,11 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A bar button's picture, and the same faded for its disabled state: the
-// style's own disabled picture of a light icon on the dark bar is as light,
-// and a button the user may not press looked like one he may.
-QIcon controlIcon(const QString& name)
-{
-    const QPixmap normal(Model_IconProvider::GetByName(name));
-    QIcon icon(normal);
-    if (normal.isNull())
-        return icon;
-    QPixmap faded(normal.size());
-    faded.setDevicePixelRatio(normal.devicePixelRatio());
-    faded.fill(Qt::transparent);
-    QPainter painter(&faded);
-    painter.setOpacity(0.35);
-    painter.drawPixmap(0, 0, normal);
-    painter.end();
-    icon.addPixmap(faded, QIcon::Disabled);
-    return icon;
-}
-
-} // namespace
 
 widget_Emap::widget_Emap(QWidget* parent)
     : QFrame(parent)
@@ -169,7 +145,10 @@ void widget_Emap::initTree()
 void widget_Emap::setStyle()
 {
     const TQAppSettings* settings = Model_ServiceLocator::getSettings();
-    auto icon = [](const char* name) { return controlIcon(QLatin1String(name)); };
+    // A button the user may not press looks so.
+    auto icon = [](const char* name) {
+        return withFadedDisabled(QIcon(Model_IconProvider::GetByName(QLatin1String(name))));
+    };
     m_pShow->setObjectName(QStringLiteral("showorhide"));
     m_pShow->setIcon(icon("hide"));
     for (QPushButton* b : {m_pMapPreview, m_pMapEdit, m_pMapExport})
@@ -559,7 +538,10 @@ void widget_Emap::showObjectTools(bool show, int type)
     }
     m_pModifyHotSPot->show();
     m_pDelhotSpot->show();
-    auto icon = [](const char* name) { return controlIcon(QLatin1String(name)); };
+    // A button the user may not press looks so.
+    auto icon = [](const char* name) {
+        return withFadedDisabled(QIcon(Model_IconProvider::GetByName(QLatin1String(name))));
+    };
     if (type == 1) {
         m_pModifyHotSPot->setIcon(icon("emap-hot-region-modify"));
         m_pDelhotSpot->setIcon(icon("emap-hot-region-del"));

@@ -1,9 +1,9 @@
 #include "TQToolButton.h"
 #include "ToolButton.h"
 
+#include <FadedIcon.h>
+
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 TQToolButton::TQToolButton(QWidget* parent)
@@ -36,21 +36,6 @@ void TQToolButton::setIconSize(const QSize& size)
 
 void TQToolButton::setIcon(const QIcon& icon)
 {
-    // The style's own disabled picture of a light grey glyph on the dark
-    // panel is hardly darker than the enabled one: a module that is not
-    // available shows its glyph faded.
-    QIcon shown;
-    for (const QSize& size : icon.availableSizes()) {
-        const QPixmap normal = icon.pixmap(size);
-        shown.addPixmap(normal, QIcon::Normal);
-        QPixmap faded(normal.size());
-        faded.setDevicePixelRatio(normal.devicePixelRatio());
-        faded.fill(Qt::transparent);
-        QPainter painter(&faded);
-        painter.setOpacity(0.3);
-        painter.drawPixmap(0, 0, normal);
-        painter.end();
-        shown.addPixmap(faded, QIcon::Disabled);
-    }
-    m_button->setIcon(shown.isNull() ? icon : shown);
+    // A module that is not available shows its glyph faded.
+    m_button->setIcon(withFadedDisabled(icon));
 }
