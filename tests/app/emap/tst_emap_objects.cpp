@@ -4,6 +4,8 @@
 // alarms on the open map.
 #include "EmapWorld.h"
 
+#include <DrawnContrast.h>
+
 #include <Model_Alarm.h>
 #include <Model_Alarms.h>
 #include <TQEmap.h>
@@ -27,7 +29,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -167,13 +168,6 @@ void TestEmapObjects::nameReadsOnAnyGround()
     const QRect line(area.left(), object.pos().y() + Widget_emap_Object::Height - 20, area.width(), 18);
     QVERIFY2(line.width() > QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Demo DVR 1")),
              qPrintable(QString::number(line.width())));
-    const auto luminance = [](QRgb c) {
-        const auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-    };
     QHash<QRgb, int> counts;
     for (int y = line.top(); y <= line.bottom(); ++y)
         for (int x = line.left(); x <= line.right(); ++x)
@@ -182,9 +176,7 @@ void TestEmapObjects::nameReadsOnAnyGround()
     const QRgb plate = std::max_element(counts.cbegin(), counts.cend()).key();
     const QRgb text = Widget_emap_Object::colourOf(colour).rgb();
     QVERIFY(counts.value(text) > 0);
-    const double a = luminance(plate), b = luminance(text);
-    QVERIFY2((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5,
-             qPrintable(QColor(text).name() + " on " + QColor(plate).name()));
+    QVERIFY2(tqtest::contrast(text, plate) >= 4.5, qPrintable(QColor(text).name() + " on " + QColor(plate).name()));
 }
 
 void TestEmapObjects::coloursAsDrawn_data()

@@ -108,22 +108,30 @@ class TestRemoteDevLogOperatorGl : public QObject
         return true;
     }
 
-    // Steps the year of the row's date field up or down, by the keys: the
-    // year is the field's last part.
-    bool stepYear(const QString& row, int steps)
+    // Steps one part of a date or time field up or down by the keys: the
+    // key `part` (Home, End) puts the cursor in the field's first or last
+    // part.
+    bool stepField(QWidget* field, Qt::Key part, int steps)
     {
-        QWidget* date = op.fieldLabelled(row);
-        STEP(date);
-        STEP(op.waitUntil([date] { return date->isEnabled(); }, kDeviceMs));
-        STEP(op.click(date, QPoint(10, date->height() / 2)));
-        STEP(op.waitUntil([date] { return date->hasFocus(); }, 5000));
-        STEP(op.key(Qt::Key_End));
+        // The page takes input again once the device's answer is in.
+        STEP(op.waitUntil([field] { return field->isEnabled(); }, kDeviceMs));
+        STEP(op.click(field, QPoint(10, field->height() / 2)));
+        STEP(op.waitUntil([field] { return field->hasFocus(); }, 5000));
+        STEP(op.key(part));
         for (int i = 0; i < qAbs(steps); ++i)
             STEP(op.key(steps > 0 ? Qt::Key_Up : Qt::Key_Down));
         return true;
     }
 
-    // Steps the hour of the row's time field up or down, by the keys.
+    // Steps the year of the row's date field, its last part.
+    bool stepYear(const QString& row, int steps)
+    {
+        QWidget* date = op.fieldLabelled(row);
+        STEP(date);
+        return stepField(date, Qt::Key_End, steps);
+    }
+
+    // Steps the hour of the row's time field, its first part.
     bool stepHour(const QString& row, int steps)
     {
         QWidget* date = op.fieldLabelled(row);
@@ -134,13 +142,21 @@ class TestRemoteDevLogOperatorGl : public QObject
             if (!qobject_cast<QDateEdit*>(w) && qAbs(w->y() - date->y()) < 5 && w->x() > date->x())
                 time = w;
         STEP(time);
-        // The page takes input again once the device's answer is in.
-        STEP(op.waitUntil([time] { return time->isEnabled(); }, kDeviceMs));
-        STEP(op.click(time, QPoint(10, time->height() / 2)));
-        STEP(op.waitUntil([time] { return time->hasFocus(); }, 5000));
-        STEP(op.key(Qt::Key_Home));
-        for (int i = 0; i < qAbs(steps); ++i)
-            STEP(op.key(steps > 0 ? Qt::Key_Up : Qt::Key_Down));
+        return stepField(time, Qt::Key_Home, steps);
+    }
+
+    // From a span of today from 00:00:00 to 23:59:59: start 01:00:00, end
+    // 00:59:59 of the same day, searched. The search is refused with a
+    // message and the table keeps no rows of before.
+    bool startAfterEndIsRefused(QLabel* line, QAbstractItemView* table)
+    {
+        op.clearToasts();
+        STEP(stepHour(QStringLiteral("End Time"), -23));
+        STEP(stepHour(QStringLiteral("Start Time"), 1));
+        STEP(op.clickText(QStringLiteral("Search")));
+        STEP(op.waitForToast(QString::fromLatin1(kEndBeforeStart)));
+        STEP(statusSays(line, QString::fromLatin1(kEndBeforeStart)));
+        STEP(table->model()->rowCount() == 0);
         return true;
     }
 
@@ -221,13 +237,7 @@ void TestRemoteDevLogOperatorGl::cameraLog()
         const QString held = QStringLiteral("These rows are the device's last search result; Search lists the span above.");
         STEP(op.findText(held, 5000));
 
-        op.clearToasts();
-        STEP(stepHour(QStringLiteral("End Time"), -23));
-        STEP(stepHour(QStringLiteral("Start Time"), 1));
-        STEP(op.clickText(QStringLiteral("Search")));
-        STEP(op.waitForToast(QString::fromLatin1(kEndBeforeStart)));
-        STEP(statusSays(line, QString::fromLatin1(kEndBeforeStart)));
-        STEP(table->model()->rowCount() == 0);
+        STEP(startAfterEndIsRefused(line, table));
 
         STEP(stepHour(QStringLiteral("Start Time"), -1));
         STEP(stepHour(QStringLiteral("End Time"), 23));
@@ -271,15 +281,8 @@ void TestRemoteDevLogOperatorGl::recorderLog()
         STEP(written.open(QIODevice::ReadOnly));
         STEP(written.readAll().startsWith("1 : 2025-05-01 09:00:00--Logged in\r\n"));
 
-        // Start 01:00:00 today, end 00:59:59 of the same day.
-        op.clearToasts();
         STEP(stepYear(QStringLiteral("Start Time"), back));
-        STEP(stepHour(QStringLiteral("End Time"), -23));
-        STEP(stepHour(QStringLiteral("Start Time"), 1));
-        STEP(op.clickText(QStringLiteral("Search")));
-        STEP(op.waitForToast(QString::fromLatin1(kEndBeforeStart)));
-        STEP(statusSays(line, QString::fromLatin1(kEndBeforeStart)));
-        STEP(table->model()->rowCount() == 0);
+        STEP(startAfterEndIsRefused(line, table));
         return true;
     });
 }

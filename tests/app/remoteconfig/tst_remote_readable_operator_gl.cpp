@@ -8,6 +8,7 @@
 // week boards' hour and day scales too). The date and time page shows the
 // device's own NTP server, unsqueezed daylight-saving rows and a clock whose
 // AM/PM field agrees with it; the copy pop-ups lay their channels apart.
+#include <DrawnContrast.h>
 #include <OperatorClient.h>
 
 #include <ListTreeWidget.h>
@@ -42,61 +43,12 @@
 #include <functional>
 #include <vector>
 
+using tqtest::drawnContrast;
+
 namespace {
 
 constexpr int kAnswerMs = 30000;
 constexpr double kLeastContrast = 4.5;
-
-double luminance(QRgb c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast of the text drawn in `area` of the picture: the ground is
-// the commonest colour of each row (a button's ground is a gradient from
-// top to bottom: a glyph stands on the ground of its own row), the text the
-// colour standing out most from its row's ground that two pixels have (a
-// glyph's stems reach its full colour; a lone pixel does not count). 1 when
-// nothing stands out: the text cannot be seen. `colours`: the two, named.
-double drawnContrast(const QImage& picture, const QRect& area, QString* colours = nullptr)
-{
-    const QRect r = area.intersected(picture.rect());
-    struct Ink
-    {
-        double contrast;
-        QRgb colour, ground;
-    };
-    QVector<Ink> ink;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        QHash<QRgb, int> counts;
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[picture.pixel(x, y) | 0xff000000u];
-        QRgb ground = counts.begin().key();
-        for (auto it = counts.begin(); it != counts.end(); ++it)
-            if (it.value() > counts.value(ground))
-                ground = it.key();
-        for (auto it = counts.begin(); it != counts.end(); ++it)
-            for (int n = 0; n < it.value(); ++n)
-                ink.append({contrast(it.key(), ground), it.key(), ground});
-    }
-    if (ink.size() < 2)
-        return 1.0;
-    std::partial_sort(ink.begin(), ink.begin() + 2, ink.end(),
-                      [](const Ink& a, const Ink& b) { return a.contrast > b.contrast; });
-    if (colours)
-        *colours = QStringLiteral("%1 on %2").arg(QColor(ink[1].colour).name(), QColor(ink[1].ground).name());
-    return ink[1].contrast;
-}
 
 bool shown(QWidget* w)
 {

@@ -2,6 +2,7 @@
 // demo devices at the main window's sizes: every title of a header whole in
 // its section, and the check box a header carries wholly on screen. Texts
 // of the e-map, whole and standing out from what is under them.
+#include <DrawnContrast.h>
 #include <OperatorClient.h>
 
 #include <TQEmap.h>
@@ -20,8 +21,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
-
-#include <cmath>
 
 namespace {
 
@@ -68,21 +67,6 @@ QStringList cutTitles(QHeaderView* h)
     return cut;
 }
 
-double luminance(QRgb c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A line of text as the screen shows it in `area` of the picture: its ground
 // (the commonest colour), the colour standing out most from it that at least
 // two pixels have, their contrast, and how wide the pixels standing out
@@ -96,6 +80,7 @@ struct Ink
 
 Ink inkOf(const QImage& picture, const QRect& area)
 {
+    using tqtest::contrast;
     const QRect r = area & picture.rect();
     QHash<QRgb, int> counts;
     for (int y = r.top(); y <= r.bottom(); ++y)
