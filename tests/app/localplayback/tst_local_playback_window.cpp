@@ -293,14 +293,14 @@ void TstLocalPlaybackWindow::snapshot()
     m_play.playedTime = 1714897800ull * 1000000;
     m_play.captureResult = 1;
     QCOMPARE(toastAfter([&] { win(0)->capture(); }), QStringList{LoadStringFromID(1252)});
-    // Without the snapshot right: the channel's number and the refusal.
+    // Without the snapshot right: the channel as the tree names it, and the refusal.
     auto* op = new TQUser;
     op->ID = 42;
     op->Type = TQUser::Operator;
     Model_ServiceLocator::setCurUser(op);
     const int before = calls.size();
     QCOMPARE(toastAfter([&] { win(0)->capture(); }),
-             QStringList{LoadStringFromID(1489) + QStringLiteral("1") + LoadStringFromID(1250)});
+             QStringList{channel(m_door)->Name + LoadStringFromID(1250)});
     QCOMPARE(calls.size(), before);
 }
 
