@@ -1,5 +1,6 @@
 #include "VideoWindow.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 
@@ -7,9 +8,12 @@ namespace VideoWindow {
 
 void prepare(QWidget* window)
 {
+    // The offscreen platform makes a GL context where an X display is at
+    // hand, but its backing store cannot compose a window's GL content and
+    // crashes in the flush: such a window stays a plain one there.
     static const bool openGl = [] {
         QOpenGLContext probe;
-        return probe.create();
+        return QGuiApplication::platformName() != QLatin1String("offscreen") && probe.create();
     }();
     static const QString kName = QStringLiteral("videowindowkind");
     if (!openGl || !window || window->findChild<QOpenGLWidget*>(kName, Qt::FindDirectChildrenOnly))
