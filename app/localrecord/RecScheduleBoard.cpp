@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 RecScheduleBoard::RecScheduleBoard(QWidget* parent)
     : QFrame(parent)
@@ -29,9 +30,39 @@ QRect RecScheduleBoard::cellRect(int cell) const
     return QRect(QPoint(int(cell * m_cellWidth), 0), QPoint(int((cell + 1) * m_cellWidth), int(m_rowHeight)));
 }
 
-int RecScheduleBoard::columnAt(double x) const
+double RecScheduleBoard::placeAt(double x) const
 {
-    return m_cellWidth > 0 ? int(x / m_cellWidth) : 0;
+    if (m_cellWidth <= 0)
+        return 0;
+    const int px = int(std::floor(x));
+    if (px <= 0)
+        return 0;
+    if (px >= int(kCells * m_cellWidth))
+        return kCells;
+    // Cell c covers the pixels from its mark int(c * width) up to the next
+    // one; a mark's pixel belongs to the time it marks, so a drag from the
+    // 4 o'clock mark to the 8 o'clock mark covers 04:00 to 08:00.
+    int c = std::clamp(int(px / m_cellWidth), 0, kCells - 1);
+    while (c + 1 < kCells && int((c + 1) * m_cellWidth) <= px)
+        ++c;
+    while (c > 0 && int(c * m_cellWidth) > px)
+        --c;
+    return int(c * m_cellWidth) == px ? c : c + 0.5;
+}
+
+int RecScheduleBoard::firstCell() const
+{
+    const double from = std::min(m_pressPlace, m_place);
+    return std::clamp(int(std::floor(from)), 0, kCells - 1);
+}
+
+int RecScheduleBoard::lastCell() const
+{
+    const double from = std::min(m_pressPlace, m_place);
+    const double to = std::max(m_pressPlace, m_place);
+    if (to == from)
+        return firstCell();
+    return std::clamp(int(std::ceil(to)) - 1, 0, kCells - 1);
 }
 
 int RecScheduleBoard::rowAt(double y) const
@@ -64,9 +95,11 @@ void RecScheduleBoard::mousePressEvent(QMouseEvent* event)
     }
     const QPointF at = event->position();
     m_pressRow = m_row = rowAt(at.y());
-    m_pressColumn = m_column = columnAt(at.x());
-    // The last pixel column lies past the last cell: it counts as clear.
-    m_setMode = !(m_pressColumn >= 0 && m_pressColumn < kCells && m_bits.testBit(m_pressColumn));
+    m_pressPlace = m_place = placeAt(at.x());
+    // The pressed cell decides the mode; a press on a mark, the cell that
+    // begins there. The last pixel column, the day's end, counts as clear.
+    const int pressed = int(std::floor(m_pressPlace));
+    m_setMode = !(pressed < kCells && m_bits.testBit(pressed));
     m_dragging = true;
     emit checkStatusRequest();
     event->accept();
@@ -76,10 +109,10 @@ void RecScheduleBoard::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
     const int row = rowAt(at.y());
-    const int column = columnAt(at.x());
-    if (m_dragging && (row != m_row || column != m_column)) {
+    const double place = placeAt(at.x());
+    if (m_dragging && (row != m_row || place != m_place)) {
         m_row = row;
-        m_column = column;
+        m_place = place;
         emit checkStatusRequest();
     }
     event->accept();
@@ -88,8 +121,8 @@ void RecScheduleBoard::mouseMoveEvent(QMouseEvent* event)
 void RecScheduleBoard::doCheckStatus()
 {
     m_previousSelection = m_selection;
-    const int left = int(std::max(std::min(m_pressColumn, m_column), 0) * m_cellWidth);
-    const int right = int((std::min(std::max(m_pressColumn, m_column), kCells - 1) + 1) * m_cellWidth);
+    const int left = int(firstCell() * m_cellWidth);
+    const int right = int((lastCell() + 1) * m_cellWidth);
     // A drag covers the whole row whichever way the mouse leaves the strip.
     const int top = int(std::max(std::min(m_pressRow, m_row), 0) * m_rowHeight);
     const int bottom = int((std::min(std::max(m_pressRow, m_row), 0) + 1) * m_rowHeight);
@@ -103,9 +136,7 @@ void RecScheduleBoard::mouseReleaseEvent(QMouseEvent* event)
     // nothing; it would otherwise repeat the last drag.
     if (m_dragging) {
         m_dragging = false;
-        const int from = std::max(std::min(m_pressColumn, m_column), 0);
-        const int to = std::min(std::max(m_pressColumn, m_column), kCells - 1);
-        for (int i = from; i <= to; ++i)
+        for (int i = firstCell(), last = lastCell(); i <= last; ++i)
             m_bits.setBit(i, m_setMode);
         if (m_setMode)
             m_cells += m_selection;

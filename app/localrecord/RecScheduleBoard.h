@@ -50,7 +50,14 @@ protected:
 
 private:
     QRect cellRect(int cell) const;
-    int columnAt(double x) const;
+    // Where a pixel column lies on the day, in half hours: a whole number
+    // on a half-hour's mark (the pixel the grid and the ruler draw it at),
+    // the middle of its cell elsewhere; 0 to 48 for points past the ends.
+    double placeAt(double x) const;
+    // The cells between two places: a mark bounds them, a cell's middle
+    // takes the cell in; one place alone takes the cell there.
+    int firstCell() const;
+    int lastCell() const;
     int rowAt(double y) const;
 
     QRect m_selection;
@@ -60,9 +67,9 @@ private:
     QColor m_gridColor{100, 100, 100};
     QColor m_markColor{100, 100, 100, 155};
     int m_pressRow = 0;
-    int m_pressColumn = 0;
+    double m_pressPlace = 0;
     int m_row = 0;
-    int m_column = 0;
+    double m_place = 0;
     double m_cellWidth = 0;
     double m_rowHeight = 0;
     QBitArray m_bits{kCells};

@@ -58,8 +58,11 @@ void RecScheduleWidget::paintEvent(QPaintEvent* event)
         const int x = bx + int(k * cell);
         p.drawLine(x, by - 8, x, by);
     }
-    p.setPen(m_textColor);
-    p.setBrush(m_textColor);
+    // The hours in the window's text colour: black would not read on the
+    // theme's dark ground.
+    const QColor text = palette().color(QPalette::WindowText);
+    p.setPen(text);
+    p.setBrush(text);
     for (int k = 0; k <= RecScheduleBoard::kCells; k += 4) {
         const int hour = k == RecScheduleBoard::kCells ? 0 : k / 2;
         p.drawText(QPoint(int(bx + k * cell) - 4, by - 13), QStringLiteral("%1").arg(hour));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QBitArray>
-#include <QColor>
 #include <QFrame>
 
 namespace Ui {
@@ -30,5 +29,4 @@ protected:
 
 private:
     Ui::RecScheduleWidget* ui;
-    QColor m_textColor{0, 0, 0};
 };

@@ -72,6 +72,8 @@ private slots:
 
     void drags_data();
     void drags();
+    void marksBoundTheDrag_data();
+    void marksBoundTheDrag();
     void rightButtonChangesNothing();
     void leavingTheStripVertically();
     void cellsFollowTheSize();
@@ -129,6 +131,48 @@ void TstScheduleBoard::drags()
         if (m_board->cellsRegion().contains(QPoint(xOf(i), 10)))
             drawn << i;
     QCOMPARE(drawn, after);
+}
+
+void TstScheduleBoard::marksBoundTheDrag_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("after");
+    // At 481 pixels the marks fall on whole cells; at 500 a mark's pixel
+    // lies a fraction before the time it marks.
+    for (int width : {481, 500}) {
+        const QByteArray at = " at " + QByteArray::number(width);
+        QTest::newRow("04:00 mark to 08:00 mark" + at) << width << 8 << 16 << range(8, 15);
+        QTest::newRow("08:00 mark back to 04:00 mark" + at) << width << 16 << 8 << range(8, 15);
+        QTest::newRow("a click on the 04:00 mark" + at) << width << 8 << 8 << QList<int>{8};
+        QTest::newRow("00:00 mark to the day's end" + at) << width << 0 << 48 << range(0, 47);
+    }
+}
+
+// A press and a release on the ruler's marks (the pixels int(k * cell
+// width) where the grid draws them) cover the half hours between them.
+void TstScheduleBoard::marksBoundTheDrag()
+{
+    QFETCH(int, width);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, after);
+    m_board->resize(width, kHeight);
+    const double cell = (width - 1) / 48.0;
+    QCOMPARE(m_board->cellWidth(), cell);
+    const int y = 10;
+    drag(m_board, {{int(from * cell), y}, {int((from + to) / 2 * cell), y}, {int(to * cell), y}});
+    QCOMPARE(setBits(m_board->getDataPointer()), after);
+    // The green ends at the marks.
+    const QImage picture = m_board->grab().toImage();
+    const QColor set(0, 150, 30);
+    QCOMPARE(picture.pixelColor(int(after.first() * cell) + 1, y), set);
+    QCOMPARE(picture.pixelColor(int((after.last() + 1) * cell) - 1, y), set);
+    if (after.first() > 0)
+        QVERIFY(picture.pixelColor(int(after.first() * cell) - 1, y) != set);
+    if (after.last() < 47)
+        QVERIFY(picture.pixelColor(int((after.last() + 1) * cell) + 1, y) != set);
 }
 
 void TstScheduleBoard::rightButtonChangesNothing()
