@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimerEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -80,6 +81,30 @@ Widget_local_record_RunningInfo::Widget_local_record_RunningInfo(QWidget* parent
 Widget_local_record_RunningInfo::~Widget_local_record_RunningInfo()
 {
     TQTreeModel::getInstance()->WriteSaveVideoPath();
+}
+
+void Widget_local_record_RunningInfo::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    TQTreeModel::getInstance()->refreshSpaceCells(m_pTableDisk);
+    // A recording fills its volume by a few MB a minute; the sizes show it
+    // within seconds.
+    m_spaceTimer.start(3000, this);
+}
+
+void Widget_local_record_RunningInfo::hideEvent(QHideEvent* event)
+{
+    m_spaceTimer.stop();
+    QFrame::hideEvent(event);
+}
+
+void Widget_local_record_RunningInfo::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_spaceTimer.timerId()) {
+        QFrame::timerEvent(event);
+        return;
+    }
+    TQTreeModel::getInstance()->refreshSpaceCells(m_pTableDisk);
 }
 
 void Widget_local_record_RunningInfo::CreateWidget()

@@ -3,6 +3,7 @@
 // scheduled channels with Start and Stop for the ticked ones.
 #pragma once
 
+#include <QBasicTimer>
 #include <QFrame>
 
 class QCheckBox;
@@ -52,6 +53,12 @@ public slots:
     void OnLoopStateChanged();
     void onHeaderClicked(int section);
 
+protected:
+    // While the page shows, the save paths' sizes follow the disks.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     void CreateWidget();
     void CreateConnection();
@@ -74,4 +81,5 @@ private:
     QWidget* m_labels[2] = {nullptr, nullptr};
     TqFileComboBox* m_chooser = nullptr;
     TQLocalRecordRunningInfoModel* m_model;
+    QBasicTimer m_spaceTimer;
 };

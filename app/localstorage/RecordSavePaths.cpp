@@ -24,10 +24,21 @@ QString defaultSavePath()
     return QDir::homePath() + QChar('/') + *GlobalArg::programName() + QStringLiteral("/localRecordFile");
 }
 
-// Sizes in MB as the table shows them: whole GB, a point, the MB left over.
+// Sizes in MB as the table shows them, in GB under the columns' titles;
+// two places show a change of 10 MB, a few minutes of a recording.
 QString sizeText(quint64 mb)
 {
-    return QStringLiteral("%1.%2").arg(mb / 1024).arg(mb % 1024);
+    return QString::number(double(mb) / 1024.0, 'f', 2);
+}
+
+// An entry of the settings file names its path whole; a file written
+// before kept only a path's first two characters, and such an entry stands
+// for every path that begins with them.
+bool storedEntryNames(const QString& stored, const QString& path)
+{
+    if (stored.size() <= 2)
+        return path.left(2) == stored;
+    return QDir::cleanPath(stored) == QDir::cleanPath(path);
 }
 
 quint64 usableOf(quint64 free)
@@ -41,6 +52,7 @@ quint64 usableOf(quint64 free)
 void applySetupSpace(_LocalSavePathInfo_S& p, quint64 total, quint64 free)
 {
     p.total = total;
+    p.free = free;
     if (free < TQStorageLimits::setupMinFreeMB) {
         if (p.flag != _LocalSavePathInfo_S::NotUsed)
             p.flag = _LocalSavePathInfo_S::Full;
@@ -107,7 +119,7 @@ void RecordSavePaths::initSaveVideoPath()
 {
     struct Stored
     {
-        QString prefix;
+        QString path;
         int flag;
     };
     QList<Stored> stored;
@@ -116,7 +128,7 @@ void RecordSavePaths::initSaveVideoPath()
         const int n = s.beginReadArray(kArray);
         for (int i = 0; i < n; ++i) {
             s.setArrayIndex(i);
-            stored.append({s.value(QStringLiteral("Filepath")).toString().left(2),
+            stored.append({s.value(QStringLiteral("Filepath")).toString(),
                            s.value(QStringLiteral("flag"), 0).toInt()});
         }
         s.endArray();
@@ -129,11 +141,10 @@ void RecordSavePaths::initSaveVideoPath()
         m_curSavePathIndex = -1;
         return;
     }
-    // The file keeps the first two characters of each path; every path that
-    // begins with them takes the entry's flag, a later entry winning.
+    // A later entry for the same path wins.
     for (const Stored& e : std::as_const(stored))
         for (_LocalSavePathInfo_S& p : m_savePaths)
-            if (p.path.left(2) == e.prefix)
+            if (storedEntryNames(e.path, p.path))
                 p.flag = e.flag;
     m_curSavePathIndex = current >= 0 && current < m_savePaths.size() ? current : -1;
 }
@@ -208,6 +219,7 @@ void RecordSavePaths::modifyLocalVideoSavePathState(int index, Qt::CheckState st
         // An unmeasurable volume is unknown: the path keeps its flag.
         if (known) {
             p.total = total;
+            p.free = free;
             if (free < TQStorageLimits::setupMinFreeMB) {
                 p.flag = _LocalSavePathInfo_S::Full;
                 p.usable = 0;
@@ -289,7 +301,7 @@ void RecordSavePaths::WriteSaveVideoPath()
         s.beginWriteArray(kArray, int(paths.size()));
         for (int i = 0; i < paths.size(); ++i) {
             s.setArrayIndex(i);
-            s.setValue(QStringLiteral("Filepath"), paths.at(i).path.left(2));
+            s.setValue(QStringLiteral("Filepath"), paths.at(i).path);
             s.setValue(QStringLiteral("flag"), paths.at(i).flag);
         }
         s.endArray();
@@ -315,10 +327,46 @@ void RecordSavePaths::toSaveVideoPathTableWidget(QTableWidget* table)
         number->setCheckState(p.flag == _LocalSavePathInfo_S::NotUsed ? Qt::Unchecked : Qt::Checked);
         table->setItem(i, 0, number);
         table->setItem(i, 1, new QTableWidgetItem(p.path));
-        table->setItem(i, 2, new QTableWidgetItem(sizeText(p.total)));
-        table->setItem(i, 3, new QTableWidgetItem(sizeText(p.usable + TQStorageLimits::reserveMB)));
+        setSpaceCells(table, i, p);
     }
     table->setColumnWidth(1, 200);
+}
+
+void RecordSavePaths::setSpaceCells(QTableWidget* table, int row, const _LocalSavePathInfo_S& path)
+{
+    for (const auto& [column, mb] : {std::pair{2, path.total}, std::pair{3, path.free}}) {
+        const QString text = sizeText(mb);
+        QTableWidgetItem* cell = table->item(row, column);
+        if (!cell)
+            table->setItem(row, column, new QTableWidgetItem(text));
+        else if (cell->text() != text)
+            cell->setText(text);
+    }
+}
+
+void RecordSavePaths::refreshSpaceCells(QTableWidget* table)
+{
+    if (!table)
+        return;
+    QVector<_LocalSavePathInfo_S> paths = savePaths();
+    QVector<bool> known(paths.size());
+    for (int i = 0; i < paths.size(); ++i)
+        known[i] = measure(paths.at(i).path, paths[i].total, paths[i].free);
+    {
+        QMutexLocker lock(&m_pathsMutex);
+        for (int i = 0; i < m_savePaths.size() && i < paths.size(); ++i)
+            if (known.at(i) && m_savePaths.at(i).path == paths.at(i).path) {
+                m_savePaths[i].total = paths.at(i).total;
+                m_savePaths[i].free = paths.at(i).free;
+            }
+    }
+    // Only rows that still show their path: a folder chosen in a row's cell
+    // is not measured here.
+    for (int row = 0; row < table->rowCount() && row < paths.size(); ++row) {
+        const QTableWidgetItem* folder = table->item(row, 1);
+        if (known.at(row) && folder && folder->text() == paths.at(row).path)
+            setSpaceCells(table, row, paths.at(row));
+    }
 }
 
 void RecordSavePaths::appendSavePath(const _LocalSavePathInfo_S& path)

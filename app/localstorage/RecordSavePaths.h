@@ -25,6 +25,7 @@ struct _LocalSavePathInfo_S
     int flag = Usable;
     quint64 total = 0;  // MB of the path's volume
     quint64 usable = 0; // free MB less the reserve; 0 when full
+    quint64 free = 0;   // free MB of the volume as last measured
 };
 
 class RecordSavePaths : public QObject
@@ -65,6 +66,9 @@ public:
     void WriteSaveVideoPath();
     // Measures the paths again and fills the table with them.
     void toSaveVideoPathTableWidget(QTableWidget* table);
+    // Measures the volumes again and shows their sizes in the table's rows
+    // of the same paths; the flags stay as they are.
+    void refreshSpaceCells(QTableWidget* table);
 
 signals:
     // The current save path changed or was lost.
@@ -72,6 +76,8 @@ signals:
 
 private:
     bool measure(const QString& path, quint64& total, quint64& free) const;
+    // Columns 2 and 3 of a row: the volume's total and free size.
+    static void setSpaceCells(QTableWidget* table, int row, const _LocalSavePathInfo_S& path);
 
     const TQDiskSpace* m_space;
     mutable QMutex m_pathsMutex;

@@ -94,6 +94,7 @@ public:
     void delEmptyDir() { m_recordPaths.delEmptyDir(); }
     void WriteSaveVideoPath() { m_recordPaths.WriteSaveVideoPath(); }
     void toSaveVideoPathTableWidget(QTableWidget* table) { m_recordPaths.toSaveVideoPathTableWidget(table); }
+    void refreshSpaceCells(QTableWidget* table) { m_recordPaths.refreshSpaceCells(table); }
 
     // Page-open flag of the local playback page; while it is set, the
     // settings dialog and the record page leave the folders alone.

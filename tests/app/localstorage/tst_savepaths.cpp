@@ -127,7 +127,19 @@ void TstSavePaths::storedFlags_data()
     QTest::addColumn<QVariant>("current");
     QTest::addColumn<int>("flag");
     QTest::addColumn<int>("index");
-    QTest::newRow("switched off, by its first two characters") << QList<StoredEntry>{{mine, 2}} << QVariant(0) << 2 << 0;
+    const QString whole = defaultPath();
+    // Another folder on a volume whose path begins as this one's does.
+    const QString alike = mine + QStringLiteral("other/localRecordFile");
+    QTest::newRow("switched off, by its whole path") << QList<StoredEntry>{{whole, 2}} << QVariant(0) << 2 << 0;
+    QTest::newRow("by its whole path with a closing slash")
+        << QList<StoredEntry>{{whole + QChar('/'), 2}} << QVariant(0) << 2 << 0;
+    QTest::newRow("a path that begins alike is another path")
+        << QList<StoredEntry>{{alike, 2}} << QVariant(0) << 1 << 0;
+    QTest::newRow("alike, then its own entry") << QList<StoredEntry>{{alike, 1}, {whole, 2}} << QVariant(0) << 2 << 0;
+    QTest::newRow("its own entry, then one alike") << QList<StoredEntry>{{whole, 2}, {alike, 1}} << QVariant(0) << 2 << 0;
+    // Files of earlier versions kept a path's first two characters.
+    QTest::newRow("an earlier file's entry, by its first two characters")
+        << QList<StoredEntry>{{mine, 2}} << QVariant(0) << 2 << 0;
     QTest::newRow("a later entry wins") << QList<StoredEntry>{{mine, 2}, {mine, 0}} << QVariant(0) << 0 << 0;
     QTest::newRow("another folder's entry") << QList<StoredEntry>{{QStringLiteral("/U"), 2}} << QVariant(0) << 1 << 0;
     QTest::newRow("index past the list") << QList<StoredEntry>{{mine, 1}} << QVariant(3) << 1 << -1;
@@ -165,7 +177,7 @@ void TstSavePaths::writtenListComesBack()
     }
     QSettings file(*GlobalArg::settingConfigPath(), QSettings::IniFormat);
     QCOMPARE(file.value(QStringLiteral("LocalRecordSaveMng/size")).toInt(), 1);
-    QCOMPARE(file.value(QStringLiteral("LocalRecordSaveMng/1/Filepath")).toString(), defaultPath().left(2));
+    QCOMPARE(file.value(QStringLiteral("LocalRecordSaveMng/1/Filepath")).toString(), defaultPath());
     QCOMPARE(file.value(QStringLiteral("LocalRecordSaveMng/1/flag")).toInt(), 2);
     QCOMPARE(file.value(QStringLiteral("LocalRecordSaveMng/curSavePathInfoIndex")).toInt(), 0);
 
@@ -278,18 +290,34 @@ void TstSavePaths::table()
     QCOMPARE(widget.item(0, 0)->checkState(), Qt::Checked);
     QVERIFY(widget.item(0, 0)->flags() & Qt::ItemIsUserCheckable);
     QCOMPARE(widget.item(0, 1)->text(), defaultPath());
-    QCOMPARE(widget.item(0, 2)->text(), QStringLiteral("1.512"));
-    QCOMPARE(widget.item(0, 3)->text(), QStringLiteral("9.784"));
+    // Sizes in GB, as the titles say.
+    QCOMPARE(widget.horizontalHeaderItem(2)->text(), QStringLiteral("Total (GB)"));
+    QCOMPARE(widget.horizontalHeaderItem(3)->text(), QStringLiteral("Free (GB)"));
+    QCOMPARE(widget.item(0, 2)->text(), QStringLiteral("1.50"));
+    QCOMPARE(widget.item(0, 3)->text(), QStringLiteral("9.77"));
     QCOMPARE(widget.columnWidth(1), 200);
 
-    // Filling measures again: a full volume shows the reserve alone, and a
+    // Filling measures again: a full volume shows what it has free, and a
     // path switched off shows unchecked.
     space.fallback = FakeDiskSpace::mb(1536, 100);
     model.modifyLocalVideoSavePathState(0, Qt::Unchecked);
     model.toSaveVideoPathTableWidget(&widget);
-    QCOMPARE(widget.item(0, 3)->text(), QStringLiteral("8.808"));
+    QCOMPARE(widget.item(0, 3)->text(), QStringLiteral("0.10"));
     QCOMPARE(widget.item(0, 0)->checkState(), Qt::Unchecked);
     QCOMPARE(onlyPath(model).flag, 2);
+
+    // The sizes follow the volume, the operator's ticks stay.
+    space.fallback = FakeDiskSpace::mb(1536, 10000 - 41);
+    widget.item(0, 0)->setCheckState(Qt::Checked);
+    model.refreshSpaceCells(&widget);
+    QCOMPARE(widget.item(0, 3)->text(), QStringLiteral("9.73"));
+    QCOMPARE(widget.item(0, 0)->checkState(), Qt::Checked);
+    QCOMPARE(onlyPath(model).flag, 2);
+    // A row whose folder is being chosen anew keeps its sizes.
+    widget.item(0, 1)->setText(QStringLiteral("/elsewhere"));
+    space.fallback = FakeDiskSpace::mb(1536, 5000);
+    model.refreshSpaceCells(&widget);
+    QCOMPARE(widget.item(0, 3)->text(), QStringLiteral("9.73"));
 }
 
 void TstSavePaths::deletedFileFreesItsPath_data()

@@ -256,8 +256,8 @@ void TestReadableOperatorGl::localRecordTitles()
     QVERIFY(showPage(QStringLiteral("Local Record"), QStringLiteral("Local Record Schedule")));
     QTableView* paths = nullptr;
     QVERIFY(op.waitUntil([&] {
-        paths = tableTitled({QStringLiteral("No."), QStringLiteral("Save path"), QStringLiteral("Total (GB.MB)"),
-                             QStringLiteral("Free (GB.MB)")});
+        paths = tableTitled({QStringLiteral("No."), QStringLiteral("Save path"), QStringLiteral("Total (GB)"),
+                             QStringLiteral("Free (GB)")});
         return paths != nullptr;
     }));
     QHeaderView* pathsHeader = paths->horizontalHeader();
