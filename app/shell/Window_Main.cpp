@@ -427,12 +427,16 @@ void Window_Main::btnHideClicked(bool status)
         return;
     const int w = width();
     const int h = height();
+    // The pages end above the dock: an open alarm list over a page would
+    // hide its lowest controls (the local record page's Start and Stop).
     if (status) {
         m_alarmDock->setGeometry(QRect(QPoint(0, h - 31), QPoint(w - 1, h - 2)));
         m_statusWidget->hide();
+        pageArea()->layout()->setContentsMargins(0, 0, 0, 29);
     } else {
         m_alarmDock->setGeometry(QRect(QPoint(0, h - 230), QPoint(w - 1, h - 1)));
         m_statusWidget->show();
+        pageArea()->layout()->setContentsMargins(0, 0, 0, 230);
     }
     m_alarmDock->raise();
 }
@@ -469,7 +473,6 @@ void Window_Main::redockAlarm()
     m_alarmDock->setParent(this);
     m_statusBar->setButtonVisiable(true);
     m_statusBar->setInTab(false);
-    pageArea()->layout()->setContentsMargins(0, 0, 0, 29);
     btnHideClicked(m_statusBar->isHide());
     m_alarmDock->show();
 }
