@@ -270,8 +270,8 @@ QVariant TQLocalRecordRunningInfoModel::data(const QModelIndex& index, int role)
     // A check state, not a bool: a view reads true as partly checked.
     if (role == Qt::CheckStateRole)
         return index.column() == 0 ? QVariant(int(channel->IsChecked ? Qt::Checked : Qt::Unchecked)) : QVariant();
-    if (role == Qt::BackgroundRole)
-        return index.row() == hoverRow ? QVariant(hoverColor()) : QVariant();
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return hoverData(index, role);
     if (role != Qt::DisplayRole)
         return QVariant();
     const TQGroupDevice* device = channel->getGroupDev();

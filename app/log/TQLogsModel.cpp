@@ -104,8 +104,8 @@ QVariant TQLogsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    if (role == Qt::BackgroundRole)
-        return index.row() == hoverRow ? QVariant(QBrush(hoverColor())) : QVariant();
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return hoverData(index, role);
     if (role != Qt::DisplayRole)
         return QVariant();
     const int row = index.row();

@@ -286,8 +286,8 @@ QVariant TQDevicesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_deviceList.size())
         return QVariant();
     const TQDevice* d = m_deviceList.at(index.row());
-    if (role == Qt::BackgroundRole && index.row() == hoverRow)
-        return QBrush(hoverColor());
+    if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.row() == hoverRow)
+        return hoverData(index, role);
     if (role == Qt::DecorationRole && index.column() == StatusColumn) {
         switch (d->devStatus()) {
         case TQDevice::DEV_ONLINE:

@@ -109,11 +109,8 @@ QVariant TQOnlineDevicesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_devices.size())
         return QVariant();
-    if (role == Qt::BackgroundRole) {
-        if (index.row() == hoverRow)
-            return QBrush(hoverColor());
-        return QVariant();
-    }
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return hoverData(index, role);
     if (role != Qt::DisplayRole)
         return QVariant();
     TQDevice* device = m_devices.at(index.row());

@@ -227,8 +227,8 @@ QVariant TQUsersModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_users.size())
         return QVariant();
-    if (role == Qt::BackgroundRole)
-        return index.row() == hoverRow ? QVariant(QBrush(hoverColor())) : QVariant();
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return hoverData(index, role);
     if (role != Qt::DisplayRole)
         return QVariant();
     const TQUser* u = m_users[index.row()];

@@ -191,7 +191,9 @@ void TstRecordStatus::columns()
     QVERIFY(!(model.flags(model.index(0, 0)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)));
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEnabled);
     model.hoverRow = 0;
-    QCOMPARE(model.index(0, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(251, 251, 194));
+    QCOMPARE(model.index(0, 4).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(251, 251, 194));
+    // Dark text on the pale row; the theme's light text would not read there.
+    QCOMPARE(model.index(0, 4).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(30, 30, 30));
     cam->m_device = nullptr;
 }
 
