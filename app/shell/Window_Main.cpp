@@ -427,17 +427,19 @@ void Window_Main::btnHideClicked(bool status)
         return;
     const int w = width();
     const int h = height();
-    // The pages end above the dock: an open alarm list over a page would
-    // hide its lowest controls (the local record page's Start and Stop).
     if (status) {
         m_alarmDock->setGeometry(QRect(QPoint(0, h - 31), QPoint(w - 1, h - 2)));
         m_statusWidget->hide();
-        pageArea()->layout()->setContentsMargins(0, 0, 0, 29);
     } else {
         m_alarmDock->setGeometry(QRect(QPoint(0, h - 230), QPoint(w - 1, h - 1)));
         m_statusWidget->show();
-        pageArea()->layout()->setContentsMargins(0, 0, 0, 230);
     }
+    // The pages end above an alarm list the operator opened: over a page it
+    // would hide its lowest controls (the local record page's Start and
+    // Stop). The list that auto-hide opens under the pointer lies over the
+    // page for that while.
+    const bool opened = !status && !m_statusBar->isAutoHide();
+    pageArea()->layout()->setContentsMargins(0, 0, 0, opened ? 230 : 29);
     m_alarmDock->raise();
 }
 
@@ -457,7 +459,10 @@ void Window_Main::btnClearClicked()
     m_statusWidget->setColumnWidth();
 }
 
-void Window_Main::btnAutoHideClicked(bool) {}
+void Window_Main::btnAutoHideClicked(bool)
+{
+    btnHideClicked(m_statusBar->isHide());
+}
 
 void Window_Main::btnMaxClicked()
 {

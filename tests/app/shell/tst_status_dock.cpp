@@ -148,9 +148,12 @@ void TestStatusDock::alarmButtonToggles()
     window->statusBar()->alarmButton()->click();
     QCOMPARE(window->alarmDock()->height(), 230);
     QCOMPARE(window->statusWidget()->pages()->currentIndex(), 0);
+    // The pages end above the open list, and above the folded bar after.
+    QCOMPARE(window->pageArea()->layout()->contentsMargins().bottom(), 230);
     window->statusBar()->alarmButton()->click();
     QCOMPARE(window->alarmDock()->height(), 30);
     QVERIFY(!window->statusWidget()->isVisible());
+    QCOMPARE(window->pageArea()->layout()->contentsMargins().bottom(), 29);
 }
 
 void TestStatusDock::autoHideFollowsTheMouse()
@@ -173,6 +176,8 @@ void TestStatusDock::autoHideFollowsTheMouse()
     QVERIFY(window->statusBar()->isAutoHide());
     hover(true);
     QCOMPARE(dock->height(), 230);
+    // Opened under the pointer, the list lies over the page.
+    QCOMPARE(window->pageArea()->layout()->contentsMargins().bottom(), 29);
     hover(false);
     QCOMPARE(dock->height(), 30);
     // In a tab the hover does nothing.
@@ -207,10 +212,12 @@ void TestStatusDock::maximisedToATabAndBack()
     for (QToolButton* b : {window->statusBar()->autoHideButton(), window->statusBar()->maxButton(),
                            window->statusBar()->hideButton()})
         QVERIFY(!b->isHidden());
-    // The page area leaves the band free again.
-    QCOMPARE(window->pageArea()->layout()->contentsMargins().bottom(), 29);
+    // The page area leaves the open list's band free again, then the
+    // folded bar's.
+    QCOMPARE(window->pageArea()->layout()->contentsMargins().bottom(), 230);
     window->statusBar()->hideButton()->click();
     QCOMPARE(window->alarmDock()->geometry(), QRect(0, 737, 1024, 30));
+    QCOMPARE(window->pageArea()->layout()->contentsMargins().bottom(), 29);
 }
 
 void TestStatusDock::kindCheckBoxes()
