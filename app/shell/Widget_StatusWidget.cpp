@@ -16,6 +16,7 @@
 #include <Widget_DialogBase.h>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -76,6 +77,41 @@ Widget_StatusWidget::Widget_StatusWidget(QWidget* parent)
     connect(m_alarmTable, &QAbstractItemView::clicked, this, &Widget_StatusWidget::clicked);
     for (QCheckBox* box : {m_bottom->motionBox(), m_bottom->alarmInputBox(), m_bottom->videoLossBox()})
         connect(box, &QCheckBox::stateChanged, this, &Widget_StatusWidget::stateChanged);
+    if (QAbstractItemModel* alarms = m_alarmTable->model()) {
+        connect(alarms, &QAbstractItemModel::rowsInserted, this, &Widget_StatusWidget::fitFileColumns);
+        connect(alarms, &QAbstractItemModel::modelReset, this, &Widget_StatusWidget::fitFileColumns);
+        connect(alarms, &QAbstractItemModel::layoutChanged, this, &Widget_StatusWidget::fitFileColumns);
+    }
+    m_alarmTable->installEventFilter(this);
+}
+
+bool Widget_StatusWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_alarmTable && event->type() == QEvent::Resize)
+        fitFileColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Widget_StatusWidget::fitFileColumns()
+{
+    // The file names are what the operator clicks to see the snapshot or
+    // the recording, and they differ only towards their ends: each column
+    // takes its longest name whole, and where the window is too narrow for
+    // the last one the table scrolls sideways instead of cutting it.
+    QHeaderView* header = m_alarmTable->horizontalHeader();
+    const QAbstractItemView* view = m_alarmTable;
+    const int snapshot = qMax(130, view->sizeHintForColumn(SnapshotColumn));
+    if (header->sectionSize(SnapshotColumn) < snapshot)
+        m_alarmTable->setColumnWidth(SnapshotColumn, snapshot);
+    const int record = qMax(130, view->sizeHintForColumn(RecordColumn));
+    int before = 0;
+    for (int c = 0; c < RecordColumn; ++c)
+        before += header->sectionSize(c);
+    const bool room = header->viewport()->width() - before >= record;
+    if (header->stretchLastSection() != room)
+        header->setStretchLastSection(room);
+    if (!room && header->sectionSize(RecordColumn) != record)
+        m_alarmTable->setColumnWidth(RecordColumn, record);
 }
 
 void Widget_StatusWidget::setCurrentIndex(int index)
@@ -87,6 +123,7 @@ void Widget_StatusWidget::setColumnWidth()
 {
     for (int c = 0; c < 6; ++c)
         m_alarmTable->setColumnWidth(c, 130);
+    fitFileColumns();
 }
 
 void Widget_StatusWidget::stateChanged(int)

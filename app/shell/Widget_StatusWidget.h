@@ -32,7 +32,12 @@ public slots:
 signals:
     void alarmInserted(Model_Alarm* alarm);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The snapshot and recording columns as wide as their longest name.
+    void fitFileColumns();
     void openSnapshot(Model_Alarm* alarm);
     void openRecording(Model_Alarm* alarm);
 

@@ -6,12 +6,14 @@
 
 #include <QBrush>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <algorithm>
 
 namespace {
 
-const int headerTexts[AlarmTableModel::ColumnCount] = {335, 336, 337, 1487, 338, 1630, 339, 340};
+const int headerTexts[AlarmTableModel::ColumnCount] = {335, 336, 337, 1487, 338, 5304, 339, 340};
 
 QString fileCell(const QString& path, int emptyText)
 {
@@ -68,7 +70,8 @@ QVariant AlarmTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if ((index.column() == Model_Alarm::SnapshotColumn && !alarm->snapshotPath.isEmpty())
             || (index.column() == Model_Alarm::RecordColumn && !alarm->recordPath.isEmpty()))
-            return QBrush(Qt::blue);
+            // The theme's link colour: the dock's ground is dark.
+            return QBrush(QGuiApplication::palette().color(QPalette::Link));
         return QVariant();
     case Model_Alarm::AlarmRole:
         return index.column() == 0 ? QVariant::fromValue(static_cast<void*>(const_cast<Model_Alarm*>(alarm)))
