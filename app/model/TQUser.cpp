@@ -4,6 +4,7 @@
 #include "TQPasswordHash.h"
 #include "TQUserTable.h"
 
+#include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 
@@ -87,15 +88,16 @@ TQUser* TQUser::getParentUser() const
 
 QString TQUser::typeToString(int type, bool twoLevel)
 {
+    // The names the user dialog gives the types.
     switch (type) {
     case SuperUser:
-        return twoLevel ? QStringLiteral("Admin") : QStringLiteral("SuperUser");
+        return LoadStringFromID(twoLevel ? 804 : 780);
     case Administrator:
-        return twoLevel ? QStringLiteral("User") : QStringLiteral("Administrator");
+        return LoadStringFromID(twoLevel ? 778 : 803);
     case Operator:
-        return twoLevel ? QStringLiteral("User") : QStringLiteral("Operator");
+        return LoadStringFromID(twoLevel ? 778 : 790);
     default:
-        return QStringLiteral("Type Error");
+        return LoadStringFromID(5302);
     }
 }
 

@@ -38,7 +38,7 @@ public:
 
     // The creating user, owned by the caller; null for a super user.
     TQUser* getParentUser() const;
-    // Fixed English names of the types.
+    // The names of the types, as the user dialog shows them.
     QString changeTypeToString() const;
     static QString typeToString(int type, bool twoLevelPermission);
 

@@ -2,6 +2,7 @@
 // users below it.
 #include "ModelTestDb.h"
 
+#include <CXmlLanguage.h>
 #include <Model_ServiceLocator.h>
 #include <TQAppSettings.h>
 #include <TQAutoLoginToken.h>
@@ -68,6 +69,12 @@ class TstModelUsersModel : public QObject
     TQSeamPart<TQUserSwitchHooks> m_leavePart{&m_leave};
 
 private slots:
+    // The program's texts, as the build makes them: the type names are theirs.
+    void initTestCase()
+    {
+        InitXmlLanguage(qEnvironmentVariable("TQ_BUILD_DIR") + QStringLiteral("/bin/Language/ENU.xml"));
+        QVERIFY(!LoadStringFromID(780).isEmpty());
+    }
 
     // Users: root (super) > adm (admin) > op1, op2 (operators); other
     // (admin) beside adm.
@@ -104,6 +111,7 @@ private slots:
         QVERIFY(!model.data(model.index(1, 1), Qt::BackgroundRole).isValid());
         model.hoverRow = 1;
         QCOMPARE(model.data(model.index(1, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(251, 251, 194));
+        QCOMPARE(model.data(model.index(1, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(30, 30, 30));
         QVERIFY(!model.index(0, 0, model.index(0, 0)).isValid());
         QVERIFY(!model.index(3, 0).isValid());
     }
@@ -258,7 +266,11 @@ private slots:
         std::unique_ptr<TQUser> su(TQUsersModel::getSuperUser());
         QVERIFY(su);
         QCOMPARE(su->Name, QStringLiteral("root"));
-        QCOMPARE(su->changeTypeToString(), QStringLiteral("SuperUser"));
+        QCOMPARE(su->changeTypeToString(), QStringLiteral("Super User"));
+        QCOMPARE(TQUser::typeToString(TQUser::Operator, false), QStringLiteral("Operator"));
+        QCOMPARE(TQUser::typeToString(TQUser::SuperUser, true), QStringLiteral("Admin"));
+        QCOMPARE(TQUser::typeToString(TQUser::Administrator, true), QStringLiteral("User"));
+        QCOMPARE(TQUser::typeToString(7, false), QStringLiteral("Unknown type"));
     }
 };
 
