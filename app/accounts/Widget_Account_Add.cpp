@@ -149,7 +149,7 @@ void Widget_Account_Add::InitText()
     m_pUi->label_2->setText(LoadStringFromID(774));
     m_pUi->label_4->setText(LoadStringFromID(776));
     m_pUi->label_3->setText(LoadStringFromID(789));
-    m_pUi->label_5->setText(LoadStringFromID(1633));
+    m_pUi->label_5->setText(LoadStringFromID(5305));
     m_pUi->label_6->setText(LoadStringFromID(775));
     m_pUi->m_pBtnSave->setText(LoadStringFromID(781));
     m_pUi->m_pDefault->setText(LoadStringFromID(800));

@@ -46,12 +46,13 @@ void Widget_Account_AddSupper::SetStyle()
 
 void Widget_Account_AddSupper::InitText()
 {
+    // A light green: the dialog's ground is dark.
     ui->label->setText(QStringLiteral("<html><head/><body><p><span style=\" font-size:10pt; "
-                                      "color:#467735;\">%1</span></p></body></html>")
+                                      "color:#8fd18a;\">%1</span></p></body></html>")
                            .arg(LoadStringFromID(805).toHtmlEscaped()));
     ui->label_2->setText(LoadStringFromID(806));
     ui->label_3->setText(LoadStringFromID(808));
-    ui->label_4->setText(LoadStringFromID(1633));
+    ui->label_4->setText(LoadStringFromID(5303));
     ui->m_pCkbAutoLogin->setText(LoadStringFromID(812));
     ui->m_pBtnRegister->setText(LoadStringFromID(807));
     ui->m_pBtnCancel->setText(LoadStringFromID(1496));

@@ -339,13 +339,13 @@ void Widget_MainView_PTZ::Init()
 void Widget_MainView_PTZ::initPresetTable()
 {
     QTableWidget* t = m_ui.presettable;
-    t->setHorizontalHeaderLabels({LoadStringFromID(1055), LoadStringFromID(0)});
+    t->setHorizontalHeaderLabels({LoadStringFromID(1055), LoadStringFromID(5301)});
     t->horizontalHeader()->setFont(QFont(QStringLiteral("Helvetica")));
     t->setColumnWidth(0, 56);
     t->setColumnWidth(1, 129);
     hideTableChrome(t);
-    // The mark column's title is longer than the 129 pixels a mark needs:
-    // the column takes the rest of the table, and the table is never
+    // The mark column's title may be longer than the 129 pixels a mark
+    // needs: the column takes the rest of the table, and the table is never
     // narrower than the two titles (in the style sheet's font) need.
     t->horizontalHeader()->setStretchLastSection(true);
     t->ensurePolished();
