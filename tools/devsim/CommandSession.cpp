@@ -395,6 +395,9 @@ void CommandSession::handleRecordSearch(const Message& m)
 Bytes CommandSession::firmwareReport() const
 {
     Bytes report(896, 0);
+    // The first disk's condition: 1, in order (0 would be no disk at all,
+    // which the client marks on the device's first channel).
+    report[36] = 1;
     report[332] = m_device.config().ftpUpgrade.answer;
     return report;
 }

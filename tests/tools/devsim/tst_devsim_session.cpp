@@ -597,6 +597,23 @@ private slots:
         QCOMPARE(int(r.body[s * 0 + 36]), 2);
     }
 
+    // The all-status report tells a disk in order: its first disk slot
+    // reads 1 (0 is no disk).
+    void allStatusReportHasItsDiskInOrder()
+    {
+        RawClient c;
+        Msg r;
+        QVERIFY(c.login(m_port, kUser, kPass, r));
+        for (const int kind : {610, 614}) {
+            QVERIFY(c.send(890, uint16_t(kind), 61));
+            do
+                QVERIFY(c.recvType(890, r, 5000));
+            while (r.subtype != kind);
+            QCOMPARE(r.body.size(), size_t(896));
+            QCOMPARE(int(r.body[36]), 1);
+        }
+    }
+
     void recordSearch()
     {
         RawClient c;
