@@ -66,4 +66,48 @@ inline double drawnContrast(const QImage& picture, const QRect& area, QString* c
     return ink[1].contrast;
 }
 
+// The contrast of a text drawn in `place` of `picture` (a grab of the
+// screen; the whole picture when place is empty), judged over the place as
+// one: the ground is the colour most of its pixels have, the ink the colour
+// farthest from it in luminance (the core of a glyph's stem, which
+// anti-aliasing leaves at the pen's own colour).
+struct TextContrast
+{
+    QColor ground;
+    QColor ink;
+    double ratio = 1.0;
+
+    QString describe() const
+    {
+        return QStringLiteral("ink %1 on %2, contrast %3:1").arg(ink.name(), ground.name()).arg(ratio, 0, 'f', 2);
+    }
+};
+
+inline TextContrast textContrast(const QImage& picture, QRect place = QRect())
+{
+    TextContrast result;
+    place = place.isEmpty() ? picture.rect() : place.intersected(picture.rect());
+    if (place.isEmpty())
+        return result;
+    QHash<QRgb, int> counts;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    const QRgb ground = std::max_element(counts.cbegin(), counts.cend()).key();
+    const double groundLuminance = luminance(ground);
+    QRgb ink = ground;
+    double farthest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double d = std::abs(luminance(it.key()) - groundLuminance);
+        if (d > farthest) {
+            farthest = d;
+            ink = it.key();
+        }
+    }
+    result.ground = QColor::fromRgb(ground);
+    result.ink = QColor::fromRgb(ink);
+    result.ratio = contrast(ink, ground);
+    return result;
+}
+
 } // namespace tqtest

@@ -3,7 +3,7 @@
 // the free space of the save path's disk, Start and Stop beside an open
 // alarm list, and a ticked status row that still reads.
 #include <OperatorClient.h>
-#include <ReadableText.h>
+#include <DrawnContrast.h>
 
 #include <GlobalArg.h>
 #include <Window_Main.h>

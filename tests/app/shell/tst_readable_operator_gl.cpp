@@ -7,7 +7,6 @@
 // under them.
 #include <DrawnContrast.h>
 #include <OperatorClient.h>
-#include <ReadableText.h>
 
 #include <RequestLog.h>
 #include <TQEmap.h>
