@@ -347,7 +347,7 @@ void CommandSession::handleParam(const Message& m, Json::Value& entry)
     ParamStore& store = m_device.params();
     const bool usersWrite = m.head.type == 216 && paramType == UserList::ParamType;
     const ParamSeed before = usersWrite ? store.current(paramType) : ParamSeed{};
-    ParamStore::Outcome out = store.handle(m.head.type, paramType, m.body, entry);
+    ParamStore::Outcome out = store.handle(m.head.type, paramType, m.body, entry, m_device.faults().settings().recordShape);
     if (out.stored && usersWrite)
         m_device.takeUserList(before, store.current(paramType));
     if (out.stored && m.head.type == 216 && paramType == 601)

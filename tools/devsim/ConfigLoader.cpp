@@ -481,6 +481,11 @@ bool ConfigLoader::parseDevice(const Json::Value& v, DeviceConfig& d, std::strin
         !r.flag(f, "dropWhileFlashing", fs.dropWhileFlashing) ||
         !r.flag(f, "neverAcknowledge", fs.neverAcknowledge) || !r.num(f, "searchDelayMs", fs.searchDelayMs))
         return false;
+    std::string shape;
+    if (!r.text(f, "recordShape", shape))
+        return false;
+    if (!shape.empty() && !recordshape::parse(shape, fs.recordShape))
+        return r.fail("unknown record shape \"" + shape + "\"");
     for (const char* key : {"refuse", "replyDelayMs"}) {
         if (!f.isMember(key))
             continue;

@@ -76,6 +76,11 @@ void Faults::setWrongSubtype(uint16_t type, bool on)
     });
 }
 
+void Faults::setRecordShape(RecordShape shape)
+{
+    update([shape](FaultSettings& s) { s.recordShape = shape; });
+}
+
 void Faults::arm(PackFault f, int count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

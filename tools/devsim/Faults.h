@@ -3,6 +3,8 @@
 // device's connection threads.
 #pragma once
 
+#include "RecordShapes.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -60,6 +62,9 @@ struct FaultSettings {
     bool dropWhileFlashing = false;         // an upgrade's connection closes after the first flash report
     bool neverAcknowledge = false;          // playback repositions are ignored, never acknowledged
     int searchDelayMs = 0;                  // the search answer comes this much later
+    // Configuration records (parameter queries and writes) as another
+    // firmware sends and takes them (RecordShapes.h).
+    RecordShape recordShape = RecordShape::AsStored;
 };
 
 class Faults {
@@ -76,6 +81,7 @@ public:
     void setReplyDelay(uint16_t type, int ms);    // ms 0 removes it
     void setWrongSeq(uint16_t type, bool on);
     void setWrongSubtype(uint16_t type, bool on);
+    void setRecordShape(RecordShape shape);
 
     void arm(PackFault f, int count = 1);
     bool take(PackFault f); // true once per armed count

@@ -1,6 +1,7 @@
 #include "ParamStore.h"
 
 #include "ChannelWordItems.h"
+#include "RecordShapes.h"
 
 namespace devsim {
 
@@ -93,7 +94,7 @@ void ParamStore::setStridePadding(uint32_t bytes)
 }
 
 ParamStore::Outcome ParamStore::handle(uint16_t messageType, uint16_t paramType, const Bytes& body,
-                                       Json::Value& entry)
+                                       Json::Value& entry, RecordShape shape)
 {
     Outcome out;
     ParamAnswer turn;
@@ -122,7 +123,7 @@ ParamStore::Outcome ParamStore::handle(uint16_t messageType, uint16_t paramType,
 
     if (messageType == kWrite) {
         std::string error;
-        out.stored = write(paramType, body, &error);
+        out.stored = write(paramType, body, &error, shape);
         if (!out.stored) {
             out.ack = kAckRefused;
             entry["refused"] = kAckRefused;
@@ -130,7 +131,7 @@ ParamStore::Outcome ParamStore::handle(uint16_t messageType, uint16_t paramType,
         }
         return out;
     }
-    if (!query(paramType, body, messageType == kFactoryQuery, out.body)) {
+    if (!query(paramType, body, messageType == kFactoryQuery, out.body, shape)) {
         out.ack = kAckRefused;
         entry["refused"] = kAckRefused;
         entry["error"] = "no such parameter area";
@@ -138,7 +139,7 @@ ParamStore::Outcome ParamStore::handle(uint16_t messageType, uint16_t paramType,
     return out;
 }
 
-bool ParamStore::query(uint16_t paramType, const Bytes& req, bool factory, Bytes& reply) const
+bool ParamStore::query(uint16_t paramType, const Bytes& req, bool factory, Bytes& reply, RecordShape shape) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto& areas = factory ? m_factory : m_current;
@@ -163,16 +164,17 @@ bool ParamStore::query(uint16_t paramType, const Bytes& req, bool factory, Bytes
             mask[w] = GetU32(req.data() + 8 + 4 * w);
     }
 
-    const Bytes block = BlockOf(s);
+    // The 4-byte block of an area of items only is no record of its own.
+    const Bytes block = s.block.size() <= kNoBlock ? BlockOf(s) : recordshape::shaped(s.block, shape, paramType, -1);
     reply.assign(4, 0);
     reply.insert(reply.end(), block.begin(), block.end());
     if (!s.items.empty()) {
         Bytes list;
         for (size_t ch = 0; ch < s.items.size(); ++ch) {
-            const Bytes& item = s.items[ch];
-            if (masked && (byWord ? !channelword::matches(channelword::itemWord(item), mask[0])
+            if (masked && (byWord ? !channelword::matches(channelword::itemWord(s.items[ch]), mask[0])
                                   : !MaskHas(mask, ch)))
                 continue;
+            const Bytes item = recordshape::shaped(s.items[ch], shape, paramType, long(ch));
             AppendU32(list, uint32_t(item.size() + m_padding));
             list.insert(list.end(), item.begin(), item.end());
             list.insert(list.end(), m_padding, 0);
@@ -261,17 +263,46 @@ bool ParamStore::checkSizes(const ParamSeed& seed, const Parsed& w, std::string*
     return true;
 }
 
-bool ParamStore::write(uint16_t paramType, const Bytes& body, std::string* error)
+bool ParamStore::write(uint16_t paramType, const Bytes& body, std::string* error, RecordShape shape)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return writeLocked(paramType, body, error);
+    return writeLocked(paramType, body, error, shape);
 }
 
-bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string* error)
+bool ParamStore::takeShaped(uint16_t paramType, const ParamSeed& stored, RecordShape shape, Parsed& w,
+                            std::string* error) const
+{
+    // A 4-byte block is none: the stored one stays, whatever its shape.
+    if (w.block.size() > kNoBlock && !recordshape::taken(w.block, BlockOf(stored), shape, -1, w.block, error))
+        return false;
+    const bool byWord = channelword::writesByWord(paramType);
+    const uint32_t itemSize = !stored.items.empty() ? uint32_t(stored.items.front().size()) : stored.itemSize;
+    for (size_t i = 0; i < w.items.size(); ++i) {
+        // The stored item the written one stands for: the one of its
+        // channel word where the write replaces by words, else the one at
+        // its place; an item past the stored list is a new one.
+        size_t at = i;
+        if (byWord && w.items[i].size() >= channelword::WordOffset + 4)
+            for (size_t k = 0; k < stored.items.size(); ++k)
+                if (channelword::itemWord(stored.items[k]) == channelword::itemWord(w.items[i]))
+                    at = k;
+        Bytes fresh(itemSize, 0);
+        if (itemSize >= 4)
+            PutU32(fresh.data(), itemSize);
+        const Bytes& kept = at < stored.items.size() ? stored.items[at] : fresh;
+        if (!recordshape::taken(w.items[i], kept, shape, long(at), w.items[i], error))
+            return false;
+        w.strides[i] = uint32_t(w.items[i].size());
+    }
+    return true;
+}
+
+bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string* error, RecordShape sent)
 {
     Parsed w;
     if (!parseWrite(body, w, error))
         return false;
+    const Parsed came = w;
     auto current = m_current.find(paramType);
     if (current == m_current.end()) {
         if (error)
@@ -287,6 +318,8 @@ bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string*
         m_writes.push_back(Write{paramType, {}, {}});
         return true;
     }
+    if (sent != RecordShape::AsStored && !takeShaped(paramType, current->second, sent, w, error))
+        return false;
     if (!checkSizes(sizes, w, error))
         return false;
     ParamSeed& stored = current->second;
@@ -302,7 +335,7 @@ bool ParamStore::writeLocked(uint16_t paramType, const Bytes& body, std::string*
         if (w.hasList || (paramType == kIpFilterType && w.block.size() > kNoBlock))
             stored.items = w.items;
     }
-    m_writes.push_back(Write{paramType, w.block, w.items});
+    m_writes.push_back(Write{paramType, came.block, came.items});
     return true;
 }
 

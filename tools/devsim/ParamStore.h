@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "DeviceConfig.h"
+#include "RecordShapes.h"
 
 #include <json/json.h>
 
@@ -52,22 +53,28 @@ public:
     void script(uint16_t paramType, const std::vector<ParamAnswer>& answers);
 
     // The device's answer to a query (211), a factory query (217) or a
-    // write (216) of paramType with this body; what the request log should
-    // add about it (a refusal's reason, the script's turn) goes to entry.
-    Outcome handle(uint16_t messageType, uint16_t paramType, const Bytes& body, Json::Value& entry);
+    // write (216) of paramType with this body, its records in `shape`; what
+    // the request log should add about it (a refusal's reason, the script's
+    // turn) goes to entry.
+    Outcome handle(uint16_t messageType, uint16_t paramType, const Bytes& body, Json::Value& entry,
+                   RecordShape shape = RecordShape::AsStored);
 
     // Reply body for a query (211) or a factory query (217): [u32 N][block]
     // and, when the area has items, [u32 L] and the items of the channels the
     // request's 256-bit channel mask names (every item without a mask), each
-    // as [u32 stride][item]. False when the area is unknown.
-    bool query(uint16_t paramType, const Bytes& requestBody, bool factory, Bytes& reply) const;
+    // as [u32 stride][item], every record in `shape` (an item by its place in
+    // the stored list). False when the area is unknown.
+    bool query(uint16_t paramType, const Bytes& requestBody, bool factory, Bytes& reply,
+               RecordShape shape = RecordShape::AsStored) const;
 
     // Applies a write body ([u32 N][block][u32 L][(u32 S, item) ...]): a
     // block other than the 4-byte one replaces the stored block, a list
     // replaces the stored list (it may be shorter). A body of nothing is
     // taken and changes nothing. False with a reason when the body is
-    // malformed, the area unknown, or a size is not the seed's.
-    bool write(uint16_t paramType, const Bytes& body, std::string* error);
+    // malformed, the area unknown, or a size is not the seed's. Records in
+    // another `shape` must come at the size they went out at; the device
+    // takes of them the bytes it keeps (writes() logs them as they came).
+    bool write(uint16_t paramType, const Bytes& body, std::string* error, RecordShape shape = RecordShape::AsStored);
 
     std::vector<Write> writes() const;
 
@@ -89,7 +96,9 @@ public:
 
 private:
     bool checkSizes(const ParamSeed& seed, const Parsed& w, std::string* error) const;
-    bool writeLocked(uint16_t paramType, const Bytes& body, std::string* error);
+    bool writeLocked(uint16_t paramType, const Bytes& body, std::string* error, RecordShape shape);
+    // A write in another shape as the records the device keeps.
+    bool takeShaped(uint16_t paramType, const ParamSeed& stored, RecordShape shape, Parsed& w, std::string* error) const;
 
     mutable std::mutex m_mutex;
     std::map<uint16_t, ParamSeed> m_current, m_factory;

@@ -29,6 +29,8 @@ const char* kHelp =
     "  reachable [dev] on|off              close or reopen the listening port\n"
     "  stall [dev] MS                      live streams pause (-1 until 0)\n"
     "  refuse [dev] TYPE ACK               refuse a request type (ACK 0 removes it)\n"
+    "  shape [dev] SHAPE                   configuration records go out asStored, half,\n"
+    "                                      sizeWordOnly, grown (by 64 bytes) or unlike\n"
     "  idfault NAME                        the ID servers answer none, noEndMarker,\n"
     "                                      missingElement, badPort, silence or split\n"
     "  channels [dev] N [zero]             the device logs in with N channels (and a\n"
@@ -77,6 +79,10 @@ bool Fits(const std::string& cmd, const std::vector<std::string>& a)
         return a.size() == 1 && (a[0] == "on" || a[0] == "off");
     if (cmd == "stall")
         return a.size() == 1 && Numbers(a, 0, 1);
+    if (cmd == "shape") {
+        RecordShape shape;
+        return a.size() == 1 && recordshape::parse(a[0], shape);
+    }
     if (cmd == "refuse")
         return a.size() == 2 && Numbers(a, 0, 2);
     if (cmd == "channels")
@@ -230,6 +236,10 @@ int main(int argc, char** argv)
             d.faults().stall(int(n[0]));
         } else if (cmd == "refuse") {
             d.faults().setRefusal(uint16_t(n[0]), uint16_t(n[1]));
+        } else if (cmd == "shape") {
+            RecordShape shape;
+            recordshape::parse(a[0], shape);
+            d.faults().setRecordShape(shape);
         } else if (cmd == "channels") {
             DeviceProfile p = d.profile();
             p.channels = uint8_t(n[0]);

@@ -16,6 +16,8 @@
 
 using namespace rawclient;
 
+Q_DECLARE_METATYPE(devsim::RecordShape)
+
 namespace {
 
 const char* kUser = "admin";
@@ -167,6 +169,8 @@ private slots:
     void factoryRecordsOfTheirOwn();
     void everyPresetTakesItsRecordsBack_data();
     void everyPresetTakesItsRecordsBack();
+    void recordsOfAnotherFirmware_data();
+    void recordsOfAnotherFirmware();
     void configRecordsReplaceThePresets();
     void ipChannelWritesReplaceByChannelWord();
     void userListWrittenBackKeepsThePassword_data();
@@ -390,6 +394,86 @@ void TestDevSimParams::everyPresetTakesItsRecordsBack()
     }
     // The user list and the network record are every device's.
     QVERIFY(areas >= 2);
+}
+
+void TestDevSimParams::recordsOfAnotherFirmware_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<devsim::RecordShape>("shape");
+    for (const char* preset : {"dvr", "nvr", "ipc"})
+        for (devsim::RecordShape shape : {devsim::RecordShape::Half, devsim::RecordShape::SizeWordOnly,
+                                          devsim::RecordShape::Grown, devsim::RecordShape::Unlike})
+            QTest::addRow("%s, %s", preset, devsim::recordshape::name(shape)) << QString(preset) << shape;
+}
+
+void TestDevSimParams::recordsOfAnotherFirmware()
+{
+    // With the switch on, every area answers its records in the shape, each
+    // size word saying the size it came at, its factory records too; the
+    // records written back as they came are taken, and answered again as
+    // before; a record back at the size the device keeps (not the one it
+    // sent) is refused. With the switch off the device's records are as
+    // they were.
+    QFETCH(QString, preset);
+    QFETCH(devsim::RecordShape, shape);
+    devsim::DeviceConfig config = devsim::MakeTestDevice(kUser, kPass);
+    QVERIFY(devsim::ApplyPreset(preset.toStdString(), config));
+    Device d(config);
+    QVERIFY2(d.started(), d.error());
+    RawClient c;
+    Msg r;
+    QVERIFY(c.login(d.port(), kUser, kPass, r));
+    const unsigned kind = devsim::PresetSeeds::kindOf(preset.toStdString());
+    std::vector<std::pair<uint16_t, Records>> kept;
+    for (const devsim::SeedRow& row : devsim::PresetSeeds::rows()) {
+        if (!(row.kinds & kind))
+            continue;
+        Records own;
+        QVERIFY(d.ask(c, 211, row.paramType, {}, r) && r.ack == 0);
+        QVERIFY(ParseReply(r.body, own));
+        kept.emplace_back(row.paramType, own);
+    }
+    d.dev().faults().setRecordShape(shape);
+    bool refusedOne = false;
+    for (const auto& [type, own] : kept) {
+        const QByteArray where = QByteArray::number(type);
+        // The block of an area of items only is none, whatever the shape.
+        const bool blockOnlyWord = own.block.size() == 4;
+        Records came, factory;
+        QVERIFY2(d.ask(c, 211, type, {}, r) && r.ack == 0, where);
+        QVERIFY2(ParseReply(r.body, came), where);
+        QVERIFY2(d.ask(c, 217, type, {}, r) && r.ack == 0, where);
+        QVERIFY2(ParseReply(r.body, factory), where);
+        QCOMPARE(came.block, blockOnlyWord ? own.block : devsim::recordshape::shaped(own.block, shape, type, -1));
+        QCOMPARE(came.items.size(), own.items.size());
+        QCOMPARE(factory.items.size(), own.items.size());
+        QCOMPARE(factory.block.size(), came.block.size());
+        for (size_t n = 0; n < own.items.size(); ++n) {
+            QCOMPARE(came.items[n], devsim::recordshape::shaped(own.items[n], shape, type, long(n)));
+            QCOMPARE(Get32(came.items[n].data()), uint32_t(came.items[n].size()));
+            QCOMPARE(factory.items[n].size(), came.items[n].size());
+        }
+        QVERIFY2(d.ask(c, 216, type, WriteBody(came.block, came.items), r) && r.ack == 0, where);
+        Records again;
+        QVERIFY2(d.ask(c, 211, type, {}, r) && r.ack == 0, where);
+        QVERIFY(ParseReply(r.body, again));
+        QCOMPARE(again.block, came.block);
+        QCOMPARE(again.items, came.items);
+        if (!own.items.empty() && came.items.front().size() != own.items.front().size()) {
+            QVERIFY2(d.ask(c, 216, type, WriteBody(Record(4, 0), {own.items.front()}), r) && r.ack != 0, where);
+            refusedOne = true;
+        }
+    }
+    QVERIFY(kept.size() >= 2);
+    QCOMPARE(refusedOne, shape != devsim::RecordShape::Unlike);
+    d.dev().faults().setRecordShape(devsim::RecordShape::AsStored);
+    for (const auto& [type, own] : kept) {
+        Records now;
+        QVERIFY(d.ask(c, 211, type, {}, r) && r.ack == 0);
+        QVERIFY(ParseReply(r.body, now));
+        QCOMPARE(now.block, own.block);
+        QCOMPARE(now.items, own.items);
+    }
 }
 
 void TestDevSimParams::ipChannelWritesReplaceByChannelWord()
