@@ -33,3 +33,9 @@ void DialogEdits::postSaveEnable() const
     if (m_body)
         QCoreApplication::postEvent(m_body, new QEvent(SaveEnableEvent));
 }
+
+void DialogEdits::postTestAnswer() const
+{
+    if (m_body)
+        QCoreApplication::postEvent(m_body, new QEvent(TestAnswerEvent));
+}

@@ -3,7 +3,9 @@
 // owns it and hands it to every page it prepares (ParamDlg::setEdits); a
 // control reaches it through its page. Two events carry an edit: a control
 // posts PageEditedEvent to its page, the page marks itself here and posts
-// SaveEnableEvent to the body. GUI thread only.
+// SaveEnableEvent to the body. A device-side test's answer is no edit: its
+// page posts TestAnswerEvent, which shows the answer and offers no Save.
+// GUI thread only.
 #pragma once
 
 #include <QEvent>
@@ -18,6 +20,7 @@ public:
     static constexpr int PageCount = 59;
     static constexpr QEvent::Type PageEditedEvent = QEvent::Type(6534);
     static constexpr QEvent::Type SaveEnableEvent = QEvent::Type(6533);
+    static constexpr QEvent::Type TestAnswerEvent = QEvent::Type(6535);
 
     // body receives SaveEnableEvent; null for none.
     explicit DialogEdits(QObject* body) : m_body(body) {}
@@ -51,8 +54,10 @@ public:
     void setEdited(int page, bool on);
     bool anyEdited() const;
 
-    // Tells the body that a page has edits or a test's answer to show.
+    // Tells the body that a page has edits.
     void postSaveEnable() const;
+    // Tells the body that a test's answer has come to be shown.
+    void postTestAnswer() const;
 
 private:
     QObject* m_body;

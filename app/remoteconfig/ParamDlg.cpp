@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QStringList>
 #include <QtEndian>
+
+#include <algorithm>
 
 ParamDlg::ParamDlg(QWidget* parent) : Widget_DialogBase(parent), infoLabel(new QLabel(this))
 {
@@ -155,6 +158,36 @@ void ParamDlg::postSaveEnable() const
 {
     if (const DialogEdits* e = edits())
         e->postSaveEnable();
+}
+
+void ParamDlg::postTestAnswer() const
+{
+    if (const DialogEdits* e = edits())
+        e->postTestAnswer();
+}
+
+QVector<ParamDlg*> ParamDlg::heldPages() const
+{
+    QVector<ParamDlg*> held;
+    for (ParamDlg* page : findChildren<ParamDlg*>())
+        if (pageOf(page) == this)
+            held.append(page);
+    return held;
+}
+
+QString ParamDlg::notice() const
+{
+    QStringList said;
+    for (const ParamDlg* page : heldPages())
+        if (const QString n = page->notice(); !n.isEmpty())
+            said << n;
+    return said.join(QLatin1Char(' '));
+}
+
+bool ParamDlg::lastSaveWrote() const
+{
+    const QVector<ParamDlg*> held = heldPages();
+    return held.isEmpty() || std::any_of(held.begin(), held.end(), [](const ParamDlg* p) { return p->lastSaveWrote(); });
 }
 
 ParamDlg* ParamDlg::pageOf(const QObject* control)

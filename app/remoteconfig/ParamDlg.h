@@ -70,6 +70,16 @@ public:
         Q_UNUSED(result);
         return QString();
     }
+    // What the page has to say of its last read or Save beyond its result,
+    // for the status line: records of a size it does not know, a type the
+    // device sent nothing of, why a Save was refused; "" when nothing. A
+    // page that holds others says what they say.
+    virtual QString notice() const;
+    // Whether the page's last Save that ended Done wrote what the page
+    // holds: false when it sent nothing to the device, or sent the device's
+    // own records back in place of the operator's (the dialog then never
+    // says saved). A page that holds others: whether any of them did.
+    virtual bool lastSaveWrote() const;
 
     // Live previews (none in the base).
     virtual bool hasPreview() const { return false; }
@@ -133,13 +143,18 @@ public:
     void listenToEdits();
     // The operator's edits count now: the page is in a dialog that listens.
     bool listensToEdits() const;
-    // Tells the dialog body that the page has edits or a test's answer.
+    // Tells the dialog body that the page has edits (offering Save), or
+    // that a test's answer has come (offering nothing: a test is no edit).
     void postSaveEnable() const;
+    void postTestAnswer() const;
 
     // The page a control belongs to: its nearest ancestor that is a page (a
     // page held by another is its controls' page, not its holder); null
     // outside any page.
     static ParamDlg* pageOf(const QObject* control);
+    // The pages this page holds (their controls' page is not this one):
+    // those whose nearest page above is this one.
+    QVector<ParamDlg*> heldPages() const;
     // A control's change: an edit of its page when the page's dialog listens,
     // posted to the page as PageEditedEvent. True when it was posted.
     static bool reportEdit(QObject* control);

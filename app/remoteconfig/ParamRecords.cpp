@@ -171,9 +171,17 @@ QByteArray* ParamRecords::append()
 {
     if (fixedSlots() || !hasItems())
         return nullptr;
-    m_items.append(emptyRecord(m_shape.itemSize));
-    m_itemCame.append(m_shape.itemSize);
+    // A new item is of the size the device's items are, so that the list
+    // goes back as one list of one size.
+    const int size = newItemSize();
+    m_items.append(held(emptyRecord(size), m_shape.itemSize));
+    m_itemCame.append(size);
     return &m_items.last();
+}
+
+int ParamRecords::newItemSize() const
+{
+    return m_deviceItemSize >= 4 ? m_deviceItemSize : m_shape.itemSize;
 }
 
 bool ParamRecords::remove(int n)
@@ -252,6 +260,7 @@ void ParamRecords::take(const ParamReply& reply)
         m_itemCame[slot] = came.size();
         note(slot, came.size(), m_shape.itemSize, m_knownItem);
     };
+    m_deviceItemSize = reply.items.isEmpty() ? 0 : int(reply.items.first().size());
     if (fixedSlots()) {
         m_beyond = reply.items.mid(m_capacity);
         for (int i = 0; i < m_capacity; ++i) {
@@ -259,9 +268,9 @@ void ParamRecords::take(const ParamReply& reply)
                 place(i, reply.items[i]);
             else if (m_wholeSlots) {
                 // The device's table is what it sent; the rest are blank
-                // slots of the full size, the page's to fill.
-                m_items[i] = emptyRecord(m_shape.itemSize);
-                m_itemCame[i] = m_shape.itemSize;
+                // slots of the size of its records, the page's to fill.
+                m_items[i] = held(emptyRecord(newItemSize()), m_shape.itemSize);
+                m_itemCame[i] = newItemSize();
             }
         }
     } else if (hasItems()) {

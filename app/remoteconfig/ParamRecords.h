@@ -172,8 +172,9 @@ public:
     };
     const QVector<SizeNote>& sizeNotes() const { return m_notes; }
 
-    // Lists only: a new item at the end (zeroed, its size word set), and
-    // taking one out; a write then sends the shorter or longer list.
+    // Lists only: a new item at the end (zeroed, its size word set; of the
+    // size of the items the device sent, else the layout's), and taking one
+    // out; a write then sends the shorter or longer list.
     QByteArray* append();
     bool remove(int n);
     void clearItems();
@@ -204,6 +205,9 @@ private:
     int m_capacity = 0;
     bool m_wholeSlots = false;
     bool m_answerEmpty = false; // the last read brought no block and no items
+    int m_deviceItemSize = 0;   // the size of the first item of the last read, 0: none came
+    // The size a record the page adds (a new item, a blank slot) is made at.
+    int newItemSize() const;
     // Items the device sent past the slots: the page never sees them, a
     // write sends them back as they came.
     QVector<QByteArray> m_beyond;

@@ -69,9 +69,15 @@ void RecordPage::queried(PageResult result, bool defaults, const Done& done)
     done(PageResult::Done);
 }
 
-void RecordPage::startSave(Done done)
+void RecordPage::saveStarts()
 {
     m_notice.clear();
+    m_wrote = false;
+}
+
+void RecordPage::startSave(Done done)
+{
+    saveStarts();
     if (refused()) {
         // The message names the field; the focus is already on it.
         Msg() << m_notice;
@@ -85,6 +91,12 @@ void RecordPage::startSave(Done done)
     }
     storeShown();
     recordsStored();
+    writeRecords(std::move(done));
+}
+
+void RecordPage::writeRecords(Done done)
+{
+    saveStarts();
     QVector<Step> steps;
     for (ParamRecords& r : m_records) {
         if (!r.written())
@@ -93,20 +105,24 @@ void RecordPage::startSave(Done done)
         // it: writing them would overwrite the device with blanks. A record
         // the page never reads is its own making and goes as it is.
         if (r.queried() && !r.loaded()) {
+            m_notice = LoadStringFromID(4862);
             done(PageResult::Failed);
             return;
         }
-        // One list carries items of one size: the device's records of
-        // unlike sizes cannot go back as they came.
-        for (int i = 1; i < r.count(); ++i)
-            if (r.itemCame(i) != r.itemCame(0)) {
-                m_notice = LoadStringFromID(4860).arg(paramTypeNumber(r.type()));
-                done(PageResult::Failed);
-                return;
-            }
         steps.append({&r, Step::Write});
     }
-    runSteps(steps, false, [this, done](PageResult result) {
+    runSteps(steps, false, [this, done, steps](PageResult result) {
+        QStringList unsent;
+        for (const Step& s : steps)
+            if (m_skipped.contains(s.records))
+                unsent << QString::number(paramTypeNumber(s.records->type()));
+        m_wrote = result == PageResult::Done && unsent.size() < steps.size();
+        // A type the device sent nothing of went nowhere: a Save that sent
+        // nothing at all never counts as saved.
+        if (steps.isEmpty())
+            m_notice = LoadStringFromID(4865);
+        else if (!unsent.isEmpty())
+            m_notice = LoadStringFromID(m_wrote ? 4859 : 4861).arg(unsent.join(QStringLiteral(", ")));
         saved(result);
         done(result);
     });
@@ -119,6 +135,7 @@ void RecordPage::exchange(const QVector<Step>& steps, std::function<void(PageRes
 
 void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::function<void(PageResult result)> then)
 {
+    m_skipped.clear();
     if (steps.isEmpty()) {
         then(PageResult::Done);
         return;
@@ -129,8 +146,20 @@ void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::fu
         return;
     }
     QVector<ParamRequest> requests;
-    for (const Step& s : steps)
+    for (const Step& s : steps) {
         requests.append(s.op == Step::Write ? s.records->write() : s.records->query(s.op == Step::QueryDefault));
+        // One list carries items of one size: the device's records of
+        // unlike sizes cannot go back as they came. Only what goes out is
+        // judged: slots the device never filled do not.
+        const QVector<QByteArray>& items = requests.last().items;
+        if (s.op == Step::Write)
+            for (const QByteArray& item : items)
+                if (item.size() != items.first().size()) {
+                    m_notice = LoadStringFromID(4860).arg(paramTypeNumber(s.records->type()));
+                    then(PageResult::Failed);
+                    return;
+                }
+    }
     ex->run(this, requests, [this, steps, allOrNothing, then](const PageExchange::Replies& replies) {
         PageResult result = PageResult::Done;
         for (const ParamReply& reply : replies)
@@ -138,9 +167,12 @@ void RecordPage::runSteps(const QVector<Step>& steps, bool allOrNothing, std::fu
                 result = PageResult::Failed;
                 break;
             }
-        for (int i = 0; i < steps.size() && i < replies.size(); ++i)
+        for (int i = 0; i < steps.size() && i < replies.size(); ++i) {
             if (replies[i].skipped)
-                m_notice = LoadStringFromID(4859).arg(paramTypeNumber(steps[i].records->type()));
+                m_skipped.append(steps[i].records);
+            else if (steps[i].op == Step::Write && replies[i].result == 0)
+                m_wrote = true;
+        }
         if (!allOrNothing || result == PageResult::Done)
             for (int i = 0; i < steps.size(); ++i)
                 if (steps[i].op != Step::Write)
@@ -198,11 +230,13 @@ void RecordPage::disableUnreached()
 QString RecordPage::sizeNotice() const
 {
     QStringList notes;
+    QStringList types;
     for (const ParamRecords& r : m_records) {
         const QVector<ParamRecords::SizeNote>& n = r.sizeNotes();
         if (n.isEmpty())
             continue;
         const quint32 type = paramTypeNumber(r.type());
+        types << QString::number(type);
         if (n.size() > 1) {
             notes << LoadStringFromID(4858).arg(n.size()).arg(type).arg(n[0].layout).arg(n[0].came);
             continue;
@@ -212,6 +246,10 @@ QString RecordPage::sizeNotice() const
         else
             notes << LoadStringFromID(4857).arg(type).arg(n[0].came).arg(n[0].layout).arg(n[0].came - n[0].layout);
     }
+    // Several types in one line would not fit the status line: they are
+    // named together.
+    if (types.size() > 1)
+        return LoadStringFromID(4863).arg(types.join(QStringLiteral(", ")));
     return notes.join(QLatin1Char(' '));
 }
 

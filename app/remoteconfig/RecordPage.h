@@ -20,9 +20,12 @@
 //            notice() names it, nothing is written. Then checkBeforeSave();
 //            the shown row's controls are stored; every written type goes
 //            out in order, each record at the size it came. Queried records
-//            that never arrived are not written: the Save fails. A type the
-//            device answered with nothing (no block, no items) and that the
-//            page gave none is not written, and notice() says so.
+//            that never arrived are not written, nor a list whose items (of
+//            those that go out) are not all of one size: the Save fails and
+//            notice() says why. A type the device answered with nothing (no
+//            block, no items) and that the page gave none is not written,
+//            and notice() says so; a Save that wrote no type at all is no
+//            saved one (lastSaveWrote()).
 //   Channel  choosing a row stores the shown row's controls and shows the
 //            chosen row's bytes; a row outside the channel set is refused
 //            with a toast (text 1487, its number, text 1754), and so is
@@ -102,7 +105,9 @@ public:
     // What the page has to say after its last operation (a read, a Save, a
     // channel change) beyond its result, for the dialog's status line; ""
     // when nothing.
-    const QString& notice() const { return m_notice; }
+    QString notice() const override { return m_notice; }
+    // The last Save sent at least one record to the device.
+    bool lastSaveWrote() const override { return m_wrote; }
 
     RecordBinder& binder() { return m_binder; }
     const RecordBinder& binder() const { return m_binder; }
@@ -206,6 +211,18 @@ protected:
     // then(result): Failed when a step failed, else Done; the query replies
     // are taken into their records. Never calls then once the page is gone.
     void exchange(const QVector<Step>& steps, std::function<void(PageResult result)> then);
+    // Why the page refused its Save (or a row change) by a rule of its own,
+    // for the status line.
+    void setNotice(const QString& why) { m_notice = why; }
+    // A page whose Save does not run through startSave() calls this first:
+    // the words and the writes of its last Save start anew (its writes
+    // through exchange() count).
+    void saveStarts();
+    // The writes of a Save, the records as they are now (nothing stored
+    // from the controls, no rule run): for a page that sends back what it
+    // read again. Refused, with notice(), for records the page never read
+    // and for a list whose items are not of one size.
+    void writeRecords(Done done);
 
 private:
     void onChannelChosen(int position);
@@ -230,5 +247,8 @@ private:
     bool m_rebuildOnDefault = false;
     bool m_defaultsEdit = true;
     QString m_notice;
+    bool m_wrote = false; // the last Save sent a record
+    // The written types of the last exchange that had nothing to send.
+    QVector<const ParamRecords*> m_skipped;
     QVector<QWidget*> m_unreached; // controls the toolkit disabled
 };

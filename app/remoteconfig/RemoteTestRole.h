@@ -4,8 +4,9 @@
 // request and keeps the device's answer; its role says what the status line
 // shows around the start and how the answer reads (RemoteTestScript). The
 // body drives every test alike: it announces the start, reports what came of
-// it, shows the answer once the page says it has arrived (SaveEnableEvent)
-// and stops what still runs before the pages go.
+// it, shows the answer once the page says it has arrived (TestAnswerEvent,
+// which is no edit: it offers no Save) and stops what still runs before the
+// pages go.
 //
 // A page that carries tests implements RemoteTestPage beside ParamDlg and
 // lists one RemoteTestRole per test it offers:
@@ -33,7 +34,7 @@ struct RemoteDeviceFacts;
 // What a page keeps of one test. The page sets pending and running when it
 // sends the request (clearing running again if it could not go out), and
 // the answer fields when the answer arrives (every answer sets type and
-// length: a page's edit posts SaveEnableEvent too, and an answer without
+// length: a page's edit shows pending answers too, and an answer without
 // them reads as "none yet"); its stop clears running. The body clears
 // pending when the start is refused and when it shows the answer.
 struct RemoteTestAnswer
@@ -50,7 +51,7 @@ struct RemoteTestAnswer
     // Disk format: the final answer's result, 0 succeeded, 1 failed.
     int formatResult = 0;
 
-    // Nothing has arrived yet: the page posted SaveEnableEvent for an edit
+    // Nothing has arrived yet: an edit of the page looked for its answer
     // while its test was still pending.
     bool none() const { return text.isEmpty() && length == 0 && type == 0; }
 };
@@ -98,7 +99,7 @@ struct RemoteTestScript
     // The button takes nothing from the start until a refusal or the answer.
     bool holdsButton = false;
     // The page keeps waiting until an answer event: an edit meanwhile (which
-    // also posts SaveEnableEvent) shows nothing.
+    // also looks for answers) shows nothing.
     bool waitsForAnswer = false;
     // How the answer reads; null for a test whose answer the dialog does not
     // show.

@@ -462,9 +462,17 @@ PageResult GeneralPage::checkBeforeSave()
     }
     // The record counts years from 2000: an earlier one (which edition
     // FOZMAR's editors accept) would go out as a huge year.
-    if (!GeneralRules::yearFits(dateEdit->date())
-        || (dateRule() && (!GeneralRules::yearFits(dateStart->date()) || !GeneralRules::yearFits(dateEnd->date()))))
+    const std::pair<DateEdit*, int> dates[] = {{dateEdit, 128}, {dateStart, 140}, {dateEnd, 141}};
+    for (const auto& [date, label] : dates) {
+        if ((date != dateEdit && !dateRule()) || GeneralRules::yearFits(date->date()))
+            continue;
+        QString name = LoadStringFromID(label).trimmed();
+        while (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        setNotice(LoadStringFromID(4854).arg(name));
+        date->setFocus(Qt::OtherFocusReason);
         return PageResult::Failed;
+    }
     return PageResult::Done;
 }
 

@@ -305,5 +305,5 @@ void HDDPage::customEvent(QEvent* event)
     m_answer.formatResult = r.state == HddRules::Reply::Finished ? 0 : 1;
     m_answer.type = FormatType;
     m_answer.length = int(reply->length());
-    postSaveEnable();
+    postTestAnswer();
 }

@@ -459,5 +459,5 @@ void MaintainPage::customEvent(QEvent* event)
         m_answer.type = quint16(m_lastType);
         m_answer.length = 0;
     }
-    postSaveEnable();
+    postTestAnswer();
 }

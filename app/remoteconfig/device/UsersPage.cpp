@@ -532,8 +532,12 @@ bool UsersPage::SelectCtrlsDataChange(int row)
     const int refusal = UserRules::storeRefusal(e, d);
     if (refusal > 0)
         Msg() << LoadStringFromID(refusal);
-    if (refusal != 0)
+    if (refusal != 0) {
+        // The name's refusal has no box of its own (the name field said so
+        // as it was typed): the status line says it.
+        setNotice(LoadStringFromID(refusal > 0 ? refusal : e.name.isEmpty() ? 742 : 744));
         return false;
+    }
     if (UserRules::classThreeRules(d) && e.name != kAdmin)
         oldPassword->setEnabled(false);
     binder().store(row);
@@ -596,6 +600,7 @@ bool UsersPage::normalCustomSaveParam()
 
 void UsersPage::startSave(Done done)
 {
+    saveStarts();
     if (!m_users.loaded()) {
         done(PageResult::Failed);
         return;

@@ -205,7 +205,7 @@ void RemoteSetWidget::showQueryResult(int index)
         // stays in the line.
         setStatus(QString());
     } else if (queryResult == PageResult::Done) {
-        setStatus(LoadStringFromID(648) + ' ' + caption + ' ' + LoadStringFromID(649));
+        setStatus(withNotice(LoadStringFromID(648) + ' ' + caption + ' ' + LoadStringFromID(649), page(index)));
         queryShownAgain = true;
     } else if (queryResult == PageResult::Failed) {
         setStatus(failureText(LoadStringFromID(648) + ' ' + caption, page(index)));
@@ -220,6 +220,10 @@ void RemoteSetWidget::clickButton(int index)
     m_buttons->checkOnly(index == RemotePageCatalog::UsersPage ? pageButton(index) : m_clickSource);
     m_toolbar->showFor(index, m_settings && m_settings->bool_support_company_Brelvane);
     saveButton()->setEnabled(m_edits.edited(index));
+    // Save All is offered only while it has a page to write (a search
+    // meanwhile may have left it offered), unless one is ending.
+    if (!m_saves->ending())
+        saveAllButton()->setEnabled(m_saves->saveAllPending());
     m_pages->show(index);
 
     if (m_pages->needsQuery(index)) {
@@ -313,13 +317,26 @@ QString RemoteSetWidget::failureText(const QString& action, ParamDlg* failed) co
 void RemoteSetWidget::setStatus(const QString& text)
 {
     statusLabel()->setText(text);
+    // Whatever does not fit the line's two rows is read under the pointer.
+    statusLabel()->setToolTip(text);
+}
+
+QString RemoteSetWidget::withNotice(const QString& done, const ParamDlg* read) const
+{
+    // What came of a read that the page has more to say about: the page's
+    // words tell that it was read.
+    const QString notice = read ? read->notice() : QString();
+    return notice.isEmpty() ? done : notice;
 }
 
 void RemoteSetWidget::customEvent(QEvent* event)
 {
-    if (event->type() != DialogEdits::SaveEnableEvent)
+    const QEvent::Type type = event->type();
+    if (type != DialogEdits::SaveEnableEvent && type != DialogEdits::TestAnswerEvent)
         return;
-    setSaveButtons(true, m_saves->saveAllOffered());
+    // A test's answer is shown, but offers no Save: a test is no edit.
+    if (type == DialogEdits::SaveEnableEvent)
+        setSaveButtons(true, m_saves->saveAllPending());
     m_tests->showAnswers();
 }
 
@@ -408,7 +425,7 @@ void RemoteSetWidget::brush()
         } else {
             m_edits.setEdited(index, false);
             m_pages->setNeedsQuery(index, false);
-            setStatus(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(649));
+            setStatus(withNotice(LoadStringFromID(612) + ' ' + pageName + ' ' + LoadStringFromID(649), current));
             saveButton()->setEnabled(false);
             if (!m_saves->saveAllPending())
                 saveAllButton()->setEnabled(false);
@@ -423,7 +440,12 @@ void RemoteSetWidget::defaultParameter()
         return;
     if (ParamDlg* current = page(currentIndex()))
         m_wait->run(current, DeviceWait::Op::QueryDefault, LoadStringFromID(871) + QStringLiteral(", ") + LoadStringFromID(652),
-                  [](PageResult) {});
+                    [this, current](PageResult result) {
+                        // The line stays as it was, unless the factory
+                        // records came at sizes the page does not know.
+                        if (result == PageResult::Done && !current->notice().isEmpty())
+                            setStatus(current->notice());
+                    });
 }
 
 void RemoteSetWidget::stopPreview()

@@ -24,6 +24,7 @@
 #include "DialogEdits.h"
 #include "DialogQuestions.h"
 #include "DialogToolbar.h"
+#include "NotedQuestions.h"
 #include "PageButtons.h"
 #include "PageHost.h"
 #include "PageResult.h"
@@ -74,8 +75,8 @@ public:
     // The questions the dialog and its pages put to the operator: the
     // dialog's boxes, unless a test put its own in their place before the
     // pages that ask were made (null puts the boxes back).
-    PageQuestions& questions() override { return *m_questions; }
-    void setQuestions(PageQuestions* questions) { m_questions = questions ? questions : &m_boxes; }
+    PageQuestions& questions() override { return m_questions; }
+    void setQuestions(PageQuestions* questions) { m_questions.setAnswering(questions ? questions : &m_boxes); }
 
     // Builds the section tree for the device.
     void listWidgetInit();
@@ -161,16 +162,21 @@ private:
     bool refusesSaveAll() override;
     void runSave(ParamDlg* page, const QString& waitText, std::function<void(PageResult)> then) override;
     TQRequestOutcome lastOutcome() const override { return m_wait->lastOutcome(); }
+    int toldCount() const override { return m_questions.count(); }
+    QString lastTold() const override { return m_questions.last(); }
     // What the wait asks of the dialog besides.
     void setBusy(bool busy) override;
     QString statusText() const override;
     void showAgain() override { clickButton(std::max(currentIndex(), 0)); }
     // The action's failure as the status line says it.
     QString failureText(const QString& action, ParamDlg* page) const;
+    // What the status line says of a read that succeeded: `done`, or what
+    // the page has to say of what it read.
+    QString withNotice(const QString& done, const ParamDlg* read) const;
 
     TQAppSettings* m_settings;
     DialogQuestions m_boxes;
-    PageQuestions* m_questions = &m_boxes;
+    NotedQuestions m_questions{&m_boxes};
     _SERVER_INFO_* m_serverInfo;
     DialogEdits m_edits;
     SaveQueue* m_saves;

@@ -65,9 +65,9 @@ void RemoteTestDriver::showAnswers()
         RemoteTestAnswer& a = role->answer();
         if (!role->script().answer || !a.pending)
             continue;
-        // An edit posts SaveEnableEvent too: a test whose answer has not
-        // come yet keeps waiting for it (the page clears running when any
-        // answer event arrives).
+        // An edit looks for answers too: a test whose answer has not come
+        // yet keeps waiting for it (the page clears running when any answer
+        // event arrives).
         if (role->script().waitsForAnswer && a.running && a.none())
             continue;
         a.pending = false;

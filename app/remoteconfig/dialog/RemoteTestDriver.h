@@ -1,5 +1,5 @@
 // The device-side tests of the configuration dialog's pages: the pages' test
-// buttons, the answers the pages report with SaveEnableEvent, and stopping
+// buttons, the answers the pages report with TestAnswerEvent, and stopping
 // what still runs when the dialog closes. Every test is driven alike; what
 // the status line says of each is its role's script.
 //

@@ -54,20 +54,29 @@ void SaveQueue::save()
         m_saveDone = false;
         m_saveResult = PageResult::Failed;
         m_dialog.setSaveButtons(true, true);
-        m_dialog.setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650));
+        m_dialog.setStatus(LoadStringFromID(613) + ' ' + LoadStringFromID(650) + ' ' + LoadStringFromID(4862));
         return;
     }
     const QString waitText = LoadStringFromID(613) + ' ' + m_pageName + QStringLiteral(", ") + LoadStringFromID(652);
-    m_dialog.runSave(current, waitText, [this, index, current](PageResult result) {
+    const int told = m_dialog.toldCount();
+    m_dialog.runSave(current, waitText, [this, index, current, told](PageResult result) {
         m_saveResult = result;
-        const QString outcome = current->saveOutcome(result);
+        const QString said = wordsOf(current, result, told);
         if (m_saveResult == PageResult::Done) {
             // The device holds what the page held: an edit made from here on
             // (the page takes input again while the status line still says
             // the save is on its way) is a new one, and stays one.
             m_dialog.edits().setEdited(index, false);
+            if (!current->lastSaveWrote()) {
+                // Nothing of the page went to the device, or the device's
+                // own records went back: never "saved", and at once.
+                m_saveDone = false;
+                m_dialog.setSaveButtons(m_dialog.edits().edited(index), saveAllPending());
+                m_dialog.setStatus(said.isEmpty() ? LoadStringFromID(4865) : said);
+                return;
+            }
             m_saveDone = true;
-            m_saveOutcome = outcome;
+            m_saveOutcome = said;
             m_dialog.setStatus(LoadStringFromID(613) + ' ' + m_pageName + ' ' + LoadStringFromID(651)
                                + QStringLiteral(", ") + LoadStringFromID(652));
             m_saveTimer->start(SaveTimerMs);
@@ -75,10 +84,33 @@ void SaveQueue::save()
             m_saveDone = true;
         } else {
             m_saveDone = false;
-            m_dialog.setSaveButtons(true, saveAllOffered());
-            m_dialog.setStatus(outcome.isEmpty() ? failureText(LoadStringFromID(613), m_dialog.page(index)) : outcome);
+            m_dialog.setSaveButtons(true, saveAllPending());
+            m_dialog.setStatus(said.isEmpty() ? failureText(LoadStringFromID(613), current) : said);
         }
     });
+}
+
+QString SaveQueue::wordsOf(ParamDlg* page, PageResult result, int told) const
+{
+    const QString own = page->saveOutcome(result);
+    if (result != PageResult::Done && result != PageResult::Stopped) {
+        if (!own.isEmpty())
+            return own;
+        // Refused by the page before anything went out, in its notice or
+        // in a box: the device said nothing, the page says why.
+        QString why = page->notice();
+        if (why.isEmpty() && m_dialog.toldCount() > told)
+            why = m_dialog.lastTold();
+        if (why.isEmpty())
+            return {};
+        if (m_dialog.lastOutcome().kind == TQRequestOutcome::None)
+            return LoadStringFromID(613) + ' ' + LoadStringFromID(650) + ' ' + why;
+        return failureText(LoadStringFromID(613), page) + ' ' + why;
+    }
+    const QString notice = page->notice();
+    if (own.isEmpty() || notice.isEmpty())
+        return own.isEmpty() ? notice : own;
+    return own + ' ' + notice;
 }
 
 void SaveQueue::saveEnded()
@@ -115,12 +147,19 @@ void SaveQueue::saveAll()
     m_dialog.setStatus(LoadStringFromID(614) + QStringLiteral(", ") + LoadStringFromID(652));
     m_saveAllOutcome = {};
     m_saveAllRight = true;
+    m_saveAllNotes.clear();
+    m_saveAllWrote = 0;
+    m_saveAllShort = false;
     QVector<int> indices;
     for (int i = 0; i < m_pageCount; ++i) {
         ParamDlg* p = m_dialog.page(i);
+        if (!edits.edited(i) || !p || !p->savedWithAll())
+            continue;
         // A page whose last query failed keeps its mark: its controls do not
         // hold the device's values.
-        if (edits.edited(i) && p && p->savedWithAll() && !m_dialog.needsQuery(i))
+        if (m_dialog.needsQuery(i))
+            m_saveAllNotes << p->pageName() + QStringLiteral(": ") + LoadStringFromID(4862);
+        else
             indices.append(i);
     }
     saveNext(indices);
@@ -133,13 +172,34 @@ void SaveQueue::saveNext(QVector<int> indices)
         return;
     }
     const int index = indices.takeFirst();
+    const int told = m_dialog.toldCount();
     m_dialog.runSave(m_dialog.page(index), LoadStringFromID(614) + QStringLiteral(", ") + LoadStringFromID(652),
-                     [this, index, indices](PageResult result) {
+                     [this, index, indices, told](PageResult result) {
+                         ParamDlg* page = m_dialog.page(index);
+                         const QString name = page->pageName() + QStringLiteral(": ");
                          if (result == PageResult::Done) {
                              m_dialog.edits().setEdited(index, false);
-                         } else if (m_dialog.lastOutcome().kind != TQRequestOutcome::None) {
-                             m_saveAllOutcome = m_dialog.lastOutcome();
-                             m_saveAllRight = m_dialog.page(index)->HaveParametersRight();
+                             const QString said = wordsOf(page, result, told);
+                             if (!page->lastSaveWrote()) {
+                                 m_saveAllShort = true;
+                                 m_saveAllNotes << name + (said.isEmpty() ? LoadStringFromID(4865) : said);
+                             } else {
+                                 ++m_saveAllWrote;
+                                 if (!said.isEmpty())
+                                     m_saveAllNotes << name + said;
+                             }
+                         } else if (result != PageResult::Stopped) {
+                             if (m_dialog.lastOutcome().kind != TQRequestOutcome::None) {
+                                 m_saveAllOutcome = m_dialog.lastOutcome();
+                                 m_saveAllRight = page->HaveParametersRight();
+                             }
+                             QString why = page->saveOutcome(result);
+                             if (why.isEmpty())
+                                 why = page->notice();
+                             if (why.isEmpty() && m_dialog.toldCount() > told)
+                                 why = m_dialog.lastTold();
+                             if (!why.isEmpty())
+                                 m_saveAllNotes << name + why;
                          }
                          saveNext(indices);
                      });
@@ -148,14 +208,28 @@ void SaveQueue::saveNext(QVector<int> indices)
 void SaveQueue::saveAllEnded()
 {
     m_saveAllTimer->stop();
+    // What each page had to say, after the line's own words.
+    const auto with = [this](const QString& words) {
+        return m_saveAllNotes.isEmpty() ? words : words + ' ' + m_saveAllNotes.join(QLatin1Char(' '));
+    };
     if (!saveAllPending()) {
-        m_dialog.setStatus(LoadStringFromID(614) + ' ' + LoadStringFromID(649));
+        if (m_saveAllShort)
+            m_dialog.setStatus(with(LoadStringFromID(614) + ' ' + LoadStringFromID(650)));
+        else if (m_saveAllWrote == 0 && m_saveAllNotes.isEmpty())
+            m_dialog.setStatus(LoadStringFromID(4864));
+        else
+            m_dialog.setStatus(with(LoadStringFromID(614) + ' ' + LoadStringFromID(649)));
         // The page shown may be one Save All passed by, its edits kept.
         m_dialog.setSaveButtons(m_dialog.edits().edited(m_dialog.currentIndex()), false);
         return;
     }
-    m_dialog.setStatus(RemoteFailure::text(LoadStringFromID(614), m_saveAllOutcome, m_saveAllRight));
+    m_dialog.setStatus(with(RemoteFailure::text(LoadStringFromID(614), m_saveAllOutcome, m_saveAllRight)));
     m_dialog.setSaveButtons(m_dialog.edits().edited(m_dialog.currentIndex()), true);
+}
+
+bool SaveQueue::ending() const
+{
+    return m_saveTimer->isActive() || m_saveAllTimer->isActive();
 }
 
 bool SaveQueue::saveAllPending() const
@@ -169,7 +243,3 @@ bool SaveQueue::saveAllPending() const
     return false;
 }
 
-bool SaveQueue::saveAllOffered() const
-{
-    return !m_dialog.edits().anyEdited() || saveAllPending();
-}

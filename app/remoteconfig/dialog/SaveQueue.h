@@ -10,6 +10,12 @@
 // and when the dialog refuses the users page as entered. A page whose read
 // failed keeps its edit mark through Save All.
 //
+// The status line never says saved for a Save that wrote nothing of the
+// page (ParamDlg::lastSaveWrote), and says what the page had to say
+// (ParamDlg::saveOutcome, ParamDlg::notice): why a Save failed, what the
+// device sent nothing of. Save All ends with each page's words after its
+// own, and says so when there was nothing to save.
+//
 // The dialog owns the queue and is its Dialog: the pages, their edits, the
 // status line, the two buttons and the device's exchange.
 #pragma once
@@ -20,6 +26,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -56,6 +63,11 @@ public:
         virtual void runSave(ParamDlg* page, const QString& waitText, std::function<void(PageResult)> then) = 0;
         // What the device's exchange of the last action came to.
         virtual TQRequestOutcome lastOutcome() const = 0;
+        // How many notices and questions the pages put to the operator so
+        // far, and the last one's text: a page that refused a Save in a
+        // box said why there.
+        virtual int toldCount() const = 0;
+        virtual QString lastTold() const = 0;
     };
 
     SaveQueue(Dialog& dialog, int pageCount, QObject* parent);
@@ -63,11 +75,11 @@ public:
     // The toolbar's Save and Save All.
     void save();
     void saveAll();
-    // A page Save All would write has edits.
+    // A page Save All would write has edits: Save All is offered only then.
     bool saveAllPending() const;
-    // Save All after an edit or a test's answer: refused only when every
-    // page with edits is one Save All passes by.
-    bool saveAllOffered() const;
+    // A Save or Save All has ended and its outcome is not up yet: the two
+    // buttons wait for it.
+    bool ending() const;
 
 private:
     void saveEnded();
@@ -75,6 +87,10 @@ private:
     void saveAllEnded();
     // The action's failure as the status line says it.
     QString failureText(const QString& action, ParamDlg* page) const;
+    // What the page says of its Save that ended with result: its own words
+    // and its notice; a refusal before anything went out says why, also
+    // one the page said in a box since `told` notices and questions.
+    QString wordsOf(ParamDlg* page, PageResult result, int told) const;
 
     Dialog& m_dialog;
     const int m_pageCount;
@@ -88,4 +104,7 @@ private:
     // why it failed.
     TQRequestOutcome m_saveAllOutcome;
     bool m_saveAllRight = true;
+    QStringList m_saveAllNotes; // each page's words, "name: words"
+    int m_saveAllWrote = 0;     // pages whose Save wrote what they held
+    bool m_saveAllShort = false; // a page's Save ended without writing its edits
 };

@@ -208,5 +208,5 @@ void CloudEmailPage::customEvent(QEvent* event)
         return;
     }
     if (m_test->take(*static_cast<QAlaramEvent*>(event)))
-        postSaveEnable();
+        postTestAnswer();
 }

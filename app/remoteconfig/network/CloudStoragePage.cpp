@@ -244,7 +244,7 @@ void CloudStoragePage::SendUpgradeRequest()
     QPointer<CloudStoragePage> self(this);
     m_test->send(CloudRules::UpgradeType, CloudRules::upgradeRequest(2), TestTimeoutMs, [self](int sent) {
         if (self && sent != 0)
-            self->postSaveEnable();
+            self->postTestAnswer();
     });
 }
 
@@ -275,5 +275,5 @@ void CloudStoragePage::customEvent(QEvent* event)
             Msg() << LoadStringFromID(step.toast);
     }
     if (self)
-        postSaveEnable();
+        postTestAnswer();
 }

@@ -465,7 +465,7 @@ void DDNSPage::getIdNotGiven()
     a.code = -1;
     a.length = 0;
     a.text.clear();
-    postSaveEnable();
+    postTestAnswer();
 }
 
 void DDNSPage::DDNSStopTest()
@@ -514,5 +514,5 @@ void DDNSPage::customEvent(QEvent* event)
             host->setText(m_getId->answer().text);
         m_idTextFresh = false;
     }
-    postSaveEnable();
+    postTestAnswer();
 }

@@ -374,5 +374,5 @@ void EmailPage::customEvent(QEvent* event)
         return;
     }
     if (m_test && m_test->take(*static_cast<QAlaramEvent*>(event)))
-        postSaveEnable();
+        postTestAnswer();
 }

@@ -205,5 +205,5 @@ void FTPPage::customEvent(QEvent* event)
         return;
     }
     if (m_test->take(*static_cast<QAlaramEvent*>(event)))
-        postSaveEnable();
+        postTestAnswer();
 }

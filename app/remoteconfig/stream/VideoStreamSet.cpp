@@ -115,6 +115,18 @@ int VideoStreamSet::shownPageIndex() const
     return index < 0 ? pageIndex() : index;
 }
 
+QString VideoStreamSet::notice() const
+{
+    const ParamDlg* page = currentPage();
+    return page ? page->notice() : QString();
+}
+
+bool VideoStreamSet::lastSaveWrote() const
+{
+    const ParamDlg* page = currentPage();
+    return !page || page->lastSaveWrote();
+}
+
 void VideoStreamSet::forward(Done done, void (ParamDlg::*op)(Done))
 {
     if (!m_body) {

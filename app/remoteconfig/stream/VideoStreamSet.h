@@ -34,6 +34,9 @@ public:
     void startQueryDefault(Done done) override { done(PageResult::Done); }
     void startSave(Done done) override;
     int shownPageIndex() const override;
+    // What the tab shown, which the operations run on, had to say.
+    QString notice() const override;
+    bool lastSaveWrote() const override;
 
     // The page the tab stack shows: its index, -1 for none.
     int currentTab() const;

@@ -70,6 +70,8 @@ public:
     {
         return result == PageResult::Done ? savedWords : failedWords;
     }
+    QString notice() const override { return said; }
+    bool lastSaveWrote() const override { return wrote; }
     bool hasPreview() const override { return withPreview; }
     bool previewRunning() const override { return running; }
     void startPreview() override
@@ -90,6 +92,8 @@ public:
     int queries = 0, defaults = 0, saves = 0, inits = 0;
     bool withAll = true;
     QString savedWords, failedWords; // the page's own words after a Save
+    QString said;                    // its notice
+    bool wrote = true;               // its Save wrote what it held
     bool withPreview = false, running = false;
     int previewStarts = 0, previewStops = 0;
     int* stopsSeen = nullptr; // counts the stops also past the page's end

@@ -212,6 +212,8 @@ private slots:
     void pageWordsItsOwnSave();
     void refresh();
     void defaults();
+    void readsSayWhatThePageSaid();
+    void aTestsAnswerIsNoEdit();
     void passwordRefusal_data();
     void passwordRefusal();
     void saveAllBringsTheUsersPageForward();
@@ -345,8 +347,7 @@ void TestRemoteDialog::opensWithTheFirstPage()
     QCOMPARE(page(first)->inits, 1);
     QCOMPARE(page(first)->pServerInfo->handle, m_device->devConnection());
     QVERIFY(page(first)->online());
-    // The page asks the operator through the dialog's boxes.
-    QVERIFY(dynamic_cast<DialogQuestions*>(&page(first)->questions()));
+    // The page asks the operator through the dialog.
     QCOMPARE(&page(first)->questions(), &body->questions());
     QVERIFY(page(first)->pServerInfo == body->serverInfo());
     QCOMPARE(body->serverInfo()->userName, QStringLiteral("admin"));
@@ -686,6 +687,48 @@ void TestRemoteDialog::defaults()
     QVERIFY(!m_dialog->body()->saveButton()->isEnabled());
 }
 
+// A read whose page has more to say (records of a size it does not know)
+// puts the page's words up in place of the plain success, a Default too.
+void TestRemoteDialog::readsSayWhatThePageSaid()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    page(6)->said = QStringLiteral("Record 516 came short");
+    body->refreshButton()->click();
+    QCOMPARE(status(), QStringLiteral("Record 516 came short"));
+    QCOMPARE(body->statusLabel()->toolTip(), status());
+    body->statusLabel()->setText(QString());
+    body->defaultButton()->click();
+    QCOMPARE(status(), QStringLiteral("Record 516 came short"));
+    page(6)->said.clear();
+    body->refreshButton()->click();
+    QCOMPARE(status(), QStringLiteral("t612 NetworkPage t649"));
+}
+
+// A device-side test's answer is shown, but offers neither Save nor Save
+// All; an edit offers Save All only while some page has edits Save All
+// writes, and a page shown afterwards sets it by them too.
+void TestRemoteDialog::aTestsAnswerIsNoEdit()
+{
+    m_dialog = open(dvr());
+    RemoteSetWidget* body = m_dialog->body();
+    show(6);
+    page(6)->postTestAnswer();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!body->saveButton()->isEnabled());
+    QVERIFY(!body->saveAllButton()->isEnabled());
+    edit(6);
+    QVERIFY(body->saveButton()->isEnabled());
+    QVERIFY(body->saveAllButton()->isEnabled());
+    // The page's edits went away without a Save (a search that writes its
+    // condition clears them): the next page shown offers no Save All.
+    edits().setEdited(6, false);
+    show(17);
+    QVERIFY(!body->saveButton()->isEnabled());
+    QVERIFY(!body->saveAllButton()->isEnabled());
+}
+
 void TestRemoteDialog::passwordRefusal_data()
 {
     QTest::addColumn<bool>("yes");
@@ -829,14 +872,14 @@ void TestRemoteDialog::pageWithAFailedQueryIsNotSaved()
     edit(17);
     body->paramSetSlot();
     QCOMPARE(page(17)->saves, 0);
-    QCOMPARE(status(), QStringLiteral("t613 t650"));
+    QCOMPARE(status(), QStringLiteral("t613 t650 t4862"));
     QVERIFY(body->saveButton()->isEnabled());
 
     edit(6);
     body->allParamSetSlot();
     QCOMPARE(page(6)->saves, 1);
     QCOMPARE(page(17)->saves, 0);
-    QTRY_COMPARE(status(), QStringLiteral("t614 t650"));
+    QTRY_COMPARE(status(), QStringLiteral("t614 t650 HDDPage: t4862"));
     QVERIFY(edits().edited(17));
 
     // Once a query succeeded it is saved again.

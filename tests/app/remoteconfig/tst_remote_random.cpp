@@ -3,9 +3,12 @@
 // changes nothing and clicks Save. Nothing may crash or overflow (the
 // sanitizer build runs this). Of records of the page's layout, every byte the
 // device gets back is the one it sent, but for those the page's own rules
-// write on every store; each page takes several seeds. Records cut short or
-// grown past their layout take one seed and are here for the sanitizer: what
-// such records write back is the business of the pages' own tests.
+// write on every store; each page takes several seeds. The device then sends
+// its records as another firmware does (cut to half, to their size word,
+// grown, lists of unlike items; one seed each): no page refuses a Save of
+// records all of one size, no Save that wrote nothing says it saved, and a
+// failed Save says why. What such records write back byte by byte is the
+// business of the pages' own tests.
 #include "PageRoundTrip.h"
 
 #include <AlarmPages.h>
@@ -53,6 +56,25 @@ public:
 private:
     QTimer m_timer;
 };
+
+// What the status line said of an untouched Save, held against what the
+// device took: "" when it holds, else the fault.
+QString saidWhatItDid(const pagetest::PageRoundTrip& trip, Shape shape, const QString& page)
+{
+    const QString status = trip.saveStatus();
+    const QString said = page + QStringLiteral(": the status line says \"%1\"").arg(status);
+    // "Save ... sent, waiting for the device", or "... succeeded."
+    const bool saved = status.contains(QStringLiteral("t651")) || status.contains(QStringLiteral("t649"));
+    if (!trip.saveWrote() && saved)
+        return said + QStringLiteral(", but nothing was written");
+    if (status == QStringLiteral("t613 t650"))
+        return said + QStringLiteral(": a failure that does not say why");
+    // Records of unlike sizes are refused, saying so; records all of one
+    // size never are.
+    if (shape != Shape::Unlike && status.contains(QStringLiteral("t4860")))
+        return said + QStringLiteral(", of records all of one size");
+    return {};
+}
 
 } // namespace
 
@@ -102,12 +124,11 @@ void TestRemoteRandom::untouchedSaveOfRandomRecords_data()
         Shape shape;
         int seeds;
     } shapes[] = {
-        {"as laid out", Shape::AsLaidOut, 3},
-        // The page's rules may keep or drop what does not fit a record of
-        // another size; these rows ask that nothing overflows on the way.
+        {"as laid out", Shape::AsStored, 3},
         {"half", Shape::Half, 1},
         {"size word only", Shape::SizeWordOnly, 1},
         {"grown", Shape::Grown, 1},
+        {"unlike items", Shape::Unlike, 1},
     };
     for (const char* preset : {"dvr", "nvr", "hybrid", "camera", "ipc", "class1"})
         for (const auto& s : shapes)
@@ -158,14 +179,17 @@ void TestRemoteRandom::untouchedSaveOfRandomRecords()
                                      .arg(index)
                                      .arg(seed, 0, 16);
             const QString differs = trip.untouchedSave();
-            const bool ended = !differs.startsWith(QStringLiteral("Save is not offered"))
-                               && !differs.startsWith(QStringLiteral("the save did not end"));
-            if (!differs.isEmpty() && (shape == Shape::AsLaidOut || !ended))
+            const bool offered = !differs.startsWith(QStringLiteral("Save is not offered"));
+            const bool ended = offered && !differs.startsWith(QStringLiteral("the save did not end"));
+            if (!differs.isEmpty() && (shape == Shape::AsStored || !ended))
                 faults << page + QStringLiteral(": ") + differs;
+            if (ended)
+                faults << saidWhatItDid(trip, shape, page);
             ++saved;
         }
     }
     qInfo().noquote() << QTest::currentDataTag() << ":" << saved << "untouched saves";
+    faults.removeAll(QString());
     QVERIFY2(saved > 0, "no page loaded");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }

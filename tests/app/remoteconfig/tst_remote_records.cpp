@@ -60,6 +60,7 @@ private slots:
     void recordsOfAnotherSize();
     void nothingCameNothingWritten();
     void unlikeItemSizesAreNotSent();
+    void recordsThePageAddsTakeTheDevicesSize();
     void newLoginNewHandle();
 
 private:
@@ -393,6 +394,37 @@ void TestRemoteRecords::unlikeItemSizesAreNotSent()
     QCOMPARE(r.itemCame(1), kItem + 8);
     QCOMPARE(exchange({r.write()}).value(0).result, 1);
     QVERIFY(m_sim->device(0).params().writes().empty());
+}
+
+void TestRemoteRecords::recordsThePageAddsTakeTheDevicesSize()
+{
+    // A device whose items are half the layout: an item the page adds to its
+    // list, and a blank slot of its whole table, are of the device's size,
+    // so that the list goes back as one list and the device takes it.
+    QVERIFY(start({seedOf(2)}));
+    m_sim->device(0).faults().setRecordShape(devsim::RecordShape::Half);
+    ParamRecords list(kType, ParamRecords::list(kItem, kBlock));
+    list.take(exchange({list.query(false)}).value(0));
+    QVERIFY(list.append());
+    QCOMPARE(list.itemCame(2), kItem / 2);
+    QCOMPARE(list.item(2)->size(), kItem);
+    QCOMPARE(RecordBytes::u32(*list.item(2), 0), quint32(kItem / 2));
+    QCOMPARE(exchange({list.write()}).value(0).result, 0);
+    auto writes = m_sim->device(0).params().writes();
+    QCOMPARE(writes.back().items.size(), size_t(3));
+    for (const devsim::Bytes& item : writes.back().items)
+        QCOMPARE(int(item.size()), kItem / 2);
+
+    ParamRecords table(kType, ParamRecords::fixed(kItem, 4));
+    table.setWholeSlots(true);
+    table.take(exchange({table.query(false)}).value(0));
+    for (int n = 0; n < 4; ++n)
+        QCOMPARE(table.itemCame(n), kItem / 2);
+    QCOMPARE(exchange({table.write()}).value(0).result, 0);
+    writes = m_sim->device(0).params().writes();
+    QCOMPARE(writes.back().items.size(), size_t(4));
+    for (const devsim::Bytes& item : writes.back().items)
+        QCOMPARE(int(item.size()), kItem / 2);
 }
 
 void TestRemoteRecords::newLoginNewHandle()

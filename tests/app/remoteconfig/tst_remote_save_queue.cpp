@@ -46,9 +46,14 @@ public:
         waits << waitText;
         auto* fake = static_cast<FakePage*>(p);
         outcome = fake->setResult == PageResult::Failed ? failure : TQRequestOutcome{};
+        // The page's Save puts up its box, if any, before it ends.
+        if (!boxSays.isEmpty())
+            told << boxSays;
         then(fake->save());
     }
     TQRequestOutcome lastOutcome() const override { return outcome; }
+    int toldCount() const override { return told.size(); }
+    QString lastTold() const override { return told.isEmpty() ? QString() : told.last(); }
 
     _SERVER_INFO_ info;
     QMap<int, FakePage*> pages;
@@ -59,6 +64,8 @@ public:
     QPair<bool, bool> buttons{false, false};
     QList<int> saved;
     QStringList waits;
+    QStringList told; // what pages told the operator in boxes
+    QString boxSays;  // what a page's Save tells the operator in a box
     TQRequestOutcome failure, outcome;
 
 private:
@@ -80,6 +87,8 @@ private slots:
     void saveOutcome();
     void saveAllGoesPageByPage();
     void saveAllFailureSaysWhy();
+    void saveAllSaysWhatEachPageDid();
+    void refusedInABoxSaysWhy();
 
 private:
     std::unique_ptr<NumberedTexts> m_texts;
@@ -96,7 +105,7 @@ void TestRemoteSaveQueue::refusedSave_data()
     QTest::newRow("no page shown") << "no page" << "before" << true;
     QTest::newRow("users page refused by the dialog") << "users" << "before" << true;
     QTest::newRow("without the parameter right") << "no right" << "t1482" << true;
-    QTest::newRow("its last read failed") << "unread" << "t613 t650" << true;
+    QTest::newRow("its last read failed, which it says") << "unread" << "t613 t650 t4862" << true;
 }
 
 void TestRemoteSaveQueue::refusedSave()
@@ -130,18 +139,31 @@ void TestRemoteSaveQueue::saveOutcome_data()
     QTest::addColumn<bool>("markCleared");
     QTest::addColumn<bool>("save");
     QTest::addColumn<bool>("saveAll");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("wrote");
     // Saved, the buttons wait for the timer: then the page shown has no
     // edits left, and page 20's are no reason for Save All.
     QTest::newRow("saved") << int(PageResult::Done) << "" << "t613 Fake t651, t652" << "t613 t649" << true << false
-                           << false;
+                           << false << "" << true;
     QTest::newRow("saved, in the page's words") << int(PageResult::Done) << "Restarting" << "t613 Fake t651, t652"
-                                                << "Restarting" << true << false << false;
+                                                << "Restarting" << true << false << false << "" << true;
+    QTest::newRow("saved, a type left out") << int(PageResult::Done) << "" << "t613 Fake t651, t652"
+                                            << "Saved, but none of 517" << true << false << false
+                                            << "Saved, but none of 517" << true;
+    // Nothing of the page went out: said at once, never "sent" nor saved.
+    QTest::newRow("nothing written, in the page's words") << int(PageResult::Done) << "" << "None of 516 came"
+                                                          << "" << true << false << false << "None of 516 came" << false;
+    QTest::newRow("nothing written, unexplained") << int(PageResult::Done) << "" << "t4865" << "" << true << false
+                                                  << false << "" << false;
     QTest::newRow("failed, in the page's words")
-        << int(PageResult::Failed) << "Disk full" << "Disk full" << "" << false << true << true;
-    QTest::newRow("failed without words") << int(PageResult::Failed) << "" << "t613 t650" << "" << false << true << true;
+        << int(PageResult::Failed) << "Disk full" << "Disk full" << "" << false << true << true << "" << true;
+    QTest::newRow("failed without words") << int(PageResult::Failed) << "" << "t613 t650" << "" << false << true << true
+                                          << "" << true;
+    QTest::newRow("refused by the page, saying why") << int(PageResult::Failed) << "" << "t613 t650 Unlike sizes" << ""
+                                                     << false << true << true << "Unlike sizes" << true;
     // The page ended it and said why itself; the buttons stay as it left them.
     QTest::newRow("stopped by the page") << int(PageResult::Stopped) << "" << "t613 Fake, t652" << "" << false << false
-                                         << false;
+                                         << false << "" << true;
 }
 
 void TestRemoteSaveQueue::saveOutcome()
@@ -153,11 +175,15 @@ void TestRemoteSaveQueue::saveOutcome()
     QFETCH(bool, markCleared);
     QFETCH(bool, save);
     QFETCH(bool, saveAll);
+    QFETCH(QString, notice);
+    QFETCH(bool, wrote);
     FakeDialog d;
     d.info.rsp.bytes()[LoginReplyField::ParameterRight] = 1;
     FakePage* p = d.add(12);
     p->setResult = PageResult(result);
     p->savedWords = p->failedWords = words;
+    p->said = notice;
+    p->wrote = wrote;
     d.add(20)->withAll = false;
     d.edits().setEdited(12, true);
     d.edits().setEdited(20, true);
@@ -170,6 +196,8 @@ void TestRemoteSaveQueue::saveOutcome()
     QCOMPARE(d.waits, QStringList{QStringLiteral("t613 Fake, t652")});
     QCOMPARE(d.status, atOnce);
     QCOMPARE(!d.edits().edited(12), markCleared);
+    // Only a Save that wrote waits to put up its outcome.
+    QCOMPARE(q.ending(), !afterTimer.isEmpty());
     if (!afterTimer.isEmpty())
         QTRY_COMPARE(d.status, afterTimer);
     QCOMPARE(d.buttons, qMakePair(save, saveAll));
@@ -196,10 +224,10 @@ void TestRemoteSaveQueue::saveAllGoesPageByPage()
         QVERIFY2(d.edits().edited(i), qPrintable(QString::number(i)));
     QCOMPARE(d.buttons, qMakePair(false, false));
     // Page 9 failed without a reason from the device; pages 7 and 9 are
-    // still to be written.
-    QTRY_COMPARE(d.status, QStringLiteral("t614 t650"));
+    // still to be written, page 7 for want of its read.
+    QTRY_COMPARE(d.status, QStringLiteral("t614 t650 Fake: t4862"));
     QCOMPARE(d.buttons, qMakePair(false, true));
-    QVERIFY(q.saveAllOffered());
+    QVERIFY(q.saveAllPending());
 
     d.pages[9]->setResult = PageResult::Done;
     d.unread.clear();
@@ -209,7 +237,7 @@ void TestRemoteSaveQueue::saveAllGoesPageByPage()
     QTRY_COMPARE(d.status, QStringLiteral("t614 t649"));
     // Only a page Save All passes by keeps edits: it is not offered again.
     QCOMPARE(d.buttons, qMakePair(false, false));
-    QVERIFY(!q.saveAllOffered());
+    QVERIFY(!q.saveAllPending());
 }
 
 void TestRemoteSaveQueue::saveAllFailureSaysWhy()
@@ -227,6 +255,63 @@ void TestRemoteSaveQueue::saveAllFailureSaysWhy()
     // does not hide why the other failed.
     QCOMPARE(d.saved, (QList<int>{3, 4}));
     QTRY_COMPARE(d.status, QStringLiteral("t614 t4950"));
+}
+
+void TestRemoteSaveQueue::saveAllSaysWhatEachPageDid()
+{
+    // Each page's words follow Save All's own: a page that saved with a
+    // word, one whose Save wrote nothing (never counted as saved), one the
+    // page refused with its reason.
+    FakeDialog d;
+    d.info.rsp.bytes()[LoginReplyField::ParameterRight] = 1;
+    d.add(3)->savedWords = QStringLiteral("Saved, but X");
+    d.add(4)->wrote = false;
+    d.pages[4]->said = QStringLiteral("None of 516 came");
+    d.add(5)->setResult = PageResult::Failed;
+    d.pages[5]->said = QStringLiteral("Unlike sizes");
+    const char* names[] = {"Three", "Four", "Five"};
+    for (int i : {3, 4, 5}) {
+        d.pages[i]->infoLabel->setText(QString::fromLatin1(names[i - 3]) + QStringLiteral(": a page"));
+        d.edits().setEdited(i, true);
+    }
+    SaveQueue q(d, kPages, nullptr);
+    q.saveAll();
+    QTRY_COMPARE(d.status, QStringLiteral("t614 t650 Three: Saved, but X Four: None of 516 came Five: Unlike sizes"));
+    QVERIFY(!d.edits().edited(4));
+    QVERIFY(d.edits().edited(5));
+
+    // A page that wrote nothing is no success, even alone.
+    d.edits().setEdited(4, true);
+    d.pages[5]->setResult = PageResult::Done;
+    d.pages[5]->said.clear();
+    d.edits().setEdited(5, false);
+    q.saveAll();
+    QTRY_COMPARE(d.status, QStringLiteral("t614 t650 Four: None of 516 came"));
+    QCOMPARE(d.buttons, qMakePair(false, false));
+
+    // With nothing to write, nothing is said to be saved.
+    q.saveAll();
+    QTRY_COMPARE(d.status, QStringLiteral("t4864"));
+}
+
+void TestRemoteSaveQueue::refusedInABoxSaysWhy()
+{
+    // A page that refused its Save in a box said why there: the status line
+    // says it too; a box of an earlier action is no reason.
+    FakeDialog d;
+    d.info.rsp.bytes()[LoginReplyField::ParameterRight] = 1;
+    d.add(8)->setResult = PageResult::Failed;
+    d.edits().setEdited(8, true);
+    d.shown = 8;
+    d.told << QStringLiteral("An earlier box");
+    SaveQueue q(d, kPages, nullptr);
+    q.save();
+    QCOMPARE(d.status, QStringLiteral("t613 t650"));
+    d.boxSays = QStringLiteral("Over the budget of 100");
+    q.save();
+    QCOMPARE(d.status, QStringLiteral("t613 t650 Over the budget of 100"));
+    q.saveAll();
+    QTRY_COMPARE(d.status, QStringLiteral("t614 t650 Fake: Over the budget of 100"));
 }
 
 QTEST_MAIN(TestRemoteSaveQueue)

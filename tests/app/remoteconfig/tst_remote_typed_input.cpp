@@ -351,7 +351,8 @@ void TestRemoteTypedInput::refusedInTheDialog()
         QVERIFY(box.ran);
         QCOMPARE(box.text, row.message);
     }
-    QCOMPARE(body->statusLabel()->text(), text(613) + ' ' + text(650));
+    // The status line says why, as the toast or the box did.
+    QCOMPARE(body->statusLabel()->text(), text(613) + ' ' + text(650) + ' ' + row.message);
     QTRY_COMPARE(page->window()->focusWidget(), static_cast<QWidget*>(focused));
     QCOMPARE(typedText(field), row.typed);
     QCOMPARE(m_f.writes(), writes);

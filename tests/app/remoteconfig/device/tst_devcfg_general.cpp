@@ -509,7 +509,7 @@ void TestDeviceGeneral::dstDateRule()
         QVERIFY(!m_trip->save(&why));
         QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("ask t153 | t1631")});
         QCOMPARE(m_trip->sim().params().writes().size(), writes);
-        QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 t650"));
+        QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 t650 t153"));
     }
     QCOMPARE(QDateTime(page->dateEnd->date(), page->dateEndTime->time()), endAfter);
 }
@@ -680,7 +680,8 @@ void TestDeviceGeneral::yearsBefore2000AreNotSent()
     QString why;
     QVERIFY(!m_trip->save(&why));
     QCOMPARE(m_trip->sim().params().writes().size(), writes);
-    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 t650"));
+    // The status line names the field.
+    QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t613 t650 t4854 t128"));
 }
 
 QTEST_MAIN(TestDeviceGeneral)

@@ -262,15 +262,20 @@ void TestDisplayPages::analogChannelsOfTheDevice()
         QVERIFY(page->boxes[i]->isChecked());
     const devsim::ParamSeed sent = m_trip->sim().params().current(597);
     const size_t before = m_trip->sim().params().writes().size();
-    QVERIFY(m_trip->save());
-    const auto write = lastWrite(m_trip->sim(), 597, before);
-    // A device that sent no record gets none back: a write of an empty list
-    // would be a write of nothing it has.
-    QCOMPARE(bool(write), served > 0);
-    if (!write) {
-        QVERIFY(!m_trip->page()->notice().isEmpty());
+    if (served == 0) {
+        // A device that sent no record gets none back: a write of an empty
+        // list would be a write of nothing it has; the Save says so at once,
+        // never that it saved.
+        QVERIFY(m_trip->saveOffered());
+        m_trip->body()->saveButton()->click();
+        QVERIFY(m_trip->settled());
+        QVERIFY(!lastWrite(m_trip->sim(), 597, before));
+        QCOMPARE(m_trip->body()->statusLabel()->text(), QStringLiteral("t4861 597"));
         return;
     }
+    QVERIFY(m_trip->save());
+    const auto write = lastWrite(m_trip->sim(), 597, before);
+    QVERIFY(write);
     // Every record the device sent goes back; those past the page's slots
     // as they came.
     QCOMPARE(int(write->items.size()), analog);

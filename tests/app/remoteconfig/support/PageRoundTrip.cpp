@@ -131,8 +131,16 @@ namespace {
 QMap<int, QString> kitTexts()
 {
     QMap<int, QString> texts;
-    for (int n = 4850; n <= 4860; ++n)
-        texts[n] = QStringLiteral("t%1 %2").arg(n).arg(QStringLiteral("%1 %2 %3 %4"));
+    // Each with as many arguments as its catalogue text takes.
+    const std::pair<int, int> arguments[] = {{4850, 3}, {4851, 2}, {4852, 3}, {4853, 1}, {4854, 1},
+                                             {4856, 3}, {4857, 4}, {4858, 4}, {4859, 1}, {4860, 1},
+                                             {4861, 1}, {4862, 0}, {4863, 1}, {4864, 0}, {4865, 0}};
+    for (const auto& [n, count] : arguments) {
+        QString text = QStringLiteral("t%1").arg(n);
+        for (int a = 1; a <= count; ++a)
+            text += QStringLiteral(" %") + QString::number(a);
+        texts[n] = text;
+    }
     for (int n = 4910; n <= 4911; ++n)
         texts[n] = QStringLiteral("t%1 %2").arg(n).arg(QStringLiteral("%1"));
     // A search's line and the report file it names.
@@ -226,6 +234,7 @@ bool PageRoundTrip::start(QString* why)
         *why = QString::fromStdString(error);
         return false;
     }
+    sim().faults().setRecordShape(m_shape);
     m_device = std::make_unique<TQDevice>();
     storeSimulatorDevice(*m_device, sim().port(), m_config.profile.channels);
     m_device->login();
@@ -273,24 +282,16 @@ bool PageRoundTrip::reopenDialog(QString* why)
     return openDialog(why);
 }
 
-QByteArray PageRoundTrip::shaped(QByteArray record, std::mt19937& rng) const
+void PageRoundTrip::setShape(Shape shape)
 {
-    switch (m_shape) {
-    case Shape::AsLaidOut:
-        return record;
-    case Shape::Half:
-        record.truncate(std::max(4, int(record.size()) / 2));
-        break;
-    case Shape::SizeWordOnly:
-        record.truncate(4);
-        break;
-    case Shape::Grown:
-        for (int i = 0; i < 64; ++i)
-            record.append(char(rng() & 0xFF));
-        break;
-    }
-    RecordBytes::write(record, 0, 4, quint32(record.size()));
-    return record;
+    m_shape = shape;
+    if (m_sim)
+        sim().faults().setRecordShape(shape);
+}
+
+QByteArray PageRoundTrip::shaped(const QByteArray& record, ParamType type, int item) const
+{
+    return toBytes(devsim::recordshape::shaped(fromBytes(record), m_shape, uint16_t(paramTypeNumber(type)), item));
 }
 
 bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
@@ -326,7 +327,6 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
                     if (fix)
                         fix(r.type(), RecordBinder::Part::Block, -1, s.block);
                 }
-                s.block = shaped(s.block, rng);
             }
             if (r.hasItems()) {
                 const auto listed = m_listCounts.find(r.type());
@@ -343,7 +343,7 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
                         if (fix)
                             fix(r.type(), RecordBinder::Part::Item, n, item);
                     }
-                    s.items.push_back(shaped(item, rng));
+                    s.items.push_back(item);
                 }
             }
             devsim::ParamSeed p;
@@ -352,6 +352,11 @@ bool PageRoundTrip::seed(int index, quint32 seed, QString* why, const Fix& fix)
             for (const QByteArray& item : s.items)
                 p.items.push_back(fromBytes(item));
             sim().params().set(p);
+            // What the page is sent, and what it must send back.
+            if (!s.block.isEmpty())
+                s.block = shaped(s.block, r.type(), -1);
+            for (size_t n = 0; n < s.items.size(); ++n)
+                s.items[n] = shaped(s.items[n], r.type(), int(n));
             m_seeded[r.type()] = s;
         }
     }
@@ -630,7 +635,9 @@ QString PageRoundTrip::untouchedSave()
     b->saveButton()->click();
     if (!settled())
         return QStringLiteral("the save did not end");
+    m_saveStatus = b->statusLabel()->text();
     const std::vector<devsim::ParamStore::Write> writes = sim().params().writes();
+    m_saveWrote = writes.size() > m_writesBefore;
     std::map<uint16_t, devsim::ParamStore::Write> last;
     for (size_t i = m_writesBefore; i < writes.size(); ++i)
         last[writes[i].paramType] = writes[i];

@@ -108,11 +108,12 @@ public:
     // device sends that many whatever the page has room for (-1: as above).
     void setAllListsCount(int count) { m_allListsCount = count; }
 
-    // Records as a device may send them that are not the page's layout:
-    // cut to half (at least the size word), to their size word alone, or
-    // grown by 64 bytes, each with its size word saying so.
-    enum class Shape { AsLaidOut, Half, SizeWordOnly, Grown };
-    void setShape(Shape shape) { m_shape = shape; }
+    // Records as a device of another firmware sends them (the simulator's
+    // fault switch, RecordShapes.h): cut to half, cut to their size word,
+    // grown by 64 bytes, or lists whose odd items are grown; the seeds are
+    // then what the device sends.
+    using Shape = devsim::RecordShape;
+    void setShape(Shape shape);
     // Records of nothing but random bytes (their size words right): no
     // field made valid for its control, no Fix.
     void setRandomBytes(bool on) { m_randomBytes = on; }
@@ -223,6 +224,10 @@ public:
     // What the page said after its read (RecordPage::notice) of each page
     // shown, joined.
     QString notices() const;
+    // What the status line said as the last untouchedSave() ended, and
+    // whether the device took a write from it.
+    QString saveStatus() const { return m_saveStatus; }
+    bool saveWrote() const { return m_saveWrote; }
 
     // The last write the device took: its block, and its n-th item; empty
     // when there is none.
@@ -268,7 +273,8 @@ private:
         std::vector<QByteArray> items;
     };
     bool seed(int index, quint32 seed, QString* why, const Fix& fix);
-    QByteArray shaped(QByteArray record, std::mt19937& rng) const;
+    // A record as the device sends it: a block (item -1) or an item.
+    QByteArray shaped(const QByteArray& record, ParamType type, int item) const;
     // The device refuses the next query and Refresh is clicked: "" when the
     // status line says so.
     QString refuseRefresh();
@@ -291,7 +297,9 @@ private:
     int m_index = -1;
     std::map<ParamType, int> m_listCounts;
     int m_allListsCount = -1;
-    Shape m_shape = Shape::AsLaidOut;
+    Shape m_shape = Shape::AsStored;
+    QString m_saveStatus;
+    bool m_saveWrote = false;
     bool m_randomBytes = false;
     struct Forced
     {
