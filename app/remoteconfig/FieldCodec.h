@@ -55,4 +55,10 @@ public:
     // The bits of the field's value the codec writes (a mask only those it
     // has a control for); all by default.
     virtual quint32 heldBits() const { return 0xFFFFFFFFu; }
+
+    // Whether the field holds the operator's input. A flag written beside
+    // another field's control (that the operator set it) holds none: a
+    // record that lacks it keeps the control enabled and refuses no Save,
+    // the flag going only where the record holds it.
+    virtual bool holdsInput() const { return true; }
 };

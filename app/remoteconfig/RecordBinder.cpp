@@ -407,6 +407,8 @@ RecordBinder::Refusal RecordBinder::refusal(int row) const
             continue;
         const QString name = fieldName(b);
         const FieldBytes field(record, b.field.layout(), came(b, row));
+        if (!field.whole() && !b.codec->holdsInput())
+            continue;
         if (!field.whole())
             return {b.control, LoadStringFromID(4852)
                                    .arg(name, QString::number(std::max(0, came(b, row) - b.field.offset)),

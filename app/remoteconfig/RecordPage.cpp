@@ -212,7 +212,8 @@ void RecordPage::disableUnreached()
         c->setEnabled(true);
     m_unreached.clear();
     for (const RecordBinder::Binding& b : m_binder.bindings()) {
-        if (b.rule() || !b.holds() || !b.field.records || !b.field.records->loaded() || m_binder.reaches(b, m_shown))
+        if (b.rule() || !b.holds() || !b.field.records || !b.field.records->loaded() || m_binder.reaches(b, m_shown)
+            || (b.codec && !b.codec->holdsInput()))
             continue;
         // A row without its record is the channel rule's (below), not this.
         if (b.field.part == RecordBinder::Part::Item

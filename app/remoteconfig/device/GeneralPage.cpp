@@ -359,7 +359,7 @@ void GeneralPage::bindRecord()
         if (fozmar())
             persianDate->setText(GeneralRules::persianText(d));
     });
-    binder().bind(deviceClock, F::block(m_general, Clock));
+    m_clockBinding = &binder().bind(deviceClock, F::block(m_general, Clock));
 
     // DST start and end: the date rule's date, and the time both rules
     // share, which each rule's editor stores while its rule is chosen.
@@ -497,6 +497,10 @@ void GeneralPage::recordsStored()
 
 void GeneralPage::timeAdd()
 {
+    // A record without the clock's bytes holds no clock of the device's:
+    // the one shown stands still, and a Save has nothing of it to refuse.
+    if (m_general.loaded() && !binder().reaches(*m_clockBinding, 0))
+        return;
     QSignalBlocker block(clock);
     clock->setTime(clock->time().addSecs(1));
     // The tick is no edit, but it crosses noon and midnight.

@@ -99,6 +99,7 @@ private:
 
     PageHost* m_host;
     ParamRecords& m_general;
+    const RecordBinder::Binding* m_clockBinding = nullptr; // the device's date and time
     QTimer* m_ticker;
     QLabel* m_label133;
     QLabel* m_label134;

@@ -109,6 +109,8 @@ private slots:
     void currentRecordGoesBackRebuilt();
     void shortCurrentRecordGoesBackAtItsSize_data();
     void shortCurrentRecordGoesBackAtItsSize();
+    void aTickingClockIsNoEdit_data();
+    void aTickingClockIsNoEdit();
     void olderRecordOnARecorderOfIpChannels();
     void dstDateRule_data();
     void dstDateRule();
@@ -444,6 +446,42 @@ void TestDeviceGeneral::shortCurrentRecordGoesBackAtItsSize()
     const QByteArray written = toBytes(m_trip->sim().params().writes().back().block);
     QCOMPARE(written.size(), size);
     QCOMPARE(RecordBytes::u32(written, 0), quint32(size));
+}
+
+void TestDeviceGeneral::aTickingClockIsNoEdit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("clockHeld");
+    // Without the byte that says the operator set the clock; without the
+    // clock itself.
+    QTest::newRow("80 bytes: the clock, no flag") << 80 << true;
+    QTest::newRow("12 bytes: no clock") << 12 << false;
+}
+
+void TestDeviceGeneral::aTickingClockIsNoEdit()
+{
+    // The clock moves on by itself once a second: a Save of a record that
+    // lacks the flag, or the clock, is not refused for it; the clock the
+    // record holds goes back as it ticked on, one it lacks stands still.
+    QFETCH(int, size);
+    QFETCH(bool, clockHeld);
+    GeneralPage* page = show(QStringLiteral("dvr"), false, kSeed + 11, {}, [size](QByteArray& r) {
+        r.truncate(size);
+        RecordBytes::write(r, 0, 4, quint32(size));
+    });
+    QVERIFY(page);
+    const QTime shown = page->clock->time();
+    page->timeAdd();
+    page->timeAdd();
+    QCOMPARE(page->clock->time(), clockHeld ? shown.addSecs(2) : shown);
+    QVERIFY(page->clock->isEnabled() == clockHeld);
+    QCoreApplication::postEvent(page, new QEvent(DialogEdits::PageEditedEvent));
+    QString why;
+    QVERIFY2(m_trip->save(&why), qPrintable(why));
+    const QByteArray written = toBytes(m_trip->sim().params().writes().back().block);
+    QCOMPARE(written.size(), size);
+    if (clockHeld)
+        QCOMPARE(QTime(written[12], written[13], written[14]), shown.addSecs(2));
 }
 
 void TestDeviceGeneral::olderRecordOnARecorderOfIpChannels()
