@@ -478,9 +478,8 @@ void MainStreamPage::copyTo(const QVector<int>& targets)
 
 PageResult MainStreamPage::checkBeforeSave()
 {
-    // Records read again by a Save over the budget go back as they came;
-    // records that never arrived the base refuses to write.
-    if (m_sendingBack || !m_main.loaded())
+    // Records that never arrived the base refuses to write.
+    if (!m_main.loaded())
         return PageResult::Done;
     storeShown();
     if (!framesWithinBudget()) {
@@ -511,18 +510,15 @@ void MainStreamPage::startSave(Done done)
             return;
         }
         // Over the budget, after the message: the device's records replace
-        // every edit, and the write sends those back, so the device never
+        // every edit, and the write sends those back as they came (no
+        // control is stored into them, no rule writes), so the device never
         // takes frames it cannot record.
         startQuery([this, done](PageResult queried) {
             if (queried != PageResult::Done) {
                 done(queried);
                 return;
             }
-            m_sendingBack = true;
-            RecordPage::startSave([this, done](PageResult written) {
-                m_sendingBack = false;
-                done(written);
-            });
+            writeRecords(done);
         });
     });
 }
@@ -532,4 +528,9 @@ QString MainStreamPage::saveOutcome(PageResult result) const
     // The write went through, but with the device's own values: the
     // operator's edits were not saved.
     return result == PageResult::Done && m_overBudget ? LoadStringFromID(4975) : QString();
+}
+
+bool MainStreamPage::lastSaveWrote() const
+{
+    return !m_overBudget && RecordPage::lastSaveWrote();
 }

@@ -9,7 +9,8 @@
 // which entries they offer and which codes they store are MainStreamChoices.
 // Before a Save, and before another channel is shown, the frames of every
 // channel are held against the device's frame budget; over it, the device's
-// records are read again, and a Save then writes them back as they came.
+// records are read again, and a Save then writes them back as they came
+// (and says that the edits were not saved, Save All too).
 #pragma once
 
 #include "MainStreamChoices.h"
@@ -33,6 +34,9 @@ public:
     void startQueryDefault(Done done) override;
     void startSave(Done done) override;
     QString saveOutcome(PageResult result) const override;
+    // A Save over the budget sends the device's own records back: the
+    // operator's edits are not what it wrote.
+    bool lastSaveWrote() const override;
 
     const StreamDeviceFacts& device() const { return m_d; }
     ParamRecords& records() { return m_main; }
@@ -87,7 +91,6 @@ private:
     bool m_listMode = false;
     bool m_fresh = false; // records arrived: the mode follows the header
     bool m_overBudget = false;   // the last Save found the frames over the budget
-    bool m_sendingBack = false;  // a Save writes the records it read again
     QLabel* m_modeLabel;
     QLabel* m_bitrateLabel;
     QGroupBox* m_group;

@@ -149,6 +149,7 @@ private slots:
     void mainOneResolutionRecorder();
     void olderRecordersSaveBothPages_data();
     void olderRecordersSaveBothPages();
+    void mainOverBudgetSendsTheDeviceValuesBack_data();
     void mainOverBudgetSendsTheDeviceValuesBack();
     void mainCopyKeepsChannelWordAndAudio_data();
     void mainCopyKeepsChannelWordAndAudio();
@@ -242,6 +243,8 @@ size_t TestStreamPages::writesOf(uint16_t type) const
 using Main = pagetest::PageEdits<MainStreamPage>;
 using MainEdit = Main::Edit;
 Q_DECLARE_METATYPE(MainEdit)
+Q_DECLARE_METATYPE(Configure)
+Q_DECLARE_METATYPE(Fix)
 
 void TestStreamPages::mainEachControlWritesItsOwnBytes_data()
 {
@@ -361,22 +364,53 @@ void TestStreamPages::olderRecordersSaveBothPages()
     QVERIFY(edited(sub->switchBox, 526));
 }
 
-void TestStreamPages::mainOverBudgetSendsTheDeviceValuesBack()
+void TestStreamPages::mainOverBudgetSendsTheDeviceValuesBack_data()
 {
-    // A budget of 100 against 4 x 25 (960*576) + 20 (CIF): the message, the
-    // records read again, and the write sends them as the device holds them
-    // now, the operator's edit gone; the status line says it was not saved.
-    const Configure budget = [](devsim::DeviceConfig& c) {
+    QTest::addColumn<Configure>("configure");
+    QTest::addColumn<Fix>("fix");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("all");
+    // A budget of 100 against 4 x 25 (960*576) + 20 (CIF).
+    const Configure type8 = [](devsim::DeviceConfig& c) {
         recorderOfType(8)(c);
         poke16(c, 0xA4, 100);
     };
-    auto* page = start<MainStreamPage>(kMain, budget, [](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
+    const Fix type8Fix = [](ParamType t, RecordBinder::Part part, int item, QByteArray& r) {
         type8Records(t, part, item, r);
         if (part == RecordBinder::Part::Item) {
             r[12] = char(item == 0 ? 10 : 7);
             r[13] = char(item == 0 ? 25 : item == 1 ? 20 : 0);
         }
-    });
+    };
+    // The recorder of one resolution stores 25 frames on every store (the
+    // shown channel's 12 count as 25): the records sent back are the
+    // device's, 12 and 30 frames, not that. A budget of 60 against 25 + 3 x
+    // 30.
+    const Configure oneResolution = [](devsim::DeviceConfig& c) { poke16(c, 0xA4, 60); };
+    const Fix oneResolutionFix = [](ParamType, RecordBinder::Part part, int item, QByteArray& r) {
+        if (part != RecordBinder::Part::Item)
+            return;
+        r[12] = 2;
+        r[13] = char(item == 0 ? 12 : 30);
+        RecordBytes::write(r, 8, 4, 8 + quint8(r[21]) % 6);
+    };
+    QTest::newRow("Save") << type8 << type8Fix << "tell t283100\nt284-20 | t1631" << false;
+    QTest::newRow("Save, one resolution") << oneResolution << oneResolutionFix << "tell t28360\nt284-55 | t1631"
+                                          << false;
+    QTest::newRow("Save All, one resolution") << oneResolution << oneResolutionFix
+                                              << "tell t28360\nt284-55 | t1631" << true;
+}
+
+void TestStreamPages::mainOverBudgetSendsTheDeviceValuesBack()
+{
+    // Over the budget: the message, the records read again, and the write
+    // sends them as the device holds them now, the operator's edit gone;
+    // the status line says it was not saved, after Save All too.
+    QFETCH(Configure, configure);
+    QFETCH(Fix, fix);
+    QFETCH(QString, message);
+    QFETCH(bool, all);
+    auto* page = start<MainStreamPage>(kMain, configure, fix);
     QVERIFY(page);
     // The device changed a level since the page read its records.
     devsim::ParamSeed held = m_trip->sim().params().current(507);
@@ -390,9 +424,9 @@ void TestStreamPages::mainOverBudgetSendsTheDeviceValuesBack()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     AnsweredPages answered(body());
-    body()->saveButton()->click();
+    (all ? body()->saveAllButton() : body()->saveButton())->click();
     QVERIFY(settled(body()));
-    QCOMPARE(answered.answers.asked(), QStringList{QStringLiteral("tell t283100\nt284-20 | t1631")});
+    QCOMPARE(answered.answers.asked(), QStringList{message});
     QCOMPARE(log.count(devsim::RequestLog::ofType(211, 507)), queries + 1);
     QCOMPARE(writesOf(507), before + 1);
     QByteArray block;
@@ -401,8 +435,11 @@ void TestStreamPages::mainOverBudgetSendsTheDeviceValuesBack()
     for (int n = 0; n < 4; ++n)
         QCOMPARE(lastWrite(507, n).toHex(' '), pagetest::toBytes(held.items[size_t(n)]).toHex(' '));
     QCOMPARE(page->audio->currentIndex(), audio);
-    QTRY_COMPARE_WITH_TIMEOUT(body()->statusLabel()->text(), QStringLiteral("t4975"), kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(body()->statusLabel()->text(),
+                              all ? QStringLiteral("t614 t650 %1: t4975").arg(page->pageName()) : QStringLiteral("t4975"),
+                              kAnswerMs);
     QVERIFY(!body()->saveButton()->isEnabled());
+    QVERIFY(!body()->saveAllButton()->isEnabled());
 }
 
 void TestStreamPages::mainCopyKeepsChannelWordAndAudio_data()
