@@ -10,6 +10,8 @@
 
 #include <RemoteSetWidget.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -180,14 +182,24 @@ void TestRemoteRecordsOperatorGl::aTestsAnswerOffersNoSave()
     }));
 }
 
-// The camera's log search writes its condition, which is no edit either:
-// once the search has answered, the next page offers no Save All.
+// The camera's log search writes its condition: the search is done with
+// it, and the next page offers no Save All for it.
 void TestRemoteRecordsOperatorGl::aLogSearchOffersNoSaveAll()
 {
     QVERIFY(op.inConfiguration(QStringLiteral("Demo Camera"), [&](QWidget* dialog) {
         auto* body = dialog->findChild<RemoteSetWidget*>();
         STEP(body);
         STEP(showPage(body, QStringLiteral("Device"), QStringLiteral("Device log"), QStringLiteral("Device Log")));
+        // Another log type, by the list's keys.
+        QComboBox* type = nullptr;
+        for (QComboBox* list : dialog->findChildren<QComboBox*>())
+            if (list->isVisible() && list->isEnabled() && list->count() > 1)
+                type = list;
+        STEP(type);
+        const int was = type->currentIndex();
+        STEP(op.click(type) && op.waitUntil([type] { return type->view()->isVisible(); }, 5000));
+        STEP(op.key(was + 1 < type->count() ? Qt::Key_Down : Qt::Key_Up) && op.key(Qt::Key_Return));
+        STEP(op.waitUntil([type, was] { return type->currentIndex() != was; }, 5000));
         STEP(op.clickText(QStringLiteral("Search")));
         STEP(statusReads(body, QStringLiteral("No log entries were found in this span.")));
         STEP(showPage(body, QStringLiteral("Alarm"), QStringLiteral("Motion detection"),
