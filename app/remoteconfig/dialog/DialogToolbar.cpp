@@ -1,6 +1,7 @@
 #include "DialogToolbar.h"
 
 #include "RemotePageCatalog.h"
+#include "StatusLine.h"
 
 #include <CXmlLanguage.h>
 
@@ -31,7 +32,7 @@ QWidget* boxed(QWidget* parent, QWidget* widget, int width, int height)
 DialogToolbar::DialogToolbar(bool narrow, QWidget* dialog)
     : QObject(dialog),
       m_bar(new QWidget(dialog)),
-      m_statusLabel(new QLabel),
+      m_statusLabel(new StatusLine),
       m_refreshButton(new QPushButton),
       m_saveButton(new QPushButton),
       m_saveAllButton(new QPushButton),
@@ -40,7 +41,8 @@ DialogToolbar::DialogToolbar(bool narrow, QWidget* dialog)
     const int wide = narrow ? 90 : 120;
     m_statusLabel->setTextFormat(Qt::PlainText);
     // A failure says why, which takes more than the line's width: it wraps
-    // onto a second line, which the bar's margins make room for.
+    // onto a second line, which the bar's margins make room for (a longer
+    // one ends in an ellipsis).
     m_statusLabel->setWordWrap(true);
     m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int statusHeight = std::max(23, 2 * m_statusLabel->fontMetrics().lineSpacing() + 2);

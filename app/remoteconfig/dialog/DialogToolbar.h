@@ -1,7 +1,8 @@
 // The toolbar under the configuration dialog's pages: the status line, then
 // Default, Refresh, Save All and Save. Each button sits alone in a box of
 // its own size, so that hiding it for a page leaves the others where they
-// are. The status line wraps a failure's reason onto a second line.
+// are. The status line wraps a failure's reason onto a second line
+// (StatusLine).
 //
 // The dialog owns the bar and wires its buttons; the bar only shows them as
 // the page shown and the dialog's wait ask.

@@ -11,6 +11,7 @@
 #include <Confirm_Widget.h>
 #include <DeviceUsersForm.h>
 #include <DialogQuestions.h>
+#include <StatusLine.h>
 #include <Dialog_Base.h>
 #include <Dialog_TitleBar.h>
 #include <ListTreeWidget.h>
@@ -213,6 +214,8 @@ private slots:
     void refresh();
     void defaults();
     void readsSayWhatThePageSaid();
+    void statusLineRows_data();
+    void statusLineRows();
     void aTestsAnswerIsNoEdit();
     void passwordRefusal_data();
     void passwordRefusal();
@@ -704,6 +707,35 @@ void TestRemoteDialog::readsSayWhatThePageSaid()
     page(6)->said.clear();
     body->refreshButton()->click();
     QCOMPARE(status(), QStringLiteral("t612 NetworkPage t649"));
+}
+
+void TestRemoteDialog::statusLineRows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("elided");
+    const QString word = QStringLiteral("word ");
+    QTest::newRow("one row") << word.repeated(2).trimmed() << 1 << false;
+    QTest::newRow("two rows, as they fit") << word.repeated(9).trimmed() << 2 << false;
+    QTest::newRow("more than two: the second ends in an ellipsis") << word.repeated(40).trimmed() << 2 << true;
+}
+
+// The status line's rows at a width of a few words: never more than two,
+// the second one elided when the text needs more.
+void TestRemoteDialog::statusLineRows()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    QFETCH(bool, elided);
+    QFont font;
+    const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("word word word word word "));
+    const QStringList shown = StatusLine::shownRows(text, font, width, 2);
+    QCOMPARE(shown.size(), rows);
+    QCOMPARE(shown.last().endsWith(QChar(0x2026)), elided);
+    for (const QString& row : shown)
+        QVERIFY(QFontMetrics(font).horizontalAdvance(row) <= width);
+    if (!elided)
+        QCOMPARE(shown.join(QLatin1Char(' ')), text);
 }
 
 // A device-side test's answer is shown, but offers neither Save nor Save

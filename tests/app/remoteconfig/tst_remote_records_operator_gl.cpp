@@ -137,8 +137,8 @@ void TestRemoteRecordsOperatorGl::halfRecordsAreNamedAndSaved()
         read = shown;
         STEP(statusReads(body, QStringLiteral("Save succeeded.")));
     });
-    QCOMPARE(read, QStringLiteral("4 records of type 516 came at other sizes than 344 bytes, the first with 172: only the "
-                                  "known bytes that came are shown and saved."));
+    QCOMPARE(read, QStringLiteral("4 records of type 516 came with 172 bytes, not 344: only the known bytes that came "
+                                  "are edited."));
     const auto writes = dvr->params().writes();
     QVERIFY(writes.size() > before);
     QCOMPARE(writes.back().paramType, kMotionType);
