@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+Q_DECLARE_METATYPE(pagetest::PageRoundTrip::Shape)
+
 namespace {
 
 constexpr quint32 kSeed = 6901;
@@ -110,6 +112,8 @@ private slots:
     void throughTheDialog_data();
     void throughTheDialog();
     void noSaveWithoutLoadedRecords();
+    void cameraAlarmItemsPastItsSlot_data();
+    void cameraAlarmItemsPastItsSlot();
 
 private:
     // sd: the camera's SD-card page value, which the pages take as IPC info.
@@ -521,6 +525,47 @@ void TestAlarmPages::noSaveWithoutLoadedRecords()
     page->startSave([](PageResult) {});
     QVERIFY(m_trip->settled());
     QCOMPARE(m_trip->sim().params().writes().size(), before);
+}
+
+void TestAlarmPages::cameraAlarmItemsPastItsSlot_data()
+{
+    QTest::addColumn<pagetest::PageRoundTrip::Shape>("shape");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("all at half their size: saved as they came") << pagetest::PageRoundTrip::Shape::Half << true;
+    QTest::newRow("of unlike sizes: refused, saying why") << pagetest::PageRoundTrip::Shape::Unlike << false;
+}
+
+void TestAlarmPages::cameraAlarmItemsPastItsSlot()
+{
+    // The camera's page shows its first alarm input; the device's others go
+    // back with it as they came, which items of unlike sizes cannot.
+    QFETCH(pagetest::PageRoundTrip::Shape, shape);
+    QFETCH(bool, saved);
+    m_trip = std::make_unique<pagetest::PageRoundTrip>(QStringLiteral("camera"));
+    m_trip->setAllListsCount(3);
+    m_trip->setShape(shape);
+    QString why;
+    QVERIFY2(m_trip->start(&why), qPrintable(why));
+    auto* page = m_trip->showRefreshed<NewIPCAlarmPage>(kAlarmIn, kSeed, &why);
+    QVERIFY2(page, qPrintable(why));
+    const size_t before = m_trip->sim().params().writes().size();
+    pagetest::click(page->box1473);
+    QVERIFY(m_trip->saveOffered());
+    m_trip->body()->saveButton()->click();
+    QVERIFY(m_trip->settled());
+    const QString status = m_trip->body()->statusLabel()->text();
+    if (!saved) {
+        QCOMPARE(status, QStringLiteral("t613 t650 t4860 531"));
+        QCOMPARE(m_trip->sim().params().writes().size(), before);
+        return;
+    }
+    QVERIFY2(status.contains(QStringLiteral("t651")), qPrintable(status));
+    const auto writes = m_trip->sim().params().writes();
+    QCOMPARE(writes.size(), before + 1);
+    QCOMPARE(writes.back().items.size(), size_t(3));
+    for (size_t n = 1; n < 3; ++n)
+        QCOMPARE(pagetest::toBytes(writes.back().items[n]), m_trip->seededItem(ParamType::IpcAlarm, int(n)));
+    QCOMPARE(int(writes.back().items[0].size()), NewIPCAlarmPage::RecordSize / 2);
 }
 
 QTEST_MAIN(TestAlarmPages)
