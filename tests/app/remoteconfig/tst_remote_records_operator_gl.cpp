@@ -116,6 +116,7 @@ private slots:
     void halfRecordsAreNamedAndSaved();
     void unlikeRecordsAreRefusedSayingWhy();
     void aTestsAnswerOffersNoSave();
+    void aLogSearchOffersNoSaveAll_data();
     void aLogSearchOffersNoSaveAll();
 };
 
@@ -182,18 +183,29 @@ void TestRemoteRecordsOperatorGl::aTestsAnswerOffersNoSave()
     }));
 }
 
-// The camera's log search writes its condition: the search is done with
-// it, and the next page offers no Save All for it.
+void TestRemoteRecordsOperatorGl::aLogSearchOffersNoSaveAll_data()
+{
+    QTest::addColumn<QString>("device");
+    // The camera's search writes its condition, which Save All would write
+    // too, and the search leaves nothing for it; the recorder's sends a
+    // query, and its type and span are no settings.
+    QTest::newRow("camera") << QStringLiteral("Demo Camera");
+    QTest::newRow("recorder") << QStringLiteral("Demo DVR");
+}
+
+// A log search is done with the type chosen for it: the next page offers
+// no Save All for it.
 void TestRemoteRecordsOperatorGl::aLogSearchOffersNoSaveAll()
 {
-    QVERIFY(op.inConfiguration(QStringLiteral("Demo Camera"), [&](QWidget* dialog) {
+    QFETCH(QString, device);
+    QVERIFY(op.inConfiguration(device, [&](QWidget* dialog) {
         auto* body = dialog->findChild<RemoteSetWidget*>();
         STEP(body);
         STEP(showPage(body, QStringLiteral("Device"), QStringLiteral("Device log"), QStringLiteral("Device Log")));
         // Another log type, by the list's keys.
         QComboBox* type = nullptr;
         for (QComboBox* list : dialog->findChildren<QComboBox*>())
-            if (list->isVisible() && list->isEnabled() && list->count() > 1)
+            if (list->isVisible() && list->isEnabled() && list->count() > 1 && !type)
                 type = list;
         STEP(type);
         const int was = type->currentIndex();
