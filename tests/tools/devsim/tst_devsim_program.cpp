@@ -109,7 +109,7 @@ private slots:
             "streams": {"1": {"clip": "a.264", "unitCode": 0}},
             "params": [{"type": 526, "items": {"size": 24, "u8": {"8": 7}, "channelAt": 4}}],
             "replies": [{"type": 321, "answers": [{"ack": 0, "body": "0102", "delayMs": 5}]}],
-            "faults": {"refuse": {"71": 65}, "wrongSeq": [211], "replyDelayMs": {"0": 10}}
+            "faults": {"refuse": {"71": 65}, "wrongSeq": [211], "replyDelayMs": {"0": 10}, "recordShape": "grown"}
           }]})";
         devsim::SimFile f;
         std::string error;
@@ -127,6 +127,7 @@ private slots:
         QCOMPARE(int(d.faults.refuse.at(71)), 65);
         QVERIFY(d.faults.wrongSeq.count(211));
         QCOMPARE(d.faults.replyDelayMs.at(0), 10);
+        QCOMPARE(d.faults.recordShape, devsim::RecordShape::Grown);
     }
 
     void faultyConfigs_data()
@@ -139,6 +140,7 @@ private slots:
         QTest::newRow("bad scramble") << R"({"devices": [{"accounts": [{"user": "u"}], "profile": {"scramble": "maybe"}}]})";
         QTest::newRow("unknown stream") << R"({"devices": [{"accounts": [{"user": "u"}], "streams": {"side": {"clip": "a"}}}]})";
         QTest::newRow("bad hex") << R"({"devices": [{"accounts": [{"user": "u"}], "ptzQueryReply": "xyz"}]})";
+        QTest::newRow("unknown record shape") << R"({"devices": [{"accounts": [{"user": "u"}], "faults": {"recordShape": "x"}}]})";
         QTest::newRow("unknown ID server fault") << R"({"idServer": {"fault": "x"}, "devices": [{"accounts": [{"user": "u"}]}]})";
         QTest::newRow("field outside record") << R"({"devices": [{"accounts": [{"user": "u"}], "params": [{"type": 1, "block": {"size": 8, "u32": {"6": 1}}}]}]})";
     }
@@ -199,6 +201,19 @@ private slots:
         QVERIFY(c.recvType(890, r, 5000));
         QCOMPARE(int(r.subtype), 191);
         QCOMPARE(Get32(&r.body[0]), 2u);
+        // The user list's records cut to their size words, once the
+        // console's command is in.
+        p.write("shape sizeWordOnly\n");
+        QVERIFY(p.waitForBytesWritten(5000));
+        uint32_t seq = 6;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!c.send(211, 505, ++seq) || !c.recvType(211, r, 5000) || r.body.size() < 12)
+                    return false;
+                const size_t block = Get32(&r.body[4]);
+                return r.body.size() >= 16 + block && Get32(&r.body[12 + block]) == 4u;
+            },
+            5000));
         p.write("drop\n");
         QVERIFY(p.waitForBytesWritten(5000));
         QVERIFY(c.closedWithin(5000));
