@@ -12,10 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 namespace {
@@ -68,27 +66,8 @@ class TestRemoteRecordsOperatorGl : public QObject
         return false;
     }
 
-    // Clicks the check of the checkable group box titled `title`.
-    bool toggleGroup(const QString& title)
-    {
-        QGroupBox* box = nullptr;
-        for (QWidget* w : op.widgetsWithText(title))
-            if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable())
-                box = group;
-        if (!box)
-            return false;
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        option.text = box->title();
-        option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
-        const QRect check = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
-        const bool was = box->isChecked();
-        return op.click(box, check.center()) && op.waitUntil([box, was] { return box->isChecked() != was; }, 5000);
-    }
-
-    // The motion page of the demo DVR, sending its records in `shape`: the
-    // detection switched over and Save clicked; the steps run in the
+    // The motion page of the demo DVR, sending its records in `shape`: its
+    // alarm shown on screen or not, and Save clicked; the steps run in the
     // dialog, the status line's words after the read in `read`.
     void saveMotion(devsim::RecordShape shape, const std::function<void(RemoteSetWidget*, const QString& read)>& then)
     {
@@ -101,8 +80,7 @@ class TestRemoteRecordsOperatorGl : public QObject
             STEP(showPage(body, QStringLiteral("Alarm"), QStringLiteral("Motion detection"),
                           QStringLiteral("Motion detection")));
             const QString read = body->statusLabel()->text();
-            // The detection's switch, the group titled On.
-            STEP(toggleGroup(QStringLiteral("On")));
+            STEP(op.clickText(QStringLiteral("Show on screen")));
             STEP(op.waitUntil([body] { return body->saveButton()->isEnabled(); }, 5000));
             STEP(op.click(body->saveButton()));
             then(body, read);
