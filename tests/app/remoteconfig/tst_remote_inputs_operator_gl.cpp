@@ -177,7 +177,18 @@ bool TestRemoteInputsOperatorGl::showPage(QWidget* dialog, const QString& sectio
     if (!pageButton || !op.waitUntil([pageButton] { return pageButton->isEnabled(); }, kAnswerMs)
         || !op.click(pageButton))
         return false;
-    return endedStatus(dialog, QStringLiteral("Reading ")).endsWith(QStringLiteral("succeeded."));
+    // The read has ended once the status line no longer says it runs: it
+    // then says it succeeded, or what of the records does not fit.
+    auto* body = dialog->findChild<RemoteSetWidget*>();
+    QString status;
+    op.waitUntil(
+        [&] {
+            status = body ? body->statusLabel()->text() : QString();
+            return !status.isEmpty() && !status.endsWith(QStringLiteral("..."))
+                   && !status.contains(QStringLiteral("waiting for the device"));
+        },
+        kAnswerMs);
+    return !status.isEmpty() && !status.endsWith(QStringLiteral("...")) && !status.contains(QStringLiteral("failed"));
 }
 
 bool TestRemoteInputsOperatorGl::choose(QComboBox* box, const QString& entry)

@@ -191,7 +191,10 @@ void TestRemoteRecordsOperatorGl::aLogSearchOffersNoSaveAll()
         STEP(op.key(was + 1 < type->count() ? Qt::Key_Down : Qt::Key_Up) && op.key(Qt::Key_Return));
         STEP(op.waitUntil([type, was] { return type->currentIndex() != was; }, 5000));
         STEP(op.clickText(QStringLiteral("Search")));
-        STEP(statusReads(body, QStringLiteral("No log entries were found in this span.")));
+        // The recorder's search also names the report file it wrote.
+        STEP(op.waitUntil([body] {
+            return body->statusLabel()->text().startsWith(QStringLiteral("No log entries were found in this span."));
+        }, kDeviceMs));
         STEP(showPage(body, QStringLiteral("Alarm"), QStringLiteral("Motion detection"),
                       QStringLiteral("Motion detection")));
         STEP(!body->saveButton()->isEnabled());

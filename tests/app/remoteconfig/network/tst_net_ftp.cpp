@@ -197,9 +197,13 @@ void TestNetFtp::testRefusal()
     QFETCH(QString, password);
     QFETCH(int, refusal);
     QFETCH(int, field);
-    FtpRules::Field refused = FtpRules::Field(-1);
+    // An accepted test names no field: the one passed in stays as it was.
+    FtpRules::Field refused = FtpRules::Server;
     QCOMPARE(int(FtpRules::testRefusal(server, user, password, &refused)), refusal);
-    QCOMPARE(int(refused), field);
+    if (field >= 0)
+        QCOMPARE(int(refused), field);
+    else
+        QCOMPARE(refused, FtpRules::Server);
 }
 
 void TestNetFtp::testRequestLayout()
