@@ -60,9 +60,11 @@ QList<TQVideoScreen*>& wallList()
 
 // A black frame on the black wall left an empty wall without a visible cell
 // to drop a channel on: every cell that is not selected has a grey frame.
+// So does a cell whose selection is cleared (a click in the channel tree on
+// an item that plays nowhere): a ground of its own, hidden by the picture
+// while it plays, would show once its channel stops, one empty tile unlike
+// the others with its frame lost in that ground.
 const char* const UnselectedStyle = ".PreviewVideoFrame { border: 1px solid rgb(72, 72, 80); }";
-const char* const ClearedStyle =
-    "PreviewVideoFrame {background-color: rgb(78,76,87);border: 1px solid rgb(72, 72, 80);}";
 const char* const SelectedStyle = ".PreviewVideoFrame { border:1px solid rgb(255,255,0); }";
 const char* const SelectedRelayStyle = ".PreviewVideoFrame { border:1px solid rgb(255,0,0); }";
 const char* const SelectedPelmaStyle = ".PreviewVideoFrame { border:1px solid rgb(255,153,0); }";
@@ -369,7 +371,7 @@ void TQVideoScreen::setSelectedVideo(PreviewVideoFrame* cell)
 {
     if (!cell) {
         if (m_selected) {
-            m_selected->setStyleSheet(QString::fromLatin1(ClearedStyle));
+            m_selected->setStyleSheet(QString::fromLatin1(UnselectedStyle));
             m_selected->openSoundSwitchVideo(false);
         }
         m_selected = nullptr;
