@@ -114,6 +114,10 @@ TQNetRequestResult QTQAdapterTakeLastRequest();
 int QTQAdapterRemoteTest(void* handle, const QTQNetRemoteTestParam* param);
 // Forgets the test's receiver: its answer is consumed without an event.
 void QTQAdapterRemoteTestStop(void* handle, int type);
+// As the stop, but only while the receiver is still the test's: a receiver
+// that took the test over since (a dialog opened again before the closed
+// one's withdrawal ran) keeps it.
+void QTQAdapterRemoteTestWithdraw(void* handle, int type, QObject* receiver);
 // Binds a receiver to a test that is still waiting without one: true when bound.
 bool QTQAdapterGetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type);
 // Firmware upgrade, events 1007; one per connection at a time.

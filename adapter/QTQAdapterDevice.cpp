@@ -152,6 +152,12 @@ void QTQAdapterRemoteTestStop(void* handle, int type)
         AdapterOf(handle)->RemoteTestStop(type);
 }
 
+void QTQAdapterRemoteTestWithdraw(void* handle, int type, QObject* receiver)
+{
+    if (ConnectionOf(handle))
+        AdapterOf(handle)->RemoteTestWithdraw(type, receiver);
+}
+
 bool QTQAdapterGetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type)
 {
     if (!ConnectionOf(handle))

@@ -74,6 +74,7 @@ public:
 
     bool RemoteTest(void* connection, const QTQNetRemoteTestParam* param) override;
     void RemoteTestStop(int type) override;
+    void RemoteTestWithdraw(int type, QObject* receiver) override;
     bool GetRemoteTestNotify(void* user, QObject* receiver, int type) override;
     void* StartRemoteUpgrade(void* connection, const QTQNetRemoteUpgradeParam* param) override;
     void StopRemoteUpgrade(void** upgrade) override;

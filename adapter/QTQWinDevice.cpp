@@ -130,6 +130,14 @@ void QTQWin::RemoteTestStop(int type)
         *it = TestEntry{};
 }
 
+void QTQWin::RemoteTestWithdraw(int type, QObject* receiver)
+{
+    QMutexLocker lock(&m_testMutex);
+    auto it = m_tests.find(type);
+    if (it != m_tests.end() && it->receiver == receiver)
+        *it = TestEntry{};
+}
+
 bool QTQWin::GetRemoteTestNotify(void* user, QObject* receiver, int type)
 {
     QMutexLocker lock(&m_testMutex);

@@ -69,6 +69,7 @@ public:
     // Device-side tests, upgrade, log, snapshots, lookups.
     virtual bool RemoteTest(void* connection, const QTQNetRemoteTestParam* param) = 0;
     virtual void RemoteTestStop(int type) = 0;
+    virtual void RemoteTestWithdraw(int type, QObject* receiver) = 0;
     virtual bool GetRemoteTestNotify(void* user, QObject* receiver, int type) = 0;
     virtual void* StartRemoteUpgrade(void* connection, const QTQNetRemoteUpgradeParam* param) = 0;
     virtual void StopRemoteUpgrade(void** upgrade) = 0;

@@ -69,9 +69,9 @@ int TQDeviceAdapter::RemoteTest(void* handle, const QTQNetRemoteTestParam* param
     return QTQAdapterRemoteTest(handle, param);
 }
 
-void TQDeviceAdapter::RemoteTestStop(void* handle, int type)
+void TQDeviceAdapter::RemoteTestWithdraw(void* handle, int type, QObject* receiver)
 {
-    QTQAdapterRemoteTestStop(handle, type);
+    QTQAdapterRemoteTestWithdraw(handle, type, receiver);
 }
 
 bool TQDeviceAdapter::GetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type)

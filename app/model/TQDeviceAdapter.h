@@ -76,8 +76,10 @@ public:
     // A device-side test: the answer comes as event 1010 to the receiver,
     // which the adapter holds guarded. 0 when the request went out.
     virtual int RemoteTest(void* handle, const QTQNetRemoteTestParam* param);
-    // Forgets the receiver of a test of the type: its answer reaches nobody.
-    virtual void RemoteTestStop(void* handle, int type);
+    // Forgets the receiver of a test of the type while it is still the
+    // test's (one that took it over since keeps it): its answer reaches
+    // nobody.
+    virtual void RemoteTestWithdraw(void* handle, int type, QObject* receiver);
     // Binds a receiver to a test of the type still waiting without one
     // (its page went); true when bound.
     virtual bool GetRemoteTestNotify(void* handle, void* user, QObject* receiver, int type);

@@ -50,6 +50,9 @@ struct RemoteTestAnswer
     bool saveAfterTest = false;
     // Disk format: the final answer's result, 0 succeeded, 1 failed.
     int formatResult = 0;
+    // The page's read is out: an answer that comes meanwhile waits to be
+    // shown until the read has said how it went.
+    bool heldByRead = false;
 
     // Nothing has arrived yet: an edit of the page looked for its answer
     // while its test was still pending.

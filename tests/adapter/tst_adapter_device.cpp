@@ -93,15 +93,20 @@ void TestAdapterDevice::remoteTest_entries()
     QCOMPARE(win->remoteTestEntries(), 0);
     QTRY_COMPARE(m_log.count(1010), 2);
 
-    // A stopped test eats its answer.
-    m_log.clear();
-    p.msgType = 313;
-    QCOMPARE(QTQAdapterRemoteTest(h, &p), 0);
-    QTQAdapterRemoteTestStop(h, 313);
-    QTQWin::OnRemoteTest(313, last, 4, g.test.userParam);
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(m_log.count(1010), 0);
-    QCOMPARE(win->remoteTestEntries(), 0);
+    // A stopped or withdrawn test eats its answer.
+    for (bool withdrawn : {false, true}) {
+        m_log.clear();
+        p.msgType = 313;
+        QCOMPARE(QTQAdapterRemoteTest(h, &p), 0);
+        if (withdrawn)
+            QTQAdapterRemoteTestWithdraw(h, 313, &m_log);
+        else
+            QTQAdapterRemoteTestStop(h, 313);
+        QTQWin::OnRemoteTest(313, last, 4, g.test.userParam);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_log.count(1010), 0);
+        QCOMPARE(win->remoteTestEntries(), 0);
+    }
 
     // A refused request leaves nothing waiting.
     g.testOk = false;
@@ -125,6 +130,10 @@ void TestAdapterDevice::remoteTest_rebinding()
     QTQAdapterRemoteTestStop(h, 320);
     QVERIFY(QTQAdapterGetRemoteTestNotify(h, &pageUser, &page, 320));
     QVERIFY(!QTQAdapterGetRemoteTestNotify(h, &pageUser, &page, 321)); // no such test
+    // The first receiver's withdrawal, late: the page that took over keeps
+    // the test; its own withdrawal would end it.
+    QTQAdapterRemoteTestWithdraw(h, 320, &m_log);
+    QTQAdapterRemoteTestWithdraw(h, 320, nullptr);
     QTQWin::OnRemoteTest(320, answer, 4, g.test.userParam);
     QTRY_COMPARE(page.count(1010), 1);
     QCOMPARE(page.ofType(1010).first().user, static_cast<void*>(&pageUser));

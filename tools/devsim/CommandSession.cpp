@@ -79,6 +79,11 @@ void CommandSession::schedule(int delayMs, const Message& m)
 void CommandSession::sendDue()
 {
     const auto now = std::chrono::steady_clock::now();
+    for (Pending& p : m_pending)
+        if (p.held && !m_device.faults().holds(p.type, p.subtype)) {
+            p.held = false;
+            p.due = now;
+        }
     // In order of their due time, so that delayed answers keep their order.
     std::stable_sort(m_pending.begin(), m_pending.end(),
                      [](const Pending& a, const Pending& b) { return a.due < b.due; });
@@ -92,10 +97,12 @@ int CommandSession::msUntilDue() const
 {
     int ms = 1000;
     const auto now = std::chrono::steady_clock::now();
-    for (const Pending& p : m_pending)
-        ms = std::min<int>(
-            ms, int(std::max<int64_t>(
-                    0, std::chrono::duration_cast<std::chrono::milliseconds>(p.due - now).count() + 1)));
+    for (const Pending& p : m_pending) {
+        if (p.held)
+            continue;
+        const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(p.due - now).count() + 1;
+        ms = std::min<int>(ms, int(std::max<int64_t>(0, left)));
+    }
     return ms;
 }
 
@@ -117,8 +124,16 @@ void CommandSession::reply(const Message& request, uint16_t ack, Bytes body)
 {
     Message r = MakeReply(request, ack, std::move(body), m_scrambled);
     const int delay = applyFaults(request, r);
-    if (delay > 0)
-        schedule(delay, r);
+    answer(request, r, delay);
+}
+
+void CommandSession::answer(const Message& request, const Message& r, int delayMs)
+{
+    if (m_device.faults().holds(request.head.type, request.head.subtype))
+        m_pending.push_back(Pending{std::chrono::steady_clock::time_point::max(), r, true, request.head.type,
+                                    request.head.subtype});
+    else if (delayMs > 0)
+        schedule(delayMs, r);
     else
         send(r);
 }
@@ -363,11 +378,7 @@ void CommandSession::handleParam(const Message& m, Json::Value& entry)
     if (out.silent)
         return;
     Message r = MakeReply(m, out.ack, std::move(out.body), m_scrambled);
-    const int delay = out.delayMs + applyFaults(m, r);
-    if (delay > 0)
-        schedule(delay, r);
-    else
-        send(r);
+    answer(m, r, out.delayMs + applyFaults(m, r));
 }
 
 void CommandSession::handleRecordSearch(const Message& m)

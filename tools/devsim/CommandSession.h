@@ -61,6 +61,9 @@ private:
     // Sends from the session's own thread: while a request is handled, what
     // answers it waits until the request's entry is in the log.
     bool send(const Message& m);
+    // A reply as the faults let it go: held while its type is, after a
+    // delay, or now.
+    void answer(const Message& request, const Message& r, int delayMs);
     Message report(uint16_t type, uint16_t kind, const Bytes& body);
 
     SimDevice& m_device;
@@ -73,6 +76,10 @@ private:
     struct Pending {
         std::chrono::steady_clock::time_point due;
         Message message;
+        // A held reply: due once its request's type and subtype are let go.
+        bool held = false;
+        uint16_t type = 0;
+        int subtype = 0;
     };
     std::vector<Pending> m_pending;
     // The session's own thread only (reports from other threads go at once).

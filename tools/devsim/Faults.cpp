@@ -56,6 +56,22 @@ void Faults::setReplyDelay(uint16_t type, int ms)
     });
 }
 
+void Faults::holdReplies(uint16_t type, bool on, int subtype)
+{
+    update([=](FaultSettings& s) {
+        if (on)
+            s.heldReplies.insert({type, subtype});
+        else
+            s.heldReplies.erase({type, subtype});
+    });
+}
+
+bool Faults::holds(uint16_t type, int subtype) const
+{
+    const FaultSettings s = settings();
+    return s.heldReplies.count({type, -1}) || s.heldReplies.count({type, subtype});
+}
+
 void Faults::setWrongSeq(uint16_t type, bool on)
 {
     update([=](FaultSettings& s) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace devsim {
@@ -49,6 +50,8 @@ struct StreamEndPlan {
 
 struct FaultSettings {
     std::map<uint16_t, int> replyDelayMs;   // by request type; type 0 = every reply
+    // Replies to these (type, subtype) wait until let go; subtype -1: any.
+    std::set<std::pair<uint16_t, int>> heldReplies;
     std::set<uint16_t> wrongSeq;            // replies to these types carry seq + 1
     std::set<uint16_t> wrongSubtype;        // ... subtype + 1
     std::map<uint16_t, uint16_t> refuse;    // request type -> AckFlag of the refusal
@@ -79,6 +82,10 @@ public:
     void setDeaf(bool on);
     void setRefusal(uint16_t type, uint16_t ack); // ack 0 removes it
     void setReplyDelay(uint16_t type, int ms);    // ms 0 removes it
+    // Off sends those that waited; a subtype (a parameter query's record
+    // type) holds only its requests.
+    void holdReplies(uint16_t type, bool on, int subtype = -1);
+    bool holds(uint16_t type, int subtype) const;
     void setWrongSeq(uint16_t type, bool on);
     void setWrongSubtype(uint16_t type, bool on);
     void setRecordShape(RecordShape shape);

@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -308,36 +307,14 @@ void MaintainPage::startQuery(Done done)
         done(PageResult::Failed);
         return;
     }
-    // The take-over of a reboot still waiting goes to the worker beside the
-    // read, not once the read's answer is back: the dialog repaints whole
-    // after each answer it takes in a turn of its own. The page ends once
-    // both answered.
-    struct Both
-    {
-        bool attachBack = false;
-        bool readBack = false;
-        PageResult read = PageResult::Failed;
-    };
-    auto both = std::make_shared<Both>();
-    QPointer<MaintainPage> self(this);
-    auto finish = [self, both, done] {
-        if (!both->attachBack || !both->readBack)
-            return;
-        // A page that shows its values waits for a reboot taken over
-        // disabled, unless its answer overtook the worker's report.
-        if (self && both->read == PageResult::Done && self->m_rebootTaken && self->m_answer.running)
-            self->setEnabled(false);
-        done(both->read);
-    };
-    takeOverReboot([both, finish] {
-        both->attachBack = true;
-        finish();
-    });
-    RecordPage::startQuery([both, finish](PageResult result) {
-        both->readBack = true;
-        both->read = result;
-        finish();
-    });
+    // A reboot still waiting is taken over beside the read; the page waits
+    // for its answer disabled.
+    RecordPage::startQuery(RemoteTestCall::afterRead(
+        this,
+        [this](RemoteTestCall::Done attached) {
+            takeOverReboot([this, attached] { attached(m_rebootTaken); });
+        },
+        std::move(done)));
 }
 
 void MaintainPage::startQueryDefault(Done done)

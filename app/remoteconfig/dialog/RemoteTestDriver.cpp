@@ -63,7 +63,7 @@ void RemoteTestDriver::showAnswers()
 {
     for (RemoteTestRole* role : testsOf(m_host.page(m_host.currentIndex()))) {
         RemoteTestAnswer& a = role->answer();
-        if (!role->script().answer || !a.pending)
+        if (!role->script().answer || !a.pending || a.heldByRead)
             continue;
         // An edit looks for answers too: a test whose answer has not come
         // yet keeps waiting for it (the page clears running when any answer

@@ -259,6 +259,11 @@ void DDNSPage::recordsShown()
     m_idTextFresh = true;
     m_savedHostText.clear();
     m_savedIdText.clear();
+    // An ID the device gave while the read was out is newer than the read's.
+    if (const RemoteTestAnswer& id = m_getId->answer(); id.heldByRead && id.type == GetIdType) {
+        m_savedIdText = id.text;
+        m_idTextFresh = false;
+    }
     showDeviceId(m_ddns.block());
     OnBnClickedCheckDdns();
     OnUserLoginComboxChange();

@@ -5,9 +5,6 @@
 #include <RemoteTestCall.h>
 
 #include <QAbstractButton>
-#include <QPointer>
-
-#include <memory>
 
 NetTestRole::NetTestRole(ParamDlg* page, quint16 type, QAbstractButton* button, Starter start,
                          RemoteTestScript script)
@@ -79,42 +76,7 @@ std::function<void(PageResult)> NetTestRole::afterRead(std::function<void(PageRe
 std::function<void(PageResult)> NetTestRole::afterRead(ParamDlg* page, std::function<void(Attached)> attach,
                                                        std::function<void(PageResult)> done)
 {
-    // The take-over goes to the dialog's worker now, beside the read, and
-    // not once the read's answer is back: the dialog repaints whole after
-    // each answer it takes in a turn of its own, and that repaint, not the
-    // worker's call, was most of the time the page took to show. The page
-    // waits for both; only a read that succeeded leaves it disabled for a
-    // test taken over.
-    struct Both
-    {
-        bool attachBack = false;
-        bool attached = false;
-        bool readBack = false;
-        PageResult read = PageResult::Failed;
-    };
-    auto both = std::make_shared<Both>();
-    QPointer<ParamDlg> alive(page);
-    auto finish = [alive, both, done = std::move(done)] {
-        if (!both->attachBack || !both->readBack)
-            return;
-        if (alive && both->read == PageResult::Done && both->attached)
-            alive->setEnabled(false);
-        done(both->read);
-    };
-    if (alive) {
-        attach([both, finish](bool attached) {
-            both->attachBack = true;
-            both->attached = attached;
-            finish();
-        });
-    } else {
-        both->attachBack = true;
-    }
-    return [both, finish](PageResult result) {
-        both->readBack = true;
-        both->read = result;
-        finish();
-    };
+    return RemoteTestCall::afterRead(page, std::move(attach), std::move(done));
 }
 
 bool NetTestRole::take(const QAlaramEvent& event)

@@ -56,9 +56,8 @@ public:
     void attach(Attached done);
     // What a page's read calls when it ends, made as the read starts: the
     // page takes over a test of this type still waiting (a dialog closed
-    // while it waited leaves it in the adapter), asked on the worker beside
-    // the read; once both answered, a read that succeeded waits for the
-    // test's answer disabled; then done.
+    // while it waited leaves it in the adapter) beside the read, as
+    // RemoteTestCall::afterRead says.
     std::function<void(PageResult)> afterRead(std::function<void(PageResult)> done);
     // The same for a page's other role, or several at once: attach is asked
     // only while the page (which owns the roles) is there, and reports once.

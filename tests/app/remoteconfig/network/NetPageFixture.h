@@ -4,6 +4,7 @@
 #pragma once
 
 #include <AnsweringQuestions.h>
+#include <PageExchange.h>
 #include <PageRoundTrip.h>
 #include <RemoteSetWidget.h>
 #include <RemoteTestRole.h>
@@ -288,6 +289,89 @@ inline void checkTestLife(Fixture& f, int index, RemoteTestKind kind, HeldAnswer
     QVERIFY(page->isEnabled());
     QVERIFY(!role->answer().pending && !role->answer().running);
     QVERIFY(f.trip->body()->statusLabel()->text() != shown);
+}
+
+// A test started on page `index` (start() clicks its button), the dialog
+// closed while the device holds the answer, the page opened again, and the
+// answer released while the reopened page's read is still out (the device
+// holds the read's answer until the test's has been taken): once the read is
+// back the status line shows the test's answer (`shown`), not the read's
+// words over it, and the page takes input again.
+// `record` is the parameter type the page reads first.
+inline void checkAnswerDuringRead(Fixture& f, int index, RemoteTestKind kind, ParamType record, HeldAnswer& held,
+                                  const std::function<void(RecordPage*)>& start, const QString& shown)
+{
+    constexpr quint16 ParamQuery = 211;
+    RecordPage* page = f.open(index);
+    QVERIFY(page);
+    start(page);
+    QTRY_VERIFY(held.held());
+    QString why;
+    QVERIFY2(f.trip->reopenDialog(&why), qPrintable(why));
+    devsim::SimDevice& sim = f.trip->sim();
+    const auto queries = [&sim, record] {
+        return sim.log().count(devsim::RequestLog::ofType(ParamQuery, paramTypeNumber(record)));
+    };
+    const size_t before = queries();
+    sim.faults().holdReplies(ParamQuery, true, int(paramTypeNumber(record)));
+    f.trip->body()->pageButton(index)->click();
+    // The take-over goes to the dialog's worker before the page's read: once
+    // the device has that read, the reopened page is the answer's receiver.
+    QTRY_VERIFY(queries() > before);
+    ParamDlg* reopened = f.trip->body()->page(index);
+    QVERIFY(reopened);
+    RemoteTestRole* role = testRole(reopened, kind);
+    QVERIFY(role);
+    QVERIFY(held.release());
+    QTRY_VERIFY(!role->answer().running);
+    QVERIFY(f.trip->body()->waiting());
+    sim.faults().holdReplies(ParamQuery, false, int(paramTypeNumber(record)));
+    QTRY_VERIFY(!f.trip->body()->waiting());
+    QTRY_COMPARE(f.trip->body()->statusLabel()->text(), shown);
+    QVERIFY(reopened->isEnabled());
+    QVERIFY(!role->answer().pending && !role->answer().running);
+}
+
+// A test started on page `index`, then the dialog's worker held up by a
+// read of page `other` (whose first record is `otherRecord`) that the device
+// does not answer yet, and the dialog closed: its withdrawal of the page
+// from the test waits behind that read. A dialog opened again takes the test
+// over on its own worker; the closed dialog's withdrawal, once it runs, must
+// not take the test from the page that took it over, which shows the answer
+// (`shown`) when it comes.
+inline void checkLateWithdrawal(Fixture& f, int index, RemoteTestKind kind, HeldAnswer& held,
+                                const std::function<void(RecordPage*)>& start, int other, ParamType otherRecord,
+                                const QString& shown)
+{
+    constexpr quint16 ParamQuery = 211;
+    const int record = int(paramTypeNumber(otherRecord));
+    RecordPage* page = f.open(index);
+    QVERIFY(page);
+    start(page);
+    QTRY_VERIFY(held.held());
+    devsim::SimDevice& sim = f.trip->sim();
+    const auto reads = [&sim, record] {
+        return sim.log().count(devsim::RequestLog::ofType(ParamQuery, record));
+    };
+    const size_t before = reads();
+    sim.faults().holdReplies(ParamQuery, true, record);
+    f.trip->body()->pageButton(other)->click();
+    QTRY_VERIFY(reads() > before);
+    QString why;
+    QVERIFY2(f.trip->reopenDialog(&why), qPrintable(why));
+    page = f.open(index);
+    QVERIFY(page);
+    RemoteTestRole* role = testRole(page, kind);
+    QVERIFY(role);
+    QVERIFY(!page->isEnabled());
+    QVERIFY(role->answer().running);
+    // The closed dialog's worker ends once its read is answered and its
+    // withdrawal has run.
+    sim.faults().holdReplies(ParamQuery, false, record);
+    QTRY_COMPARE(PageExchange::runningWorkers(), 1);
+    QVERIFY(held.release());
+    QTRY_COMPARE(f.trip->body()->statusLabel()->text(), shown);
+    QVERIFY(page->isEnabled());
 }
 
 } // namespace nettest

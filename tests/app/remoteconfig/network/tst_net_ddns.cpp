@@ -10,6 +10,7 @@
 
 #include <DDNSPage.h>
 #include <DdnsRules.h>
+#include <Email_And_EmailSchedulePage.h>
 #include <RemoteNetworkPages.h>
 
 #include <ChangeControls.h>
@@ -22,6 +23,15 @@
 using namespace nettest;
 
 namespace {
+
+// The ID answer: the ID in a 36-byte field, then its result code.
+QByteArray idReply(const QByteArray& id)
+{
+    QByteArray answer = id;
+    answer.append(QByteArray(36 - answer.size(), '\0'));
+    answer.append(QByteArray::fromHex("00000000"));
+    return answer;
+}
 
 constexpr quint32 kDdnsSeed = 7112;
 constexpr int kDdns = 12;
@@ -80,10 +90,7 @@ Configure ddnsAnswers(int delayMs = 0)
             c.replies.push_back(r);
         };
         reply(302, QByteArray::fromHex("000000004f4b00"));
-        QByteArray id("NEWID42");
-        id.append(QByteArray(36 - id.size(), '\0'));
-        id.append(QByteArray::fromHex("00000000"));
-        reply(403, id);
+        reply(403, idReply("NEWID42"));
     };
 }
 
@@ -149,6 +156,9 @@ private slots:
     void savingEditionTestsFirst();
     void testLife_data();
     void testLife();
+    void answerDuringRead_data();
+    void answerDuringRead();
+    void lateWithdrawal();
 
 private:
     Fixture m_f;
@@ -672,11 +682,8 @@ void TestNetDdns::testLife()
     setDdnsEditions({"Tavol"});
     QVERIFY(m_f.begin("dvr"));
     QByteArray answer = QByteArray::fromHex("000000004f4b00");
-    if (getId) {
-        answer = QByteArray("HELD42");
-        answer.append(QByteArray(36 - answer.size(), '\0'));
-        answer.append(QByteArray::fromHex("00000000"));
-    }
+    if (getId)
+        answer = idReply("HELD42");
     HeldAnswer held(m_f.trip->sim(), getId ? DDNSPage::GetIdType : DDNSPage::TestType, answer);
     checkTestLife(m_f, kDdns, RemoteTestKind(kind), held, [getId](RecordPage* p) {
         auto* page = qobject_cast<DDNSPage*>(p);
@@ -688,6 +695,52 @@ void TestNetDdns::testLife()
         QVERIFY(page->getButton->isVisibleTo(page));
         page->getButton->click();
     }, reopenFirst, shown);
+}
+
+void TestNetDdns::answerDuringRead_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("test") << int(RemoteTestKind::DdnsTest) << "t1688";
+    QTest::newRow("ID") << int(RemoteTestKind::DdnsGetId) << "t1776";
+}
+
+void TestNetDdns::answerDuringRead()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    const bool getId = RemoteTestKind(kind) == RemoteTestKind::DdnsGetId;
+    setDdnsEditions({"Tavol"});
+    QVERIFY(m_f.begin("dvr"));
+    HeldAnswer held(m_f.trip->sim(), getId ? DDNSPage::GetIdType : DDNSPage::TestType,
+                    getId ? idReply("HELD42") : QByteArray::fromHex("000000004f4b00"));
+    checkAnswerDuringRead(m_f, kDdns, RemoteTestKind(kind), ParamType::Ddns, held, [getId](RecordPage* p) {
+        auto* page = qobject_cast<DDNSPage*>(p);
+        if (!getId) {
+            page->testButton->click();
+            return;
+        }
+        chooseProvider(page, DdnsRules::IdProvider);
+        page->getButton->click();
+    }, shown);
+    if (getId) {
+        // The ID the device gave is what the page holds, not the read's.
+        auto* page = qobject_cast<DDNSPage*>(m_f.trip->body()->page(kDdns));
+        QVERIFY(page);
+        chooseProvider(page, DdnsRules::IdProvider);
+        QCOMPARE(page->host->text(), QStringLiteral("HELD42"));
+    }
+}
+
+void TestNetDdns::lateWithdrawal()
+{
+    setDdnsEditions({"Tavol"});
+    QVERIFY(m_f.begin("dvr"));
+    HeldAnswer held(m_f.trip->sim(), DDNSPage::TestType, QByteArray::fromHex("000000004f4b00"));
+    checkLateWithdrawal(
+        m_f, kDdns, RemoteTestKind::DdnsTest, held,
+        [](RecordPage* p) { qobject_cast<DDNSPage*>(p)->testButton->click(); }, Email_And_EmailSchedulePage::Index,
+        ParamType::Email, "t1688");
 }
 
 QTEST_MAIN(TestNetDdns)
