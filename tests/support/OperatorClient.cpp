@@ -666,6 +666,23 @@ bool OperatorClient::openPage(const QString& buttonText)
     return clickText(buttonText);
 }
 
+bool OperatorClient::chooseEntry(QComboBox* box, const QString& entry)
+{
+    if (!box || !box->isEnabled())
+        return false;
+    if (box->currentText() == entry)
+        return true;
+    if (!click(box) || !waitUntil([box] { return box->view()->isVisible(); }, 5000))
+        return false;
+    QAbstractItemView* view = box->view();
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        if (view->model()->index(r, 0).data().toString() == entry)
+            return click(view->viewport(), view->visualRect(view->model()->index(r, 0)).center())
+                   && waitUntil([box, entry] { return box->currentText() == entry; }, 5000);
+    qWarning() << "no" << entry << "to choose";
+    return false;
+}
+
 bool OperatorClient::chooseMenu(const QStringList& path)
 {
     if (path.isEmpty())

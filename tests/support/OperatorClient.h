@@ -58,6 +58,7 @@
 #include <string>
 
 class QAbstractItemView;
+class QComboBox;
 class QAction;
 class QMenu;
 class QWidget;
@@ -139,6 +140,10 @@ public:
     // Chooses a menu entry by its texts: {"System", "Switch User"} clicks
     // "System" on a menu bar, then "Switch User" in the menu that opens.
     bool chooseMenu(const QStringList& path);
+    // Chooses an entry of a drop-down list as the pointer does: opens the
+    // list and clicks the entry's row. False when the box is disabled or has
+    // no such entry.
+    bool chooseEntry(QComboBox* box, const QString& entry);
     // Clicks the field and types into it (the field's text selected first, so
     // the typing replaces it).
     bool typeInto(QWidget* field, const QString& text);

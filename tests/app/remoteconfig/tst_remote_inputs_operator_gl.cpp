@@ -128,7 +128,6 @@ private:
     // The dialog's status line once it tells how the last operation ended.
     QString endedStatus(QWidget* dialog, const QString& operation);
     // Chooses `entry` in a combo box by its drop-down list.
-    bool choose(QComboBox* box, const QString& entry);
     // Clicks Save and waits for the status line's word on it.
     QString save(QWidget* dialog);
 };
@@ -191,22 +190,6 @@ bool TestRemoteInputsOperatorGl::showPage(QWidget* dialog, const QString& sectio
     return !status.isEmpty() && !status.endsWith(QStringLiteral("...")) && !status.contains(QStringLiteral("failed"));
 }
 
-bool TestRemoteInputsOperatorGl::choose(QComboBox* box, const QString& entry)
-{
-    if (!box || !box->isEnabled())
-        return false;
-    if (box->currentText() == entry)
-        return true;
-    if (!op.click(box) || !op.waitUntil([box] { return box->view()->isVisible(); }, 5000))
-        return false;
-    QAbstractItemView* view = box->view();
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        if (view->model()->index(r, 0).data().toString() == entry)
-            return op.click(view->viewport(), view->visualRect(view->model()->index(r, 0)).center())
-                   && op.waitUntil([box, entry] { return box->currentText() == entry; }, 5000);
-    return false;
-}
-
 QString TestRemoteInputsOperatorGl::save(QWidget* dialog)
 {
     QPushButton* save = button(QStringLiteral("Save"));
@@ -247,7 +230,7 @@ void TestRemoteInputsOperatorGl::ipFilterListSurvivesASave()
         for (QComboBox* box : dialog->findChildren<QComboBox*>())
             if (box->isVisible() && box->findText(QStringLiteral("Block the listed addresses")) >= 0)
                 mode = box;
-        QVERIFY(choose(mode, QStringLiteral("Block the listed addresses")));
+        QVERIFY(op.chooseEntry(mode, QStringLiteral("Block the listed addresses")));
         status = save(dialog);
     }));
     const devsim::ParamSeed now = camera->params().current(kIpFilter);
@@ -372,7 +355,7 @@ void TestRemoteInputsOperatorGl::recorderEmailRefusesAnEmptyServerWhileOn()
         QVERIFY(showPage(dialog, QStringLiteral("Network"), QStringLiteral("E-mail")));
         auto* alerts = qobject_cast<QComboBox*>(op.fieldLabelled(QStringLiteral("E-mail alerts")));
         QVERIFY(alerts);
-        QVERIFY(choose(alerts, QStringLiteral("On")));
+        QVERIFY(op.chooseEntry(alerts, QStringLiteral("On")));
         QWidget* server = op.fieldLabelled(QStringLiteral("SMTP server"));
         QVERIFY(server);
         QVERIFY(op.typeInto(server, QString()));
@@ -397,7 +380,7 @@ void TestRemoteInputsOperatorGl::ftpTestNamesTheLongField()
         QVERIFY(showPage(dialog, QStringLiteral("Network"), QStringLiteral("FTP")));
         auto* upload = qobject_cast<QComboBox*>(op.fieldLabelled(QStringLiteral("FTP Upload")));
         QVERIFY(upload);
-        QVERIFY(choose(upload, QStringLiteral("On")));
+        QVERIFY(op.chooseEntry(upload, QStringLiteral("On")));
         QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Server Address")), QStringLiteral("127.0.0.1")));
         QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Name")), QString(40, QLatin1Char('u'))));
         QVERIFY(op.typeInto(op.fieldLabelled(QStringLiteral("Password")), QStringLiteral("secret")));

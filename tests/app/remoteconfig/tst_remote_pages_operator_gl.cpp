@@ -54,7 +54,6 @@ class TestRemotePagesOperatorGl : public QObject
     // The page's button that the pointer reaches, of a push button's text.
     QPushButton* button(const QString& text) const;
     // Chooses `entry` in a combo box by its drop-down list.
-    bool choose(QComboBox* box, const QString& entry);
     // Clicks the check of a checkable group box, as the operator ticks it.
     bool toggle(QGroupBox* box);
     // The combo box of the row captioned `caption` on the page.
@@ -113,23 +112,6 @@ ParamDlg* TestRemotePagesOperatorGl::showPage(QWidget* dialog, const QString& se
     return shown && shown->infoLabel->text() == heading ? shown : nullptr;
 }
 
-bool TestRemotePagesOperatorGl::choose(QComboBox* box, const QString& entry)
-{
-    if (!box || !box->isEnabled())
-        return false;
-    if (box->currentText() == entry)
-        return true;
-    if (!op.click(box) || !op.waitUntil([box] { return box->view()->isVisible(); }, 5000))
-        return false;
-    QAbstractItemView* view = box->view();
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        if (view->model()->index(r, 0).data().toString() == entry)
-            return op.click(view->viewport(), view->visualRect(view->model()->index(r, 0)).center())
-                   && op.waitUntil([box, entry] { return box->currentText() == entry; }, 5000);
-    qWarning() << "no" << entry << "to choose";
-    return false;
-}
-
 bool TestRemotePagesOperatorGl::toggle(QGroupBox* box)
 {
     QStyleOptionGroupBox option;
@@ -175,8 +157,8 @@ QString TestRemotePagesOperatorGl::saveUndrawnRule(const QString& device, const 
         QVERIFY(op.click(rules));
         QComboBox* number = nullptr;
         QVERIFY(op.waitUntil([&] { return (number = comboOf(page, QStringLiteral("Rule number"))) != nullptr; }, 5000));
-        QVERIFY(choose(number, QStringLiteral("1")));
-        QVERIFY(choose(comboOf(page, QStringLiteral("Rule switch")), QStringLiteral("On")));
+        QVERIFY(op.chooseEntry(number, QStringLiteral("1")));
+        QVERIFY(op.chooseEntry(comboOf(page, QStringLiteral("Rule switch")), QStringLiteral("On")));
         // Whatever the device held for rule 1 is cleared away.
         QPushButton* clear = button(QStringLiteral("Clear"));
         QVERIFY(clear);
