@@ -4,12 +4,14 @@
 // the program's models over a real database, the devices logged in through
 // an adapter that connects nowhere. Measures the 500 ms drain into the alarm
 // sink and the GUI event loop's latency (lateness of a 10 ms ping,
-// p50/p95/max) in four runs: no reports, reports into a sink that only
-// counts (the hub alone), into a sink that only writes each alarm's log row
-// (the work the alarm list cannot leave out), and into the program's alarm
-// list (linkage off, its alarm log rows stored by the log writer's thread).
+// p50/p95/max) in runs: no reports, reports into a sink that only counts
+// (the hub alone), then, taking turns over three rounds, into a sink that
+// only writes each alarm's log row (the work the alarm list cannot leave
+// out) and into the program's alarm list (linkage off, its alarm log rows
+// stored by the log writer's thread).
 // Beside each drain's wall time, the GUI thread's own processor time in it.
-// Goals: the alarm list's drain p95 at most 2 times its floor, the log rows
+// Goals, each judged on the rounds' ratios (bench/Rounds.h): the alarm
+// list's drain p95 at most 2 times its floor, the log rows
 // alone (each alarm found, shown and logged is the least the list must do;
 // the counting sink does none of it and is shown for information); the
 // event loop's latency p95 at most 2 times that of the same floor, which
@@ -61,6 +63,8 @@ namespace {
 constexpr int kDevices = 64;
 constexpr int kChannels = 64;
 constexpr int kFlaggedPerReport = 8;
+// Rounds of the floor and the alarm list, taking turns.
+constexpr int kRounds = 3;
 
 // What the alarm list must do for every alarm however it keeps its table:
 // find the channel and write its alarm log row. The floor under the list.
@@ -306,34 +310,50 @@ int main(int argc, char** argv)
 
     std::printf("%d devices x %d channels, 2 placements each, %d channels flagged per report, %d s per run\n",
                 kDevices, kChannels, kFlaggedPerReport, seconds);
-    Result quiet, alone, logRows, listed;
+    Result quiet, alone;
     CountingSink sink;
     {
         TQSeamPart<AlarmRecordSink> sinkPart(&sink);
         quiet = run(hub, devices, [&] { return sink.count; }, seconds, false);
         alone = run(hub, devices, [&] { return sink.count; }, seconds, true);
     }
-    LogRowSink logSink;
-    {
-        TQSeamPart<AlarmRecordSink> sinkPart(&logSink);
-        logRows = run(hub, devices, [&] { return logSink.count; }, seconds, true);
-    }
-    Model_Alarms alarms;
-    {
-        TQSeamPart<AlarmRecordSink> sinkPart(&alarms);
-        listed = run(hub, devices, [] { return Model_Alarm::mAlarmCount; }, seconds, true);
-    }
     print("no reports", quiet);
     print("hub alone", alone);
-    print("log rows", logRows);
-    print("alarm list", listed);
     // Each report flags kFlaggedPerReport channels of a device placed twice.
-    for (const Result* r : {&alone, &logRows, &listed}) {
-        if (r->reports == 0 || r->records != r->reports * kFlaggedPerReport * 2) {
-            std::fprintf(stderr, "%lld alarms of %lld reports\n", qlonglong(r->records), qlonglong(r->reports));
-            return 1;
+    bool allCame = true;
+    const auto came = [&allCame](const Result& r) {
+        if (r.reports == 0 || r.records != r.reports * kFlaggedPerReport * 2) {
+            std::fprintf(stderr, "%lld alarms of %lld reports\n", qlonglong(r.records), qlonglong(r.reports));
+            allCame = false;
         }
-    }
+    };
+    came(alone);
+    // The floor and the alarm list take turns, a run each a round; a round
+    // gives one ratio of their drains' p95 and one of their pings' lateness.
+    LogRowSink logSink;
+    Model_Alarms alarms;
+    Result logRows, listed; // the last round's
+    std::vector<double> floorDrain95, listDrain95, floorLate95, listLate95;
+    bench::alternate(
+        kRounds,
+        [&](int round) {
+            TQSeamPart<AlarmRecordSink> sinkPart(&logSink);
+            logRows = run(hub, devices, [&] { return logSink.count; }, seconds, true);
+            print(QStringLiteral("log rows %1").arg(round + 1).toLatin1().constData(), logRows);
+            came(logRows);
+            floorDrain95.push_back(bench::percentile(logRows.drainMs, 0.95));
+            floorLate95.push_back(bench::percentile(logRows.lateMs, 0.95));
+        },
+        [&](int round) {
+            TQSeamPart<AlarmRecordSink> sinkPart(&alarms);
+            listed = run(hub, devices, [] { return Model_Alarm::mAlarmCount; }, seconds, true);
+            print(QStringLiteral("alarm list %1").arg(round + 1).toLatin1().constData(), listed);
+            came(listed);
+            listDrain95.push_back(bench::percentile(listed.drainMs, 0.95));
+            listLate95.push_back(bench::percentile(listed.lateMs, 0.95));
+        });
+    if (!allCame)
+        return 1;
 
     // Memory: the reports of the runs above until the alarm list has taken
     // 100,000 alarms, the resident set taken after the drain that passed
@@ -369,14 +389,15 @@ int main(int argc, char** argv)
     const qint64 expectedRows = logSink.count + Model_Alarm::mAlarmCount;
     const qint64 storedRows = bench::storedRows(db.dbPath(), QStringLiteral("TAlarmLog"));
 
-    const double drain95 = ratio(bench::percentile(listed.drainMs, 0.95), bench::percentile(logRows.drainMs, 0.95));
-    const double late95 = ratio(bench::percentile(listed.lateMs, 0.95), bench::percentile(logRows.lateMs, 0.95));
     const double grownMiB = double(at100k - at1k) / 1024.0;
-    std::printf("alarm list against its floor (the log rows alone): drain p50 %.2fx, p95 %.2fx (goal <= 2x); "
+    std::printf("alarm list against its floor (the log rows alone), last round (information): drain p50 %.2fx; "
                 "own cpu p50 %.2fx\n",
-                ratio(bench::percentile(listed.drainMs, 0.5), bench::percentile(logRows.drainMs, 0.5)), drain95,
+                ratio(bench::percentile(listed.drainMs, 0.5), bench::percentile(logRows.drainMs, 0.5)),
                 ratio(bench::percentile(listed.drainCpuMs, 0.5), bench::percentile(logRows.drainCpuMs, 0.5)));
-    std::printf("alarm list against its floor: ping late p95 %.2fx (goal <= 2x)\n", late95);
+    const bench::Judged drain = bench::report("alarm list's drain p95 against its floor's",
+                                              bench::ratios(listDrain95, floorDrain95), bench::Goal::AtMost, 2.0, "x");
+    const bench::Judged late = bench::report("alarm list's ping lateness p95 against its floor's",
+                                             bench::ratios(listLate95, floorLate95), bench::Goal::AtMost, 2.0, "x");
     std::printf("alarm list against the hub alone (information: the counting sink does none of the list's work): "
                 "ping late p95 %.2fx, drain p50 %.2fx, p95 %.2fx\n",
                 ratio(bench::percentile(listed.lateMs, 0.95), bench::percentile(alone.lateMs, 0.95)),
@@ -388,7 +409,7 @@ int main(int argc, char** argv)
                 double(at1k) / 1024.0, double(at100k) / 1024.0, grownMiB);
     std::printf("sounds started: %lld, checksum %llu\n", qlonglong(player.log.size()), qulonglong(sink.checksum));
     std::printf("verdict: drain %s, latency %s, memory %s\n",
-                drain95 <= 2.0 && storedRows == expectedRows ? "met" : "NOT met",
-                late95 <= 2.0 ? "met" : "NOT met", std::abs(grownMiB) <= 5.0 ? "met" : "NOT met");
+                bench::said(bench::heaviest({drain.verdict, bench::plainly(storedRows == expectedRows)})),
+                bench::said(late.verdict), bench::said(bench::plainly(std::abs(grownMiB) <= 5.0)));
     return 0;
 }

@@ -7,7 +7,8 @@
 //    blocking read for the answer) asking the same simulated device the same
 //    request; goal: one requester's median at most 2 times the plain
 //    client's (the SDK hands each answer from its connection's reading
-//    thread to the caller). A bare loopback ping-pong is shown beside.
+//    thread to the caller), judged on seven rounds in which the two take
+//    turns (bench/Rounds.h). A bare loopback ping-pong is shown beside.
 #include "DevConnection.h"
 #include "DevSim.h"
 #include "LoopbackSocket.h"
@@ -15,6 +16,7 @@
 #include "RawClient.h"
 #include "TQNet.h"
 #include "YSFCodec.h"
+#include "Rounds.h"
 #include "protocol_constants.h"
 
 #include <netinet/in.h>
@@ -86,6 +88,8 @@ double TimePerCall(int reps, F&& f)
 
 constexpr double kGoalScramblerSpeedUp = 10;
 constexpr double kGoalRoundTrip = 2;
+constexpr int kRounds = 7;
+constexpr int kPerRound = 500;
 
 bool BenchScrambler()
 {
@@ -206,8 +210,8 @@ Percentiles RawRoundTrips(uint16_t port, int count, bool* ok)
     return Summarise(lat);
 }
 
-// Whether the round trip met its goal; false when it could not run.
-bool BenchRoundTrip()
+// The round trip's verdict; NOT met when it could not run.
+bench::Verdict BenchRoundTrip()
 {
     devsim::DevSim sim;
     auto cfg = devsim::MakeTestDevice("admin", "sim-pass");
@@ -216,7 +220,7 @@ bool BenchRoundTrip()
     std::string error;
     if (!sim.start(&error)) {
         printf("simulator: %s\n", error.c_str());
-        return false;
+        return bench::Verdict::NotMet;
     }
     Status st;
     static char host[] = "127.0.0.1";
@@ -236,25 +240,44 @@ bool BenchRoundTrip()
     if (!st.in) {
         printf("no login\n");
         TQNetConnectionStop(&conn);
-        return false;
+        return bench::Verdict::NotMet;
     }
 
     printf("request/reply round trip, microseconds\n");
     printf("%-36s %10s %10s\n", "", "p50", "p99");
     const Percentiles bare = BareLoopback(5000);
     printf("%-36s %10.1f %10.1f\n", "bare loopback ping-pong", bare.p50, bare.p99);
-    bool okRaw = false, ok1 = false, ok10 = false;
-    const Percentiles raw = RawRoundTrips(sim.device(0).port(), 2000, &okRaw);
-    printf("%-36s %10.1f %10.1f%s\n", "plain client, same request (reference)", raw.p50, raw.p99,
-           okRaw ? "" : "  (failures)");
-    const Percentiles one = RoundTrips(conn, 1, 2000, &ok1);
-    printf("%-36s %10.1f %10.1f%s\n", "SDK transaction, 1 requester", one.p50, one.p99, ok1 ? "" : "  (failures)");
+    // The plain client and the SDK's one requester take turns, a round
+    // giving one ratio of their medians.
+    bool allOk = true;
+    std::vector<double> rawP50, oneP50;
+    bench::alternate(
+        kRounds,
+        [&](int round) {
+            bool ok = false;
+            const Percentiles raw = RawRoundTrips(sim.device(0).port(), kPerRound, &ok);
+            printf("%-36s %10.1f %10.1f%s\n",
+                   ("plain client, same request, round " + std::to_string(round + 1)).c_str(), raw.p50, raw.p99,
+                   ok ? "" : "  (failures)");
+            allOk = allOk && ok;
+            rawP50.push_back(raw.p50);
+        },
+        [&](int round) {
+            bool ok = false;
+            const Percentiles one = RoundTrips(conn, 1, kPerRound, &ok);
+            printf("%-36s %10.1f %10.1f%s\n", ("SDK transaction, 1 requester, round " + std::to_string(round + 1)).c_str(),
+                   one.p50, one.p99, ok ? "" : "  (failures)");
+            allOk = allOk && ok;
+            oneP50.push_back(one.p50);
+        });
+    bool ok10 = false;
     const Percentiles ten = RoundTrips(conn, 10, 500, &ok10);
     printf("%-36s %10.1f %10.1f%s\n", "SDK transaction, 10 requesters", ten.p50, ten.p99, ok10 ? "" : "  (failures)");
     TQNetConnectionStop(&conn);
-    const double ratio = one.p50 / std::max(raw.p50, 1e-9);
-    printf("goal: one requester's median at most %.0fx the plain client's: %.2fx\n", kGoalRoundTrip, ratio);
-    return okRaw && ok1 && ok10 && ratio <= kGoalRoundTrip;
+    const bench::Judged j = bench::report("one requester's median against the plain client's",
+                                          allOk && ok10 ? bench::ratios(oneP50, rawP50) : std::vector<double>{1e9},
+                                          bench::Goal::AtMost, kGoalRoundTrip, "x");
+    return j.verdict;
 }
 
 } // namespace
@@ -262,7 +285,7 @@ bool BenchRoundTrip()
 int main()
 {
     const bool scrambler = BenchScrambler();
-    const bool roundTrip = BenchRoundTrip();
-    printf("verdict: scrambler %s, round trip %s\n", scrambler ? "met" : "NOT met", roundTrip ? "met" : "NOT met");
+    const bench::Verdict roundTrip = BenchRoundTrip();
+    printf("verdict: scrambler %s, round trip %s\n", scrambler ? "met" : "NOT met", bench::said(roundTrip));
     return 0;
 }

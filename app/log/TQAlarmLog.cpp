@@ -1,5 +1,5 @@
 #include "TQAlarmLog.h"
-#include "TQAlarmLogTable.h"
+#include "TQLogTables.h"
 
 TQAlarmLog::TQAlarmLog(QObject* parent)
     : TQLogStruct(parent)
@@ -13,7 +13,7 @@ TQAlarmLog::TQAlarmLog(AlarmSubType type, LogLevel lvl)
 {
 }
 
-void TQAlarmLog::writeLog()
+void TQAlarmLog::writeLog(TQLogTables& tables)
 {
-    TQAlarmLogTable().addAlarmLog(this, level);
+    tables.alarm.addAlarmLog(this, level);
 }

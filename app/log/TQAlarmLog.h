@@ -11,7 +11,7 @@ public:
     explicit TQAlarmLog(QObject* parent);
     TQAlarmLog(AlarmSubType subType, LogLevel level);
 
-    void writeLog() override;
+    void writeLog(TQLogTables& tables) override;
 
     qint64 userID = TQLogNoId;
     qint64 groupID = TQLogNoId;

@@ -7,6 +7,6 @@ TQLogStruct::TQLogStruct(QObject* parent)
 
 TQLogStruct::~TQLogStruct() = default;
 
-void TQLogStruct::writeLog()
+void TQLogStruct::writeLog(TQLogTables&)
 {
 }

@@ -1,11 +1,14 @@
 // One log row to be written, as an object. A record made by a log call
-// inserts itself on the log writer's thread (writeLog()); ownership travels
+// inserts itself on the log writer's thread (writeLog(), through the tables
+// the writer made for its batch); ownership travels
 // with the pointer. Rows read back from the database or a backup file are
 // values in a TQLogRows.
 #pragma once
 
 #include <QObject>
 #include <QString>
+
+struct TQLogTables;
 
 class TQLogStruct : public QObject
 {
@@ -22,9 +25,10 @@ public:
     explicit TQLogStruct(QObject* parent = nullptr);
     ~TQLogStruct() override;
 
-    // Inserts the record as one row on the calling thread's connection. A
-    // plain record (a row of a backup file) has no table and does nothing.
-    virtual void writeLog();
+    // Inserts the record as one row through its table of the batch, on the
+    // calling thread's connection. A plain record (a row of a backup file)
+    // has no table and does nothing.
+    virtual void writeLog(TQLogTables& tables);
 
     // Display texts, filled when a row is read back.
     QString userName;

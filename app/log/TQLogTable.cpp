@@ -271,14 +271,13 @@ TQLogQuery TQLogTable::constructQueryString(const QDateTime& time) const
     return {QStringLiteral("DELETE FROM %1 WHERE HappenTime <= ?").arg(m_table), {timeText(time)}};
 }
 
-TQLogQuery TQLogTable::insertQuery(const QStringList& columns, const QVariantList& values) const
+QString TQLogTable::insertSql(const QStringList& columns) const
 {
     QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    return {QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                .arg(m_table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
-            values};
+    return QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+        .arg(m_table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
 }
 
 bool TQLogTable::execute(const TQLogQuery& q)

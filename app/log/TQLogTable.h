@@ -1,6 +1,7 @@
 // Base of the three log table gateways: the statement builders and the row
-// reading they share. A gateway is made for one call on the thread that runs
-// it and uses that thread's connection.
+// reading they share. A gateway is made on the thread that runs it, for one
+// call or for one batch of the writer's rows, and uses that thread's
+// connection.
 #pragma once
 
 #include "TQLogQuery.h"
@@ -50,8 +51,17 @@ public:
 protected:
     TQLogTable(const char* table, bool placeColumns);
 
-    // INSERT of one row naming only the given columns.
-    TQLogQuery insertQuery(const QStringList& columns, const QVariantList& values) const;
+    // The INSERT of one row naming only the columns columns() lists, made
+    // once per gateway for a row's shape (its slot, 0 to 7): the rows of a
+    // batch, which share the gateway, take the text as it is.
+    template <class Columns>
+    const QString& insertText(int slot, Columns columns)
+    {
+        QString& text = m_inserts[slot];
+        if (text.isEmpty())
+            text = insertSql(columns());
+        return text;
+    }
 
     bool execute(const TQLogQuery& q);
     // Runs an insertQuery(): the writer stores a second's worth of rows in
@@ -104,9 +114,11 @@ protected:
 private:
     // Gives an older file the indexes a search goes by, once per process.
     void ensureSearchIndexes();
+    QString insertSql(const QStringList& columns) const;
 
     QString m_table;
     bool m_placeColumns;
+    QString m_inserts[8]; // insertText()'s, by slot
 };
 
 template <class Record>
@@ -115,22 +127,27 @@ void TQLogTable::insertPlaceRecord(const Record& r, int level, const QVariant& c
     if (level != TQLogStruct::LevelUser && level != TQLogStruct::LevelGroup
         && level != TQLogStruct::LevelGroupDevice && level != TQLogStruct::LevelGroupChannel)
         return;
-    QStringList columns{QStringLiteral("UserID")};
-    QVariantList values{idValue(r.userID)};
-    if (level >= TQLogStruct::LevelGroup) {
-        columns << QStringLiteral("GroupID");
+    // The level is the row's shape: its id columns.
+    const QString& sql = insertText(level, [level] {
+        QStringList columns{QStringLiteral("UserID")};
+        if (level >= TQLogStruct::LevelGroup)
+            columns << QStringLiteral("GroupID");
+        if (level >= TQLogStruct::LevelGroupDevice)
+            columns << QStringLiteral("GroupDeviceID");
+        if (level >= TQLogStruct::LevelGroupChannel)
+            columns << QStringLiteral("GroupChannelID");
+        return columns << QStringLiteral("HappenTime") << QStringLiteral("LogType") << QStringLiteral("Content")
+                       << QStringLiteral("Comment");
+    });
+    QVariantList values;
+    values.reserve(8);
+    values << idValue(r.userID);
+    if (level >= TQLogStruct::LevelGroup)
         values << idValue(r.groupID);
-    }
-    if (level >= TQLogStruct::LevelGroupDevice) {
-        columns << QStringLiteral("GroupDeviceID");
+    if (level >= TQLogStruct::LevelGroupDevice)
         values << idValue(r.groupDeviceID);
-    }
-    if (level >= TQLogStruct::LevelGroupChannel) {
-        columns << QStringLiteral("GroupChannelID");
+    if (level >= TQLogStruct::LevelGroupChannel)
         values << idValue(r.groupChannelID);
-    }
-    columns << QStringLiteral("HappenTime") << QStringLiteral("LogType") << QStringLiteral("Content")
-            << QStringLiteral("Comment");
     values << tqText(r.happenTime) << int(r.logType) << content << tqText(r.comment);
-    insert(insertQuery(columns, values));
+    insert({sql, values});
 }

@@ -1,5 +1,6 @@
 #include "TQLogWriter.h"
 #include "TQLogStruct.h"
+#include "TQLogTables.h"
 
 #include <TQDataBase.h>
 
@@ -187,8 +188,9 @@ bool TQLogWriter::writeQueue()
     // Without a transaction (the database cannot start one) each row is
     // still tried on its own.
     const qsizetype n = m_queue.size();
+    TQLogTables tables;
     for (qsizetype i = 0; i < n; ++i)
-        m_queue.at(i)->writeLog();
+        m_queue.at(i)->writeLog(tables);
     if (began == Batch::Ok) {
         const Batch::Result committed = db.commit();
         if (committed != Batch::Ok) {

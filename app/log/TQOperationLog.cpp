@@ -1,5 +1,5 @@
 #include "TQOperationLog.h"
-#include "TQOperationLogTable.h"
+#include "TQLogTables.h"
 
 TQOperationLog::TQOperationLog(QObject* parent)
     : TQLogStruct(parent)
@@ -14,7 +14,7 @@ TQOperationLog::TQOperationLog(OperationSubType type, OperationManner how, LogLe
 {
 }
 
-void TQOperationLog::writeLog()
+void TQOperationLog::writeLog(TQLogTables& tables)
 {
-    TQOperationLogTable().addOperationLog(this, level);
+    tables.operation.addOperationLog(this, level);
 }

@@ -12,7 +12,7 @@ public:
     explicit TQOperationLog(QObject* parent);
     TQOperationLog(OperationSubType subType, OperationManner manner, LogLevel level);
 
-    void writeLog() override;
+    void writeLog(TQLogTables& tables) override;
 
     qint64 userID = TQLogNoId;
     qint64 groupID = TQLogNoId;

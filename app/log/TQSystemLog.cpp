@@ -1,5 +1,5 @@
 #include "TQSystemLog.h"
-#include "TQSystemLogTable.h"
+#include "TQLogTables.h"
 
 TQSystemLog::TQSystemLog(QObject* parent)
     : TQLogStruct(parent)
@@ -12,7 +12,7 @@ TQSystemLog::TQSystemLog(SystemSubType type)
 {
 }
 
-void TQSystemLog::writeLog()
+void TQSystemLog::writeLog(TQLogTables& tables)
 {
-    TQSystemLogTable().addSystemLog(this);
+    tables.system.addSystemLog(this);
 }

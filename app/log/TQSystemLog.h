@@ -13,7 +13,7 @@ public:
     // A new row of that sub type, without parent.
     explicit TQSystemLog(SystemSubType subType);
 
-    void writeLog() override;
+    void writeLog(TQLogTables& tables) override;
 
     qint64 userID = TQLogNoId;
     quint32 contentCode = 0; // Content: the sub type again

@@ -33,10 +33,13 @@ QString TQSystemLogTable::getSystemLogString(quint8 subType)
 
 void TQSystemLogTable::addSystemLog(const TQSystemLog* log)
 {
-    insert(insertQuery({QStringLiteral("UserID"), QStringLiteral("HappenTime"), QStringLiteral("LogType"),
-                        QStringLiteral("Content"), QStringLiteral("Comment")},
-                       {idValue(log->userID), tqText(log->happenTime), int(log->logType),
-                        QString::number(log->contentCode), tqText(log->comment)}));
+    const QString& sql = insertText(0, [] {
+        return QStringList{QStringLiteral("UserID"), QStringLiteral("HappenTime"), QStringLiteral("LogType"),
+                           QStringLiteral("Content"), QStringLiteral("Comment")};
+    });
+    insert({sql,
+            {idValue(log->userID), tqText(log->happenTime), int(log->logType), QString::number(log->contentCode),
+             tqText(log->comment)}});
 }
 
 void TQSystemLogTable::deleteSystemLogsByTime(const QDateTime& time)

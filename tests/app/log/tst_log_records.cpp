@@ -6,6 +6,7 @@
 #include <TQAlarmLog.h>
 #include <TQAlarmLogTable.h>
 #include <TQLog.h>
+#include <TQLogTables.h>
 #include <TQLogWriter.h>
 #include <TQOperationLog.h>
 #include <TQOperationLogTable.h>
@@ -221,10 +222,11 @@ void TestLogRecords::levelWithoutStatementWritesNothing()
     op.userID = 1;
     op.groupID = 1;
     op.happenTime = "2026-03-20 10:00:00";
-    op.writeLog();
+    TQLogTables tables;
+    op.writeLog(tables);
     TQAlarmLog al(AlarmMotionDetection, TQLogStruct::LogLevel(6));
     al.userID = 1;
-    al.writeLog();
+    al.writeLog(tables);
     QCOMPARE(m_db->column("SELECT COUNT(*) FROM TOperationLog").value(0).toInt(), 0);
     QCOMPARE(m_db->column("SELECT COUNT(*) FROM TAlarmLog").value(0).toInt(), 0);
 }
