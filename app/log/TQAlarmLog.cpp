@@ -15,5 +15,5 @@ TQAlarmLog::TQAlarmLog(AlarmSubType type, LogLevel lvl)
 
 void TQAlarmLog::writeLog(TQLogTables& tables)
 {
-    tables.alarm.addAlarmLog(this, level);
+    tables.alarm().addAlarmLog(this, level);
 }

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-struct TQLogTables;
+class TQLogTables;
 
 class TQLogStruct : public QObject
 {

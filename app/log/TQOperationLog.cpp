@@ -16,5 +16,5 @@ TQOperationLog::TQOperationLog(OperationSubType type, OperationManner how, LogLe
 
 void TQOperationLog::writeLog(TQLogTables& tables)
 {
-    tables.operation.addOperationLog(this, level);
+    tables.operation().addOperationLog(this, level);
 }

@@ -14,5 +14,5 @@ TQSystemLog::TQSystemLog(SystemSubType type)
 
 void TQSystemLog::writeLog(TQLogTables& tables)
 {
-    tables.system.addSystemLog(this);
+    tables.system().addSystemLog(this);
 }
