@@ -10,7 +10,7 @@
 # every figure, and so is the time each run and the whole pass took. A verdict
 # is met, NOT met, or inside the noise where the spread of its rounds covers
 # its goal (bench/Rounds.h); two passes should agree on every verdict outside
-# the noise. A whole pass takes about 27 minutes on 8 quiet cores (the last
+# the noise. A whole pass takes about 24 minutes on 8 quiet cores (the last
 # line says how long it took).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
