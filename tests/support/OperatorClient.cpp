@@ -853,20 +853,29 @@ QModelIndex indexAt(QAbstractItemView* view, QPoint middle)
 
 bool OperatorClient::expandItem(const QString& text)
 {
-    QPoint middle;
-    QAbstractItemView* view = itemView(text, &middle);
-    auto* tree = qobject_cast<QTreeView*>(view);
-    if (!tree) {
-        complain(QStringLiteral("\"%1\" is not in a tree").arg(text));
-        return false;
+    // The tree may lay its rows out anew between finding the row and the
+    // click (a device logging in while the page opens changes its rows), so
+    // that the click falls beside the row's arrow: the row is found again
+    // and clicked again until it is open.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QPoint middle;
+        QAbstractItemView* view = itemView(text, &middle);
+        auto* tree = qobject_cast<QTreeView*>(view);
+        if (!tree) {
+            complain(QStringLiteral("\"%1\" is not in a tree").arg(text));
+            return false;
+        }
+        const QPersistentModelIndex index = indexAt(view, middle);
+        if (tree->isExpanded(index))
+            return true;
+        const QRect rect = tree->visualRect(index);
+        if (!click(tree->viewport(), QPoint(rect.left() - tree->indentation() / 2, rect.center().y())))
+            return false;
+        if (waitUntil([tree, index] { return index.isValid() && tree->isExpanded(index); }, 5000))
+            return true;
     }
-    const QModelIndex index = indexAt(view, middle);
-    if (tree->isExpanded(index))
-        return true;
-    const QRect rect = tree->visualRect(index);
-    if (!click(tree->viewport(), QPoint(rect.left() - tree->indentation() / 2, rect.center().y())))
-        return false;
-    return waitUntil([tree, index] { return tree->isExpanded(index); }, 5000);
+    complain(QStringLiteral("\"%1\" did not open (screen: %2)").arg(text, saveScreen(QStringLiteral("not-expanded"))));
+    return false;
 }
 
 bool OperatorClient::checkItem(const QString& text)
