@@ -120,7 +120,9 @@ void TestLivePtzGl::panelsSteerTheSimulatedChannel()
     panel->form().presettable->setCurrentCell(4, 0);
     docked.form().m_preset_edit->click();
     QTRY_COMPARE_WITH_TIMEOUT(ptz.channel(1).presets, (std::set<uint32_t>{5}), 5000);
-    QCOMPARE(panel->form().presettable->item(4, 1)->text(), QStringLiteral("Preset completed"));
+    // The mark follows the device sender's report, which comes back to this
+    // thread after the device has the preset.
+    QTRY_COMPARE_WITH_TIMEOUT(panel->form().presettable->item(4, 1)->text(), QStringLiteral("Preset completed"), 5000);
     docked.form().m_pattern_play->click();
     QTRY_VERIFY_WITH_TIMEOUT(ptz.channel(1).cruise, 5000);
     QCOMPARE(ptz.channel(1).cruiseWord, 1u);
